@@ -1,0 +1,78 @@
+# Shared build rules. Every folder under src/ is one static library named
+# halcyonite_<folder> (slashes become underscores); its tests live in the same
+# folder under tests/ and carry the folder's label, so `ctest -L engine` runs
+# one subsystem.
+
+set(HALCYONITE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual
+    -Wno-missing-field-initializers)
+
+function(halcyonite_target_name folder out)
+  string(REPLACE "/" "_" name "${folder}")
+  set(${out} "halcyonite_${name}" PARENT_SCOPE)
+endfunction()
+
+# halcyonite_library(<folder> [DEPS targets...])
+# Collects every .cpp/.h in the current source folder (not sub-folders that
+# are libraries of their own).
+function(halcyonite_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  halcyonite_target_name("${folder}" target)
+  file(GLOB sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(has_cpp FALSE)
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(has_cpp)
+    add_library(${target} STATIC ${sources})
+    target_compile_options(${target} PRIVATE ${HALCYONITE_WARNINGS})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# halcyonite_tests(<label> [DEPS targets...])
+# One test binary per *_test.cpp in the current folder, labelled <label>.
+# Tests find fixtures under tests/ and helper scripts through
+# HALCYONITE_SOURCE_DIR.
+function(halcyonite_tests label)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+  foreach(test_source IN LISTS tests)
+    get_filename_component(stem "${test_source}" NAME_WE)
+    string(REPLACE "/" "_" prefix "${label}")
+    set(test_target "${prefix}_${stem}")
+    add_executable(${test_target} ${test_source})
+    target_compile_options(${test_target} PRIVATE ${HALCYONITE_WARNINGS})
+    target_compile_definitions(${test_target} PRIVATE
+      HALCYONITE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      HALCYONITE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_include_directories(${test_target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${test_target} PRIVATE ${ARG_DEPS} halcyonite_testsupport
+                          GTest::gtest GTest::gmock)
+    # One CTest entry per binary: each binary starts Qt once, not once a case.
+    add_test(NAME ${test_target} COMMAND ${test_target})
+    set_tests_properties(${test_target} PROPERTIES LABELS "${label}" TIMEOUT 600)
+  endforeach()
+endfunction()
+
+# halcyonite_benchmarks([DEPS targets...]): one binary per *_bench.cpp; built
+# in CI, never run as a gate.
+function(halcyonite_benchmarks)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB benches CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp")
+  foreach(bench_source IN LISTS benches)
+    get_filename_component(stem "${bench_source}" NAME_WE)
+    add_executable(${stem} ${bench_source})
+    target_compile_options(${stem} PRIVATE ${HALCYONITE_WARNINGS})
+    target_link_libraries(${stem} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  endforeach()
+endfunction()
