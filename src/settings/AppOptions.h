@@ -1,0 +1,30 @@
+#pragma once
+// Application-level choices stored under their own user-defaults keys.
+
+#include "settings/EnumTable.h"
+#include "settings/UIAppearanceMode.h"
+
+namespace halcyonite {
+
+// The wallpaper's frame cap: 30, 48 or 60 frames a second, or none.
+enum class FrameRateLimit { fps30, fps48, fps60, unlimited };
+template <>
+struct EnumTraits<FrameRateLimit> {
+    static constexpr std::array cases{
+        EnumCase{FrameRateLimit::fps30, "fps30"},
+        EnumCase{FrameRateLimit::fps48, "fps48"},
+        EnumCase{FrameRateLimit::fps60, "fps60"},
+        EnumCase{FrameRateLimit::unlimited, "unlimited"},
+    };
+};
+
+enum class AppDockIconStyle { light, classic };
+template <>
+struct EnumTraits<AppDockIconStyle> {
+    static constexpr std::array cases{
+        EnumCase{AppDockIconStyle::light, "light"},
+        EnumCase{AppDockIconStyle::classic, "classic"},
+    };
+};
+
+} // namespace halcyonite
