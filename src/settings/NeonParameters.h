@@ -1,0 +1,34 @@
+#pragma once
+// The neon theme: a text drawn as a glowing sign.
+
+#include "settings/ThemeOptions.h"
+
+#include <QString>
+
+namespace halcyonite {
+
+struct NeonParameters {
+    QString text = QStringLiteral("Halcyonite");
+    QString fontName = QStringLiteral("TimesNewRomanPSMT");
+    float fontSize = 140.0f;
+    bool flickerEnabled = true;
+    float flickerAmount = 0.2f;
+    float glowIntensity = 0.85f;
+    float tubeThickness = 1.0f;
+    float wireThickness = 0.8f;
+    float pulseSpeed = 0.7f;
+    float jitterAmount = 0.25f;
+    float scanlineAmount = 0.4f;
+    NeonWireStyle wireStyle = NeonWireStyle::single;
+    float wireColorMix = 0.7f;
+    // The floating and rotation controls do not travel in a scene.
+    bool floatingEnabled = false;
+    float floatingSpeed = 0.4f;
+    float floatingAmplitude = 0.15f;
+    bool rotationEnabled = false;
+    float rotationSpeed = 0.3f;
+    float rotationAmount = 0.1f;
+    float staticAngle = 0.0f;
+};
+
+} // namespace halcyonite
