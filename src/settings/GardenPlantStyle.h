@@ -1,7 +1,7 @@
 #pragma once
 // The plant of a garden instance. Stored by raw value text in
 // GardenParameters::Instance::plantRawValue and, on its own, as one JSON
-// string (see EnumJson.h: enumToJson / enumFromJson).
+// string (toJson / fromJson of JsonCoding.h).
 //
 // Each plant brings its pot colour (lightTint) and the darker shade paired
 // with it (darkTint). The cacti reuse the pairs of earlier plants on purpose.
