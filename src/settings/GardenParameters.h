@@ -4,7 +4,12 @@
 #include "settings/ColorComponents.h"
 #include "settings/GardenPlantStyle.h"
 
+#include "settings/JsonError.h"
+#include "settings/JsonValue.h"
+
 #include <QString>
+
+#include <optional>
 
 #include <cstdint>
 #include <vector>
@@ -43,6 +48,14 @@ struct GardenWateringCan {
 
     friend bool operator==(const GardenWateringCan&, const GardenWateringCan&) = default;
 };
+
+// JSON coding inside a scene: every member in declaration order. An
+// instance's members are optional when read (a missing one keeps the instance
+// default); the watering can's are all required.
+JsonValue toJson(const GardenInstance& instance);
+std::optional<JsonError> fromJson(const JsonValue& value, GardenInstance& instance);
+JsonValue toJson(const GardenWateringCan& can);
+std::optional<JsonError> fromJson(const JsonValue& value, GardenWateringCan& can);
 
 // The board of a fresh garden: one default instance.
 std::vector<GardenInstance> defaultGardenInstances();

@@ -2,7 +2,11 @@
 // The helix theme: double helices placed on the screen, seen from a common
 // camera distance.
 
+#include "settings/JsonError.h"
+#include "settings/JsonValue.h"
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace halcyonite {
@@ -22,6 +26,11 @@ struct HelixInstance {
     float strandColorG = 0.84f;
     float strandColorB = 0.98f;
 };
+
+// JSON coding of one instance inside a scene's helix list: every member in
+// declaration order, and every member required when read.
+JsonValue toJson(const HelixInstance& instance);
+std::optional<JsonError> fromJson(const JsonValue& value, HelixInstance& instance);
 
 struct HelixParameters {
     using Instance = HelixInstance;

@@ -1,6 +1,55 @@
 #include "settings/TickerParameters.h"
 
+#include "settings/RecordJsonFields.h"
+
+#include <tuple>
+
 namespace halcyonite {
+
+namespace {
+
+const auto bandFields = std::tuple{
+    jsonField("id", &TickerBand::id),
+    jsonField("content", &TickerBand::content),
+    jsonField("separatorSymbol", &TickerBand::separatorSymbol),
+    jsonField("positionY", &TickerBand::positionY),
+    jsonField("height", &TickerBand::height),
+    jsonField("angle", &TickerBand::angle),
+    jsonField("scrollSpeed", &TickerBand::scrollSpeed),
+    jsonField("scrollsLeft", &TickerBand::scrollsLeft),
+    jsonField("itemSpacing", &TickerBand::itemSpacing),
+    jsonField("fontSize", &TickerBand::fontSize),
+    jsonField("fontName", &TickerBand::fontName),
+    jsonField("fontWeight", &TickerBand::fontWeight),
+    jsonField("letterSpacing", &TickerBand::letterSpacing),
+    jsonField("bandColorR", &TickerBand::bandColorR),
+    jsonField("bandColorG", &TickerBand::bandColorG),
+    jsonField("bandColorB", &TickerBand::bandColorB),
+    jsonField("bandOpacity", &TickerBand::bandOpacity),
+    jsonField("textColorR", &TickerBand::textColorR),
+    jsonField("textColorG", &TickerBand::textColorG),
+    jsonField("textColorB", &TickerBand::textColorB),
+    jsonField("textOpacity", &TickerBand::textOpacity),
+};
+
+} // namespace
+
+JsonValue toJson(const TickerBand& band)
+{
+    return encodeJsonFields(band, bandFields);
+}
+
+std::optional<JsonError> fromJson(const JsonValue& value, TickerBand& band)
+{
+    TickerBand decoded; // band defaults and a new identifier
+    if (auto error = decodeJsonFields(value, decoded, bandFields, MissingMember::keepsDefault))
+        return error;
+    // A band stored without a direction scrolls the way its speed points.
+    if (!value.find("scrollsLeft"))
+        decoded.scrollsLeft = decoded.scrollSpeed >= 0.0f;
+    band = std::move(decoded);
+    return std::nullopt;
+}
 
 std::vector<TickerBand> defaultTickerBands()
 {

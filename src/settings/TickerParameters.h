@@ -1,8 +1,13 @@
 #pragma once
 // The ticker theme: bands of scrolling text over a tinted background.
 
+#include "settings/JsonError.h"
+#include "settings/JsonValue.h"
+
 #include <QString>
 #include <QUuid>
+
+#include <optional>
 
 #include <cstdint>
 #include <vector>
@@ -39,6 +44,13 @@ struct TickerBand {
 
     friend bool operator==(const TickerBand&, const TickerBand&) = default;
 };
+
+// JSON coding of one band inside a scene's band list: every member in
+// declaration order. Every member is optional when read: a missing one takes
+// the band default, a missing id a new identifier, and a missing scrollsLeft
+// follows the direction of scrollSpeed (left for zero or more).
+JsonValue toJson(const TickerBand& band);
+std::optional<JsonError> fromJson(const JsonValue& value, TickerBand& band);
 
 // The three bands of a fresh ticker, each with a new identifier.
 std::vector<TickerBand> defaultTickerBands();
