@@ -1,0 +1,167 @@
+#include "platform/X11Connection.h"
+
+#include <xcb/randr.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace halcyonite::platform {
+
+void FreeDeleter::operator()(void* p) const
+{
+    std::free(p);
+}
+
+namespace {
+
+xcb_screen_t* screenOfNumber(xcb_connection_t* connection, int number)
+{
+    auto it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; it.rem && i < number; ++i)
+        xcb_screen_next(&it);
+    return it.rem ? it.data : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<X11Connection> X11Connection::open(const std::string& displayName)
+{
+    const char* name = displayName.empty() ? nullptr : displayName.c_str();
+    if (!name && !std::getenv("DISPLAY"))
+        return nullptr;
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(name, &screenNumber);
+    if (!connection || xcb_connection_has_error(connection)) {
+        if (connection)
+            xcb_disconnect(connection);
+        return nullptr;
+    }
+    if (!screenOfNumber(connection, screenNumber)) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return std::shared_ptr<X11Connection>(new X11Connection(connection, screenNumber));
+}
+
+X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)
+    : connection_(connection)
+    , screenNumber_(screenNumber)
+{
+    const xcb_screen_t* screen = screenOfNumber(connection_, screenNumber_);
+    root_ = screen->root;
+    rootGeometry_ = QRectF(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    watchLayoutChanges();
+}
+
+X11Connection::~X11Connection()
+{
+    xcb_disconnect(connection_);
+}
+
+bool X11Connection::isBroken() const
+{
+    return xcb_connection_has_error(connection_) != 0;
+}
+
+xcb_atom_t X11Connection::atom(const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    if (auto found = atoms_.find(name); found != atoms_.end())
+        return found->second;
+    XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, std::uint16_t(name.size()), name.data()), nullptr));
+    if (!reply)
+        return XCB_ATOM_NONE;
+    atoms_.emplace(name, reply->atom);
+    return reply->atom;
+}
+
+std::optional<std::vector<std::uint32_t>> X11Connection::property32(xcb_window_t window, xcb_atom_t property,
+                                                                    xcb_atom_t type)
+{
+    if (property == XCB_ATOM_NONE)
+        return std::nullopt;
+    XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1u << 16), nullptr));
+    if (!reply || reply->type != type || reply->format != 32)
+        return std::nullopt;
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::vector<std::uint32_t>(items, items + count);
+}
+
+void X11Connection::watchLayoutChanges()
+{
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return;
+    XcbReply<xcb_randr_query_version_reply_t> version(
+        xcb_randr_query_version_reply(connection_, xcb_randr_query_version(connection_, 1, 5), nullptr));
+    if (!version)
+        return;
+    // Monitors arrived with RandR 1.5; before that the root is one display.
+    hasMonitors_ = version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 5);
+    randrEventBase_ = randr->first_event;
+    xcb_randr_select_input(connection_, root_,
+                           XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE
+                               | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    xcb_flush(connection_);
+}
+
+bool X11Connection::drainLayoutEvents()
+{
+    // This connection selects nothing but RandR's layout events, so any event
+    // that is not an error means the layout may have moved.
+    bool changed = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        const std::uint8_t type = event->response_type & 0x7f;
+        if (type != 0 && randrEventBase_ != 0)
+            changed = true;
+        std::free(event);
+    }
+    return changed;
+}
+
+DesktopCoordinates X11Connection::coordinates()
+{
+    std::lock_guard lock(mutex_);
+    if (drainLayoutEvents() || !coordinates_)
+        coordinates_ = readCoordinates();
+    return *coordinates_;
+}
+
+DesktopCoordinates X11Connection::readCoordinates()
+{
+    DesktopCoordinates result;
+    XcbReply<xcb_get_geometry_reply_t> rootReply(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr));
+    if (rootReply)
+        rootGeometry_ = QRectF(0, 0, rootReply->width, rootReply->height);
+    if (hasMonitors_) {
+        XcbReply<xcb_randr_get_monitors_reply_t> reply(
+            xcb_randr_get_monitors_reply(connection_, xcb_randr_get_monitors(connection_, root_, 1), nullptr));
+        if (reply) {
+            std::optional<QRectF> primary;
+            for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+                 xcb_randr_monitor_info_next(&it)) {
+                const QRectF rect(it.data->x, it.data->y, it.data->width, it.data->height);
+                result.displaysInRoot.push_back(rect);
+                if (it.data->primary && !primary)
+                    primary = rect;
+            }
+            // A layout without a marked primary (common on virtual servers)
+            // anchors the global space at the first monitor.
+            if (!primary && !result.displaysInRoot.empty())
+                primary = result.displaysInRoot.front();
+            if (primary)
+                result.primaryInRoot = *primary;
+        }
+    }
+    if (result.displaysInRoot.empty()) {
+        result.displaysInRoot.push_back(rootGeometry_);
+        result.primaryInRoot = rootGeometry_;
+    }
+    return result;
+}
+
+} // namespace halcyonite::platform
