@@ -5,14 +5,15 @@
 // returns no error and sets `out`, or returns what was wrong and leaves `out`
 // as it was. Provided for bool, integers (range-checked), float, double,
 // std::string, QString, JsonValue, every tabled enumeration (by raw value;
-// an unknown text is an error, never a default) and std::vector<T> of any of
-// these. A record adds its own overload beside it, found by argument-
+// an unknown text is an error, never a default), std::vector<T> of any of
+// these and std::map<std::string, T> (a JSON object). A record adds its own overload beside it, found by argument-
 // dependent lookup, and then lists of it decode too:
 //
 //   std::optional<JsonError> fromJson(const JsonValue& v, TickerBand& out);
 //
 // Encoding: JsonValue's constructors cover the scalars; toJson() adds the
-// enumerations (as their raw value string) and lists.
+// enumerations (as their raw value string), lists and maps (written in the
+// map's own key order).
 //
 // Floats take the float nearest to the written number; a number beyond the
 // float range is an error. Integers accept integral reals ("35.0") and refuse
@@ -24,6 +25,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +85,23 @@ std::optional<JsonError> fromJson(const JsonValue& value, std::vector<T>& out)
     return std::nullopt;
 }
 
+template <typename T, typename Compare>
+std::optional<JsonError> fromJson(const JsonValue& value, std::map<std::string, T, Compare>& out)
+{
+    const auto* members = value.object();
+    if (!members)
+        return jsonTypeMismatch("an object", value);
+    std::map<std::string, T, Compare> result;
+    for (const auto& member : *members) {
+        T element{};
+        if (auto error = fromJson(member.value, element))
+            return std::move(*error).within(member.key);
+        result.emplace(member.key, std::move(element));
+    }
+    out = std::move(result);
+    return std::nullopt;
+}
+
 // Decodes a whole value, for callers that want a result rather than an out
 // parameter: decodeJson<std::vector<float>>(value).
 template <typename T>
@@ -112,6 +131,19 @@ JsonValue toJson(const std::vector<T>& values)
             items.emplace_back(v);
     }
     return items;
+}
+
+template <typename T, typename Compare>
+JsonValue toJson(const std::map<std::string, T, Compare>& values)
+{
+    JsonObject members;
+    for (const auto& [key, v] : values) {
+        if constexpr (requires { toJson(v); })
+            members.set(key, toJson(v));
+        else
+            members.set(key, JsonValue(v));
+    }
+    return members;
 }
 
 } // namespace halcyonite

@@ -4,8 +4,11 @@
 #include "settings/AppOptions.h"
 #include "settings/FluidTheme.h"
 #include "settings/GardenPlantStyle.h"
+#include "settings/Json.h"
 #include "settings/ThemeOptions.h"
 #include "settings/UIAppearanceMode.h"
+
+#include "settings/PythonJsonPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +207,29 @@ TEST(Enumerations, PlantTints)
     EXPECT_EQ(lightTint(GardenPlantStyle::minty), lightTint(GardenPlantStyle::cactusSaguaro));
     EXPECT_EQ(darkTint(GardenPlantStyle::corgi), darkTint(GardenPlantStyle::cactusPricklyPear));
     EXPECT_EQ(lightTint(GardenPlantStyle::corgi).red, 248.0f / 255.0f);
+}
+
+// A plant on its own is one JSON string holding its raw value.
+TEST(Enumerations, PlantStyleJson)
+{
+    const auto boba = JsonWriter::write(toJson(GardenPlantStyle::boba));
+    ASSERT_TRUE(boba.ok());
+    EXPECT_EQ(*boba, "\"boba\"");
+    const auto pear = *JsonWriter::write(toJson(GardenPlantStyle::cactusPricklyPear));
+    EXPECT_EQ(testing::describeAllWithPython({*boba, pear}),
+              (std::vector<std::string>{"s\"boba\"", "s\"cactusPricklyPear\""}));
+
+    const auto decode = [](std::string_view text) {
+        auto value = JsonReader::read(text);
+        EXPECT_TRUE(value.ok()) << text;
+        return decodeJson<GardenPlantStyle>(*value);
+    };
+    const auto fromPython = testing::jsonFromPython(R"(json.dumps("cactusPricklyPear"))");
+    ASSERT_TRUE(decode(fromPython).ok()) << fromPython;
+    EXPECT_EQ(*decode(fromPython), GardenPlantStyle::cactusPricklyPear);
+    for (const char* bad : {"\"Boba\"", "\"Prickly Pear\"", "\"\"", "4", "null", "[\"boba\"]"})
+        EXPECT_FALSE(decode(bad).ok()) << bad;
+    EXPECT_EQ(decode("\"Prickly Pear\"").error().message, "\"Prickly Pear\" is not one of the known values");
 }
 
 TEST(Enumerations, ColorComponentLists)

@@ -1,0 +1,63 @@
+#pragma once
+// The global pause-and-resume shortcut.
+//
+// The stored form keeps the key code and modifier bits of the platform the
+// settings format was first defined on (virtual key codes of the US key
+// positions; command/option/control/shift flag bits), so shortcuts stay
+// readable in every saved settings file. The hot-key layer translates them to
+// X11 key codes and masks when it registers the key.
+//
+// Stored as JSON under "pause_resume_shortcut_v1":
+//   {"keyCode":35,"modifiers":1703936}
+
+#include "settings/JsonError.h"
+#include "settings/JsonValue.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace halcyonite {
+
+inline constexpr std::string_view pauseResumeShortcutDefaultsKey = "pause_resume_shortcut_v1";
+
+struct KeyboardShortcut {
+    static constexpr std::uint64_t commandBit = 0x100000;
+    static constexpr std::uint64_t optionBit = 0x80000;
+    static constexpr std::uint64_t controlBit = 0x40000;
+    static constexpr std::uint64_t shiftBit = 0x20000;
+
+    std::uint16_t keyCode = 0;
+    // Every stored bit is kept and compared; only the four above are read.
+    std::uint64_t modifiers = 0;
+
+    // Command-Option-Shift-P.
+    static constexpr KeyboardShortcut defaultPauseResume() { return {35, commandBit | optionBit | shiftBit}; }
+
+    // "⌘ + ⌥ + ⌃ + ⇧ + Space": held modifiers in that order, then the key's
+    // name, or "Key <code>" for a key the name table lacks.
+    QString displayString() const;
+
+    // The modifier mask of the hot-key registration: 256 command, 512 shift,
+    // 2048 option, 4096 control; other bits add nothing.
+    std::uint32_t carbonModifierMask() const;
+
+    friend bool operator==(const KeyboardShortcut&, const KeyboardShortcut&) = default;
+};
+
+// The key's name for display ("P", "Return", "Left Arrow"); none for codes
+// outside the table.
+std::optional<std::string_view> keyName(std::uint16_t keyCode);
+
+JsonValue toJson(const KeyboardShortcut& shortcut);
+// Both members are required; a key code outside 16 bits or modifiers
+// outside 64 unsigned bits is an error.
+std::optional<JsonError> fromJson(const JsonValue& value, KeyboardShortcut& out);
+
+std::string encodeKeyboardShortcut(const KeyboardShortcut& shortcut);
+JsonResult<KeyboardShortcut> decodeKeyboardShortcut(std::string_view json);
+
+} // namespace halcyonite
