@@ -1,0 +1,24 @@
+#pragma once
+// Capture: the configuration of one theme as a scene payload. Reads the five
+// shared controls and the theme's own keys through the key table, each value
+// as it is (no clamping, no validation), and nothing of any other theme.
+
+#include "settings/FluidTheme.h"
+#include "settings/PayloadKey.h"
+#include "settings/QVScenePayload.h"
+#include "settings/SettingsValues.h"
+
+#include <optional>
+
+namespace halcyonite {
+
+QVScenePayload captureScenePayload(const SettingsValues& values, FluidTheme theme);
+
+// The value a payload holds for a key, looked up in the key's own map only: a
+// value filed under another map is no value for this key.
+std::optional<PayloadValue> payloadValue(const QVScenePayload& payload, const PayloadKey& key);
+
+// Files a value in the map its kind belongs to.
+void putPayloadValue(QVScenePayload& payload, const PayloadKey& key, const PayloadValue& value);
+
+} // namespace halcyonite
