@@ -1,0 +1,44 @@
+#pragma once
+// Turns successive cursor readings into the cursor a frame draws with: the raw
+// position, a filtered velocity, its acceleration and a smoothed position.
+//
+// The desktop windows ignore the mouse, so the position is read from the X
+// server on demand rather than from events. Constructed on the main thread,
+// afterwards used only on the render thread; no lock.
+
+#include "engine/CursorState.h"
+
+#include <QPointF>
+
+#include <functional>
+#include <optional>
+
+namespace halcyonite {
+
+class InputCapture {
+public:
+    // Reads the pointer in the window-list space (origin top-left of the
+    // primary display, y down); no value when the pointer cannot be read.
+    using PositionReader = std::function<std::optional<QPointF>()>;
+
+    // Velocities faster than this are treated as a jump, not as motion.
+    static constexpr float maxSpeed = 8000.0f;  // points per second
+    static constexpr float minStep = 1.0f / 240.0f;
+    static constexpr float velocitySmoothing = 0.35f;
+    static constexpr float positionSmoothing = 0.3f;
+
+    explicit InputCapture(PositionReader readPosition);
+
+    // dt: seconds since the previous sample as the frame loop measures it.
+    CursorState sampleCursor(float dt);
+
+private:
+    PositionReader readPosition_;
+    QVector2D previousPosition_;
+    QVector2D previousVelocity_;
+    QVector2D filteredPosition_;
+    QVector2D filteredVelocity_;
+    bool hasSample_ = false;
+};
+
+} // namespace halcyonite

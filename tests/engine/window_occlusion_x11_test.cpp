@@ -1,0 +1,110 @@
+// Occlusion on a real X server: real windows, the window list read through
+// the engine's own connection, and the tracker's rule deciding. Runs on every
+// X screen the server has (the test command starts one with two screens of
+// different sizes).
+#include "engine/WindowGeometryTracker.h"
+#include "platform/WindowList.h"
+#include "platform/X11Connection.h"
+#include "platform/X11TestDesktop.h"
+
+#include <gtest/gtest.h>
+
+using halcyonite::DisplayContext;
+using halcyonite::WindowGeometryTracker;
+using halcyonite::platform::WindowList;
+using halcyonite::platform::X11Connection;
+using halcyonite::testing::X11TestDesktop;
+
+namespace {
+
+constexpr std::uint32_t activePID = 4242;
+constexpr std::uint32_t otherPID = 4343;
+constexpr std::int32_t ownPID = 5151;
+
+class Occlusion : public testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { keepAlive_ = X11TestDesktop::keepServerUp(); }
+    static void TearDownTestSuite() { keepAlive_.reset(); }
+
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X server (DISPLAY)";
+        desktop_ = X11TestDesktop::open(GetParam());
+        engine_ = X11Connection::open(X11TestDesktop::displayOnScreen(GetParam()));
+        if (!desktop_ || !engine_)
+            GTEST_SKIP() << "the server has no screen " << GetParam();
+        // The display as the display manager describes it: its frame in the
+        // screens' space (y up from the primary's bottom-left).
+        const auto space = engine_->coordinates();
+        screenInRoot_ = space.primaryInRoot.toRect();
+        DisplayContext context;
+        context.id = 1;
+        context.frameGlobal = space.rootToScreen(space.primaryInRoot);
+        contexts_ = {context};
+    }
+
+    bool covered()
+    {
+        const WindowList list(engine_);
+        const WindowGeometryTracker tracker([&] { return list.copyOnScreenWindows(); }, ownPID);
+        return tracker.coveredDisplayIDs(contexts_).count(1) == 1;
+    }
+
+    static inline std::shared_ptr<X11Connection> keepAlive_;
+    std::unique_ptr<X11TestDesktop> desktop_;
+    std::shared_ptr<X11Connection> engine_;
+    QRect screenInRoot_;
+    std::vector<DisplayContext> contexts_;
+};
+
+} // namespace
+
+TEST_P(Occlusion, OnlyAWindowOfTheActiveAppCoveringTheWholeScreenCoversIt)
+{
+    const QRect whole = screenInRoot_;
+    struct Case {
+        const char* what;
+        QRect rect;
+        std::uint32_t pid;
+        bool covered;
+    };
+    // 12 points short on the right and bottom: every edge is within the
+    // tolerance, yet only about 97 % of the screen is covered.
+    const Case cases[] = {
+        {"active app, exactly the screen", whole, activePID, true},
+        {"active app, 97 % of the screen", whole.adjusted(0, 0, -12, -12), activePID, false},
+        {"another app, exactly the screen", whole, otherPID, false},
+        {"this application's own window", whole, std::uint32_t(ownPID), false},
+    };
+    for (const Case& c : cases) {
+        X11TestDesktop& d = *desktop_;
+        const xcb_window_t activeWindow = d.createWindow({0, 0, 40, 40}, activePID);
+        const xcb_window_t candidate = d.createWindow(c.rect, c.pid);
+        d.publish({activeWindow, candidate}, activeWindow);
+        EXPECT_EQ(covered(), c.covered) << c.what;
+        d.clear();
+    }
+}
+
+TEST_P(Occlusion, FramedMaximisedWindowCoversTheScreen)
+{
+    // A maximised client under a title bar: the frame, not the client area,
+    // reaches the screen's edges.
+    X11TestDesktop& d = *desktop_;
+    const xcb_window_t window = d.createWindow(screenInRoot_.adjusted(0, 30, 0, 0), activePID);
+    d.set32(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, {0, 0, 30, 0});
+    d.publish({window}, window);
+    EXPECT_TRUE(covered());
+}
+
+TEST_P(Occlusion, MinimisedWindowCoversNothing)
+{
+    X11TestDesktop& d = *desktop_;
+    const xcb_window_t window = d.createWindow(screenInRoot_, activePID);
+    d.set32(window, "_NET_WM_STATE", XCB_ATOM_ATOM, {d.connection().atom("_NET_WM_STATE_HIDDEN")});
+    d.publish({window}, window);
+    EXPECT_FALSE(covered());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, Occlusion, testing::Values(0, 1));
