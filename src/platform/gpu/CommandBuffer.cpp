@@ -1,0 +1,165 @@
+#include "platform/gpu/CommandBuffer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/gpu/BlitCommandEncoder.h"
+#include "platform/gpu/CommandObserver.h"
+#include "platform/gpu/CommandQueue.h"
+#include "platform/gpu/CommandReplay.h"
+#include "platform/gpu/ComputeCommandEncoder.h"
+#include "platform/gpu/Drawable.h"
+#include "platform/gpu/DrawableLayer.h"
+#include "platform/gpu/Error.h"
+#include "platform/gpu/RenderCommandEncoder.h"
+
+namespace halcyonite::gpu {
+
+CommandBuffer::CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<CommandQueue> queue)
+    : core_(std::move(core)), queue_(std::move(queue))
+{
+}
+
+CommandBuffer::~CommandBuffer() = default;
+
+CommandObserver* CommandBuffer::observer() const
+{
+    return observer_ ? observer_ : core_->observer();
+}
+
+void CommandBuffer::beginEncoder()
+{
+    if (status_ != Status::notEnqueued)
+        throw std::logic_error("encoding into a command buffer that was committed");
+    if (encoderOpen_)
+        throw std::logic_error("a command buffer encodes one pass at a time: end the open encoder first");
+    encoderOpen_ = true;
+}
+
+std::unique_ptr<ComputeCommandEncoder> CommandBuffer::makeComputeCommandEncoder()
+{
+    return std::make_unique<ComputeCommandEncoder>(shared_from_this());
+}
+
+std::unique_ptr<RenderCommandEncoder> CommandBuffer::makeRenderCommandEncoder(const RenderPassDescriptor& descriptor)
+{
+    const auto& texture = descriptor.colorAttachment.texture;
+    if (!texture || !texture->isValid())
+        return nullptr;
+    if (!hasUsage(texture->usage(), TextureUsage::renderTarget))
+        throw Error(ErrorCode::invalidUsage, "texture '" + texture->label + "' was not made as a render target");
+    return std::make_unique<RenderCommandEncoder>(shared_from_this(), descriptor);
+}
+
+std::unique_ptr<BlitCommandEncoder> CommandBuffer::makeBlitCommandEncoder()
+{
+    return std::make_unique<BlitCommandEncoder>(shared_from_this());
+}
+
+void CommandBuffer::addCompletedHandler(CompletedHandler handler)
+{
+    if (status_ == Status::completed) {
+        handler(*this);
+        return;
+    }
+    completedHandlers_.push_back(std::move(handler));
+}
+
+void CommandBuffer::present(std::shared_ptr<Drawable> drawable)
+{
+    if (!drawable)
+        return;
+    if (auto* watcher = observer())
+        watcher->didPresent(*drawable->texture());
+    drawables_.push_back(std::move(drawable));
+}
+
+void CommandBuffer::record(command::Command command)
+{
+    commands_.push_back(std::move(command));
+}
+
+size_t CommandBuffer::storeBytes(const void* bytes, size_t length)
+{
+    const auto& limits = core_->limits();
+    const size_t alignment = std::max<size_t>({16, limits.uniformBufferOffsetAlignment,
+                                               limits.storageBufferOffsetAlignment});
+    const size_t offset = (arena_.size() + alignment - 1) / alignment * alignment;
+    arena_.resize(offset + length);
+    std::memcpy(arena_.data() + offset, bytes, length);
+    return offset;
+}
+
+void CommandBuffer::commit()
+{
+    if (status_ != Status::notEnqueued)
+        throw std::logic_error("a command buffer is committed once");
+    if (encoderOpen_)
+        throw std::logic_error("commit while an encoder is still open");
+    core_->collectGarbage();
+    auto self = shared_from_this();
+    if (core_->isNull()) {
+        replayOnNull(commands_);
+        status_ = Status::committed;
+        for (auto& drawable : drawables_)
+            drawable->layer().presentDrawable(*drawable);
+        if (auto* watcher = observer())
+            watcher->didCommit(*this);
+        complete();
+        return;
+    }
+    uint32_t bytesBuffer = 0;
+    if (!arena_.empty()) {
+        lease_ = core_->bytesPool().acquire(arena_.size());
+        if (!lease_)
+            throw Error(ErrorCode::outOfMemory, "no GPU memory for the inline bytes of a command buffer");
+        std::memcpy(lease_.mapped, arena_.data(), arena_.size());
+        bytesBuffer = lease_.buffer;
+    }
+    replayOnGl(*core_, commands_, bytesBuffer);
+    for (auto& drawable : drawables_)
+        drawable->layer().presentDrawable(*drawable);
+    fence_ = GlHandle(core_, GlObjectKind::sync, reinterpret_cast<uintptr_t>(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)));
+    glFlush();
+    status_ = Status::committed;
+    if (auto* watcher = observer())
+        watcher->didCommit(*this);
+    if (auto queue = queue_.lock())
+        queue->track(self);
+    else
+        waitUntilCompleted();
+}
+
+void CommandBuffer::waitUntilCompleted()
+{
+    if (status_ != Status::committed)
+        return;
+    if (auto queue = queue_.lock()) {
+        queue->waitFor(*this);
+        return;
+    }
+    const auto sync = reinterpret_cast<GLsync>(fence_.raw());
+    while (sync && glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+    }
+    complete();
+}
+
+void CommandBuffer::complete()
+{
+    status_ = Status::completed;
+    if (lease_)
+        core_->bytesPool().giveBack(lease_);
+    lease_ = {};
+    fence_.reset();
+    commands_.clear();
+    drawables_.clear();
+    auto handlers = std::move(completedHandlers_);
+    completedHandlers_.clear();
+    for (auto& handler : handlers)
+        handler(*this);
+}
+
+} // namespace halcyonite::gpu

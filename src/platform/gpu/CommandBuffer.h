@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gpu/Command.h"
+#include "platform/gpu/DeviceCore.h"
+#include "platform/gpu/InlineBytesPool.h"
+#include "platform/gpu/RenderPassDescriptor.h"
+
+namespace halcyonite::gpu {
+
+class BlitCommandEncoder;
+class CommandObserver;
+class CommandQueue;
+class ComputeCommandEncoder;
+class Drawable;
+class RenderCommandEncoder;
+
+// One frame's GPU work: compute, render and blit passes, each recorded by an
+// encoder, then committed at once.
+//
+// Nothing reaches GL before commit(): the encoders record their calls (and a
+// copy of every setBytes), so a command buffer dropped without commit leaves
+// the GPU untouched, as the engine expects when a display has no drawable.
+// commit() replays the commands on the render thread, presents the drawables
+// handed to present(), and sets a fence. Completed handlers run on the render
+// thread once the fence has signalled, the next time the queue is polled
+// (making a command buffer, committing, waitUntilCompleted or
+// CommandQueue::poll), in commit order.
+//
+// One encoder at a time: end one (endEncoding, or let it go) before making
+// the next.
+class CommandBuffer : public std::enable_shared_from_this<CommandBuffer> {
+public:
+    enum class Status { notEnqueued, committed, completed };
+    using CompletedHandler = std::function<void(CommandBuffer&)>;
+
+    CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<CommandQueue> queue);
+    ~CommandBuffer();
+    CommandBuffer(const CommandBuffer&) = delete;
+    CommandBuffer& operator=(const CommandBuffer&) = delete;
+
+    std::unique_ptr<ComputeCommandEncoder> makeComputeCommandEncoder();
+    // Null when the pass has no usable colour texture.
+    std::unique_ptr<RenderCommandEncoder> makeRenderCommandEncoder(const RenderPassDescriptor& descriptor);
+    std::unique_ptr<BlitCommandEncoder> makeBlitCommandEncoder();
+
+    void addCompletedHandler(CompletedHandler handler);
+    // Presents `drawable` when this command buffer is committed, after its work.
+    void present(std::shared_ptr<Drawable> drawable);
+    void commit();
+    // Blocks until the GPU finished this command buffer (returns at once when
+    // it was never committed), then runs the completed handlers due.
+    void waitUntilCompleted();
+    Status status() const { return status_; }
+
+    // Overrides the device's observer for this command buffer.
+    void setObserver(CommandObserver* observer) { observer_ = observer; }
+    CommandObserver* observer() const;
+
+    std::string label;
+
+    // Internal: used by the encoders and the queue.
+    void record(command::Command command);
+    size_t storeBytes(const void* bytes, size_t length);
+    const std::byte* storedBytes(size_t offset) const { return arena_.data() + offset; }
+    void beginEncoder();
+    void endEncoder() { encoderOpen_ = false; }
+    DeviceCore& core() { return *core_; }
+    uintptr_t fence() const { return fence_.raw(); }
+    void complete();
+
+private:
+    std::shared_ptr<DeviceCore> core_;
+    std::weak_ptr<CommandQueue> queue_;
+    CommandObserver* observer_ = nullptr;
+    std::vector<command::Command> commands_;
+    std::vector<std::byte> arena_;
+    std::vector<CompletedHandler> completedHandlers_;
+    std::vector<std::shared_ptr<Drawable>> drawables_;
+    InlineBytesPool::Lease lease_;
+    GlHandle fence_;
+    bool encoderOpen_ = false;
+    Status status_ = Status::notEnqueued;
+};
+
+} // namespace halcyonite::gpu

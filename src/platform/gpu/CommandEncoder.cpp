@@ -1,0 +1,115 @@
+#include "platform/gpu/CommandEncoder.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "platform/gpu/Error.h"
+
+namespace halcyonite::gpu {
+
+namespace {
+
+void checkIndex(Stage stage, uint32_t index, const char* what)
+{
+    if (index >= kMaxBindingIndex)
+        throw Error(ErrorCode::invalidUsage, fmt::format("{} {} index {} is out of range (0 ... {})",
+                                                         stageName(stage), what, index, kMaxBindingIndex - 1));
+}
+
+} // namespace
+
+CommandEncoder::CommandEncoder(std::shared_ptr<CommandBuffer> commandBuffer)
+    : commandBuffer_(std::move(commandBuffer))
+{
+    commandBuffer_->beginEncoder();
+}
+
+CommandEncoder::~CommandEncoder()
+{
+    // A derived encoder's didEnd has already run in its own destructor.
+    if (!ended_) {
+        ended_ = true;
+        commandBuffer_->endEncoder();
+    }
+}
+
+void CommandEncoder::endEncoding()
+{
+    if (ended_)
+        return;
+    didEnd();
+    ended_ = true;
+    commandBuffer_->endEncoder();
+}
+
+void CommandEncoder::requireOpen(const char* call) const
+{
+    if (ended_)
+        throw std::logic_error(std::string(call) + " on an encoder that has ended");
+}
+
+void CommandEncoder::bindTexture(Stage stage, const std::shared_ptr<Texture>& texture, uint32_t index)
+{
+    requireOpen("setTexture");
+    checkIndex(stage, index, "texture");
+    commandBuffer_->record(command::SetTexture{stage, index, texture});
+    if (texture)
+        table(stage).textures[index] = texture;
+    else
+        table(stage).textures.erase(index);
+    if (auto* watcher = observer())
+        watcher->didBind(BindingEvent{stage, BindingKind::texture, index, 0});
+}
+
+void CommandEncoder::bindBuffer(Stage stage, const std::shared_ptr<Buffer>& buffer, size_t offset, uint32_t index)
+{
+    requireOpen("setBuffer");
+    checkIndex(stage, index, "buffer");
+    if (buffer) {
+        const uint32_t alignment = commandBuffer_->core().limits().storageBufferOffsetAlignment;
+        if (offset >= buffer->length() || (alignment && offset % alignment != 0))
+            throw Error(ErrorCode::invalidUsage,
+                        fmt::format("buffer offset {} does not fit buffer '{}' of {} bytes (alignment {})", offset,
+                                    buffer->label, buffer->length(), alignment));
+    }
+    commandBuffer_->record(command::SetBuffer{stage, index, buffer, offset});
+    auto& entries = table(stage);
+    entries.bytes.erase(index);
+    if (buffer)
+        entries.buffers[index] = {buffer, offset};
+    else
+        entries.buffers.erase(index);
+    if (auto* watcher = observer())
+        watcher->didBind(BindingEvent{stage, BindingKind::buffer, index, buffer ? buffer->length() : 0});
+}
+
+void CommandEncoder::bindBytes(Stage stage, const void* bytes, size_t length, uint32_t index)
+{
+    requireOpen("setBytes");
+    checkIndex(stage, index, "bytes");
+    if (!bytes || length == 0)
+        throw Error(ErrorCode::invalidUsage, fmt::format("{} bytes {}: no bytes given", stageName(stage), index));
+    const size_t offset = commandBuffer_->storeBytes(bytes, length);
+    commandBuffer_->record(command::SetBytes{stage, index, offset, length});
+    auto& entries = table(stage);
+    entries.buffers.erase(index);
+    entries.bytes[index] = {offset, length};
+    if (auto* watcher = observer())
+        watcher->didBind(BindingEvent{stage, BindingKind::bytes, index, length});
+}
+
+BoundResources CommandEncoder::bound(Stage stage) const
+{
+    BoundResources resources;
+    const StageTable& entries = table(stage);
+    resources.textures = entries.textures;
+    resources.buffers = entries.buffers;
+    for (const auto& [index, range] : entries.bytes) {
+        const std::byte* start = commandBuffer_->storedBytes(range.first);
+        resources.bytes[index] = std::vector<std::byte>(start, start + range.second);
+    }
+    return resources;
+}
+
+} // namespace halcyonite::gpu

@@ -1,0 +1,63 @@
+#include "platform/gpu/CommandQueue.h"
+
+#include <epoxy/gl.h>
+
+namespace halcyonite::gpu {
+
+CommandQueue::CommandQueue(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {}
+
+CommandQueue::~CommandQueue()
+{
+    if (core_->onRenderThread())
+        waitUntilIdle();
+}
+
+std::shared_ptr<CommandBuffer> CommandQueue::makeCommandBuffer()
+{
+    core_->collectGarbage();
+    poll();
+    return std::make_shared<CommandBuffer>(core_, weak_from_this());
+}
+
+void CommandQueue::track(std::shared_ptr<CommandBuffer> commandBuffer)
+{
+    inFlight_.push_back(std::move(commandBuffer));
+    poll();
+}
+
+void CommandQueue::poll()
+{
+    while (!inFlight_.empty() && completeOldest(false)) {
+    }
+}
+
+void CommandQueue::waitUntilIdle()
+{
+    while (!inFlight_.empty())
+        completeOldest(true);
+}
+
+void CommandQueue::waitFor(const CommandBuffer& commandBuffer)
+{
+    while (commandBuffer.status() == CommandBuffer::Status::committed && !inFlight_.empty())
+        completeOldest(true);
+}
+
+bool CommandQueue::completeOldest(bool wait)
+{
+    auto oldest = inFlight_.front();
+    const auto sync = reinterpret_cast<GLsync>(oldest->fence());
+    if (sync) {
+        GLenum result = glClientWaitSync(sync, wait ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, wait ? 1'000'000'000 : 0);
+        while (wait && result == GL_TIMEOUT_EXPIRED)
+            result = glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        if (result == GL_TIMEOUT_EXPIRED)
+            return false;
+    }
+    // Taken off the list before its handlers run, so a handler may commit.
+    inFlight_.pop_front();
+    oldest->complete();
+    return true;
+}
+
+} // namespace halcyonite::gpu

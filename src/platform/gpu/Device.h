@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gpu/Buffer.h"
+#include "platform/gpu/CommandQueue.h"
+#include "platform/gpu/ComputePipelineState.h"
+#include "platform/gpu/DeviceCore.h"
+#include "platform/gpu/DeviceLimits.h"
+#include "platform/gpu/DrawableLayer.h"
+#include "platform/gpu/Library.h"
+#include "platform/gpu/RenderPipelineState.h"
+#include "platform/gpu/Texture.h"
+
+namespace halcyonite::gpu {
+
+class CommandObserver;
+
+// The GPU: makes buffers, textures, libraries, pipelines, command queues and
+// drawable layers, and reports the context's limits.
+//
+// A device stands for the GL context current on the thread that makes it -
+// the render thread. It does not care how that context was made: a
+// HeadlessContext in tests and tools, the app's QOpenGLContext shared with
+// Qt Quick. Every call that touches GL runs on that thread with the context
+// current; objects released on other threads are deleted there later.
+//
+// makeNull() gives a device that records and observes everything but issues
+// no GL, for command-line tests without a GPU: textures and buffers keep
+// their bytes on the CPU, blits copy them, draws and dispatches do nothing,
+// shaders are not compiled (a missing function is still missing).
+class Device {
+public:
+    // Throws Error(unsupported) when no GL 4.5 core context is current.
+    static std::shared_ptr<Device> makeForCurrentContext();
+    static std::shared_ptr<Device> makeNull();
+
+    const DeviceLimits& limits() const { return core_->limits(); }
+    bool isNull() const { return core_->isNull(); }
+
+    std::shared_ptr<CommandQueue> makeCommandQueue();
+    // Null when GL cannot allocate it (or length is 0). Starts zeroed.
+    std::shared_ptr<Buffer> makeBuffer(size_t length, StorageMode mode = StorageMode::shared);
+    std::shared_ptr<Buffer> makeBuffer(const void* bytes, size_t length, StorageMode mode = StorageMode::shared);
+    // Null when GL cannot allocate it or the descriptor is empty. New
+    // textures hold undefined texels until written.
+    std::shared_ptr<Texture> makeTexture(const TextureDescriptor& descriptor);
+
+    // The shader files compiled into the binary (":/shaders/*.glsl"). Throws
+    // Error(invalidSource) when they cannot be read or cut into functions.
+    std::shared_ptr<Library> makeDefaultLibrary();
+    std::shared_ptr<Library> makeLibrary(const std::vector<ShaderSource>& sources);
+    std::shared_ptr<Library> makeLibrary(const std::string& folder);
+
+    // Compile on first use of each function; GL errors are thrown as Error.
+    std::shared_ptr<ComputePipelineState> makeComputePipelineState(std::shared_ptr<Function> function);
+    std::shared_ptr<RenderPipelineState> makeRenderPipelineState(const RenderPipelineDescriptor& descriptor);
+
+    std::shared_ptr<DrawableLayer> makeDrawableLayer();
+
+    // The test seam for every command buffer of this device (null: none).
+    void setObserver(CommandObserver* observer) { core_->setObserver(observer); }
+    // Deletes GL objects let go on other threads (the queue also does this).
+    void collectGarbage() { core_->collectGarbage(); }
+
+    explicit Device(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {}
+
+private:
+    std::shared_ptr<DeviceCore> core_;
+};
+
+} // namespace halcyonite::gpu

@@ -1,0 +1,207 @@
+#include "platform/gpu/DeviceCore.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/gpu/BindingSlots.h"
+#include "platform/gpu/Error.h"
+
+namespace halcyonite::gpu {
+
+namespace {
+
+uint32_t getUnsigned(GLenum name)
+{
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value > 0 ? static_cast<uint32_t>(value) : 0;
+}
+
+uint32_t getIndexed(GLenum name, GLuint index)
+{
+    GLint value = 0;
+    glGetIntegeri_v(name, index, &value);
+    return value > 0 ? static_cast<uint32_t>(value) : 0;
+}
+
+std::string getString(GLenum name)
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? std::string(text) : std::string();
+}
+
+DeviceLimits queryLimits()
+{
+    DeviceLimits limits;
+    limits.renderer = getString(GL_RENDERER);
+    limits.version = getString(GL_VERSION);
+    limits.majorVersion = static_cast<int>(getUnsigned(GL_MAJOR_VERSION));
+    limits.minorVersion = static_cast<int>(getUnsigned(GL_MINOR_VERSION));
+    limits.maxTextureSize = getUnsigned(GL_MAX_TEXTURE_SIZE);
+    limits.maxThreadsPerThreadgroup = getUnsigned(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS);
+    limits.maxThreadgroupSize = Size{getIndexed(GL_MAX_COMPUTE_WORK_GROUP_SIZE, 0),
+                                     getIndexed(GL_MAX_COMPUTE_WORK_GROUP_SIZE, 1),
+                                     getIndexed(GL_MAX_COMPUTE_WORK_GROUP_SIZE, 2)};
+    limits.maxThreadgroupCount = Size{getIndexed(GL_MAX_COMPUTE_WORK_GROUP_COUNT, 0),
+                                      getIndexed(GL_MAX_COMPUTE_WORK_GROUP_COUNT, 1),
+                                      getIndexed(GL_MAX_COMPUTE_WORK_GROUP_COUNT, 2)};
+    limits.uniformBufferOffsetAlignment = getUnsigned(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT);
+    limits.storageBufferOffsetAlignment = getUnsigned(GL_SHADER_STORAGE_BUFFER_OFFSET_ALIGNMENT);
+    limits.maxUniformBlockSize = getUnsigned(GL_MAX_UNIFORM_BLOCK_SIZE);
+    GLint64 storageBlock = 0;
+    glGetInteger64v(GL_MAX_SHADER_STORAGE_BLOCK_SIZE, &storageBlock);
+    limits.maxStorageBlockSize = storageBlock > 0 ? static_cast<uint64_t>(storageBlock) : 0;
+    limits.maxStorageBufferBindings = getUnsigned(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS);
+    limits.maxUniformBufferBindings = getUnsigned(GL_MAX_UNIFORM_BUFFER_BINDINGS);
+    limits.maxImageUnits = getUnsigned(GL_MAX_IMAGE_UNITS);
+    limits.maxCombinedTextureUnits = getUnsigned(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS);
+    limits.maxVertexStorageBlocks = getUnsigned(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS);
+    return limits;
+}
+
+DeviceLimits nullLimits()
+{
+    DeviceLimits limits;
+    limits.renderer = "null";
+    limits.version = "4.5 (null)";
+    limits.majorVersion = 4;
+    limits.minorVersion = 5;
+    limits.maxTextureSize = 16384;
+    limits.maxThreadsPerThreadgroup = 1024;
+    limits.maxThreadgroupSize = Size{1024, 1024, 64};
+    limits.maxThreadgroupCount = Size{65535, 65535, 65535};
+    limits.uniformBufferOffsetAlignment = 256;
+    limits.storageBufferOffsetAlignment = 256;
+    limits.maxUniformBlockSize = 65536;
+    limits.maxStorageBlockSize = uint64_t{1} << 27;
+    limits.maxStorageBufferBindings = 16;
+    limits.maxUniformBufferBindings = 72;
+    limits.maxImageUnits = 8;
+    limits.maxCombinedTextureUnits = 80;
+    limits.maxVertexStorageBlocks = 8;
+    return limits;
+}
+
+// What the binding table of BindingSlots.h needs from the context.
+void requireLimits(const DeviceLimits& limits)
+{
+    const bool version = limits.majorVersion > 4 || (limits.majorVersion == 4 && limits.minorVersion >= 5);
+    if (!version)
+        throw Error(ErrorCode::unsupported, "The GL context is " + limits.version + " on " + limits.renderer
+                                                + "; the engine needs OpenGL 4.5 core");
+    if (limits.maxStorageBufferBindings < 2 * kMaxBindingIndex || limits.maxImageUnits < kMaxBindingIndex
+        || limits.maxCombinedTextureUnits < 2 * kMaxBindingIndex)
+        throw Error(ErrorCode::unsupported, "The GL context on " + limits.renderer
+                                                + " has too few buffer, image or texture bindings");
+}
+
+} // namespace
+
+DeviceCore::DeviceCore(bool null)
+    : null_(null), renderThread_(std::this_thread::get_id())
+{
+}
+
+std::shared_ptr<DeviceCore> DeviceCore::makeForCurrentContext()
+{
+    if (!epoxy_is_desktop_gl())
+        throw Error(ErrorCode::unsupported, "The current context is not desktop OpenGL");
+    std::shared_ptr<DeviceCore> core(new DeviceCore(false));
+    core->limits_ = queryLimits();
+    requireLimits(core->limits_);
+    return core;
+}
+
+std::shared_ptr<DeviceCore> DeviceCore::makeNull()
+{
+    std::shared_ptr<DeviceCore> core(new DeviceCore(true));
+    core->limits_ = nullLimits();
+    return core;
+}
+
+DeviceCore::~DeviceCore()
+{
+    if (null_ || !onRenderThread())
+        return; // no context here: the names die with the context
+    collectGarbage();
+    bytesPool_.destroy();
+    if (emptyVertexArray_)
+        glDeleteVertexArrays(1, &emptyVertexArray_);
+    if (drawFramebuffer_)
+        glDeleteFramebuffers(1, &drawFramebuffer_);
+}
+
+void DeviceCore::deleteNow(GlObjectKind kind, uintptr_t name)
+{
+    const auto glName = static_cast<GLuint>(name);
+    switch (kind) {
+    case GlObjectKind::buffer: glDeleteBuffers(1, &glName); break;
+    case GlObjectKind::texture: glDeleteTextures(1, &glName); break;
+    case GlObjectKind::shader: glDeleteShader(glName); break;
+    case GlObjectKind::program: glDeleteProgram(glName); break;
+    case GlObjectKind::programPipeline: glDeleteProgramPipelines(1, &glName); break;
+    case GlObjectKind::framebuffer: glDeleteFramebuffers(1, &glName); break;
+    case GlObjectKind::vertexArray: glDeleteVertexArrays(1, &glName); break;
+    case GlObjectKind::sync: glDeleteSync(reinterpret_cast<GLsync>(name)); break;
+    }
+}
+
+void DeviceCore::release(GlObjectKind kind, uintptr_t name)
+{
+    if (name == 0 || null_)
+        return;
+    if (onRenderThread()) {
+        deleteNow(kind, name);
+        return;
+    }
+    std::lock_guard lock(pendingMutex_);
+    pending_.emplace_back(kind, name);
+}
+
+void DeviceCore::collectGarbage()
+{
+    if (null_ || !onRenderThread())
+        return;
+    std::vector<std::pair<GlObjectKind, uintptr_t>> pending;
+    {
+        std::lock_guard lock(pendingMutex_);
+        pending.swap(pending_);
+    }
+    for (const auto& [kind, name] : pending)
+        deleteNow(kind, name);
+}
+
+uint32_t DeviceCore::emptyVertexArray()
+{
+    if (!emptyVertexArray_)
+        glCreateVertexArrays(1, &emptyVertexArray_);
+    return emptyVertexArray_;
+}
+
+uint32_t DeviceCore::drawFramebuffer()
+{
+    if (!drawFramebuffer_)
+        glCreateFramebuffers(1, &drawFramebuffer_);
+    return drawFramebuffer_;
+}
+
+GlHandle& GlHandle::operator=(GlHandle&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        core_ = std::move(other.core_);
+        kind_ = other.kind_;
+        name_ = other.name_;
+        other.name_ = 0;
+    }
+    return *this;
+}
+
+void GlHandle::reset()
+{
+    if (name_ && core_)
+        core_->release(kind_, name_);
+    name_ = 0;
+    core_.reset();
+}
+
+} // namespace halcyonite::gpu

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/gpu/DeviceLimits.h"
+#include "platform/gpu/InlineBytesPool.h"
+
+namespace halcyonite::gpu {
+
+class CommandObserver;
+
+enum class GlObjectKind : uint8_t {
+    buffer, texture, shader, program, programPipeline, framebuffer, vertexArray, sync
+};
+
+// State every GPU object shares with its device (internal to the layer). It
+// outlives the Device facade: textures and buffers keep it alive, so a
+// texture released after its device still finds the deletion queue.
+//
+// GL objects belong to the render thread, the thread that made the device
+// (its context is current there). An object whose last reference drops on
+// another thread - a drawable texture let go by the GUI thread, say - is not
+// deleted there; its name waits here until the render thread next passes a
+// collection point (new command buffer, commit, queue poll).
+class DeviceCore {
+public:
+    static std::shared_ptr<DeviceCore> makeForCurrentContext();
+    static std::shared_ptr<DeviceCore> makeNull();
+    ~DeviceCore();
+
+    DeviceCore(const DeviceCore&) = delete;
+    DeviceCore& operator=(const DeviceCore&) = delete;
+
+    bool isNull() const { return null_; }
+    const DeviceLimits& limits() const { return limits_; }
+    bool onRenderThread() const { return std::this_thread::get_id() == renderThread_; }
+    void adoptCurrentThread() { renderThread_ = std::this_thread::get_id(); }
+
+    void release(GlObjectKind kind, uintptr_t name);
+    void collectGarbage();
+
+    CommandObserver* observer() const { return observer_; }
+    void setObserver(CommandObserver* observer) { observer_ = observer; }
+
+    // Shared helpers of the render thread, made on first use.
+    uint32_t emptyVertexArray();
+    uint32_t drawFramebuffer();
+    InlineBytesPool& bytesPool() { return bytesPool_; }
+
+private:
+    explicit DeviceCore(bool null);
+    static void deleteNow(GlObjectKind kind, uintptr_t name);
+
+    bool null_;
+    std::thread::id renderThread_;
+    DeviceLimits limits_;
+    CommandObserver* observer_ = nullptr;
+    uint32_t emptyVertexArray_ = 0;
+    uint32_t drawFramebuffer_ = 0;
+    InlineBytesPool bytesPool_;
+
+    std::mutex pendingMutex_;
+    std::vector<std::pair<GlObjectKind, uintptr_t>> pending_;
+};
+
+// One GL name with its owner: deleted through the core when dropped.
+class GlHandle {
+public:
+    GlHandle() = default;
+    GlHandle(std::shared_ptr<DeviceCore> core, GlObjectKind kind, uintptr_t name)
+        : core_(std::move(core)), kind_(kind), name_(name) {}
+    ~GlHandle() { reset(); }
+    GlHandle(GlHandle&& other) noexcept { *this = std::move(other); }
+    GlHandle& operator=(GlHandle&& other) noexcept;
+    GlHandle(const GlHandle&) = delete;
+    GlHandle& operator=(const GlHandle&) = delete;
+
+    uint32_t name() const { return static_cast<uint32_t>(name_); }
+    uintptr_t raw() const { return name_; }
+    explicit operator bool() const { return name_ != 0; }
+    void reset();
+
+private:
+    std::shared_ptr<DeviceCore> core_;
+    GlObjectKind kind_ = GlObjectKind::buffer;
+    uintptr_t name_ = 0;
+};
+
+} // namespace halcyonite::gpu

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "platform/gpu/DeviceCore.h"
+#include "platform/gpu/Drawable.h"
+#include "platform/gpu/Geometry.h"
+#include "platform/gpu/PixelFormat.h"
+
+namespace halcyonite::gpu {
+
+// The surface a display (or the preview) is drawn into: a chain of two
+// bgra8Unorm textures and the consumer that shows them.
+//
+//   render thread: nextDrawable() -> encode into drawable->texture() ->
+//                  commandBuffer->present(drawable) -> commit()
+//   at commit:     a fence follows the frame's GPU work, and the consumer is
+//                  called with a PresentedDrawable (texture + fence); the
+//                  call must return at once (queue the frame to the GUI
+//                  thread, or read it back in a test).
+//   consumer:      waits on the fence in its own context, samples the
+//                  texture, releases the frame when a newer one replaces it.
+//
+// nextDrawable() returns null while both textures are taken (one being
+// drawn or un-presented, one held by the consumer, or two held), and when
+// the size is zero: the renderer then skips the frame; nothing ever blocks.
+// The textures are made on first use and again when the size changes.
+class DrawableLayer : public std::enable_shared_from_this<DrawableLayer> {
+public:
+    static constexpr int maximumDrawableCount = 2;
+    using Consumer = std::function<void(std::shared_ptr<PresentedDrawable>)>;
+
+    explicit DrawableLayer(std::shared_ptr<DeviceCore> core);
+    ~DrawableLayer();
+    DrawableLayer(const DrawableLayer&) = delete;
+    DrawableLayer& operator=(const DrawableLayer&) = delete;
+
+    PixelFormat pixelFormat() const { return PixelFormat::bgra8Unorm; }
+    void setDrawableSize(uint32_t width, uint32_t height);
+    Size drawableSize() const;
+    // Thread-safe. Without a consumer a presented frame is let go at once.
+    void setConsumer(Consumer consumer);
+
+    // Render thread. Null when no texture is free or the size is zero.
+    std::shared_ptr<Drawable> nextDrawable();
+    // Textures now lent out or held by the consumer.
+    int drawablesInUse() const;
+
+    std::string label;
+
+    // Internal: the command buffer presents, drawables and frames come back.
+    void presentDrawable(Drawable& drawable);
+    void abandon(int slot);
+    void releasePresented(int slot, uintptr_t fence, uintptr_t readerFence);
+
+private:
+    enum class SlotState { free, drawing, presented };
+    struct Slot {
+        SlotState state = SlotState::free;
+        std::shared_ptr<Texture> texture;
+        uintptr_t readerFence = 0;
+    };
+
+    std::shared_ptr<DeviceCore> core_;
+    mutable std::mutex mutex_;
+    std::array<Slot, maximumDrawableCount> slots_;
+    Size size_{0, 0, 1};
+    Consumer consumer_;
+    uint64_t sequence_ = 0;
+};
+
+} // namespace halcyonite::gpu
