@@ -27,6 +27,10 @@ class CommandObserver;
 // Qt Quick. Every call that touches GL runs on that thread with the context
 // current; objects released on other threads are deleted there later.
 //
+// GL objects must be let go before their context is destroyed (as with any
+// GL code); the render thread is the one that made the device, or the one
+// that called adoptCurrentThread() after the context moved there.
+//
 // makeNull() gives a device that records and observes everything but issues
 // no GL, for command-line tests without a GPU: textures and buffers keep
 // their bytes on the CPU, blits copy them, draws and dispatches do nothing,
@@ -64,6 +68,10 @@ public:
     void setObserver(CommandObserver* observer) { core_->setObserver(observer); }
     // Deletes GL objects let go on other threads (the queue also does this).
     void collectGarbage() { core_->collectGarbage(); }
+    // Makes the calling thread the render thread, after the context has been
+    // made current here (the device may be made before the render thread
+    // starts, while nothing else uses it).
+    void adoptCurrentThread() { core_->adoptCurrentThread(); }
 
     explicit Device(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {}
 

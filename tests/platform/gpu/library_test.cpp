@@ -1,5 +1,7 @@
 // Finding and compiling functions by name on a real GL context.
 
+#include <QFile>
+
 #include "GpuTestSupport.h"
 
 namespace halcyonite::gpu::testing {
@@ -131,8 +133,10 @@ TEST_F(LibraryTest, WrongStageForAPipelineIsRefused)
 
 TEST_F(LibraryTest, DefaultLibraryReadsTheCompiledInShaderFolder)
 {
-    // Whatever the shader folder holds, it must load, and a name it lacks
-    // must be reported as missing rather than crash.
+    // The shader folder is compiled in (an unlinked resource would leave
+    // every function "missing"); whatever it holds must load, and a name it
+    // lacks is reported as missing rather than crash.
+    EXPECT_TRUE(QFile::exists(":/shaders/README.txt"));
     auto lib = device->makeDefaultLibrary();
     ASSERT_TRUE(lib);
     EXPECT_EQ(lib->makeFunction("no_such_function_anywhere"), nullptr);
