@@ -1,5 +1,7 @@
 #include "engine/InputCapture.h"
 
+#include "platform/CursorSource.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -17,6 +19,11 @@ QVector2D clampComponents(QVector2D v, float limit)
 InputCapture::InputCapture(PositionReader readPosition)
     : readPosition_(std::move(readPosition))
 {
+}
+
+InputCapture InputCapture::forConnection(std::shared_ptr<platform::X11Connection> connection)
+{
+    return InputCapture([source = platform::CursorSource(std::move(connection))] { return source.position(); });
 }
 
 CursorState InputCapture::sampleCursor(float dt)

@@ -11,9 +11,14 @@
 #include <QPointF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace halcyonite {
+
+namespace platform {
+class X11Connection;
+}
 
 class InputCapture {
 public:
@@ -28,6 +33,9 @@ public:
     static constexpr float positionSmoothing = 0.3f;
 
     explicit InputCapture(PositionReader readPosition);
+    // Reads the pointer through the engine's X connection (none: always the
+    // origin).
+    static InputCapture forConnection(std::shared_ptr<platform::X11Connection> connection);
 
     // dt: seconds since the previous sample as the frame loop measures it.
     CursorState sampleCursor(float dt);

@@ -3,6 +3,7 @@
 #include "platform/DesktopCoordinates.h"
 
 #include <cmath>
+#include <unistd.h>
 #include <utility>
 
 namespace halcyonite {
@@ -40,6 +41,12 @@ WindowGeometryTracker::WindowGeometryTracker(WindowListReader readWindowList, st
     : readWindowList_(std::move(readWindowList))
     , ownPID_(ownPID)
 {
+}
+
+WindowGeometryTracker WindowGeometryTracker::forConnection(std::shared_ptr<platform::X11Connection> connection)
+{
+    return WindowGeometryTracker(
+        [list = platform::WindowList(std::move(connection))] { return list.copyOnScreenWindows(); }, ::getpid());
 }
 
 std::set<std::uint32_t> WindowGeometryTracker::coveredDisplayIDs(const std::vector<DisplayContext>& contexts) const

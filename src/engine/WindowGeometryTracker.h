@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -36,6 +37,9 @@ public:
 
     // ownPID: this process; its own windows never hide a display.
     WindowGeometryTracker(WindowListReader readWindowList, std::int32_t ownPID);
+    // Reads the window stack through the engine's X connection, on behalf
+    // of this process.
+    static WindowGeometryTracker forConnection(std::shared_ptr<platform::X11Connection> connection);
 
     // The ids of the displays in contexts that a window of the frontmost
     // application covers; empty when the window list cannot be read.

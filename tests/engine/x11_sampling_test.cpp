@@ -1,7 +1,8 @@
-// Occlusion on a real X server: real windows, the window list read through
-// the engine's own connection, and the tracker's rule deciding. Runs on every
-// X screen the server has (the test command starts one with two screens of
-// different sizes).
+// Occlusion and pointer sampling on a real X server: real windows, the window
+// list and the pointer read through the engine's own connection, and the
+// engine's rules deciding. Runs on every X screen the server has (the test
+// command starts one with two screens of different sizes).
+#include "engine/InputCapture.h"
 #include "engine/WindowGeometryTracker.h"
 #include "platform/WindowList.h"
 #include "platform/X11Connection.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using halcyonite::DisplayContext;
+using halcyonite::InputCapture;
 using halcyonite::WindowGeometryTracker;
 using halcyonite::platform::WindowList;
 using halcyonite::platform::X11Connection;
@@ -21,7 +25,7 @@ constexpr std::uint32_t activePID = 4242;
 constexpr std::uint32_t otherPID = 4343;
 constexpr std::int32_t ownPID = 5151;
 
-class Occlusion : public testing::TestWithParam<int> {
+class X11Sampling : public testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() { keepAlive_ = X11TestDesktop::keepServerUp(); }
     static void TearDownTestSuite() { keepAlive_.reset(); }
@@ -60,7 +64,7 @@ protected:
 
 } // namespace
 
-TEST_P(Occlusion, OnlyAWindowOfTheActiveAppCoveringTheWholeScreenCoversIt)
+TEST_P(X11Sampling, OnlyAWindowOfTheActiveAppCoveringTheWholeScreenCoversIt)
 {
     const QRect whole = screenInRoot_;
     struct Case {
@@ -87,7 +91,7 @@ TEST_P(Occlusion, OnlyAWindowOfTheActiveAppCoveringTheWholeScreenCoversIt)
     }
 }
 
-TEST_P(Occlusion, FramedMaximisedWindowCoversTheScreen)
+TEST_P(X11Sampling, FramedMaximisedWindowCoversTheScreen)
 {
     // A maximised client under a title bar: the frame, not the client area,
     // reaches the screen's edges.
@@ -98,7 +102,7 @@ TEST_P(Occlusion, FramedMaximisedWindowCoversTheScreen)
     EXPECT_TRUE(covered());
 }
 
-TEST_P(Occlusion, MinimisedWindowCoversNothing)
+TEST_P(X11Sampling, MinimisedWindowCoversNothing)
 {
     X11TestDesktop& d = *desktop_;
     const xcb_window_t window = d.createWindow(screenInRoot_, activePID);
@@ -107,4 +111,36 @@ TEST_P(Occlusion, MinimisedWindowCoversNothing)
     EXPECT_FALSE(covered());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, Occlusion, testing::Values(0, 1));
+TEST_P(X11Sampling, ThisProcessesOwnWindowsNeverCover)
+{
+    X11TestDesktop& d = *desktop_;
+    const xcb_window_t window = d.createWindow(screenInRoot_, std::uint32_t(::getpid()));
+    d.publish({window}, window);
+    const auto tracker = WindowGeometryTracker::forConnection(engine_);
+    EXPECT_TRUE(tracker.coveredDisplayIDs(contexts_).empty());
+
+    d.set32(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, {activePID});
+    d.sync();
+    EXPECT_EQ(tracker.coveredDisplayIDs(contexts_), std::set<std::uint32_t>{1});
+}
+
+TEST_P(X11Sampling, PointerMotionBecomesVelocity)
+{
+    X11TestDesktop& d = *desktop_;
+    auto warp = [&](int x, int y) {
+        xcb_warp_pointer(d.connection().raw(), XCB_WINDOW_NONE, d.connection().root(), 0, 0, 0, 0,
+                         std::int16_t(screenInRoot_.x() + x), std::int16_t(screenInRoot_.y() + y));
+        d.sync();
+    };
+    InputCapture capture = InputCapture::forConnection(engine_);
+    warp(100, 100);
+    EXPECT_EQ(capture.sampleCursor(0.1f).globalPosition, QVector2D(100, 100));
+    warp(130, 60);
+    const auto moved = capture.sampleCursor(0.1f);
+    EXPECT_EQ(moved.globalPosition, QVector2D(130, 60));
+    // 30 and −40 points in 0.1 s, 35 % of the way from rest; y grows downwards.
+    EXPECT_FLOAT_EQ(moved.velocity.x(), 105.0f);
+    EXPECT_FLOAT_EQ(moved.velocity.y(), -140.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, X11Sampling, testing::Values(0, 1));
