@@ -1,0 +1,18 @@
+#pragma once
+
+// Small UTF-8 helpers for text that crosses a file boundary: property lists
+// store strings as ASCII or UTF-16 and we keep them as UTF-8.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace halcyonite::platform::utf8 {
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool isValid(std::string_view text);
+
+// Appends one code point (which must be a scalar value) to `out`.
+void append(std::string& out, char32_t codePoint);
+
+} // namespace halcyonite::platform::utf8

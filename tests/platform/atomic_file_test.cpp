@@ -1,0 +1,124 @@
+#include "platform/AtomicFile.h"
+
+#include <QTemporaryDir>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace halcyonite::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    fs::path path(const char* name) const { return fs::path(dir_.path().toStdString()) / name; }
+
+    static std::string contents(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    }
+
+    static void put(const fs::path& file, const std::string& text)
+    {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+    static Status write(const fs::path& file, const std::string& text)
+    {
+        return writeFileAtomically(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+
+    // Everything in the folder except the named file: leftovers.
+    std::vector<std::string> othersThan(const char* name) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_.path().toStdString()))
+            if (entry.path().filename() != name)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(AtomicFileTest, WritesANewFileReadableByOthers)
+{
+    ASSERT_TRUE(write(path("a.bin"), "hello").ok());
+    EXPECT_EQ(contents(path("a.bin")), "hello");
+    struct stat info {};
+    ASSERT_EQ(::stat(path("a.bin").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_TRUE(othersThan("a.bin").empty());
+}
+
+TEST_F(AtomicFileTest, ReplacesAFileAndKeepsItsMode)
+{
+    put(path("a.bin"), "old contents, longer than the new");
+    ::chmod(path("a.bin").c_str(), 0600);
+    ASSERT_TRUE(write(path("a.bin"), "new").ok());
+    EXPECT_EQ(contents(path("a.bin")), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(path("a.bin").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// The disk filling up halfway through: the write fails, the old file stays
+// whole and no temporary file is left. A file-size limit makes the kernel
+// refuse the write the way a full disk would.
+TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileIntact)
+{
+    put(path("a.bin"), "the old file");
+    rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    Status status = write(path("a.bin"), std::string(100000, 'x'));
+
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(status.ok());
+    EXPECT_FALSE(status.error().empty());
+    EXPECT_EQ(contents(path("a.bin")), "the old file");
+    EXPECT_TRUE(othersThan("a.bin").empty());
+}
+
+TEST_F(AtomicFileTest, AFailedRenameLeavesNoTemporaryFile)
+{
+    fs::create_directory(path("target"));
+    put(path("target") / "inside", "x");
+    Status status = write(path("target"), "data");
+    EXPECT_FALSE(status.ok());
+    EXPECT_EQ(othersThan("target").size(), 0u);
+    EXPECT_EQ(contents(path("target") / "inside"), "x");
+}
+
+TEST_F(AtomicFileTest, MissingFolderIsAnError)
+{
+    Status status = write(path("missing") / "a.bin", "data");
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.error().find("missing"), std::string::npos) << status.error();
+}
+
+TEST_F(AtomicFileTest, ALinkIsFollowedAndKept)
+{
+    put(path("real.bin"), "old");
+    fs::create_symlink(path("real.bin"), path("link.bin"));
+    ASSERT_TRUE(write(path("link.bin"), "new").ok());
+    EXPECT_TRUE(fs::is_symlink(path("link.bin")));
+    EXPECT_EQ(contents(path("real.bin")), "new");
+}
+
+} // namespace
+} // namespace halcyonite::platform
