@@ -32,6 +32,8 @@ struct AsciiParameters {
     float imageGamma = 1.0f;
     AsciiImageSizingMode imageSizing = AsciiImageSizingMode::scaleToFit;
     QString imagePath;
+
+    friend bool operator==(const AsciiParameters&, const AsciiParameters&) = default;
 };
 
 } // namespace halcyonite

@@ -8,6 +8,8 @@ struct ContourParameters {
     float lineWidth = 0.8f;
     float damping = 3.6f;
     float cursorForce = 1.0f;
+
+    friend bool operator==(const ContourParameters&, const ContourParameters&) = default;
 };
 
 } // namespace halcyonite

@@ -21,6 +21,8 @@ struct GlyphParameters {
     float lookAtStrength = 0.65f;
     bool lookAtEnabled = true;
     bool emojiUseTint = false;
+
+    friend bool operator==(const GlyphParameters&, const GlyphParameters&) = default;
 };
 
 } // namespace halcyonite

@@ -25,6 +25,8 @@ struct HelixInstance {
     float strandColorR = 0.38f;
     float strandColorG = 0.84f;
     float strandColorB = 0.98f;
+
+    friend bool operator==(const HelixInstance&, const HelixInstance&) = default;
 };
 
 // JSON coding of one instance inside a scene's helix list: every member in
@@ -38,6 +40,8 @@ struct HelixParameters {
     float distanceToCamera = 0.5f;
     std::int64_t selectedInstanceIndex = 0;
     std::vector<HelixInstance> instances{HelixInstance{}};
+
+    friend bool operator==(const HelixParameters&, const HelixParameters&) = default;
 };
 
 } // namespace halcyonite

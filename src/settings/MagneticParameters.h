@@ -17,6 +17,8 @@ struct MagneticParameters {
     float lightRadius = 0.22f;
     bool hoverGlowEnabled = true;
     RGBAColor filamentColor{0.8f, 0.87f, 0.96f, 1.0f};
+
+    friend bool operator==(const MagneticParameters&, const MagneticParameters&) = default;
 };
 
 } // namespace halcyonite

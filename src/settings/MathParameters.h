@@ -24,6 +24,8 @@ struct MathParameters {
     bool useCustomFunction = false;
     QString customXExpression;
     QString customYExpression;
+
+    friend bool operator==(const MathParameters&, const MathParameters&) = default;
 };
 
 // The values a preset starts from when the user picks it; fields the preset

@@ -29,6 +29,8 @@ struct NeonParameters {
     float rotationSpeed = 0.3f;
     float rotationAmount = 0.1f;
     float staticAngle = 0.0f;
+
+    friend bool operator==(const NeonParameters&, const NeonParameters&) = default;
 };
 
 } // namespace halcyonite

@@ -18,6 +18,8 @@ struct NetParameters {
     float autoWaveIntensity = 0.35f;
     float autoWaveSpeed = 0.9f;
     RGBColor color{0.32f, 0.32f, 0.32f};
+
+    friend bool operator==(const NetParameters&, const NetParameters&) = default;
 };
 
 } // namespace halcyonite

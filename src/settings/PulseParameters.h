@@ -13,6 +13,8 @@ struct PulseParameters {
     float fill = 0.37f;
     float cursorResponse = 1.34f;
     bool centerInAutopilot = true;
+
+    friend bool operator==(const PulseParameters&, const PulseParameters&) = default;
 };
 
 } // namespace halcyonite

@@ -12,6 +12,8 @@ struct SmokeParameters {
     float glow = 1.0f;
     float particleCoverage = 0.7f;
     float particleVisibility = 0.9f;
+
+    friend bool operator==(const SmokeParameters&, const SmokeParameters&) = default;
 };
 
 } // namespace halcyonite

@@ -41,6 +41,8 @@ struct SpaceParameters {
     // Neither of these two travels in a scene.
     float backgroundOpacity = 1.0f;
     float starStretch = 0.0f;
+
+    friend bool operator==(const SpaceParameters&, const SpaceParameters&) = default;
 };
 
 } // namespace halcyonite

@@ -17,6 +17,8 @@ struct TideParameters {
     float longshoreDrift = 0.0f;
     float moonPull = 0.4f;
     float foamPersistence = 0.2f;
+
+    friend bool operator==(const TideParameters&, const TideParameters&) = default;
 };
 
 } // namespace halcyonite

@@ -18,6 +18,8 @@ struct WeatherRainParameters {
     float splashVerticalSpread = 1.2f;
     float splashSpeed = 1.2f;
     float splashGravity = 0.6f;
+
+    friend bool operator==(const WeatherRainParameters&, const WeatherRainParameters&) = default;
 };
 
 struct WeatherSnowParameters {
@@ -28,6 +30,8 @@ struct WeatherSnowParameters {
     float accumulate = 0.8f;
     float melt = 0.1f;
     float brightness = 1.0f;
+
+    friend bool operator==(const WeatherSnowParameters&, const WeatherSnowParameters&) = default;
 };
 
 struct WeatherFogParameters {
@@ -38,6 +42,8 @@ struct WeatherFogParameters {
     float particleCoverage = 0.35f;
     float particleVisibility = 0.3f;
     RGBColor color{0.7f, 0.8f, 0.92f};
+
+    friend bool operator==(const WeatherFogParameters&, const WeatherFogParameters&) = default;
 };
 
 struct WeatherSunParameters {
@@ -49,6 +55,8 @@ struct WeatherSunParameters {
     float radius = 0.28f;
     float softness = 0.82f;
     float warmth = 0.62f;
+
+    friend bool operator==(const WeatherSunParameters&, const WeatherSunParameters&) = default;
 };
 
 struct WeatherLightningParameters {
@@ -58,6 +66,8 @@ struct WeatherLightningParameters {
     float branchComplexity = 0.5f;
     float thickness = 1.8f;
     float decay = 0.4f;
+
+    friend bool operator==(const WeatherLightningParameters&, const WeatherLightningParameters&) = default;
 };
 
 // The two capitalised members keep the names other parts of the system use
@@ -78,6 +88,8 @@ struct WeatherParameters {
     WeatherFogParameters fog;
     WeatherSunParameters sun;
     WeatherLightningParameters Lightning;
+
+    friend bool operator==(const WeatherParameters&, const WeatherParameters&) = default;
 };
 
 } // namespace halcyonite

@@ -1,0 +1,517 @@
+#include "settings/SettingsStore.h"
+
+#include "settings/FlagScope.h"
+
+#include "platform/UserDefaults.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTimer>
+
+namespace halcyonite {
+
+namespace {
+
+// The application's own palette is the closest thing the desktop offers to
+// "the current appearance": a light window background means a light theme.
+UIAppearanceMode paletteAppearance()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return UIAppearanceMode::dark;
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    return window.lightnessF() >= 0.5f ? UIAppearanceMode::light : UIAppearanceMode::dark;
+}
+
+// A colour without an sRGB form (an invalid colour) is white.
+RGBColor fromQColor(const QColor& color)
+{
+    if (!color.isValid())
+        return {1.0f, 1.0f, 1.0f};
+    const QColor rgb = color.toRgb();
+    return {float(rgb.redF()), float(rgb.greenF()), float(rgb.blueF())};
+}
+
+QColor toQColor(RGBColor color)
+{
+    return QColor::fromRgbF(color.red, color.green, color.blue);
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(platform::UserDefaults& defaults, SettingsStoreServices services, QObject* parent)
+    : QObject(parent), defaults_(defaults), services_(std::move(services))
+{
+    if (!services_.reduceMotion)
+        services_.reduceMotion = [] { return false; };
+    if (!services_.systemAppearance)
+        services_.systemAppearance = paletteAppearance;
+
+    // The first snapshot holds the initial values, with reduce motion off.
+    SettingsSnapshot first = makeSnapshot();
+    first.reduceMotionEnabled = false;
+    latestSnapshot_ = std::make_shared<const SettingsSnapshot>(std::move(first));
+
+    syncStartupColours();
+    fillThemeMemory();
+    readApplicationKeys();
+    restoreStartupTheme();
+    resumeLiveWeather();
+
+    isBootstrapping_ = false;
+    buildSettingsSnapshot();
+}
+
+SettingsStore::~SettingsStore()
+{
+    if (weatherLiveRefreshTimer_)
+        weatherLiveRefreshTimer_->stop();
+    cancelLiveWeatherRefresh();
+}
+
+SharedSettingsSnapshot SettingsStore::latestSnapshot() const
+{
+    std::lock_guard guard(lock_);
+    return latestSnapshot_;
+}
+
+// --- Construction ---
+
+void SettingsStore::syncStartupColours()
+{
+    syncNetColor();
+    syncGardenVaseColor();
+    syncMagneticFilamentColor();
+}
+
+void SettingsStore::fillThemeMemory()
+{
+    for (FluidTheme theme : allCases<FluidTheme>()) {
+        const auto i = caseIndex(theme);
+        themeControlsByTheme_[i] = ThemeControlValues::defaults(theme);
+        autoPilotEnabledByTheme_[i] = defaultAutoPilotEnabled(theme);
+        autoPilotSpeedByTheme_[i] = defaultAutoPilotSpeed(theme);
+    }
+}
+
+void SettingsStore::readApplicationKeys()
+{
+    // A stored object of another kind reads as the platform reads a Boolean
+    // (nothing usable is false); the setter then writes it back as a Bool.
+    const auto readFlag = [this](std::string_view key, void (SettingsStore::*setter)(bool), bool fallback) {
+        if (defaults_.contains(key)) {
+            (this->*setter)(defaults_.boolValue(key).value_or(false));
+        } else {
+            (this->*setter)(fallback);
+            writeUserDefault(key, fallback);
+        }
+    };
+    const auto storedText = [this](std::string_view key) { return defaults_.stringValue(key).value_or(std::string()); };
+
+    readFlag(defaults_keys::launchAtLogin, &SettingsStore::setLaunchAtLogin, true);
+    readFlag(defaults_keys::showDockIcon, &SettingsStore::setShowDockIcon, true);
+    readFlag(defaults_keys::showMenuBarIcon, &SettingsStore::setShowMenuBarIcon, true);
+    if (!showDockIcon_ && !showMenuBarIcon_)
+        setShowDockIcon(true);
+
+    if (const auto style = parseEnum<AppDockIconStyle>(storedText(defaults_keys::dockIconStyle))) {
+        setDockIconStyle(*style);
+    } else {
+        setDockIconStyle(AppDockIconStyle::light);
+        writeUserDefault(defaults_keys::dockIconStyle, rawValue(AppDockIconStyle::light));
+    }
+
+    if (const auto mode = parseEnum<UIAppearanceMode>(storedText(defaults_keys::uiAppearanceMode))) {
+        setUiAppearanceMode(*mode);
+    } else {
+        setUiAppearanceMode(services_.systemAppearance());
+        writeUserDefault(defaults_keys::uiAppearanceMode, rawValue(uiAppearanceMode_));
+    }
+
+    readFlag(defaults_keys::showPopularThemeBadges, &SettingsStore::setShowPopularThemeBadges, true);
+    readFlag(defaults_keys::weatherPopularBadgeDismissed, &SettingsStore::setWeatherPopularBadgeDismissed, false);
+
+    KeyboardShortcut shortcut = KeyboardShortcut::defaultPauseResume();
+    if (const auto data = defaults_.dataValue(defaults_keys::pauseResumeShortcut)) {
+        const std::string_view json(reinterpret_cast<const char*>(data->data()), data->size());
+        if (auto decoded = decodeKeyboardShortcut(json))
+            shortcut = *decoded;
+    }
+    setPauseResumeShortcut(shortcut);
+
+    if (const auto limit = parseEnum<FrameRateLimit>(storedText(defaults_keys::frameRateLimit))) {
+        setFrameRateLimit(*limit);
+    } else {
+        setFrameRateLimit(FrameRateLimit::fps48);
+        writeUserDefault(defaults_keys::frameRateLimit, rawValue(FrameRateLimit::fps48));
+    }
+}
+
+void SettingsStore::restoreStartupTheme()
+{
+    if (restoreRuntimeState()) {
+        // The restored controls become the memory of the restored theme.
+        const FluidTheme current = theme();
+        rememberThemeControls(current);
+        autoPilotEnabledByTheme_[caseIndex(current)] = autoPilotEnabled();
+        autoPilotSpeedByTheme_[caseIndex(current)] = static_cast<float>(autoPilotSpeed());
+        return;
+    }
+    if (const auto saved = defaults_.stringValue(defaults_keys::selectedTheme))
+        if (const auto savedTheme = parseEnum<FluidTheme>(*saved))
+            setTheme(*savedTheme);
+    applyThemeControls(theme());
+}
+
+void SettingsStore::resumeLiveWeather()
+{
+    if (values_.weather.liveSyncEnabled)
+        startLiveWeatherSync();
+}
+
+// --- The change hook ---
+
+SettingsSnapshot SettingsStore::makeSnapshot() const
+{
+    SettingsSnapshot snapshot = SettingsSnapshot::from(values_);
+    snapshot.displayEnabled = displayToggles_;
+    snapshot.reduceMotionEnabled = services_.reduceMotion();
+    snapshot.isEnabled = isEnabled_;
+    snapshot.frameRateLimit = frameRateLimit_;
+    return snapshot;
+}
+
+void SettingsStore::buildSettingsSnapshot()
+{
+    SharedSettingsSnapshot next = std::make_shared<const SettingsSnapshot>(makeSnapshot());
+    {
+        std::lock_guard guard(lock_);
+        latestSnapshot_.swap(next);
+    }
+    // `next` now holds the previous snapshot; it is released here, outside
+    // the lock, so a frame never waits for its memory to be freed.
+    next.reset();
+    emit snapshotRebuilt();
+
+    if (isBootstrapping_ || isRestoringRuntimeState_)
+        return;
+    // While the garden holds its plants still, nothing is kept; the first
+    // change after that keeps everything, earlier changes included.
+    if (values_.theme == FluidTheme::garden && values_.garden.suppressPlantAnimations)
+        return;
+    persistRuntimeState();
+}
+
+// --- User defaults ---
+//
+// Writes land in memory at once (reads see them straight away); the file is
+// rewritten from a background queue a moment later, one write for a burst of
+// changes. Quitting and sleeping flush it through UserDefaults::synchronize.
+
+void SettingsStore::writeUserDefault(std::string_view key, bool value)
+{
+    defaults_.setBool(key, value);
+}
+
+void SettingsStore::writeUserDefault(std::string_view key, std::string_view value)
+{
+    defaults_.setString(key, std::string(value));
+}
+
+void SettingsStore::writeUserDefaultData(std::string_view key, std::string_view bytes)
+{
+    defaults_.setData(key, platform::PropertyList::Data(bytes.begin(), bytes.end()));
+}
+
+// --- Published properties ---
+
+void SettingsStore::setIsEnabled(bool enabled)
+{
+    publish(isEnabled_, enabled, &SettingsStore::isEnabledChanged);
+    buildSettingsSnapshot();
+}
+
+void SettingsStore::setMasterIntensity(double value)
+{
+    publish(values_.masterIntensity, value, &SettingsStore::masterIntensityChanged);
+    themeControlDidChange();
+}
+
+void SettingsStore::setLineBrightness(double value)
+{
+    publish(values_.lineBrightness, value, &SettingsStore::lineBrightnessChanged);
+    themeControlDidChange();
+}
+
+void SettingsStore::setTint(RGBColor tint)
+{
+    publish(values_.tint, tint, &SettingsStore::tintChanged);
+    themeControlDidChange();
+}
+
+void SettingsStore::setMagneticFilamentColor(RGBColor color)
+{
+    publish(values_.magneticFilamentColor, color, &SettingsStore::magneticFilamentColorChanged);
+    syncMagneticFilamentColor();
+}
+
+void SettingsStore::setNetColor(RGBColor color)
+{
+    publish(values_.netColor, color, &SettingsStore::netColorChanged);
+    syncNetColor();
+}
+
+void SettingsStore::setGardenVaseColor(RGBColor color)
+{
+    publish(values_.gardenVaseColor, color, &SettingsStore::gardenVaseColorChanged);
+    syncGardenVaseColor();
+}
+
+// The parameter records and the glyph item: publish, then the change hook.
+#define HALCYONITE_HOOKED_SETTER(Setter, Parameter, field)                                             \
+    void SettingsStore::Setter(Parameter value)                                                        \
+    {                                                                                                  \
+        publish(values_.field, value, &SettingsStore::field##Changed);                                 \
+        buildSettingsSnapshot();                                                                       \
+    }
+HALCYONITE_HOOKED_SETTER(setContour, const ContourParameters&, contour)
+HALCYONITE_HOOKED_SETTER(setMath, const MathParameters&, math)
+HALCYONITE_HOOKED_SETTER(setHelix, const HelixParameters&, helix)
+HALCYONITE_HOOKED_SETTER(setGarden, const GardenParameters&, garden)
+HALCYONITE_HOOKED_SETTER(setSpace, const SpaceParameters&, space)
+HALCYONITE_HOOKED_SETTER(setTide, const TideParameters&, tide)
+HALCYONITE_HOOKED_SETTER(setNeon, const NeonParameters&, neon)
+HALCYONITE_HOOKED_SETTER(setSmoke, const SmokeParameters&, smoke)
+HALCYONITE_HOOKED_SETTER(setMagnetic, const MagneticParameters&, magnetic)
+HALCYONITE_HOOKED_SETTER(setGlyph, const GlyphParameters&, glyph)
+HALCYONITE_HOOKED_SETTER(setGlyphItemSource, GlyphItemSource, glyphItemSource)
+HALCYONITE_HOOKED_SETTER(setGlyphEmoji, const QString&, glyphEmoji)
+HALCYONITE_HOOKED_SETTER(setGlyphSFSymbol, const QString&, glyphSFSymbol)
+HALCYONITE_HOOKED_SETTER(setGlyphShape, GlyphShapePreset, glyphShape)
+HALCYONITE_HOOKED_SETTER(setGlyphLetter, const QString&, glyphLetter)
+HALCYONITE_HOOKED_SETTER(setGlyphLetterUppercase, bool, glyphLetterUppercase)
+HALCYONITE_HOOKED_SETTER(setAscii, const AsciiParameters&, ascii)
+HALCYONITE_HOOKED_SETTER(setPulse, const PulseParameters&, pulse)
+HALCYONITE_HOOKED_SETTER(setNet, const NetParameters&, net)
+HALCYONITE_HOOKED_SETTER(setTicker, const TickerParameters&, ticker)
+HALCYONITE_HOOKED_SETTER(setVideo, const VideoBackgroundParameters&, video)
+HALCYONITE_HOOKED_SETTER(setLiquidGlass, const LiquidGlassParameters&, liquidGlass)
+#undef HALCYONITE_HOOKED_SETTER
+
+void SettingsStore::setDisplayToggles(const DisplayToggles& toggles)
+{
+    publish(displayToggles_, toggles, &SettingsStore::displayTogglesChanged);
+    buildSettingsSnapshot();
+}
+
+void SettingsStore::setActiveDisplayIDs(const DisplayIdSet& ids)
+{
+    publish(activeDisplayIDs_, ids, &SettingsStore::activeDisplayIDsChanged);
+}
+
+void SettingsStore::setWeatherLiveStatusText(const QString& text)
+{
+    publish(weatherLiveStatusText_, text, &SettingsStore::weatherLiveStatusTextChanged);
+}
+
+void SettingsStore::setWeatherLiveLastUpdatedAt(const QDateTime& time)
+{
+    publish(weatherLiveLastUpdatedAt_, time, &SettingsStore::weatherLiveLastUpdatedAtChanged);
+}
+
+void SettingsStore::setPauseHotkeyStatusMessage(const QString& message)
+{
+    publish(pauseHotkeyStatusMessage_, message, &SettingsStore::pauseHotkeyStatusMessageChanged);
+}
+
+void SettingsStore::setAutoPilotEnabled(bool enabled)
+{
+    publish(values_.autoPilotEnabled, enabled, &SettingsStore::autoPilotEnabledChanged);
+    autoPilotEnabledDidChange();
+}
+
+void SettingsStore::setAutoPilotSpeed(double speed)
+{
+    publish(values_.autoPilotSpeed, speed, &SettingsStore::autoPilotSpeedChanged);
+    autoPilotSpeedDidChange();
+}
+
+void SettingsStore::setFrameRateLimit(FrameRateLimit limit)
+{
+    publish(frameRateLimit_, limit, &SettingsStore::frameRateLimitChanged);
+    frameRateLimitDidChange();
+}
+
+void SettingsStore::setLaunchAtLogin(bool enabled)
+{
+    publish(launchAtLogin_, enabled, &SettingsStore::launchAtLoginChanged);
+    writeUserDefault(defaults_keys::launchAtLogin, launchAtLogin_);
+}
+
+void SettingsStore::setShowDockIcon(bool shown)
+{
+    publish(showDockIcon_, shown, &SettingsStore::showDockIconChanged);
+    showDockIconDidChange();
+}
+
+void SettingsStore::setShowMenuBarIcon(bool shown)
+{
+    publish(showMenuBarIcon_, shown, &SettingsStore::showMenuBarIconChanged);
+    showMenuBarIconDidChange();
+}
+
+void SettingsStore::setDockIconStyle(AppDockIconStyle style)
+{
+    publish(dockIconStyle_, style, &SettingsStore::dockIconStyleChanged);
+    writeUserDefault(defaults_keys::dockIconStyle, rawValue(dockIconStyle_));
+}
+
+void SettingsStore::setUiAppearanceMode(UIAppearanceMode mode)
+{
+    publish(uiAppearanceMode_, mode, &SettingsStore::uiAppearanceModeChanged);
+    writeUserDefault(defaults_keys::uiAppearanceMode, rawValue(uiAppearanceMode_));
+}
+
+void SettingsStore::setShowPopularThemeBadges(bool shown)
+{
+    publish(showPopularThemeBadges_, shown, &SettingsStore::showPopularThemeBadgesChanged);
+    writeUserDefault(defaults_keys::showPopularThemeBadges, showPopularThemeBadges_);
+}
+
+void SettingsStore::setWeatherPopularBadgeDismissed(bool dismissed)
+{
+    publish(weatherPopularBadgeDismissed_, dismissed, &SettingsStore::weatherPopularBadgeDismissedChanged);
+    writeUserDefault(defaults_keys::weatherPopularBadgeDismissed, weatherPopularBadgeDismissed_);
+}
+
+void SettingsStore::setPauseResumeShortcut(const KeyboardShortcut& shortcut)
+{
+    publish(pauseResumeShortcut_, shortcut, &SettingsStore::pauseResumeShortcutChanged);
+    pauseResumeShortcutDidChange();
+}
+
+QColor SettingsStore::tintColor() const
+{
+    return toQColor(values_.tint);
+}
+
+void SettingsStore::setTintColor(const QColor& color)
+{
+    setTint(fromQColor(color));
+}
+
+QColor SettingsStore::magneticFilamentQColor() const
+{
+    return toQColor(values_.magneticFilamentColor);
+}
+
+void SettingsStore::setMagneticFilamentQColor(const QColor& color)
+{
+    setMagneticFilamentColor(fromQColor(color));
+}
+
+QColor SettingsStore::netQColor() const
+{
+    return toQColor(values_.netColor);
+}
+
+void SettingsStore::setNetQColor(const QColor& color)
+{
+    setNetColor(fromQColor(color));
+}
+
+QColor SettingsStore::gardenVaseQColor() const
+{
+    return toQColor(values_.gardenVaseColor);
+}
+
+void SettingsStore::setGardenVaseQColor(const QColor& color)
+{
+    setGardenVaseColor(fromQColor(color));
+}
+
+// --- Observers ---
+
+void SettingsStore::syncMagneticFilamentColor()
+{
+    MagneticParameters magnetic = values_.magnetic;
+    magnetic.filamentColor = RGBAColor::opaque(values_.magneticFilamentColor);
+    publish(values_.magnetic, std::move(magnetic), &SettingsStore::magneticChanged);
+    buildSettingsSnapshot();
+}
+
+void SettingsStore::syncNetColor()
+{
+    NetParameters net = values_.net;
+    net.color = values_.netColor;
+    publish(values_.net, std::move(net), &SettingsStore::netChanged);
+    buildSettingsSnapshot();
+}
+
+void SettingsStore::syncGardenVaseColor()
+{
+    GardenParameters garden = values_.garden;
+    garden.vaseColor = values_.gardenVaseColor;
+    publish(values_.garden, std::move(garden), &SettingsStore::gardenChanged);
+    buildSettingsSnapshot();
+}
+
+void SettingsStore::frameRateLimitDidChange()
+{
+    writeUserDefault(defaults_keys::frameRateLimit, rawValue(frameRateLimit_));
+    buildSettingsSnapshot();
+}
+
+// One of the Dock icon and the menu-bar icon is always on: switching one off
+// while the other is off turns the other back on.
+void SettingsStore::showDockIconDidChange()
+{
+    writeUserDefault(defaults_keys::showDockIcon, showDockIcon_);
+    if (isAdjustingAppIconVisibility_ || showDockIcon_ || showMenuBarIcon_)
+        return;
+    FlagScope adjusting(isAdjustingAppIconVisibility_);
+    setShowMenuBarIcon(true);
+}
+
+void SettingsStore::showMenuBarIconDidChange()
+{
+    writeUserDefault(defaults_keys::showMenuBarIcon, showMenuBarIcon_);
+    if (isAdjustingAppIconVisibility_ || showDockIcon_ || showMenuBarIcon_)
+        return;
+    FlagScope adjusting(isAdjustingAppIconVisibility_);
+    setShowDockIcon(true);
+}
+
+void SettingsStore::pauseResumeShortcutDidChange()
+{
+    writeUserDefaultData(defaults_keys::pauseResumeShortcut, encodeKeyboardShortcut(pauseResumeShortcut_));
+}
+
+// --- Per-display enablement ---
+
+void SettingsStore::updateActiveDisplays(const std::vector<std::uint32_t>& displayIDs)
+{
+    setActiveDisplayIDs(DisplayIdSet(displayIDs.begin(), displayIDs.end()));
+    DisplayToggles toggles = displayToggles_;
+    bool added = false;
+    for (std::uint32_t id : displayIDs)
+        added |= toggles.emplace(id, true).second;
+    if (added)
+        setDisplayToggles(toggles);
+}
+
+bool SettingsStore::isDisplayEnabled(std::uint32_t displayID) const
+{
+    const auto it = displayToggles_.find(displayID);
+    return it == displayToggles_.end() || it->second;
+}
+
+void SettingsStore::setDisplayEnabled(bool enabled, std::uint32_t displayID)
+{
+    if (!displayToggles_.contains(displayID))
+        return;
+    DisplayToggles toggles = displayToggles_;
+    toggles[displayID] = enabled;
+    setDisplayToggles(toggles);
+}
+
+} // namespace halcyonite

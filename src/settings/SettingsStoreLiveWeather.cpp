@@ -1,0 +1,153 @@
+// SettingsStore: the weather record's live-sync switch, the one-minute
+// refresh timer and the one refresh that may run at a time. What a refresh
+// fetches is the LiveWeatherService's business.
+
+#include "settings/LiveWeatherService.h"
+#include "settings/SettingsStore.h"
+
+#include <QTimer>
+
+namespace halcyonite {
+
+LiveWeatherRefresh::LiveWeatherRefresh(SettingsStore& store) : store_(&store) {}
+
+WeatherParameters LiveWeatherRefresh::currentWeather() const
+{
+    return store_ ? store_->weather() : WeatherParameters{};
+}
+
+void LiveWeatherRefresh::setStatusText(const QString& text)
+{
+    if (reporting())
+        store_->setWeatherLiveStatusText(text);
+}
+
+void LiveWeatherRefresh::setWeatherParameters(const WeatherParameters& parameters)
+{
+    if (reporting())
+        store_->setWeatherParameters(parameters);
+}
+
+void LiveWeatherRefresh::setLastUpdatedAt(const QDateTime& time)
+{
+    if (reporting())
+        store_->setWeatherLiveLastUpdatedAt(time);
+}
+
+void LiveWeatherRefresh::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    if (store_)
+        store_->liveWeatherRefreshFinished(this);
+}
+
+void SettingsStore::setWeatherParameters(const WeatherParameters& weather)
+{
+    const WeatherParameters old = values_.weather;
+    publish(values_.weather, weather, &SettingsStore::weatherChanged);
+    const WeatherParameters now = values_.weather;
+    weatherDidChange(old, now);
+    buildSettingsSnapshot();
+}
+
+void SettingsStore::weatherDidChange(const WeatherParameters& old, const WeatherParameters& now)
+{
+    if (old.liveSyncEnabled == now.liveSyncEnabled)
+        return;
+    if (now.liveSyncEnabled)
+        startLiveWeatherSync();
+    else
+        updateLiveWeatherSync();
+}
+
+void SettingsStore::startLiveWeatherSync()
+{
+    WeatherParameters before = values_.weather;
+    before.liveSyncEnabled = false;
+    weatherParamsBeforeLiveSync_ = before;
+    setWeatherLiveStatusText(liveSyncStartedText);
+    startWeatherRefreshTimer();
+    requestLiveWeatherRefresh(false);
+}
+
+void SettingsStore::updateLiveWeatherSync()
+{
+    cancelLiveWeatherRefresh();
+    if (weatherLiveRefreshTimer_) {
+        weatherLiveRefreshTimer_->stop();
+        weatherLiveRefreshTimer_->deleteLater();
+        weatherLiveRefreshTimer_ = nullptr;
+    }
+    setWeatherLiveStatusText(liveSyncOffText);
+    if (!weatherParamsBeforeLiveSync_)
+        return;
+    // Forgotten before it is written back, so the write cannot find it again.
+    WeatherParameters before = *weatherParamsBeforeLiveSync_;
+    weatherParamsBeforeLiveSync_.reset();
+    before.liveSyncEnabled = false;
+    setWeatherParameters(before);
+}
+
+void SettingsStore::startWeatherRefreshTimer()
+{
+    if (weatherLiveRefreshTimer_) {
+        weatherLiveRefreshTimer_->stop();
+        weatherLiveRefreshTimer_->deleteLater();
+    }
+    weatherLiveRefreshTimer_ = new QTimer(this);
+    weatherLiveRefreshTimer_->setInterval(weatherLiveRefreshIntervalSeconds * 1000);
+    weatherLiveRefreshTimer_->setTimerType(Qt::CoarseTimer);
+    connect(weatherLiveRefreshTimer_, &QTimer::timeout, this, &SettingsStore::weatherRefreshTimerFired);
+    weatherLiveRefreshTimer_->start();
+}
+
+bool SettingsStore::isWeatherRefreshTimerActive() const
+{
+    return weatherLiveRefreshTimer_ && weatherLiveRefreshTimer_->isActive();
+}
+
+void SettingsStore::weatherRefreshTimerFired()
+{
+    // Queued with the store as context: dropped if the store is gone.
+    QMetaObject::invokeMethod(this, [this] { requestLiveWeatherRefresh(false); }, Qt::QueuedConnection);
+}
+
+void SettingsStore::requestLiveWeatherRefresh(bool userInitiated)
+{
+    if (!values_.weather.liveSyncEnabled) {
+        if (userInitiated)
+            setWeatherLiveStatusText(liveSyncNeededText);
+        return;
+    }
+    if (weatherLiveRefreshTask_ || !services_.liveWeather)
+        return;
+    auto refresh = std::make_shared<LiveWeatherRefresh>(*this);
+    weatherLiveRefreshTask_ = refresh;
+    // The refresh starts from the event loop, after the change that asked
+    // for it has finished; one cancelled meanwhile never starts.
+    QMetaObject::invokeMethod(
+        this,
+        [this, refresh] {
+            if (!refresh->isCancelled())
+                services_.liveWeather->startRefresh(refresh);
+        },
+        Qt::QueuedConnection);
+}
+
+void SettingsStore::liveWeatherRefreshFinished(const LiveWeatherRefresh* refresh)
+{
+    if (weatherLiveRefreshTask_.get() == refresh)
+        weatherLiveRefreshTask_.reset();
+}
+
+void SettingsStore::cancelLiveWeatherRefresh()
+{
+    if (!weatherLiveRefreshTask_)
+        return;
+    weatherLiveRefreshTask_->cancel();
+    weatherLiveRefreshTask_.reset();
+}
+
+} // namespace halcyonite

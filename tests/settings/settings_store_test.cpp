@@ -1,0 +1,486 @@
+// The settings store: start-up from the user defaults, the application-level
+// settings and their keys, notification on every write, the colour pickers,
+// the per-display switches and the snapshot each change hands the engine.
+
+#include "settings/StoreFixture.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+namespace halcyonite::testing {
+namespace {
+
+using SettingsStoreTest = StoreFixture;
+
+TEST_F(SettingsStoreTest, firstStartWritesTheApplicationKeysAndThePayloadButNoTheme)
+{
+    SettingsStore& s = launch();
+    EXPECT_TRUE(s.launchAtLogin());
+    EXPECT_TRUE(s.showDockIcon());
+    EXPECT_TRUE(s.showMenuBarIcon());
+    EXPECT_TRUE(s.showPopularThemeBadges());
+    EXPECT_FALSE(s.weatherPopularBadgeDismissed());
+    EXPECT_EQ(s.dockIconStyle(), AppDockIconStyle::light);
+    EXPECT_EQ(s.uiAppearanceMode(), UIAppearanceMode::dark);
+    EXPECT_EQ(s.pauseResumeShortcut(), KeyboardShortcut::defaultPauseResume());
+    EXPECT_EQ(s.frameRateLimit(), FrameRateLimit::fps48);
+    EXPECT_EQ(s.theme(), FluidTheme::contour);
+    EXPECT_TRUE(s.isEnabled());
+
+    // What another program finds in the file: each key with its kind.
+    const std::string keys = readDefaultsWithPython(
+        "for k in sorted(plist):\n"
+        "    print(k, type(plist[k]).__name__, plist[k] if not isinstance(plist[k], bytes) else '')\n");
+    EXPECT_EQ(keys, "dock_icon_style str light\n"
+                    "frame_rate_limit str fps48\n"
+                    "launch_at_login_enabled bool True\n"
+                    "pause_resume_shortcut_v1 bytes \n"
+                    "runtime_scene_payload_v1 bytes \n"
+                    "show_dock_icon_enabled bool True\n"
+                    "show_menu_bar_icon_enabled bool True\n"
+                    "show_popular_theme_badges bool True\n"
+                    "ui_appearance_mode str dark\n"
+                    "weather_popular_badge_dismissed bool False\n");
+    EXPECT_EQ(readDefaultsWithPython("print(json.loads(plist['pause_resume_shortcut_v1']), end='')"),
+              "{'keyCode': 35, 'modifiers': 1703936}");
+}
+
+// What a stored value gives and what the key holds afterwards.
+struct StoredKeyCase {
+    const char* name;
+    std::function<void(platform::UserDefaults&)> seed;
+    std::function<void(const SettingsStore&)> expectStore;
+    std::function<void(const platform::UserDefaults&)> expectKeys;
+};
+
+TEST_F(SettingsStoreTest, storedApplicationKeysAreReadAndUnusableOnesRewritten)
+{
+    using UD = platform::UserDefaults;
+    const std::vector<StoredKeyCase> cases{
+        {"both icons stored off: the Dock icon comes back",
+         [](UD& d) {
+             d.setBool("show_dock_icon_enabled", false);
+             d.setBool("show_menu_bar_icon_enabled", false);
+         },
+         [](const SettingsStore& s) {
+             EXPECT_TRUE(s.showDockIcon());
+             EXPECT_FALSE(s.showMenuBarIcon());
+         },
+         [](const UD& d) {
+             EXPECT_EQ(d.value("show_dock_icon_enabled"), platform::PropertyList(true));
+             EXPECT_EQ(d.value("show_menu_bar_icon_enabled"), platform::PropertyList(false));
+         }},
+        {"a stored false is a value",
+         [](UD& d) {
+             d.setBool("launch_at_login_enabled", false);
+             d.setBool("show_popular_theme_badges", false);
+             d.setBool("weather_popular_badge_dismissed", true);
+         },
+         [](const SettingsStore& s) {
+             EXPECT_FALSE(s.launchAtLogin());
+             EXPECT_FALSE(s.showPopularThemeBadges());
+             EXPECT_TRUE(s.weatherPopularBadgeDismissed());
+         },
+         [](const UD& d) { EXPECT_EQ(d.value("launch_at_login_enabled"), platform::PropertyList(false)); }},
+        {"a text under a Bool key reads as the platform reads it and is written back as a Bool",
+         [](UD& d) { d.setString("launch_at_login_enabled", "NO"); },
+         [](const SettingsStore& s) { EXPECT_FALSE(s.launchAtLogin()); },
+         [](const UD& d) { EXPECT_EQ(d.value("launch_at_login_enabled"), platform::PropertyList(false)); }},
+        {"a style differing in letter case is no style",
+         [](UD& d) { d.setString("dock_icon_style", "Classic"); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.dockIconStyle(), AppDockIconStyle::light); },
+         [](const UD& d) { EXPECT_EQ(d.stringValue("dock_icon_style"), "light"); }},
+        {"a stored style and appearance are kept",
+         [](UD& d) {
+             d.setString("dock_icon_style", "classic");
+             d.setString("ui_appearance_mode", "light");
+         },
+         [](const SettingsStore& s) {
+             EXPECT_EQ(s.dockIconStyle(), AppDockIconStyle::classic);
+             EXPECT_EQ(s.uiAppearanceMode(), UIAppearanceMode::light);
+         },
+         [](const UD& d) { EXPECT_EQ(d.stringValue("ui_appearance_mode"), "light"); }},
+        {"an unknown frame-rate text gives fps48",
+         [](UD& d) { d.setString("frame_rate_limit", "fps120"); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.frameRateLimit(), FrameRateLimit::fps48); },
+         [](const UD& d) { EXPECT_EQ(d.stringValue("frame_rate_limit"), "fps48"); }},
+        {"a stored limit is kept and reaches the snapshot",
+         [](UD& d) { d.setString("frame_rate_limit", "unlimited"); },
+         [](const SettingsStore& s) {
+             EXPECT_EQ(s.frameRateLimit(), FrameRateLimit::unlimited);
+             EXPECT_EQ(s.latestSnapshot()->frameRateLimit, FrameRateLimit::unlimited);
+         },
+         [](const UD& d) { EXPECT_EQ(d.stringValue("frame_rate_limit"), "unlimited"); }},
+        {"undecodable shortcut data gives the default, rewritten as JSON",
+         [](UD& d) { d.setData("pause_resume_shortcut_v1", {'{', '"', 'k'}); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.pauseResumeShortcut(), KeyboardShortcut::defaultPauseResume()); },
+         [](const UD& d) {
+             const auto data = d.dataValue("pause_resume_shortcut_v1");
+             ASSERT_TRUE(data);
+             EXPECT_EQ(std::string(data->begin(), data->end()), R"({"keyCode":35,"modifiers":1703936})");
+         }},
+        {"a stored shortcut is kept",
+         [](UD& d) {
+             const std::string json = R"({"keyCode":49,"modifiers":262144})";
+             d.setData("pause_resume_shortcut_v1", {json.begin(), json.end()});
+         },
+         [](const SettingsStore& s) {
+             EXPECT_EQ(s.pauseResumeShortcut(), (KeyboardShortcut{49, KeyboardShortcut::controlBit}));
+         },
+         [](const UD&) {}},
+    };
+    for (const StoredKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        quit();
+        ASSERT_NO_THROW(std::filesystem::remove(defaultsFile()));
+        c.seed(defaults());
+        c.expectStore(launch());
+        c.expectKeys(defaults());
+    }
+}
+
+TEST_F(SettingsStoreTest, aMissingAppearanceFollowsTheDesktopAndIsWritten)
+{
+    for (UIAppearanceMode desktop : {UIAppearanceMode::dark, UIAppearanceMode::light}) {
+        quit();
+        std::filesystem::remove(defaultsFile());
+        SettingsStoreServices services;
+        services.systemAppearance = [desktop] { return desktop; };
+        EXPECT_EQ(launch(std::move(services)).uiAppearanceMode(), desktop);
+        EXPECT_EQ(defaults().stringValue("ui_appearance_mode"), std::string(rawValue(desktop)));
+    }
+}
+
+TEST_F(SettingsStoreTest, oneOfTheTwoIconsStaysOn)
+{
+    SettingsStore& s = launch();
+    s.setShowMenuBarIcon(false);
+    EXPECT_TRUE(s.showDockIcon()) << "switching one off while the other is on changes nothing else";
+    s.setShowDockIcon(false);
+    EXPECT_TRUE(s.showMenuBarIcon()) << "the Dock icon off with the menu-bar icon off turns that on";
+    EXPECT_FALSE(s.showDockIcon());
+    EXPECT_EQ(defaults().boolValue("show_menu_bar_icon_enabled"), true);
+    s.setShowMenuBarIcon(false);
+    EXPECT_TRUE(s.showDockIcon());
+    EXPECT_FALSE(s.showMenuBarIcon());
+    EXPECT_EQ(defaults().boolValue("show_dock_icon_enabled"), true);
+    EXPECT_EQ(defaults().boolValue("show_menu_bar_icon_enabled"), false);
+}
+
+TEST_F(SettingsStoreTest, aWriteOfTheSameValueStillNotifiesAndRunsItsObserver)
+{
+    SettingsStore& s = launch();
+    QSignalSpy styleChanged(&s, &SettingsStore::dockIconStyleChanged);
+    QSignalSpy contourChanged(&s, &SettingsStore::contourChanged);
+    QSignalSpy rebuilt(&s, &SettingsStore::snapshotRebuilt);
+
+    defaults().remove("dock_icon_style");
+    s.setDockIconStyle(s.dockIconStyle());
+    EXPECT_EQ(styleChanged.count(), 1);
+    EXPECT_EQ(defaults().stringValue("dock_icon_style"), "light") << "the observer wrote the key again";
+
+    s.setContour(s.contour());
+    EXPECT_EQ(contourChanged.count(), 1);
+    EXPECT_EQ(rebuilt.count(), 1);
+}
+
+TEST_F(SettingsStoreTest, applicationSettingsAreWrittenAtOnceAndKeptOverARestart)
+{
+    SettingsStore& s = launch();
+    s.setLaunchAtLogin(false);
+    s.setDockIconStyle(AppDockIconStyle::classic);
+    s.setUiAppearanceMode(UIAppearanceMode::light);
+    s.setShowPopularThemeBadges(false);
+    s.setWeatherPopularBadgeDismissed(true);
+    s.setPauseResumeShortcut({12, KeyboardShortcut::commandBit});
+    s.setFrameRateLimit(FrameRateLimit::fps60);
+    // In memory at once, before any file write.
+    EXPECT_EQ(defaults().stringValue("frame_rate_limit"), "fps60");
+    EXPECT_EQ(defaults().boolValue("launch_at_login_enabled"), false);
+
+    SettingsStore& again = relaunch();
+    EXPECT_FALSE(again.launchAtLogin());
+    EXPECT_EQ(again.dockIconStyle(), AppDockIconStyle::classic);
+    EXPECT_EQ(again.uiAppearanceMode(), UIAppearanceMode::light);
+    EXPECT_FALSE(again.showPopularThemeBadges());
+    EXPECT_TRUE(again.weatherPopularBadgeDismissed());
+    EXPECT_EQ(again.pauseResumeShortcut(), (KeyboardShortcut{12, KeyboardShortcut::commandBit}));
+    EXPECT_EQ(again.frameRateLimit(), FrameRateLimit::fps60);
+    // Not kept between runs.
+    EXPECT_TRUE(again.isEnabled());
+    EXPECT_TRUE(again.displayToggles().empty());
+}
+
+// Counts the file writes of a user-defaults object and notes their threads.
+struct CountingWriter {
+    std::mutex mutex;
+    int writes = 0;
+    std::vector<std::thread::id> threads;
+
+    platform::UserDefaults::Options options(std::chrono::milliseconds flushDelay)
+    {
+        platform::UserDefaults::Options o;
+        o.flushDelay = flushDelay;
+        o.writer = [this](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+            {
+                std::lock_guard guard(mutex);
+                ++writes;
+                threads.push_back(std::this_thread::get_id());
+            }
+            return platform::writeFileAtomically(path, bytes);
+        };
+        return o;
+    }
+    int count()
+    {
+        std::lock_guard guard(mutex);
+        return writes;
+    }
+};
+
+std::optional<QVScenePayload> storedPayload(const platform::UserDefaults& defaults)
+{
+    const auto data = defaults.dataValue("runtime_scene_payload_v1");
+    if (!data)
+        return std::nullopt;
+    auto payload = decodeScenePayload(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+    if (!payload)
+        return std::nullopt;
+    return *payload;
+}
+
+TEST_F(SettingsStoreTest, aSliderDragIsKeptInMemoryAtOnceAndWrittenToDiskOnce)
+{
+    CountingWriter counter;
+    // A flush delay no test outlasts: only synchronize() writes the file.
+    platform::UserDefaults counting(defaultsFile(), counter.options(std::chrono::hours(1)));
+    SettingsStore s(counting);
+    EXPECT_EQ(counter.count(), 0) << "start-up writes nothing to disk by itself";
+
+    ContourParameters contour = s.contour();
+    for (int step = 0; step < 60; ++step) {
+        contour.lineDensity = 0.3f + 0.01f * float(step);
+        s.setContour(contour);
+        const auto payload = storedPayload(counting);
+        ASSERT_TRUE(payload);
+        EXPECT_EQ(payload->numbers.at("contourLineDensity"), contour.lineDensity) << "reads see each step at once";
+    }
+    EXPECT_EQ(counter.count(), 0) << "no change waits for the disk";
+    EXPECT_TRUE(counting.synchronize());
+    EXPECT_EQ(counter.count(), 1) << "sixty changes, one file write";
+}
+
+TEST_F(SettingsStoreTest, theFileIsWrittenOffTheMainThreadShortlyAfterAChange)
+{
+    CountingWriter counter;
+    platform::UserDefaults counting(defaultsFile(), counter.options(std::chrono::milliseconds(20)));
+    SettingsStore s(counting);
+    s.setFrameRateLimit(FrameRateLimit::fps30);
+    for (int waited = 0; counter.count() == 0 && waited < 10000; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(counter.count(), 0);
+    std::lock_guard guard(counter.mutex);
+    EXPECT_NE(counter.threads.front(), std::this_thread::get_id());
+}
+
+TEST_F(SettingsStoreTest, colourPickersFeedTheirRecordsAndStayOutOfTheSnapshot)
+{
+    SettingsStore& s = launch();
+    s.setNetColor({0.1f, 0.2f, 0.3f});
+    s.setGardenVaseColor({0.4f, 0.5f, 0.6f});
+    s.setMagneticFilamentColor({0.7f, 0.8f, 0.9f});
+    const auto snapshot = s.latestSnapshot();
+    EXPECT_EQ(snapshot->net.color, (RGBColor{0.1f, 0.2f, 0.3f}));
+    EXPECT_EQ(snapshot->garden.vaseColor, (RGBColor{0.4f, 0.5f, 0.6f}));
+    EXPECT_EQ(snapshot->magnetic.filamentColor, (RGBAColor{0.7f, 0.8f, 0.9f, 1.0f}));
+
+    // A colour from a colour well: an invalid one has no sRGB form and is white.
+    s.setTintColor(QColor());
+    EXPECT_EQ(s.latestSnapshot()->tint, (RGBColor{1.0f, 1.0f, 1.0f}));
+    s.setTintColor(QColor::fromHsvF(0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(s.latestSnapshot()->tint, (RGBColor{1.0f, 0.0f, 0.0f}));
+    s.setNetQColor(QColor(255, 0, 255));
+    EXPECT_EQ(s.net().color, (RGBColor{1.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(s.netQColor(), QColor(255, 0, 255));
+}
+
+TEST_F(SettingsStoreTest, withoutAPayloadTheRecordsStartFromTheStartupColours)
+{
+    SettingsStore& s = launch();
+    EXPECT_EQ(s.garden().vaseColor, (RGBColor{0.97f, 0.82f, 0.62f})) << "copied from the picker at start-up";
+    EXPECT_EQ(s.net().color, NetParameters{}.color);
+    EXPECT_EQ(s.magnetic().filamentColor, MagneticParameters{}.filamentColor);
+}
+
+TEST_F(SettingsStoreTest, snapshotCarriesWhatTheEngineDrawsWithAndNothingElse)
+{
+    bool reduceMotion = false;
+    SettingsStoreServices services;
+    services.reduceMotion = [&] { return reduceMotion; };
+    SettingsStore& s = launch(std::move(services));
+
+    s.setIsEnabled(false);
+    s.setMasterIntensity(0.1);
+    s.setAutoPilotSpeed(0.3);
+    auto snapshot = s.latestSnapshot();
+    EXPECT_FALSE(snapshot->isEnabled);
+    EXPECT_EQ(snapshot->masterIntensity, 0.1f);
+    EXPECT_EQ(snapshot->autoPilotSpeed, 0.3f);
+
+    // Reduce motion is read when a snapshot is built, not watched.
+    reduceMotion = true;
+    EXPECT_FALSE(s.latestSnapshot()->reduceMotionEnabled);
+    s.setIsEnabled(true);
+    EXPECT_TRUE(s.latestSnapshot()->reduceMotionEnabled);
+
+    // Writes that are not in the snapshot leave it as it is.
+    snapshot = s.latestSnapshot();
+    s.setActiveDisplayIDs({1, 2});
+    s.setWeatherLiveStatusText(QStringLiteral("x"));
+    s.setWeatherLiveLastUpdatedAt(QDateTime::currentDateTimeUtc());
+    s.setLaunchAtLogin(false);
+    s.setPauseHotkeyStatusMessage(QStringLiteral("taken"));
+    EXPECT_EQ(s.latestSnapshot(), snapshot);
+
+    // A snapshot handed out never changes.
+    const float before = snapshot->contour.lineDensity;
+    ContourParameters contour = s.contour();
+    contour.lineDensity = before + 1.0f;
+    s.setContour(contour);
+    EXPECT_EQ(snapshot->contour.lineDensity, before);
+    EXPECT_EQ(s.latestSnapshot()->contour.lineDensity, before + 1.0f);
+}
+
+TEST_F(SettingsStoreTest, frameRateLimitIsStoredByRawValue)
+{
+    SettingsStore& s = launch();
+    for (FrameRateLimit limit : allCases<FrameRateLimit>()) {
+        s.setFrameRateLimit(limit);
+        EXPECT_EQ(defaults().stringValue("frame_rate_limit"), std::string(rawValue(limit)));
+        EXPECT_EQ(s.latestSnapshot()->frameRateLimit, limit);
+    }
+}
+
+// --- Per-display enablement ---
+
+TEST_F(SettingsStoreTest, displaysReportedByTheEngineStartSwitchedOnAndKeepTheirSwitch)
+{
+    SettingsStore& s = launch();
+    QSignalSpy rebuilt(&s, &SettingsStore::snapshotRebuilt);
+    QSignalSpy activeChanged(&s, &SettingsStore::activeDisplayIDsChanged);
+    QSignalSpy togglesChanged(&s, &SettingsStore::displayTogglesChanged);
+
+    s.updateActiveDisplays({1, 2});
+    EXPECT_EQ(s.displayToggles(), (DisplayToggles{{1, true}, {2, true}}));
+    EXPECT_EQ(s.activeDisplayIDs(), (DisplayIdSet{1, 2}));
+    EXPECT_EQ(rebuilt.count(), 1);
+
+    s.updateActiveDisplays({1, 2});
+    EXPECT_EQ(activeChanged.count(), 2) << "the report is published every time";
+    EXPECT_EQ(togglesChanged.count(), 1) << "nothing new: the switches are not written";
+    EXPECT_EQ(rebuilt.count(), 1);
+
+    s.setDisplayEnabled(false, 2);
+    s.updateActiveDisplays({1});
+    s.updateActiveDisplays({1, 2});
+    EXPECT_FALSE(s.isDisplayEnabled(2)) << "a display that returns finds its switch";
+    EXPECT_EQ(s.latestSnapshot()->displayEnabled, (DisplayToggles{{1, true}, {2, false}}));
+
+    const int before = rebuilt.count();
+    s.setDisplayEnabled(false, 7);
+    EXPECT_TRUE(s.isDisplayEnabled(7)) << "a display never reported is not switched";
+    EXPECT_FALSE(s.displayToggles().contains(7));
+    EXPECT_EQ(rebuilt.count(), before);
+
+    s.setDisplayEnabled(false, 1);
+    EXPECT_EQ(s.latestSnapshot()->displayEnabled, (DisplayToggles{{1, false}, {2, false}}))
+        << "every display may be off";
+}
+
+// --- Theme switching and each theme's controls ---
+
+TEST_F(SettingsStoreTest, aThemeSeenForTheFirstTimeShowsItsOwnDefaults)
+{
+    SettingsStore& s = launch();
+    s.setTheme(FluidTheme::tide);
+    EXPECT_EQ(s.masterIntensity(), double(0.92f));
+    EXPECT_EQ(s.lineBrightness(), double(0.3f));
+    EXPECT_EQ(s.tint(), RGBColor::fromBytes(58, 136, 254));
+    EXPECT_TRUE(s.autoPilotEnabled());
+    EXPECT_EQ(s.autoPilotSpeed(), 2.5);
+    EXPECT_EQ(defaults().stringValue("selected_theme_raw_value"), "tide");
+
+    s.setTheme(FluidTheme::neon);
+    EXPECT_EQ(s.autoPilotSpeed(), double(1.2f)) << "the float nearest 1.2, widened";
+}
+
+TEST_F(SettingsStoreTest, eachThemeRemembersItsControlsUntilTheUserReturns)
+{
+    SettingsStore& s = launch();
+    s.setTheme(FluidTheme::neon);
+    s.setLineBrightness(1.0);
+    s.setAutoPilotSpeed(2.0);
+    s.setTint({0.5f, 0.25f, 0.125f});
+    s.setTheme(FluidTheme::space);
+    EXPECT_EQ(s.lineBrightness(), double(1.45f));
+    EXPECT_EQ(s.autoPilotSpeed(), 0.5);
+    s.setTheme(FluidTheme::neon);
+    EXPECT_EQ(s.lineBrightness(), 1.0);
+    EXPECT_EQ(s.autoPilotSpeed(), 2.0);
+    EXPECT_EQ(s.tint(), (RGBColor{0.5f, 0.25f, 0.125f}));
+}
+
+TEST_F(SettingsStoreTest, theAutopilotCannotBeSwitchedOffWhereTheThemeNeedsIt)
+{
+    SettingsStore& s = launch();
+    for (FluidTheme forced : {FluidTheme::tide, FluidTheme::neon, FluidTheme::math, FluidTheme::helix}) {
+        s.setTheme(forced);
+        s.setAutoPilotEnabled(false);
+        EXPECT_TRUE(s.autoPilotEnabled()) << rawValue(forced);
+        EXPECT_TRUE(s.rememberedAutoPilotEnabled(forced)) << rawValue(forced);
+        EXPECT_TRUE(s.latestSnapshot()->autoPilotEnabled);
+    }
+    s.setTheme(FluidTheme::smoke);
+    s.setAutoPilotEnabled(false);
+    s.setTheme(FluidTheme::contour);
+    s.setTheme(FluidTheme::smoke);
+    EXPECT_FALSE(s.autoPilotEnabled()) << "smoke's autopilot may be off and stays off";
+}
+
+TEST_F(SettingsStoreTest, selectingTheCurrentThemeKeepsItsControlsAndStoresItAgain)
+{
+    SettingsStore& s = launch();
+    s.setTheme(FluidTheme::glyphs);
+    EXPECT_EQ(defaults().stringValue("selected_theme_raw_value"), "glyphs");
+    s.setMasterIntensity(0.77);
+    s.setAutoPilotEnabled(true);
+    defaults().remove("selected_theme_raw_value");
+    s.setTheme(FluidTheme::glyphs);
+    EXPECT_EQ(s.masterIntensity(), double(0.77f)) << "kept, at the precision it is remembered with";
+    EXPECT_TRUE(s.autoPilotEnabled());
+    EXPECT_EQ(defaults().stringValue("selected_theme_raw_value"), "glyphs");
+}
+
+TEST_F(SettingsStoreTest, withoutAPayloadTheSavedThemeIsSelectedAtStartUp)
+{
+    defaults().setString("selected_theme_raw_value", "smoke");
+    SettingsStore& s = launch();
+    EXPECT_EQ(s.theme(), FluidTheme::smoke);
+    EXPECT_TRUE(s.autoPilotEnabled());
+    EXPECT_EQ(s.autoPilotSpeed(), double(0.6f));
+    EXPECT_EQ(s.lineBrightness(), double(1.35f));
+
+    quit();
+    std::filesystem::remove(defaultsFile());
+    defaults().setString("selected_theme_raw_value", "Smoke");
+    EXPECT_EQ(launch().theme(), FluidTheme::contour) << "a text naming no theme leaves contour";
+}
+
+} // namespace
+} // namespace halcyonite::testing
