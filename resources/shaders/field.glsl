@@ -1,0 +1,271 @@
+// The shared field: a scalar field most themes draw from. Every frame it is
+// rebuilt in passes over one grid of cells (row 0 at the top, like the cursor
+// and the display's points):
+//   clear_decay            starts the frame's influence and force textures over
+//   build_window_sdf       distance to the windows and their influence
+//   build_cursor_influence a soft bump around the cursor
+//   inject_forces          turns cursor and window influence into force
+//   autopilot_forces       the same force from the autopilot's wandering path
+//   integrate_field        decay, diffusion and force into the next field
+// Every texture is r16f. A half float overflows to infinity above 65504 and an
+// undefined texel may hold NaN, so every value read is made finite and every
+// value written is clamped: a bad texel must never spread through the field.
+// Dispatches are rounded up to whole thread groups, so each kernel first
+// checks that its cell lies inside the grid and inside the texture.
+
+const float kForceLimit = 1024.0;   // |force| written to the force texture
+const float kFieldLimit = 256.0;    // |field| written by integrate_field
+const float kFieldGain = 4.0;       // field gained per unit of force per second
+const float kMinimumDecay = 0.15;   // per second: the field settles even at zero damping
+const float kDiffusionRate = 8.0;   // cells squared per second
+const float kMaxDiffusionStep = 0.2; // explicit diffusion is stable below 0.25
+
+float finiteOrZero(float value)
+{
+    return (isnan(value) || isinf(value)) ? 0.0 : value;
+}
+
+vec2 finiteOrZero(vec2 value)
+{
+    return vec2(finiteOrZero(value.x), finiteOrZero(value.y));
+}
+
+bool outsideTexture(ivec2 cell, ivec2 size)
+{
+    return any(greaterThanEqual(cell, size)) || any(lessThan(cell, ivec2(0)));
+}
+
+//@shared field_geometry
+// The display in points as the cursor sees it; a block without a display size
+// falls back to one point per cell so the kernels stay finite.
+vec2 displayPoints(ivec2 grid)
+{
+    vec2 size = finiteOrZero(uniforms.displaySize);
+    return (size.x >= 1.0 && size.y >= 1.0) ? size : vec2(max(grid, ivec2(1)));
+}
+
+// The centre of a cell in display points.
+vec2 cellCentre(ivec2 cell, ivec2 grid)
+{
+    return (vec2(cell) + 0.5) * displayPoints(grid) / vec2(max(grid, ivec2(1)));
+}
+
+// How far the cursor reaches: a share of the shorter display side, never
+// less than two cells.
+float influenceRadius(ivec2 grid)
+{
+    vec2 points = displayPoints(grid);
+    float cell = max(points.x / float(max(grid.x, 1)), points.y / float(max(grid.y, 1)));
+    return max(0.05 * min(points.x, points.y), 2.0 * cell);
+}
+
+// A point's offset from `centre`, in radii.
+vec2 offsetInRadii(vec2 point, vec2 centre, ivec2 grid)
+{
+    return (point - centre) / influenceRadius(grid);
+}
+
+// Soft bump: 1 at the centre, falling off like a Gaussian.
+float softFalloff(vec2 offsetRadii)
+{
+    return exp(-0.5 * min(dot(offsetRadii, offsetRadii), 80.0));
+}
+
+// A velocity in display lengths per second, at most `limit` long.
+vec2 screensPerSecond(vec2 velocityPoints, ivec2 grid, float limit)
+{
+    vec2 points = displayPoints(grid);
+    vec2 velocity = finiteOrZero(velocityPoints) / max(points.x, points.y);
+    float speed = length(velocity);
+    return speed > limit ? velocity * (limit / speed) : velocity;
+}
+
+// Force of a moving source: a push that grows with speed, positive ahead of
+// the source and negative behind it, so the field is stirred along the path.
+float pushAlongMotion(vec2 offsetRadii, vec2 velocityScreens, float restingPush)
+{
+    float falloff = softFalloff(offsetRadii);
+    float ahead = dot(offsetRadii, velocityScreens);
+    return falloff * (restingPush + 0.6 * length(velocityScreens) + 1.2 * ahead);
+}
+
+//@compute clear_decay local_size(16, 16)
+layout(r16f, binding = HL_TEXTURE(0)) uniform image2D windowInfluence;
+layout(r16f, binding = HL_TEXTURE(1)) uniform image2D cursorInfluence;
+layout(r16f, binding = HL_TEXTURE(2)) uniform image2D force;
+
+void main()
+{
+    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
+    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, imageSize(force)))
+        return;
+    // Window influence fades over a few frames, so a window that moves leaves
+    // a short wake; cursor influence and force are rebuilt from scratch.
+    float fading = clamp(finiteOrZero(imageLoad(windowInfluence, cell).r), 0.0, 1.0) * 0.5;
+    imageStore(windowInfluence, cell, vec4(fading));
+    imageStore(cursorInfluence, cell, vec4(0.0));
+    imageStore(force, cell, vec4(0.0));
+}
+
+//@compute build_window_sdf local_size(16, 16)
+#define SIMULATION_UNIFORMS_INDEX 2
+//@include simulation_uniforms
+//@include field_geometry
+layout(r16f, binding = HL_TEXTURE(0)) uniform image2D windowDistance;
+layout(r16f, binding = HL_TEXTURE(1)) uniform image2D windowInfluence;
+
+// One window in display points, origin at the top left of the display.
+struct WindowRecord {
+    vec4 frame;          // x, y, width, height
+    vec2 velocity;       // points per second
+    uint isActiveApp;
+    uint reserved;
+};
+layout(std430, binding = HL_BUFFER(0)) readonly buffer WindowRecords {
+    WindowRecord windows[];
+};
+layout(std140, binding = HL_BUFFER(1)) uniform WindowCount {
+    uint windowCount;
+};
+
+const float kFarAway = 16384.0;
+
+float distanceToWindow(vec2 point, vec4 frame)
+{
+    vec2 halfSize = max(finiteOrZero(frame.zw), vec2(0.0)) * 0.5;
+    vec2 centre = finiteOrZero(frame.xy) + halfSize;
+    vec2 outside = abs(point - centre) - halfSize;
+    return length(max(outside, vec2(0.0))) + min(max(outside.x, outside.y), 0.0);
+}
+
+void main()
+{
+    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 size = imageSize(windowDistance);
+    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
+        return;
+    vec2 point = cellCentre(cell, size);
+    // The count comes separately from the records: never read past the buffer.
+    uint count = min(windowCount, uint(windows.length()));
+    float nearest = kFarAway;
+    for (uint i = 0u; i < count; ++i)
+        nearest = min(nearest, distanceToWindow(point, windows[i].frame));
+    nearest = clamp(nearest, -kFarAway, kFarAway);
+    float reach = influenceRadius(size);
+    float influence = nearest <= 0.0 ? 1.0 : exp(-nearest / reach);
+    float previous = clamp(finiteOrZero(imageLoad(windowInfluence, cell).r), 0.0, 1.0);
+    imageStore(windowDistance, cell, vec4(nearest));
+    imageStore(windowInfluence, cell, vec4(max(previous, influence)));
+}
+
+//@compute build_cursor_influence local_size(16, 16)
+//@include simulation_uniforms
+//@include field_geometry
+layout(r16f, binding = HL_TEXTURE(0)) uniform image2D cursorInfluence;
+
+void main()
+{
+    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 size = imageSize(cursorInfluence);
+    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
+        return;
+    vec2 offset = offsetInRadii(cellCentre(cell, size), finiteOrZero(uniforms.cursorPosition), size);
+    imageStore(cursorInfluence, cell, vec4(softFalloff(offset)));
+}
+
+//@compute inject_forces local_size(16, 16)
+//@include simulation_uniforms
+//@include field_geometry
+layout(r16f, binding = HL_TEXTURE(0)) uniform image2D windowInfluence;
+layout(r16f, binding = HL_TEXTURE(1)) uniform image2D cursorInfluence;
+layout(r16f, binding = HL_TEXTURE(2)) uniform image2D force;
+
+void main()
+{
+    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 size = imageSize(force);
+    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
+        return;
+    vec2 offset = offsetInRadii(cellCentre(cell, size), finiteOrZero(uniforms.cursorPosition), size);
+    vec2 velocity = screensPerSecond(uniforms.cursorVelocity, size, 4.0);
+    // A resting cursor adds nothing: the field only moves while the cursor does.
+    float cursorPush = pushAlongMotion(offset, velocity, 0.0);
+    float window = clamp(finiteOrZero(imageLoad(windowInfluence, cell).r), 0.0, 1.0);
+    float total = finiteOrZero(imageLoad(force, cell).r)
+                + finiteOrZero(uniforms.cursorForce) * cursorPush
+                + finiteOrZero(uniforms.windowForce) * window;
+    imageStore(force, cell, vec4(clamp(finiteOrZero(total), -kForceLimit, kForceLimit)));
+}
+
+//@compute autopilot_forces local_size(16, 16)
+//@include simulation_uniforms
+//@include field_geometry
+layout(r16f, binding = HL_TEXTURE(0)) uniform image2D force;
+
+// A slow companion of the autopilot cursor, in display shares (0 ... 1).
+vec2 wandererPoint(float phase, float t)
+{
+    return vec2(0.5 + 0.36 * sin(0.23 * t + phase) * cos(0.11 * t + 1.3 * phase),
+                0.5 + 0.34 * cos(0.19 * t + 2.1 * phase) * sin(0.07 * t + phase + 0.8));
+}
+
+void main()
+{
+    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 size = imageSize(force);
+    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
+        return;
+    vec2 point = cellCentre(cell, size);
+    vec2 points = displayPoints(size);
+
+    // The autopilot cursor itself (the block carries its point and motion):
+    // it pushes a little even at rest, so a centred autopilot still breathes.
+    vec2 offset = offsetInRadii(point, finiteOrZero(uniforms.cursorPosition), size);
+    vec2 velocity = screensPerSecond(uniforms.cursorVelocity, size, 4.0);
+    float total = pushAlongMotion(offset, velocity, 0.35);
+
+    // Two wide, gentle companions drifting on their own paths, one raising
+    // and one lowering the field, so the surface never settles flat.
+    float speed = max(finiteOrZero(uniforms.autoPilotSpeed), 0.0);
+    float t = mod(finiteOrZero(uniforms.time), 86400.0) * (0.85 * speed + 0.25);
+    for (int i = 0; i < 2; ++i) {
+        float phase = 1.7 + 2.9 * float(i);
+        vec2 here = wandererPoint(phase, t) * points;
+        vec2 before = wandererPoint(phase, t - 0.1) * points;
+        vec2 wide = offsetInRadii(point, here, size) * 0.5;
+        vec2 motion = screensPerSecond((here - before) * 10.0, size, 4.0);
+        total += (i == 0 ? 0.5 : -0.5) * pushAlongMotion(wide, motion, 0.3);
+    }
+    imageStore(force, cell, vec4(clamp(finiteOrZero(total), -kForceLimit, kForceLimit)));
+}
+
+//@compute integrate_field local_size(16, 16)
+//@include simulation_uniforms
+layout(r16f, binding = HL_TEXTURE(0)) uniform image2D currentField;
+layout(r16f, binding = HL_TEXTURE(1)) uniform image2D force;
+layout(r16f, binding = HL_TEXTURE(2)) uniform image2D nextField;
+
+float fieldAt(ivec2 cell, ivec2 size)
+{
+    // Edges mirror the border cell, so nothing leaks out of the grid.
+    return finiteOrZero(imageLoad(currentField, clamp(cell, ivec2(0), size - 1)).r);
+}
+
+void main()
+{
+    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 size = min(imageSize(currentField), imageSize(nextField));
+    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
+        return;
+    float dt = clamp(finiteOrZero(uniforms.dt), 0.0, 0.25);
+    float damping = max(finiteOrZero(uniforms.damping), kMinimumDecay);
+
+    float here = fieldAt(cell, size);
+    float neighbours = fieldAt(cell + ivec2(1, 0), size) + fieldAt(cell - ivec2(1, 0), size)
+                     + fieldAt(cell + ivec2(0, 1), size) + fieldAt(cell - ivec2(0, 1), size);
+    float diffusion = min(kDiffusionRate * dt, kMaxDiffusionStep);
+    float next = here + diffusion * (neighbours - 4.0 * here);
+    next *= exp(-damping * dt);
+    next += dt * kFieldGain * clamp(finiteOrZero(imageLoad(force, cell).r), -kForceLimit, kForceLimit);
+    imageStore(nextField, cell, vec4(clamp(finiteOrZero(next), -kFieldLimit, kFieldLimit)));
+}

@@ -1,0 +1,211 @@
+#include "engine/SharedFieldBuilder.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/RenderingError.h"
+#include "engine/SimulationUniforms.h"
+#include "platform/gpu/Buffer.h"
+#include "platform/gpu/ComputeCommandEncoder.h"
+#include "platform/gpu/ComputePipelineState.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/Library.h"
+#include "platform/gpu/Texture.h"
+
+namespace halcyonite {
+
+namespace {
+
+// The texture slots of a record, in the order they are made.
+constexpr std::shared_ptr<gpu::Texture> SharedFieldResources::* kTextureSlots[] = {
+    &SharedFieldResources::sdfTexture,
+    &SharedFieldResources::windowInfluenceTexture,
+    &SharedFieldResources::cursorInfluenceTexture,
+    &SharedFieldResources::forceTexture,
+    &SharedFieldResources::scalarTextureA,
+    &SharedFieldResources::scalarTextureB,
+    &SharedFieldResources::weatherPrecipTexture,
+    &SharedFieldResources::weatherSnowAccumTexture,
+    &SharedFieldResources::weatherLightningTexture,
+    &SharedFieldResources::weatherFogTextureA,
+    &SharedFieldResources::weatherFogTextureB,
+};
+
+struct BufferSlot {
+    std::shared_ptr<gpu::Buffer> SharedFieldResources::* member;
+    std::size_t length;
+};
+
+constexpr BufferSlot kBufferSlots[] = {
+    {&SharedFieldResources::weatherRainBuffer, SharedFieldResources::rainBufferLength},
+    {&SharedFieldResources::weatherSnowBuffer, SharedFieldResources::snowBufferLength},
+    {&SharedFieldResources::weatherLightningStateBuffer, SharedFieldResources::lightningStateBufferLength},
+};
+
+constexpr std::size_t kHalfFloatBytes = 2;
+
+void logAllocationFailure(GridSize gridSize)
+{
+    qWarning().noquote() << QStringLiteral("SharedFieldBuilder: Failed to allocate shared field resources for grid %1x%2")
+                                .arg(gridSize.columns)
+                                .arg(gridSize.rows);
+}
+
+SimulationUniforms withGrid(const SimulationUniforms& block, GridSize gridSize)
+{
+    SimulationUniforms sized = block;
+    sized.gridSize = {gridSize.columns, gridSize.rows};
+    return sized;
+}
+
+} // namespace
+
+SharedFieldBuilder::SharedFieldBuilder(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library)
+    : device_(std::move(device)), library_(std::move(library))
+{
+    clearPipeline_ = makeFieldPipeline("clear_decay");
+    windowSDFPipeline_ = makeFieldPipeline("build_window_sdf");
+    cursorPipeline_ = makeFieldPipeline("build_cursor_influence");
+    forcePipeline_ = makeFieldPipeline("inject_forces");
+    autoPilotPipeline_ = makeFieldPipeline("autopilot_forces");
+    integratePipeline_ = makeFieldPipeline("integrate_field");
+}
+
+SharedFieldBuilder::~SharedFieldBuilder() = default;
+
+std::shared_ptr<gpu::ComputePipelineState> SharedFieldBuilder::makeFieldPipeline(const char* name) const
+{
+    auto function = library_ ? library_->makeFunction(name) : nullptr;
+    if (!function)
+        throw RenderingError::missingFunction(QString::fromLatin1(name));
+    return device_->makeComputePipelineState(std::move(function));
+}
+
+std::optional<SharedFieldResources> SharedFieldBuilder::makeResources(GridSize gridSize) const
+{
+    SharedFieldResources made;
+    made.gridSize = gridSize;
+    const auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r16Float, gridSize.columns,
+                                                              gridSize.rows,
+                                                              gpu::TextureUsage::shaderRead | gpu::TextureUsage::shaderWrite);
+    // New GPU textures hold whatever the memory held, NaN included, and the
+    // integration would carry a NaN along for ever: every texture starts at 0.
+    const std::vector<std::byte> zeros(std::size_t{gridSize.columns} * gridSize.rows * kHalfFloatBytes);
+    const auto whole = gpu::Region::make2D(0, 0, gridSize.columns, gridSize.rows);
+    for (const auto slot : kTextureSlots) {
+        auto texture = gridSize.columns && gridSize.rows ? device_->makeTexture(descriptor) : nullptr;
+        if (!texture) {
+            logAllocationFailure(gridSize);
+            return std::nullopt;
+        }
+        texture->replaceRegion(whole, 0, zeros.data(), std::size_t{gridSize.columns} * kHalfFloatBytes);
+        made.*slot = std::move(texture);
+    }
+    for (const BufferSlot& slot : kBufferSlots) {
+        auto buffer = device_->makeBuffer(slot.length);
+        if (!buffer) {
+            logAllocationFailure(gridSize);
+            return std::nullopt;
+        }
+        if (void* contents = buffer->contents())
+            std::memset(contents, 0, slot.length);
+        made.*slot.member = std::move(buffer);
+    }
+    made.useAAsSource = true;
+    made.useAAsWeatherFogSource = true;
+    return made;
+}
+
+void SharedFieldBuilder::prepareResources(std::span<const DisplayContext> displays)
+{
+    std::erase_if(resourcesByDisplay, [&](const auto& entry) {
+        const bool listed = std::any_of(displays.begin(), displays.end(),
+                                        [&](const DisplayContext& display) { return display.id == entry.first; });
+        return !listed && !preservedDisplayIDs.contains(entry.first);
+    });
+    for (const DisplayContext& display : displays) {
+        const auto existing = resourcesByDisplay.find(display.id);
+        if (existing != resourcesByDisplay.end() && existing->second.gridSize == display.gridSize)
+            continue;
+        if (auto made = makeResources(display.gridSize))
+            resourcesByDisplay.insert_or_assign(display.id, std::move(*made));
+    }
+}
+
+void SharedFieldBuilder::resetAllResources()
+{
+    for (auto& [displayID, resources] : resourcesByDisplay) {
+        if (auto made = makeResources(resources.gridSize))
+            resources = std::move(*made);
+    }
+}
+
+const SharedFieldResources* SharedFieldBuilder::resources(std::uint32_t displayID) const
+{
+    const auto found = resourcesByDisplay.find(displayID);
+    return found == resourcesByDisplay.end() ? nullptr : &found->second;
+}
+
+void SharedFieldBuilder::dispatchFieldThreads(gpu::ComputeCommandEncoder& encoder,
+                                              const std::shared_ptr<gpu::ComputePipelineState>& pipeline,
+                                              GridSize gridSize)
+{
+    const std::uint32_t width = std::max<std::uint32_t>(pipeline->threadExecutionWidth(), 1);
+    const std::uint32_t height = std::max<std::uint32_t>(pipeline->maxTotalThreadsPerThreadgroup() / width, 1);
+    encoder.setComputePipelineState(pipeline);
+    encoder.dispatchThreads(gpu::Size{gridSize.columns, gridSize.rows, 1}, gpu::Size{width, height, 1});
+}
+
+void SharedFieldBuilder::encodeFieldPasses(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                                           const SimulationUniforms& frameBlock,
+                                           const std::shared_ptr<gpu::Buffer>& windowBuffer,
+                                           std::uint32_t windowCount) const
+{
+    const SimulationUniforms block = withGrid(frameBlock, resources.gridSize);
+    const GridSize grid = resources.gridSize;
+
+    encoder.setTexture(resources.windowInfluenceTexture, 0);
+    encoder.setTexture(resources.cursorInfluenceTexture, 1);
+    encoder.setTexture(resources.forceTexture, 2);
+    dispatchFieldThreads(encoder, clearPipeline_, grid);
+
+    if (block.autoPilotEnabled == 0) {
+        if (block.windowInfluenceEnabled != 0 && windowBuffer) {
+            encoder.setTexture(resources.sdfTexture, 0);
+            encoder.setTexture(resources.windowInfluenceTexture, 1);
+            encoder.setBuffer(windowBuffer, 0, 0);
+            encoder.setValue(windowCount, 1);
+            encoder.setValue(block, 2);
+            dispatchFieldThreads(encoder, windowSDFPipeline_, grid);
+        }
+        encoder.setTexture(resources.cursorInfluenceTexture, 0);
+        encoder.setValue(block, 0);
+        dispatchFieldThreads(encoder, cursorPipeline_, grid);
+
+        encoder.setTexture(resources.windowInfluenceTexture, 0);
+        encoder.setTexture(resources.cursorInfluenceTexture, 1);
+        encoder.setTexture(resources.forceTexture, 2);
+        encoder.setValue(block, 0);
+        dispatchFieldThreads(encoder, forcePipeline_, grid);
+    } else {
+        encoder.setTexture(resources.forceTexture, 0);
+        encoder.setValue(block, 0);
+        dispatchFieldThreads(encoder, autoPilotPipeline_, grid);
+
+        encoder.setTexture(resources.cursorInfluenceTexture, 0);
+        encoder.setValue(block, 0);
+        dispatchFieldThreads(encoder, cursorPipeline_, grid);
+    }
+
+    encoder.setTexture(resources.currentField(), 0);
+    encoder.setTexture(resources.forceTexture, 1);
+    encoder.setTexture(resources.otherField(), 2);
+    encoder.setValue(block, 0);
+    dispatchFieldThreads(encoder, integratePipeline_, grid);
+    resources.useAAsSource = !resources.useAAsSource;
+}
+
+} // namespace halcyonite

@@ -1,0 +1,88 @@
+#pragma once
+// The shared field most themes draw from: six compute kernels and, for every
+// display and for the preview, one set of field resources. The frame loop
+// makes the builder follow the display list and resets the fields on a theme
+// change; the renderer encodes the field passes once per display and frame.
+//
+// Everything here runs on the render thread.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+
+#include "engine/DisplayContext.h"
+#include "engine/SharedFieldResources.h"
+
+namespace halcyonite {
+
+struct SimulationUniforms;
+
+namespace gpu {
+class Buffer;
+class ComputeCommandEncoder;
+class ComputePipelineState;
+class Device;
+class Library;
+} // namespace gpu
+
+class SharedFieldBuilder {
+public:
+    // Builds the six kernels in pass order. Throws RenderingError (code -1,
+    // "Missing Metal function: <name>") for the first kernel the library
+    // lacks; a kernel that does not compile throws the GPU layer's error.
+    SharedFieldBuilder(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library);
+    ~SharedFieldBuilder();
+    SharedFieldBuilder(const SharedFieldBuilder&) = delete;
+    SharedFieldBuilder& operator=(const SharedFieldBuilder&) = delete;
+
+    // Fresh resources of `gridSize`, every texture and buffer zeroed; none
+    // (and a log line) when the GPU cannot make one of them.
+    std::optional<SharedFieldResources> makeResources(GridSize gridSize) const;
+
+    // Follows the display list: drops the entries of displays that left (but
+    // not the preserved ones), keeps displays whose grid is unchanged, and
+    // makes resources for new or resized ones. A display whose new resources
+    // cannot be made keeps its old ones, if it had any.
+    void prepareResources(std::span<const DisplayContext> displays);
+
+    // Starts every field and weather state over, each at its own grid.
+    void resetAllResources();
+
+    const SharedFieldResources* resources(std::uint32_t displayID) const;
+
+    // Encodes one frame's field passes on `resources` and flips its
+    // useAAsSource, so currentField() is the field just written. The block
+    // goes to every pass with gridSize replaced by the resources' grid.
+    // `windowBuffer` and `windowCount` feed the window distance pass, which
+    // runs only while the block enables window influence.
+    void encodeFieldPasses(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                           const SimulationUniforms& block, const std::shared_ptr<gpu::Buffer>& windowBuffer,
+                           std::uint32_t windowCount) const;
+
+    // One thread per cell of `gridSize`, in groups of the kernel's own shape.
+    // Binds nothing; the weather passes use it too.
+    static void dispatchFieldThreads(gpu::ComputeCommandEncoder& encoder,
+                                     const std::shared_ptr<gpu::ComputePipelineState>& pipeline, GridSize gridSize);
+
+    // One entry per display that has a field, plus the preview's.
+    std::map<std::uint32_t, SharedFieldResources> resourcesByDisplay;
+    // Entries prepareResources never removes (the preview while it is shown).
+    std::set<std::uint32_t> preservedDisplayIDs;
+
+private:
+    std::shared_ptr<gpu::ComputePipelineState> makeFieldPipeline(const char* name) const;
+
+    std::shared_ptr<gpu::Device> device_;
+    std::shared_ptr<gpu::Library> library_;
+    std::shared_ptr<gpu::ComputePipelineState> clearPipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> windowSDFPipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> cursorPipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> forcePipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> autoPilotPipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> integratePipeline_;
+};
+
+} // namespace halcyonite
