@@ -1,0 +1,23 @@
+#pragma once
+// One scene packed for the trip out of one library and into another: the
+// record exactly as its library held it, and the bytes of its preview JPEG
+// (absent when the scene had none or it could not be read).
+
+#include "platform/PropertyList.h"
+#include "scenes/QVSceneRecord.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace halcyonite {
+
+struct QVSceneExchangeFile {
+    // The only version written and the only one accepted on import.
+    static constexpr std::int64_t currentVersion = 1;
+
+    std::int64_t version = currentVersion;
+    QVSceneRecord scene;
+    std::optional<platform::PropertyList::Data> previewJPEGData;
+};
+
+} // namespace halcyonite

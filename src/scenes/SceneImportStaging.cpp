@@ -1,0 +1,30 @@
+#include "scenes/SceneImportStaging.h"
+
+#include "scenes/PreviewFileName.h"
+#include "scenes/QVSceneExchangeFile.h"
+#include "scenes/SceneRecordCoding.h"
+
+namespace halcyonite {
+
+std::variant<StagedImport, SceneLibraryImportError> stageSceneImport(std::span<const std::uint8_t> fileBytes,
+                                                                     const std::string& fileName, const QUuid& newId,
+                                                                     SceneTime now)
+{
+    auto file = decodeSceneExchangeFile(fileBytes);
+    if (!file)
+        return SceneLibraryImportError::invalidFileContent(fileName);
+    if (file->version != QVSceneExchangeFile::currentVersion)
+        return SceneLibraryImportError::unsupportedVersion(fileName, file->version);
+
+    StagedImport staged{std::move(file->scene), std::nullopt};
+    staged.record.id = newId;
+    staged.record.updatedAt = now;
+    staged.record.previewFileName.reset();
+    if (file->previewJPEGData && !file->previewJPEGData->empty()) {
+        staged.record.previewFileName = previewFileNameForId(newId);
+        staged.previewData = std::move(file->previewJPEGData);
+    }
+    return staged;
+}
+
+} // namespace halcyonite

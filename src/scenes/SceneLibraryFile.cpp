@@ -1,0 +1,117 @@
+#include "scenes/SceneLibraryFile.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "scenes/PreviewFileName.h"
+#include "scenes/SceneRecordCoding.h"
+#include "scenes/WholeFileReader.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cmath>
+#include <system_error>
+
+namespace halcyonite {
+
+namespace fs = std::filesystem;
+
+SceneLibraryLocation SceneLibraryLocation::standard()
+{
+    return {platform::Paths::applicationSupport() / "SceneLibrary"};
+}
+
+platform::Status SceneLibraryLocation::ensureDirectories() const
+{
+    for (const fs::path& folder : {directory, previewsDirectory()}) {
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (error)
+            return platform::Status::failure("cannot create folder " + folder.string() + ": " + error.message());
+        if (!fs::is_directory(folder, error))
+            return platform::Status::failure("cannot create folder " + folder.string() + ": a file of that name is in the way");
+    }
+    return {};
+}
+
+namespace {
+
+std::string timeStamp(SceneTime now)
+{
+    double seconds = now.unixTime();
+    if (!std::isfinite(seconds))
+        seconds = 0;
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds), Qt::UTC)
+        .toString(QStringLiteral("yyyyMMdd-HHmmss"))
+        .toStdString();
+}
+
+// A name beside the library file that nothing uses yet.
+fs::path setAsideName(const fs::path& file, SceneTime now)
+{
+    const std::string base = file.filename().string() + ".unreadable-" + timeStamp(now);
+    fs::path candidate = file.parent_path() / base;
+    std::error_code error;
+    for (int n = 2; fs::symlink_status(candidate, error).type() != fs::file_type::not_found; ++n)
+        candidate = file.parent_path() / (base + "-" + std::to_string(n));
+    return candidate;
+}
+
+// A preview name from a file is used only when it names a file directly in
+// the previews folder.
+void dropUnsafePreviewNames(std::vector<QVSceneRecord>& scenes)
+{
+    for (auto& record : scenes)
+        record.previewFileName = plainFileNameOrNone(record.previewFileName);
+}
+
+} // namespace
+
+SceneLibraryLoad loadSceneLibrary(const SceneLibraryLocation& location, SceneTime now)
+{
+    SceneLibraryLoad load;
+    if (auto folders = location.ensureDirectories(); !folders) {
+        load.outcome = SceneLibraryLoad::Outcome::noFolders;
+        load.problem = folders.error();
+        return load;
+    }
+    const fs::path file = location.libraryFile();
+    std::error_code error;
+    if (fs::symlink_status(file, error).type() == fs::file_type::not_found)
+        return load;
+
+    auto bytes = WholeFileReader::read(QString::fromStdString(file.string()));
+    if (bytes) {
+        auto decoded = decodeSceneRecords(*bytes);
+        if (decoded) {
+            load.outcome = SceneLibraryLoad::Outcome::loaded;
+            load.scenes = std::move(*decoded);
+            dropUnsafePreviewNames(load.scenes);
+            return load;
+        }
+        load.problem = file.string() + ": " + decoded.error();
+    } else {
+        load.problem = bytes.error();
+    }
+
+    const fs::path aside = setAsideName(file, now);
+    fs::rename(file, aside, error);
+    if (error) {
+        load.outcome = SceneLibraryLoad::Outcome::unreadableInPlace;
+        load.problem += "; it could not be set aside: " + error.message();
+        return load;
+    }
+    load.outcome = SceneLibraryLoad::Outcome::setAside;
+    load.setAsidePath = aside;
+    return load;
+}
+
+platform::Status writeSceneLibrary(const SceneLibraryLocation& location, std::span<const QVSceneRecord> scenes)
+{
+    auto bytes = encodeSceneRecords(scenes);
+    if (!bytes)
+        return platform::Status::failure(bytes.error());
+    return platform::writeFileAtomically(location.libraryFile(), *bytes);
+}
+
+} // namespace halcyonite

@@ -1,0 +1,67 @@
+#pragma once
+// The library's place on disk and the reading of its file.
+//
+//   <Application Support>/SceneLibrary/scenes.binplist   the records
+//   <Application Support>/SceneLibrary/Previews/<name>   their JPEG previews
+//
+// A library file that exists but cannot be read or decoded is never written
+// over: it is renamed beside itself ("scenes.binplist.unreadable-<UTC time>")
+// so the scenes in it stay on disk, and the library starts empty. When even
+// the rename fails, the file stays where it is and the library refuses to
+// write it until the next start.
+
+#include "platform/Expected.h"
+#include "scenes/QVSceneRecord.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace halcyonite {
+
+struct SceneLibraryLocation {
+    std::filesystem::path directory;
+
+    // <Application Support>/SceneLibrary
+    static SceneLibraryLocation standard();
+
+    std::filesystem::path libraryFile() const { return directory / "scenes.binplist"; }
+    std::filesystem::path previewsDirectory() const { return directory / "Previews"; }
+
+    // Both folders, with their parents; an existing folder is no error.
+    platform::Status ensureDirectories() const;
+};
+
+struct SceneLibraryLoad {
+    enum class Outcome {
+        // No file yet: an empty library that may be written.
+        noFile,
+        loaded,
+        // The folders could not be made; the file (if any) was not looked at.
+        noFolders,
+        // The file could not be read or decoded and was renamed.
+        setAside,
+        // The file could not be read or decoded, nor renamed: it must not be
+        // written over.
+        unreadableInPlace,
+    };
+
+    Outcome outcome = Outcome::noFile;
+    std::vector<QVSceneRecord> scenes;
+    // What went wrong, for the log and the status text.
+    std::string problem;
+    // Where the unreadable file went (setAside only).
+    std::filesystem::path setAsidePath;
+
+    // Whether a write may replace the file that is on disk now.
+    bool mayReplaceFile() const { return outcome == Outcome::noFile || outcome == Outcome::loaded || outcome == Outcome::setAside; }
+};
+
+// `now` names the set-aside file.
+SceneLibraryLoad loadSceneLibrary(const SceneLibraryLocation& location, SceneTime now);
+
+// Encodes the records and replaces the library file atomically.
+platform::Status writeSceneLibrary(const SceneLibraryLocation& location, std::span<const QVSceneRecord> scenes);
+
+} // namespace halcyonite

@@ -1,0 +1,29 @@
+#pragma once
+// Why an exchange file could not be imported, when the file itself is at
+// fault. Its description is shown to the user as it stands, e.g.
+//   "Dawn.hyx" is not a valid Halcyonite .hyx scene file.
+//   "Dawn.hyx" uses unsupported scene file version 2.
+
+#include <cstdint>
+#include <string>
+
+namespace halcyonite {
+
+struct SceneLibraryImportError {
+    enum class Kind { invalidFileContent, unsupportedVersion };
+
+    Kind kind = Kind::invalidFileContent;
+    // The last part of the file's path, extension included.
+    std::string fileName;
+    // The version found; only for unsupportedVersion.
+    std::int64_t version = 0;
+
+    static SceneLibraryImportError invalidFileContent(std::string fileName);
+    static SceneLibraryImportError unsupportedVersion(std::string fileName, std::int64_t version);
+
+    std::string description() const;
+
+    friend bool operator==(const SceneLibraryImportError&, const SceneLibraryImportError&) = default;
+};
+
+} // namespace halcyonite

@@ -1,0 +1,47 @@
+#pragma once
+// Scene records, lists of them and scene exchange files as property lists.
+//
+// Encoding writes each record's fields under their own names, in field
+// order; an absent optional field (previewFileName, previewJPEGData) is left
+// out, never written as a null; the payload's four maps are always written,
+// also when empty. The id is its upper-case hyphenated text, times are
+// property-list dates, floats reals, the preview bytes one data value and
+// the version an integer.
+//
+// Decoding needs every field that is not optional, with the right kind; the
+// first missing key or wrong kind fails the whole record, and with it the
+// list or file around it (the error names the path to the value). Unknown
+// keys are ignored, and nothing is checked beyond the kinds: any theme text,
+// any name, any date. The exchange file's version is not checked here; the
+// importer does that.
+
+#include "platform/Expected.h"
+#include "platform/PropertyList.h"
+#include "platform/PropertyListCoding.h"
+#include "scenes/QVSceneExchangeFile.h"
+#include "scenes/QVSceneRecord.h"
+#include "settings/QVScenePayload.h"
+
+#include <span>
+#include <vector>
+
+namespace halcyonite {
+
+platform::PropertyList toPropertyList(const QVScenePayload& payload);
+platform::PropertyList toPropertyList(const QVSceneRecord& record);
+platform::PropertyList toPropertyList(const QVSceneExchangeFile& file);
+
+platform::Expected<QVScenePayload> scenePayloadFromPropertyList(const platform::PropertyList& value);
+platform::Expected<QVSceneRecord> sceneRecordFromPropertyList(const platform::PropertyList& value);
+platform::Expected<QVSceneExchangeFile> sceneExchangeFileFromPropertyList(const platform::PropertyList& value);
+
+// The library and starter files: a binary property list holding an array of
+// records in library order.
+platform::Expected<platform::Bytes> encodeSceneRecords(std::span<const QVSceneRecord> records);
+platform::Expected<std::vector<QVSceneRecord>> decodeSceneRecords(std::span<const std::uint8_t> bytes);
+
+// A .hyx file: the binary property list of one exchange record.
+platform::Expected<platform::Bytes> encodeSceneExchangeFile(const QVSceneExchangeFile& file);
+platform::Expected<QVSceneExchangeFile> decodeSceneExchangeFile(std::span<const std::uint8_t> bytes);
+
+} // namespace halcyonite
