@@ -77,6 +77,9 @@ void BlitCommandEncoder::copyFromBuffer(const std::shared_ptr<Buffer>& source, s
         throw Error(ErrorCode::invalidUsage, "copyFromBuffer needs two buffers");
     requireRange(*source, sourceOffset, size, "copyFromBuffer");
     requireRange(*destination, destinationOffset, size, "copyFromBuffer");
+    if (source == destination && sourceOffset < destinationOffset + size && destinationOffset < sourceOffset + size)
+        throw Error(ErrorCode::invalidUsage, fmt::format("copyFromBuffer: overlapping ranges in buffer '{}'",
+                                                         source->label));
     commandBuffer().record(command::CopyBuffer{source, sourceOffset, destination, destinationOffset, size});
     if (auto* watcher = observer())
         watcher->didBlit(BlitEvent{BlitKind::copyBuffer});

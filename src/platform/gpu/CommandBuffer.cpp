@@ -119,7 +119,7 @@ void CommandBuffer::commit()
         std::memcpy(lease_.mapped, arena_.data(), arena_.size());
         bytesBuffer = lease_.buffer;
     }
-    replayOnGl(*core_, commands_, bytesBuffer);
+    const std::string glErrors = replayOnGl(*core_, commands_, bytesBuffer);
     for (auto& drawable : drawables_)
         drawable->layer().presentDrawable(*drawable);
     fence_ = GlHandle(core_, GlObjectKind::sync, reinterpret_cast<uintptr_t>(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)));
@@ -131,6 +131,8 @@ void CommandBuffer::commit()
         queue->track(self);
     else
         waitUntilCompleted();
+    if (!glErrors.empty())
+        throw Error(ErrorCode::invalidUsage, "Command buffer '" + label + "': " + glErrors);
 }
 
 void CommandBuffer::waitUntilCompleted()

@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <iterator>
+
+#include <fmt/format.h>
 
 namespace halcyonite::gpu {
 
@@ -243,12 +246,29 @@ public:
 
 } // namespace
 
-void replayOnGl(DeviceCore& core, const std::vector<Command>& commands, uint32_t bytesBuffer)
+std::string replayOnGl(DeviceCore& core, const std::vector<Command>& commands, uint32_t bytesBuffer)
 {
+    static constexpr const char* kNames[] = {"BeginRenderPass", "EndRenderPass", "SetComputePipeline",
+                                             "SetRenderPipeline", "SetTexture", "SetBuffer", "SetBytes",
+                                             "Dispatch", "Draw", "SetViewport", "SetBlendColor", "CopyTexture",
+                                             "CopyBuffer", "FillBuffer"};
+    static_assert(std::size(kNames) == std::variant_size_v<Command>);
+    const bool validate = core.validation();
+    std::string errors;
+    if (validate)
+        while (glGetError() != GL_NO_ERROR) {
+        }
     GlReplay replay(core, bytesBuffer);
-    for (const Command& command : commands)
-        std::visit(replay, command);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        std::visit(replay, commands[i]);
+        if (!validate)
+            continue;
+        for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+            errors += fmt::format("{}GL error 0x{:04x} after {} (command {})", errors.empty() ? "" : "; ", error,
+                                  kNames[commands[i].index()], i);
+    }
     replay.finish();
+    return errors;
 }
 
 void replayOnNull(const std::vector<Command>& commands)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gpu/Command.h"
@@ -15,7 +16,11 @@ namespace halcyonite::gpu {
 // blit, so each step sees what the steps before it wrote (as in a serial
 // Metal encoder), draws sample what kernels wrote and the CPU reads mapped
 // buffers after completion.
-void replayOnGl(DeviceCore& core, const std::vector<command::Command>& commands, uint32_t bytesBuffer);
+//
+// With validation on, GL's error flag is read after every command; the
+// result names each failing command ("GL error 0x0502 after SetTexture"),
+// empty when GL reported nothing.
+std::string replayOnGl(DeviceCore& core, const std::vector<command::Command>& commands, uint32_t bytesBuffer);
 
 // The null device issues no GL: blits copy its CPU-side storage, draws and
 // dispatches do nothing.

@@ -68,6 +68,10 @@ public:
     void setObserver(CommandObserver* observer) { core_->setObserver(observer); }
     // Deletes GL objects let go on other threads (the queue also does this).
     void collectGarbage() { core_->collectGarbage(); }
+    // Checks GL's error flag after every command at commit; commit then
+    // throws Error(invalidUsage) naming the commands GL refused.
+    void setValidation(bool on) { core_->setValidation(on); }
+    bool validation() const { return core_->validation(); }
     // Makes the calling thread the render thread, after the context has been
     // made current here (the device may be made before the render thread
     // starts, while nothing else uses it).

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <QtGlobal>
+
 #include "platform/gpu/BindingSlots.h"
 #include "platform/gpu/Error.h"
 
@@ -108,6 +110,7 @@ std::shared_ptr<DeviceCore> DeviceCore::makeForCurrentContext()
     std::shared_ptr<DeviceCore> core(new DeviceCore(false));
     core->limits_ = queryLimits();
     requireLimits(core->limits_);
+    core->validation_ = qEnvironmentVariableIntValue("HALCYONITE_GPU_VALIDATION") != 0;
     return core;
 }
 

@@ -43,6 +43,12 @@ public:
     void release(GlObjectKind kind, uintptr_t name);
     void collectGarbage();
 
+    // Validation: glGetError after every replayed command; commit throws
+    // what GL reported. Off by default (each check is a round trip on some
+    // drivers); on in the layer's tests and with HALCYONITE_GPU_VALIDATION=1.
+    bool validation() const { return validation_; }
+    void setValidation(bool on) { validation_ = on; }
+
     CommandObserver* observer() const { return observer_; }
     void setObserver(CommandObserver* observer) { observer_ = observer; }
 
@@ -59,6 +65,7 @@ private:
     std::thread::id renderThread_;
     DeviceLimits limits_;
     CommandObserver* observer_ = nullptr;
+    bool validation_ = false;
     uint32_t emptyVertexArray_ = 0;
     uint32_t drawFramebuffer_ = 0;
     InlineBytesPool bytesPool_;

@@ -24,6 +24,7 @@ protected:
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         context = HeadlessContext::create();
         device = Device::makeForCurrentContext();
+        device->setValidation(true); // any GL error fails the commit, and so the test
         queue = device->makeCommandQueue();
     }
 

@@ -250,6 +250,7 @@ TEST_F(ComputeTest, BlitsFillAndCopyBuffersAndTextureRegions)
     auto again = queue->makeCommandBuffer();
     auto badBlit = again->makeBlitCommandEncoder();
     EXPECT_THROW(badBlit->fillBuffer(a, 10, 8, 0), Error);  // past the end
+    EXPECT_THROW(badBlit->copyFromBuffer(a, 0, a, 4, 8), Error);  // overlapping
     EXPECT_THROW(badBlit->copyFromTexture(source, 0, 0, Origin{3, 3, 0}, Size{2, 1, 1}, destination, 0, 0, Origin{}),
                  Error);
 }

@@ -179,5 +179,29 @@ TEST_F(FrameTest, UploadedRowsKeepTheirOrderThroughSamplingAndCopy)
     EXPECT_TRUE(near(pixels[3].r, 1.0)) << pixels[3];
 }
 
+TEST_F(FrameTest, ValidationNamesTheCommandGlRefused)
+{
+    // A viewport GL refuses passes every check of the encoder; validation
+    // turns GL's silent error into a failed commit that names the command.
+    auto target = texture(PixelFormat::bgra8Unorm, 2, 2, TextureUsage::renderTarget);
+    auto commandBuffer = queue->makeCommandBuffer();
+    commandBuffer->label = "bad viewport";
+    RenderPassDescriptor pass;
+    pass.colorAttachment.texture = target;
+    auto render = commandBuffer->makeRenderCommandEncoder(pass);
+    render->setViewport(Viewport{0, 0, -1, -1, 0, 1});
+    render->endEncoding();
+    try {
+        commandBuffer->commit();
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("bad viewport"));
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("after SetViewport"));
+    }
+    // The command buffer was still committed and completes normally.
+    commandBuffer->waitUntilCompleted();
+    EXPECT_EQ(commandBuffer->status(), CommandBuffer::Status::completed);
+}
+
 } // namespace
 } // namespace halcyonite::gpu::testing
