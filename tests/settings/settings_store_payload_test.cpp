@@ -1,0 +1,330 @@
+// The store's configuration as a scene payload: every theme survives
+// capture → JSON → apply and a restart, a damaged stored payload gives way
+// to the saved theme, and a damaged scene cannot stop later saves.
+
+#include "settings/StoreFixture.h"
+#include "settings/ThemeSettings.h"
+
+#include "settings/ScenePayloadCapture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace halcyonite::testing {
+namespace {
+
+using SettingsStorePayloadTest = StoreFixture;
+
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+// A store over its own fresh user defaults, beside the fixture's.
+struct FreshStore {
+    explicit FreshStore(const std::filesystem::path& file) : defaults(file), store(defaults) {}
+    platform::UserDefaults defaults;
+    SettingsStore store;
+};
+
+QVScenePayload throughJson(const QVScenePayload& payload)
+{
+    const auto json = encodeScenePayload(payload);
+    EXPECT_TRUE(json) << json.error().describe();
+    const auto decoded = decodeScenePayload(*json);
+    EXPECT_TRUE(decoded) << decoded.error().describe();
+    return *decoded;
+}
+
+void expectEveryKeyMovedOff(FluidTheme theme, const SettingsValues& v)
+{
+    const SettingsValues defaults;
+    for (const PayloadKey& key : themePayloadKeys(theme))
+        EXPECT_NE(key.read(v), key.read(defaults)) << key.key << " kept its default: the round trip would not show it";
+}
+
+TEST_F(SettingsStorePayloadTest, everyThemeSurvivesCaptureJsonAndApplyIntoAFreshStore)
+{
+    SettingsStore& source = launch();
+    for (FluidTheme theme : allCases<FluidTheme>()) {
+        SCOPED_TRACE(rawValue(theme));
+        source.applyScenePayload(halcyonite::captureScenePayload(differentSettings(theme), theme));
+        ASSERT_EQ(source.theme(), theme);
+        expectEveryKeyMovedOff(theme, source.values());
+
+        const QVScenePayload scene = throughJson(source.captureScenePayload(theme));
+
+        FreshStore fresh(defaultsFile().parent_path() / ("fresh-" + std::string(rawValue(theme)) + ".plist"));
+        SettingsStore& target = fresh.store;
+        // Application-level settings a scene must leave alone.
+        target.setIsEnabled(false);
+        target.setFrameRateLimit(FrameRateLimit::fps30);
+        target.updateActiveDisplays({3, 4});
+        target.setDisplayEnabled(false, 4);
+        target.setDockIconStyle(AppDockIconStyle::classic);
+        const SettingsValues before = target.values();
+        const ApplicationSettings application = ApplicationSettings::of(target);
+
+        target.applyScenePayload(scene);
+
+        EXPECT_EQ(target.theme(), theme);
+        EXPECT_TRUE(sameThemeSettings(theme, target.values(), source.values()));
+        EXPECT_EQ(SharedControls::of(target.values()), SharedControls::of(source.values()));
+        for (FluidTheme other : allCases<FluidTheme>())
+            if (other != theme)
+                EXPECT_TRUE(sameThemeSettings(other, target.values(), before)) << "changed: " << rawValue(other);
+        EXPECT_EQ(ApplicationSettings::of(target), application);
+        // The engine sees the whole applied configuration.
+        EXPECT_EQ(target.latestSnapshot()->theme, theme);
+        EXPECT_EQ(target.latestSnapshot()->masterIntensity, float(source.masterIntensity()));
+    }
+}
+
+TEST_F(SettingsStorePayloadTest, everyThemeComesBackAfterARestart)
+{
+    for (FluidTheme theme : allCases<FluidTheme>()) {
+        SCOPED_TRACE(rawValue(theme));
+        SettingsStore& s = relaunch();
+        s.applyScenePayload(halcyonite::captureScenePayload(differentSettings(theme), theme));
+        const SettingsValues kept = s.values();
+        // The stored theme key is irrelevant once a payload is restored.
+        defaults().setString("selected_theme_raw_value", theme == FluidTheme::net ? "pulse" : "net");
+
+        SettingsStore& again = relaunch();
+        EXPECT_EQ(again.theme(), theme);
+        EXPECT_TRUE(sameThemeSettings(theme, again.values(), kept));
+        EXPECT_EQ(SharedControls::of(again.values()), SharedControls::of(kept));
+        // The restored controls are the restored theme's memory.
+        const ThemeControlValues remembered = again.rememberedControls(theme);
+        EXPECT_EQ(remembered.masterIntensity, float(kept.masterIntensity));
+        EXPECT_EQ(remembered.tint, kept.tint);
+        EXPECT_EQ(again.rememberedAutoPilotSpeed(theme), float(kept.autoPilotSpeed));
+        EXPECT_EQ(again.rememberedAutoPilotEnabled(theme), kept.autoPilotEnabled);
+    }
+}
+
+TEST_F(SettingsStorePayloadTest, onlyTheCurrentThemeIsKeptAcrossARestart)
+{
+    SettingsStore& s = launch();
+    s.applyScenePayload(halcyonite::captureScenePayload(differentSettings(FluidTheme::smoke), FluidTheme::smoke));
+    s.setTheme(FluidTheme::pulse);
+    PulseParameters pulse = s.pulse();
+    pulse.density = 0.125f;
+    s.setPulse(pulse);
+
+    SettingsStore& again = relaunch();
+    EXPECT_EQ(again.theme(), FluidTheme::pulse);
+    EXPECT_EQ(again.pulse().density, 0.125f);
+    EXPECT_TRUE(again.smoke() == SmokeParameters{}) << "smoke was not current: back at its defaults";
+    EXPECT_EQ(again.rememberedControls(FluidTheme::smoke), ThemeControlValues::defaults(FluidTheme::smoke));
+}
+
+// What a damaged runtime payload does at start-up: the theme saved under
+// "selected_theme_raw_value" is used instead, and the damaged value is gone.
+struct DamagedPayloadCase {
+    const char* name;
+    std::function<void(platform::UserDefaults&)> store;
+};
+
+void storeText(platform::UserDefaults& d, const std::string& json)
+{
+    d.setData("runtime_scene_payload_v1", platform::PropertyList::Data(json.begin(), json.end()));
+}
+
+TEST_F(SettingsStorePayloadTest, anUnusablePayloadFallsBackToTheSavedThemeAndIsReplaced)
+{
+    const std::vector<DamagedPayloadCase> cases{
+        {"not JSON", [](auto& d) { storeText(d, "{\"themeRawValue\":\"smoke\",\"numb"); }},
+        {"no colors member",
+         [](auto& d) { storeText(d, R"({"themeRawValue":"smoke","numbers":{},"bools":{},"strings":{}})"); }},
+        {"a member of the wrong kind",
+         [](auto& d) {
+             storeText(d, R"({"themeRawValue":"smoke","numbers":{"smokeDensity":"0.5"},"bools":{},"strings":{},"colors":{}})");
+         }},
+        {"a number beyond a float",
+         [](auto& d) {
+             storeText(d, R"({"themeRawValue":"smoke","numbers":{"smokeDensity":1e39},"bools":{},"strings":{},"colors":{}})");
+         }},
+        {"text instead of data", [](auto& d) { d.setString("runtime_scene_payload_v1", "{}"); }},
+    };
+    for (const DamagedPayloadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        quit();
+        std::filesystem::remove(defaultsFile());
+        c.store(defaults());
+        defaults().setString("selected_theme_raw_value", "neon");
+        SettingsStore& s = launch();
+        EXPECT_EQ(s.theme(), FluidTheme::neon);
+        EXPECT_EQ(s.lineBrightness(), double(1.8f)) << "neon's own controls";
+        EXPECT_TRUE(s.smoke() == SmokeParameters{});
+        // Start-up ends by keeping the configuration it came up with.
+        const auto data = defaults().dataValue("runtime_scene_payload_v1");
+        ASSERT_TRUE(data);
+        const auto stored = decodeScenePayload(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->themeRawValue, "neon");
+    }
+}
+
+TEST_F(SettingsStorePayloadTest, aPayloadNamingNoThemeIsRestoredAsNothing)
+{
+    storeText(defaults(), R"({"themeRawValue":"Weather","numbers":{"masterIntensity":0.9},"bools":{},"strings":{},"colors":{}})");
+    defaults().setString("selected_theme_raw_value", "neon");
+    SettingsStore& s = launch();
+    EXPECT_EQ(s.theme(), FluidTheme::contour) << "a payload was found, so the saved theme is not read";
+    EXPECT_EQ(s.masterIntensity(), 0.35) << "nothing was applied, not even rounded";
+}
+
+TEST_F(SettingsStorePayloadTest, aDamagedSceneValueIsRefusedAndLaterChangesAreStillKept)
+{
+    SettingsStore& s = launch();
+    ContourParameters contour = s.contour();
+    contour.lineDensity = 0.5f;
+    contour.lineWidth = 1.5f;
+    s.setContour(contour);
+
+    // A scene file (a property list, where any double can stand) with values
+    // no JSON can hold.
+    QVScenePayload scene;
+    scene.themeRawValue = "contour";
+    scene.numbers = {{"contourLineDensity", nan}, {"contourDamping", inf}, {"contourLineWidth", 0.75f},
+                     {"masterIntensity", -inf}};
+    scene.colors = {{"tint", {0.5f, nan, 0.5f}}};
+    QSignalSpy persisted(&s, &SettingsStore::runtimeStatePersisted);
+    s.applyScenePayload(scene);
+
+    EXPECT_EQ(s.contour().lineDensity, 0.5f) << "NaN counts as absent";
+    EXPECT_EQ(s.contour().damping, ContourParameters{}.damping);
+    EXPECT_EQ(s.contour().lineWidth, 0.75f);
+    EXPECT_TRUE(std::isfinite(s.masterIntensity()));
+    EXPECT_EQ(s.tint(), (RGBColor{1.0f, 1.0f, 1.0f}));
+    EXPECT_GT(persisted.count(), 0) << "every step of the scene was kept";
+
+    contour = s.contour();
+    contour.cursorForce = 2.25f;
+    s.setContour(contour);
+    EXPECT_EQ(storedPayloadSeenByPython(),
+              R"({"bools":{"autoPilotEnabled":false},"colors":{"tint":[1.0,1.0,1.0]},"numbers":{"autoPilotSpeed":0.5,)"
+              R"("contourCursorForce":2.25,"contourDamping":3.6,"contourLineDensity":0.5,)"
+              R"("contourLineWidth":0.75,"lineBrightness":2.0,"masterIntensity":0.35},)"
+              R"("strings":{},"themeRawValue":"contour"})");
+}
+
+TEST_F(SettingsStorePayloadTest, aValueThatCannotBeWrittenLeavesTheStoredPayloadAsItWas)
+{
+    SettingsStore& s = launch();
+    ContourParameters contour = s.contour();
+    contour.lineDensity = 0.25f;
+    s.setContour(contour);
+    const std::string kept = storedPayloadSeenByPython();
+
+    QSignalSpy persisted(&s, &SettingsStore::runtimeStatePersisted);
+    contour.lineWidth = nan; // a panel bug or a damaged value
+    s.setContour(contour);
+    EXPECT_EQ(persisted.count(), 0);
+    EXPECT_EQ(storedPayloadSeenByPython(), kept);
+
+    contour.lineWidth = 1.25f;
+    s.setContour(contour);
+    EXPECT_EQ(persisted.count(), 1);
+    EXPECT_NE(storedPayloadSeenByPython().find("\"contourLineWidth\":1.25"), std::string::npos);
+}
+
+TEST_F(SettingsStorePayloadTest, aGardenWithItsPlantsHeldStillIsNotKeptUntilTheyMoveAgain)
+{
+    SettingsStore& s = launch();
+    s.setTheme(FluidTheme::garden);
+    QSignalSpy persisted(&s, &SettingsStore::runtimeStatePersisted);
+    QSignalSpy rebuilt(&s, &SettingsStore::snapshotRebuilt);
+
+    GardenParameters garden = s.garden();
+    garden.suppressPlantAnimations = true;
+    s.setGarden(garden);
+    garden.breezePower = 0.25f;
+    s.setGarden(garden);
+    EXPECT_EQ(persisted.count(), 0);
+    EXPECT_EQ(rebuilt.count(), 2) << "the engine still sees each change";
+    EXPECT_EQ(s.latestSnapshot()->garden.breezePower, 0.25f);
+
+    garden.suppressPlantAnimations = false;
+    s.setGarden(garden);
+    EXPECT_EQ(persisted.count(), 1);
+    EXPECT_NE(storedPayloadSeenByPython().find("\"gardenBreezePower\":0.25"), std::string::npos);
+
+    // Outside the garden the flag changes nothing.
+    garden.suppressPlantAnimations = true;
+    s.setGarden(garden);
+    s.setTheme(FluidTheme::pulse);
+    persisted.clear();
+    s.setPulse(s.pulse());
+    EXPECT_EQ(persisted.count(), 1);
+}
+
+TEST_F(SettingsStorePayloadTest, aPayloadNamingNoThemeChangesNothing)
+{
+    SettingsStore& s = launch();
+    s.setTheme(FluidTheme::neon);
+    const SettingsValues before = s.values();
+    QSignalSpy rebuilt(&s, &SettingsStore::snapshotRebuilt);
+    QSignalSpy themeChanged(&s, &SettingsStore::themeChanged);
+    for (const char* name : {"Weather", "", "weather "}) {
+        QVScenePayload p = halcyonite::captureScenePayload(differentSettings(FluidTheme::weather), FluidTheme::weather);
+        p.themeRawValue = name;
+        s.applyScenePayload(p);
+    }
+    EXPECT_EQ(rebuilt.count(), 0);
+    EXPECT_EQ(themeChanged.count(), 0);
+    for (FluidTheme theme : allCases<FluidTheme>())
+        EXPECT_TRUE(sameThemeSettings(theme, s.values(), before));
+    EXPECT_EQ(SharedControls::of(s.values()), SharedControls::of(before));
+}
+
+TEST_F(SettingsStorePayloadTest, anEmptySceneRoundsTheSharedControlsAndKeepsTheRest)
+{
+    SettingsStore& s = launch();
+    s.setMasterIntensity(0.1);
+    s.setLineBrightness(0.3);
+    s.setAutoPilotSpeed(0.7);
+    s.setTint({0.2f, 0.4f, 0.6f});
+    ContourParameters contour = s.contour();
+    contour.damping = 1.5f;
+    s.setContour(contour);
+    QSignalSpy tintChanged(&s, &SettingsStore::tintChanged);
+
+    QVScenePayload empty;
+    empty.themeRawValue = "contour";
+    s.applyScenePayload(empty);
+    EXPECT_EQ(s.masterIntensity(), double(0.1f));
+    EXPECT_EQ(s.lineBrightness(), double(0.3f));
+    EXPECT_EQ(s.autoPilotSpeed(), double(0.7f));
+    EXPECT_EQ(s.tint(), (RGBColor{0.2f, 0.4f, 0.6f}));
+    EXPECT_EQ(tintChanged.count(), 1) << "only the theme switch wrote the tint; the absent key did not";
+    EXPECT_EQ(s.contour().damping, 1.5f);
+}
+
+TEST_F(SettingsStorePayloadTest, aSceneOfAnotherThemeRemembersTheOutgoingControlsAndBecomesTheNewMemory)
+{
+    SettingsStore& s = launch();
+    s.setTheme(FluidTheme::space);
+    s.setMasterIntensity(0.5);
+    QVScenePayload scene = halcyonite::captureScenePayload(differentSettings(FluidTheme::neon), FluidTheme::neon);
+    scene.numbers["masterIntensity"] = 0.625f;
+    scene.numbers["lineBrightness"] = 1.75f;
+    scene.colors["tint"] = {0.25f, 0.5f, 0.75f, 0.1f};
+    scene.bools["autoPilotEnabled"] = false;
+    s.applyScenePayload(scene);
+
+    EXPECT_EQ(s.rememberedControls(FluidTheme::space).masterIntensity, 0.5f);
+    EXPECT_EQ(s.rememberedControls(FluidTheme::neon),
+              (ThemeControlValues{0.625f, 1.75f, {0.25f, 0.5f, 0.75f}, true}));
+    EXPECT_TRUE(s.autoPilotEnabled()) << "neon cannot run without its autopilot";
+    s.setTheme(FluidTheme::space);
+    EXPECT_EQ(s.masterIntensity(), 0.5);
+    s.setTheme(FluidTheme::neon);
+    EXPECT_EQ(s.masterIntensity(), 0.625);
+}
+
+} // namespace
+} // namespace halcyonite::testing
