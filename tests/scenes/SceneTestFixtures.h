@@ -95,7 +95,12 @@ struct ProcessResult {
 inline ProcessResult runPlistPeer(const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStringLiteral("python3"),
+#ifdef HALCYONITE_PYTHON
+    const QString python = QStringLiteral(HALCYONITE_PYTHON);
+#else
+    const QString python = QStringLiteral("python3");
+#endif
+    process.start(python,
                   QStringList{QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/scenes/plist_peer.py")} + arguments);
     ProcessResult result;
     if (!process.waitForFinished(60000))

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""A second reader and writer of scene files, with Python's own plistlib.
+
+    plist_peer.py describe FILE
+        Prints, as JSON, the shape of a scene library file (an array of
+        records) or a .hyx file (one exchange record): every key in the order
+        the file lists it, with the Python type plistlib gave its value.
+
+    plist_peer.py write-hyx FOLDER
+        Writes exchange files of every kind the importer must take or refuse
+        into FOLDER and prints their names, one a line.
+"""
+
+import datetime
+import json
+import plistlib
+import sys
+import uuid
+
+TYPE_NAMES = {
+    bool: "bool", int: "int", float: "float", str: "str", bytes: "bytes",
+    datetime.datetime: "date", dict: "dict", list: "list",
+}
+
+
+def type_name(value):
+    return TYPE_NAMES.get(type(value), type(value).__name__)
+
+
+def describe_payload(payload):
+    maps = {}
+    for name in ("numbers", "bools", "strings", "colors"):
+        values = payload.get(name, {})
+        kinds = set()
+        for value in values.values():
+            if isinstance(value, list):
+                kinds.add("list of " + ",".join(sorted({type_name(v) for v in value}) or ["nothing"]))
+            else:
+                kinds.add(type_name(value))
+        maps[name] = sorted(kinds)
+    return {"keys": list(payload.keys()), "types": {k: type_name(v) for k, v in payload.items()},
+            "valueTypes": maps, "themeRawValue": payload.get("themeRawValue")}
+
+
+def describe_record(record):
+    described = {"keys": list(record.keys()), "types": {k: type_name(v) for k, v in record.items()}}
+    if isinstance(record.get("payload"), dict):
+        described["payload"] = describe_payload(record["payload"])
+    if isinstance(record.get("id"), str):
+        described["id"] = record["id"]
+    if isinstance(record.get("name"), str):
+        described["name"] = record["name"]
+    for key in ("createdAt", "updatedAt"):
+        if isinstance(record.get(key), datetime.datetime):
+            value = record[key].replace(tzinfo=datetime.timezone.utc)
+            described[key] = value.timestamp()
+    return described
+
+
+def describe(path):
+    with open(path, "rb") as handle:
+        head = handle.read(8)
+        handle.seek(0)
+        root = plistlib.load(handle)
+    shape = {"format": "binary" if head.startswith(b"bplist00") else "other", "root": type_name(root)}
+    if isinstance(root, list):
+        shape["records"] = [describe_record(r) for r in root]
+    elif isinstance(root, dict):
+        shape["keys"] = list(root.keys())
+        shape["types"] = {k: type_name(v) for k, v in root.items()}
+        if isinstance(root.get("scene"), dict):
+            shape["scene"] = describe_record(root["scene"])
+        if isinstance(root.get("previewJPEGData"), bytes):
+            shape["previewLength"] = len(root["previewJPEGData"])
+    print(json.dumps(shape))
+
+
+# A small real JPEG is not needed: the importer stores the bytes as given.
+PREVIEW = b"\xff\xd8\xff\xe0" + bytes(range(256)) * 4 + b"\xff\xd9"
+
+
+def good_scene(name="From Python"):
+    return {
+        "id": str(uuid.uuid4()).upper(),
+        "name": name,
+        "createdAt": datetime.datetime(2023, 3, 14, 15, 9, 26),
+        "updatedAt": datetime.datetime(2023, 3, 15, 8, 0, 0),
+        "payload": {
+            "themeRawValue": "smoke",
+            "numbers": {"masterIntensity": 0.75, "smokeDensity": 2},
+            "bools": {"autoPilotEnabled": False},
+            "strings": {"note": "caf\u00e9 \u2728"},
+            "colors": {"tint": [0.5, 0.25, 1.0]},
+        },
+        "previewFileName": "../../outside.jpg",
+    }
+
+
+def write_hyx(folder):
+    def binary(value):
+        return plistlib.dumps(value, fmt=plistlib.FMT_BINARY, sort_keys=False)
+
+    files = {}
+    files["with-preview.hyx"] = binary({"version": 1, "scene": good_scene("With Preview"), "previewJPEGData": PREVIEW})
+    files["without-preview.hyx"] = binary({"version": 1, "scene": good_scene("Without Preview")})
+    files["empty-preview.hyx"] = binary({"version": 1, "scene": good_scene("Empty Preview"), "previewJPEGData": b""})
+    files["extra-keys.hyx"] = binary({"version": 1, "scene": dict(good_scene("Extra Keys"), rating=5),
+                                      "comment": "from a later version"})
+    files["xml.hyx"] = plistlib.dumps({"version": 1, "scene": good_scene("Written As XML")}, fmt=plistlib.FMT_XML)
+    files["version-2.hyx"] = binary({"version": 2, "scene": good_scene()})
+    files["version-0.hyx"] = binary({"version": 0, "scene": good_scene()})
+    files["version-text.hyx"] = binary({"version": "1", "scene": good_scene()})
+    files["no-version.hyx"] = binary({"scene": good_scene()})
+    files["no-scene.hyx"] = binary({"version": 1})
+    files["scene-list.hyx"] = binary([good_scene()])
+    broken = good_scene()
+    broken["createdAt"] = "2023-03-14"
+    files["date-as-text.hyx"] = binary({"version": 1, "scene": broken})
+    broken = good_scene()
+    broken["name"] = 42
+    files["name-number.hyx"] = binary({"version": 1, "scene": broken})
+    broken = good_scene()
+    del broken["payload"]["colors"]
+    files["payload-without-colors.hyx"] = binary({"version": 1, "scene": broken})
+    broken = good_scene()
+    broken["payload"]["bools"]["autoPilotEnabled"] = 1
+    files["bool-as-integer.hyx"] = binary({"version": 1, "scene": broken})
+    files["preview-as-text.hyx"] = binary({"version": 1, "scene": good_scene(), "previewJPEGData": "jpeg"})
+    whole = files["with-preview.hyx"]
+    files["truncated.hyx"] = whole[: len(whole) // 2]
+    files["trailer-cut.hyx"] = whole[:-3]
+    files["not-a-plist.hyx"] = b"version=1\nscene=nothing\n"
+    files["empty.hyx"] = b""
+    for name, data in files.items():
+        with open(f"{folder}/{name}", "wb") as handle:
+            handle.write(data)
+        print(name)
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "describe":
+        describe(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "write-hyx":
+        write_hyx(sys.argv[2])
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
