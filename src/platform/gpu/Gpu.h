@@ -19,7 +19,8 @@
 //     the hand-off to whoever shows them
 //   - HeadlessContext: a surfaceless EGL context for tests and tools
 //   - CommandObserver / CommandCounter: the test seam; Device::makeNull():
-//     the same API with no GL underneath
+//     the same API with no GL underneath; Device::setValidation: GL errors
+//     become a failed commit naming the command
 //
 // WHAT IT DOES NOT DO
 //   - make or own the app's GL context (Device wraps whatever is current)

@@ -71,6 +71,9 @@ HeadlessContext::~HeadlessContext()
 
 void HeadlessContext::makeCurrent()
 {
+    // The client API is per thread: a context moved to a new thread must
+    // be made current there as desktop GL, not the default GLES.
+    eglBindAPI(EGL_OPENGL_API);
     if (!eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
                         static_cast<EGLContext>(context_)))
         fail("eglMakeCurrent");
@@ -83,6 +86,7 @@ void HeadlessContext::doneCurrent()
 
 bool HeadlessContext::isCurrent() const
 {
+    eglBindAPI(EGL_OPENGL_API);
     return eglGetCurrentContext() == static_cast<EGLContext>(context_);
 }
 
