@@ -1,0 +1,64 @@
+#pragma once
+// Builds the frame's simulation uniform block from the frame, the display and
+// the settings snapshot: time and cursor (or the autopilot's cursor), the
+// theme's cursor force and line values, every theme's parameters, the ASCII
+// atlas shape and the weather particle budget. The renderer calls fill() once
+// per display and frame, after the ASCII and liquid glass engines have
+// updated their images, and sends the result as it is.
+//
+// Enumerations reach the GPU as their case index, switches as 1 or 0 (the
+// rain splash switch as 1.0 or 0.0, a float). Every theme's record is copied
+// on every frame, whatever the theme, so the shaders never see stale values
+// after a theme change.
+
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/SimulationUniforms.h"
+
+namespace halcyonite {
+
+struct DisplayContext;
+struct FrameContext;
+struct SettingsSnapshot;
+
+// What the ASCII and liquid glass engines know about their pictures; the
+// block carries it only while their theme is drawn.
+struct ThemeImageMetrics {
+    UniformFloat2 asciiImageSize;
+    UniformFloat3 asciiImageLevels{0.0f, 1.0f, 1.0f, 0.0f}; // black point, white point, gamma
+    UniformFloat2 liquidGlassImageSize;
+};
+
+class UniformFill {
+public:
+    // The top-left corner of a display in the cursor's global space (points,
+    // origin at the top left of the primary display, y down). The cursor is
+    // made display-relative with it. An unknown display answers (0, 0).
+    using DisplayOriginLookup = std::function<QPointF(std::uint32_t displayID)>;
+
+    explicit UniformFill(DisplayOriginLookup displayOrigin = {});
+
+    SimulationUniforms fill(const FrameContext& frame, const DisplayContext& display,
+                            const ThemeImageMetrics& images = {});
+
+    // The charset whose glyph count is cached (recounted only when it changes).
+    const QString& cachedAsciiCharset() const { return cachedAsciiCharset_; }
+    std::uint32_t cachedAsciiGlyphCount() const { return cachedAsciiGlyphCount_; }
+
+private:
+    void composeUniforms(SimulationUniforms& block, const FrameContext& frame, const DisplayContext& display,
+                         const SettingsSnapshot& settings) const;
+    void writeAsciiAtlas(SimulationUniforms& block, const SettingsSnapshot& settings);
+    QPointF displayOrigin(std::uint32_t displayID) const;
+
+    SimulationUniforms zeroTemplate_{};
+    QString cachedAsciiCharset_;
+    std::uint32_t cachedAsciiGlyphCount_ = 1;
+    DisplayOriginLookup displayOrigin_;
+};
+
+} // namespace halcyonite
