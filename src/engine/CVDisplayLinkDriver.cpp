@@ -1,0 +1,90 @@
+#include "engine/CVDisplayLinkDriver.h"
+
+#include "platform/Log.h"
+
+#include <utility>
+
+namespace halcyonite {
+
+CVDisplayLinkDriver::CVDisplayLinkDriver()
+    : queue_(queueLabel, platform::QueuePriority::userInteractive)
+    , timer_(std::make_unique<platform::RepeatingTimer>(tickInterval, leeway, [this] { handleTimerFire(); }, &queue_,
+                                                        queueLabel))
+{
+}
+
+CVDisplayLinkDriver::~CVDisplayLinkDriver()
+{
+    // A driver that never started still owns a suspended timer; destroying
+    // the timer cancels it and ends its clock thread either way.
+    std::unique_ptr<platform::RepeatingTimer> timer;
+    {
+        std::lock_guard lock(stateLock_);
+        timer = std::move(timer_);
+    }
+}
+
+void CVDisplayLinkDriver::setOnFrame(std::function<void()> onFrame)
+{
+    auto next = onFrame ? std::make_shared<const std::function<void()>>(std::move(onFrame)) : nullptr;
+    // The previous callback is released after the lock, outside any tick.
+    std::shared_ptr<const std::function<void()>> previous;
+    std::lock_guard lock(stateLock_);
+    previous = std::exchange(onFrame_, std::move(next));
+}
+
+void CVDisplayLinkDriver::start()
+{
+    std::lock_guard lock(stateLock_);
+    if (timerRunning_ || isStopped_)
+        return;
+    if (timer_)
+        timer_->resume();
+    timerRunning_ = true;
+}
+
+void CVDisplayLinkDriver::stop()
+{
+    std::unique_ptr<platform::RepeatingTimer> timer;
+    {
+        std::lock_guard lock(stateLock_);
+        if (!timerRunning_)
+            return; // never started: left as it is, and can still start
+        isStopped_ = true;
+        if (timer_)
+            timer_->cancel();
+        timer = std::move(timer_);
+        timerRunning_ = false;
+    }
+    // The clock thread is joined outside the lock: a tick waiting for the
+    // lock must not hold up its own timer's end.
+    timer.reset();
+    platform::log::info(platform::log::withProductPrefix("Display link timer cancelled"));
+}
+
+void CVDisplayLinkDriver::setPaused(bool paused)
+{
+    std::lock_guard lock(stateLock_);
+    isPaused_ = paused;
+}
+
+bool CVDisplayLinkDriver::isPaused() const
+{
+    std::lock_guard lock(stateLock_);
+    return isPaused_;
+}
+
+void CVDisplayLinkDriver::handleTimerFire()
+{
+    firedTicks_.fetch_add(1);
+    std::shared_ptr<const std::function<void()>> onFrame;
+    {
+        std::lock_guard lock(stateLock_);
+        if (isPaused_ || !onFrame_)
+            return;
+        onFrame = onFrame_;
+    }
+    (*onFrame)();
+}
+
+} // namespace halcyonite

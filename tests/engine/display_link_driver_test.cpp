@@ -1,0 +1,140 @@
+#include "engine/CVDisplayLinkDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using halcyonite::CVDisplayLinkDriver;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Counts onFrame calls. Timing bands are loose on purpose: a loaded CI
+// machine may run late (and then fold missed ticks into one), but a timer on
+// absolute deadlines can never run faster than its period.
+struct FrameCounter {
+    std::atomic<int> frames{0};
+    std::atomic<bool> offQueue{false};
+
+    void attach(CVDisplayLinkDriver& driver)
+    {
+        const auto callerThread = std::this_thread::get_id();
+        driver.setOnFrame([this, callerThread] {
+            if (std::this_thread::get_id() == callerThread)
+                offQueue = true;
+            ++frames;
+        });
+    }
+
+    // Frames that arrive over `window`, after a short settle for a tick
+    // already in flight.
+    int framesOver(Clock::duration window)
+    {
+        std::this_thread::sleep_for(50ms);
+        const int before = frames;
+        std::this_thread::sleep_for(window);
+        return frames - before;
+    }
+};
+
+} // namespace
+
+TEST(CVDisplayLinkDriver, TicksAtSixtyHertzOnItsOwnQueue)
+{
+    CVDisplayLinkDriver driver;
+    FrameCounter counter;
+    counter.attach(driver);
+
+    const auto started = Clock::now();
+    driver.start();
+    std::this_thread::sleep_for(2s);
+    const int frames = counter.frames;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    driver.stop();
+
+    const double period = std::chrono::duration<double>(CVDisplayLinkDriver::tickInterval).count();
+    const double atFullRate = elapsed / period + 1; // the first tick is due at once
+    EXPECT_LE(frames, atFullRate + 1) << "never faster than 60 Hz";
+    EXPECT_GE(frames, atFullRate / 2) << "about 60 Hz, allowing a loaded machine";
+    EXPECT_FALSE(counter.offQueue) << "onFrame runs on the driver's queue";
+}
+
+TEST(CVDisplayLinkDriver, PausedTicksFireButAreDropped)
+{
+    CVDisplayLinkDriver driver;
+    FrameCounter counter;
+    counter.attach(driver);
+    driver.start();
+    EXPECT_GT(counter.framesOver(200ms), 0);
+
+    driver.setPaused(true);
+    const auto firedBefore = driver.firedTicks();
+    EXPECT_EQ(counter.framesOver(300ms), 0);
+    EXPECT_GT(driver.firedTicks(), firedBefore + 5) << "the timer keeps firing while paused";
+
+    driver.setPaused(false);
+    EXPECT_GT(counter.framesOver(200ms), 0);
+    driver.stop();
+}
+
+TEST(CVDisplayLinkDriver, StopIsFinal)
+{
+    CVDisplayLinkDriver driver;
+    FrameCounter counter;
+    counter.attach(driver);
+    driver.start();
+    driver.start(); // a second start changes nothing
+    EXPECT_GT(counter.framesOver(200ms), 0);
+
+    driver.stop();
+    EXPECT_EQ(counter.framesOver(200ms), 0);
+    driver.start();
+    EXPECT_EQ(counter.framesOver(200ms), 0);
+}
+
+TEST(CVDisplayLinkDriver, StopBeforeStartIsIgnored)
+{
+    CVDisplayLinkDriver driver;
+    FrameCounter counter;
+    counter.attach(driver);
+    driver.stop();
+    EXPECT_EQ(counter.framesOver(100ms), 0) << "configured, not running";
+    driver.start();
+    EXPECT_GT(counter.framesOver(200ms), 0);
+}
+
+TEST(CVDisplayLinkDriver, ReplacedCallbackTakesOverAndNoneIsSafe)
+{
+    CVDisplayLinkDriver driver;
+    FrameCounter first, second;
+    first.attach(driver);
+    driver.start();
+    EXPECT_GT(first.framesOver(100ms), 0);
+
+    second.attach(driver);
+    EXPECT_EQ(first.framesOver(200ms), 0);
+    EXPECT_GT(second.frames.load(), 0);
+
+    driver.setOnFrame(nullptr);
+    EXPECT_EQ(second.framesOver(200ms), 0);
+}
+
+TEST(CVDisplayLinkDriver, DestroyedWhileRunningOrNeverStarted)
+{
+    FrameCounter counter;
+    {
+        CVDisplayLinkDriver never;
+    }
+    {
+        CVDisplayLinkDriver running;
+        counter.attach(running);
+        running.start();
+        std::this_thread::sleep_for(50ms);
+    }
+    const int atDestruction = counter.frames;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(counter.frames.load(), atDestruction);
+}
