@@ -20,6 +20,12 @@ const float kMinimumDecay = 0.15;   // per second: the field settles even at zer
 const float kDiffusionRate = 8.0;   // cells squared per second
 const float kMaxDiffusionStep = 0.2; // explicit diffusion is stable below 0.25
 
+//@include field_numbers
+
+//@shared field_numbers
+// Guarded: the file's own functions and field_geometry both include it.
+#ifndef FIELD_NUMBERS
+#define FIELD_NUMBERS
 float finiteOrZero(float value)
 {
     return (isnan(value) || isinf(value)) ? 0.0 : value;
@@ -34,8 +40,12 @@ bool outsideTexture(ivec2 cell, ivec2 size)
 {
     return any(greaterThanEqual(cell, size)) || any(lessThan(cell, ivec2(0)));
 }
+#endif
 
 //@shared field_geometry
+// Where a cell lies in the display and how the cursor's reach falls off.
+//@include field_numbers
+//@include simulation_uniforms
 // The display in points as the cursor sees it; a block without a display size
 // falls back to one point per cell so the kernels stay finite.
 vec2 displayPoints(ivec2 grid)

@@ -10,6 +10,8 @@
 // SIMULATION_UNIFORMS_INDEX before including this section.
 
 //@shared simulation_uniforms
+#ifndef SIMULATION_UNIFORMS
+#define SIMULATION_UNIFORMS
 #ifndef SIMULATION_UNIFORMS_INDEX
 #define SIMULATION_UNIFORMS_INDEX 0
 #endif
@@ -359,3 +361,4 @@ layout(std140, binding = HL_BUFFER(SIMULATION_UNIFORMS_INDEX)) uniform Simulatio
     float neonStaticAngle;
     float neonMotionPadding;
 } uniforms;
+#endif
