@@ -1,0 +1,111 @@
+#pragma once
+
+// The user's settings: typed values under string keys, kept in one binary
+// property list ("settings.plist" in the config folder). Reads and writes
+// work on memory and return at once; the file is rewritten in the background,
+// atomically, a short moment after the first change, so a burst of changes (a
+// slider being dragged) costs one write. synchronize() writes at once and is
+// meant for quitting, sleeping and other moments that must not lose a change.
+//
+// A file that cannot be read is moved aside ("settings.plist.corrupt-<UTC
+// time>") and the settings start empty; it is never overwritten. Safe to use
+// from any thread.
+//
+// Getters return nothing when the key is missing. A stored value of another
+// type converts as the platform's defaults do: numbers and booleans into each
+// other, strings holding a number or "YES"/"true" into numbers and booleans,
+// numbers into strings; anything else gives nothing.
+
+#include "platform/Expected.h"
+#include "platform/PropertyList.h"
+#include "platform/PropertyListCoding.h"
+#include "platform/SerialQueue.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace halcyonite::platform {
+
+class UserDefaults {
+public:
+    using FileWriter = std::function<Status(const std::filesystem::path&, std::span<const std::uint8_t>)>;
+
+    struct Options {
+        // How long after the first unsaved change the file is written.
+        std::chrono::milliseconds flushDelay{500};
+        // Writes the file; writeFileAtomically unless a test counts writes.
+        FileWriter writer;
+    };
+
+    static constexpr const char* fileName = "settings.plist";
+
+    // Loads `file` now (missing means empty).
+    explicit UserDefaults(std::filesystem::path file);
+    UserDefaults(std::filesystem::path file, Options options);
+    // Writes what is unsaved.
+    ~UserDefaults();
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // The application's settings, in Paths::configDirectory(); made on
+    // first use and kept until the process ends.
+    static UserDefaults& standard();
+
+    bool contains(std::string_view key) const;
+    std::optional<bool> boolValue(std::string_view key) const;
+    std::optional<std::int64_t> integerValue(std::string_view key) const;
+    std::optional<double> doubleValue(std::string_view key) const;
+    std::optional<std::string> stringValue(std::string_view key) const;
+    std::optional<PropertyList::Data> dataValue(std::string_view key) const;
+    std::optional<PropertyList> value(std::string_view key) const;
+
+    void setBool(std::string_view key, bool value);
+    void setInteger(std::string_view key, std::int64_t value);
+    void setDouble(std::string_view key, double value);
+    void setString(std::string_view key, std::string value);
+    void setData(std::string_view key, PropertyList::Data value);
+    void setValue(std::string_view key, PropertyList value);
+    void remove(std::string_view key);
+
+    // Writes unsaved changes now and waits for the write. True when the file
+    // holds every change made before the call.
+    bool synchronize();
+
+    const std::filesystem::path& filePath() const { return file_; }
+    // Where an unreadable file was moved at load; empty when none was.
+    const std::filesystem::path& setAsidePath() const { return setAsidePath_; }
+
+private:
+    void load();
+    void setAside(const std::string& reason);
+    void markChanged();
+    bool flush();
+
+    const std::filesystem::path file_;
+    Options options_;
+    std::filesystem::path setAsidePath_;
+
+    mutable std::mutex mutex_;
+    PropertyList::Dictionary values_;
+    std::uint64_t generation_ = 0;
+    bool flushScheduled_ = false;
+    // True when an unreadable file could not be moved aside: writing would
+    // destroy it, so changes stay in memory.
+    bool writesBlocked_ = false;
+
+    // Serialises writes; `writtenGeneration_` is what the file holds.
+    std::mutex writeMutex_;
+    std::uint64_t writtenGeneration_ = 0;
+
+    // Last, so it is destroyed (and drained) first.
+    SerialQueue queue_;
+};
+
+} // namespace halcyonite::platform

@@ -1,0 +1,176 @@
+#include "platform/RepeatingTimer.h"
+
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace halcyonite::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The frame timer's numbers.
+constexpr auto frameInterval = std::chrono::nanoseconds(16'666'667);
+constexpr auto frameLeeway = 1ms;
+
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    const auto deadline = Clock::now() + 20s;
+    while (Clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return condition();
+}
+
+// Counting ticks over about a second, never asserting a tight time: on a
+// loaded machine ticks come late and fold together, so only the upper bound
+// is firm (no more ticks than deadlines passed) and the lower bound is loose.
+void expectSixtyHertz(std::atomic<int>& ticks, RepeatingTimer& timer)
+{
+    const auto start = Clock::now();
+    timer.resume();
+    std::this_thread::sleep_for(1s);
+    timer.pause();
+    const auto elapsed = Clock::now() - start;
+    const int counted = ticks.load();
+    const double deadlines = std::chrono::duration<double>(elapsed) / std::chrono::duration<double>(frameInterval);
+    EXPECT_LE(counted, static_cast<int>(deadlines) + 2);
+    EXPECT_GE(counted, static_cast<int>(deadlines * 0.5)) << "over " << deadlines << " deadlines";
+}
+
+TEST(RepeatingTimer, TicksAtSixtyHertzOnItsOwnThread)
+{
+    std::atomic<int> ticks{0};
+    RepeatingTimer timer(frameInterval, frameLeeway, [&] { ++ticks; }, nullptr, "frames");
+    expectSixtyHertz(ticks, timer);
+}
+
+TEST(RepeatingTimer, TicksAtSixtyHertzOnAQueue)
+{
+    SerialQueue queue("org.halcyonite.displaylink", QueuePriority::userInteractive);
+    std::atomic<int> ticks{0};
+    std::atomic<bool> onQueue{true};
+    RepeatingTimer timer(frameInterval, frameLeeway, [&] {
+        ++ticks;
+        if (!queue.isCurrent())
+            onQueue = false;
+    }, &queue);
+    expectSixtyHertz(ticks, timer);
+    EXPECT_TRUE(onQueue);
+}
+
+TEST(RepeatingTimer, IsMadeSuspendedAndTheFirstTickComesAtOnce)
+{
+    std::atomic<int> ticks{0};
+    RepeatingTimer timer(1h, 0ms, [&] { ++ticks; });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_FALSE(timer.isRunning());
+    timer.resume();
+    EXPECT_TRUE(eventually([&] { return ticks == 1; }));
+}
+
+TEST(RepeatingTimer, PauseStopsResumeRestartsCancelIsFinal)
+{
+    SerialQueue queue("org.halcyonite.test");
+    std::atomic<int> ticks{0};
+    RepeatingTimer timer(5ms, 0ms, [&] { ++ticks; }, &queue);
+
+    timer.resume();
+    ASSERT_TRUE(eventually([&] { return ticks >= 3; }));
+
+    timer.pause();
+    queue.sync([] {}); // a tick handed over before the pause finds it paused
+    const int paused = ticks;
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(ticks, paused);
+
+    timer.resume();
+    EXPECT_TRUE(eventually([&] { return ticks >= paused + 3; }));
+
+    timer.cancel();
+    queue.sync([] {});
+    const int cancelled = ticks;
+    timer.resume(); // has no effect any more
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(ticks, cancelled);
+    EXPECT_TRUE(timer.isCancelled());
+    EXPECT_FALSE(timer.isRunning());
+}
+
+TEST(RepeatingTimer, ResumingTwiceDoesNotDoubleTheTicks)
+{
+    std::atomic<int> ticks{0};
+    RepeatingTimer timer(frameInterval, frameLeeway, [&] { ++ticks; });
+    timer.resume();
+    expectSixtyHertz(ticks, timer);
+}
+
+// A handler that overruns by ten intervals gets one tick for all the missed
+// deadlines, not a burst of ten.
+TEST(RepeatingTimer, MissedTicksFoldIntoOne)
+{
+    std::mutex mutex;
+    std::vector<Clock::time_point> ticks;
+    const auto interval = 10ms;
+    Clock::time_point slowTickEnded;
+    RepeatingTimer timer(interval, 0ms, [&] {
+        std::lock_guard lock(mutex);
+        ticks.push_back(Clock::now());
+        if (ticks.size() == 1) {
+            std::this_thread::sleep_for(interval * 10);
+            slowTickEnded = Clock::now();
+        }
+    });
+    timer.resume();
+    std::this_thread::sleep_for(interval * 16);
+    timer.cancel();
+
+    std::lock_guard lock(mutex);
+    ASSERT_GE(ticks.size(), 2u);
+    int soonAfter = 0;
+    for (const auto& tick : ticks)
+        if (tick >= slowTickEnded && tick < slowTickEnded + interval * 2.5)
+            ++soonAfter;
+    EXPECT_LE(soonAfter, 4); // catching up would be about twelve
+}
+
+TEST(RepeatingTimer, ABusyQueueGetsOneTickNotAPile)
+{
+    SerialQueue queue("org.halcyonite.test");
+    std::atomic<int> ticks{0};
+    RepeatingTimer timer(5ms, 0ms, [&] { ++ticks; }, &queue);
+    timer.resume();
+    ASSERT_TRUE(eventually([&] { return ticks >= 1; }));
+
+    // Hold the queue for twenty intervals.
+    queue.sync([] { std::this_thread::sleep_for(100ms); });
+    const int before = ticks;
+    queue.sync([] {});
+    EXPECT_LE(ticks - before, 3);
+}
+
+TEST(RepeatingTimer, TheHandlerMayCancelItsOwnTimer)
+{
+    std::atomic<int> ticks{0};
+    RepeatingTimer* self = nullptr;
+    RepeatingTimer timer(1ms, 0ms, [&] {
+        if (++ticks == 3)
+            self->cancel();
+    });
+    self = &timer;
+    timer.resume();
+    ASSERT_TRUE(eventually([&] { return timer.isCancelled(); }));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(ticks, 3);
+}
+
+} // namespace
+} // namespace halcyonite::platform

@@ -1,0 +1,405 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "platform/PropertyListCoding.h"
+#include "platform/PythonPeer.h"
+#include "support/TempHome.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+namespace halcyonite::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Data = PropertyList::Data;
+using Array = PropertyList::Array;
+using Dictionary = PropertyList::Dictionary;
+using namespace std::chrono_literals;
+
+std::string contents(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+void put(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Counts the file writes while still writing for real.
+struct WriteCounter {
+    std::atomic<int> writes{0};
+    std::atomic<bool> failing{false};
+
+    UserDefaults::FileWriter writer()
+    {
+        return [this](const fs::path& path, std::span<const std::uint8_t> bytes) {
+            ++writes;
+            if (failing)
+                return Status::failure("disk full (simulated)");
+            return writeFileAtomically(path, bytes);
+        };
+    }
+};
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    fs::path file() const { return fs::path(home_.configHome().toStdString()) / "Halcyonite" / "settings.plist"; }
+
+    void SetUp() override { fs::create_directories(file().parent_path()); }
+
+    // Everything but the settings file in its folder.
+    std::vector<fs::path> strays() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(file().parent_path()))
+            if (entry.path() != file())
+                found.push_back(entry.path());
+        return found;
+    }
+
+    // A background write happens "soon": poll for it without asserting how soon.
+    template <typename Condition>
+    static bool eventually(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return condition();
+    }
+
+    static UserDefaults::Options neverOnItsOwn(WriteCounter& counter)
+    {
+        return {std::chrono::hours(1), counter.writer()};
+    }
+
+    test::TempHome home_;
+};
+
+TEST_F(UserDefaultsTest, EveryTypeSurvivesTheFile)
+{
+    const Data blob = {0, 1, 2, 0xFE, 0xFF};
+    const PropertyList list = Array{1, "two", 3.0, Dictionary{{"four", true}}};
+    {
+        UserDefaults defaults(file());
+        defaults.setBool("flag_on", true);
+        defaults.setBool("flag_off", false);
+        defaults.setInteger("count", -1234567890123);
+        defaults.setDouble("ratio", 0.5);
+        defaults.setDouble("whole_real", 2.0);
+        defaults.setString("style", "light \xE2\x98\x80");
+        defaults.setData("payload", blob);
+        defaults.setValue("list", list);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    UserDefaults reread(file());
+    EXPECT_EQ(reread.boolValue("flag_on"), true);
+    EXPECT_EQ(reread.boolValue("flag_off"), false);
+    EXPECT_EQ(reread.integerValue("count"), -1234567890123);
+    EXPECT_EQ(reread.doubleValue("ratio"), 0.5);
+    EXPECT_EQ(reread.value("whole_real"), PropertyList(2.0)); // still a real, not 2
+    EXPECT_EQ(reread.stringValue("style"), "light \xE2\x98\x80");
+    EXPECT_EQ(reread.dataValue("payload"), blob);
+    EXPECT_EQ(reread.value("list"), list);
+}
+
+TEST_F(UserDefaultsTest, MissingAndPresentAreTellable)
+{
+    UserDefaults defaults(file());
+    EXPECT_FALSE(defaults.contains("launch_at_login_enabled"));
+    EXPECT_EQ(defaults.boolValue("launch_at_login_enabled"), std::nullopt);
+    EXPECT_EQ(defaults.value("launch_at_login_enabled"), std::nullopt);
+
+    defaults.setBool("launch_at_login_enabled", false); // a stored false is a value
+    EXPECT_TRUE(defaults.contains("launch_at_login_enabled"));
+    EXPECT_EQ(defaults.boolValue("launch_at_login_enabled"), false);
+
+    defaults.remove("launch_at_login_enabled");
+    EXPECT_FALSE(defaults.contains("launch_at_login_enabled"));
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_FALSE(UserDefaults(file()).contains("launch_at_login_enabled"));
+}
+
+TEST_F(UserDefaultsTest, ValuesOfAnotherTypeConvertAsThePlatformDoes)
+{
+    UserDefaults defaults(file());
+    defaults.setValue("int", 3);
+    defaults.setValue("real", 2.75);
+    defaults.setValue("yes", "YES");
+    defaults.setValue("no", "no");
+    defaults.setValue("numeric", "12.5");
+    defaults.setValue("big", "9007199254740993");
+    defaults.setValue("blob", Data{1});
+    defaults.setValue("huge", 1e300);
+
+    EXPECT_EQ(defaults.boolValue("int"), true);
+    EXPECT_EQ(defaults.boolValue("yes"), true);
+    EXPECT_EQ(defaults.boolValue("no"), false);
+    EXPECT_EQ(defaults.boolValue("blob"), std::nullopt);
+    EXPECT_EQ(defaults.integerValue("real"), 2);
+    EXPECT_EQ(defaults.integerValue("numeric"), 12);
+    EXPECT_EQ(defaults.integerValue("big"), 9007199254740993); // not rounded through a double
+    EXPECT_EQ(defaults.integerValue("huge"), std::nullopt);
+    EXPECT_EQ(defaults.integerValue("yes"), std::nullopt);
+    EXPECT_EQ(defaults.doubleValue("int"), 3.0);
+    EXPECT_EQ(defaults.doubleValue("numeric"), 12.5);
+    EXPECT_EQ(defaults.stringValue("int"), "3");
+    EXPECT_EQ(defaults.stringValue("real"), "2.75");
+    EXPECT_EQ(defaults.stringValue("blob"), std::nullopt);
+    EXPECT_EQ(defaults.dataValue("yes"), std::nullopt);
+}
+
+// A value the file format cannot hold would make every later write fail.
+TEST_F(UserDefaultsTest, AValueTheFileCannotHoldIsRefusedAndLaterWritesStillWork)
+{
+    UserDefaults defaults(file());
+    defaults.setString("broken", "bad \xC3\x28");
+    defaults.setString("with_nul", std::string("a\0b", 3));
+    defaults.setString("good", "fine");
+    EXPECT_FALSE(defaults.contains("broken"));
+    EXPECT_FALSE(defaults.contains("with_nul"));
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(file()).stringValue("good"), "fine");
+}
+
+TEST_F(UserDefaultsTest, PythonSeesOurFileWithTheRightTypes)
+{
+    {
+        UserDefaults defaults(file());
+        defaults.setBool("flag", true);
+        defaults.setInteger("count", 7);
+        defaults.setDouble("whole_real", 1.0);
+        defaults.setString("name", "Halcyonite");
+        defaults.setData("runtime_scene_payload_v1", Data{'{', '}'});
+        defaults.setValue("list", Array{1, 2});
+    }
+    const char* script = R"(
+import plistlib, sys, json
+with open(sys.argv[1], 'rb') as f:
+    raw = f.read()
+d = plistlib.loads(raw)
+print(json.dumps({'binary': raw.startswith(b'bplist00'),
+                  'types': {k: type(v).__name__ for k, v in d.items()},
+                  'payload': d['runtime_scene_payload_v1'].decode(), 'count': d['count'],
+                  'whole_real': d['whole_real'], 'name': d['name']}))
+)";
+    auto run = test::runPython(script, {QString::fromStdString(file().string())});
+    ASSERT_TRUE(run.ok()) << run.errors.toStdString();
+    const QJsonObject seen = QJsonDocument::fromJson(run.output).object();
+    EXPECT_TRUE(seen["binary"].toBool());
+    const QJsonObject types = seen["types"].toObject();
+    EXPECT_EQ(types["flag"].toString(), "bool");
+    EXPECT_EQ(types["count"].toString(), "int");
+    EXPECT_EQ(types["whole_real"].toString(), "float");
+    EXPECT_EQ(types["name"].toString(), "str");
+    EXPECT_EQ(types["runtime_scene_payload_v1"].toString(), "bytes");
+    EXPECT_EQ(types["list"].toString(), "list");
+    EXPECT_EQ(seen["payload"].toString(), "{}");
+    EXPECT_EQ(seen["count"].toInt(), 7);
+    EXPECT_EQ(seen["name"].toString(), "Halcyonite");
+}
+
+TEST_F(UserDefaultsTest, WeReadFilesPythonWroteInBothForms)
+{
+    // Under a comma locale, as Qt leaves the process for a German user.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "run scripts/setup.sh to make de_DE.UTF-8";
+    for (const char* form : {"FMT_BINARY", "FMT_XML"}) {
+        SCOPED_TRACE(form);
+        const QString script = QString(R"(
+import plistlib, sys
+d = {'show_dock_icon_enabled': False, 'frame_rate_limit': 'fps60', 'volume': 0.75, 'count': -3,
+     'runtime_scene_payload_v1': b'{"themeRawValue":"tide"}'}
+with open(sys.argv[1], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.%1)
+)").arg(form);
+        auto run = test::runPython(script, {QString::fromStdString(file().string())});
+        ASSERT_TRUE(run.ok()) << run.errors.toStdString();
+        UserDefaults defaults(file());
+        EXPECT_TRUE(defaults.setAsidePath().empty());
+        EXPECT_EQ(defaults.boolValue("show_dock_icon_enabled"), false);
+        EXPECT_EQ(defaults.stringValue("frame_rate_limit"), "fps60");
+        EXPECT_EQ(defaults.value("volume"), PropertyList(0.75));
+        EXPECT_EQ(defaults.value("count"), PropertyList(-3));
+        const std::string payload = R"({"themeRawValue":"tide"})";
+        EXPECT_EQ(defaults.dataValue("runtime_scene_payload_v1"), Data(payload.begin(), payload.end()));
+    }
+    std::setlocale(LC_ALL, previous.c_str());
+}
+
+// A file we cannot read gives empty settings, is moved aside whole, and is
+// never overwritten by the next save.
+TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndNeverOverwritten)
+{
+    Bytes valid = *encodeBinaryPropertyList(Dictionary{{"a", "some text long enough to cut"}, {"b", 1}});
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"garbage", "this is not a property list at all"},
+        {"truncated binary", std::string(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() / 2))},
+        {"wrong root type", [] {
+             Bytes array = *encodeBinaryPropertyList(PropertyList::Array{1, 2, 3});
+             return std::string(array.begin(), array.end());
+         }()},
+        {"truncated XML", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><str"},
+        {"empty file", ""},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        for (const fs::path& stray : strays())
+            fs::remove(stray);
+        put(file(), bytes);
+
+        UserDefaults defaults(file());
+        EXPECT_FALSE(defaults.contains("a"));
+        const fs::path aside = defaults.setAsidePath();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(aside.parent_path(), file().parent_path());
+        EXPECT_NE(aside.filename().string().find("settings.plist.corrupt-"), std::string::npos);
+        EXPECT_EQ(contents(aside), bytes);
+
+        defaults.setString("after", "saved");
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_EQ(contents(aside), bytes);
+        EXPECT_EQ(UserDefaults(file()).stringValue("after"), "saved");
+    }
+}
+
+TEST_F(UserDefaultsTest, TwoUnreadableFilesInOneSecondBothSurvive)
+{
+    put(file(), "first bad file");
+    fs::path firstAside = UserDefaults(file()).setAsidePath();
+    put(file(), "second bad file");
+    fs::path secondAside = UserDefaults(file()).setAsidePath();
+    ASSERT_FALSE(firstAside.empty());
+    ASSERT_FALSE(secondAside.empty());
+    EXPECT_NE(firstAside, secondAside);
+    EXPECT_EQ(contents(firstAside), "first bad file");
+    EXPECT_EQ(contents(secondAside), "second bad file");
+}
+
+// A write killed between the temporary file and the rename leaves the
+// temporary file behind; the settings still load from the old file.
+TEST_F(UserDefaultsTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
+{
+    {
+        UserDefaults defaults(file());
+        defaults.setString("theme", "tide");
+    }
+    const std::string before = contents(file());
+    Bytes newer = *encodeBinaryPropertyList(Dictionary{{"theme", "smoke"}, {"more", Array(50, PropertyList(1))}});
+    put(file().string() + ".tmp-K1ll3d", std::string(newer.begin(), newer.begin() + 20));
+
+    UserDefaults defaults(file());
+    EXPECT_TRUE(defaults.setAsidePath().empty());
+    EXPECT_EQ(defaults.stringValue("theme"), "tide");
+    EXPECT_EQ(contents(file()), before);
+
+    defaults.setString("theme", "neon");
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(file()).stringValue("theme"), "neon");
+}
+
+TEST_F(UserDefaultsTest, ManyQuickChangesCostOneWrite)
+{
+    WriteCounter counter;
+    UserDefaults defaults(file(), neverOnItsOwn(counter));
+    for (int i = 0; i < 1000; ++i)
+        defaults.setDouble("slider", i / 1000.0);
+    EXPECT_EQ(counter.writes, 0);
+    EXPECT_FALSE(fs::exists(file())); // not written yet: only in memory
+
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(counter.writes, 1);
+    EXPECT_EQ(UserDefaults(file()).doubleValue("slider"), 0.999);
+
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(counter.writes, 1); // nothing new to write
+}
+
+TEST_F(UserDefaultsTest, TheBackgroundWriteComesSoonAndCoalesces)
+{
+    WriteCounter counter;
+    UserDefaults defaults(file(), {std::chrono::milliseconds(50), counter.writer()});
+    for (int i = 0; i < 1000; ++i)
+        defaults.setInteger("step", i);
+    EXPECT_TRUE(eventually([&] {
+        return fs::exists(file()) && UserDefaults(file(), neverOnItsOwn(counter)).integerValue("step") == 999;
+    }));
+    // A thousand changes in a burst: a handful of writes at most, never one each.
+    EXPECT_GE(counter.writes, 1);
+    EXPECT_LE(counter.writes, 20);
+}
+
+TEST_F(UserDefaultsTest, DestructionWritesWhatIsUnsaved)
+{
+    WriteCounter counter;
+    {
+        UserDefaults defaults(file(), neverOnItsOwn(counter));
+        defaults.setString("frame_rate_limit", "fps30");
+    }
+    EXPECT_EQ(counter.writes, 1);
+    EXPECT_EQ(UserDefaults(file()).stringValue("frame_rate_limit"), "fps30");
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteLosesNothing)
+{
+    WriteCounter counter;
+    UserDefaults defaults(file(), neverOnItsOwn(counter));
+    defaults.setString("theme", "tide");
+    ASSERT_TRUE(defaults.synchronize());
+
+    counter.failing = true;
+    defaults.setString("theme", "pulse");
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(file()).stringValue("theme"), "tide"); // old file whole
+    EXPECT_EQ(defaults.stringValue("theme"), "pulse");             // change kept in memory
+
+    counter.failing = false;
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(file()).stringValue("theme"), "pulse");
+}
+
+TEST_F(UserDefaultsTest, ChangesFromManyThreadsAllReachTheFile)
+{
+    UserDefaults defaults(file(), {std::chrono::milliseconds(1), {}});
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&defaults, t] {
+            for (int i = 0; i < 300; ++i) {
+                defaults.setInteger("thread" + std::to_string(t) + "_" + std::to_string(i % 30), i);
+                if (i % 50 == 0)
+                    defaults.synchronize();
+            }
+        });
+    }
+    for (auto& writer : writers)
+        writer.join();
+    ASSERT_TRUE(defaults.synchronize());
+    UserDefaults reread(file());
+    for (int t = 0; t < 4; ++t)
+        for (int k = 0; k < 30; ++k)
+            EXPECT_EQ(reread.integerValue("thread" + std::to_string(t) + "_" + std::to_string(k)), 270 + k);
+}
+
+TEST_F(UserDefaultsTest, TheStandardSettingsLiveInTheConfigFolder)
+{
+    EXPECT_EQ(UserDefaults::standard().filePath(), Paths::configDirectory() / "settings.plist");
+    EXPECT_EQ(UserDefaults::standard().filePath(), file());
+}
+
+} // namespace
+} // namespace halcyonite::platform
