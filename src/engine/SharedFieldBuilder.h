@@ -62,8 +62,9 @@ public:
                            const SimulationUniforms& block, const std::shared_ptr<gpu::Buffer>& windowBuffer,
                            std::uint32_t windowCount) const;
 
-    // One thread per cell of `gridSize`, in groups of the kernel's own shape.
-    // Binds nothing; the weather passes use it too.
+    // Sets `pipeline` and runs one thread per cell of `gridSize`, in groups of
+    // the kernel's own shape. Binds no texture, buffer or bytes: the caller
+    // has. The weather passes use it too.
     static void dispatchFieldThreads(gpu::ComputeCommandEncoder& encoder,
                                      const std::shared_ptr<gpu::ComputePipelineState>& pipeline, GridSize gridSize);
 
