@@ -1,13 +1,13 @@
 #include "engine/SharedFieldBuilder.h"
 
-#include <QDebug>
-
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/RenderingError.h"
 #include "engine/SimulationUniforms.h"
+#include "platform/Log.h"
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/ComputeCommandEncoder.h"
 #include "platform/gpu/ComputePipelineState.h"
@@ -49,9 +49,8 @@ constexpr std::size_t kHalfFloatBytes = 2;
 
 void logAllocationFailure(GridSize gridSize)
 {
-    qWarning().noquote() << QStringLiteral("SharedFieldBuilder: Failed to allocate shared field resources for grid %1x%2")
-                                .arg(gridSize.columns)
-                                .arg(gridSize.rows);
+    platform::log::error("SharedFieldBuilder: Failed to allocate shared field resources for grid "
+                         + std::to_string(gridSize.columns) + "x" + std::to_string(gridSize.rows));
 }
 
 SimulationUniforms withGrid(const SimulationUniforms& block, GridSize gridSize)

@@ -5,8 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QStringList>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <regex>
 
@@ -48,17 +49,51 @@ TEST(SharedFieldBuilderSetUp, AMissingKernelFailsWithItsName)
     }
 }
 
-// Log lines the builder writes while a test runs.
-QStringList& capturedLog()
-{
-    static QStringList lines;
-    return lines;
-}
+// What the system log writes to standard error while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(::fileno(file_), STDERR_FILENO);
+    }
+    ~StandardErrorCapture()
+    {
+        restore();
+        std::fclose(file_);
+    }
 
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    capturedLog().append(message);
-}
+    std::vector<std::string> lines()
+    {
+        restore();
+        std::rewind(file_);
+        std::vector<std::string> result;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, file_)) {
+            std::string line(buffer);
+            if (!line.empty() && line.back() == '\n')
+                line.pop_back();
+            result.push_back(line);
+        }
+        return result;
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
 
 class SharedFieldBookkeeping : public ::testing::Test {
 protected:
@@ -66,10 +101,7 @@ protected:
     {
         device = gpu::Device::makeNull();
         builder = std::make_unique<SharedFieldBuilder>(device, device->makeDefaultLibrary());
-        capturedLog().clear();
-        previousHandler = qInstallMessageHandler(captureMessage);
     }
-    void TearDown() override { qInstallMessageHandler(previousHandler); }
 
     static DisplayContext display(std::uint32_t id, GridSize grid)
     {
@@ -89,7 +121,6 @@ protected:
 
     std::shared_ptr<gpu::Device> device;
     std::unique_ptr<SharedFieldBuilder> builder;
-    QtMessageHandler previousHandler = nullptr;
 };
 
 TEST_F(SharedFieldBookkeeping, UnchangedDisplaysKeepTheirFieldAndResizedOnesStartOver)
@@ -133,13 +164,14 @@ TEST_F(SharedFieldBookkeeping, FailedAllocationKeepsTheOldFieldAndIsLoggedEachTi
 
     // A grid the GPU cannot make textures for.
     const std::vector<DisplayContext> broken{display(7, {0, 36}), display(8, {0, 0})};
+    StandardErrorCapture log;
     builder->prepareResources(broken);
     builder->prepareResources(broken);
     ASSERT_NE(builder->resources(7), nullptr);
     EXPECT_EQ(builder->resources(7)->scalarTextureA, oldField);
     EXPECT_EQ(builder->resources(7)->gridSize, (GridSize{64, 36}));
     EXPECT_EQ(builder->resources(8), nullptr);
-    EXPECT_THAT(capturedLog(),
+    EXPECT_THAT(log.lines(),
                 ElementsAre("SharedFieldBuilder: Failed to allocate shared field resources for grid 0x36",
                             "SharedFieldBuilder: Failed to allocate shared field resources for grid 0x0",
                             "SharedFieldBuilder: Failed to allocate shared field resources for grid 0x36",
