@@ -1,5 +1,6 @@
 #include "platform/PropertyListXmlReader.h"
 
+#include "platform/NumberText.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ bool isIntegerText(std::string_view text)
     if (text.starts_with("0x") || text.starts_with("0X")) {
         base = 16;
         text.remove_prefix(2);
+    } else if (text.size() > 1 && text.front() == '0') {
+        // The parser would read a leading zero as octal; writers never put one.
+        return false;
     }
     if (text.empty())
         return false;
@@ -55,6 +59,72 @@ bool isIntegerText(std::string_view text)
         return false;
     const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : std::numeric_limits<std::int64_t>::max();
     return magnitude <= limit;
+}
+
+bool isRealText(std::string_view text)
+{
+    return parseDouble(trim(text)).has_value();
+}
+
+// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
+std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+// The form every writer uses, "2001-01-01T00:00:00Z", within the span the
+// parser can hand back (32-bit seconds from 2001).
+bool isDateText(std::string_view text)
+{
+    text = trim(text);
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':'
+        || text[16] != ':' || text[19] != 'Z')
+        return false;
+    auto number = [text](std::size_t at, std::size_t length, unsigned& out) {
+        auto [end, error] = std::from_chars(text.data() + at, text.data() + at + length, out);
+        return error == std::errc{} && end == text.data() + at + length;
+    };
+    unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) || !number(11, 2, hour)
+        || !number(14, 2, minute) || !number(17, 2, second))
+        return false;
+    static constexpr unsigned monthLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day < 1 || day > monthLengths[month - 1] + (month == 2 && leap ? 1 : 0))
+        return false;
+    const std::int64_t seconds
+        = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - 978307200;
+    return seconds > std::numeric_limits<std::int32_t>::min() && seconds < std::numeric_limits<std::int32_t>::max();
+}
+
+bool isBase64Text(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+               || c == '=' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    });
+}
+
+// What a scalar element may hold, so the parser never turns text it does not
+// understand into a quiet zero.
+const char* checkScalar(std::string_view element, std::string_view content)
+{
+    if (element == "integer" && !isIntegerText(content))
+        return "an integer is not a plain decimal or hexadecimal number within 64 bits";
+    if (element == "real" && !isRealText(content))
+        return "a real is not a number";
+    if (element == "date" && !isDateText(content))
+        return "a date is not of the form 2001-01-01T00:00:00Z between 1933 and 2068";
+    if (element == "data" && !isBase64Text(content))
+        return "data is not base64";
+    return nullptr;
 }
 
 // The pass before parsing. Tags are counted lexically: inside property-list
@@ -92,9 +162,8 @@ public:
                 continue;
             }
             if (tag.starts_with("</")) {
-                if (name(tag.substr(2)) == "integer"
-                    && !isIntegerText(text_.substr(contentStart_, tagStart - contentStart_)))
-                    return "an integer is not a whole number that fits in 64 bits";
+                if (const char* problem = checkScalar(name(tag.substr(2)), text_.substr(contentStart_, tagStart - contentStart_)))
+                    return problem;
                 --depth_;
                 continue;
             }

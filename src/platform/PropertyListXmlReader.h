@@ -1,11 +1,13 @@
 #pragma once
 
 // Reads the XML property-list form. A quick pass over the text first checks
-// what the XML parser would not: nesting depth, the number of values, that
-// integers fit in 64 bits, and that no document type declares entities. Only
-// text that passes is parsed, with the C locale, so "1.5" is one and a half
-// whatever the user's language. Used by decodePropertyList
-// (PropertyListCoding.h).
+// what the XML parser would not: nesting depth, the number of values, that no
+// document type declares entities, and that every integer, real, date and
+// data element holds what its name says (the parser would read "010" as
+// octal and turn "abc" into a quiet zero). Only text that passes is parsed,
+// with the C locale, so "1.5" is one and a half whatever the user's language.
+// Dates must lie between 1933 and 2068, the span the parser hands back.
+// Used by decodePropertyList (PropertyListCoding.h).
 
 #include "platform/Expected.h"
 #include "platform/PropertyList.h"

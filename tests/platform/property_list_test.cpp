@@ -272,6 +272,36 @@ with open(sys.argv[2], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.FMT_XML)
     }
 }
 
+TEST(PropertyListPeer, DatesAgreeWithPythonInBothForms)
+{
+    QTemporaryDir dir;
+    const char* script = R"(
+import plistlib, sys, datetime, json
+dates = [datetime.datetime(2001, 1, 1), datetime.datetime(1999, 12, 31, 23, 59, 59),
+         datetime.datetime(2024, 2, 29, 12, 30, 15), datetime.datetime(1970, 1, 1), datetime.datetime(2060, 6, 1)]
+with open(sys.argv[1], 'wb') as f: plistlib.dump(dates, f, fmt=plistlib.FMT_BINARY)
+with open(sys.argv[2], 'wb') as f: plistlib.dump(dates, f, fmt=plistlib.FMT_XML)
+print(json.dumps([(d - datetime.datetime(2001, 1, 1)).total_seconds() for d in dates]))
+)";
+    const QString binaryPath = dir.filePath("dates.bplist");
+    const QString xmlPath = dir.filePath("dates.xml");
+    auto run = test::runPython(script, {binaryPath, xmlPath});
+    ASSERT_TRUE(run.ok()) << run.errors.toStdString();
+    const QJsonArray seconds = QJsonDocument::fromJson(run.output).array();
+    ASSERT_EQ(seconds.size(), 5);
+    for (const QString& path : {binaryPath, xmlPath}) {
+        auto read = readPropertyListFile(path.toStdString());
+        ASSERT_TRUE(read.ok()) << read.error();
+        ASSERT_NE(read->asArray(), nullptr);
+        ASSERT_EQ(read->asArray()->size(), 5u);
+        for (int i = 0; i < 5; ++i) {
+            const PropertyList::Date* date = (*read->asArray())[static_cast<std::size_t>(i)].asDate();
+            ASSERT_NE(date, nullptr);
+            EXPECT_EQ(date->secondsSince2001, seconds[i].toDouble()) << path.toStdString() << " #" << i;
+        }
+    }
+}
+
 // The XML parser reads reals with the C library; under a comma locale it
 // would stop at the point.
 TEST(PropertyListPeer, XmlRealsReadTheSameUnderACommaLocale)
@@ -386,6 +416,16 @@ TEST(PropertyListHostileInput, HandMadeXmlTrapsAreErrors)
         {"integer above 64 bits", head + "<integer>18446744073709551615</integer></plist>"},
         {"integer below 64 bits", head + "<integer>-9223372036854775809</integer></plist>"},
         {"integer not a number", head + "<integer>twelve</integer></plist>"},
+        // The parser underneath would read these as octal 8, zero, zero, a
+        // made-up date and empty data.
+        {"integer with a leading zero", head + "<integer>010</integer></plist>"},
+        {"real not a number", head + "<real>abc</real></plist>"},
+        {"real beyond double", head + "<real>1e400</real></plist>"},
+        {"real with a comma", head + "<real>1,5</real></plist>"},
+        {"date not a date", head + "<date>yesterday</date></plist>"},
+        {"date that does not exist", head + "<date>2023-02-29T00:00:00Z</date></plist>"},
+        {"date beyond the span", head + "<date>2100-01-01T00:00:00Z</date></plist>"},
+        {"data not base64", head + "<data>!!!</data></plist>"},
         {"entity declarations",
          R"(<?xml version="1.0"?><!DOCTYPE plist [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]>)"
          "<plist><string>&b;</string></plist>"},

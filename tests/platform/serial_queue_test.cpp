@@ -155,13 +155,17 @@ TEST(SerialQueue, LowPriorityQueuesRunNiceWithoutPrivileges)
 TEST(SerialQueue, AQueueMayBeDestroyedByItsOwnTask)
 {
     auto* queue = new SerialQueue("org.halcyonite.selfdestruct");
+    std::mutex gate;
+    gate.lock(); // holds the queue until every task is given
     std::atomic<bool> after{false};
+    queue->async([&gate] { std::lock_guard wait(gate); });
     queue->async([queue] { delete queue; });
     queue->async([&after] { after = true; });
+    gate.unlock();
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (!after && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(2ms);
-    EXPECT_TRUE(after);
+    EXPECT_TRUE(after); // given before the queue went away, so it still ran
 }
 
 } // namespace
