@@ -65,7 +65,12 @@ protected:
 
     SettingsStore& store() { return *store_; }
 
-    static void processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    // Runs queued calls, also those that queue further calls.
+    static void processEvents()
+    {
+        for (int round = 0; round < 5; ++round)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 
     // Runs `body` in Python with `plist` bound to the loaded defaults file
     // (after writing it) and returns what it printed.
