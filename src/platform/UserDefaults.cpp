@@ -26,8 +26,8 @@ std::optional<std::int64_t> integerFromReal(double value)
     return static_cast<std::int64_t>(std::trunc(value));
 }
 
-// The platform's rule for a string read as a Boolean: true when it starts
-// with Y, y, T or t, or with a number that is not zero.
+// A string read as a Boolean is true when it starts with Y, y, T or t, or
+// with a number that is not zero ("YES", "true", "1"); anything else is false.
 bool boolFromString(std::string_view text)
 {
     std::size_t i = text.find_first_not_of(" \t\r\n");

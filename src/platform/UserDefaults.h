@@ -5,16 +5,19 @@
 // work on memory and return at once; the file is rewritten in the background,
 // atomically, a short moment after the first change, so a burst of changes (a
 // slider being dragged) costs one write. synchronize() writes at once and is
-// meant for quitting, sleeping and other moments that must not lose a change.
+// meant for quitting, sleeping and other moments that must not lose a change;
+// calling it after every change would undo the coalescing.
 //
 // A file that cannot be read is moved aside ("settings.plist.corrupt-<UTC
 // time>") and the settings start empty; it is never overwritten. Safe to use
 // from any thread.
 //
 // Getters return nothing when the key is missing. A stored value of another
-// type converts as the platform's defaults do: numbers and booleans into each
-// other, strings holding a number or "YES"/"true" into numbers and booleans,
-// numbers into strings; anything else gives nothing.
+// type converts where that is meaningful, as settings written by hand or by
+// an older version may hold them: numbers and booleans into each other,
+// strings holding a C-locale number into numbers, strings into booleans
+// ("YES", "true", "1" and other non-zero numbers are true, other text is
+// false), numbers into strings; anything else gives nothing.
 
 #include "platform/Expected.h"
 #include "platform/PropertyList.h"

@@ -136,7 +136,7 @@ TEST_F(UserDefaultsTest, MissingAndPresentAreTellable)
     EXPECT_FALSE(UserDefaults(file()).contains("launch_at_login_enabled"));
 }
 
-TEST_F(UserDefaultsTest, ValuesOfAnotherTypeConvertAsThePlatformDoes)
+TEST_F(UserDefaultsTest, ValuesOfAnotherTypeConvertWhereMeaningful)
 {
     UserDefaults defaults(file());
     defaults.setValue("int", 3);
@@ -276,6 +276,30 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndNeverOverwritten)
         EXPECT_EQ(contents(aside), bytes);
         EXPECT_EQ(UserDefaults(file()).stringValue("after"), "saved");
     }
+}
+
+// When the bad file cannot be moved aside the settings work in memory and the
+// file is left alone. Here its name is too long to take the ".corrupt-..."
+// suffix, though short enough for the temporary file of a write.
+TEST_F(UserDefaultsTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten)
+{
+    const fs::path longName = file().parent_path() / (std::string(234, 's') + ".plist");
+    put(longName, "unreadable");
+    WriteCounter counter;
+    UserDefaults defaults(longName, neverOnItsOwn(counter));
+    EXPECT_TRUE(defaults.setAsidePath().empty());
+    defaults.setString("theme", "tide");
+    EXPECT_EQ(defaults.stringValue("theme"), "tide");
+    EXPECT_FALSE(defaults.synchronize());
+    EXPECT_EQ(counter.writes, 0);
+    EXPECT_EQ(contents(longName), "unreadable");
+
+    // The same name with a readable file saves normally.
+    fs::remove(longName);
+    UserDefaults fresh(longName, neverOnItsOwn(counter));
+    fresh.setString("theme", "tide");
+    EXPECT_TRUE(fresh.synchronize());
+    EXPECT_EQ(counter.writes, 1);
 }
 
 TEST_F(UserDefaultsTest, TwoUnreadableFilesInOneSecondBothSurvive)
