@@ -150,11 +150,23 @@ TEST(RepeatingTimer, ABusyQueueGetsOneTickNotAPile)
     timer.resume();
     ASSERT_TRUE(eventually([&] { return ticks >= 1; }));
 
-    // Hold the queue for twenty intervals.
-    queue.sync([] { std::this_thread::sleep_for(100ms); });
+    // Hold the queue for twenty intervals. Behind the blocker there is one
+    // tick, then the probe: never twenty ticks.
+    std::mutex gate;
+    gate.lock();
+    std::atomic<bool> blocking{false};
+    queue.async([&] {
+        blocking = true;
+        std::lock_guard wait(gate);
+    });
+    ASSERT_TRUE(eventually([&] { return blocking.load(); }));
     const int before = ticks;
+    std::this_thread::sleep_for(100ms);
+    std::atomic<int> seenByProbe{-1};
+    queue.async([&] { seenByProbe = ticks.load(); });
+    gate.unlock();
     queue.sync([] {});
-    EXPECT_LE(ticks - before, 3);
+    EXPECT_EQ(seenByProbe - before, 1);
 }
 
 TEST(RepeatingTimer, TheHandlerMayCancelItsOwnTimer)
