@@ -42,7 +42,9 @@ Expected<PropertyList> readPropertyListFile(const std::filesystem::path& path, c
     auto failure = [&path](const char* what) {
         return Result::failure(std::string(what) + " " + path.string() + ": " + std::strerror(errno));
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO given as a scene file cannot hang the open;
+    // only regular files are read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return failure("cannot open");
     struct stat info {};

@@ -14,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace halcyonite::platform {
@@ -519,11 +520,18 @@ TEST(PropertyListLimits, DepthAndValueLimitsAreHonoured)
     EXPECT_FALSE(decode(many, limits).ok());
 }
 
-TEST(PropertyListFiles, MissingFileIsAnErrorWithThePath)
+TEST(PropertyListFiles, OnlyRegularFilesAreRead)
 {
-    auto read = readPropertyListFile("/nonexistent/folder/file.plist");
-    ASSERT_FALSE(read.ok());
-    EXPECT_NE(read.error().find("/nonexistent/folder/file.plist"), std::string::npos);
+    auto missing = readPropertyListFile("/nonexistent/folder/file.plist");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("/nonexistent/folder/file.plist"), std::string::npos);
+
+    QTemporaryDir dir;
+    EXPECT_FALSE(readPropertyListFile(dir.path().toStdString()).ok());
+    // A pipe with no writer would block a plain open for ever.
+    const std::string fifo = dir.filePath("scene.hyx").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(readPropertyListFile(fifo).ok());
 }
 
 } // namespace
