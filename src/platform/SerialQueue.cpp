@@ -2,13 +2,30 @@
 
 #include "platform/Log.h"
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <exception>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace halcyonite::platform {
+
+struct SerialQueue::State {
+    std::string name;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Task> ready;
+    // Ordered by deadline, then by the order they were given.
+    std::map<std::pair<Clock::time_point, std::uint64_t>, Task> delayed;
+    std::uint64_t nextSequence = 0;
+    bool stopping = false;
+};
 
 namespace {
 

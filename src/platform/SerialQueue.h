@@ -10,16 +10,10 @@
 // passed); asyncAfter tasks still waiting for their time are dropped.
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 
 namespace halcyonite::platform {
 
@@ -56,16 +50,7 @@ public:
 private:
     // Shared with the thread, so a queue destroyed by one of its own tasks
     // can still finish.
-    struct State {
-        std::string name;
-        std::mutex mutex;
-        std::condition_variable wake;
-        std::deque<Task> ready;
-        // Ordered by deadline, then by the order they were given.
-        std::map<std::pair<Clock::time_point, std::uint64_t>, Task> delayed;
-        std::uint64_t nextSequence = 0;
-        bool stopping = false;
-    };
+    struct State;
     static void run(const std::shared_ptr<State>& state, QueuePriority priority);
 
     std::string name_;
