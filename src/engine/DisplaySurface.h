@@ -1,0 +1,23 @@
+#pragma once
+// One display as the renderer draws it: the display's context and the
+// drawable layer its desktop window shows. A value record: copying it shares
+// the layer. The display manager makes one per screen and adds the window and
+// views that show the layer; the renderer needs only these two.
+
+#include <memory>
+
+#include "engine/DisplayContext.h"
+
+namespace halcyonite {
+
+namespace gpu {
+class DrawableLayer;
+}
+
+struct DisplaySurface {
+    DisplayContext context;
+    // The display's drawable layer (two bgra8 drawables, not opaque).
+    std::shared_ptr<gpu::DrawableLayer> metalLayer;
+};
+
+} // namespace halcyonite

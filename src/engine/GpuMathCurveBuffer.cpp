@@ -1,0 +1,97 @@
+#include "engine/GpuMathCurveBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/gpu/Buffer.h"
+#include "platform/gpu/CommandBuffer.h"
+#include "platform/gpu/Device.h"
+
+namespace halcyonite {
+
+std::shared_ptr<GpuMathCurveBuffer> GpuMathCurveBuffer::make(std::shared_ptr<gpu::Device> device, std::size_t length)
+{
+    if (!device)
+        return nullptr;
+    auto first = device->makeBuffer(length);
+    if (!first || !first->isValid() || !first->contents())
+        return nullptr;
+    return std::make_shared<GpuMathCurveBuffer>(std::move(device), length, std::move(first));
+}
+
+MathCurveBufferFactory GpuMathCurveBuffer::factory(std::shared_ptr<gpu::Device> device)
+{
+    return [device = std::move(device)](std::size_t length) -> std::shared_ptr<MathCurveBuffer> {
+        return make(device, length);
+    };
+}
+
+GpuMathCurveBuffer::GpuMathCurveBuffer(std::shared_ptr<gpu::Device> device, std::size_t length,
+                                       std::shared_ptr<gpu::Buffer> first)
+    : m_device(std::move(device)), m_length(length)
+{
+    first->label = "math curve";
+    m_slots.push_back({std::move(first), std::make_shared<int>(0)});
+}
+
+void GpuMathCurveBuffer::write(std::span<const MathCurvePoint> points)
+{
+    Slot* slot = writableSlot();
+    const std::size_t bytes = std::min(points.size_bytes(), m_length);
+    std::memcpy(slot->buffer->contents(), points.data(), bytes);
+    m_current = static_cast<std::size_t>(slot - m_slots.data());
+}
+
+namespace {
+
+// One command buffer's claim on a slot: given up when the command buffer
+// completes, or when it is dropped without ever being committed.
+class ReadClaim {
+public:
+    explicit ReadClaim(std::shared_ptr<int> readers) : m_readers(std::move(readers)) { ++*m_readers; }
+    ~ReadClaim() { release(); }
+    ReadClaim(const ReadClaim&) = delete;
+    ReadClaim& operator=(const ReadClaim&) = delete;
+
+    void release()
+    {
+        if (m_readers)
+            --*std::exchange(m_readers, nullptr);
+    }
+
+private:
+    std::shared_ptr<int> m_readers;
+};
+
+} // namespace
+
+std::shared_ptr<gpu::Buffer> GpuMathCurveBuffer::bindFor(gpu::CommandBuffer& commandBuffer)
+{
+    Slot& slot = m_slots[m_current];
+    commandBuffer.addCompletedHandler(
+        [claim = std::make_shared<ReadClaim>(slot.readers)](gpu::CommandBuffer&) { claim->release(); });
+    return slot.buffer;
+}
+
+GpuMathCurveBuffer::Slot* GpuMathCurveBuffer::writableSlot()
+{
+    // The current slot first: a curve nobody is drawing from is rewritten in place.
+    if (*m_slots[m_current].readers == 0)
+        return &m_slots[m_current];
+    for (Slot& slot : m_slots) {
+        if (*slot.readers == 0)
+            return &slot;
+    }
+    auto buffer = m_device->makeBuffer(m_length);
+    if (buffer && buffer->isValid() && buffer->contents()) {
+        buffer->label = "math curve";
+        m_slots.push_back({std::move(buffer), std::make_shared<int>(0)});
+        return &m_slots.back();
+    }
+    // No memory for another copy: overwrite the current one. A frame still in
+    // flight may then show part of the new curve, which beats showing none.
+    return &m_slots[m_current];
+}
+
+} // namespace halcyonite

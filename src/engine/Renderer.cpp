@@ -1,0 +1,286 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/FrameContext.h"
+#include "engine/GpuMathCurveBuffer.h"
+#include "engine/RenderingError.h"
+#include "engine/SharedFieldBuilder.h"
+#include "engine/ThemeDrawTable.h"
+#include "platform/gpu/CommandBuffer.h"
+#include "platform/gpu/CommandQueue.h"
+#include "platform/gpu/ComputeCommandEncoder.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/DrawableLayer.h"
+#include "platform/gpu/Error.h"
+#include "platform/gpu/Library.h"
+#include "platform/gpu/RenderCommandEncoder.h"
+#include "settings/SettingsSnapshot.h"
+
+namespace halcyonite {
+
+namespace {
+
+std::shared_ptr<gpu::Device> makeDevice()
+{
+    try {
+        return gpu::Device::makeForCurrentContext();
+    } catch (const gpu::Error&) {
+        throw RenderingError::gpuUnavailable();
+    }
+}
+
+std::shared_ptr<gpu::CommandQueue> makeCommandQueue(gpu::Device& device)
+{
+    std::shared_ptr<gpu::CommandQueue> queue;
+    try {
+        queue = device.makeCommandQueue();
+    } catch (const gpu::Error&) {
+    }
+    if (!queue)
+        throw RenderingError::commandQueueUnavailable();
+    return queue;
+}
+
+// A folder that cannot be read, or holds no function at all, is no library.
+std::shared_ptr<gpu::Library> loadLibrary(gpu::Device& device, const std::string& folder)
+{
+    std::shared_ptr<gpu::Library> library;
+    try {
+        library = device.makeLibrary(folder);
+    } catch (const gpu::Error&) {
+    }
+    if (!library || library->functionNames().empty())
+        throw RenderingError::defaultLibraryUnavailable();
+    return library;
+}
+
+// A drawable of at least one pixel each way.
+bool isDrawn(const std::shared_ptr<gpu::Texture>& texture)
+{
+    return texture && texture->width() >= 1 && texture->height() >= 1;
+}
+
+} // namespace
+
+// Where one frame goes: a desktop display or the preview.
+struct Renderer::Target {
+    const DisplayContext& context;
+    gpu::DrawableLayer* layer;
+    bool isPreview;
+};
+
+// What every draw of the frame binds besides its pipeline and textures.
+struct Renderer::DrawInputs {
+    const FrameContext& frame;
+    const SharedFieldResources& resources;
+    SimulationUniforms block;
+    UniformFloat2 size;
+    UniformFloat4 tint;
+};
+
+Renderer::Renderer(RendererOptions options)
+    : m_device(makeDevice()),
+      m_commandQueue(makeCommandQueue(*m_device)),
+      m_library(loadLibrary(*m_device, options.shaderFolder)),
+      m_sharedFieldBuilder(std::make_unique<SharedFieldBuilder>(m_device, m_library)),
+      m_engines(ThemeEngines::make(m_device, m_library, drawablePixelFormat)),
+      m_mathCurves(GpuMathCurveBuffer::factory(m_device)),
+      m_uniformFill(std::move(options.displayOrigin))
+{
+    // The math draw always has something at its points binding; the count of
+    // 0 tells the shader there is no curve.
+    m_noCurvePoints = m_device->makeBuffer(sizeof(MathCurvePoint));
+    m_passDescriptor.colorAttachment.loadAction = gpu::LoadAction::clear;
+    m_passDescriptor.colorAttachment.storeAction = gpu::StoreAction::store;
+    m_passDescriptor.colorAttachment.clearColor = {0.0, 0.0, 0.0, 0.0};
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::render(const DisplaySurface& surface, const FrameContext& frame,
+                      const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount)
+{
+    renderFrame(Target{surface.context, surface.metalLayer.get(), false}, frame, windowBuffer, windowCount);
+}
+
+void Renderer::renderPreview(const std::shared_ptr<gpu::DrawableLayer>& layer, const DisplayContext& display,
+                             const FrameContext& frame, const std::shared_ptr<gpu::Buffer>& windowBuffer,
+                             std::int64_t windowCount)
+{
+    renderFrame(Target{display, layer.get(), true}, frame, windowBuffer, windowCount);
+}
+
+void Renderer::preparePreviewResources(std::uint32_t displayID, GridSize gridSize)
+{
+    auto& table = m_sharedFieldBuilder->resourcesByDisplay;
+    const auto found = table.find(displayID);
+    if (found != table.end() && found->second.gridSize == gridSize)
+        return;
+    if (auto made = m_sharedFieldBuilder->makeResources(gridSize))
+        table.insert_or_assign(displayID, std::move(*made));
+}
+
+SimulationUniforms Renderer::fillUniforms(const FrameContext& frame, const DisplayContext& display)
+{
+    return m_uniformFill.fill(frame, display, themeImageMetrics());
+}
+
+MathCurve Renderer::mathCurve(const FrameContext& frame)
+{
+    const SettingsSnapshot& settings = *frame.settings;
+    return m_mathCurves.mathCurve(settings.math, settings.autoPilotEnabled, frame.time);
+}
+
+ThemeImageMetrics Renderer::themeImageMetrics() const
+{
+    // The ASCII and liquid glass engines report their image sizes here once
+    // they are built; until then the fill sends its defaults.
+    return {};
+}
+
+void Renderer::renderFrame(const Target& target, const FrameContext& frame,
+                           const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount)
+{
+    if (!frame.settings || !target.layer)
+        return;
+    const auto found = m_sharedFieldBuilder->resourcesByDisplay.find(target.context.id);
+    if (found == m_sharedFieldBuilder->resourcesByDisplay.end())
+        return;
+    // Worked on as a copy and stored back only once the frame is committed,
+    // so a skipped frame leaves the ping-pong flags as they were.
+    SharedFieldResources resources = found->second;
+
+    auto commandBuffer = m_commandQueue->makeCommandBuffer();
+    if (!commandBuffer)
+        return;
+
+    const SettingsSnapshot& settings = *frame.settings;
+    const ThemeDraw& draw = themeDraw(settings.theme);
+    if (draw.beforeFill)
+        draw.beforeFill(m_engines, settings);
+    if (!target.isPreview && settings.theme != FluidTheme::math)
+        m_mathCurves.dropCurves();
+
+    const SimulationUniforms filled = fillUniforms(frame, target.context);
+    SimulationUniforms block = filled;
+    if (auto compute = commandBuffer->makeComputeCommandEncoder()) {
+        if (draw.runsFieldPasses) {
+            const auto count = static_cast<std::uint32_t>(
+                std::clamp<std::int64_t>(windowCount, 0, std::numeric_limits<std::uint32_t>::max()));
+            m_sharedFieldBuilder->encodeFieldPasses(*compute, resources, filled, windowBuffer, count);
+            block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
+        }
+        // The weather simulation is encoded here once the weather engine is built.
+        compute->endEncoding();
+    }
+
+    auto drawable = target.layer->nextDrawable();
+    if (!drawable || !isDrawn(drawable->texture()))
+        return;
+
+    gpu::RenderPassDescriptor previewPass;
+    gpu::RenderPassDescriptor& pass = target.isPreview ? previewPass : m_passDescriptor;
+    pass.colorAttachment.texture = drawable->texture();
+    pass.colorAttachment.loadAction = gpu::LoadAction::clear;
+    pass.colorAttachment.storeAction = gpu::StoreAction::store;
+    pass.colorAttachment.clearColor = target.isPreview ? gpu::ClearColor{0.0, 0.0, 0.0, 1.0}
+                                                       : gpu::ClearColor{0.0, 0.0, 0.0, 0.0};
+    if (auto encoder = commandBuffer->makeRenderCommandEncoder(pass)) {
+        const auto& texture = *drawable->texture();
+        const RGBColor& tint = settings.tint;
+        DrawInputs inputs{frame,
+                          resources,
+                          block,
+                          {static_cast<float>(texture.width()), static_cast<float>(texture.height())},
+                          {tint.red, tint.green, tint.blue, 0.0f}};
+        encodeThemeDraw(*encoder, *commandBuffer, draw, inputs);
+        encoder->endEncoding();
+    }
+    // The descriptor outlives the frame; the drawable's texture must not.
+    pass.colorAttachment.texture.reset();
+
+    if (!target.isPreview)
+        fulfilPreviewCapture(*commandBuffer, drawable->texture(), target.context.id);
+
+    commandBuffer->present(std::move(drawable));
+    commandBuffer->commit();
+    m_sharedFieldBuilder->resourcesByDisplay.insert_or_assign(target.context.id, std::move(resources));
+}
+
+void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer,
+                               const ThemeDraw& draw, DrawInputs& inputs)
+{
+    if (!draw.pipeline)
+        return; // nothing is drawn: the pass only clears the drawable
+    auto pipeline = draw.pipeline(m_engines);
+    if (!pipeline)
+        return;
+    if (draw.inPass)
+        draw.inPass(m_engines, *inputs.frame.settings);
+
+    encoder.setRenderPipelineState(std::move(pipeline));
+    for (std::size_t index = 0; index < draw.fragmentTextures.size() && draw.fragmentTextures[index]; ++index)
+        encoder.setFragmentTexture(draw.fragmentTextures[index](m_engines, inputs.resources),
+                                   static_cast<std::uint32_t>(index));
+    encoder.setFragmentValue(inputs.size, 1);
+    encoder.setFragmentValue(inputs.tint, 2);
+
+    switch (draw.kind) {
+    case ThemeDrawKind::helixInstances:
+        encodeHelixInstances(encoder, inputs);
+        return;
+    case ThemeDrawKind::mathCurve:
+        encodeMathCurve(encoder, commandBuffer, inputs.frame);
+        break;
+    case ThemeDrawKind::weather: // joins with the weather engine
+    case ThemeDrawKind::fullScreen:
+        break;
+    }
+    encoder.setFragmentValue(inputs.block, 0);
+    encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
+}
+
+void Renderer::encodeMathCurve(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer,
+                               const FrameContext& frame)
+{
+    const MathCurve curve = mathCurve(frame);
+    auto points = curve.buffer ? std::static_pointer_cast<GpuMathCurveBuffer>(curve.buffer)->bindFor(commandBuffer)
+                               : m_noCurvePoints;
+    const std::uint32_t count = curve.buffer ? curve.count : 0;
+    encoder.setFragmentBuffer(points, 0, 3);
+    encoder.setFragmentValue(count, 4);
+    encoder.setFragmentValue(UniformFloat2{curve.domain[0], curve.domain[1]}, 5);
+}
+
+void Renderer::encodeHelixInstances(gpu::RenderCommandEncoder& encoder, const DrawInputs& inputs)
+{
+    SimulationUniforms block = inputs.block;
+    const auto& instances = inputs.frame.settings->helix.instances;
+    if (instances.empty()) {
+        block.helixSpare2 = {};
+        encoder.setFragmentValue(block, 0);
+        encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
+        return;
+    }
+    // Positions beyond the desktop's edge by more than a fifth are held there.
+    constexpr float kPositionLimit = 1.2f;
+    for (const HelixInstance& instance : instances) {
+        block.helixRadius = instance.radius;
+        block.helixPitch = instance.pitch;
+        block.helixStrandThickness = instance.strandThickness;
+        block.helixTwistSpeed = instance.twistSpeed;
+        block.helixPhaseOffset = instance.phaseOffset;
+        block.helixDepthShading = instance.depthShading;
+        block.helixWobble = instance.wobble;
+        block.helixRotation = instance.rotation;
+        block.helixStrandColor = {instance.strandColorR, instance.strandColorG, instance.strandColorB, 0.0f};
+        block.helixSpare2 = {std::clamp(instance.positionX, -kPositionLimit, kPositionLimit),
+                             std::clamp(instance.positionY, -kPositionLimit, kPositionLimit), 0.0f, 0.0f};
+        encoder.setFragmentValue(block, 0);
+        encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
+    }
+}
+
+} // namespace halcyonite

@@ -1,0 +1,144 @@
+#pragma once
+// Turns one frame of engine input into pixels, for every desktop display and
+// for the main window's preview.
+//
+// Per display and frame (render thread, the GL context current):
+//   1. find the display's shared field (none yet: draw nothing this frame)
+//   2. one command buffer for everything below
+//   3. the ASCII and liquid glass engines refresh their images (the fill
+//      reads their sizes), then the uniform block is filled
+//   4. one compute pass: the field passes (not for ticker, garden, video,
+//      space, weather), then the weather simulation for weather
+//   5. the next drawable (none: skip; nothing is committed, the field state
+//      is not written back), cleared transparent (the preview: opaque black)
+//   6. the theme's draw, by the theme draw table
+//   7. a waiting capture request for this display is copied from the drawable
+//   8. present, commit, write the field resources back
+// Leaving the math theme (on a desktop frame) frees the curve buffers.
+//
+// Set-up wants a current GL 4.5 core context on the calling thread, and that
+// thread is the render thread from then on. It fails with the rendering
+// domain's errors: -10 "Metal unavailable" (no GL 4.5 core context),
+// -11 "Unable to create command queue", -12 "Unable to load default Metal
+// library" (the shader folder holds no functions); the field kernels' and the
+// theme engines' errors pass through unchanged. Tear-down may happen on any
+// thread: GL objects let go elsewhere are deleted by the device on the render
+// thread.
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/DisplayContext.h"
+#include "engine/DisplaySurface.h"
+#include "engine/MathCurve.h"
+#include "engine/MathCurveSampler.h"
+#include "engine/PreviewCaptureRequest.h"
+#include "engine/SimulationUniforms.h"
+#include "engine/ThemeEngines.h"
+#include "engine/UniformFill.h"
+#include "platform/gpu/RenderPassDescriptor.h"
+
+namespace halcyonite {
+
+namespace gpu {
+class Buffer;
+class CommandBuffer;
+class CommandQueue;
+class Device;
+class DrawableLayer;
+class Library;
+class RenderCommandEncoder;
+class Texture;
+} // namespace gpu
+
+struct FrameContext;
+struct SharedFieldResources;
+struct ThemeDraw;
+class SharedFieldBuilder;
+
+struct RendererOptions {
+    // Where the default shader library is read from (the shaders compiled
+    // into the binary).
+    std::string shaderFolder = ":/shaders";
+    // Each display's top-left corner in the cursor's global space, so the
+    // cursor reaches the shaders relative to the display drawn.
+    UniformFill::DisplayOriginLookup displayOrigin;
+};
+
+class Renderer {
+public:
+    static constexpr gpu::PixelFormat drawablePixelFormat = gpu::PixelFormat::bgra8Unorm;
+
+    explicit Renderer(RendererOptions options = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // One frame for a desktop display. `windowCount` reaches the GPU as a
+    // 32-bit count (clamped to its range).
+    void render(const DisplaySurface& surface, const FrameContext& frame,
+                const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount);
+    // The same frame for the preview's layer, under `display.id`: opaque
+    // black behind the theme, never a capture, the math curves kept.
+    void renderPreview(const std::shared_ptr<gpu::DrawableLayer>& layer, const DisplayContext& display,
+                       const FrameContext& frame, const std::shared_ptr<gpu::Buffer>& windowBuffer,
+                       std::int64_t windowCount);
+    // Gives `displayID` field resources of exactly `gridSize` when it has none
+    // or others; when they cannot be made, nothing changes.
+    void preparePreviewResources(std::uint32_t displayID, GridSize gridSize);
+
+    SimulationUniforms fillUniforms(const FrameContext& frame, const DisplayContext& display);
+    MathCurve mathCurve(const FrameContext& frame);
+
+    // Replaces the waiting capture request (thread-safe); an earlier one is
+    // dropped without being answered. Null clears it.
+    void setPendingPreviewCapture(std::optional<PreviewCaptureRequest> request);
+    bool hasPendingPreviewCapture() const;
+
+    // The frame in `texture` (bgra8Unorm) as a premultiplied 32-bit image,
+    // top row first; null when the texture is empty or of another format.
+    static QImage imageFromTexture(const gpu::Texture& texture);
+
+    const std::shared_ptr<gpu::Device>& device() const { return m_device; }
+    const std::shared_ptr<gpu::CommandQueue>& commandQueue() const { return m_commandQueue; }
+    const std::shared_ptr<gpu::Library>& library() const { return m_library; }
+    SharedFieldBuilder& sharedFieldBuilder() { return *m_sharedFieldBuilder; }
+    const ThemeEngines& themeEngines() const { return m_engines; }
+
+private:
+    struct Target;
+    struct DrawInputs;
+
+    void renderFrame(const Target& target, const FrameContext& frame, const std::shared_ptr<gpu::Buffer>& windowBuffer,
+                     std::int64_t windowCount);
+    void encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer, const ThemeDraw& draw,
+                         DrawInputs& inputs);
+    void encodeMathCurve(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer,
+                         const FrameContext& frame);
+    void encodeHelixInstances(gpu::RenderCommandEncoder& encoder, const DrawInputs& inputs);
+    void fulfilPreviewCapture(gpu::CommandBuffer& commandBuffer, const std::shared_ptr<gpu::Texture>& drawableTexture,
+                              std::uint32_t displayID);
+    ThemeImageMetrics themeImageMetrics() const;
+
+    std::shared_ptr<gpu::Device> m_device;
+    std::shared_ptr<gpu::CommandQueue> m_commandQueue;
+    std::shared_ptr<gpu::Library> m_library;
+    std::unique_ptr<SharedFieldBuilder> m_sharedFieldBuilder;
+    ThemeEngines m_engines;
+    MathCurveSampler m_mathCurves;
+    UniformFill m_uniformFill;
+    std::shared_ptr<gpu::Buffer> m_noCurvePoints; // bound when there is no curve
+
+    mutable std::mutex m_previewCaptureLock;
+    std::optional<PreviewCaptureRequest> m_pendingPreviewCapture;
+
+    gpu::RenderPassDescriptor m_passDescriptor; // every desktop frame reuses it
+};
+
+} // namespace halcyonite

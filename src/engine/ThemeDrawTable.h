@@ -1,0 +1,53 @@
+#pragma once
+// What the renderer does for each theme, one row a theme: whether the field
+// passes run, which engine pipeline draws, which textures the fragment
+// function gets by index, what the draw adds (the math curve, one draw per
+// helix instance, the weather particles), and which engine refreshes its
+// textures before the uniform fill or inside the render pass.
+//
+// A row without a pipeline draws nothing: the ticker, garden and video
+// themes (their pictures come from the desktop window's own layers), and the
+// themes whose engine is not built yet.
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+#include "settings/FluidTheme.h"
+
+namespace halcyonite {
+
+namespace gpu {
+class RenderPipelineState;
+class Texture;
+} // namespace gpu
+
+struct SettingsSnapshot;
+struct SharedFieldResources;
+struct ThemeEngines;
+
+enum class ThemeDrawKind {
+    fullScreen,     // one triangle of three vertices
+    mathCurve,      // plus the curve points, their count and their extent
+    helixInstances, // one full-screen triangle per helix instance
+    weather,        // the composite, then the rain and snow particles
+};
+
+struct ThemeDraw {
+    using PipelineOf = std::shared_ptr<gpu::RenderPipelineState> (*)(const ThemeEngines&);
+    using TextureOf = std::shared_ptr<gpu::Texture> (*)(const ThemeEngines&, const SharedFieldResources&);
+    using EngineUpdate = void (*)(ThemeEngines&, const SettingsSnapshot&);
+    static constexpr std::size_t maxTextures = 5;
+
+    FluidTheme theme;
+    bool runsFieldPasses = true;
+    PipelineOf pipeline = nullptr;
+    std::array<TextureOf, maxTextures> fragmentTextures{}; // by index; stops at the first null
+    ThemeDrawKind kind = ThemeDrawKind::fullScreen;
+    EngineUpdate beforeFill = nullptr; // the fill reads the engine's image size
+    EngineUpdate inPass = nullptr;     // refreshed right before the draw
+};
+
+const ThemeDraw& themeDraw(FluidTheme theme);
+
+} // namespace halcyonite

@@ -1,0 +1,18 @@
+#include "engine/ThemeEngines.h"
+
+
+namespace halcyonite {
+
+ThemeEngines::ThemeEngines() = default;
+ThemeEngines::~ThemeEngines() = default;
+ThemeEngines::ThemeEngines(ThemeEngines&&) noexcept = default;
+ThemeEngines& ThemeEngines::operator=(ThemeEngines&&) noexcept = default;
+
+ThemeEngines ThemeEngines::make(const std::shared_ptr<gpu::Device>& /*device*/,
+                                const std::shared_ptr<gpu::Library>& /*library*/, gpu::PixelFormat /*pixelFormat*/)
+{
+    ThemeEngines engines;
+    return engines;
+}
+
+} // namespace halcyonite

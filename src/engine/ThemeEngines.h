@@ -1,0 +1,38 @@
+#pragma once
+// The theme engines the renderer owns: built once, at set-up, in a fixed
+// order (contour, neon, smoke, magnetic, glyph, ASCII, pulse, net, liquid
+// glass, weather). The first engine that fails stops the rest and its error
+// is passed on unchanged; the engines already made are let go with it.
+//
+// An engine joins in three places: its member here, its line in make(), and
+// its row in the theme draw table (ThemeDrawTable.cpp). Until then its theme
+// draws nothing: the drawable is only cleared. No stand-in is drawn.
+
+#include <memory>
+
+#include "platform/gpu/PixelFormat.h"
+
+namespace halcyonite {
+
+namespace gpu {
+class Device;
+class Library;
+} // namespace gpu
+
+
+struct ThemeEngines {
+    ThemeEngines();
+    ~ThemeEngines();
+    ThemeEngines(ThemeEngines&&) noexcept;
+    ThemeEngines& operator=(ThemeEngines&&) noexcept;
+
+    // Throws the first engine's error (ThemeEngineError or the GPU layer's).
+    static ThemeEngines make(const std::shared_ptr<gpu::Device>& device, const std::shared_ptr<gpu::Library>& library,
+                             gpu::PixelFormat pixelFormat);
+
+    // Engines join here as they are built: contour (contour, math, helix,
+    // tide, space), neon, smoke, magnetic, glyph, ASCII, pulse, net, liquid
+    // glass, weather.
+};
+
+} // namespace halcyonite

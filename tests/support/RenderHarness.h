@@ -1,0 +1,88 @@
+#pragma once
+// Draws themes for real, headless: a GL 4.5 core context on Mesa (llvmpipe,
+// surfaceless EGL), the engine's Renderer with the shaders compiled into the
+// binary, and one desktop display whose drawable layer hands every presented
+// frame to a read-back sink.
+//
+//     testing::RenderHarness harness(64, 48);          // 64 x 48 pixels
+//     SettingsSnapshot settings;
+//     settings.theme = FluidTheme::contour;
+//     auto pixels = harness.render(settings, 5);       // five frames, the last read back
+//     EXPECT_GT(harness.pixelAt(32, 24).a, 0);
+//
+// GL validation is on: a command GL refuses makes the frame's commit throw.
+// The counter sees every binding, dispatch and draw of every frame (reset it
+// between phases). Link halcyonite_render_harness to use it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/DisplaySurface.h"
+#include "engine/FrameContext.h"
+#include "engine/Renderer.h"
+#include "platform/gpu/CommandCounter.h"
+#include "platform/gpu/GpuTestSupport.h"
+#include "settings/SettingsSnapshot.h"
+
+namespace halcyonite::testing {
+
+using gpu::testing::Bgra;
+
+class RenderHarness {
+public:
+    static constexpr std::uint32_t defaultDisplayID = 1;
+
+    // A display of `width` x `height` pixels at scale 1, whose field grid is
+    // half as wide and high (at least 1 x 1).
+    RenderHarness(std::uint32_t width, std::uint32_t height, RendererOptions options = {});
+    ~RenderHarness();
+    RenderHarness(const RenderHarness&) = delete;
+    RenderHarness& operator=(const RenderHarness&) = delete;
+
+    // Renders `frames` frames of `settings` on the display, 1/60 s apart, and
+    // returns the last presented frame's pixels (rows top first; empty when
+    // no frame was presented). Time carries on across calls.
+    std::vector<Bgra> render(const SettingsSnapshot& settings, int frames = 1);
+    // The same through the preview entry, on a preview layer of the display's size.
+    std::vector<Bgra> renderPreview(const SettingsSnapshot& settings, int frames = 1);
+
+    // The frame the next render() draws, for tests that call the renderer
+    // themselves (a cursor, another time).
+    FrameContext frame(const SettingsSnapshot& settings) const;
+    // Waits for the GPU, runs completed handlers, reads back the last
+    // presented frame of the display (or of the preview).
+    std::vector<Bgra> readBack(bool preview = false);
+
+    Bgra pixelAt(std::uint32_t x, std::uint32_t y) const;
+    const std::vector<Bgra>& pixels() const { return m_pixels; }
+    int presentedFrames() const { return m_presented; }
+
+    Renderer& renderer() { return *m_renderer; }
+    gpu::Device& device() { return *m_renderer->device(); }
+    DisplaySurface& surface() { return m_surface; }
+    const std::shared_ptr<gpu::DrawableLayer>& previewLayer() { return m_previewLayer; }
+    gpu::CommandCounter& counter() { return m_counter; }
+    std::uint32_t width() const { return m_width; }
+    std::uint32_t height() const { return m_height; }
+    float time() const { return m_time; }
+
+private:
+    struct Sink;
+
+    std::unique_ptr<gpu::HeadlessContext> m_context;
+    std::unique_ptr<Renderer> m_renderer;
+    gpu::CommandCounter m_counter;
+    std::uint32_t m_width;
+    std::uint32_t m_height;
+    DisplaySurface m_surface;
+    std::shared_ptr<gpu::DrawableLayer> m_previewLayer;
+    std::shared_ptr<Sink> m_displaySink;
+    std::shared_ptr<Sink> m_previewSink;
+    std::shared_ptr<gpu::Buffer> m_windowBuffer;
+    float m_time = 0.0f;
+    std::vector<Bgra> m_pixels;
+    int m_presented = 0;
+};
+
+} // namespace halcyonite::testing
