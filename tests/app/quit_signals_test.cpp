@@ -1,0 +1,36 @@
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+// The application binary must leave through its normal shutdown path on the
+// signals a session manager or a terminal sends, and report success.
+class QuitSignalsTest : public testing::TestWithParam<int> {};
+
+TEST_P(QuitSignalsTest, ApplicationExitsCleanly)
+{
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    env.insert("XDG_DATA_HOME", home.path() + "/data");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(HALCYONITE_BINARY_DIR "/src/app/halcyonite", {});
+    ASSERT_TRUE(app.waitForStarted(10000));
+    // Give the event loop time to start before the signal arrives.
+    app.waitForFinished(1500);
+    ASSERT_EQ(app.state(), QProcess::Running) << "the application quit on its own";
+
+    ::kill(static_cast<pid_t>(app.processId()), GetParam());
+    ASSERT_TRUE(app.waitForFinished(20000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalsTest, testing::Values(SIGTERM, SIGINT, SIGHUP));
