@@ -89,6 +89,8 @@ void SceneLibraryStore::loadScenes()
     scenes_ = std::move(load.scenes);
     if (load.mayReplaceFile())
         writeRefusal_.reset();
+    else if (load.outcome == SceneLibraryLoad::Outcome::noFolders)
+        writeRefusal_ = "The scene library folder could not be set up: " + load.problem;
     else
         writeRefusal_ = "The scene library file could not be read, so it is not replaced: " + load.problem;
     reportLoad(load);
@@ -243,6 +245,11 @@ SceneImportResult SceneLibraryStore::importSceneFiles(const std::vector<fs::path
         result.error = std::move(error);
         return result;
     };
+    auto refused = [&failed](const SceneLibraryImportError& error) {
+        SceneImportResult result = failed(error.description());
+        result.importError = error;
+        return result;
+    };
     if (auto folders = ensureLibraryDirectories(); !folders)
         return failed(folders.error());
 
@@ -250,18 +257,15 @@ SceneImportResult SceneLibraryStore::importSceneFiles(const std::vector<fs::path
     for (const fs::path& path : files) {
         const std::string fileName = path.filename().string();
         const QString qtPath = QString::fromStdString(path.string());
-        // Far larger than any scene with its preview: not ours.
-        auto bytes = WholeFileReader::isLargerThan(qtPath, WholeFileReader::defaultLimit)
-                         ? Expected<platform::Bytes>(platform::Bytes{})
-                         : WholeFileReader::read(qtPath);
+        // Far larger than any scene with its preview: not a scene file.
+        if (WholeFileReader::isLargerThan(qtPath, WholeFileReader::defaultLimit))
+            return refused(SceneLibraryImportError::invalidFileContent(fileName));
+        auto bytes = WholeFileReader::read(qtPath);
         if (!bytes)
             return failed(bytes.error());
         auto stage = stageSceneImport(*bytes, fileName, QUuid::createUuid(), now());
-        if (auto* error = std::get_if<SceneLibraryImportError>(&stage)) {
-            SceneImportResult result = failed(error->description());
-            result.importError = *error;
-            return result;
-        }
+        if (auto* error = std::get_if<SceneLibraryImportError>(&stage))
+            return refused(*error);
         staged.push_back(std::get<StagedImport>(std::move(stage)));
     }
     if (staged.empty())

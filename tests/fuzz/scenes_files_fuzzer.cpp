@@ -1,0 +1,100 @@
+// Feeds arbitrary bytes to the two readers of scene files that take input
+// from outside: the scene library reader (scenes.binplist, also the starter
+// file) and the .hyx importer's checks. Property lists in both the binary and
+// the XML form reach them.
+//
+// Aborts when:
+//   - a library that decoded and re-encoded does not decode again, or its
+//     second encoding differs from the first (the writer and reader disagree);
+//   - a refused .hyx file's text is not one of the importer's two sentences;
+//   - a staged import does not carry the new id, the import time, and a
+//     preview name that matches its preview bytes;
+//   - a preview name that passes the plain-name check could leave the
+//     previews folder.
+// AddressSanitizer and UndefinedBehaviorSanitizer are on.
+
+#include "scenes/PreviewFileName.h"
+#include "scenes/SceneImportStaging.h"
+#include "scenes/SceneOrdering.h"
+#include "scenes/SceneRecordCoding.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+namespace {
+
+using namespace halcyonite;
+
+void require(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "scenes fuzzer: %s\n", what);
+        std::abort();
+    }
+}
+
+void checkPlainName(const std::optional<std::string>& name)
+{
+    if (!name || !isPlainFileName(*name))
+        return;
+    require(name->find('/') == std::string::npos && *name != ".." && *name != ".", "a plain name leaves its folder");
+}
+
+void fuzzLibrary(std::span<const std::uint8_t> bytes)
+{
+    auto records = decodeSceneRecords(bytes);
+    if (!records)
+        return;
+    for (const auto& record : *records) {
+        checkPlainName(record.previewFileName);
+        (void)sceneNameKey(record);
+    }
+    for (FluidTheme theme : allCases<FluidTheme>())
+        (void)scenesForTheme(*records, theme);
+
+    auto encoded = encodeSceneRecords(*records);
+    if (!encoded)
+        return; // a text or date the writer cannot carry; the store reports it
+    auto again = decodeSceneRecords(*encoded);
+    require(again.ok(), "our own library file does not decode");
+    require(again->size() == records->size(), "our own library file lost records");
+    auto second = encodeSceneRecords(*again);
+    require(second.ok() && *second == *encoded, "re-encoding a decoded library changed it");
+}
+
+void fuzzExchangeFile(std::span<const std::uint8_t> bytes)
+{
+    const QUuid newId = QUuid::fromString(QStringLiteral("0F0E0D0C-0B0A-4908-8706-050403020100"));
+    const SceneTime now{736257600.5};
+    auto staged = stageSceneImport(bytes, "fuzz.hyx", newId, now);
+    if (auto* error = std::get_if<SceneLibraryImportError>(&staged)) {
+        const std::string text = error->description();
+        const bool known = text == "\"fuzz.hyx\" is not a valid Halcyonite .hyx scene file."
+                           || (text.rfind("\"fuzz.hyx\" uses unsupported scene file version ", 0) == 0
+                               && text.back() == '.');
+        require(known, "an import error that is not one of the two sentences");
+        return;
+    }
+    const StagedImport& import = std::get<StagedImport>(staged);
+    require(import.record.id == newId, "an imported scene kept its old id");
+    require(import.record.updatedAt == now, "an imported scene kept its old update time");
+    require(import.previewData.has_value() == import.record.previewFileName.has_value(),
+            "preview name and preview bytes disagree");
+    if (import.previewData) {
+        require(!import.previewData->empty(), "an empty preview was staged");
+        require(*import.record.previewFileName == previewFileNameForId(newId), "a preview name not formed from the id");
+    }
+    checkPlainName(import.record.previewFileName);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::span<const std::uint8_t> bytes(data, size);
+    fuzzLibrary(bytes);
+    fuzzExchangeFile(bytes);
+    return 0;
+}
