@@ -1,0 +1,287 @@
+// contour.glsl - the full-screen pass shared by the contour, math, helix, tide
+// and space themes, and the contour theme itself.
+//
+// Every theme of this family draws one triangle that covers the drawable
+// (contour_vertex) and does all of its work per pixel in a fragment function.
+// The fragment functions receive the simulation block at bytes 0, the
+// drawable's size in pixels at bytes 1 and the tint at bytes 2; all but space
+// also sample the shared field at texture 0 and the window influence at
+// texture 1. They write colour that is not premultiplied: the pipelines blend
+// with source alpha.
+//
+// Settings reach the block unchecked (any float a scene or a panel holds), so
+// every value is made finite and kept to a range the drawing can use before
+// it steers a loop, a division or an exponent.
+
+//@vertex contour_vertex
+// One triangle from the vertex index alone: (-1, -1), (3, -1), (-1, 3) cover
+// the whole clip square. Only gl_Position is written, so any fragment function
+// of the family (and the neon sign, which shares this vertex function) reads
+// its position from gl_FragCoord.
+void main()
+{
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+
+//@shared contour_draw_inputs
+//@include simulation_uniforms
+layout(std140, binding = HL_BUFFER(1)) uniform ContourDrawableSize {
+    vec2 drawableSize;   // pixels
+};
+layout(std140, binding = HL_BUFFER(2)) uniform ContourTint {
+    vec4 tintColor;      // rgb; the fourth lane is padding
+};
+layout(location = 0) out vec4 fragColor;
+
+const float kPi = 3.14159265;
+const float kTau = 6.28318531;
+
+bool isFinite(float value)
+{
+    return !(isnan(value) || isinf(value));
+}
+
+// A setting as the drawing may use it: `fallback` when it is not a number,
+// else kept within [low, high].
+float setting(float value, float low, float high, float fallback)
+{
+    return isFinite(value) ? clamp(value, low, high) : fallback;
+}
+
+vec3 settingColor(vec4 value, vec3 fallback)
+{
+    vec3 rgb = value.rgb;
+    if (!isFinite(rgb.r) || !isFinite(rgb.g) || !isFinite(rgb.b))
+        return fallback;
+    return clamp(rgb, 0.0, 1.0);
+}
+
+vec2 pixelSize()
+{
+    return vec2(max(setting(drawableSize.x, 1.0, 65536.0, 1.0), 1.0),
+                max(setting(drawableSize.y, 1.0, 65536.0, 1.0), 1.0));
+}
+
+// The display in points (the unit of the cursor); the drawable's pixels when
+// the block carries no display size.
+vec2 displayPoints()
+{
+    vec2 points = vec2(setting(uniforms.displaySize.x, 0.0, 65536.0, 0.0),
+                       setting(uniforms.displaySize.y, 0.0, 65536.0, 0.0));
+    return (points.x >= 1.0 && points.y >= 1.0) ? points : pixelSize();
+}
+
+// Pixels per point (2 on a doubled display, 1 in tests).
+float backingScale()
+{
+    return clamp(pixelSize().y / displayPoints().y, 0.25, 8.0);
+}
+
+// Seconds, wrapped once every six hours so single floats keep their
+// precision in a long session.
+float animationTime()
+{
+    return mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 21600.0);
+}
+
+// (0, 0) is the top left of the drawable, (1, 1) its bottom right.
+vec2 screenShare()
+{
+    return gl_FragCoord.xy / pixelSize();
+}
+
+vec3 tint()
+{
+    return settingColor(tintColor, vec3(1.0));
+}
+
+float masterIntensity()
+{
+    return setting(uniforms.masterIntensity, 0.0, 8.0, 1.0);
+}
+
+float lineBrightness()
+{
+    return setting(uniforms.lineBrightness, 0.0, 8.0, 1.0);
+}
+
+vec2 cursorPoints()
+{
+    return vec2(setting(uniforms.cursorPosition.x, -1.0e5, 1.0e5, 0.0),
+                setting(uniforms.cursorPosition.y, -1.0e5, 1.0e5, 0.0));
+}
+
+//@shared contour_field_inputs
+// The shared field (signed, about -8 ... 8 while the cursor stirs it) and
+// the window influence (0 ... 1); both r16f, linear, rows from the top.
+layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
+layout(binding = HL_TEXTURE(1)) uniform sampler2D windowTexture;
+
+float fieldAt(vec2 share)
+{
+    float value = texture(fieldTexture, share).r;
+    return isFinite(value) ? clamp(value, -64.0, 64.0) : 0.0;
+}
+
+float windowInfluenceAt(vec2 share)
+{
+    float value = texture(windowTexture, share).r;
+    return isFinite(value) ? clamp(value, 0.0, 1.0) : 0.0;
+}
+
+// The field's slope in field units per screen share, from four taps one
+// texel apart.
+vec2 fieldSlope(vec2 share)
+{
+    vec2 texel = 1.0 / vec2(max(textureSize(fieldTexture, 0), ivec2(1)));
+    float dx = fieldAt(share + vec2(texel.x, 0.0)) - fieldAt(share - vec2(texel.x, 0.0));
+    float dy = fieldAt(share + vec2(0.0, texel.y)) - fieldAt(share - vec2(0.0, texel.y));
+    return vec2(dx, dy) / (2.0 * texel);
+}
+
+//@shared contour_noise
+// Integer hashing (no sin(): the same pattern on every GPU) and smooth
+// gradient noise, the raw material of terrain, water, gas and stars.
+uvec2 contourPcg2(uvec2 v)
+{
+    v = v * 1664525u + 1013904223u;
+    v.x += v.y * 1664525u;
+    v.y += v.x * 1664525u;
+    v = v ^ (v >> 16u);
+    v.x += v.y * 1664525u;
+    v.y += v.x * 1664525u;
+    v = v ^ (v >> 16u);
+    return v;
+}
+
+// Two values in [0, 1) for an integer cell.
+vec2 hash22(vec2 cell)
+{
+    uvec2 h = contourPcg2(uvec2(ivec2(floor(cell))));
+    return vec2(h & uvec2(0xffffffu)) / 16777216.0;
+}
+
+float hash12(vec2 cell)
+{
+    return hash22(cell).x;
+}
+
+vec2 gradientAt(vec2 cell)
+{
+    float angle = hash12(cell) * 6.28318531;
+    return vec2(cos(angle), sin(angle));
+}
+
+// Gradient noise, about -0.7 ... 0.7, with a continuous second derivative.
+float gradientNoise(vec2 p)
+{
+    vec2 cell = floor(p);
+    vec2 f = p - cell;
+    vec2 u = f * f * f * (f * (f * 6.0 - 15.0) + 10.0);
+    float a = dot(gradientAt(cell), f);
+    float b = dot(gradientAt(cell + vec2(1.0, 0.0)), f - vec2(1.0, 0.0));
+    float c = dot(gradientAt(cell + vec2(0.0, 1.0)), f - vec2(0.0, 1.0));
+    float d = dot(gradientAt(cell + vec2(1.0, 1.0)), f - vec2(1.0, 1.0));
+    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+}
+
+// Fractal sum of `octaves` (at most 8) noise layers, each turned and
+// shifted so their grids never line up; about -1 ... 1.
+float fbm(vec2 p, int octaves)
+{
+    const mat2 turn = mat2(0.8, 0.6, -0.6, 0.8);
+    float sum = 0.0;
+    float amplitude = 0.55;
+    for (int i = 0; i < 8; ++i) {
+        if (i >= octaves)
+            break;
+        sum += amplitude * gradientNoise(p);
+        p = turn * p * 2.03 + vec2(17.3, -9.1);
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+
+//@fragment contour_fragment
+// Contour lines of a slowly drifting terrain, the shared field and a dent
+// around the cursor, drawn like a topographic map: thin lines, every fifth
+// one stronger, over a faint relief shading. The lines keep their width in
+// pixels wherever the terrain is steep or flat, and fade where they would
+// crowd into a grey wash.
+//@include contour_draw_inputs
+//@include contour_field_inputs
+//@include contour_noise
+
+// Terrain height at p (shorter display side = 1) and time t.
+float terrain(vec2 p, float t)
+{
+    vec2 drift = vec2(0.011, -0.007) * t;
+    vec2 warp = vec2(fbm(p * 0.7 + vec2(3.1, 7.7) + drift * 1.7, 2),
+                     fbm(p * 0.7 + vec2(-5.3, 1.9) - drift * 1.3, 2));
+    return 1.25 * fbm(p * 0.95 + 0.6 * warp + drift, 4);
+}
+
+void main()
+{
+    vec2 share = screenShare();
+    vec2 points = displayPoints();
+    float unit = min(points.x, points.y);
+    vec2 p = share * points / unit;
+    float t = animationTime();
+
+    float density = setting(uniforms.lineDensity, 0.05, 4.0, 0.65);
+    float width = setting(uniforms.lineWidth, 0.05, 8.0, 0.8);
+    float damping = setting(uniforms.damping, 0.0, 50.0, 3.6);
+    float push = setting(uniforms.cursorForce, -20.0, 20.0, 0.0);
+    bool autopilot = uniforms.autoPilotEnabled != 0u;
+    float pace = autopilot ? 1.0 + 2.0 * setting(uniforms.autoPilotSpeed, 0.0, 10.0, 0.5) : 1.0;
+
+    // The cursor presses a soft dent into the terrain; a high damping keeps
+    // it tight, a low one lets it spread.
+    vec2 toCursor = p - cursorPoints() / unit;
+    float dentRadius = 0.09 + 0.3 / (1.0 + 0.35 * damping);
+    float dent = exp(-dot(toCursor, toCursor) / (dentRadius * dentRadius));
+
+    float field = fieldAt(share);
+    float window = windowInfluenceAt(share);
+    float height = terrain(p, t * pace) + 0.11 * field - 0.45 * push * dent;
+
+    // Height in level steps: 6 levels per unit of height at density 0,
+    // about 20 at the default.
+    float levels = 6.0 + 22.0 * density;
+    float level = height * levels;
+    float perPixel = max(fwidth(level), 1.0e-4);
+    float distancePx = abs(fract(level + 0.5) - 0.5) / perPixel;
+    bool major = mod(floor(level + 0.5), 5.0) == 0.0;
+
+    float scale = backingScale();
+    float halfWidth = (major ? 0.55 + 0.75 * width : 0.35 + 0.45 * width) * scale;
+    float line = 1.0 - smoothstep(halfWidth - 0.6, halfWidth + 0.6, distancePx);
+    // Lines closer than about three pixels turn into noise: let them go.
+    line *= 1.0 - smoothstep(0.3, 0.6, perPixel);
+
+    // Relief: light from the upper left on the terrain's slope.
+    float pixelsPerUnit = pixelSize().y * unit / points.y;
+    vec2 slope = vec2(dFdx(height), dFdy(height)) * pixelsPerUnit;
+    float relief = clamp(dot(normalize(vec3(-slope * 1.6, 1.0)), normalize(vec3(-0.55, -0.65, 0.5))), 0.0, 1.0);
+    float elevation = smoothstep(-0.7, 0.8, height);
+
+    vec3 base = tint();
+    vec3 lineColor = base * mix(vec3(0.78, 0.86, 1.0), vec3(1.0, 0.97, 0.9), elevation);
+    float glow = 1.0 + 0.7 * dent * abs(push) + 0.5 * window + 0.15 * clamp(abs(field), 0.0, 3.0);
+    float lineAlpha = line * (major ? 1.0 : 0.72) * lineBrightness() * masterIntensity() * glow;
+
+    // The map under the lines: a whisper of shading so the terrain reads
+    // as hills and valleys even between the lines.
+    float fillAlpha = clamp(1.5 * masterIntensity(), 0.0, 0.9);
+    float lit = relief * relief * (0.6 + 0.4 * elevation);
+    vec3 fillColor = base * mix(vec3(0.025, 0.035, 0.06), vec3(0.5, 0.54, 0.6), lit);
+
+    float alpha = clamp(lineAlpha + fillAlpha * (1.0 - clamp(lineAlpha, 0.0, 1.0)), 0.0, 1.0);
+    vec3 color = mix(fillColor, lineColor, clamp(lineAlpha / max(alpha, 1.0e-4), 0.0, 1.0));
+    // Brightness beyond full alpha goes into the colour, so a high line
+    // brightness still glows instead of saturating the alpha only.
+    color *= 1.0 + 0.35 * max(lineAlpha - 1.0, 0.0);
+    fragColor = vec4(clamp(color, 0.0, 1.0), alpha);
+}

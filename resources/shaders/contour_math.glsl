@@ -1,0 +1,162 @@
+// contour_math.glsl - the math theme: a sampled parametric curve drawn as a
+// glowing, anti-aliased polyline over faint graph paper.
+//
+// The curve arrives as points (x, y) in buffer 3, their count in bytes 4 and
+// their extent (max |x|, max |y|, never below 1) in bytes 5; a point whose
+// values are NaN ends one polyline and starts the next. The count is
+// trusted only as far as the buffer reaches and never beyond kMaxPoints, so
+// the loop is bounded whatever arrives.
+//
+// Cost: every pixel walks the points once in chunks, keeping only a bounding
+// box per chunk; exact segment distances are computed only for chunks whose
+// box, widened by the glow's reach, holds the pixel. Far from the curve a
+// pixel pays a few operations per point.
+
+//@fragment math_fragment
+//@include contour_draw_inputs
+//@include contour_field_inputs
+//@include contour_noise
+layout(std430, binding = HL_BUFFER(3)) readonly buffer MathCurvePoints {
+    vec2 curvePoints[];
+};
+layout(std140, binding = HL_BUFFER(4)) uniform MathCurvePointCount {
+    uint curvePointCount;
+};
+layout(std140, binding = HL_BUFFER(5)) uniform MathCurveDomain {
+    vec2 curveDomain;
+};
+
+const uint kMaxPoints = 4096u;
+const uint kChunk = 8u;
+
+bool isBreak(vec2 point)
+{
+    return !isFinite(point.x) || !isFinite(point.y);
+}
+
+// Distance from p to the segment a-b, and where along it the nearest point
+// lies (0 at a, 1 at b).
+vec2 segmentDistance(vec2 p, vec2 a, vec2 b)
+{
+    vec2 pa = p - a;
+    vec2 ba = b - a;
+    float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1.0e-8), 0.0, 1.0);
+    return vec2(length(pa - ba * h), h);
+}
+
+// Colour along the curve: the tint, turning gently through neighbouring
+// hues from one end to the other.
+vec3 curveColor(float along, vec3 base)
+{
+    vec3 wheel = 0.5 + 0.5 * cos(kTau * (along * 0.7 + vec3(0.0, 0.33, 0.67)) + 2.4);
+    vec3 hue = base * (0.35 + 1.3 * wheel);
+    return mix(hue, base, 0.25);
+}
+
+void main()
+{
+    vec2 size = pixelSize();
+    vec2 share = screenShare();
+    float scale = backingScale();
+    float t = animationTime();
+
+    float curveScale = setting(uniforms.mathScale, 0.0, 4.0, 0.85);
+    float thickness = setting(uniforms.lineWidth, 0.05, 10.0, 0.4);
+    float contrast = setting(uniforms.mathContrast, 0.1, 6.0, 1.2);
+    float flow = setting(uniforms.mathFlowSpeed, -20.0, 20.0, 1.0);
+    float rotation = setting(uniforms.mathRotation, -1000.0, 1000.0, 0.0);
+    vec2 domain = vec2(setting(curveDomain.x, 1.0, 1.0e4, 1.0), setting(curveDomain.y, 1.0, 1.0e4, 1.0));
+    bool graph = uniforms.mathPreset == 0u; // y(x): stretch x across the screen
+
+    // Curve units to pixels: the curve's extent fills 90 % of the screen at
+    // scale 1 (the sine graph fills the width), turned by the rotation and
+    // with y pointing up as in a plot.
+    float fit = 0.9 * (0.35 + 0.65 * curveScale);
+    vec2 half_ = 0.5 * size;
+    float uniformFit = min(half_.x / domain.x, half_.y / domain.y) * fit;
+    vec2 axisScale = graph ? vec2(half_.x / domain.x * fit * 1.02, uniformFit) : vec2(uniformFit);
+    float c = cos(rotation), s = sin(rotation);
+    mat2 turn = mat2(c, s, -s, c);
+    mat2 toPixels = turn * mat2(axisScale.x, 0.0, 0.0, -axisScale.y);
+
+    // The field nudges the pixel, so a passing cursor ripples the curve.
+    vec2 slope = fieldSlope(share);
+    float field = fieldAt(share);
+    vec2 p = gl_FragCoord.xy - half_ - clamp(slope * 0.0006 * size.y, vec2(-24.0), vec2(24.0)) * scale;
+
+    float coreRadius = (0.6 + 1.6 * thickness) * scale;
+    float glowRadius = (7.0 + 9.0 * thickness) * scale;
+    float reach = glowRadius * 5.0;
+
+    uint count = min(min(curvePointCount, uint(curvePoints.length())), kMaxPoints);
+    float best = 1.0e9;
+    float bestAlong = 0.0;
+    for (uint start = 0u; start + 1u < count; start += kChunk) {
+        uint last = min(start + kChunk, count - 1u);
+        vec2 low = vec2(1.0e9);
+        vec2 high = vec2(-1.0e9);
+        for (uint i = start; i <= last; ++i) {
+            vec2 point = curvePoints[i];
+            if (isBreak(point))
+                continue;
+            vec2 q = toPixels * point;
+            low = min(low, q);
+            high = max(high, q);
+        }
+        if (any(lessThan(p, low - reach)) || any(greaterThan(p, high + reach)))
+            continue;
+        vec2 a = curvePoints[start];
+        vec2 qa = toPixels * a;
+        for (uint i = start; i < last; ++i) {
+            vec2 b = curvePoints[i + 1u];
+            vec2 qb = toPixels * b;
+            if (!isBreak(a) && !isBreak(b)) {
+                vec2 hit = segmentDistance(p, qa, qb);
+                if (hit.x < best) {
+                    best = hit.x;
+                    bestAlong = (float(i) + hit.y) / float(max(count - 1u, 1u));
+                }
+            }
+            a = b;
+            qa = qb;
+        }
+    }
+
+    vec3 base = tint();
+    float intensity = masterIntensity();
+    float brightness = lineBrightness();
+
+    // Light travels along the curve: soft pulses that follow the flow.
+    float pulse = pow(0.5 + 0.5 * cos(kTau * (bestAlong * 3.0 - t * 0.22 * flow)), 6.0);
+    vec3 color = curveColor(bestAlong, base);
+
+    float core = 1.0 - smoothstep(coreRadius - 0.7, coreRadius + 0.7, best);
+    float glow = pow(exp(-best / glowRadius), contrast) * (0.55 + 0.45 * pulse);
+    float halo = exp(-best / (glowRadius * 4.0)) * 0.18 / contrast;
+    float stir = clamp(abs(field) * 0.08, 0.0, 0.5);
+
+    // Graph paper: faint lines every tenth of the fitted extent, turned with
+    // the curve, the axes a little stronger.
+    vec2 paper = transpose(turn) * p / max(uniformFit, 1.0);
+    vec2 cell = abs(fract(paper * 5.0 + 0.5) - 0.5) / max(fwidth(paper * 5.0), vec2(1.0e-4));
+    float grid = 1.0 - smoothstep(0.4, 1.2, min(cell.x, cell.y));
+    vec2 axisPx = abs(paper) / max(fwidth(paper), vec2(1.0e-5));
+    float axes = 1.0 - smoothstep(0.5, 1.4, min(axisPx.x, axisPx.y));
+    float vignette = 1.0 - smoothstep(0.25, 1.1, length(paper) / 1.6);
+    float paperAlpha = (0.07 * grid + 0.12 * axes) * vignette * intensity;
+
+    vec3 light = color * (glow + halo) * brightness * 0.9 + mix(vec3(1.0), color, 0.45) * core * (0.55 + 0.45 * pulse) * brightness;
+    light += color * stir * glow;
+    // A soft shoulder instead of a hard clip keeps the glow's hue where it
+    // is brightest.
+    light = 1.0 - exp(-light * 1.35);
+    // The light is what shows over black; its alpha is its brightest
+    // channel, so over a desktop picture it covers as much as it shines.
+    light *= intensity;
+    float lightAlpha = clamp(max(light.r, max(light.g, light.b)), 0.0, 1.0);
+
+    float alpha = clamp(lightAlpha + paperAlpha * (1.0 - lightAlpha), 0.0, 1.0);
+    vec3 paperColor = base * 0.6;
+    vec3 mixed = (light + paperColor * paperAlpha * (1.0 - lightAlpha)) / max(alpha, 1.0e-4);
+    fragColor = vec4(clamp(mixed, 0.0, 1.0), alpha);
+}

@@ -1,0 +1,289 @@
+// contour_space.glsl - the space theme: a black hole with a glowing
+// accretion disk, seen against drifting gas clouds and layers of stars whose
+// light it bends.
+//
+// The lensing is drawn, not traced: a pixel at angle r from the hole looks
+// at the sky at r - a(r), with a(r) = k rs (rs / r)^f (strength k, falloff
+// f); past the Einstein ring a(r) exceeds r and the sky behind the hole
+// appears mirrored around it. The disk is a flat ring seen at an
+// inclination, its far side lifted over the shadow as a lensed arc, its
+// near side crossing in front. Everything the hole does not hide sits on a
+// background whose opacity the settings choose, so the desktop may show
+// through empty space.
+//
+// Positions are in units of the screen height with y growing downwards;
+// spaceBlackHolePosition gives the hole's centre in shares of the screen and
+// spaceBlackHoleRadius the shadow's radius in screen heights. The disk's
+// radii are in shadow radii.
+//
+// Cost: the gas is a few noise octaves chosen by the quality setting (fewer
+// far from the hole when adaptive quality is on); stars are one hash per
+// layer; the disk's texture is only computed where the disk can be.
+
+//@fragment space_fragment
+//@include contour_draw_inputs
+//@include contour_noise
+
+struct Hole {
+    vec2 centre;
+    float radius;
+    float strength;
+    float falloff;
+    float ring;
+    float inner;
+    float outer;
+    float thickness;
+    float spin;
+    float turbulence;
+    float tilt;       // minor / major axis of the disk's ellipse
+    float roll;       // turn of the disk in the picture
+    float arcIntensity;
+    float arcThickness;
+};
+
+struct Sky {
+    float cloudDensity;
+    float cloudScale;
+    float starDensity;
+    float starSize;
+    float starStretch;
+    float disappear;
+    vec3 starColor;
+    vec3 cloudColor;
+    float depthTravel; // how far the camera has moved through the star layers
+    int octaves;
+    int layers;
+};
+
+// Black-body-ish colour for a temperature from 0 (deep red) to 1 (blue white).
+vec3 glowColor(float temperature)
+{
+    temperature = clamp(temperature, 0.0, 1.0);
+    vec3 cool = vec3(1.0, 0.28, 0.06);
+    vec3 warm = vec3(1.0, 0.68, 0.32);
+    vec3 hot = vec3(1.0, 0.95, 0.86);
+    vec3 blue = vec3(0.72, 0.84, 1.0);
+    return temperature < 0.33 ? mix(cool, warm, temperature / 0.33)
+         : temperature < 0.66 ? mix(warm, hot, (temperature - 0.33) / 0.33)
+                              : mix(hot, blue, (temperature - 0.66) / 0.34);
+}
+
+// One layer of stars at `depth` (0 far ... 1 near): one star at most per
+// cell, twinkling, drawn as a crisp point with a faint halo, stretched along
+// `streak` when the camera rushes through them.
+vec3 starLayer(vec2 sky, float depth, float layerSeed, Sky settings, vec2 streak, float t, float pixel)
+{
+    float cells = mix(30.0, 10.0, depth);
+    vec2 cellP = sky * cells + layerSeed * 37.0;
+    vec2 cell = floor(cellP);
+    float presence = hash12(cell + layerSeed * 3.1 + 9.0);
+    float chance = settings.starDensity * settings.starDensity * 0.55;
+    if (presence > chance)
+        return vec3(0.0);
+    vec2 jitter = hash22(cell + layerSeed);
+    float pixelsPerCell = 1.0 / max(cells * pixel, 1.0e-6);
+    vec2 offset = (cellP - cell - (0.2 + 0.6 * jitter)) * pixelsPerCell;   // pixels
+    float along = dot(offset, streak);
+    vec2 across = offset - along * streak;
+    float stretch = 1.0 + settings.starStretch * 8.0 * depth;
+    float d = length(across + along * streak / stretch);
+    float magnitude = pow(hash12(cell + 13.0 + layerSeed), 3.0);            // few bright, many faint
+    float radius = max(settings.starSize * (0.45 + 0.9 * depth) * (0.6 + 0.8 * magnitude), 0.05);
+    float core = exp(-d * d / (radius * radius));
+    float halo = exp(-d / (radius * 2.5)) * 0.2 * magnitude;
+    float spikes = magnitude > 0.6 ? exp(-abs(offset.x) / radius) * exp(-abs(offset.y) / (radius * 5.0))
+                                   + exp(-abs(offset.y) / radius) * exp(-abs(offset.x) / (radius * 5.0)) : 0.0;
+    float twinkle = 0.7 + 0.3 * sin(t * (1.3 + 3.5 * jitter.x) + jitter.y * kTau);
+    float temperature = hash12(cell + 21.0 + layerSeed);
+    vec3 color = settings.starColor * mix(vec3(1.0, 0.78, 0.6), vec3(0.72, 0.84, 1.0), temperature);
+    float brightness = mix(0.4, 1.0, depth) * (0.25 + 1.1 * magnitude);
+    // Layers fade in at the far end and out at the near end of their
+    // travel; the threshold sets how soon.
+    float fade = smoothstep(0.0, settings.disappear + 0.02, depth)
+               * (1.0 - smoothstep(1.0 - settings.disappear - 0.02, 1.0, depth));
+    return color * (core + halo + 0.25 * spikes) * brightness * twinkle * fade;
+}
+
+void main()
+{
+    vec2 size = pixelSize();
+    vec2 share = screenShare();
+    float aspect = size.x / size.y;
+    vec2 p = vec2(share.x * aspect, share.y);
+    float pixel = 1.0 / size.y;
+
+    float timeScale = setting(uniforms.spaceTimeScale, -20.0, 20.0, 0.3);
+    float t = animationTime() * timeScale;
+    float clock = animationTime();
+
+    Hole hole;
+    hole.centre = vec2(setting(uniforms.spaceBlackHolePosition.x, -2.0, 3.0, 0.72) * aspect,
+                       setting(uniforms.spaceBlackHolePosition.y, -2.0, 3.0, 0.48));
+    hole.radius = setting(uniforms.spaceBlackHoleRadius, 0.0, 2.0, 0.16) * 0.6;
+    hole.strength = setting(uniforms.spaceLensingStrength, 0.0, 20.0, 2.78);
+    hole.falloff = setting(uniforms.spaceLensingFalloff, 0.2, 8.0, 2.3);
+    hole.ring = setting(uniforms.spacePhotonRingIntensity, 0.0, 40.0, 3.5);
+    hole.inner = setting(uniforms.spaceDiskInnerRadius, 0.0, 40.0, 1.02);
+    hole.outer = max(setting(uniforms.spaceDiskOuterRadius, 0.0, 60.0, 3.2), hole.inner + 0.05);
+    hole.thickness = setting(uniforms.spaceDiskThickness, 0.0, 10.0, 0.6);
+    hole.spin = setting(uniforms.spaceDiskSpin, -40.0, 40.0, 1.26);
+    hole.turbulence = setting(uniforms.spaceDiskTurbulence, 0.0, 10.0, 1.2);
+    float inclination = setting(uniforms.spaceDiskInclination, -3.2, 3.2, 0.8);
+    float elevation = setting(uniforms.spaceViewElevation, -3.2, 3.2, 0.0);
+    float azimuth = setting(uniforms.spaceViewAzimuth, -1000.0, 1000.0, 0.0);
+    hole.tilt = clamp(abs(sin(inclination * 0.3 + elevation * 0.5)), 0.03, 1.0);
+    hole.roll = 0.12 * sin(azimuth) - 0.06;
+    hole.arcIntensity = setting(uniforms.spaceLensedArcIntensity, 0.0, 40.0, 2.2);
+    hole.arcThickness = setting(uniforms.spaceLensedArcThickness, 0.0, 10.0, 0.55);
+
+    Sky sky;
+    sky.cloudDensity = setting(uniforms.spaceGasCloudDensity, 0.0, 10.0, 0.7);
+    sky.cloudScale = setting(uniforms.spaceGasCloudScale, 0.05, 40.0, 2.3);
+    sky.starDensity = setting(uniforms.spaceStarDensity, 0.0, 1.0, 0.44);
+    sky.starSize = setting(uniforms.spaceStarSize, 0.0, 10.0, 1.06);
+    sky.starStretch = setting(uniforms.spaceStarStretch, 0.0, 10.0, 0.0);
+    sky.disappear = setting(uniforms.spaceStarDisappearThreshold, 0.0, 0.5, 0.14);
+    sky.starColor = settingColor(uniforms.spaceStarColor, vec3(1.0, 0.99, 0.97));
+    sky.cloudColor = settingColor(uniforms.spaceCloudColor, vec3(0.4, 0.55, 0.88));
+    float infall = setting(uniforms.spaceInfallSpeed, -20.0, 20.0, 0.0)
+                 * (setting(uniforms.spaceInfallDirection, -1.0, 1.0, 1.0) < 0.0 ? -1.0 : 1.0);
+    sky.depthTravel = clock * infall * 0.25;
+    float quality = setting(uniforms.spaceQuality, 0.0, 1.0, 0.62);
+    sky.octaves = 2 + int(round(quality * 4.0));
+    sky.layers = 2 + int(round(quality * 3.0));
+
+    float exposure = setting(uniforms.spaceExposure, 0.0, 20.0, 0.75);
+    float bloom = setting(uniforms.spaceBloom, 0.0, 10.0, 0.55);
+    float temperature = setting(uniforms.spaceColorTemperature, 0.0, 1.0, 0.45);
+    float backgroundOpacity = setting(uniforms.spaceBackgroundOpacity, 0.0, 1.0, 1.0);
+    vec3 tintColor = tint();
+
+    // Where this pixel looks, once the hole has bent its light.
+    vec2 fromHole = p - hole.centre;
+    float r = max(length(fromHole), 1.0e-5);
+    vec2 radial = fromHole / r;
+    float rs = max(hole.radius, 1.0e-4);
+    float bendBy = hole.strength * 0.5 * rs * pow(rs / max(r, rs * 0.3), hole.falloff - 1.0) * (rs / max(r, rs * 0.3));
+    vec2 skyP = hole.centre + radial * (r - bendBy);
+    // A little parallax from the cursor, deeper layers moving less.
+    vec2 points = displayPoints();
+    vec2 look = (cursorPoints() / points - 0.5) * 0.04;
+
+    // Background: gas clouds and star layers, both seen through the lens.
+    vec3 background = vec3(0.0);
+    {
+        float far = length(p - hole.centre);
+        int octaves = sky.octaves;
+        if (uniforms.spaceAdaptiveQualityEnabled != 0u)
+            octaves = max(octaves - int(far * 1.6), 2);
+        vec2 gasP = skyP * sky.cloudScale * 0.6 + vec2(t * 0.02, -t * 0.01) - look * 0.5;
+        float gas = fbm(gasP + 0.8 * vec2(fbm(gasP * 0.7 + 3.0, 2), fbm(gasP * 0.7 - 5.0, 2)), octaves);
+        float wisps = smoothstep(-0.35, 0.6, gas);
+        float dust = smoothstep(0.1, 0.6, fbm(gasP * 2.1 + 17.0, max(octaves - 2, 2)));
+        vec3 gasColor = mix(sky.cloudColor, sky.cloudColor.bgr * vec3(0.9, 0.6, 1.0), dust * 0.5);
+        background += gasColor * wisps * wisps * sky.cloudDensity * 0.5 * mix(vec3(1.0), tintColor, 0.35);
+        background *= 1.0 - 0.45 * dust * sky.cloudDensity * 0.5;
+
+        vec2 streak = normalize(p - vec2(0.5 * aspect, 0.5) + vec2(1.0e-4));
+        for (int i = 0; i < 5; ++i) {
+            if (i >= sky.layers)
+                break;
+            float layerDepth = fract(float(i) / float(sky.layers) + sky.depthTravel + 0.13);
+            // Layers nearer the camera spread out from the centre as it moves.
+            float zoom = exp2(layerDepth * 2.0 - 1.0);
+            vec2 layerP = (skyP - vec2(0.5 * aspect, 0.5)) / zoom + vec2(0.5 * aspect, 0.5) - look * layerDepth;
+            background += starLayer(layerP, layerDepth, float(i) * 7.3 + 1.0, sky, streak,
+                                    clock, pixel / zoom) * lineBrightness() * 0.9;
+        }
+    }
+
+    // The disk: a flat ring turned by the roll and squashed by the tilt.
+    // Its near half (below the centre on screen) passes in front of the
+    // shadow; its far half is hidden behind it but shows again as the
+    // lensed arc above and a faint one below.
+    float c = cos(hole.roll), s = sin(hole.roll);
+    vec2 local = mat2(c, -s, s, c) * fromHole;
+    // A thick disk is seen as the thin one widened above and below its
+    // plane by the thickness.
+    float spread = hole.thickness * 0.22 * rs;
+    float lifted = sign(local.y) * max(abs(local.y) - spread, 0.0);
+    vec2 diskP = vec2(local.x, lifted / hole.tilt);
+    float rho = length(diskP) / rs;
+    float angle = atan(diskP.y, diskP.x);
+    vec3 diskLight = vec3(0.0);
+    float diskCover = 0.0;
+    if (rho > hole.inner * 0.8 && rho < hole.outer * 1.2) {
+        float radial01 = clamp((rho - hole.inner) / (hole.outer - hole.inner), 0.0, 1.0);
+        float edges = smoothstep(hole.inner * 0.92, hole.inner * 1.1, rho) * (1.0 - smoothstep(hole.outer * 0.7, hole.outer * 1.05, rho));
+        // Kepler: the inner gas turns fastest. Differential turning would
+        // wind the pattern ever tighter, so two copies, each turned through
+        // one short cycle, take turns (a flow-map cross-fade).
+        float omega = hole.spin * 1.6 / pow(max(rho, 0.3), 1.5);
+        const float kCycle = 3.0;
+        float phaseA = fract(t / kCycle);
+        float phaseB = fract(t / kCycle + 0.5);
+        float weightA = 1.0 - abs(2.0 * phaseA - 1.0);
+        float swirlA = angle + phaseA * kCycle * omega;
+        float swirlB = angle + phaseB * kCycle * omega;
+        float streakA = fbm(vec2(cos(swirlA), sin(swirlA)) * rho * 1.4 + vec2(rho * 2.2, 3.0), 4);
+        float streakB = fbm(vec2(cos(swirlB), sin(swirlB)) * rho * 1.4 + vec2(rho * 2.2, -7.0), 4);
+        float streaks = mix(streakB, streakA, weightA) * hole.turbulence;
+        float lanes = 0.85 + 0.15 * sin(rho * 5.0 + streaks * 3.0);
+        float density = clamp(0.75 + 0.7 * streaks, 0.2, 1.8) * lanes * edges;
+        // Doppler: the side turning towards us is brighter and bluer.
+        float approach = -cos(angle - 0.2 * azimuth) * sign(hole.spin + 1.0e-4);
+        float beaming = clamp(1.0 + 0.6 * approach, 0.25, 2.0);
+        vec3 hue = glowColor(temperature + 0.5 * (1.0 - radial01) - 0.28 + 0.12 * approach);
+        // The thick part fades away from the plane.
+        float offPlane = clamp(abs(local.y) / max(spread + hole.tilt * rs * 0.2, 1.0e-4), 0.0, 1.0);
+        float heat = pow(1.0 - radial01, 1.5) * 3.0 + 0.7;
+        diskLight = hue * density * beaming * heat * (1.0 - 0.35 * offPlane);
+        diskCover = clamp(density * 1.2, 0.0, 1.0) * edges;
+    }
+    bool nearHalf = local.y > 0.0;
+
+    // The lensed arc: the far side of the disk seen over the top of the
+    // shadow (and, fainter, under it), hugging the photon ring.
+    float arcRadius = rs * (1.1 + 0.3 * hole.arcThickness);
+    float arcWidth = rs * (0.05 + 0.3 * hole.arcThickness);
+    float arcBand = exp(-pow((r - arcRadius) / arcWidth, 2.0));
+    float around = atan(fromHole.x, -fromHole.y);   // 0 straight up
+    float arcSwirl = fbm(vec2(around * 2.5 + t * hole.spin * 0.8, r / rs * 4.0), 3) * hole.turbulence;
+    float overTop = smoothstep(-0.2, 0.8, -local.y / rs);
+    vec3 arcLight = glowColor(temperature + 0.2) * arcBand * clamp(0.7 + 0.6 * arcSwirl, 0.2, 1.5)
+                  * hole.arcIntensity * 0.55 * mix(0.3, 1.0, overTop);
+
+    // Photon ring: a thin, bright circle just outside the shadow.
+    float ringWidth = rs * 0.03 + pixel * 1.2;
+    float photon = exp(-pow((r - rs * 1.03) / ringWidth, 2.0)) * hole.ring * 0.3;
+    vec3 ringLight = glowColor(temperature + 0.35) * photon;
+
+    // Bloom: the disk and ring bleed a wide, soft light around the hole.
+    float outside = max(r - rs, 0.0) / rs;
+    vec3 bloomLight = glowColor(temperature) * bloom * 0.3
+                    * (exp(-outside * 1.2) * 0.55 + exp(-abs(local.y) / (rs * 0.5)) * exp(-outside * 0.35) * 0.3);
+
+    // Compose: background, the far half of the disk, the shadow, arc, ring
+    // and bloom, then the near half of the disk in front of everything.
+    float shadow = smoothstep(rs * 0.97, rs * 1.01, r);   // 0 inside the horizon's shadow
+    vec3 color = background;
+    float alpha = backgroundOpacity;
+    if (!nearHalf) {
+        color = mix(color, diskLight, diskCover);
+        alpha = max(alpha, diskCover);
+    }
+    color += (arcLight + ringLight + bloomLight);
+    color *= shadow;
+    alpha = mix(1.0, alpha, shadow);
+    if (nearHalf) {
+        color = mix(color, diskLight + ringLight * 0.3, diskCover);
+        alpha = max(alpha, diskCover);
+    }
+
+    // Exposure and a filmic shoulder, then the master intensity.
+    vec3 exposed = color * exposure * 1.6 * masterIntensity();
+    vec3 mapped = 1.0 - exp(-exposed);
+    float lightAlpha = max(mapped.r, max(mapped.g, mapped.b));
+    alpha = clamp(max(alpha, lightAlpha), 0.0, 1.0);
+    fragColor = vec4(clamp(mapped / max(alpha, 1.0e-4), 0.0, 1.0), alpha);
+}

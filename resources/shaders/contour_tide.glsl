@@ -1,0 +1,246 @@
+// contour_tide.glsl - the tide theme: a beach seen from above. The sea
+// fills the upper part of the screen, deep blue far out and turquoise over
+// the sand; swell lines roll in towards a meandering shore, break into foam
+// and run up the sand, and the whole waterline rises and falls with a slow
+// tide. Wet sand darkens where the water reached and foam lingers there.
+//
+// What steers it (all from the block):
+//   tidePrimaryPeriod, tideSecondaryPeriod   the periods of two swells, in
+//       tenths of their wavelength's travel; together they beat into sets
+//       of larger waves, and they set the tide's slow period
+//   tideBeatSharpness                        how sharply the sets stand out
+//   tideWaveAmplitude                        wave height and run-up
+//   tidePhaseOffset                          shifts the swells' phase
+//   tideMoonPull                             how far the tide moves the shore
+//   tideShorelineDamping                     how fast waves lose height in the
+//                                            shallows
+//   tideFoamThreshold                        wave height at which foam forms
+//   tideFoamPersistence                      how long foam and wet sand last
+//   tideRefractionStrength                   bending of light over the sand
+//                                            (caustics, distortion)
+//   tideDepthGradient                        how quickly the water deepens in
+//                                            colour
+//   tideLongshoreDrift                       sideways travel of the swell and
+//                                            foam along the beach
+//   tideBreathingSync                        run-up follows a calm breathing
+//                                            rhythm instead of the swell
+//   lineDensity, lineWidth                   spacing and width of swell lines
+//   masterIntensity, lineBrightness, tint    water opacity, brightness of
+//                                            crests and foam, water colour
+// The time in the block already runs two minutes ahead for this theme, so
+// the first frame shows the sea in motion rather than at rest.
+
+//@fragment tide_fragment
+//@include contour_draw_inputs
+//@include contour_field_inputs
+//@include contour_noise
+
+struct Sea {
+    float primary;        // swell periods, seconds
+    float secondary;
+    float amplitude;
+    float phase;
+    float damping;
+    float foamThreshold;
+    float refraction;
+    float sharpness;
+    float depthGradient;
+    float drift;
+    float moonPull;
+    float persistence;
+    bool breathing;
+};
+
+Sea readSea()
+{
+    Sea sea;
+    sea.primary = setting(uniforms.tidePrimaryPeriod, 0.5, 600.0, 20.0) * 0.4;
+    sea.secondary = setting(uniforms.tideSecondaryPeriod, 0.5, 600.0, 18.2) * 0.4;
+    sea.amplitude = setting(uniforms.tideWaveAmplitude, 0.0, 10.0, 2.0);
+    sea.phase = setting(uniforms.tidePhaseOffset, -1000.0, 1000.0, 0.0);
+    sea.damping = setting(uniforms.tideShorelineDamping, 0.0, 10.0, 0.55);
+    sea.foamThreshold = setting(uniforms.tideFoamThreshold, 0.0, 2.0, 0.62);
+    sea.refraction = setting(uniforms.tideRefractionStrength, 0.0, 5.0, 0.5);
+    sea.sharpness = setting(uniforms.tideBeatSharpness, 0.1, 12.0, 1.43);
+    sea.depthGradient = setting(uniforms.tideDepthGradient, 0.0, 10.0, 1.15);
+    sea.drift = setting(uniforms.tideLongshoreDrift, -10.0, 10.0, 0.0);
+    sea.moonPull = setting(uniforms.tideMoonPull, 0.0, 4.0, 0.4);
+    sea.persistence = setting(uniforms.tideFoamPersistence, 0.0, 4.0, 0.2);
+    sea.breathing = uniforms.tideBreathingSync != 0u;
+    return sea;
+}
+
+// The resting shoreline: a gentle bay across the lower third, y measured
+// from the top in units of the screen height.
+float restingShore(float x)
+{
+    return 0.69 + 0.045 * sin(1.9 * x + 0.6) + 0.02 * sin(4.3 * x + 2.0) + 0.025 * fbm(vec2(x * 1.4, 3.7), 3);
+}
+
+// The beat of the two swells, 0 ... 1: high while they arrive in step.
+float swellSet(Sea sea, float t)
+{
+    float beat = 0.5 + 0.5 * cos(kTau * t * (1.0 / sea.primary - 1.0 / sea.secondary) + sea.phase);
+    return pow(beat, sea.sharpness);
+}
+
+// How far up the sand the water runs now, 0 ... 1 of the reach: each
+// arriving wave surges quickly and drains slowly; breathing sync trades
+// that for a smooth six-second breath.
+float runUp(Sea sea, float t, float x)
+{
+    if (sea.breathing)
+        return 0.5 - 0.5 * cos(kTau * t / 6.0 + 0.4 * sin(0.8 * x));
+    float cycle = fract(t / sea.primary + 0.08 * sin(1.3 * x + 0.4) + sea.phase / kTau);
+    float surge = smoothstep(0.0, 0.22, cycle);
+    float drain = 1.0 - smoothstep(0.22, 1.0, cycle);
+    return surge * drain * drain;
+}
+
+// Sand at p: dunes, grain and ripple marks.
+vec3 sandAt(vec2 p)
+{
+    float dunes = fbm(p * vec2(3.0, 9.0) + 4.0, 2);
+    float ripples = 0.5 + 0.5 * sin(p.y * 140.0 + 6.0 * gradientNoise(p * vec2(6.0, 3.0)));
+    float grain = hash12(floor(p * 900.0));
+    vec3 light = vec3(0.95, 0.87, 0.7);
+    vec3 dark = vec3(0.8, 0.68, 0.52);
+    return mix(dark, light, 0.55 + 0.35 * dunes) * (0.94 + 0.04 * ripples + 0.04 * grain);
+}
+
+void main()
+{
+    Sea sea = readSea();
+    vec2 size = pixelSize();
+    vec2 share = screenShare();
+    float aspect = size.x / size.y;
+    vec2 p = vec2(share.x * aspect, share.y);
+    float t = animationTime();
+    float pixel = 1.0 / size.y;
+
+    vec3 tintColor = tint();
+    float intensity = masterIntensity();
+    float brightness = lineBrightness();
+    float lineSpacing = 0.055 / setting(uniforms.lineDensity, 0.1, 4.0, 1.0);
+    float lineWidth = setting(uniforms.lineWidth, 0.1, 6.0, 1.0);
+
+    // The cursor's wake: the shared field ripples the surface.
+    vec2 slope = fieldSlope(share);
+    float field = fieldAt(share);
+    float window = windowInfluenceAt(share);
+
+    // The waterline: resting shore, raised and lowered by the tide, plus
+    // the run-up of the current wave.
+    float tidePeriod = (sea.primary + sea.secondary) * 8.0;
+    float tide = sea.moonPull * 0.09 * sin(kTau * t / tidePeriod + sea.phase * 0.1);
+    float sets = swellSet(sea, t);
+    float reach = (0.02 + 0.035 * sea.amplitude) * (0.55 + 0.45 * sets);
+    float shore = restingShore(p.x) - tide;
+    float driftTravel = sea.drift * 0.02 * t;
+    float edge = shore + reach * runUp(sea, t, p.x)
+               + 0.006 * gradientNoise(vec2(p.x * 9.0 + driftTravel * 9.0, t * 0.35));
+    float depth = edge - p.y;          // > 0 in the water, in screen heights
+    float fromShore = shore - p.y;
+
+    // Swell: two trains of crests moving shorewards, slightly oblique when
+    // the drift pushes them along the beach. Distances are measured from
+    // the shore so the crests bend to follow it, as real swell does.
+    float bend = 0.9 * fbm(vec2(p.x * 2.2 - driftTravel, fromShore * 3.0 + 11.0), 2);
+    float k1 = kTau / lineSpacing;
+    float phase1 = k1 * (fromShore + 0.008 * sea.drift * p.x) + bend + kTau * t / sea.primary + sea.phase;
+    float phase2 = k1 * 1.13 * (fromShore - 0.05 * p.x) - 0.6 * bend + kTau * t / sea.secondary + 1.7 + sea.phase;
+    float swell = (cos(phase1) + 0.7 * cos(phase2)) / 1.7;
+
+    // Breaking: a wave breaks once it is higher than the threshold times
+    // the water's depth; the surf zone then spends its energy at a rate
+    // set by the shoreline damping.
+    float waveHeight = sea.amplitude * 0.05 * (0.55 + 0.45 * sets);
+    float breakDepth = waveHeight / max(sea.foamThreshold, 0.05);
+    float inSurf = (1.0 - smoothstep(breakDepth * 0.8, breakDepth * 1.2, depth)) * step(0.0, depth);
+    float spent = exp(-sea.damping * 2.5 * (1.0 - clamp(depth / max(breakDepth, 1.0e-4), 0.0, 1.0)));
+
+    // Surface slope for light: the swell, fine ripples and the cursor.
+    vec2 ripple = vec2(fbm(p * vec2(14.0, 22.0) + vec2(t * 0.25 + driftTravel, -t * 0.4), 2),
+                       fbm(p * vec2(14.0, 22.0) + vec2(5.2 - t * 0.2, 1.3 + t * 0.33), 2));
+    vec2 normal2 = vec2(0.0, -sin(phase1) - 0.7 * sin(phase2)) * 0.1 * sea.amplitude
+                 + ripple * 0.35 + clamp(slope * 0.003, vec2(-1.0), vec2(1.0));
+
+    // Water colour with depth: turquoise over the sand, the tint further
+    // out, a deep shade of it at the top of the screen. Patches of weed and
+    // rock darken the floor here and there.
+    float deepening = 1.0 - exp(-max(depth, 0.0) * (1.0 + 6.0 * sea.depthGradient));
+    vec3 shallow = mix(vec3(0.3, 0.88, 0.82), tintColor, 0.3);
+    vec3 deep = tintColor * vec3(0.14, 0.24, 0.4);
+    float patches = smoothstep(0.1, 0.5, fbm(p * 2.6 + vec2(7.0, 1.0), 3)) * smoothstep(0.04, 0.2, depth);
+    vec3 waterBody = mix(shallow, mix(tintColor * 0.72, deep, smoothstep(0.2, 0.65, depth)), deepening);
+    waterBody *= 1.0 - 0.22 * patches;
+    waterBody *= 1.0 + 0.06 * swell * (1.0 - deepening * 0.5);
+
+    vec3 color;
+    if (depth > -0.02 && depth < 0.3) {
+        // Shallows: sand seen through the water, bent by the surface, with
+        // caustics where the bent light gathers on the floor.
+        vec2 bent = p + normal2 * 0.006 * sea.refraction;
+        vec2 cp = bent * vec2(11.0, 16.0) + vec2(t * 0.15, -t * 0.22);
+        float caustic = pow(max(1.0 - abs(gradientNoise(cp) + gradientNoise(cp * 1.7 + vec2(t * 0.2, 3.0))), 0.0), 7.0);
+        float clarity = exp(-max(depth, 0.0) * (5.0 + 10.0 * sea.depthGradient));
+        vec3 floorColor = sandAt(bent) * (0.62 + 0.9 * caustic * sea.refraction);
+        color = mix(waterBody, floorColor, clarity * 0.8);
+    } else {
+        color = waterBody;
+    }
+
+    // Sky glint on the slopes facing the light.
+    float glint = pow(clamp(0.5 + 0.5 * dot(normalize(vec3(normal2, 1.0)), normalize(vec3(0.35, -0.6, 0.72))), 0.0, 1.0), 24.0);
+    color += vec3(0.8, 0.9, 1.0) * glint * 0.6 * brightness * deepening;
+
+    // Swell lines: thin sheens on the crests, broken into lengths, fading
+    // out to sea and strongest as the waves steepen near the surf.
+    float crest = max(cos(phase1), 0.0);
+    float crestWidth = 0.04 + 0.07 * lineWidth;
+    float broken = smoothstep(-0.3, 0.3, fbm(vec2(p.x * 4.0 - driftTravel * 3.0, fromShore * 14.0 + 3.0), 2));
+    float crestLine = smoothstep(1.0 - crestWidth, 1.0, crest) * (0.35 + 0.65 * sets) * broken;
+    float lineVisibility = (1.0 - smoothstep(0.05, 0.45, depth)) * smoothstep(breakDepth, breakDepth * 2.0, depth);
+    color += vec3(0.85, 0.95, 1.0) * crestLine * lineVisibility * brightness * 1.2;
+
+    // Foam. Whitewater trails each breaking crest through the surf zone; a
+    // bright lace marks the leading edge of the run-up; and as the water
+    // drains, foam and a dark, glossy wet band stay on the sand for as long
+    // as the persistence allows.
+    float foam = 0.0;
+    float wetReach = shore + reach + 0.008 + 0.03 * sea.persistence;
+    float wet = 0.0;
+    if (depth > -0.25 && depth < breakDepth * 1.4 + 0.02) {
+        vec2 foamP = p * vec2(26.0, 44.0) + vec2(driftTravel * 40.0 + t * 0.2, t * 0.15);
+        float lace = smoothstep(-0.1, 0.35, fbm(foamP, 3) + 0.3 * gradientNoise(foamP * 2.7));
+        float behindCrest = fract((phase1 - 0.4) / kTau);
+        float trail = exp(-behindCrest * 5.0) * smoothstep(0.0, 0.03, behindCrest + 0.03);
+        float whitewater = inSurf * (0.3 + 0.7 * spent) * trail * (0.35 + 0.65 * lace) * 1.3;
+        float edgeWidth = 0.003 + 0.0025 * sea.amplitude;
+        float edgeFoam = exp(-abs(depth) / edgeWidth) * (0.65 + 0.35 * sets) * (0.5 + 0.5 * lace);
+        float belowEdge = max(p.y - edge, 0.0);
+        wet = step(edge, p.y) * (1.0 - smoothstep(wetReach - 0.03, wetReach, p.y));
+        float drainFade = exp(-belowEdge / (0.01 + 0.05 * sea.persistence));
+        float lingering = wet * drainFade * clamp(sea.persistence * 2.0, 0.0, 1.0) * smoothstep(0.3, 0.7, lace) * 0.7;
+        foam = clamp(whitewater + edgeFoam + lingering + 0.12 * inSurf * lace, 0.0, 1.0);
+    }
+
+    // Dry sand above the reach; damp sand darkens towards the water, wet
+    // sand is darker still and catches the light.
+    vec3 beach = vec3(0.0);
+    if (depth < 0.01) {
+        beach = sandAt(p);
+        float damp = exp(-max(p.y - wetReach, 0.0) / 0.06) * 0.1;
+        float wetness = wet * (0.55 + 0.45 * exp(-max(p.y - edge, 0.0) / 0.03));
+        beach *= (1.0 - damp) * mix(1.0, 0.68, wetness);
+        beach += vec3(0.9, 0.95, 1.0) * glint * 0.35 * wetness;
+    }
+
+    float inWater = smoothstep(-1.2 * pixel, 1.2 * pixel, depth);
+    color = mix(beach, color, inWater);
+    color = mix(color, vec3(0.96, 0.98, 1.0), foam * clamp(0.6 + 0.5 * brightness, 0.0, 1.0));
+    color += tintColor * clamp(abs(field) * 0.04, 0.0, 0.2) * inWater;
+    color *= 1.0 - 0.25 * window;
+
+    fragColor = vec4(clamp(color, 0.0, 1.0), clamp(intensity, 0.0, 1.0));
+}
