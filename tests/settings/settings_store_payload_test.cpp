@@ -72,9 +72,11 @@ TEST_F(SettingsStorePayloadTest, everyThemeSurvivesCaptureJsonAndApplyIntoAFresh
         EXPECT_EQ(target.theme(), theme);
         EXPECT_TRUE(sameThemeSettings(theme, target.values(), source.values()));
         EXPECT_EQ(SharedControls::of(target.values()), SharedControls::of(source.values()));
-        for (FluidTheme other : allCases<FluidTheme>())
-            if (other != theme)
+        for (FluidTheme other : allCases<FluidTheme>()) {
+            if (other != theme) {
                 EXPECT_TRUE(sameThemeSettings(other, target.values(), before)) << "changed: " << rawValue(other);
+            }
+        }
         EXPECT_EQ(ApplicationSettings::of(target), application);
         // The engine sees the whole applied configuration.
         EXPECT_EQ(target.latestSnapshot()->theme, theme);

@@ -6,6 +6,7 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -480,6 +481,50 @@ TEST_F(SettingsStoreTest, withoutAPayloadTheSavedThemeIsSelectedAtStartUp)
     std::filesystem::remove(defaultsFile());
     defaults().setString("selected_theme_raw_value", "Smoke");
     EXPECT_EQ(launch().theme(), FluidTheme::contour) << "a text naming no theme leaves contour";
+}
+
+// --- The QML face ---
+
+TEST_F(SettingsStoreTest, everySettingIsAPropertyThatNotifiesOnEveryWrite)
+{
+    SettingsStore& s = launch();
+    const QMetaObject* meta = s.metaObject();
+    int published = 0;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        SCOPED_TRACE(property.name());
+        EXPECT_TRUE(property.hasNotifySignal());
+        EXPECT_TRUE(property.isWritable());
+        // Writing back what was read notifies once, through the typed setter.
+        QSignalSpy notified(&s, property.notifySignal());
+        const QVariant value = property.read(&s);
+        ASSERT_TRUE(value.isValid());
+        EXPECT_TRUE(property.write(&s, value));
+        EXPECT_GE(notified.count(), 1);
+        ++published;
+    }
+    EXPECT_EQ(published, 47) << "one property per published setting";
+}
+
+TEST_F(SettingsStoreTest, aBindingWritesThroughTheSameObserversAsCode)
+{
+    SettingsStore& s = launch();
+    EXPECT_TRUE(s.setProperty("theme", QVariant::fromValue(FluidTheme::tide)));
+    EXPECT_EQ(s.theme(), FluidTheme::tide);
+    EXPECT_EQ(s.lineBrightness(), double(0.3f)) << "the theme's controls were loaded";
+    EXPECT_EQ(defaults().stringValue("selected_theme_raw_value"), "tide");
+
+    EXPECT_TRUE(s.setProperty("tint", QColor(0, 0, 255)));
+    EXPECT_EQ(s.rememberedControls(FluidTheme::tide).tint, (RGBColor{0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(s.property("tint").value<QColor>(), QColor(0, 0, 255));
+
+    EXPECT_TRUE(s.setProperty("gardenVaseColor", QColor(255, 0, 0)));
+    EXPECT_EQ(s.latestSnapshot()->garden.vaseColor, (RGBColor{1.0f, 0.0f, 0.0f}));
+
+    ContourParameters contour = s.contour();
+    contour.damping = 0.5f;
+    EXPECT_TRUE(s.setProperty("contour", QVariant::fromValue(contour)));
+    EXPECT_EQ(s.latestSnapshot()->contour.damping, 0.5f);
 }
 
 } // namespace
