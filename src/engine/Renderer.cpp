@@ -172,7 +172,8 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
             m_sharedFieldBuilder->encodeFieldPasses(*compute, resources, filled, windowBuffer, count);
             block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
         }
-        // The weather simulation is encoded here once the weather engine is built.
+        if (draw.simulate)
+            draw.simulate(m_engines, *compute, resources, filled);
         compute->endEncoding();
     }
 
@@ -234,12 +235,15 @@ void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandB
     case ThemeDrawKind::mathCurve:
         encodeMathCurve(encoder, commandBuffer, inputs.frame);
         break;
-    case ThemeDrawKind::weather: // joins with the weather engine
+    case ThemeDrawKind::weather:
+        encoder.setFragmentBuffer(inputs.resources.weatherLightningStateBuffer, 0, 3);
+        break;
     case ThemeDrawKind::fullScreen:
         break;
     }
     encoder.setFragmentValue(inputs.block, 0);
     encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
+    // The weather's rain and snow follow the composite here once its engine is built.
 }
 
 void Renderer::encodeMathCurve(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer,

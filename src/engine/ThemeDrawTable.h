@@ -3,7 +3,8 @@
 // passes run, which engine pipeline draws, which textures the fragment
 // function gets by index, what the draw adds (the math curve, one draw per
 // helix instance, the weather particles), and which engine refreshes its
-// textures before the uniform fill or inside the render pass.
+// textures before the uniform fill or inside the render pass, and which
+// encodes compute passes of its own.
 //
 // A row without a pipeline draws nothing: the ticker, garden and video
 // themes (their pictures come from the desktop window's own layers), and the
@@ -18,12 +19,14 @@
 namespace halcyonite {
 
 namespace gpu {
+class ComputeCommandEncoder;
 class RenderPipelineState;
 class Texture;
 } // namespace gpu
 
 struct SettingsSnapshot;
 struct SharedFieldResources;
+struct SimulationUniforms;
 struct ThemeEngines;
 
 enum class ThemeDrawKind {
@@ -37,6 +40,8 @@ struct ThemeDraw {
     using PipelineOf = std::shared_ptr<gpu::RenderPipelineState> (*)(const ThemeEngines&);
     using TextureOf = std::shared_ptr<gpu::Texture> (*)(const ThemeEngines&, const SharedFieldResources&);
     using EngineUpdate = void (*)(ThemeEngines&, const SettingsSnapshot&);
+    using EngineSimulation = void (*)(ThemeEngines&, gpu::ComputeCommandEncoder&, SharedFieldResources&,
+                                      const SimulationUniforms&);
     static constexpr std::size_t maxTextures = 5;
 
     FluidTheme theme;
@@ -46,6 +51,7 @@ struct ThemeDraw {
     ThemeDrawKind kind = ThemeDrawKind::fullScreen;
     EngineUpdate beforeFill = nullptr; // the fill reads the engine's image size
     EngineUpdate inPass = nullptr;     // refreshed right before the draw
+    EngineSimulation simulate = nullptr; // the theme's own compute passes, after the field's
 };
 
 const ThemeDraw& themeDraw(FluidTheme theme);

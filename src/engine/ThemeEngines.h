@@ -19,6 +19,7 @@ class Device;
 class Library;
 } // namespace gpu
 
+class ContourTheme;
 
 struct ThemeEngines {
     ThemeEngines();
@@ -30,8 +31,8 @@ struct ThemeEngines {
     static ThemeEngines make(const std::shared_ptr<gpu::Device>& device, const std::shared_ptr<gpu::Library>& library,
                              gpu::PixelFormat pixelFormat);
 
-    // Engines join here as they are built: contour (contour, math, helix,
-    // tide, space), neon, smoke, magnetic, glyph, ASCII, pulse, net, liquid
+    std::unique_ptr<ContourTheme> contour; // contour, math, helix, tide, space
+    // Not built yet: neon, smoke, magnetic, glyph, ASCII, pulse, net, liquid
     // glass, weather.
 };
 

@@ -83,6 +83,73 @@ TEST_F(RendererTest, ThemesWithoutADrawClearTheDesktopTransparentAndThePreviewBl
     }
 }
 
+TEST_F(RendererTest, SpaceRunsNoFieldPassAndBindsNoTexture)
+{
+    harness.render(themed(FluidTheme::contour));
+    EXPECT_GT(harness.counter().dispatchCount, 0) << "contour runs the field passes";
+
+    harness.counter().reset();
+    harness.render(themed(FluidTheme::space));
+    EXPECT_EQ(harness.counter().dispatchCount, 0);
+    ASSERT_EQ(harness.counter().drawCount, 1);
+    const gpu::DrawEvent& draw = harness.counter().draws[0];
+    EXPECT_TRUE(draw.fragment.textures.empty());
+    EXPECT_EQ(draw.vertexCount, 3u);
+    EXPECT_TRUE(draw.fragment.bytesAs<SimulationUniforms>(0));
+}
+
+TEST_F(RendererTest, FieldThemesSendTheResourcesGridAndBindFieldAndWindow)
+{
+    harness.render(themed(FluidTheme::contour));
+    ASSERT_EQ(harness.counter().drawCount, 1);
+    const gpu::DrawEvent& draw = harness.counter().draws[0];
+    const SharedFieldResources* resources = harness.renderer().sharedFieldBuilder().resources(RenderHarness::defaultDisplayID);
+    ASSERT_TRUE(resources);
+    EXPECT_EQ(draw.fragment.textures.at(0), resources->currentField()) << "the field just integrated";
+    EXPECT_EQ(draw.fragment.textures.at(1), resources->windowInfluenceTexture);
+    const auto block = draw.fragment.bytesAs<SimulationUniforms>(0);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->gridSize.x, resources->gridSize.columns);
+    EXPECT_EQ(block->gridSize.y, resources->gridSize.rows);
+    const auto size = draw.fragment.bytesAs<UniformFloat2>(1);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->x, float(kWidth));
+    EXPECT_EQ(size->y, float(kHeight));
+    EXPECT_TRUE(draw.fragment.bytesAs<UniformFloat4>(2));
+}
+
+TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
+{
+    enum Source { field, force, window, cursor };
+    struct Case {
+        FluidTheme theme;
+        std::vector<Source> textures;
+    };
+    const std::vector<Case> cases{
+        {FluidTheme::contour, {field, window}},
+        {FluidTheme::tide, {field, window}},
+        {FluidTheme::math, {field, window}},
+        {FluidTheme::helix, {field, window}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(rawValue(c.theme).data());
+        harness.counter().reset();
+        harness.render(themed(c.theme));
+        ASSERT_EQ(harness.counter().drawCount, 1);
+        EXPECT_GT(harness.counter().dispatchCount, 0);
+        const SharedFieldResources* r = harness.renderer().sharedFieldBuilder().resources(RenderHarness::defaultDisplayID);
+        const std::map<Source, std::shared_ptr<gpu::Texture>> bySource{{field, r->currentField()},
+                                                                        {force, r->forceTexture},
+                                                                        {window, r->windowInfluenceTexture},
+                                                                        {cursor, r->cursorInfluenceTexture}};
+        const auto& bound = harness.counter().draws[0].fragment.textures;
+        ASSERT_EQ(bound.size(), c.textures.size());
+        for (std::size_t index = 0; index < c.textures.size(); ++index)
+            EXPECT_EQ(bound.at(std::uint32_t(index)), bySource.at(c.textures[index])) << "index " << index;
+        EXPECT_EQ(harness.counter().draws[0].fragment.bytesAs<SimulationUniforms>(0)->gridSize.x, r->gridSize.columns);
+    }
+}
+
 TEST_F(RendererTest, FieldFlagIsWrittenBackOnlyForCommittedFrames)
 {
     auto& builder = harness.renderer().sharedFieldBuilder();
@@ -100,6 +167,99 @@ TEST_F(RendererTest, FieldFlagIsWrittenBackOnlyForCommittedFrames)
     EXPECT_EQ(harness.counter().commitCount, 0);
 }
 
+TEST_F(RendererTest, HelixDrawsOncePerInstanceWithOnlyTheHelixFieldsChanged)
+{
+    SettingsSnapshot settings = themed(FluidTheme::helix);
+    HelixInstance a;
+    a.positionX = 5.0f;
+    a.positionY = -0.25f;
+    HelixInstance b;
+    b.positionX = -0.5f;
+    b.positionY = -7.0f;
+    b.radius = 0.45f;
+    b.strandColorR = 0.1f;
+    HelixInstance c;
+    c.twistSpeed = 2.0f;
+    c.rotation = -1.0f;
+    c.wobble = 0.2f;
+    settings.helix.instances = {a, b, c};
+    harness.render(settings);
+
+    ASSERT_EQ(harness.counter().drawCount, 3);
+    std::vector<SimulationUniforms> blocks;
+    for (const gpu::DrawEvent& draw : harness.counter().draws) {
+        const auto block = draw.fragment.bytesAs<SimulationUniforms>(0);
+        ASSERT_TRUE(block);
+        blocks.push_back(*block);
+    }
+    // Outside the helix fields every byte is the same in all three draws.
+    constexpr std::size_t helixBegin = offsetof(SimulationUniforms, helixRadius);
+    constexpr std::size_t helixEnd = offsetof(SimulationUniforms, helixRotation) + sizeof(float);
+    const auto bytes = [](const SimulationUniforms& u) { return reinterpret_cast<const std::byte*>(&u); };
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        EXPECT_EQ(std::memcmp(bytes(blocks[0]), bytes(blocks[i]), helixBegin), 0);
+        EXPECT_EQ(std::memcmp(bytes(blocks[0]) + helixEnd, bytes(blocks[i]) + helixEnd, sizeof(SimulationUniforms) - helixEnd),
+                  0);
+    }
+    EXPECT_EQ(blocks[0].helixSpare2.x, 1.2f) << "x = 5 reaches the GPU at the edge limit";
+    EXPECT_EQ(blocks[0].helixSpare2.y, -0.25f);
+    EXPECT_EQ(blocks[1].helixSpare2.x, -0.5f);
+    EXPECT_EQ(blocks[1].helixSpare2.y, -1.2f);
+    EXPECT_EQ(blocks[1].helixRadius, 0.45f);
+    EXPECT_EQ(blocks[1].helixStrandColor.x, 0.1f);
+    EXPECT_EQ(blocks[1].helixStrandColor.zeroLane, 0.0f);
+    EXPECT_EQ(blocks[2].helixTwistSpeed, 2.0f);
+    EXPECT_EQ(blocks[2].helixRotation, -1.0f);
+    EXPECT_EQ(blocks[2].helixWobble, 0.2f);
+}
+
+TEST_F(RendererTest, HelixWithoutInstancesDrawsOnceAtTheCentre)
+{
+    SettingsSnapshot settings = themed(FluidTheme::helix);
+    settings.helix.instances.clear();
+    harness.render(settings);
+    ASSERT_EQ(harness.counter().drawCount, 1);
+    const auto block = harness.counter().draws[0].fragment.bytesAs<SimulationUniforms>(0);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->helixSpare2.x, 0.0f);
+    EXPECT_EQ(block->helixSpare2.y, 0.0f);
+}
+
+TEST_F(RendererTest, MathBindsTheCurveAndLeavingMathFreesIt)
+{
+    SettingsSnapshot math = themed(FluidTheme::math);
+    harness.render(math);
+    ASSERT_EQ(harness.counter().drawCount, 1);
+    const gpu::DrawEvent& draw = harness.counter().draws[0];
+    const auto count = draw.fragment.bytesAs<std::uint32_t>(4);
+    const auto domain = draw.fragment.bytesAs<UniformFloat2>(5);
+    ASSERT_TRUE(count && domain);
+    EXPECT_GE(*count, 2u) << "the default preset has points";
+    EXPECT_GE(domain->x, 1.0f);
+    ASSERT_TRUE(draw.fragment.buffers.count(3));
+    std::weak_ptr<gpu::Buffer> firstCurve = draw.fragment.buffers.at(3).first;
+    EXPECT_GE(firstCurve.lock()->length(), std::size_t{*count} * 8);
+
+    harness.counter().reset();
+    harness.render(themed(FluidTheme::contour));
+    harness.counter().reset();
+    EXPECT_TRUE(firstCurve.expired()) << "a desktop frame of another theme frees the curve";
+
+    harness.render(math);
+    ASSERT_EQ(harness.counter().drawCount, 1);
+    EXPECT_EQ(harness.counter().draws[0].fragment.bytesAs<std::uint32_t>(4), count) << "rebuilt on return";
+}
+
+TEST_F(RendererTest, PreviewKeepsTheMathCurve)
+{
+    harness.render(themed(FluidTheme::math));
+    std::weak_ptr<gpu::Buffer> curve = harness.counter().draws.at(0).fragment.buffers.at(3).first;
+    harness.counter().reset();
+    harness.renderPreview(themed(FluidTheme::contour));
+    harness.counter().reset();
+    EXPECT_FALSE(curve.expired());
+}
+
 TEST_F(RendererTest, DisplayWithoutFieldResourcesDrawsNothingAndRaisesNothing)
 {
     DisplaySurface fresh = harness.surface();
@@ -108,6 +268,48 @@ TEST_F(RendererTest, DisplayWithoutFieldResourcesDrawsNothingAndRaisesNothing)
     EXPECT_EQ(harness.counter().commitCount, 0);
     EXPECT_EQ(harness.counter().presentCount, 0);
     EXPECT_EQ(harness.counter().drawCount, 0);
+}
+
+TEST_F(RendererTest, CaptureRequestIsAnsweredByItsOwnDisplayOnly)
+{
+    auto display3 = addDisplay(harness, 3);
+    auto display7 = addDisplay(harness, 7);
+    int calls = 0;
+    QImage captured;
+    harness.renderer().setPendingPreviewCapture(PreviewCaptureRequest{7, [&](QImage image) {
+                                                                          ++calls;
+                                                                          captured = std::move(image);
+                                                                      }});
+    SettingsSnapshot settings = themed(FluidTheme::helix);
+    settings.helix.instances.front().positionX = 0.6f;
+    settings.helix.instances.front().positionY = -0.4f;
+
+    renderOn(display3->surface, settings);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(harness.renderer().hasPendingPreviewCapture());
+    harness.renderPreview(settings);
+    EXPECT_EQ(calls, 0) << "the preview never answers";
+
+    renderOn(display7->surface, settings);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(harness.renderer().hasPendingPreviewCapture());
+    ASSERT_FALSE(captured.isNull());
+    ASSERT_TRUE(display7->latest);
+    const auto pixels = gpu::testing::readBgra(*display7->latest->texture());
+    // The helix off centre makes the frame lopsided, so a flipped copy shows.
+    std::vector<Bgra> flipped;
+    for (std::uint32_t y = kHeight; y-- > 0;)
+        flipped.insert(flipped.end(), pixels.begin() + y * kWidth, pixels.begin() + (y + 1) * kWidth);
+    ASSERT_NE(flipped, pixels);
+    ASSERT_EQ(captured.width(), int(kWidth));
+    ASSERT_EQ(captured.height(), int(kHeight));
+    EXPECT_EQ(captured.format(), QImage::Format_ARGB32_Premultiplied);
+    for (std::uint32_t y = 0; y < kHeight; ++y)
+        ASSERT_EQ(std::memcmp(captured.constScanLine(int(y)), &pixels[std::size_t{y} * kWidth], kWidth * 4), 0)
+            << "row " << y;
+
+    renderOn(display7->surface, settings);
+    EXPECT_EQ(calls, 1) << "answered once";
 }
 
 TEST_F(RendererTest, NewerCaptureRequestReplacesTheWaitingOne)
