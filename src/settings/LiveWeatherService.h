@@ -7,8 +7,7 @@
 // subsystem's, behind LiveWeatherService.
 //
 // A refresh reports through the LiveWeatherRefresh it is handed, on the main
-// thread: the status line, the new parameters, the time of the update, and
-// finally finish(). Once the store has cancelled it (live sync switched off,
+// thread: the status line, the new parameters, and finally finish(). Once the store has cancelled it (live sync switched off,
 // or the store destroyed) or it has finished, everything it reports is
 // dropped, so a late answer can never overwrite the parameters that were put
 // back when live sync was switched off.
@@ -34,10 +33,11 @@ public:
     WeatherParameters currentWeather() const;
 
     void setStatusText(const QString& text);
-    // Writes the parameters through the store's weather setter, so the
-    // snapshot is rebuilt and the configuration kept.
-    void setWeatherParameters(const WeatherParameters& parameters);
-    void setLastUpdatedAt(const QDateTime& time);
+    // Puts the parameters mapped from the current conditions into the
+    // weather record, keeping what live weather never decides: the live-sync
+    // switch and the seven rain-splash settings stay as the user set them.
+    // Then the time of the last update is now.
+    void applyMappedWeather(const WeatherParameters& mapped);
     // Ends the refresh: the store may start the next one.
     void finish();
 

@@ -332,12 +332,17 @@ public:
     Q_INVOKABLE void resetThemeToDefaults();
 
     // --- Live weather ---
+    // Live sync was switched on: saves the weather parameters, starts the
+    // one-minute timer and asks for a refresh now.
+    void startLiveWeatherSync();
+    // Live sync was switched off: stops the timer and the refresh and puts
+    // back the parameters saved when it was switched on.
+    void stopLiveWeatherSync();
+    // One refresh now, unless one is running; with live sync off, a request
+    // from the user only gets a hint in the status line.
     Q_INVOKABLE void requestLiveWeatherRefresh(bool userInitiated);
     void startWeatherRefreshTimer();
     void weatherRefreshTimerFired();
-    // Live sync was switched off: stops the refresh and puts back the
-    // parameters saved when it was switched on.
-    void updateLiveWeatherSync();
     const std::optional<WeatherParameters>& weatherParamsBeforeLiveSync() const
     {
         return weatherParamsBeforeLiveSync_;
@@ -434,7 +439,6 @@ private:
     void showMenuBarIconDidChange();
     void pauseResumeShortcutDidChange();
 
-    void startLiveWeatherSync();
     void liveWeatherRefreshFinished(const LiveWeatherRefresh* refresh);
     void cancelLiveWeatherRefresh();
 

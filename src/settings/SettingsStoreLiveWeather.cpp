@@ -22,16 +22,22 @@ void LiveWeatherRefresh::setStatusText(const QString& text)
         store_->setWeatherLiveStatusText(text);
 }
 
-void LiveWeatherRefresh::setWeatherParameters(const WeatherParameters& parameters)
+void LiveWeatherRefresh::applyMappedWeather(const WeatherParameters& mapped)
 {
-    if (reporting())
-        store_->setWeatherParameters(parameters);
-}
-
-void LiveWeatherRefresh::setLastUpdatedAt(const QDateTime& time)
-{
-    if (reporting())
-        store_->setWeatherLiveLastUpdatedAt(time);
+    if (!reporting())
+        return;
+    const WeatherParameters& current = store_->weather();
+    WeatherParameters next = mapped;
+    next.liveSyncEnabled = current.liveSyncEnabled;
+    next.rain.splashEnabled = current.rain.splashEnabled;
+    next.rain.splash = current.rain.splash;
+    next.rain.splashSize = current.rain.splashSize;
+    next.rain.splashSpread = current.rain.splashSpread;
+    next.rain.splashVerticalSpread = current.rain.splashVerticalSpread;
+    next.rain.splashSpeed = current.rain.splashSpeed;
+    next.rain.splashGravity = current.rain.splashGravity;
+    store_->setWeatherParameters(next);
+    store_->setWeatherLiveLastUpdatedAt(QDateTime::currentDateTimeUtc());
 }
 
 void LiveWeatherRefresh::finish()
@@ -59,7 +65,7 @@ void SettingsStore::weatherDidChange(const WeatherParameters& old, const Weather
     if (now.liveSyncEnabled)
         startLiveWeatherSync();
     else
-        updateLiveWeatherSync();
+        stopLiveWeatherSync();
 }
 
 void SettingsStore::startLiveWeatherSync()
@@ -72,7 +78,7 @@ void SettingsStore::startLiveWeatherSync()
     requestLiveWeatherRefresh(false);
 }
 
-void SettingsStore::updateLiveWeatherSync()
+void SettingsStore::stopLiveWeatherSync()
 {
     cancelLiveWeatherRefresh();
     if (weatherLiveRefreshTimer_) {

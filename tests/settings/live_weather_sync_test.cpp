@@ -94,16 +94,22 @@ TEST_F(LiveWeatherSyncTest, aFinishedRefreshWritesThroughTheStoreAndFreesTheSlot
     processEvents();
     LiveWeatherRefresh& refresh = *service_->started.at(0);
 
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    refresh.setWeatherParameters(mapped(refresh.currentWeather()));
-    refresh.setLastUpdatedAt(now);
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    WeatherParameters conditions = mapped(refresh.currentWeather());
+    conditions.liveSyncEnabled = false;
+    conditions.rain.splashEnabled = !conditions.rain.splashEnabled;
+    conditions.rain.splashGravity = 3.0f;
+    refresh.applyMappedWeather(conditions);
     refresh.setStatusText(QStringLiteral("Synced: Rain \u2022 13C"));
     refresh.finish();
 
     EXPECT_EQ(s.weather().rain.rate, 9.0f);
-    EXPECT_TRUE(s.weather().liveSyncEnabled);
+    EXPECT_TRUE(s.weather().sun.warmth == 0.1f && s.weather().snowEnabled);
+    EXPECT_TRUE(s.weather().liveSyncEnabled) << "a refresh never moves the switch";
+    EXPECT_EQ(s.weather().rain.splashEnabled, WeatherRainParameters{}.splashEnabled) << "nor the splash";
+    EXPECT_EQ(s.weather().rain.splashGravity, WeatherRainParameters{}.splashGravity);
     EXPECT_EQ(s.latestSnapshot()->weather.rain.rate, 9.0f);
-    EXPECT_EQ(s.weatherLiveLastUpdatedAt(), now);
+    EXPECT_GE(s.weatherLiveLastUpdatedAt(), before);
     EXPECT_EQ(s.weatherLiveStatusText(), QStringLiteral("Synced: Rain \u2022 13C"));
     EXPECT_FALSE(s.isWeatherRefreshRunning());
     EXPECT_NE(storedPayloadSeenByPython().find("\"rainRate\":9.0"), std::string::npos) << "kept like any change";
@@ -156,9 +162,8 @@ TEST_F(LiveWeatherSyncTest, switchingLiveSyncOffPutsBackTheSavedParametersAndSil
     EXPECT_TRUE(running->isCancelled());
 
     // The refresh that was waiting answers late: nothing of it lands.
-    running->setWeatherParameters(mapped(running->currentWeather()));
+    running->applyMappedWeather(mapped(running->currentWeather()));
     running->setStatusText(QStringLiteral("Synced: Clear \u2022 20C"));
-    running->setLastUpdatedAt(QDateTime::currentDateTimeUtc());
     running->finish();
     EXPECT_EQ(s.weather(), mine);
     EXPECT_EQ(s.weatherLiveStatusText(), "Live weather sync is off.");
@@ -166,7 +171,7 @@ TEST_F(LiveWeatherSyncTest, switchingLiveSyncOffPutsBackTheSavedParametersAndSil
 
     // Off again with nothing saved: only the status is written.
     s.setWeatherLiveStatusText(QStringLiteral("x"));
-    s.updateLiveWeatherSync();
+    s.stopLiveWeatherSync();
     EXPECT_EQ(s.weatherLiveStatusText(), "Live weather sync is off.");
     EXPECT_EQ(s.weather(), mine);
 }
@@ -228,7 +233,7 @@ TEST_F(LiveWeatherSyncTest, aRefreshOutlivingItsStoreReportsNothing)
     quit();
     EXPECT_TRUE(running->isCancelled());
     EXPECT_EQ(running->currentWeather(), WeatherParameters{});
-    running->setWeatherParameters(WeatherParameters{});
+    running->applyMappedWeather(WeatherParameters{});
     running->finish();
 }
 
