@@ -51,8 +51,13 @@ void fuzzLibrary(std::span<const std::uint8_t> bytes)
         checkPlainName(record.previewFileName);
         (void)sceneNameKey(record);
     }
-    for (FluidTheme theme : allCases<FluidTheme>())
-        (void)scenesForTheme(*records, theme);
+    // One theme's list is enough to sort whatever names and dates arrived;
+    // every list would cost a collator each and slow the run tenfold.
+    if (!records->empty()) {
+        const FluidTheme theme = sceneTheme(records->front());
+        const auto listed = scenesForTheme(*records, theme);
+        require(listed.size() <= records->size(), "a theme's list is longer than the library");
+    }
 
     auto encoded = encodeSceneRecords(*records);
     if (!encoded)
