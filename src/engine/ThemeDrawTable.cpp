@@ -3,6 +3,10 @@
 #include "engine/SharedFieldResources.h"
 #include "engine/ThemeEngines.h"
 #include "themes/ContourTheme.h"
+#include "themes/MagneticTheme.h"
+#include "themes/NetTheme.h"
+#include "themes/PulseTheme.h"
+#include "themes/SmokeTheme.h"
 
 namespace halcyonite {
 
@@ -14,12 +18,22 @@ std::shared_ptr<gpu::Texture> field(const ThemeEngines&, const SharedFieldResour
 {
     return r.currentField();
 }
+std::shared_ptr<gpu::Texture> force(const ThemeEngines&, const SharedFieldResources& r)
+{
+    return r.forceTexture;
+}
 std::shared_ptr<gpu::Texture> window(const ThemeEngines&, const SharedFieldResources& r)
 {
     return r.windowInfluenceTexture;
 }
+std::shared_ptr<gpu::Texture> cursor(const ThemeEngines&, const SharedFieldResources& r)
+{
+    return r.cursorInfluenceTexture;
+}
 
 constexpr Textures kFieldWindow{field, window};
+constexpr Textures kFieldForceWindow{field, force, window};
+constexpr Textures kFieldForceWindowCursor{field, force, window, cursor};
 
 // Themes whose pictures come from elsewhere, or which keep their own state
 // (weather), leave the field as it is.
@@ -45,16 +59,17 @@ constexpr std::array<ThemeDraw, EnumTraits<FluidTheme>::cases.size()> kThemeDraw
     // The neon engine is not built yet (textures: field, window, sign text).
     noDraw(FluidTheme::neon, true),
     {FluidTheme::contour, true, [](const ThemeEngines& e) { return e.contour->renderPipeline(); }, kFieldWindow},
-    // Engines not built yet: smoke (field, force, window), magnetic (field,
-    // force, window, cursor), glyph (field, force, window, glyph; refreshed
+    {FluidTheme::smoke, true, [](const ThemeEngines& e) { return e.smoke->renderPipeline(); }, kFieldForceWindow},
+    {FluidTheme::magnetic, true, [](const ThemeEngines& e) { return e.magnetic->renderPipeline(); },
+     kFieldForceWindowCursor},
+    // Engines not built yet: glyph (field, force, window, glyph; refreshed
     // in the pass), ASCII (field, force, atlas, image; refreshed before the
-    // fill), pulse and net (field, force, window, cursor).
-    noDraw(FluidTheme::smoke, true),
-    noDraw(FluidTheme::magnetic, true),
+    // fill).
     noDraw(FluidTheme::glyphs, true),
     noDraw(FluidTheme::ascii, true),
-    noDraw(FluidTheme::pulse, true),
-    noDraw(FluidTheme::net, true),
+    {FluidTheme::pulse, true, [](const ThemeEngines& e) { return e.pulse->renderPipeline(); },
+     kFieldForceWindowCursor},
+    {FluidTheme::net, true, [](const ThemeEngines& e) { return e.net->renderPipeline(); }, kFieldForceWindowCursor},
     noDraw(FluidTheme::video, false),
 }};
 

@@ -1,6 +1,10 @@
 #include "engine/ThemeEngines.h"
 
 #include "themes/ContourTheme.h"
+#include "themes/MagneticTheme.h"
+#include "themes/NetTheme.h"
+#include "themes/PulseTheme.h"
+#include "themes/SmokeTheme.h"
 
 namespace halcyonite {
 
@@ -14,6 +18,10 @@ ThemeEngines ThemeEngines::make(const std::shared_ptr<gpu::Device>& device,
 {
     ThemeEngines engines;
     engines.contour = std::make_unique<ContourTheme>(device, library, pixelFormat);
+    engines.smoke = std::make_unique<SmokeTheme>(device, library, pixelFormat);
+    engines.magnetic = std::make_unique<MagneticTheme>(device, library, pixelFormat);
+    engines.pulse = std::make_unique<PulseTheme>(device, library, pixelFormat);
+    engines.net = std::make_unique<NetTheme>(device, library, pixelFormat);
     return engines;
 }
 

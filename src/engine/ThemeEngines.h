@@ -20,6 +20,10 @@ class Library;
 } // namespace gpu
 
 class ContourTheme;
+class MagneticTheme;
+class NetTheme;
+class PulseTheme;
+class SmokeTheme;
 
 struct ThemeEngines {
     ThemeEngines();
@@ -32,8 +36,13 @@ struct ThemeEngines {
                              gpu::PixelFormat pixelFormat);
 
     std::unique_ptr<ContourTheme> contour; // contour, math, helix, tide, space
-    // Not built yet: neon, smoke, magnetic, glyph, ASCII, pulse, net, liquid
-    // glass, weather.
+    // neon: not built yet
+    std::unique_ptr<SmokeTheme> smoke;
+    std::unique_ptr<MagneticTheme> magnetic;
+    // glyph, ascii: not built yet
+    std::unique_ptr<PulseTheme> pulse;
+    std::unique_ptr<NetTheme> net;
+    // liquid glass, weather: not built yet
 };
 
 } // namespace halcyonite

@@ -130,6 +130,10 @@ TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
         {FluidTheme::tide, {field, window}},
         {FluidTheme::math, {field, window}},
         {FluidTheme::helix, {field, window}},
+        {FluidTheme::smoke, {field, force, window}},
+        {FluidTheme::magnetic, {field, force, window, cursor}},
+        {FluidTheme::pulse, {field, force, window, cursor}},
+        {FluidTheme::net, {field, force, window, cursor}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(rawValue(c.theme).data());
