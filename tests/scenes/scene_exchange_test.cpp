@@ -236,8 +236,9 @@ void expectRecordShape(const QJsonObject& record, bool withPreview)
     EXPECT_EQ(types["createdAt"].toString(), "date");
     EXPECT_EQ(types["updatedAt"].toString(), "date");
     EXPECT_EQ(types["payload"].toString(), "dict");
-    if (withPreview)
+    if (withPreview) {
         EXPECT_EQ(types["previewFileName"].toString(), "str");
+    }
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
                     .match(record["id"].toString())
                     .hasMatch())

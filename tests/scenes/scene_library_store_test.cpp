@@ -329,10 +329,11 @@ TEST(SceneLibraryStore, SetsAsideAnUnreadableLibraryAndStartsWithTheStarters)
                 setAside.push_back(entry.path());
         ASSERT_EQ(setAside.size(), 1u);
         EXPECT_EQ(setAside[0].filename().string(), "scenes.binplist.unreadable-20240501-120000");
-        if (wasFile)
+        if (wasFile) {
             EXPECT_EQ(readBytes(setAside[0]), damaged) << "the old file is kept byte for byte";
-        else
+        } else {
             EXPECT_TRUE(fs::is_directory(setAside[0] / "inside"));
+        }
         EXPECT_TRUE(store->statusText().contains(QString::fromStdString(setAside[0].filename().string())))
             << store->statusText().toStdString();
 

@@ -57,8 +57,9 @@ TEST(ScenesForTheme, UnknownThemesBelongToWeather)
                                              record("Empty", "", 3)};
     EXPECT_EQ(namesOf(scenesForTheme(library, FluidTheme::weather)), (std::vector<std::string>{"Empty", "Rain", "Mystery"}));
     for (FluidTheme theme : allCases<FluidTheme>())
-        if (theme != FluidTheme::weather)
+        if (theme != FluidTheme::weather) {
             EXPECT_TRUE(scenesForTheme(library, theme).empty()) << rawValue(theme);
+        }
 }
 
 TEST(ScenesForTheme, DamagedTimesSortLast)

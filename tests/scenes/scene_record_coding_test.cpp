@@ -231,8 +231,9 @@ TEST(SceneRecordDecoding, VersionIsAWholeNumber)
         PropertyList file(PropertyList::Dictionary{{"version", c.version}, {"scene", toPropertyList(sampleRecord())}});
         auto decoded = sceneExchangeFileFromPropertyList(file);
         ASSERT_EQ(decoded.ok(), c.decodes) << PropertyList::typeName(c.version.type());
-        if (c.decodes)
+        if (c.decodes) {
             EXPECT_EQ(decoded->version, c.value);
+        }
     }
 }
 
