@@ -17,6 +17,7 @@
 #include "platform/gpu/Library.h"
 #include "platform/gpu/RenderCommandEncoder.h"
 #include "settings/SettingsSnapshot.h"
+#include "themes/AsciiTheme.h"
 
 namespace halcyonite {
 
@@ -135,9 +136,13 @@ MathCurve Renderer::mathCurve(const FrameContext& frame)
 
 ThemeImageMetrics Renderer::themeImageMetrics() const
 {
-    // The ASCII and liquid glass engines report their image sizes here once
-    // they are built; until then the fill sends its defaults.
-    return {};
+    // The liquid glass engine reports its image size here once it is built.
+    ThemeImageMetrics metrics;
+    const auto& size = m_engines.ascii->imageSize();
+    const auto& levels = m_engines.ascii->imageLevels();
+    metrics.asciiImageSize = {size[0], size[1]};
+    metrics.asciiImageLevels = {levels[0], levels[1], levels[2], 0.0f};
+    return metrics;
 }
 
 void Renderer::renderFrame(const Target& target, const FrameContext& frame,

@@ -2,8 +2,10 @@
 
 #include "engine/SharedFieldResources.h"
 #include "engine/ThemeEngines.h"
+#include "themes/AsciiTheme.h"
 #include "themes/ContourTheme.h"
 #include "themes/MagneticTheme.h"
+#include "themes/NeonTheme.h"
 #include "themes/NetTheme.h"
 #include "themes/PulseTheme.h"
 #include "themes/SmokeTheme.h"
@@ -31,6 +33,19 @@ std::shared_ptr<gpu::Texture> cursor(const ThemeEngines&, const SharedFieldResou
     return r.cursorInfluenceTexture;
 }
 
+std::shared_ptr<gpu::Texture> signText(const ThemeEngines& e, const SharedFieldResources&)
+{
+    return e.neon->textTexture();
+}
+std::shared_ptr<gpu::Texture> characterAtlas(const ThemeEngines& e, const SharedFieldResources&)
+{
+    return e.ascii->atlasTexture();
+}
+std::shared_ptr<gpu::Texture> asciiPicture(const ThemeEngines& e, const SharedFieldResources&)
+{
+    return e.ascii->imageTexture();
+}
+
 constexpr Textures kFieldWindow{field, window};
 constexpr Textures kFieldForceWindow{field, force, window};
 constexpr Textures kFieldForceWindowCursor{field, force, window, cursor};
@@ -56,17 +71,19 @@ constexpr std::array<ThemeDraw, EnumTraits<FluidTheme>::cases.size()> kThemeDraw
     // force, window, symbol).
     noDraw(FluidTheme::liquidGlass, true),
     {FluidTheme::tide, true, [](const ThemeEngines& e) { return e.contour->tideRenderPipeline(); }, kFieldWindow},
-    // The neon engine is not built yet (textures: field, window, sign text).
-    noDraw(FluidTheme::neon, true),
+    {FluidTheme::neon, true, [](const ThemeEngines& e) { return e.neon->renderPipeline(); },
+     Textures{field, window, signText}, ThemeDrawKind::fullScreen, nullptr,
+     [](ThemeEngines& e, const SettingsSnapshot& s) { e.neon->updateResources(s); }},
     {FluidTheme::contour, true, [](const ThemeEngines& e) { return e.contour->renderPipeline(); }, kFieldWindow},
     {FluidTheme::smoke, true, [](const ThemeEngines& e) { return e.smoke->renderPipeline(); }, kFieldForceWindow},
     {FluidTheme::magnetic, true, [](const ThemeEngines& e) { return e.magnetic->renderPipeline(); },
      kFieldForceWindowCursor},
-    // Engines not built yet: glyph (field, force, window, glyph; refreshed
-    // in the pass), ASCII (field, force, atlas, image; refreshed before the
-    // fill).
+    // The glyph engine is not built yet (field, force, window, glyph;
+    // refreshed in the pass).
     noDraw(FluidTheme::glyphs, true),
-    noDraw(FluidTheme::ascii, true),
+    {FluidTheme::ascii, true, [](const ThemeEngines& e) { return e.ascii->renderPipeline(); },
+     Textures{field, force, characterAtlas, asciiPicture}, ThemeDrawKind::fullScreen,
+     [](ThemeEngines& e, const SettingsSnapshot& s) { e.ascii->updateResources(s); }},
     {FluidTheme::pulse, true, [](const ThemeEngines& e) { return e.pulse->renderPipeline(); },
      kFieldForceWindowCursor},
     {FluidTheme::net, true, [](const ThemeEngines& e) { return e.net->renderPipeline(); }, kFieldForceWindowCursor},

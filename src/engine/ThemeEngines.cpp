@@ -1,7 +1,9 @@
 #include "engine/ThemeEngines.h"
 
+#include "themes/AsciiTheme.h"
 #include "themes/ContourTheme.h"
 #include "themes/MagneticTheme.h"
+#include "themes/NeonTheme.h"
 #include "themes/NetTheme.h"
 #include "themes/PulseTheme.h"
 #include "themes/SmokeTheme.h"
@@ -18,8 +20,10 @@ ThemeEngines ThemeEngines::make(const std::shared_ptr<gpu::Device>& device,
 {
     ThemeEngines engines;
     engines.contour = std::make_unique<ContourTheme>(device, library, pixelFormat);
+    engines.neon = std::make_unique<NeonTheme>(device, library, pixelFormat);
     engines.smoke = std::make_unique<SmokeTheme>(device, library, pixelFormat);
     engines.magnetic = std::make_unique<MagneticTheme>(device, library, pixelFormat);
+    engines.ascii = std::make_unique<AsciiTheme>(device, library, pixelFormat);
     engines.pulse = std::make_unique<PulseTheme>(device, library, pixelFormat);
     engines.net = std::make_unique<NetTheme>(device, library, pixelFormat);
     return engines;

@@ -19,8 +19,10 @@ class Device;
 class Library;
 } // namespace gpu
 
+class AsciiTheme;
 class ContourTheme;
 class MagneticTheme;
+class NeonTheme;
 class NetTheme;
 class PulseTheme;
 class SmokeTheme;
@@ -36,10 +38,11 @@ struct ThemeEngines {
                              gpu::PixelFormat pixelFormat);
 
     std::unique_ptr<ContourTheme> contour; // contour, math, helix, tide, space
-    // neon: not built yet
+    std::unique_ptr<NeonTheme> neon;
     std::unique_ptr<SmokeTheme> smoke;
     std::unique_ptr<MagneticTheme> magnetic;
-    // glyph, ascii: not built yet
+    // glyph: not built yet
+    std::unique_ptr<AsciiTheme> ascii;
     std::unique_ptr<PulseTheme> pulse;
     std::unique_ptr<NetTheme> net;
     // liquid glass, weather: not built yet

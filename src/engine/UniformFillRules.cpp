@@ -6,6 +6,7 @@
 
 #include "settings/TideParameters.h"
 #include "settings/WeatherParameters.h"
+#include "themes/AsciiCharset.h"
 
 namespace halcyonite {
 
@@ -96,18 +97,9 @@ const QString& asciiCharsetPreset(AsciiCharsetPreset preset)
 
 std::uint32_t asciiGlyphCount(const QString& charset)
 {
-    std::set<char32_t> glyphs;
-    for (qsizetype i = 0; i < charset.size(); ++i) {
-        char32_t scalar = charset[i].unicode();
-        // A lone surrogate stands for itself, as an unreadable character would.
-        if (charset[i].isHighSurrogate() && i + 1 < charset.size() && charset[i + 1].isLowSurrogate()) {
-            scalar = QChar::surrogateToUcs4(charset[i], charset[i + 1]);
-            ++i;
-        }
-        if (scalar == U' ' || !QChar::isSpace(scalar))
-            glyphs.insert(scalar);
-    }
-    return static_cast<std::uint32_t>(glyphs.size());
+    // The atlas's own glyph list, so the block never describes a grid the
+    // atlas was not drawn in.
+    return asciiAtlasGlyphCount(charset);
 }
 
 AsciiAtlasShape asciiAtlasShape(std::uint32_t glyphCount)

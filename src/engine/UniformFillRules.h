@@ -28,8 +28,8 @@ AutopilotPoint autopilotCursorPoint(float t, float speed);
 // The characters of a built-in charset, darkest first (made once, shared).
 const QString& asciiCharsetPreset(AsciiCharsetPreset preset);
 
-// How many glyphs the atlas needs for `charset`: its distinct Unicode scalars
-// that are not white space, with the space itself counting as one glyph.
+// How many glyphs the atlas holds for `charset`: the length of the ASCII
+// engine's own glyph list (asciiAtlasGlyphs), never 0.
 std::uint32_t asciiGlyphCount(const QString& charset);
 
 struct AsciiAtlasShape {

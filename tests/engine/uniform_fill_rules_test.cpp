@@ -64,15 +64,16 @@ struct GlyphCountCase {
     std::uint32_t count;
 };
 
-TEST(AsciiGlyphCount, CountsDistinctVisibleScalarsAndTheSpaceOnce)
+TEST(AsciiGlyphCount, CountsTheAtlasGlyphsDistinctVisibleCharactersAndTheSpaceOnce)
 {
     const GlyphCountCase cases[] = {
         {"repeats and one space", QStringLiteral("aab c"), 4},
-        {"only line breaks", QStringLiteral("\n\r\n\n"), 0},
+        {"only line breaks: the fallback set", QStringLiteral("\n\r\n\n"), 10},
         {"spaces count once", QStringLiteral("   "), 1},
         {"tabs and no-break spaces are white space", QStringLiteral("x\t\u00A0\u3000y"), 2},
         {"a character outside the basic plane is one scalar", QStringLiteral("\U0001F600\U0001F600#"), 2},
-        {"empty", QString(), 0},
+        {"empty: the fallback set", QString(), 10},
+        {"a letter with a combining accent is one glyph", QStringLiteral("e\u0301e\u0301e"), 2},
         {"balanced preset", asciiCharsetPreset(AsciiCharsetPreset::balanced), 29},
         {"detailed preset", asciiCharsetPreset(AsciiCharsetPreset::detailed), 43},
         {"blocks preset", asciiCharsetPreset(AsciiCharsetPreset::blocks), 9},

@@ -425,10 +425,14 @@ TEST(UniformFill, AsciiAtlasIsSizedFromTheCharsetOnlyInTheAsciiTheme)
     EXPECT_EQ(b.asciiAtlasRows, 1u);
     EXPECT_EQ(fill.cachedAsciiCharset(), QStringLiteral("aab c"));
 
+    // No glyph left: the atlas draws the ten fallback characters, and so the
+    // block describes them.
     s.ascii.charset = QStringLiteral("\n\n");
     b = fill.fill(frameWith(s), display1920());
-    EXPECT_EQ(b.asciiGlyphCount, 1u);
-    EXPECT_EQ(fill.cachedAsciiGlyphCount(), 1u);
+    EXPECT_EQ(b.asciiGlyphCount, 10u);
+    EXPECT_EQ(b.asciiAtlasColumns, 8u);
+    EXPECT_EQ(b.asciiAtlasRows, 2u);
+    EXPECT_EQ(fill.cachedAsciiGlyphCount(), 10u);
 
     s.ascii.charset = QStringLiteral("abcdefghijklmnopqrst");
     b = fill.fill(frameWith(s), display1920());

@@ -1,0 +1,103 @@
+#include "platform/ImageFileGuard.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace halcyonite::platform {
+namespace {
+
+std::string describe(const QString& path)
+{
+    return path.toStdString();
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+Expected<QByteArray> ImageFileGuard::readBytes(const QString& path, std::int64_t sizeCap)
+{
+    using Result = Expected<QByteArray>;
+    if (path.isEmpty())
+        return Result::failure("no file named");
+    const QByteArray native = path.toLocal8Bit();
+    // Non-blocking, so opening a FIFO does not wait for a writer; the checks
+    // below run on the descriptor itself, so the file cannot be swapped
+    // between checking and reading.
+    FileDescriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0)
+        return Result::failure("cannot open " + describe(path) + ": " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return Result::failure("cannot inspect " + describe(path) + ": " + std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return Result::failure(describe(path) + " is not a regular file");
+    if (info.st_size > sizeCap)
+        return Result::failure(describe(path) + " is larger than " + std::to_string(sizeCap) + " bytes");
+
+    QByteArray bytes;
+    bytes.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Result::failure("cannot read " + describe(path) + ": " + std::strerror(errno));
+        if (n == 0)
+            break; // shrank while we read: decode what is there
+        done += n;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+Expected<ImageFileGuard::Picture> ImageFileGuard::readImage(const QString& path, std::int64_t sizeCap, int maxSide)
+{
+    using Result = Expected<Picture>;
+    auto bytes = readBytes(path, sizeCap);
+    if (!bytes)
+        return Result::failure(bytes.error());
+    QBuffer buffer(&bytes.value());
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(decodeAllocationLimitMiB);
+    Picture picture;
+    picture.sourceSize = reader.size();
+    if (picture.sourceSize.isValid() && maxSide > 0
+        && (picture.sourceSize.width() > maxSide || picture.sourceSize.height() > maxSide)) {
+        reader.setScaledSize(picture.sourceSize.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    }
+    if (!reader.read(&picture.image) || picture.image.isNull())
+        return Result::failure(describe(path) + " is not a readable image: " + reader.errorString().toStdString());
+    if (!reader.scaledSize().isValid())
+        picture.sourceSize = picture.image.size();
+    else if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        picture.sourceSize.transpose(); // turned upright by its orientation tag
+    return picture;
+}
+
+} // namespace halcyonite::platform

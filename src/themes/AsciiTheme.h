@@ -1,0 +1,96 @@
+#pragma once
+// The ASCII theme's engine: a grid of characters over the desktop whose
+// choice follows the shared field's brightness (random mode) or a picture's
+// (image mode). It holds the pipeline ("ascii_vertex", "ascii_fragment"),
+// the character atlas and the picture's texture with its size and automatic
+// levels, all of which the renderer reads; everything else reaches the
+// shader through the uniform block.
+//
+// Per frame (render thread, before the uniform fill), updateResources
+// compares the active character set and font with the atlas's key and the
+// picture path with the last one, and rebuilds only what changed, once: the
+// key or path is stored before the rebuild, so a rebuild that fails is not
+// tried again until the setting changes.
+//
+// - The atlas is drawn here, on the render thread (QPainter on a QImage is
+//   safe off the GUI thread). An atlas that cannot be made gives a new
+//   fallback texture (one opaque white pixel).
+// - The picture is read and decoded on a worker thread, so a large file
+//   never stalls the frames: the previous texture stays until the new one is
+//   ready and is uploaded by the next updateResources. A picture that cannot
+//   be read (missing, not a regular file, over 64 MiB, not an image) gives
+//   the fallback texture, size 1 x 1 and neutral levels; an empty path the
+//   fallback, size 0 x 0 and neutral levels.
+//
+// Construction throws ThemeEngineError -51 ("Missing ascii render shaders")
+// or -52 ("Unable to allocate ascii fallback texture"), or the GPU layer's
+// error for a pipeline GL refuses.
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include "platform/gpu/PixelFormat.h"
+#include "themes/AsciiImage.h"
+#include "themes/CharacterAtlas.h"
+#include "themes/ThemeEngine.h"
+
+namespace halcyonite {
+
+namespace gpu {
+class Device;
+class Library;
+class RenderPipelineState;
+class Texture;
+} // namespace gpu
+
+class AsciiTheme final : public ThemeEngine {
+public:
+    static constexpr std::string_view vertexFunction = "ascii_vertex";
+    static constexpr std::string_view fragmentFunction = "ascii_fragment";
+
+    AsciiTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
+               gpu::PixelFormat pixelFormat);
+    ~AsciiTheme() override;
+
+    void updateResources(const SettingsSnapshot& settings) override;
+    void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                          const SimulationUniforms& uniforms) override;
+
+    // Waits for a picture still being decoded and takes it in, as the next
+    // updateResources would (render thread). For tests and screenshots.
+    void finishImageLoad();
+    bool imageLoadPending() const { return m_pendingImage != nullptr; }
+
+    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
+    const std::shared_ptr<gpu::Texture>& atlasTexture() const { return m_atlasTexture; }
+    const std::shared_ptr<gpu::Texture>& imageTexture() const { return m_imageTexture; }
+    const AtlasKey& atlasKey() const { return m_atlasKey; }
+    const QString& imagePath() const { return m_imagePath; }
+    // Pixels; (0, 0) without a picture or while the first one decodes.
+    const std::array<float, 2>& imageSize() const { return m_imageSize; }
+    const AsciiImageLevels& imageLevels() const { return m_imageLevels; }
+
+private:
+    struct ImageLoad;
+
+    void rebuildAtlas(const AtlasKey& key);
+    void startImageLoad(const QString& path);
+    void takeImage(const platform::Expected<AsciiImage>& loaded);
+    void showNoImage(bool pathGiven);
+    std::shared_ptr<gpu::Texture> newFallback() const;
+
+    std::shared_ptr<gpu::Device> m_device;
+    std::shared_ptr<gpu::RenderPipelineState> m_renderPipeline;
+    std::shared_ptr<gpu::Texture> m_atlasTexture;
+    std::shared_ptr<gpu::Texture> m_imageTexture;
+    AtlasKey m_atlasKey;
+    QString m_imagePath;
+    std::array<float, 2> m_imageSize{0.0f, 0.0f};
+    AsciiImageLevels m_imageLevels = kNeutralAsciiImageLevels;
+    std::shared_ptr<ImageLoad> m_pendingImage;
+};
+
+} // namespace halcyonite

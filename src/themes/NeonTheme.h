@@ -1,0 +1,79 @@
+#pragma once
+// The neon theme's engine: a line of the user's text as a glowing sign. It
+// holds the pipeline ("contour_vertex", the full-screen triangle the contour
+// family shares, with "neon_fragment") and the sign texture: the prepared
+// text drawn white in the chosen font into 1024 x 256 texels (SignText).
+// Flicker, glow, tube and wire shapes, floating and sway reach the shader
+// through the uniform block.
+//
+// updateResources (render thread, inside the neon render pass) prepares the
+// text and compares the key (prepared text, font name, font size as set) with
+// the last one; on a change it stores the key first (a drawing that fails is
+// not retried until the key changes), draws the sign on this thread (QPainter
+// on a QImage needs no GUI thread) and uploads it. A picture or texture that
+// cannot be made leaves the previous texture. Sizes are compared by their bit
+// patterns, so a size that is not a number does not redraw every frame.
+//
+// Construction throws ThemeEngineError -95 ("Missing neon render shaders")
+// or -96 ("Unable to allocate neon fallback texture"), or the GPU layer's
+// error for a pipeline GL refuses.
+
+#include <QString>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/gpu/PixelFormat.h"
+#include "themes/ThemeEngine.h"
+
+namespace halcyonite {
+
+namespace gpu {
+class Device;
+class Library;
+class RenderPipelineState;
+class Texture;
+} // namespace gpu
+
+class NeonTheme final : public ThemeEngine {
+public:
+    static constexpr std::string_view vertexFunction = "contour_vertex";
+    static constexpr std::string_view fragmentFunction = "neon_fragment";
+
+    // What the sign texture was drawn for.
+    struct TextKey {
+        QString text;       // prepared (SignText::prepare)
+        QString fontName;   // as in the settings
+        float fontSize = 0; // as in the settings, before the 24 ... 180 clamp
+
+        friend bool operator==(const TextKey& a, const TextKey& b)
+        {
+            return a.text == b.text && a.fontName == b.fontName
+                   && std::bit_cast<std::uint32_t>(a.fontSize) == std::bit_cast<std::uint32_t>(b.fontSize);
+        }
+    };
+
+    NeonTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
+              gpu::PixelFormat pixelFormat);
+
+    void updateResources(const SettingsSnapshot& settings) override;
+    void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                          const SimulationUniforms& uniforms) override;
+
+    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
+    const std::shared_ptr<gpu::Texture>& textTexture() const { return m_textTexture; }
+    const TextKey& currentKey() const { return m_currentKey; }
+    // How many times the sign was drawn (a seam for tests of the key).
+    int drawCount() const { return m_drawCount; }
+
+private:
+    std::shared_ptr<gpu::Device> m_device;
+    std::shared_ptr<gpu::RenderPipelineState> m_renderPipeline;
+    std::shared_ptr<gpu::Texture> m_textTexture;
+    TextKey m_currentKey;
+    int m_drawCount = 0;
+};
+
+} // namespace halcyonite
