@@ -13,7 +13,8 @@
 // Two of the five common controls mean the same in all four: "Behavior
 // Intensity" (masterIntensity) scales how strongly a theme reacts to the
 // cursor and to its own motion, "Color Brightness" (lineBrightness) how
-// bright it is drawn; both are 1 at their defaults (behaviour(), brightness()).
+// bright it is drawn; both are read as 1 at the theme's own defaults
+// (behaviour(), brightness()). The tint colours everything.
 //
 // Settings reach the block unchecked (any float a scene or a panel holds), so
 // every value is made finite and kept to a range the drawing can use before it
@@ -137,16 +138,16 @@ vec3 tint()
     return settingColor(tintColor.rgb, vec3(1.0));
 }
 
-// "Behavior Intensity": 1 at the default master intensity (0.35).
+// "Behavior Intensity": the master intensity, 1 at these themes' default.
 float behaviour()
 {
-    return setting(uniforms.masterIntensity, 0.0, 4.0, 0.35) / 0.35;
+    return setting(uniforms.masterIntensity, 0.0, 4.0, 1.0);
 }
 
-// "Color Brightness": 1 at the default line brightness (2.0).
-float brightness()
+// "Color Brightness": 1 at the theme's default line brightness.
+float brightness(float themeDefault)
 {
-    return setting(uniforms.lineBrightness, 0.0, 5.0, 2.0) * 0.5;
+    return setting(uniforms.lineBrightness, 0.0, 5.0, themeDefault) / themeDefault;
 }
 
 bool autopilot()
@@ -309,6 +310,7 @@ struct Filings {
     float halfLength;  // units
     float radius;      // units
     float softness;    // share of the radius blurred at the edge
+    float crowding;    // long filings overlap: each is drawn fainter
     int steps;         // trace steps each way
     float stepLength;  // units
     vec2 north;        // the magnet's poles, units
@@ -349,9 +351,14 @@ vec2 scatterField(vec2 p, Filings f)
     return 0.2 * vec2(gradientNoise(q), gradientNoise(q + vec2(31.7, 12.9)));
 }
 
+vec2 magnetField(vec2 p, Filings f)
+{
+    return f.magnetism * (poleField(p, f.north, f) - poleField(p, f.south, f));
+}
+
 vec2 fieldAtPoint(vec2 p, Filings f)
 {
-    vec2 b = f.magnetism * (poleField(p, f.north, f) - poleField(p, f.south, f)) + f.stir;
+    vec2 b = magnetField(p, f) + f.stir;
     if (f.realWorld)
         return b + scatterField(p, f) + vec2(0.004, 0.0);
     return b + 0.12 * driftField(p, f.time);
@@ -391,7 +398,7 @@ Seed seedOf(ivec2 cell, Filings f)
     if (f.realWorld) {
         float nearPole = exp(-dot(seed.position - f.north, seed.position - f.north) / (16.0 * f.poleSoftening))
                        + exp(-dot(seed.position - f.south, seed.position - f.south) / (16.0 * f.poleSoftening));
-        float held = clamp(length(fieldAtPoint(seed.position, f)) * 6.0, 0.0, 1.0);
+        float held = clamp(length(magnetField(seed.position, f)) * 6.0, 0.0, 1.0);
         float band = chainBand(seed.position, f);
         presence = mix(0.7, 0.3 + 0.7 * band * band, held) + 0.6 * nearPole;
     }
@@ -471,6 +478,7 @@ Filings filingsForFrame(vec2 p)
     f.halfLength = 0.45 * filingLength * f.cell;
     f.steps = clamp(int(ceil(f.halfLength / (0.45 * f.cell))), 1, kMaxTraceSteps);
     f.stepLength = f.halfLength / float(f.steps);
+    f.crowding = clamp(2.5 / filingLength, 0.45, 1.0);
     float thickness = setting(uniforms.magneticFilingThickness, 0.1, 16.0, 2.0);
     f.radius = min(0.35 * thickness / unit, 0.32 * f.cell);
     float sharpness = setting(uniforms.magneticFilamentSharpness, 0.05, 2.0, 0.58);
@@ -509,7 +517,7 @@ void main()
     vec4 filament = vec4(settingColor(uniforms.magneticFilamentColor.rgb, vec3(0.8, 0.87, 0.96)),
                          setting(uniforms.magneticFilamentColor.a, 0.0, 1.0, 1.0));
     vec3 base = filament.rgb * tint();
-    float bright = brightness();
+    float bright = brightness(1.5);
 
     // The cursor light and, when on, the hover glow (its reach is the light
     // radius; the cursor influence sharpens it right under the pointer).
@@ -545,7 +553,7 @@ void main()
               + vec3(0.3) * glow;
         strength = max(hit.coverage, 0.25 * hit.halo * (0.5 + light + glow));
     }
-    float filingAlpha = clamp(strength * filament.a * min(bright, 1.5), 0.0, 1.0);
+    float filingAlpha = clamp(strength * f.crowding * filament.a * min(bright, 1.5), 0.0, 1.0);
     color *= max(bright, 0.0);
 
     // Under the filings: the light on the table and the glow's bloom.

@@ -166,7 +166,7 @@ void main()
 
     // Where the surface puts each strand: the dent draws the mesh in
     // towards it, the swell and the wake shift it sideways.
-    vec2 q = p + fromCursor * (2.0 * depth / reach) * dent
+    vec2 q = p + fromCursor * (1.2 * depth / reach) * dent
            - 0.6 * waves.yz
            - 0.00012 * react * (0.5 + 0.5 * coupling) * gridSlopeUnits(fieldTexture, share, 64.0);
     // Irregular holes: the mesh itself wanders a little.
@@ -199,10 +199,15 @@ void main()
     float stretched = clamp(dent * (1.0 - dent) * 4.0, 0.0, 1.0) * clamp(depth * 12.0, 0.0, 1.0);
 
     vec3 base = settingColor(uniforms.netColor.rgb, vec3(0.32)) * tint();
-    vec3 color = base * (0.3 + 1.5 * diffuse * diffuse) * (1.0 - 0.5 * deeper) * (1.0 + 0.35 * knot)
+    // The cursor lights the strands around the dent.
+    float lamp = exp(-dot(fromCursor, fromCursor) / 0.09) * clamp(0.4 + 0.6 * react, 0.0, 2.0);
+    vec3 color = base * (0.3 + 1.5 * diffuse * diffuse) * (1.0 - 0.25 * deeper) * (1.0 + 0.35 * knot)
                + (base * 0.6 + 0.25) * (0.8 * specular + 0.35 * stretched)
-               + base * (0.3 * cursorInfluenceAt(share) + 0.4 * window);
-    float bright = brightness();
-    float alpha = clamp(cover * min(bright * (0.75 + 0.25 * diffuse), 1.0), 0.0, 1.0);
+               + base * (1.4 * lamp + 0.3 * cursorInfluenceAt(share) + 0.4 * window);
+    float bright = brightness(1.35);
+    // Lit strands glow a little into the holes around them.
+    float halo = exp(-max(gapsPx.x - halfWidth, 0.0) / (3.0 * scale)) * clamp(0.6 * lamp + 0.5 * specular, 0.0, 1.0);
+    float strength = max(cover, 0.3 * halo);
+    float alpha = clamp(strength * min(bright * (0.75 + 0.25 * diffuse), 1.0), 0.0, 1.0);
     fragColor = vec4(clamp(color * bright, 0.0, 1.0), alpha);
 }

@@ -55,9 +55,9 @@ void addRings(inout Light light, vec2 p, vec2 origin, vec2 velocity, float stren
     // where the source was then: |d + u r| = r with u = velocity / speed.
     vec2 u = velocity / rings.speed;
     float uu = dot(u, u);
-    if (uu > 0.72) {
-        u *= sqrt(0.72 / uu);
-        uu = 0.72;
+    if (uu > 0.36) {
+        u *= sqrt(0.36 / uu);
+        uu = 0.36;
     }
     float du = dot(d, u);
     float radius = (du + sqrt(max(du * du + (1.0 - uu) * dot(d, d), 0.0))) / (1.0 - uu);
@@ -88,11 +88,13 @@ void addRings(inout Light light, vec2 p, vec2 origin, vec2 velocity, float stren
     addLight(light, strength * rings.glow * 0.8 * core, vec3(0.85, 0.95, 1.0));
 }
 
-// The two points that wander under autopilot, in display shares.
+// The two points that wander under autopilot, in display shares: the same
+// paths as the field's own autopilot companions, so each sends its rings
+// from where it stirs the field.
 vec2 wanderer(float phase, float t)
 {
-    return vec2(0.5 + 0.38 * sin(0.21 * t + phase) * cos(0.09 * t + 1.3 * phase),
-                0.5 + 0.36 * cos(0.17 * t + 2.1 * phase) * sin(0.06 * t + phase + 0.8));
+    return vec2(0.5 + 0.36 * sin(0.23 * t + phase) * cos(0.11 * t + 1.3 * phase),
+                0.5 + 0.34 * cos(0.19 * t + 2.1 * phase) * sin(0.07 * t + phase + 0.8));
 }
 
 void main()
@@ -117,7 +119,7 @@ void main()
 
     float turbulence = setting(uniforms.pulseTurbulence, 0.0, 2.0, 0.7);
     float field = fieldAt(share);
-    rings.roughness = turbulence * 0.04 * fbm(p * 5.0 + vec2(0.0, 0.15 * t), 3)
+    rings.roughness = turbulence * 0.028 * fbm(p * 9.0 + vec2(0.0, 0.2 * t), 3)
                     + 0.004 * rings.response * field;
 
     Light light;
@@ -127,10 +129,11 @@ void main()
     if (autopilot()) {
         vec2 span = displayPoints() / pointsPerUnit();
         float pace = 0.85 * setting(uniforms.autoPilotSpeed, 0.0, 10.0, 0.5) + 0.25;
+        float wander = mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 86400.0) * pace;
         for (int i = 0; i < 2; ++i) {
             float phase = 1.7 + 2.9 * float(i);
-            vec2 here = wanderer(phase, t * pace) * span;
-            vec2 before = wanderer(phase, (t - 0.1) * pace) * span;
+            vec2 here = wanderer(phase, wander) * span;
+            vec2 before = wanderer(phase, wander - 0.1 * pace) * span;
             addRings(light, p, here, (here - before) * 10.0, 0.6, 0.33 + 0.33 * float(i), rings);
         }
     }
@@ -141,7 +144,7 @@ void main()
     addLight(light, flash, vec3(0.8, 0.92, 1.0));
     light.energy *= 1.0 + windowAt(share) * (0.25 + windowResponse);
 
-    float energy = light.energy * brightness();
+    float energy = light.energy * brightness(1.35);
     vec3 color = light.color / max(light.energy, 1.0e-5) * tint();
     // Overlaps turn whiter as they saturate.
     color = mix(color, vec3(1.0) * tint(), clamp(energy - 1.0, 0.0, 1.0) * 0.5);

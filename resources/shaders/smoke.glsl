@@ -116,11 +116,13 @@ void main()
     float tone = clamp(0.25 + 0.5 * amount + 0.3 * smoke.curl * amount, 0.0, 1.0) * (0.75 + 0.25 * fromAbove);
     vec3 dusk = vec3(0.13, 0.15, 0.23);
     vec3 pale = vec3(0.82, 0.85, 0.92);
-    vec3 glowColor = vec3(1.0, 0.76, 0.5);
+    vec3 glowColor = vec3(1.0, 0.62, 0.38);
     float rim = amount * (1.0 - amount) * 4.0;
     float warm = glow * (0.55 * nearCursor * (0.5 + rim) + 0.35 * stirred);
-    vec3 folds = vec3(0.5, 0.56, 0.78);
-    vec3 smokeColor = (mix(mix(dusk, folds, 0.5 * smoke.curl), pale, tone * tone) + glowColor * warm) * tint();
+    vec3 folds = vec3(0.46, 0.5, 0.68);
+    // The glow is the cursor's own light: the tint colours it only half.
+    vec3 lamp = glowColor * mix(tint(), vec3(1.0), 0.5);
+    vec3 smokeColor = mix(mix(dusk, folds, 0.5 * smoke.curl), pale, tone * tone) * tint() + lamp * warm;
     float opacity = (1.0 - exp(-amount * density * 1.3)) * (0.7 + 0.3 * tone);
 
     // Particles in two layers (near ones larger and faster), brighter inside
@@ -129,9 +131,9 @@ void main()
     float motes = particles(carried, t, 0.06, 0.4 * particleCoverage, 0.03, 21u, pixel)
                 + 0.6 * particles(carried + vec2(3.7, 1.1), t, 0.035, 0.3 * particleCoverage, 0.018, 22u, pixel);
     float moteAlpha = clamp(motes * particleVisibility * (0.12 + 0.88 * amount + 0.8 * nearCursor * glow), 0.0, 1.0);
-    vec3 moteColor = mix(vec3(0.95, 0.97, 1.0), glowColor, 0.5 * nearCursor) * tint();
+    vec3 moteColor = mix(vec3(0.95, 0.97, 1.0) * tint(), lamp, 0.5 * nearCursor);
 
-    float bright = brightness();
+    float bright = brightness(1.35);
     float smokeAlpha = clamp(opacity * min(bright, 1.5), 0.0, 1.0);
     smokeColor *= bright;
     moteAlpha = clamp(moteAlpha * min(bright, 1.5), 0.0, 1.0);
@@ -141,6 +143,6 @@ void main()
     float alpha = moteAlpha + smokeAlpha * (1.0 - moteAlpha);
     vec3 color = (moteColor * moteAlpha + smokeColor * smokeAlpha * (1.0 - moteAlpha)) / max(alpha, 1.0e-4);
     float total = alpha + airAlpha * (1.0 - alpha);
-    color = (color * alpha + glowColor * tint() * airAlpha * (1.0 - alpha)) / max(total, 1.0e-4);
+    color = (color * alpha + lamp * airAlpha * (1.0 - alpha)) / max(total, 1.0e-4);
     fragColor = vec4(clamp(color, 0.0, 1.0), clamp(total, 0.0, 1.0));
 }

@@ -1,27 +1,37 @@
 // The four themes drawn in one pass straight over the shared field: magnetic,
 // net, pulse and smoke. Each engine builds from the shipped shaders and fails
 // with its own error when one of its two functions is missing; each theme,
-// drawn for real on llvmpipe through the field passes with a cursor moving
-// across, gives a picture that is there, varied, finite, alive over time, and
-// that answers every setting its record sends.
+// drawn for real on llvmpipe through the engine's renderer (field passes,
+// uniform fill, the theme's draw) with a cursor moving across, gives a
+// picture that is there, varied, alive over time and that answers every
+// setting its record sends - and, drawn straight into a float target where a
+// NaN cannot hide, finite for any value a scene file may hold.
 
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QVector2D>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
+#include "engine/Renderer.h"
 #include "engine/SharedFieldBuilder.h"
 #include "engine/SimulationUniforms.h"
-#include "engine/UniformFill.h"
-#include "platform/gpu/GpuTestSupport.h"
+#include "platform/gpu/Gpu.h"
 #include "settings/SettingsSnapshot.h"
+#include "settings/ThemeControlValues.h"
+#include "support/RenderHarness.h"
 #include "themes/MagneticTheme.h"
 #include "themes/NetTheme.h"
 #include "themes/PulseTheme.h"
@@ -137,83 +147,96 @@ ImageStats statsOf(const Image& image)
     return stats;
 }
 
-// What a drawing run does: the settings, how many frames, when it starts and
-// where the cursor goes (display shares, top left origin).
+// What a drawing run does: how many frames, when it starts and where the
+// cursor goes (display shares, top left origin), and where it draws: through
+// the renderer onto the display's drawable, or straight into a float target.
 struct DrawRun {
     int frames = 8;
     float startTime = 3.0f;
     QPointF cursorFrom{0.3, 0.45};
     QPointF cursorTo{0.62, 0.55};
-    gpu::PixelFormat format = gpu::PixelFormat::bgra8Unorm;
+    bool floatTarget = false;
 };
 
-// Draws like the renderer does for these four themes: per frame the uniform
-// fill, the field passes on the display's own resources, then the theme's
-// pipeline with the block, the drawable size and the tint at fragment bytes
-// 0, 1, 2 and the field, force, window (and cursor) textures at 0 ... 3,
-// over a drawable cleared transparent.
-class FieldThemesTest : public gpu::testing::GpuTest {
-protected:
-    std::uint32_t kWidth = 96;
-    std::uint32_t kHeight = 64;
-
-    void SetUp() override
+// Draws the field themes on one display of a render harness: the engine's
+// renderer with every engine built from the shipped shaders. Each run starts
+// the display's field over, so a picture depends only on its settings and
+// frames.
+class ThemeCamera {
+public:
+    ThemeCamera(std::uint32_t width, std::uint32_t height)
+        : harness(width, height), windowBuffer(harness.device().makeBuffer(32))
     {
-        GpuTest::SetUp();
-        shaders = device->makeDefaultLibrary();
-        fieldBuilder = std::make_unique<SharedFieldBuilder>(device, shaders);
-    }
-
-    void TearDown() override
-    {
-        fieldBuilder.reset();
-        shaders.reset();
-        GpuTest::TearDown();
-    }
-
-    DisplayContext display() const
-    {
-        DisplayContext made;
-        made.id = 1;
-        made.frameGlobal = QRectF(0, 0, kWidth, kHeight);
-        made.visibleFrameGlobal = made.frameGlobal;
-        made.gridSize = {kWidth / 2, kHeight / 2};
-        return made;
     }
 
     Image draw(const SettingsSnapshot& settings, const DrawRun& run = {})
     {
-        const Member& m = member(settings.theme);
-        auto pipeline = m.make(device, shaders, run.format);
-        const DisplayContext shown = display();
-        auto made = fieldBuilder->makeResources(shown.gridSize);
-        EXPECT_TRUE(made.has_value());
-        if (!made)
-            return {};
-        SharedFieldResources resources = std::move(*made);
-        auto target = texture(run.format, kWidth, kHeight,
-                              gpu::TextureUsage::renderTarget | gpu::TextureUsage::shaderRead);
-        UniformFill fill;
-        const auto shared = std::make_shared<const SettingsSnapshot>(settings);
+        if (run.floatTarget)
+            return drawIntoFloats(settings, run);
+        harness.renderer().sharedFieldBuilder().resetAllResources();
+        for (const FrameContext& frame : framesOf(settings, run))
+            harness.renderer().render(harness.surface(), frame, windowBuffer, 0);
+        const std::vector<testing::Bgra> pixels = harness.readBack();
+        Image image{int(harness.width()), int(harness.height()), {}};
+        for (const testing::Bgra& px : pixels)
+            image.rgba.push_back({px.r / 255.0f, px.g / 255.0f, px.b / 255.0f, px.a / 255.0f});
+        return image;
+    }
+
+    testing::RenderHarness harness;
+    std::shared_ptr<gpu::Buffer> windowBuffer; // the frame loop's: no windows
+
+private:
+    // The frames of `run`, 1/60 s apart, the cursor moving in a straight line
+    // at a steady speed.
+    std::vector<FrameContext> framesOf(const SettingsSnapshot& settings, const DrawRun& run) const
+    {
         const float dt = 1.0f / 60.0f;
+        const float width = float(harness.width());
+        const float height = float(harness.height());
         const QPointF travel = run.cursorTo - run.cursorFrom;
-        const QVector2D velocity(float(travel.x() * kWidth / (std::max(run.frames - 1, 1) * dt)),
-                                 float(travel.y() * kHeight / (std::max(run.frames - 1, 1) * dt)));
+        const float span = float(std::max(run.frames - 1, 1)) * dt;
+        const QVector2D velocity(float(travel.x()) * width / span, float(travel.y()) * height / span);
+        std::vector<FrameContext> frames;
         for (int i = 0; i < run.frames; ++i) {
             const double share = run.frames > 1 ? double(i) / (run.frames - 1) : 0.0;
             const QPointF at = run.cursorFrom + travel * share;
-            FrameContext frame;
+            FrameContext frame = harness.frame(settings);
             frame.dt = dt;
             frame.time = run.startTime + float(i) * dt;
-            frame.cursor.filteredPosition = QVector2D(float(at.x() * kWidth), float(at.y() * kHeight));
+            frame.cursor.filteredPosition = QVector2D(float(at.x()) * width, float(at.y()) * height);
             frame.cursor.globalPosition = frame.cursor.filteredPosition;
             frame.cursor.velocity = velocity;
-            frame.settings = shared;
-            SimulationUniforms block = fill.fill(frame, shown);
+            frames.push_back(std::move(frame));
+        }
+        return frames;
+    }
 
-            auto commandBuffer = queue->makeCommandBuffer();
+    // The same frames as the renderer draws them (its fill, the field passes,
+    // the theme's textures and bytes), into an rgba32Float target through the
+    // theme's engine built for that format.
+    Image drawIntoFloats(const SettingsSnapshot& settings, const DrawRun& run)
+    {
+        const Member& m = member(settings.theme);
+        Renderer& renderer = harness.renderer();
+        auto pipeline = m.make(renderer.device(), renderer.library(), gpu::PixelFormat::rgba32Float);
+        const DisplayContext display = harness.surface().context;
+        auto made = renderer.sharedFieldBuilder().makeResources(display.gridSize);
+        if (!made) {
+            ADD_FAILURE() << "no field resources";
+            return {};
+        }
+        SharedFieldResources resources = std::move(*made);
+        const std::uint32_t width = harness.width();
+        const std::uint32_t height = harness.height();
+        auto target = harness.device().makeTexture(gpu::TextureDescriptor::texture2D(
+            gpu::PixelFormat::rgba32Float, width, height,
+            gpu::TextureUsage::renderTarget | gpu::TextureUsage::shaderRead));
+        for (const FrameContext& frame : framesOf(settings, run)) {
+            SimulationUniforms block = renderer.fillUniforms(frame, display);
+            auto commandBuffer = renderer.commandQueue()->makeCommandBuffer();
             auto compute = commandBuffer->makeComputeCommandEncoder();
-            fieldBuilder->encodeFieldPasses(*compute, resources, block, nullptr, 0);
+            renderer.sharedFieldBuilder().encodeFieldPasses(*compute, resources, block, windowBuffer, 0);
             compute->endEncoding();
             block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
 
@@ -229,7 +252,7 @@ protected:
             for (std::size_t t = 0; t < m.textureCount; ++t)
                 encoder->setFragmentTexture(textures[t], std::uint32_t(t));
             encoder->setFragmentBytes(&block, sizeof block, 0);
-            const std::array<float, 2> size = {float(kWidth), float(kHeight)};
+            const std::array<float, 2> size = {float(width), float(height)};
             encoder->setFragmentBytes(size.data(), sizeof size, 1);
             const std::array<float, 4> tint = {settings.tint.red, settings.tint.green, settings.tint.blue, 0.0f};
             encoder->setFragmentBytes(tint.data(), sizeof tint, 2);
@@ -238,60 +261,72 @@ protected:
             commandBuffer->commit();
             commandBuffer->waitUntilCompleted();
         }
-        return readBack(*target);
-    }
-
-    static Image readBack(const gpu::Texture& target)
-    {
-        Image image;
-        image.width = int(target.width());
-        image.height = int(target.height());
-        image.rgba.resize(std::size_t(image.width) * image.height);
-        if (target.pixelFormat() == gpu::PixelFormat::rgba32Float) {
-            target.getBytes(image.rgba.data(), std::size_t(image.width) * 16,
-                            gpu::Region::make2D(0, 0, target.width(), target.height()), 0);
-            return image;
-        }
-        const auto pixels = gpu::testing::readBgra(target);
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            image.rgba[i] = {pixels[i].r / 255.0f, pixels[i].g / 255.0f, pixels[i].b / 255.0f, pixels[i].a / 255.0f};
+        Image image{int(width), int(height), {}};
+        image.rgba.resize(std::size_t{width} * height);
+        target->getBytes(image.rgba.data(), std::size_t{width} * 16, gpu::Region::make2D(0, 0, width, height), 0);
         return image;
     }
-
-    // Writes the picture (premultiplied, so as seen over black) when
-    // HALCYONITE_FIELD_THEME_IMAGES names a folder: a way to look at what the
-    // tests draw.
-    static void keep(const Image& image, const std::string& name)
-    {
-        const char* folder = std::getenv("HALCYONITE_FIELD_THEME_IMAGES");
-        if (!folder || image.rgba.empty())
-            return;
-        QImage out(image.width, image.height, QImage::Format_RGB32);
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                const auto& px = image.at(x, y);
-                auto channel = [&](int c) { return std::clamp(int(std::lround(px[c] * 255.0f)), 0, 255); };
-                out.setPixel(x, y, qRgb(channel(0), channel(1), channel(2)));
-            }
-        out.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
-    }
-
-    std::shared_ptr<gpu::Library> shaders;
-    std::unique_ptr<SharedFieldBuilder> fieldBuilder;
 };
 
+// Writes the picture (premultiplied, so as seen over black) when
+// HALCYONITE_FIELD_THEME_IMAGES names a folder: a way to look at what the
+// tests draw.
+void keep(const Image& image, const std::string& name)
+{
+    const char* folder = std::getenv("HALCYONITE_FIELD_THEME_IMAGES");
+    if (!folder || image.rgba.empty())
+        return;
+    QImage out(image.width, image.height, QImage::Format_RGB32);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const auto& px = image.at(x, y);
+            auto channel = [&](int c) { return std::clamp(int(std::lround(px[c] * 255.0f)), 0, 255); };
+            out.setPixel(x, y, qRgb(channel(0), channel(1), channel(2)));
+        }
+    }
+    out.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+}
+
+// The theme as it first shows: its record's defaults and its own starting
+// controls (intensity, brightness, tint). The autopilot that smoke and pulse
+// start with stays off unless a case turns it on, so the cursor leads.
 SettingsSnapshot defaults(FluidTheme theme)
 {
     SettingsSnapshot settings;
     settings.theme = theme;
+    const ThemeControlValues controls = ThemeControlValues::defaults(theme);
+    settings.masterIntensity = controls.masterIntensity;
+    settings.lineBrightness = controls.lineBrightness;
+    settings.tint = controls.tint;
+    settings.autoPilotSpeed = defaultAutoPilotSpeed(theme);
     return settings;
 }
+
+// One camera of 96 x 64 pixels for the whole suite (building the renderer
+// compiles every engine's shaders once).
+class FieldThemesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { camera = new ThemeCamera(96, 64); }
+    static void TearDownTestSuite()
+    {
+        delete camera;
+        camera = nullptr;
+    }
+
+    static Image draw(const SettingsSnapshot& settings, const DrawRun& run = {}) { return camera->draw(settings, run); }
+    static std::shared_ptr<gpu::Device> device() { return camera->harness.renderer().device(); }
+    static std::shared_ptr<gpu::Library> shaders() { return camera->harness.renderer().library(); }
+
+    static ThemeCamera* camera;
+};
+
+ThemeCamera* FieldThemesTest::camera = nullptr;
 
 TEST_F(FieldThemesTest, EveryEngineBuildsItsPipelineFromTheShippedShaders)
 {
     for (const Member& m : members()) {
         SCOPED_TRACE(m.name);
-        auto pipeline = m.make(device, shaders, gpu::PixelFormat::bgra8Unorm);
+        auto pipeline = m.make(device(), shaders(), gpu::PixelFormat::bgra8Unorm);
         ASSERT_TRUE(pipeline);
         EXPECT_EQ(pipeline->fragmentFunctionName(), m.fragment);
         EXPECT_EQ(pipeline->colorAttachment().pixelFormat, gpu::PixelFormat::bgra8Unorm);
@@ -325,9 +360,9 @@ TEST_F(FieldThemesTest, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
     for (const Member& m : members()) {
         for (const char* missing : {m.vertex, m.fragment}) {
             SCOPED_TRACE(missing);
-            auto library = device->makeLibrary(shippedShadersWithout(missing));
+            auto library = device()->makeLibrary(shippedShadersWithout(missing));
             try {
-                m.make(device, library, gpu::PixelFormat::bgra8Unorm);
+                m.make(device(), library, gpu::PixelFormat::bgra8Unorm);
                 ADD_FAILURE() << "no error thrown";
             } catch (const ThemeEngineError& error) {
                 EXPECT_EQ(error.code(), m.code);
@@ -336,10 +371,40 @@ TEST_F(FieldThemesTest, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
             }
             // The other members are untouched by this one's missing function.
             for (const Member& other : members()) {
-                if (other.theme != m.theme)
-                    EXPECT_NO_THROW(other.make(device, library, gpu::PixelFormat::bgra8Unorm)) << other.name;
+                if (other.theme != m.theme) {
+                    EXPECT_NO_THROW(other.make(device(), library, gpu::PixelFormat::bgra8Unorm)) << other.name;
+                }
             }
         }
+    }
+}
+
+TEST_F(FieldThemesTest, TheRendererDrawsEachThemeOnceWithItsTexturesAndBytes)
+{
+    ThemeCamera& c = *camera;
+    for (const Member& m : members()) {
+        SCOPED_TRACE(m.name);
+        c.harness.counter().reset();
+        DrawRun one;
+        one.frames = 1;
+        draw(defaults(m.theme), one);
+        ASSERT_EQ(c.harness.counter().draws.size(), 1u);
+        const gpu::DrawEvent& drawn = c.harness.counter().draws.front();
+        EXPECT_EQ(drawn.pipeline->fragmentFunctionName(), m.fragment);
+        EXPECT_EQ(drawn.vertexCount, 3u);
+        EXPECT_TRUE(drawn.vertex.buffers.empty());
+        const SharedFieldResources* fields =
+            c.harness.renderer().sharedFieldBuilder().resources(testing::RenderHarness::defaultDisplayID);
+        ASSERT_NE(fields, nullptr);
+        const std::vector<std::shared_ptr<gpu::Texture>> expected = {
+            fields->currentField(), fields->forceTexture, fields->windowInfluenceTexture,
+            fields->cursorInfluenceTexture};
+        ASSERT_EQ(drawn.fragment.textures.size(), m.textureCount);
+        for (std::uint32_t i = 0; i < m.textureCount; ++i)
+            EXPECT_EQ(drawn.fragment.textures.at(i), expected[i]) << "texture " << i;
+        EXPECT_EQ(drawn.fragment.bytes.at(0).size(), sizeof(SimulationUniforms));
+        EXPECT_EQ(drawn.fragment.bytes.at(1).size(), 8u);
+        EXPECT_EQ(drawn.fragment.bytes.at(2).size(), 16u);
     }
 }
 
@@ -355,10 +420,7 @@ TEST_F(FieldThemesTest, DefaultSettingsDrawAPictureThatIsThereVariedAndFinite)
         EXPECT_GT(stats.luminanceSpread, 0.02) << "a uniform wash";
 
         // The same frames into a float target: no pixel is NaN or infinite.
-        DrawRun floats;
-        floats.format = gpu::PixelFormat::rgba32Float;
-        const ImageStats exact = statsOf(draw(defaults(m.theme), floats));
-        EXPECT_TRUE(exact.finite);
+        EXPECT_TRUE(statsOf(draw(defaults(m.theme), DrawRun{.floatTarget = true})).finite);
     }
 }
 
@@ -388,53 +450,57 @@ TEST_F(FieldThemesTest, ThePictureFollowsTheCursor)
         DrawRun right;
         right.cursorFrom = {0.75, 0.55};
         right.cursorTo = {0.85, 0.6};
-        SettingsSnapshot settings = defaults(m.theme);
-        EXPECT_GT(differingShare(draw(settings, left), draw(settings, right)), 0.02);
+        EXPECT_GT(differingShare(draw(defaults(m.theme), left), draw(defaults(m.theme), right)), 0.02);
     }
 }
 
-// One setting changed from its default, and whether the picture must show it.
+// One setting changed from where `base` leaves the defaults, and the share of
+// pixels that must then differ.
 struct SettingCase {
     FluidTheme theme;
     const char* what;
     std::function<void(SettingsSnapshot&)> change;
-    double minimumShare = 0.01; // of the pixels that must differ
+    double minimumShare = 0.01;
+    std::function<void(SettingsSnapshot&)> base = nullptr;
 };
 
 const std::vector<SettingCase>& settingCases()
 {
     using T = FluidTheme;
+    const auto autopilot = [](SettingsSnapshot& s) { s.autoPilotEnabled = true; };
     static const std::vector<SettingCase> cases = {
-        // Common controls, in every member.
-        {T::magnetic, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.4f; }},
-        {T::magnetic, "colour brightness", [](auto& s) { s.lineBrightness = 0.8f; }},
+        // The common controls, in every member.
+        {T::magnetic, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.8f; }},
+        {T::magnetic, "colour brightness", [](auto& s) { s.lineBrightness = 0.6f; }},
         {T::magnetic, "tint", [](auto& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
-        {T::net, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.4f; }},
-        {T::net, "colour brightness", [](auto& s) { s.lineBrightness = 0.8f; }},
+        {T::magnetic, "autopilot", autopilot},
+        {T::net, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.8f; }},
+        {T::net, "colour brightness", [](auto& s) { s.lineBrightness = 0.6f; }},
         {T::net, "tint", [](auto& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
-        {T::pulse, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.4f; }},
-        {T::pulse, "colour brightness", [](auto& s) { s.lineBrightness = 0.8f; }},
+        {T::net, "autopilot", autopilot},
+        {T::pulse, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.8f; }},
+        {T::pulse, "colour brightness", [](auto& s) { s.lineBrightness = 0.6f; }},
         {T::pulse, "tint", [](auto& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
-        {T::smoke, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.4f; }},
-        {T::smoke, "colour brightness", [](auto& s) { s.lineBrightness = 0.8f; }},
+        {T::smoke, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.8f; }},
+        {T::smoke, "colour brightness", [](auto& s) { s.lineBrightness = 0.6f; }},
         {T::smoke, "tint", [](auto& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
-        {T::smoke, "autopilot", [](auto& s) { s.autoPilotEnabled = true; }},
+        {T::smoke, "autopilot", autopilot},
 
-        {T::magnetic, "mode", [](auto& s) { s.magnetic.mode = MagneticMode::realWorld; }},
+        {T::magnetic, "real-world mode", [](auto& s) { s.magnetic.mode = MagneticMode::realWorld; }},
         {T::magnetic, "filing density", [](auto& s) { s.magnetic.filingDensity = 1.2f; }},
         {T::magnetic, "filing length", [](auto& s) { s.magnetic.filingLength = 6.0f; }},
         {T::magnetic, "filing thickness", [](auto& s) { s.magnetic.filingThickness = 6.0f; }},
         {T::magnetic, "cursor magnetism", [](auto& s) { s.magnetic.cursorMagnetism = 3.0f; }},
         {T::magnetic, "filament sharpness", [](auto& s) { s.magnetic.filamentSharpness = 0.2f; }},
-        {T::magnetic, "light intensity", [](auto& s) { s.magnetic.lightIntensity = 1.5f; }},
+        {T::magnetic, "cursor light", [](auto& s) { s.magnetic.lightIntensity = 1.5f; }},
         {T::magnetic, "light radius", [](auto& s) { s.magnetic.lightRadius = 0.5f; }},
-        {T::magnetic, "hover glow", [](auto& s) { s.magnetic.hoverGlowEnabled = false; }},
+        {T::magnetic, "hover glow off", [](auto& s) { s.magnetic.hoverGlowEnabled = false; }},
         {T::magnetic, "filament colour", [](auto& s) { s.magnetic.filamentColor = {0.9f, 0.4f, 0.1f, 1.0f}; }},
         {T::magnetic, "filament opacity", [](auto& s) { s.magnetic.filamentColor.alpha = 0.4f; }},
-        {T::magnetic, "real-world light", [](auto& s) {
-             s.magnetic.mode = MagneticMode::realWorld;
-             s.magnetic.lightIntensity = 1.5f;
-         }},
+        {T::magnetic, "real-world cursor light", [](auto& s) { s.magnetic.lightIntensity = 1.5f; }, 0.01,
+         [](auto& s) { s.magnetic.mode = MagneticMode::realWorld; }},
+        {T::magnetic, "real-world magnetism", [](auto& s) { s.magnetic.cursorMagnetism = 3.0f; }, 0.01,
+         [](auto& s) { s.magnetic.mode = MagneticMode::realWorld; }},
 
         {T::net, "density", [](auto& s) { s.net.density = 2.5f; }},
         {T::net, "line thickness", [](auto& s) { s.net.lineThickness = 1.5f; }},
@@ -445,6 +511,7 @@ const std::vector<SettingCase>& settingCases()
         {T::net, "spider web", [](auto& s) { s.net.shape = NetHoleShape::spider; }},
         {T::net, "neighbour effect", [](auto& s) { s.net.neighborEffect = 0.1f; }},
         {T::net, "cursor influence", [](auto& s) { s.net.cursorInfluence = 3.0f; }},
+        // Only the ringing after a moving cursor settles with the damping.
         {T::net, "damping", [](auto& s) { s.net.damping = 0.3f; }, 0.002},
         {T::net, "auto wave intensity", [](auto& s) { s.net.autoWaveIntensity = 1.5f; }},
         {T::net, "auto wave speed", [](auto& s) { s.net.autoWaveSpeed = 3.0f; }},
@@ -458,7 +525,8 @@ const std::vector<SettingCase>& settingCases()
         {T::pulse, "turbulence", [](auto& s) { s.pulse.turbulence = 0.0f; }},
         {T::pulse, "body fill", [](auto& s) { s.pulse.fill = 1.0f; }},
         {T::pulse, "cursor response", [](auto& s) { s.pulse.cursorResponse = 3.0f; }},
-        {T::pulse, "autopilot points", [](auto& s) { s.autoPilotEnabled = true; }},
+        {T::pulse, "autopilot points", autopilot},
+        {T::pulse, "autopilot off the centre", [](auto& s) { s.pulse.centerInAutopilot = false; }, 0.01, autopilot},
 
         {T::smoke, "density", [](auto& s) { s.smoke.density = 2.4f; }},
         {T::smoke, "coverage", [](auto& s) { s.smoke.coverage = 0.2f; }},
@@ -476,51 +544,84 @@ TEST_F(FieldThemesTest, EverySettingTheRecordSendsChangesThePicture)
 {
     for (const SettingCase& c : settingCases()) {
         SCOPED_TRACE(std::string(member(c.theme).name) + ": " + c.what);
-        SettingsSnapshot changed = defaults(c.theme);
-        c.change(changed);
-        const Image before = draw(defaults(c.theme));
-        const Image after = draw(changed);
-        keep(after, std::string(member(c.theme).name) + "_" + c.what);
-        EXPECT_GT(differingShare(before, after), c.minimumShare);
-        EXPECT_TRUE(statsOf(draw(changed, DrawRun{.format = gpu::PixelFormat::rgba32Float})).finite);
+        SettingsSnapshot before = defaults(c.theme);
+        if (c.base)
+            c.base(before);
+        SettingsSnapshot after = before;
+        c.change(after);
+        const Image changed = draw(after);
+        keep(changed, std::string(member(c.theme).name) + "_" + c.what);
+        EXPECT_GT(differingShare(draw(before), changed), c.minimumShare);
+        EXPECT_TRUE(statsOf(draw(after, DrawRun{.floatTarget = true})).finite);
     }
 }
 
 // Settings far outside the sliders (a scene file can hold any float) draw a
-// finite picture and never hang the GPU.
+// finite picture in bounded time.
 TEST_F(FieldThemesTest, ExtremeSettingsStayFinite)
 {
     for (const Member& m : members()) {
         SCOPED_TRACE(m.name);
-        for (const float value : {0.0f, -5.0f, 1.0e9f, std::nanf("")}) {
+        for (const float value : {0.0f, -5.0f, 1.0e9f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
             SettingsSnapshot s = defaults(m.theme);
             s.masterIntensity = value;
-            s.lineBrightness = value == 0.0f ? 2.0f : value;
+            s.lineBrightness = value;
+            s.tint = {value, value, value};
+            s.autoPilotSpeed = value;
             s.magnetic = {MagneticMode::realWorld, value, value, value, value, value, value, value, true,
                           {value, value, value, value}};
             s.net.density = s.net.lineThickness = s.net.holeSize = s.net.holeVariation = value;
             s.net.neighborEffect = s.net.cursorInfluence = s.net.damping = value;
             s.net.autoWaveIntensity = s.net.autoWaveSpeed = value;
+            s.net.color = {value, value, value};
             s.pulse.density = s.pulse.thickness = s.pulse.propagationSpeed = s.pulse.damping = value;
             s.pulse.glow = s.pulse.turbulence = s.pulse.fill = s.pulse.cursorResponse = value;
             s.smoke.density = s.smoke.coverage = s.smoke.cloudDominance = s.smoke.softness = value;
             s.smoke.turbulence = s.smoke.glow = s.smoke.particleCoverage = s.smoke.particleVisibility = value;
-            DrawRun run;
-            run.frames = 2;
-            run.format = gpu::PixelFormat::rgba32Float;
-            const Image image = draw(s, run);
-            EXPECT_TRUE(statsOf(image).finite) << "value " << value;
+            for (bool autopilotOn : {false, true}) {
+                s.autoPilotEnabled = autopilotOn;
+                DrawRun run;
+                run.frames = 2;
+                run.floatTarget = true;
+                EXPECT_TRUE(statsOf(draw(s, run)).finite) << "value " << value << ", autopilot " << autopilotOn;
+            }
+        }
+    }
+}
+
+// The renderer passes an engine's error on unchanged: a shader folder that
+// lacks one of these functions makes its construction fail with that
+// engine's code and text.
+TEST(FieldThemeRendererTest, ARendererWithoutAThemesFunctionFailsWithThatEnginesError)
+{
+    for (const Member& m : members()) {
+        SCOPED_TRACE(m.fragment);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        for (const gpu::ShaderSource& file : shippedShadersWithout(m.fragment)) {
+            QFile out(folder.filePath(QString::fromStdString(file.name).section(QLatin1Char('/'), -1)));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(file.text.data(), qint64(file.text.size()));
+        }
+        RendererOptions options;
+        options.shaderFolder = folder.path().toStdString();
+        try {
+            testing::RenderHarness harness(8, 8, options);
+            ADD_FAILURE() << "the renderer was built";
+        } catch (const ThemeEngineError& error) {
+            EXPECT_EQ(error.code(), m.code);
+            EXPECT_EQ(error.description(), QString::fromUtf8(m.description));
         }
     }
 }
 
 // Not a check: writes each theme (and a few of its modes) at 640 x 360 after
-// a cursor sweep into the folder HALCYONITE_FIELD_THEME_IMAGES names, to look
-// at; HALCYONITE_FIELD_THEME_ONLY picks one theme.
-TEST_F(FieldThemesTest, DISABLED_WritePreviews)
+// a cursor sweep, and with the cursor still, into the folder
+// HALCYONITE_FIELD_THEME_IMAGES names, to look at; HALCYONITE_FIELD_THEME_ONLY
+// picks one theme.
+TEST(FieldThemePreviews, DISABLED_Write)
 {
-    kWidth = 640;
-    kHeight = 360;
+    ThemeCamera camera(640, 360);
     struct Variant {
         FluidTheme theme;
         const char* name;
@@ -537,6 +638,7 @@ TEST_F(FieldThemesTest, DISABLED_WritePreviews)
         {FluidTheme::pulse, "", [](auto&) {}},
         {FluidTheme::pulse, "_autopilot", [](auto& s) { s.autoPilotEnabled = true; }},
         {FluidTheme::smoke, "", [](auto&) {}},
+        {FluidTheme::smoke, "_autopilot", [](auto& s) { s.autoPilotEnabled = true; }},
     };
     const char* only = std::getenv("HALCYONITE_FIELD_THEME_ONLY");
     for (const Variant& v : variants) {
@@ -550,9 +652,9 @@ TEST_F(FieldThemesTest, DISABLED_WritePreviews)
         run.startTime = 20.0f;
         run.cursorFrom = {0.35, 0.4};
         run.cursorTo = {0.6, 0.55};
-        keep(draw(settings, run), std::string("preview_") + m.name + v.name);
+        keep(camera.draw(settings, run), std::string("preview_") + m.name + v.name);
         run.cursorTo = run.cursorFrom;
-        keep(draw(settings, run), std::string("preview_still_") + m.name + v.name);
+        keep(camera.draw(settings, run), std::string("preview_still_") + m.name + v.name);
     }
 }
 
