@@ -18,6 +18,7 @@
 #include "platform/gpu/RenderCommandEncoder.h"
 #include "settings/SettingsSnapshot.h"
 #include "themes/AsciiTheme.h"
+#include "themes/WeatherTheme.h"
 
 namespace halcyonite {
 
@@ -248,7 +249,8 @@ void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandB
     }
     encoder.setFragmentValue(inputs.block, 0);
     encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
-    // The weather's rain and snow follow the composite here once its engine is built.
+    if (draw.kind == ThemeDrawKind::weather)
+        m_engines.weather->encodeParticleDraws(encoder, inputs.resources, inputs.block, inputs.size);
 }
 
 void Renderer::encodeMathCurve(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer,

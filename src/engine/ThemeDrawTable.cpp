@@ -9,6 +9,7 @@
 #include "themes/NetTheme.h"
 #include "themes/PulseTheme.h"
 #include "themes/SmokeTheme.h"
+#include "themes/WeatherTheme.h"
 
 namespace halcyonite {
 
@@ -46,6 +47,20 @@ std::shared_ptr<gpu::Texture> asciiPicture(const ThemeEngines& e, const SharedFi
     return e.ascii->imageTexture();
 }
 
+std::shared_ptr<gpu::Texture> snowVeil(const ThemeEngines&, const SharedFieldResources& r)
+{
+    return r.weatherPrecipTexture;
+}
+std::shared_ptr<gpu::Texture> settledSnow(const ThemeEngines&, const SharedFieldResources& r)
+{
+    return r.weatherSnowAccumTexture;
+}
+// As the weather passes of this frame left it.
+std::shared_ptr<gpu::Texture> clouds(const ThemeEngines&, const SharedFieldResources& r)
+{
+    return r.currentFog();
+}
+
 constexpr Textures kFieldWindow{field, window};
 constexpr Textures kFieldForceWindow{field, force, window};
 constexpr Textures kFieldForceWindowCursor{field, force, window, cursor};
@@ -59,8 +74,11 @@ constexpr ThemeDraw noDraw(FluidTheme theme, bool runsFieldPasses)
 
 constexpr std::array<ThemeDraw, EnumTraits<FluidTheme>::cases.size()> kThemeDraws{{
     noDraw(FluidTheme::ticker, false),
-    // The weather engine is not built yet: no compute passes, nothing drawn.
-    noDraw(FluidTheme::weather, false),
+    {FluidTheme::weather, false, [](const ThemeEngines& e) { return e.weather->renderPipeline(); },
+     Textures{snowVeil, settledSnow, clouds}, ThemeDrawKind::weather, nullptr, nullptr,
+     [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources& r, const SimulationUniforms& b) {
+         e.weather->encodeSimulation(encoder, r, b);
+     }},
     {FluidTheme::math, true, [](const ThemeEngines& e) { return e.contour->mathRenderPipeline(); }, kFieldWindow,
      ThemeDrawKind::mathCurve},
     {FluidTheme::helix, true, [](const ThemeEngines& e) { return e.contour->helixRenderPipeline(); }, kFieldWindow,

@@ -7,6 +7,7 @@
 #include "themes/NetTheme.h"
 #include "themes/PulseTheme.h"
 #include "themes/SmokeTheme.h"
+#include "themes/WeatherTheme.h"
 
 namespace halcyonite {
 
@@ -26,6 +27,7 @@ ThemeEngines ThemeEngines::make(const std::shared_ptr<gpu::Device>& device,
     engines.ascii = std::make_unique<AsciiTheme>(device, library, pixelFormat);
     engines.pulse = std::make_unique<PulseTheme>(device, library, pixelFormat);
     engines.net = std::make_unique<NetTheme>(device, library, pixelFormat);
+    engines.weather = std::make_unique<WeatherTheme>(device, library, pixelFormat);
     return engines;
 }
 

@@ -26,6 +26,7 @@ class NeonTheme;
 class NetTheme;
 class PulseTheme;
 class SmokeTheme;
+class WeatherTheme;
 
 struct ThemeEngines {
     ThemeEngines();
@@ -45,7 +46,8 @@ struct ThemeEngines {
     std::unique_ptr<AsciiTheme> ascii;
     std::unique_ptr<PulseTheme> pulse;
     std::unique_ptr<NetTheme> net;
-    // liquid glass, weather: not built yet
+    // liquid glass: not built yet
+    std::unique_ptr<WeatherTheme> weather;
 };
 
 } // namespace halcyonite
