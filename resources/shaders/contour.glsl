@@ -238,10 +238,12 @@ void main()
     float pace = autopilot ? 1.0 + 2.0 * setting(uniforms.autoPilotSpeed, 0.0, 10.0, 0.5) : 1.0;
 
     // The cursor presses a soft dent into the terrain; a high damping keeps
-    // it tight, a low one lets it spread.
+    // it tight, a low one lets it spread. The dent has a rim: beyond it the
+    // terrain is untouched.
     vec2 toCursor = p - cursorPoints() / unit;
-    float dentRadius = 0.09 + 0.3 / (1.0 + 0.35 * damping);
-    float dent = exp(-dot(toCursor, toCursor) / (dentRadius * dentRadius));
+    float dentRadius = 0.2 + 0.66 / (1.0 + 0.35 * damping);
+    float reach = clamp(1.0 - dot(toCursor, toCursor) / (dentRadius * dentRadius), 0.0, 1.0);
+    float dent = reach * reach * reach;
 
     float field = fieldAt(share);
     float window = windowInfluenceAt(share);
@@ -261,22 +263,21 @@ void main()
     // Lines closer than about three pixels turn into noise: let them go.
     line *= 1.0 - smoothstep(0.3, 0.6, perPixel);
 
-    // Relief: light from the upper left on the terrain's slope.
-    float pixelsPerUnit = pixelSize().y * unit / points.y;
-    vec2 slope = vec2(dFdx(height), dFdy(height)) * pixelsPerUnit;
-    float relief = clamp(dot(normalize(vec3(-slope * 1.6, 1.0)), normalize(vec3(-0.55, -0.65, 0.5))), 0.0, 1.0);
-    float elevation = smoothstep(-0.7, 0.8, height);
+    float elevation = smoothstep(-0.8, 0.9, height);
 
     vec3 base = tint();
     vec3 lineColor = base * mix(vec3(0.78, 0.86, 1.0), vec3(1.0, 0.97, 0.9), elevation);
     float glow = 1.0 + 0.7 * dent * abs(push) + 0.5 * window + 0.15 * clamp(abs(field), 0.0, 3.0);
     float lineAlpha = line * (major ? 1.0 : 0.72) * lineBrightness() * masterIntensity() * glow;
 
-    // The map under the lines: a whisper of shading so the terrain reads
-    // as hills and valleys even between the lines.
+    // The map under the lines: terraces between the stronger lines, each a
+    // shade lighter than the one below, and a soft sheen beside every line,
+    // so the terrain reads as hills and valleys even between the lines.
+    float terrace = floor(level / 5.0 + 0.5);
+    float step = 0.5 + 0.5 * tanh(0.35 * terrace + 0.6 * (elevation - 0.5));
+    float sheen = exp(-distancePx / (3.0 + 4.0 * width) / scale) * (1.0 - smoothstep(0.3, 0.6, perPixel));
     float fillAlpha = clamp(1.5 * masterIntensity(), 0.0, 0.9);
-    float lit = relief * relief * (0.6 + 0.4 * elevation);
-    vec3 fillColor = base * mix(vec3(0.025, 0.035, 0.06), vec3(0.5, 0.54, 0.6), lit);
+    vec3 fillColor = base * (mix(vec3(0.02, 0.028, 0.045), vec3(0.16, 0.18, 0.22), step) + vec3(0.07, 0.08, 0.1) * sheen);
 
     float alpha = clamp(lineAlpha + fillAlpha * (1.0 - clamp(lineAlpha, 0.0, 1.0)), 0.0, 1.0);
     vec3 color = mix(fillColor, lineColor, clamp(lineAlpha / max(alpha, 1.0e-4), 0.0, 1.0));

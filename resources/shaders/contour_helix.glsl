@@ -161,8 +161,13 @@ void main()
 
     // A soft halo around both strands, brighter in front, so the helix
     // glows a little against a dark desktop.
-    float halo = 0.22 * (exp(-a.distance / (tubeRadius * 2.5 + 0.02)) * (0.6 + 0.4 * a.depth)
-                        + exp(-b.distance / (tubeRadius * 2.5 + 0.02)) * (0.6 + 0.4 * b.depth));
+    // Beyond the helix's envelope the nearest strand is at least |u| - R
+    // away, whatever the slope suggests.
+    float envelope = abs(u) - radius;
+    float haloA = max(a.distance, envelope);
+    float haloB = max(b.distance, envelope);
+    float halo = 0.22 * (exp(-haloA / (tubeRadius * 2.5 + 0.02)) * (0.6 + 0.4 * a.depth)
+                        + exp(-haloB / (tubeRadius * 2.5 + 0.02)) * (0.6 + 0.4 * b.depth));
     picture = over(picture, vec4(mix(colorA, colorB, 0.5), clamp(halo, 0.0, 0.6)));
 
     // Sparks drifting along the axis, like solvent around the molecule.

@@ -86,24 +86,37 @@ void main()
 
     float coreRadius = (0.6 + 1.6 * thickness) * scale;
     float glowRadius = (7.0 + 9.0 * thickness) * scale;
-    float reach = glowRadius * 5.0;
+    // Nothing of the curve's light reaches past this distance, so chunks
+    // farther away can be skipped without a seam.
+    float reach = glowRadius * 6.0;
+    // The pixel in curve units, and the reach there: turning keeps lengths,
+    // so everything within `reach` of the pixel lies inside a box of these
+    // half-widths around it.
+    vec2 pCurve = vec2(dot(p, turn[0]), dot(p, turn[1])) / vec2(axisScale.x, -axisScale.y);
+    vec2 reachCurve = reach / max(axisScale, vec2(1.0e-6));
 
     uint count = min(min(curvePointCount, uint(curvePoints.length())), kMaxPoints);
     float best = 1.0e9;
-    float bestAlong = 0.0;
+    // Colour and pulse are averaged over the nearby segments, weighted by
+    // nearness, so the glow blends smoothly where the nearest segment
+    // changes (where two strands of the curve cross, for one).
+    vec4 shadeSum = vec4(0.0);   // rgb colour, pulse; weighted
+    float weightSum = 0.0;
+    vec3 base = tint();
+    float flowPhase = t * 0.22 * flow;
     for (uint start = 0u; start + 1u < count; start += kChunk) {
         uint last = min(start + kChunk, count - 1u);
+        // The chunk's box in curve units: no transform per point.
         vec2 low = vec2(1.0e9);
         vec2 high = vec2(-1.0e9);
         for (uint i = start; i <= last; ++i) {
             vec2 point = curvePoints[i];
             if (isBreak(point))
                 continue;
-            vec2 q = toPixels * point;
-            low = min(low, q);
-            high = max(high, q);
+            low = min(low, point);
+            high = max(high, point);
         }
-        if (any(lessThan(p, low - reach)) || any(greaterThan(p, high + reach)))
+        if (any(lessThan(pCurve, low - reachCurve)) || any(greaterThan(pCurve, high + reachCurve)))
             continue;
         vec2 a = curvePoints[start];
         vec2 qa = toPixels * a;
@@ -112,27 +125,29 @@ void main()
             vec2 qb = toPixels * b;
             if (!isBreak(a) && !isBreak(b)) {
                 vec2 hit = segmentDistance(p, qa, qb);
-                if (hit.x < best) {
-                    best = hit.x;
-                    bestAlong = (float(i) + hit.y) / float(max(count - 1u, 1u));
-                }
+                best = min(best, hit.x);
+                float weight = exp(-2.0 * hit.x / glowRadius) + 1.0e-30;
+                float along = (float(i) + hit.y) / float(max(count - 1u, 1u));
+                // Light travels along the curve: soft pulses that follow the flow.
+                float pulseHere = pow(0.5 + 0.5 * cos(kTau * (along * 3.0 - flowPhase)), 6.0);
+                shadeSum += weight * vec4(curveColor(along, base), pulseHere);
+                weightSum += weight;
             }
             a = b;
             qa = qb;
         }
     }
 
-    vec3 base = tint();
     float intensity = masterIntensity();
     float brightness = lineBrightness();
-
-    // Light travels along the curve: soft pulses that follow the flow.
-    float pulse = pow(0.5 + 0.5 * cos(kTau * (bestAlong * 3.0 - t * 0.22 * flow)), 6.0);
-    vec3 color = curveColor(bestAlong, base);
+    vec4 shade = weightSum > 0.0 ? shadeSum / weightSum : vec4(base, 0.0);
+    vec3 color = shade.rgb;
+    float pulse = shade.a;
 
     float core = 1.0 - smoothstep(coreRadius - 0.7, coreRadius + 0.7, best);
-    float glow = pow(exp(-best / glowRadius), contrast) * (0.55 + 0.45 * pulse);
-    float halo = exp(-best / (glowRadius * 4.0)) * 0.18 / contrast;
+    float fade = clamp(1.0 - best / reach, 0.0, 1.0);
+    float glow = pow(exp(-best / glowRadius), contrast) * (0.55 + 0.45 * pulse) * fade;
+    float halo = fade * fade * fade * 0.2 / contrast;
     float stir = clamp(abs(field) * 0.08, 0.0, 0.5);
 
     // Graph paper: faint lines every tenth of the fitted extent, turned with

@@ -68,40 +68,68 @@ vec3 glowColor(float temperature)
                               : mix(hot, blue, (temperature - 0.66) / 0.34);
 }
 
-// One layer of stars at `depth` (0 far ... 1 near): one star at most per
-// cell, twinkling, drawn as a crisp point with a faint halo, stretched along
-// `streak` when the camera rushes through them.
-vec3 starLayer(vec2 sky, float depth, float layerSeed, Sky settings, vec2 streak, float t, float pixel)
+// The light at cellP of the star that lives in `cell`, if it has one: a
+// crisp point with a faint halo, stretched along `streak` when the camera
+// rushes through the stars. `fenced` keeps the light inside its own cell
+// (when only that cell is looked at); streaks reach into the neighbours,
+// which then are looked at too.
+vec3 starOf(vec2 cell, vec2 cellP, float depth, float layerSeed, Sky settings, vec2 streak, float t,
+            float pixelsPerCell, float stretch, bool fenced)
 {
-    float cells = mix(30.0, 10.0, depth);
-    vec2 cellP = sky * cells + layerSeed * 37.0;
-    vec2 cell = floor(cellP);
     float presence = hash12(cell + layerSeed * 3.1 + 9.0);
     float chance = settings.starDensity * settings.starDensity * 0.55;
     if (presence > chance)
         return vec3(0.0);
     vec2 jitter = hash22(cell + layerSeed);
-    float pixelsPerCell = 1.0 / max(cells * pixel, 1.0e-6);
-    vec2 offset = (cellP - cell - (0.2 + 0.6 * jitter)) * pixelsPerCell;   // pixels
+    vec2 inCell = cellP - cell;
+    vec2 offset = (inCell - (0.2 + 0.6 * jitter)) * pixelsPerCell;   // pixels
     float along = dot(offset, streak);
     vec2 across = offset - along * streak;
-    float stretch = 1.0 + settings.starStretch * 8.0 * depth;
-    float d = length(across + along * streak / stretch);
-    float magnitude = pow(hash12(cell + 13.0 + layerSeed), 3.0);            // few bright, many faint
+    float magnitude = pow(hash12(cell + 13.0 + layerSeed), 3.0);       // few bright, many faint
     float radius = max(settings.starSize * (0.45 + 0.9 * depth) * (0.6 + 0.8 * magnitude), 0.05);
+    float d = length(across + along * streak / stretch);
     float core = exp(-d * d / (radius * radius));
     float halo = exp(-d / (radius * 2.5)) * 0.2 * magnitude;
-    float spikes = magnitude > 0.6 ? exp(-abs(offset.x) / radius) * exp(-abs(offset.y) / (radius * 5.0))
-                                   + exp(-abs(offset.y) / radius) * exp(-abs(offset.x) / (radius * 5.0)) : 0.0;
+    float spikes = magnitude > 0.6 && stretch < 1.5
+                 ? exp(-abs(offset.x) / radius) * exp(-abs(offset.y) / (radius * 5.0))
+                       + exp(-abs(offset.y) / radius) * exp(-abs(offset.x) / (radius * 5.0))
+                 : 0.0;
+    if (fenced) {
+        vec2 border = min(inCell, 1.0 - inCell);
+        float inside = smoothstep(0.0, 0.12, min(border.x, border.y));
+        halo *= inside;
+        spikes *= inside;
+    }
     float twinkle = 0.7 + 0.3 * sin(t * (1.3 + 3.5 * jitter.x) + jitter.y * kTau);
     float temperature = hash12(cell + 21.0 + layerSeed);
     vec3 color = settings.starColor * mix(vec3(1.0, 0.78, 0.6), vec3(0.72, 0.84, 1.0), temperature);
-    float brightness = mix(0.4, 1.0, depth) * (0.25 + 1.1 * magnitude);
+    float brightness = mix(0.4, 1.0, depth) * (0.25 + 1.1 * magnitude) / sqrt(stretch);
+    return color * (core + halo + 0.25 * spikes) * brightness * twinkle;
+}
+
+// One layer of stars at `depth` (0 far ... 1 near), at most one star per
+// cell, twinkling.
+vec3 starLayer(vec2 sky, float depth, float layerSeed, Sky settings, vec2 streak, float t, float pixel)
+{
+    float cells = mix(30.0, 10.0, depth);
+    vec2 cellP = sky * cells + layerSeed * 37.0;
+    vec2 cell = floor(cellP);
+    float pixelsPerCell = 1.0 / max(cells * pixel, 1.0e-6);
+    float stretch = 1.0 + settings.starStretch * 8.0 * depth;
+    vec3 light = vec3(0.0);
+    if (stretch < 1.05) {
+        light = starOf(cell, cellP, depth, layerSeed, settings, streak, t, pixelsPerCell, 1.0, true);
+    } else {
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                light += starOf(cell + vec2(x, y), cellP, depth, layerSeed, settings, streak, t, pixelsPerCell,
+                                min(stretch, 0.8 * pixelsPerCell), false);
+    }
     // Layers fade in at the far end and out at the near end of their
     // travel; the threshold sets how soon.
     float fade = smoothstep(0.0, settings.disappear + 0.02, depth)
                * (1.0 - smoothstep(1.0 - settings.disappear - 0.02, 1.0, depth));
-    return color * (core + halo + 0.25 * spikes) * brightness * twinkle * fade;
+    return light * fade;
 }
 
 void main()
@@ -147,7 +175,7 @@ void main()
     sky.cloudColor = settingColor(uniforms.spaceCloudColor, vec3(0.4, 0.55, 0.88));
     float infall = setting(uniforms.spaceInfallSpeed, -20.0, 20.0, 0.0)
                  * (setting(uniforms.spaceInfallDirection, -1.0, 1.0, 1.0) < 0.0 ? -1.0 : 1.0);
-    sky.depthTravel = clock * infall * 0.25;
+    sky.depthTravel = clock * infall * 0.23;
     float quality = setting(uniforms.spaceQuality, 0.0, 1.0, 0.62);
     sky.octaves = 2 + int(round(quality * 4.0));
     sky.layers = 2 + int(round(quality * 3.0));

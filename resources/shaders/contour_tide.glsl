@@ -173,7 +173,7 @@ void main()
     vec3 deep = tintColor * vec3(0.14, 0.24, 0.4);
     float patches = smoothstep(0.1, 0.5, fbm(p * 2.6 + vec2(7.0, 1.0), 3)) * smoothstep(0.04, 0.2, depth);
     vec3 waterBody = mix(shallow, mix(tintColor * 0.72, deep, smoothstep(0.2, 0.65, depth)), deepening);
-    waterBody *= 1.0 - 0.22 * patches;
+    waterBody *= 1.0 - 0.1 * patches;
     waterBody *= 1.0 + 0.06 * swell * (1.0 - deepening * 0.5);
 
     vec3 color;

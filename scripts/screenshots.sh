@@ -1,0 +1,38 @@
+#!/bin/sh
+# Photographs themes as the main window's preview shows them and writes
+# docs/screenshots/<theme>.png (640 x 360). Themes are named by their raw
+# values; with none named, every theme that has a screenshot is redone.
+#
+#   scripts/screenshots.sh                 the default list below
+#   scripts/screenshots.sh contour tide    just these
+#
+# Runs headless on Mesa's software renderer through the test binary
+# themes_contour_screenshots_test (any theme the renderer draws works);
+# BUILD_DIR picks the build folder (default: build).
+set -eu
+
+ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+case $BUILD_DIR in /*) ;; *) BUILD_DIR=$ROOT/$BUILD_DIR ;; esac
+OUT=$ROOT/docs/screenshots
+
+# Add a theme here once it draws.
+DEFAULT_THEMES="contour math helix tide space"
+
+if [ "$#" -gt 0 ]; then
+    THEMES="$*"
+else
+    THEMES=$DEFAULT_THEMES
+fi
+
+cmake --build "$BUILD_DIR" --target themes_contour_screenshots_test
+mkdir -p "$OUT"
+LIBGL_ALWAYS_SOFTWARE=1 \
+HALCYONITE_SCREENSHOT_THEMES="$THEMES" \
+HALCYONITE_SCREENSHOT_DIR="$OUT" \
+HALCYONITE_SCREENSHOT_SIZE=640x360 \
+    "$BUILD_DIR/tests/themes/themes_contour_screenshots_test"
+
+for theme in $THEMES; do
+    echo "$OUT/$theme.png"
+done

@@ -1,0 +1,167 @@
+// Screenshots of themes as the main window's preview shows them: the engine's
+// renderer on llvmpipe, the theme's starting settings, a cursor drifting over
+// the screen, a few seconds into the animation. Any theme the renderer draws
+// can be photographed; scripts/screenshots.sh names the themes and the folder.
+//
+//   HALCYONITE_SCREENSHOT_THEMES="contour math"   theme raw values
+//   HALCYONITE_SCREENSHOT_DIR=docs/screenshots    writes <dir>/<theme>.png
+//   HALCYONITE_SCREENSHOT_SIZE=640x360            optional
+//
+// Without those variables it photographs the contour family small into a
+// temporary folder and checks what it wrote, so the tool keeps working.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector2D>
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/DisplayContext.h"
+#include "engine/FrameContext.h"
+#include "engine/SharedFieldBuilder.h"
+#include "settings/EnumTable.h"
+#include "settings/SettingsSnapshot.h"
+#include "settings/ThemeControlValues.h"
+#include "support/RenderHarness.h"
+
+namespace halcyonite {
+namespace {
+
+using testing::Bgra;
+using testing::RenderHarness;
+
+struct ScreenshotRequest {
+    QStringList themes;
+    QString folder;
+    std::uint32_t width = 640;
+    std::uint32_t height = 360;
+};
+
+SettingsSnapshot startingSettings(FluidTheme theme)
+{
+    SettingsSnapshot settings;
+    settings.theme = theme;
+    const ThemeControlValues controls = ThemeControlValues::defaults(theme);
+    settings.masterIntensity = controls.masterIntensity;
+    settings.lineBrightness = controls.lineBrightness;
+    settings.tint = controls.tint;
+    settings.autoPilotEnabled = controls.autoPilotEnabled;
+    settings.autoPilotSpeed = defaultAutoPilotSpeed(theme);
+    return settings;
+}
+
+// The cursor on a slow loop right of the middle, in display points.
+CursorState cursorAt(float time, float width, float height)
+{
+    const auto at = [&](float t) {
+        return QVector2D(width * (0.6f + 0.12f * std::cos(0.7f * t)), height * (0.45f + 0.14f * std::sin(0.9f * t)));
+    };
+    CursorState cursor;
+    cursor.globalPosition = at(time);
+    cursor.filteredPosition = cursor.globalPosition;
+    const float h = 1.0f / 60.0f;
+    cursor.velocity = (at(time) - at(time - h)) / h;
+    cursor.acceleration = (cursor.velocity - (at(time - h) - at(time - 2 * h)) / h) / h;
+    return cursor;
+}
+
+// Renders `theme` on the preview for two seconds of frames ending at 30 s and
+// returns the last frame, opaque.
+QImage photograph(RenderHarness& harness, FluidTheme theme)
+{
+    const SettingsSnapshot settings = startingSettings(theme);
+    harness.renderer().sharedFieldBuilder().resetAllResources();
+    DisplayContext preview = harness.surface().context;
+    preview.id = DisplayContext::previewDisplayID;
+    const auto windowBuffer = harness.device().makeBuffer(32);
+    const int frames = 120;
+    for (int i = 0; i < frames; ++i) {
+        FrameContext frame = harness.frame(settings);
+        frame.time = 30.0f - float(frames - 1 - i) / 60.0f;
+        frame.cursor = cursorAt(frame.time, float(harness.width()), float(harness.height()));
+        harness.renderer().renderPreview(harness.previewLayer(), preview, frame, windowBuffer, 0);
+    }
+    const std::vector<Bgra> pixels = harness.readBack(true);
+    if (pixels.size() != std::size_t{harness.width()} * harness.height())
+        return {};
+    QImage image(reinterpret_cast<const uchar*>(pixels.data()), int(harness.width()), int(harness.height()),
+                 QImage::Format_ARGB32);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<ScreenshotRequest> requestFromEnvironment()
+{
+    const QString themes = qEnvironmentVariable("HALCYONITE_SCREENSHOT_THEMES");
+    const QString folder = qEnvironmentVariable("HALCYONITE_SCREENSHOT_DIR");
+    if (themes.trimmed().isEmpty() || folder.isEmpty())
+        return std::nullopt;
+    ScreenshotRequest request;
+    request.themes = themes.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    request.folder = folder;
+    const QStringList size = qEnvironmentVariable("HALCYONITE_SCREENSHOT_SIZE").split(QLatin1Char('x'));
+    if (size.size() == 2 && size[0].toUInt() > 0 && size[1].toUInt() > 0) {
+        request.width = size[0].toUInt();
+        request.height = size[1].toUInt();
+    }
+    return request;
+}
+
+// Photographs every requested theme; returns the files written.
+QStringList takeScreenshots(const ScreenshotRequest& request)
+{
+    QStringList written;
+    RenderHarness harness(request.width, request.height);
+    QDir().mkpath(request.folder);
+    for (const QString& name : request.themes) {
+        const auto theme = parseEnum<FluidTheme>(name.toStdString());
+        if (!theme) {
+            ADD_FAILURE() << "no theme is called \"" << name.toStdString() << "\"";
+            continue;
+        }
+        const QImage image = photograph(harness, *theme);
+        const QString path = QDir(request.folder).filePath(name + QStringLiteral(".png"));
+        if (image.isNull() || !image.save(path)) {
+            ADD_FAILURE() << "could not photograph " << name.toStdString() << " into " << path.toStdString();
+            continue;
+        }
+        written << path;
+    }
+    return written;
+}
+
+TEST(ContourScreenshots, PhotographsTheRequestedThemes)
+{
+    if (const auto request = requestFromEnvironment()) {
+        const QStringList written = takeScreenshots(*request);
+        EXPECT_EQ(written.size(), request->themes.size());
+        return;
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ScreenshotRequest request{{"contour", "math", "helix", "tide", "space"}, folder.path(), 96, 54};
+    const QStringList written = takeScreenshots(request);
+    ASSERT_EQ(written.size(), 5);
+    for (const QString& path : written) {
+        SCOPED_TRACE(path.toStdString());
+        const QImage image(path);
+        ASSERT_EQ(image.size(), QSize(96, 54));
+        int lit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lit += qGray(image.pixel(x, y)) > 16;
+        EXPECT_GT(lit, 54) << "an empty picture";
+    }
+}
+
+} // namespace
+} // namespace halcyonite
