@@ -16,6 +16,9 @@
 #include "engine/RenderingError.h"
 #include "engine/SharedFieldBuilder.h"
 #include "support/RenderHarness.h"
+#include "themes/AsciiTheme.h"
+#include "themes/NeonTheme.h"
+#include "themes/WeatherTheme.h"
 
 namespace halcyonite {
 namespace {
@@ -120,7 +123,7 @@ TEST_F(RendererTest, FieldThemesSendTheResourcesGridAndBindFieldAndWindow)
 
 TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
 {
-    enum Source { field, force, window, cursor };
+    enum Source { field, force, window, cursor, signText, characterAtlas, asciiPicture };
     struct Case {
         FluidTheme theme;
         std::vector<Source> textures;
@@ -134,6 +137,8 @@ TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
         {FluidTheme::magnetic, {field, force, window, cursor}},
         {FluidTheme::pulse, {field, force, window, cursor}},
         {FluidTheme::net, {field, force, window, cursor}},
+        {FluidTheme::neon, {field, window, signText}},
+        {FluidTheme::ascii, {field, force, characterAtlas, asciiPicture}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(rawValue(c.theme).data());
@@ -142,16 +147,52 @@ TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
         ASSERT_EQ(harness.counter().drawCount, 1);
         EXPECT_GT(harness.counter().dispatchCount, 0);
         const SharedFieldResources* r = harness.renderer().sharedFieldBuilder().resources(RenderHarness::defaultDisplayID);
-        const std::map<Source, std::shared_ptr<gpu::Texture>> bySource{{field, r->currentField()},
-                                                                        {force, r->forceTexture},
-                                                                        {window, r->windowInfluenceTexture},
-                                                                        {cursor, r->cursorInfluenceTexture}};
+        const ThemeEngines& engines = harness.renderer().themeEngines();
+        const std::map<Source, std::shared_ptr<gpu::Texture>> bySource{
+            {field, r->currentField()},
+            {force, r->forceTexture},
+            {window, r->windowInfluenceTexture},
+            {cursor, r->cursorInfluenceTexture},
+            {signText, engines.neon->textTexture()},
+            {characterAtlas, engines.ascii->atlasTexture()},
+            {asciiPicture, engines.ascii->imageTexture()},
+        };
         const auto& bound = harness.counter().draws[0].fragment.textures;
         ASSERT_EQ(bound.size(), c.textures.size());
         for (std::size_t index = 0; index < c.textures.size(); ++index)
             EXPECT_EQ(bound.at(std::uint32_t(index)), bySource.at(c.textures[index])) << "index " << index;
         EXPECT_EQ(harness.counter().draws[0].fragment.bytesAs<SimulationUniforms>(0)->gridSize.x, r->gridSize.columns);
     }
+}
+
+TEST_F(RendererTest, WeatherRunsItsOwnKernelsThenTheCompositeRainAndSnow)
+{
+    SettingsSnapshot settings = themed(FluidTheme::weather);
+    settings.weather.rainEnabled = true;
+    settings.weather.snowEnabled = true;
+    auto& builder = harness.renderer().sharedFieldBuilder();
+    const bool fieldFlag = builder.resources(RenderHarness::defaultDisplayID)->useAAsSource;
+    harness.render(settings);
+
+    ASSERT_GT(harness.counter().dispatchCount, 0);
+    for (const gpu::DispatchEvent& dispatch : harness.counter().dispatches)
+        EXPECT_EQ(dispatch.pipeline->functionName().rfind("weather_", 0), 0u)
+            << dispatch.pipeline->functionName() << ": the shared field is left alone";
+    const SharedFieldResources* r = builder.resources(RenderHarness::defaultDisplayID);
+    EXPECT_EQ(r->useAAsSource, fieldFlag);
+
+    ASSERT_EQ(harness.counter().drawCount, 3) << "composite, rain, snow";
+    const gpu::DrawEvent& composite = harness.counter().draws[0];
+    EXPECT_EQ(composite.pipeline, harness.renderer().themeEngines().weather->renderPipeline());
+    EXPECT_EQ(composite.fragment.textures.at(0), r->weatherPrecipTexture);
+    EXPECT_EQ(composite.fragment.textures.at(1), r->weatherSnowAccumTexture);
+    EXPECT_EQ(composite.fragment.textures.at(2), r->currentFog()) << "the fog as this frame's passes left it";
+    EXPECT_EQ(composite.fragment.buffers.at(3).first, r->weatherLightningStateBuffer);
+    const auto block = composite.fragment.bytesAs<SimulationUniforms>(0);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(harness.counter().draws[1].instanceCount, block->weatherRainCount);
+    EXPECT_EQ(harness.counter().draws[1].vertexCount, 6u);
+    EXPECT_EQ(harness.counter().draws[2].instanceCount, block->weatherSnowCount);
 }
 
 TEST_F(RendererTest, FieldFlagIsWrittenBackOnlyForCommittedFrames)
