@@ -222,33 +222,42 @@ float cursorInfluenceAt(vec2 share)
 #endif
 
 //@shared field_theme_noise
-// Integer hashing (the same pattern on every GPU) and gradient noise.
+// Integer hashing (the same pattern on every GPU, no sine tricks) and
+// gradient noise. A few multiplies and shifts a hash: these run many times a
+// pixel.
 #ifndef FIELD_THEME_NOISE
 #define FIELD_THEME_NOISE
-uvec3 fieldThemePcg3(uvec3 v)
+uint fieldThemeMix(uint h)
 {
-    v = v * 1664525u + 1013904223u;
-    v.x += v.y * v.z;
-    v.y += v.z * v.x;
-    v.z += v.x * v.y;
-    v ^= v >> 16u;
-    v.x += v.y * v.z;
-    v.y += v.z * v.x;
-    v.z += v.x * v.y;
-    return v;
+    h ^= h >> 16u;
+    h *= 0x7feb352du;
+    h ^= h >> 15u;
+    h *= 0x846ca68bu;
+    h ^= h >> 16u;
+    return h;
+}
+
+uint fieldThemeHash(ivec2 cell, uint salt)
+{
+    uvec2 c = uvec2(cell);
+    return fieldThemeMix(c.x * 0x8da6b343u ^ c.y * 0xd8163841u ^ salt * 0xcb1ab31fu);
 }
 
 // Three values in [0, 1) for an integer cell and a salt.
 vec3 hash33(ivec2 cell, uint salt)
 {
-    uvec3 h = fieldThemePcg3(uvec3(uvec2(cell), salt));
-    return vec3(h & uvec3(0xffffffu)) / 16777216.0;
+    uint a = fieldThemeHash(cell, salt);
+    uint b = fieldThemeMix(a + 0x9e3779b9u);
+    uint c = fieldThemeMix(b + 0x9e3779b9u);
+    return vec3(uvec3(a, b, c) >> 8u) / 16777216.0;
 }
 
+// A unit vector for a lattice point, from one hash.
 vec2 noiseGradient(vec2 cell)
 {
-    float angle = hash33(ivec2(cell), 7u).x * kTau;
-    return vec2(cos(angle), sin(angle));
+    uint h = fieldThemeHash(ivec2(cell), 7u);
+    vec2 v = vec2(float(h & 0xffffu), float(h >> 16u)) / 32767.5 - 1.0;
+    return v * inversesqrt(max(dot(v, v), 1.0e-6));
 }
 
 // Gradient noise, about -0.7 ... 0.7.

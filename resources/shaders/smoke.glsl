@@ -49,13 +49,12 @@ Smoke smokeAt(vec2 p, float t, float turbulence, float clouds)
     float scale = mix(2.4, 1.3, clouds);
     float pace = 0.05 + 0.09 * turbulence;
     vec2 q = p * scale + vec2(0.02, 0.07) * t;
-    vec2 w1 = vec2(fbm(q + vec2(0.0, 0.0) + vec2(0.4, 0.0) * pace * t, 3),
-                   fbm(q + vec2(5.2, 1.3) - vec2(0.0, 0.5) * pace * t, 3));
+    vec2 w1 = vec2(fbm(q + vec2(0.4, 0.0) * pace * t, 2), fbm(q + vec2(5.2, 1.3) - vec2(0.0, 0.5) * pace * t, 2));
     float fold = 0.6 + 1.4 * turbulence;
     vec2 w2 = vec2(fbm(q + fold * w1 + vec2(1.7, 9.2) + 0.3 * pace * t, 3),
                    fbm(q + fold * w1 + vec2(8.3, 2.8) - 0.25 * pace * t, 3));
     Smoke smoke;
-    smoke.body = layeredNoise(q + fold * w2, 5, mix(0.62, 0.4, clouds)) + 0.25 * length(w2) - 0.12;
+    smoke.body = layeredNoise(q + fold * w2, 4, mix(0.62, 0.4, clouds)) + 0.25 * length(w2) - 0.12;
     smoke.curl = clamp(length(w2) * 1.3, 0.0, 1.0);
     return smoke;
 }
@@ -118,7 +117,7 @@ void main()
     vec3 pale = vec3(0.82, 0.85, 0.92);
     vec3 glowColor = vec3(1.0, 0.62, 0.38);
     float rim = amount * (1.0 - amount) * 4.0;
-    float warm = glow * (0.55 * nearCursor * (0.5 + rim) + 0.35 * stirred);
+    float warm = glow * (0.8 * nearCursor * (0.5 + rim) + 0.35 * stirred);
     vec3 folds = vec3(0.46, 0.5, 0.68);
     // The glow is the cursor's own light: the tint colours it only half.
     vec3 lamp = glowColor * mix(tint(), vec3(1.0), 0.5);
@@ -138,7 +137,7 @@ void main()
     smokeColor *= bright;
     moteAlpha = clamp(moteAlpha * min(bright, 1.5), 0.0, 1.0);
     // The cursor's light is felt in thin air too.
-    float airAlpha = clamp(glow * 0.06 * nearCursor * bright, 0.0, 0.3);
+    float airAlpha = clamp(glow * 0.12 * nearCursor * bright, 0.0, 0.4);
 
     float alpha = moteAlpha + smokeAlpha * (1.0 - moteAlpha);
     vec3 color = (moteColor * moteAlpha + smokeColor * smokeAlpha * (1.0 - moteAlpha)) / max(alpha, 1.0e-4);
