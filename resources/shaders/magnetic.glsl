@@ -473,7 +473,7 @@ Hit traceFilings(vec2 p, Filings f, float pixel)
     return hit;
 }
 
-Filings filingsForFrame(vec2 p)
+Filings filingsForFrame()
 {
     Filings f;
     f.realWorld = uniforms.magneticMode == 1u;
@@ -520,7 +520,7 @@ void main()
     vec2 p = unitPosition();
     vec2 share = screenShare();
     float pixel = 1.0 / pixelsPerUnit();
-    Filings f = filingsForFrame(p);
+    Filings f = filingsForFrame();
     Hit hit = traceFilings(p, f, pixel);
 
     vec4 filament = vec4(settingColor(uniforms.magneticFilamentColor.rgb, vec3(0.8, 0.87, 0.96)),
@@ -551,7 +551,8 @@ void main()
         // Steel: dark grey with the filings colour in its sheen; a filing
         // lying across the light's direction catches a glint.
         vec2 toLight = distance2 > 1.0e-8 ? -toCursor * inversesqrt(distance2) : vec2(0.0, -1.0);
-        float across = sqrt(max(1.0 - pow(dot(hit.direction, toLight), 2.0), 0.0));
+        float along = dot(hit.direction, toLight);
+        float across = sqrt(max(1.0 - along * along, 0.0));
         float glint = pow(across, 16.0) * (0.4 + 1.6 * light + glow);
         vec3 steel = mix(vec3(0.3, 0.31, 0.34), base, 0.3);
         color = steel * (0.5 + 0.5 * hit.shade + 0.9 * light + 0.5 * glow + stirred + 0.4 * window)
