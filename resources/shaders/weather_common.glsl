@@ -240,10 +240,12 @@ float weatherCloudTarget(vec2 uv)
     float body = weatherFbm(p + (warp - 0.5) * turbulence + vec2(0.0, evolve * 0.5), 5, 47u);
     // Clouds gather under the top of the display; full coverage fills it.
     float reach = 0.22 + 1.1 * coverage;
-    float aloft = 1.0 - smoothstep(0.0, reach, uv.y);
+    // A ragged cloud base, not a ruled line.
+    float y = uv.y + (weatherFbm(p.x * 0.9 + 11.0, 3, 53u) - 0.5) * 0.5 * reach;
+    float aloft = 1.0 - smoothstep(0.0, reach, y);
     float threshold = mix(0.62, 0.22, coverage);
     float density = smoothstep(threshold, threshold + 0.28, body + 0.2 * aloft - 0.06);
-    float hang = mix(1.0 - smoothstep(reach * 0.45, reach, uv.y), 1.0, smoothstep(0.7, 1.0, coverage));
+    float hang = mix(1.0 - smoothstep(reach * 0.45, reach, y), 1.0, smoothstep(0.7, 1.0, coverage));
     // Thick cover leaves no clear sky between the clouds, only thinner mist.
     float mist = smoothstep(0.45, 1.0, coverage) * (0.25 + 0.2 * body);
     return clamp(max(density, mist) * hang, 0.0, 1.0);

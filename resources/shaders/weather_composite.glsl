@@ -124,20 +124,18 @@ float sunReach()
     return exp(-pow(d / sunRadius(), 2.0) * 2.2 / (0.15 + 0.85 * softness));
 }
 
+// The sun's halo and the warm scatter round it, behind the clouds.
 void drawSun()
 {
     vec2 offset = frame.p - sunPoint();
     float d = length(offset);
     float radius = sunRadius();
     float softness = weatherSetting(uniforms.weatherSunSoftness, 0.02, 2.0, 0.82);
-    float intensity = weatherSetting(uniforms.weatherSunIntensity, 0.0, 4.0, 0.75);
     float brightness = weatherSetting(uniforms.weatherSunBrightness, 0.0, 4.0, 1.0);
     vec3 colour = sunColour();
 
-    // The disc: a fifth of the lit area, its rim softer with the softness.
+    // The disc itself is drawn after the clouds (drawSunThroughClouds).
     float core = radius * 0.2;
-    float edge = frame.pixel * 1.5 + core * 0.3 * softness;
-    float disc = 1.0 - smoothstep(core - edge, core + edge, d);
     // Faint slow rays in the halo.
     float angle = atan(offset.y, offset.x);
     float time = weatherTime();
@@ -146,7 +144,7 @@ void drawSun()
     // The wide scatter that warms the sky around it.
     float scatter = exp(-d / (radius * (1.5 + 2.0 * softness)));
 
-    glow(colour * (disc * intensity * 1.4 + halo * brightness * 0.5 + scatter * brightness * 0.16));
+    glow(colour * (halo * brightness * 0.5 + scatter * brightness * 0.16));
 }
 
 // The sun's disc as it shines through the clouds in front of it: dimmed by
@@ -164,9 +162,10 @@ void drawSunThroughClouds()
 {
     float intensity = weatherSetting(uniforms.weatherSunIntensity, 0.0, 4.0, 0.75);
     float through = exp(-cloudCover * 2.2);
-    // The hot centre is nearly white.
-    vec3 light = mix(sunColour(), vec3(1.0, 0.98, 0.94), 0.45) * sunDisc() * intensity * 1.2 * through;
-    glow(light);
+    // The disc is hot, nearly white at its centre.
+    float d = length(frame.p - sunPoint()) / (sunRadius() * 0.2);
+    vec3 colour = mix(sunColour(), vec3(1.0, 0.98, 0.94), 0.5 * (1.0 - clamp(d, 0.0, 1.0)));
+    glow(colour * sunDisc() * intensity * 1.6 * through);
 }
 
 // ---- Clouds ----
@@ -201,6 +200,9 @@ void drawClouds()
     // of thick cloud darker.
     float top = clamp(0.55 + 1.4 * (field - fieldAbove), 0.0, 1.0);
     float shade = mix(0.74, 1.06, top) * mix(1.0, 0.84, smoothstep(0.55, 1.0, density));
+    // Billows inside the cloud body catch more or less of the light.
+    float billow = weatherFbm(cloudSpace * vec2(3.2, 6.4) + 4.0, 4, 73u);
+    shade *= 0.72 + 0.5 * billow;
     vec3 lit = colour * brightness * shade;
     lit += colour * glowAmount * (0.45 * rim + 0.15);
     if (sunOn()) {
@@ -459,7 +461,7 @@ void drawSettledSnow()
 {
     // The snow's surface is the half-full line of the settled snow picture,
     // roughened so it does not follow the cells.
-    float rough = (weatherFbm(vec2(frame.p.x * 38.0, 0.5), 3, 97u) - 0.5) * 0.014;
+    float rough = (weatherFbm(vec2(frame.p.x * 20.0, 0.5), 3, 97u) - 0.5) * 0.012;
     vec2 at = frame.uv + vec2(0.0, rough);
     float here = weatherUnit(texture(settledSnow, at).r);
     float snow = smoothstep(0.4, 0.6, here);

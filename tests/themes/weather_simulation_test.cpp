@@ -814,7 +814,7 @@ TEST_F(WeatherSimulationTest, EachLookDrawsItsWeather)
     const auto& fog = pictures["fog"];
     const auto at = [&](double x, double y) { return fog[std::size_t(y * height) * width + std::size_t(x * width)]; };
     const Bgra disc = at(0.72, 0.22);
-    EXPECT_GT(std::min({disc.r, disc.g, disc.b}), 220) << disc;
+    EXPECT_GT(std::min({disc.r, disc.g, disc.b}), 200) << disc;
     const auto warmth = [](const Bgra& p) { return int(p.r) - int(p.b); };
     EXPECT_GT(warmth(at(0.72 + 0.1, 0.22)), warmth(at(0.1, 0.8)) + 10);
 }
