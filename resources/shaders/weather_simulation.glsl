@@ -252,7 +252,7 @@ void main()
     float reach = 8.0 / float(max(size.y, 1));
     float reach2 = reach * reach;
 
-    uint phase = uint(max(weatherTime(), 0.0) * 60.0) % kStride;
+    uint phase = uint(mod(max(weatherTime(), 0.0) * 60.0, float(kStride)));
     float density = 0.0;
     uint flakeCount = min(snowCount, uint(flakes.length()));
     for (uint i = phase; i < flakeCount; i += kStride) {
