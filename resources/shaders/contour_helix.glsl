@@ -52,7 +52,8 @@ vec3 shadeTube(vec3 color, float across, float depth, float depthShading)
 {
     float body = sqrt(max(1.0 - across * across, 0.0));
     float diffuse = 0.35 + 0.65 * body;
-    float highlight = exp(-pow((across + 0.38) * 3.2, 2.0)) * 0.75;
+    float lit = (across + 0.38) * 3.2;
+    float highlight = exp(-lit * lit) * 0.75;
     float distanceShade = 1.0 - clamp(depthShading * 0.32 * (1.0 - depth), 0.0, 0.9);
     return (color * diffuse + vec3(highlight) * (0.4 + 0.6 * distanceShade)) * distanceShade;
 }
@@ -103,7 +104,7 @@ void main()
 
     // A nearer camera shows the helix larger and with more depth.
     float zoom = 1.5 / (1.0 + cameraDistance);
-    float perspective = 0.32 / (0.3 + cameraDistance);
+    float perspective = min(0.32 / (0.3 + cameraDistance), 0.7);
 
     vec2 centre = (place / 2.4 + 0.5) * size;
     vec2 q = (gl_FragCoord.xy - centre) / unit / zoom;

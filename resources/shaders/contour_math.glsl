@@ -61,6 +61,7 @@ void main()
     float t = animationTime();
 
     float curveScale = setting(uniforms.mathScale, 0.0, 4.0, 0.85);
+    // The line width carries the thickness setting (twice it, never below 0.3).
     float thickness = setting(uniforms.lineWidth, 0.05, 10.0, 0.4);
     float contrast = setting(uniforms.mathContrast, 0.1, 6.0, 1.2);
     float flow = setting(uniforms.mathFlowSpeed, -20.0, 20.0, 1.0);

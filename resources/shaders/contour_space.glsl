@@ -219,7 +219,10 @@ void main()
             float layerDepth = fract(float(i) / float(sky.layers) + sky.depthTravel + 0.13);
             // Layers nearer the camera spread out from the centre as it moves.
             float zoom = exp2(layerDepth * 2.0 - 1.0);
-            vec2 layerP = (skyP - vec2(0.5 * aspect, 0.5)) / zoom + vec2(0.5 * aspect, 0.5) - look * layerDepth;
+            // The sky drifts slowly past the hole, nearer layers faster, so
+            // stars slide behind it and are bent into arcs on the way.
+            vec2 drift = vec2(0.006, 0.0022) * t * (0.35 + layerDepth);
+            vec2 layerP = (skyP - vec2(0.5 * aspect, 0.5)) / zoom + vec2(0.5 * aspect, 0.5) - look * layerDepth - drift;
             background += starLayer(layerP, layerDepth, float(i) * 7.3 + 1.0, sky, streak,
                                     clock, pixel / zoom) * lineBrightness() * 0.9;
         }
@@ -237,12 +240,12 @@ void main()
     float lifted = sign(local.y) * max(abs(local.y) - spread, 0.0);
     vec2 diskP = vec2(local.x, lifted / hole.tilt);
     float rho = length(diskP) / rs;
-    float angle = atan(diskP.y, diskP.x);
+    float angle = atan(diskP.y, diskP.x + 1.0e-7);   // atan(0, 0) is undefined
     vec3 diskLight = vec3(0.0);
     float diskCover = 0.0;
     if (rho > hole.inner * 0.8 && rho < hole.outer * 1.2) {
         float radial01 = clamp((rho - hole.inner) / (hole.outer - hole.inner), 0.0, 1.0);
-        float edges = smoothstep(hole.inner * 0.92, hole.inner * 1.1, rho) * (1.0 - smoothstep(hole.outer * 0.7, hole.outer * 1.05, rho));
+        float edges = smoothstep(hole.inner * 0.92, hole.inner * 1.1 + 1.0e-3, rho) * (1.0 - smoothstep(hole.outer * 0.7, hole.outer * 1.05, rho));
         // Kepler: the inner gas turns fastest. Differential turning would
         // wind the pattern ever tighter, so two copies, each turned through
         // one short cycle, take turns (a flow-map cross-fade).
@@ -274,8 +277,9 @@ void main()
     // shadow (and, fainter, under it), hugging the photon ring.
     float arcRadius = rs * (1.1 + 0.3 * hole.arcThickness);
     float arcWidth = rs * (0.05 + 0.3 * hole.arcThickness);
-    float arcBand = exp(-pow((r - arcRadius) / arcWidth, 2.0));
-    float around = atan(fromHole.x, -fromHole.y);   // 0 straight up
+    float arcOffset = (r - arcRadius) / arcWidth;
+    float arcBand = exp(-arcOffset * arcOffset);
+    float around = atan(fromHole.x, 1.0e-7 - fromHole.y);   // 0 straight up
     float arcSwirl = fbm(vec2(around * 2.5 + t * hole.spin * 0.8, r / rs * 4.0), 3) * hole.turbulence;
     float overTop = smoothstep(-0.2, 0.8, -local.y / rs);
     vec3 arcLight = glowColor(temperature + 0.2) * arcBand * clamp(0.7 + 0.6 * arcSwirl, 0.2, 1.5)
@@ -283,7 +287,8 @@ void main()
 
     // Photon ring: a thin, bright circle just outside the shadow.
     float ringWidth = rs * 0.03 + pixel * 1.2;
-    float photon = exp(-pow((r - rs * 1.03) / ringWidth, 2.0)) * hole.ring * 0.3;
+    float ringOffset = (r - rs * 1.03) / ringWidth;
+    float photon = exp(-ringOffset * ringOffset) * hole.ring * 0.3;
     vec3 ringLight = glowColor(temperature + 0.35) * photon;
 
     // Bloom: the disk and ring bleed a wide, soft light around the hole.

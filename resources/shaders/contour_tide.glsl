@@ -155,7 +155,7 @@ void main()
     // the water's depth; the surf zone then spends its energy at a rate
     // set by the shoreline damping.
     float waveHeight = sea.amplitude * 0.05 * (0.55 + 0.45 * sets);
-    float breakDepth = waveHeight / max(sea.foamThreshold, 0.05);
+    float breakDepth = waveHeight / max(sea.foamThreshold, 0.05) + 1.0e-4; // never 0: it bounds smoothsteps
     float inSurf = (1.0 - smoothstep(breakDepth * 0.8, breakDepth * 1.2, depth)) * step(0.0, depth);
     float spent = exp(-sea.damping * 2.5 * (1.0 - clamp(depth / max(breakDepth, 1.0e-4), 0.0, 1.0)));
 
@@ -200,7 +200,7 @@ void main()
     float crestWidth = 0.04 + 0.07 * lineWidth;
     float broken = smoothstep(-0.3, 0.3, fbm(vec2(p.x * 4.0 - driftTravel * 3.0, fromShore * 14.0 + 3.0), 2));
     float crestLine = smoothstep(1.0 - crestWidth, 1.0, crest) * (0.35 + 0.65 * sets) * broken;
-    float lineVisibility = (1.0 - smoothstep(0.05, 0.45, depth)) * smoothstep(breakDepth, breakDepth * 2.0, depth);
+    float lineVisibility = (1.0 - smoothstep(0.05, 0.38, depth)) * smoothstep(breakDepth, breakDepth * 2.0, depth);
     color += vec3(0.85, 0.95, 1.0) * crestLine * lineVisibility * brightness * 1.2;
 
     // Foam. Whitewater trails each breaking crest through the surf zone; a
@@ -215,8 +215,8 @@ void main()
         float lace = smoothstep(-0.1, 0.35, fbm(foamP, 3) + 0.3 * gradientNoise(foamP * 2.7));
         float behindCrest = fract((phase1 - 0.4) / kTau);
         float trail = exp(-behindCrest * 5.0) * smoothstep(0.0, 0.03, behindCrest + 0.03);
-        float whitewater = inSurf * (0.3 + 0.7 * spent) * trail * (0.35 + 0.65 * lace) * 1.3;
-        float edgeWidth = 0.003 + 0.0025 * sea.amplitude;
+        float whitewater = inSurf * (0.3 + 0.7 * spent) * trail * (0.35 + 0.65 * lace) * 1.9;
+        float edgeWidth = 0.004 + 0.003 * sea.amplitude;
         float edgeFoam = exp(-abs(depth) / edgeWidth) * (0.65 + 0.35 * sets) * (0.5 + 0.5 * lace);
         float belowEdge = max(p.y - edge, 0.0);
         wet = step(edge, p.y) * (1.0 - smoothstep(wetReach - 0.03, wetReach, p.y));
