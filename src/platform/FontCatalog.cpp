@@ -83,7 +83,7 @@ FontSet listWhere(const std::vector<std::pair<const char*, QString>>& conditions
         const QByteArray utf8 = value.toUtf8();
         FcPatternAddString(pattern.get(), object, reinterpret_cast<const FcChar8*>(utf8.constData()));
     }
-    ObjectSet objects(FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, nullptr));
+    ObjectSet objects(FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, nullptr));
     if (!objects)
         return nullptr;
     return FontSet(FcFontList(nullptr, pattern.get(), objects.get()));
@@ -102,6 +102,18 @@ QString familyNamed(FcPattern* pattern, const QString& wanted)
     }
 }
 
+// The face a listed font is: its names, weight and slant.
+FontFace faceOf(FcPattern* font)
+{
+    FontFace face{stringOf(font, FC_FAMILY), stringOf(font, FC_STYLE), stringOf(font, FC_POSTSCRIPT_NAME)};
+    int weight = FC_WEIGHT_REGULAR;
+    if (FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) == FcResultMatch)
+        face.weight = std::clamp(FcWeightToOpenType(weight), 1, 1000);
+    int slant = FC_SLANT_ROMAN;
+    face.italic = FcPatternGetInteger(font, FC_SLANT, 0, &slant) == FcResultMatch && slant != FC_SLANT_ROMAN;
+    return face;
+}
+
 std::optional<FontFace> installedFamily(const QString& family)
 {
     FontSet fonts = listWhere({{FC_FAMILY, family}});
@@ -115,8 +127,7 @@ std::optional<FontFace> installedPostScriptName(const QString& name)
     FontSet fonts = listWhere({{FC_POSTSCRIPT_NAME, name}});
     if (!fonts || fonts->nfont < 1)
         return std::nullopt;
-    FcPattern* font = fonts->fonts[0];
-    return FontFace{stringOf(font, FC_FAMILY), stringOf(font, FC_STYLE), stringOf(font, FC_POSTSCRIPT_NAME)};
+    return faceOf(fonts->fonts[0]);
 }
 
 std::optional<FontFace> installedAlias(const QString& name)
@@ -130,8 +141,12 @@ std::optional<FontFace> installedAlias(const QString& name)
         const QString style = QString::fromUtf8(alias.styleName);
         if (!style.isEmpty()) {
             FontSet styled = listWhere({{FC_FAMILY, face->family}, {FC_STYLE, style}});
-            if (styled && styled->nfont > 0)
-                face->styleName = style;
+            if (styled && styled->nfont > 0) {
+                const QString family = face->family;
+                face = faceOf(styled->fonts[0]);
+                face->family = family;
+                face->postScriptName.clear();
+            }
         }
         return face;
     }
@@ -194,8 +209,11 @@ std::optional<QFont> FontCatalog::font(const QString& name, qreal pointSize)
 QFont FontCatalog::fontFor(const FontFace& face, qreal pointSize)
 {
     QFont font(face.family);
-    if (!face.styleName.isEmpty())
+    if (!face.styleName.isEmpty()) {
+        font.setWeight(QFont::Weight(face.weight));
+        font.setItalic(face.italic);
         font.setStyleName(face.styleName);
+    }
     font.setPointSizeF(pointSize);
     return font;
 }
@@ -220,7 +238,7 @@ std::vector<FontFace> FontCatalog::installedFaces()
             return faces;
         for (int i = 0; i < fonts->nfont; ++i) {
             FcPattern* font = fonts->fonts[i];
-            FontFace face{stringOf(font, FC_FAMILY), stringOf(font, FC_STYLE), stringOf(font, FC_POSTSCRIPT_NAME)};
+            FontFace face = faceOf(font);
             if (!face.postScriptName.isEmpty() && !face.family.isEmpty())
                 faces.push_back(std::move(face));
         }

@@ -28,6 +28,8 @@ struct FontFace {
     QString family;         // as installed, e.g. "Liberation Serif"
     QString styleName;      // e.g. "Bold Italic"; empty: the family's regular face
     QString postScriptName; // empty when the name was a family name
+    int weight = 400;       // OpenType weight (Qt's QFont::Weight scale): 400 regular, 700 bold
+    bool italic = false;
 
     friend bool operator==(const FontFace&, const FontFace&) = default;
 };

@@ -6,6 +6,7 @@
 // are and answers every setting the neon record sends.
 
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 
 #include <gmock/gmock.h>
@@ -60,6 +61,318 @@ std::vector<Bgra> renderAt(RenderHarness& harness, const SettingsSnapshot& setti
         harness.renderer().commandQueue()->waitUntilIdle();
     }
     return harness.readBack();
+}
+
+double visibleShare(const std::vector<Bgra>& pixels)
+{
+    const auto visible = std::count_if(pixels.begin(), pixels.end(), [](const Bgra& px) { return px.a > 8; });
+    return pixels.empty() ? 0.0 : double(visible) / double(pixels.size());
+}
+
+double differingShare(const std::vector<Bgra>& a, const std::vector<Bgra>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 1.0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        differing += (std::abs(a[i].r - b[i].r) > 3 || std::abs(a[i].g - b[i].g) > 3 || std::abs(a[i].b - b[i].b) > 3
+                      || std::abs(a[i].a - b[i].a) > 3)
+                         ? 1
+                         : 0;
+    }
+    return double(differing) / double(a.size());
+}
+
+std::vector<std::uint8_t> textureBytes(const gpu::Texture& texture)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(texture.width()) * texture.height() * 4);
+    texture.getBytes(bytes.data(), std::size_t(texture.width()) * 4,
+                     gpu::Region::make2D(0, 0, texture.width(), texture.height()), 0);
+    return bytes;
+}
+
+// ---- The text -------------------------------------------------------------
+
+TEST(SignText, PreparesTrimmedTextOfAtMost56Characters)
+{
+    const QString flag = QStringLiteral("\U0001F1EB\U0001F1F7");
+    const QString eighty = QString(QStringLiteral("0123456789")).repeated(8);
+    struct Case {
+        const char* name;
+        QString text;
+        QString prepared;
+    };
+    const Case cases[] = {
+        {"empty", QString(), QStringLiteral("FLUID FIELD")},
+        {"only blanks and breaks", QStringLiteral("  \n\t \r\n"), QStringLiteral("FLUID FIELD")},
+        {"trimmed at both ends", QStringLiteral("  Open late \n"), QStringLiteral("Open late")},
+        {"80 characters keep their first 56", eighty, eighty.left(56)},
+        {"56 exactly", eighty.left(56), eighty.left(56)},
+        {"user-perceived characters: flags", flag.repeated(60), flag.repeated(56)},
+        {"user-perceived characters: accents", QStringLiteral("e\u0301").repeated(60),
+         QStringLiteral("e\u0301").repeated(56)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SignText::prepare(c.text), c.prepared);
+    }
+}
+
+TEST(SignText, SizesAreKeptTo24Through180Points)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, float> cases[] = {{12.0f, 24.0f}, {24.0f, 24.0f}, {140.0f, 140.0f}, {180.0f, 180.0f},
+                                             {400.0f, 180.0f}, {nan, 24.0f}, {-inf, 24.0f}, {inf, 180.0f}};
+    for (const auto& [size, expected] : cases)
+        EXPECT_EQ(SignText::pointSize(size), expected) << size;
+}
+
+// Rows and columns of a sign picture that hold ink.
+QRect inkBounds(const QImage& image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 40)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+TEST(SignText, DrawsWhiteCentredTextOnTransparent)
+{
+    const QImage sign = SignText::draw(1024, 256, QStringLiteral("DejaVu Sans"), QStringLiteral("HH"), 120.0f);
+    ASSERT_EQ(sign.size(), QSize(1024, 256));
+    EXPECT_EQ(qAlpha(sign.pixel(0, 0)), 0);
+    const QRect ink = inkBounds(sign);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.center().x(), 512, 6) << "centred across";
+    // Capital letters sit above the line box's middle, which lies 2 pixels
+    // below the picture's middle.
+    EXPECT_LT(ink.top(), 128);
+    EXPECT_GT(ink.bottom(), 128);
+    const QRgb inside = sign.pixel(ink.left() + 3, ink.center().y());
+    EXPECT_EQ(qRed(inside), qAlpha(inside)) << "white, premultiplied";
+    // A longer text is cut at the tail rather than spilling over.
+    const QImage wide = SignText::draw(1024, 256, QStringLiteral("DejaVu Sans"),
+                                       QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), 180.0f);
+    const QRect wideInk = inkBounds(wide);
+    EXPECT_GE(wideInk.left(), 0);
+    EXPECT_LE(wideInk.right(), 1023);
+    EXPECT_GT(wideInk.width(), 800);
+}
+
+TEST(SignText, UnknownOrEmptyFontNamesDrawInTheBoldSansSerif)
+{
+    const QFont fallback = platform::FontCatalog::systemFont(100.0f, QFont::Bold);
+    for (const QString& name : {QString(), QStringLiteral("Nonexistent Sign Face"), QStringLiteral("sans-serif")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QFont font = SignText::font(name, 100.0f);
+        EXPECT_EQ(QFontInfo(font).family(), QFontInfo(fallback).family());
+        EXPECT_TRUE(QFontInfo(font).bold());
+    }
+    EXPECT_EQ(QFontInfo(SignText::font(QStringLiteral("TimesNewRomanPSMT"), 100.0f)).family(),
+              QStringLiteral("Liberation Serif"));
+}
+
+// ---- The engine -----------------------------------------------------------
+
+class NeonEngineTest : public ::testing::Test {
+protected:
+    NeonTheme& engine() { return const_cast<NeonTheme&>(*harness.renderer().themeEngines().neon); }
+
+    void update(const SettingsSnapshot& settings) { engine().updateResources(settings); }
+
+    RenderHarness harness{96, 48};
+};
+
+TEST_F(NeonEngineTest, StartsWithTheWhiteFallbackAndAnEmptyKey)
+{
+    EXPECT_EQ(engine().textTexture()->width(), 1u);
+    EXPECT_EQ(textureBytes(*engine().textTexture()), (std::vector<std::uint8_t>{255, 255, 255, 255}));
+    EXPECT_EQ(engine().currentKey(), NeonTheme::TextKey{});
+}
+
+TEST_F(NeonEngineTest, RedrawsOnlyWhenThePreparedTextFontOrSizeChanges)
+{
+    SettingsSnapshot settings = neonSettings();
+    settings.neon.text = QString(QStringLiteral("abcdefghij")).repeated(8);
+    update(settings);
+    EXPECT_EQ(engine().drawCount(), 1);
+    const auto drawn = engine().textTexture();
+    EXPECT_EQ(drawn->width(), 1024u);
+    EXPECT_EQ(drawn->height(), 256u);
+
+    struct Step {
+        const char* name;
+        void (*change)(NeonParameters&);
+        bool redraws;
+    };
+    const Step steps[] = {
+        {"the same settings again (a second display)", [](NeonParameters&) {}, false},
+        {"the 60th character", [](NeonParameters& n) { n.text[59] = QChar(u'Z'); }, false},
+        {"spaces around the text", [](NeonParameters& n) { n.text = QStringLiteral("  ") + n.text + QStringLiteral(" \n"); },
+         false},
+        {"the 10th character", [](NeonParameters& n) { n.text[9 + 2] = QChar(u'Z'); }, true},
+        {"the font name", [](NeonParameters& n) { n.fontName = QStringLiteral("DejaVu Sans"); }, true},
+        {"the size", [](NeonParameters& n) { n.fontSize = 90.0f; }, true},
+        {"a flicker setting", [](NeonParameters& n) { n.flickerAmount = 0.9f; }, false},
+        {"the wire style", [](NeonParameters& n) { n.wireStyle = NeonWireStyle::lattice; }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int before = engine().drawCount();
+        step.change(settings.neon);
+        update(settings);
+        EXPECT_EQ(engine().drawCount(), before + (step.redraws ? 1 : 0));
+    }
+}
+
+TEST_F(NeonEngineTest, SizesBelowTheFloorRedrawTheSamePicture)
+{
+    SettingsSnapshot settings = neonSettings();
+    settings.neon.fontSize = 12.0f;
+    update(settings);
+    const auto at12 = textureBytes(*engine().textTexture());
+    settings.neon.fontSize = 13.0f;
+    update(settings);
+    EXPECT_EQ(engine().drawCount(), 2);
+    EXPECT_EQ(textureBytes(*engine().textTexture()), at12);
+    settings.neon.fontSize = 24.0f;
+    update(settings);
+    EXPECT_EQ(textureBytes(*engine().textTexture()), at12);
+}
+
+TEST_F(NeonEngineTest, ASizeThatIsNotANumberDrawsOnceNotEveryFrame)
+{
+    SettingsSnapshot settings = neonSettings();
+    settings.neon.fontSize = std::numeric_limits<float>::quiet_NaN();
+    for (int frame = 0; frame < 5; ++frame)
+        update(settings);
+    EXPECT_EQ(engine().drawCount(), 1);
+    EXPECT_EQ(engine().textTexture()->width(), 1024u);
+}
+
+TEST_F(NeonEngineTest, BlankTextDrawsTheDefaultWordsAndUnknownFontsTheBoldSansSerif)
+{
+    SettingsSnapshot blank = neonSettings();
+    blank.neon.text = QStringLiteral(" \n ");
+    blank.neon.fontName = QStringLiteral("Nonexistent Sign Face");
+    ASSERT_NO_THROW(update(blank));
+    EXPECT_EQ(engine().currentKey().text, QStringLiteral("FLUID FIELD"));
+    const auto fallbackFont = textureBytes(*engine().textTexture());
+
+    SettingsSnapshot spelled = blank;
+    spelled.neon.text = QStringLiteral("FLUID FIELD");
+    spelled.neon.fontName = QString();
+    update(spelled);
+    EXPECT_EQ(textureBytes(*engine().textTexture()), fallbackFont);
+
+    spelled.neon.fontName = QStringLiteral("DejaVu Serif");
+    update(spelled);
+    EXPECT_NE(textureBytes(*engine().textTexture()), fallbackFont);
+}
+
+// ---- The sign on the GPU --------------------------------------------------
+
+TEST_F(NeonEngineTest, DefaultSettingsDrawAGlowingSignAcrossTheMiddle)
+{
+    const auto frame = renderAt(harness, neonSettings(), 2.0f, 2);
+    ASSERT_EQ(frame.size(), 96u * 48u);
+    EXPECT_GT(visibleShare(frame), 0.05);
+    // Light gathers in the sign's band; the top and bottom rows stay dark.
+    double band = 0, edges = 0;
+    for (std::uint32_t y = 0; y < 48; ++y)
+        for (std::uint32_t x = 0; x < 96; ++x) {
+            const Bgra px = harness.pixelAt(x, y);
+            const double light = px.r + px.g + px.b;
+            if (y >= 16 && y < 32)
+                band += light;
+            else if (y < 4 || y >= 44)
+                edges += light;
+        }
+    EXPECT_GT(band, 10.0 * (edges + 1.0));
+    EXPECT_EQ(engine().currentKey().text, QStringLiteral("Halcyonite"));
+}
+
+TEST(NeonSettings, EverySettingChangesThePicture)
+{
+    using Change = void (*)(SettingsSnapshot&);
+    struct Case {
+        const char* name;
+        Change change;
+    };
+    const Case cases[] = {
+        {"text", [](SettingsSnapshot& s) { s.neon.text = QStringLiteral("Open"); }},
+        {"font", [](SettingsSnapshot& s) { s.neon.fontName = QStringLiteral("DejaVu Sans Mono"); }},
+        {"font size", [](SettingsSnapshot& s) { s.neon.fontSize = 70.0f; }},
+        {"flicker off", [](SettingsSnapshot& s) { s.neon.flickerEnabled = false; }},
+        {"flicker amount", [](SettingsSnapshot& s) { s.neon.flickerAmount = 1.0f; }},
+        {"glow", [](SettingsSnapshot& s) { s.neon.glowIntensity = 2.0f; }},
+        {"tube thickness", [](SettingsSnapshot& s) { s.neon.tubeThickness = 2.5f; }},
+        {"pulse speed", [](SettingsSnapshot& s) { s.neon.pulseSpeed = 2.3f; }},
+        {"jitter", [](SettingsSnapshot& s) { s.neon.jitterAmount = 1.0f; }},
+        {"scanlines", [](SettingsSnapshot& s) { s.neon.scanlineAmount = 1.0f; }},
+        {"dual rails", [](SettingsSnapshot& s) { s.neon.wireStyle = NeonWireStyle::dual; }},
+        {"lattice", [](SettingsSnapshot& s) { s.neon.wireStyle = NeonWireStyle::lattice; }},
+        {"wire thickness",
+         [](SettingsSnapshot& s) {
+             s.neon.wireStyle = NeonWireStyle::dual;
+             s.neon.wireThickness = 3.0f;
+         }},
+        {"wire colour mix",
+         [](SettingsSnapshot& s) {
+             s.neon.wireStyle = NeonWireStyle::lattice;
+             s.neon.wireColorMix = 0.0f;
+         }},
+        {"floating",
+         [](SettingsSnapshot& s) {
+             s.neon.floatingEnabled = true;
+             s.neon.floatingAmplitude = 0.4f;
+         }},
+        {"float speed",
+         [](SettingsSnapshot& s) {
+             s.neon.floatingEnabled = true;
+             s.neon.floatingSpeed = 1.7f;
+         }},
+        {"sway",
+         [](SettingsSnapshot& s) {
+             s.neon.rotationEnabled = true;
+             s.neon.rotationAmount = 0.4f;
+         }},
+        {"sway speed",
+         [](SettingsSnapshot& s) {
+             s.neon.rotationEnabled = true;
+             s.neon.rotationSpeed = 1.5f;
+         }},
+        {"angle", [](SettingsSnapshot& s) { s.neon.staticAngle = 0.3f; }},
+        {"tint", [](SettingsSnapshot& s) { s.tint = {0.2f, 0.9f, 1.0f}; }},
+        {"colour brightness", [](SettingsSnapshot& s) { s.lineBrightness = 0.8f; }},
+    };
+    auto draw = [](const SettingsSnapshot& settings) {
+        RenderHarness harness(128, 64);
+        return renderAt(harness, settings, 2.37f, 1);
+    };
+    SettingsSnapshot base = neonSettings();
+    base.neon.flickerAmount = 0.6f;
+    base.neon.wireThickness = 1.0f;
+    base.neon.wireColorMix = 0.8f;
+    const auto baseFrame = draw(base);
+    EXPECT_EQ(baseFrame, draw(base)) << "drawing is repeatable, so a difference is the setting's";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsSnapshot changed = base;
+        c.change(changed);
+        // Flicker and pulse act over time: look at a stretch of frames.
+        double differing = 0;
+        for (float time : {2.37f, 3.11f, 4.73f}) {
+            RenderHarness a(128, 64), b(128, 64);
+            differing = std::max(differing, differingShare(renderAt(a, base, time), renderAt(b, changed, time)));
+            if (differing > 0.002)
+                break;
+        }
+        EXPECT_GT(differing, 0.002);
+    }
 }
 
 TEST(NeonScreenshot, DrawsTheDesktopPicture)
