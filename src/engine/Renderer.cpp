@@ -18,6 +18,7 @@
 #include "platform/gpu/RenderCommandEncoder.h"
 #include "settings/SettingsSnapshot.h"
 #include "themes/AsciiTheme.h"
+#include "themes/LiquidGlassTheme.h"
 #include "themes/WeatherTheme.h"
 
 namespace halcyonite {
@@ -137,12 +138,13 @@ MathCurve Renderer::mathCurve(const FrameContext& frame)
 
 ThemeImageMetrics Renderer::themeImageMetrics() const
 {
-    // The liquid glass engine reports its image size here once it is built.
     ThemeImageMetrics metrics;
     const auto& size = m_engines.ascii->imageSize();
     const auto& levels = m_engines.ascii->imageLevels();
     metrics.asciiImageSize = {size[0], size[1]};
     metrics.asciiImageLevels = {levels[0], levels[1], levels[2], 0.0f};
+    const auto glassSize = m_engines.liquidGlass->imageSize();
+    metrics.liquidGlassImageSize = {glassSize[0], glassSize[1]};
     return metrics;
 }
 

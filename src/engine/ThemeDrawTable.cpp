@@ -4,6 +4,8 @@
 #include "engine/ThemeEngines.h"
 #include "themes/AsciiTheme.h"
 #include "themes/ContourTheme.h"
+#include "themes/GlyphTheme.h"
+#include "themes/LiquidGlassTheme.h"
 #include "themes/MagneticTheme.h"
 #include "themes/NeonTheme.h"
 #include "themes/NetTheme.h"
@@ -47,6 +49,19 @@ std::shared_ptr<gpu::Texture> asciiPicture(const ThemeEngines& e, const SharedFi
     return e.ascii->imageTexture();
 }
 
+std::shared_ptr<gpu::Texture> glyphPicture(const ThemeEngines& e, const SharedFieldResources&)
+{
+    return e.glyph->glyphTexture();
+}
+std::shared_ptr<gpu::Texture> wallpaperImage(const ThemeEngines& e, const SharedFieldResources&)
+{
+    return e.liquidGlass->imageTexture();
+}
+std::shared_ptr<gpu::Texture> lensSymbol(const ThemeEngines& e, const SharedFieldResources&)
+{
+    return e.liquidGlass->symbolTexture();
+}
+
 std::shared_ptr<gpu::Texture> snowVeil(const ThemeEngines&, const SharedFieldResources& r)
 {
     return r.weatherPrecipTexture;
@@ -85,9 +100,9 @@ constexpr std::array<ThemeDraw, EnumTraits<FluidTheme>::cases.size()> kThemeDraw
      ThemeDrawKind::helixInstances},
     noDraw(FluidTheme::garden, false),
     {FluidTheme::space, false, [](const ThemeEngines& e) { return e.contour->spaceRenderPipeline(); }, {}},
-    // The liquid glass engine is not built yet (textures: image, field,
-    // force, window, symbol).
-    noDraw(FluidTheme::liquidGlass, true),
+    {FluidTheme::liquidGlass, true, [](const ThemeEngines& e) { return e.liquidGlass->renderPipeline(); },
+     Textures{wallpaperImage, field, force, window, lensSymbol}, ThemeDrawKind::fullScreen,
+     [](ThemeEngines& e, const SettingsSnapshot& s) { e.liquidGlass->updateResources(s); }},
     {FluidTheme::tide, true, [](const ThemeEngines& e) { return e.contour->tideRenderPipeline(); }, kFieldWindow},
     {FluidTheme::neon, true, [](const ThemeEngines& e) { return e.neon->renderPipeline(); },
      Textures{field, window, signText}, ThemeDrawKind::fullScreen, nullptr,
@@ -96,9 +111,9 @@ constexpr std::array<ThemeDraw, EnumTraits<FluidTheme>::cases.size()> kThemeDraw
     {FluidTheme::smoke, true, [](const ThemeEngines& e) { return e.smoke->renderPipeline(); }, kFieldForceWindow},
     {FluidTheme::magnetic, true, [](const ThemeEngines& e) { return e.magnetic->renderPipeline(); },
      kFieldForceWindowCursor},
-    // The glyph engine is not built yet (field, force, window, glyph;
-    // refreshed in the pass).
-    noDraw(FluidTheme::glyphs, true),
+    {FluidTheme::glyphs, true, [](const ThemeEngines& e) { return e.glyph->renderPipeline(); },
+     Textures{field, force, window, glyphPicture}, ThemeDrawKind::fullScreen, nullptr,
+     [](ThemeEngines& e, const SettingsSnapshot& s) { e.glyph->updateResources(s); }},
     {FluidTheme::ascii, true, [](const ThemeEngines& e) { return e.ascii->renderPipeline(); },
      Textures{field, force, characterAtlas, asciiPicture}, ThemeDrawKind::fullScreen,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.ascii->updateResources(s); }},

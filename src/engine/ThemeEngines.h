@@ -21,6 +21,8 @@ class Library;
 
 class AsciiTheme;
 class ContourTheme;
+class GlyphTheme;
+class LiquidGlassTheme;
 class MagneticTheme;
 class NeonTheme;
 class NetTheme;
@@ -42,11 +44,11 @@ struct ThemeEngines {
     std::unique_ptr<NeonTheme> neon;
     std::unique_ptr<SmokeTheme> smoke;
     std::unique_ptr<MagneticTheme> magnetic;
-    // glyph: not built yet
+    std::unique_ptr<GlyphTheme> glyph;
     std::unique_ptr<AsciiTheme> ascii;
     std::unique_ptr<PulseTheme> pulse;
     std::unique_ptr<NetTheme> net;
-    // liquid glass: not built yet
+    std::unique_ptr<LiquidGlassTheme> liquidGlass;
     std::unique_ptr<WeatherTheme> weather;
 };
 

@@ -1,0 +1,450 @@
+// glyph.glsl - the glyph swarm: many copies of one small picture (an emoji,
+// a symbol, a shape or a letter) that drift slowly across the desktop, are
+// pushed along by the shared field where the cursor stirs it, scatter away
+// from the cursor, grow and glow under it and turn to look at it.
+//
+// One full-screen triangle; every pixel finds the items that may cover it.
+// The items sit on a jittered grid that drifts as a whole, one item a cell,
+// so a pixel only has to look at the cells around its own: how far around
+// follows from how far an item may move and how large it may grow, both
+// bounded here in cells. Everything an item does is worked out from its own
+// cell (its home), never from the pixel, so an item moves and turns as one.
+//
+// Inputs: the block at bytes 0, the drawable's size in pixels at bytes 1, the
+// tint at bytes 2; textures 0 the shared field, 1 the force injected this
+// frame, 2 the window influence, 3 the picture (128 x 128, premultiplied,
+// row 0 its top; white where a symbol, shape or letter is drawn, its own
+// colours for an emoji). The colour written is not premultiplied: the
+// pipeline blends with source alpha over the cleared drawable.
+//
+// Lengths are in units: the display's shorter side is 1, so the swarm looks
+// the same on every screen. The cursor comes in display points from the top
+// left and is converted the same way. Settings arrive unchecked, so every
+// value is made finite and kept to a range the drawing can use.
+
+//@vertex glyph_vertex
+// (-1, -1), (3, -1), (-1, 3): one triangle over the whole clip square.
+void main()
+{
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+
+//@fragment glyph_fragment
+//@include simulation_uniforms
+layout(std140, binding = HL_BUFFER(1)) uniform GlyphDrawableSize {
+    vec2 drawableSize;
+};
+layout(std140, binding = HL_BUFFER(2)) uniform GlyphTint {
+    vec4 tintColor;
+};
+layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
+layout(binding = HL_TEXTURE(1)) uniform sampler2D forceTexture;
+layout(binding = HL_TEXTURE(2)) uniform sampler2D windowTexture;
+layout(binding = HL_TEXTURE(3)) uniform sampler2D glyphTexture;
+layout(location = 0) out vec4 fragColor;
+
+const float kPi = 3.14159265;
+const float kTau = 6.28318531;
+const int kMaxReach = 4;            // cells looked at on each side, at most
+const float kJitter = 0.8;          // how far homes stray from the grid, cells
+const float kMaxCursorTravel = 1.0; // how far the cursor may move an item, cells
+const float kMaxFieldTravel = 0.5;  // how far the field may push it further, cells
+const float kMaxHalfExtent = 1.45;  // half an item's side, cells
+const float kRestHalfExtent = 0.38; // half an item's side at base size 1 and the default density, cells
+
+bool isFinite(float value)
+{
+    return !(isnan(value) || isinf(value));
+}
+
+float setting(float value, float low, float high, float fallback)
+{
+    return isFinite(value) ? clamp(value, low, high) : fallback;
+}
+
+bool flag(uint value)
+{
+    return value != 0u;
+}
+
+vec2 pixelSize()
+{
+    return vec2(setting(drawableSize.x, 1.0, 65536.0, 1.0), setting(drawableSize.y, 1.0, 65536.0, 1.0));
+}
+
+// The display in points (the cursor's unit); the drawable's pixels when the
+// block carries no display size.
+vec2 displayPoints()
+{
+    vec2 points = vec2(setting(uniforms.displaySize.x, 0.0, 65536.0, 0.0),
+                       setting(uniforms.displaySize.y, 0.0, 65536.0, 0.0));
+    return (points.x >= 1.0 && points.y >= 1.0) ? points : pixelSize();
+}
+
+float pointsPerUnit()
+{
+    vec2 points = displayPoints();
+    return min(points.x, points.y);
+}
+
+float pixelsPerUnit()
+{
+    return pointsPerUnit() * clamp(pixelSize().y / displayPoints().y, 0.25, 8.0);
+}
+
+vec2 unitsExtent()
+{
+    return displayPoints() / pointsPerUnit();
+}
+
+// A position in units as a share of the drawable, for the field textures.
+vec2 shareOf(vec2 units)
+{
+    return units / unitsExtent();
+}
+
+// Seconds, wrapped every six hours so single floats keep their precision.
+float animationTime()
+{
+    return mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 21600.0);
+}
+
+vec3 tint()
+{
+    vec3 rgb = tintColor.rgb;
+    if (!isFinite(rgb.r) || !isFinite(rgb.g) || !isFinite(rgb.b))
+        return vec3(1.0);
+    return clamp(rgb, 0.0, 1.0);
+}
+
+uvec3 pcg3(uvec3 v)
+{
+    v = v * 1664525u + 1013904223u;
+    v.x += v.y * v.z;
+    v.y += v.z * v.x;
+    v.z += v.x * v.y;
+    v ^= v >> 16u;
+    v.x += v.y * v.z;
+    v.y += v.z * v.x;
+    v.z += v.x * v.y;
+    return v;
+}
+
+// Four values in [0, 1) for a cell: the same on every GPU, every frame.
+vec4 cellHash(ivec2 cell)
+{
+    uvec3 a = pcg3(uvec3(uvec2(cell), 0x9e37u));
+    uvec3 b = pcg3(uvec3(uvec2(cell), 0x51edu));
+    return vec4(vec3(a & uvec3(0xffffffu)), float(b.x & 0xffffffu)) / 16777216.0;
+}
+
+float textureValue(sampler2D grid, vec2 share, float limit)
+{
+    float value = texture(grid, share).r;
+    return isFinite(value) ? clamp(value, -limit, limit) : 0.0;
+}
+
+// 1 at the centre, falling smoothly to nothing at x = 1.6.
+float falloff(float x)
+{
+    return exp(-2.4 * x * x);
+}
+
+float wrapAngle(float angle)
+{
+    return angle - kTau * floor((angle + kPi) / kTau);
+}
+
+// The settings as the swarm uses them, made safe once per pixel.
+struct Swarm {
+    float cell;           // grid spacing, units
+    float restHalfExtent; // cells
+    float randomness;
+    float hoverScale;     // 0 when scaling is off
+    float hoverRadius;    // units
+    float neighborRadius; // units
+    float neighborInfluence; // 0 when neighbours do not react
+    float motion;
+    float lookAt;         // 0 when items do not turn
+    bool hoverGlow;
+    bool emoji;
+    bool emojiTint;
+    float behaviour;      // "Behavior Intensity", 1 at its default
+    float brightness;     // "Color Brightness", 1 at its default
+    vec2 cursor;          // units
+    vec2 cursorVelocity;  // units per second, at most 6
+    vec2 drift;           // of the whole grid, units
+    float time;
+    int reach;            // cells looked at on each side
+};
+
+// The largest half side any item may reach, cells.
+float largestHalfExtent(Swarm s)
+{
+    return min(s.restHalfExtent * (1.0 + 0.65 * s.randomness) * (1.0 + 1.6 * s.hoverScale) * (1.0 + 0.35 * s.hoverScale),
+               kMaxHalfExtent);
+}
+
+Swarm swarmSettings()
+{
+    Swarm s;
+    float density = setting(uniforms.glyphDensity, 0.02, 4.0, 0.25);
+    // About twelve items across the shorter side at the default density,
+    // never closer than eight pixels.
+    s.cell = max(0.085 / sqrt(density / 0.25), 8.0 / pixelsPerUnit());
+    // Denser swarms have smaller items, but not as much smaller as their
+    // cells, so a dense swarm still shows what its items are.
+    s.restHalfExtent = kRestHalfExtent * setting(uniforms.glyphBaseSize, 0.05, 4.0, 1.0) * pow(0.085 / s.cell, 0.4);
+    s.randomness = setting(uniforms.glyphSizeRandomness, 0.0, 1.0, 0.0);
+    s.hoverScale = flag(uniforms.glyphScaleEnabled) ? setting(uniforms.glyphHoverScale, 0.0, 4.0, 0.4) : 0.0;
+    s.hoverRadius = max(1.15 * s.cell, 0.035);
+    s.neighborRadius = setting(uniforms.glyphNeighborRadius, 0.02, 1.0, 0.22);
+    s.neighborInfluence = flag(uniforms.glyphNeighborEnabled) ? setting(uniforms.glyphNeighborInfluence, 0.0, 3.0, 0.55) : 0.0;
+    s.motion = setting(uniforms.glyphMotionInfluence, 0.0, 3.0, 0.85);
+    s.lookAt = flag(uniforms.glyphLookAtEnabled) ? setting(uniforms.glyphLookAtStrength, 0.0, 1.0, 0.65) : 0.0;
+    s.hoverGlow = flag(uniforms.glyphHoverGlowEnabled);
+    s.emoji = uniforms.glyphSourceMode == 0u;
+    s.emojiTint = flag(uniforms.glyphEmojiUseTint);
+    s.behaviour = setting(uniforms.masterIntensity, 0.0, 4.0, 1.0);
+    s.brightness = setting(uniforms.lineBrightness, 0.0, 5.0, 1.35) / 1.35;
+    s.cursor = vec2(setting(uniforms.cursorPosition.x, -1.0e5, 1.0e5, -1.0e4),
+                    setting(uniforms.cursorPosition.y, -1.0e5, 1.0e5, -1.0e4)) / pointsPerUnit();
+    vec2 velocity = vec2(setting(uniforms.cursorVelocity.x, -1.0e6, 1.0e6, 0.0),
+                         setting(uniforms.cursorVelocity.y, -1.0e6, 1.0e6, 0.0)) / pointsPerUnit();
+    float speed = length(velocity);
+    s.cursorVelocity = speed > 6.0 ? velocity * (6.0 / speed) : velocity;
+    s.time = animationTime();
+    // The swarm drifts as a whole, slowly, on a gently curving course.
+    s.drift = vec2(0.011 * s.time + 0.05 * sin(0.031 * s.time), 0.004 * s.time + 0.04 * sin(0.023 * s.time + 1.3));
+
+    // The farthest an item can reach from its cell's centre: its home's
+    // jitter, its travel and its rotated corner at the largest size.
+    float reachCells = 0.5 * kJitter + kMaxCursorTravel + kMaxFieldTravel + 1.4143 * largestHalfExtent(s) + 0.5;
+    s.reach = clamp(int(ceil(reachCells - 0.5)), 1, kMaxReach);
+    return s;
+}
+
+// One item as it is this frame.
+struct Item {
+    vec2 position;    // units
+    float halfExtent; // units
+    float angle;      // radians, clockwise on screen
+    float react;      // 0 ... 1: how much the cursor has it
+    float hover;      // 0 ... 1: right under the cursor
+    float stir;       // 0 ... 1: how hard the field pushes it
+    float shade;      // 0 ... 1, each item a little different
+    float depth;      // larger is nearer
+    vec2 home;        // units
+    float lean;       // radians, its own angle at rest
+};
+
+// Everything about an item that needs no texture: where it would be without
+// the field's push, and how large it is before the field stirs it.
+Item itemBefore(ivec2 cell, Swarm s)
+{
+    vec4 h = cellHash(cell);
+    Item item;
+    vec2 home = s.drift + (vec2(cell) + 0.5 + (h.xy - 0.5) * kJitter) * s.cell;
+
+    // A slow bob of its own.
+    float phase = h.z * kTau;
+    vec2 wander = 0.16 * s.cell * vec2(sin(0.55 * s.time * (0.7 + 0.6 * h.w) + phase),
+                                       cos(0.47 * s.time * (0.7 + 0.6 * h.x) + 1.7 * phase));
+
+    // Near the cursor items scatter away from it, and its speed carries the
+    // nearest along.
+    vec2 fromCursor = home - s.cursor;
+    float distance = length(fromCursor);
+    vec2 away = distance > 1.0e-5 ? fromCursor / distance : vec2(0.0, -1.0);
+    float neighbour = falloff(distance / s.neighborRadius) * s.neighborInfluence;
+    item.hover = falloff(distance / s.hoverRadius);
+    vec2 carried = s.cursorVelocity * 0.05 * s.motion * s.behaviour * falloff(distance / (1.3 * s.neighborRadius));
+    vec2 scatter = away * s.cell * 0.7 * neighbour * s.behaviour;
+    vec2 travel = wander + scatter + carried;
+    float travelled = length(travel);
+    if (travelled > kMaxCursorTravel * s.cell)
+        travel *= kMaxCursorTravel * s.cell / travelled;
+    item.position = home + travel;
+
+    item.react = clamp(item.hover + 0.5 * neighbour, 0.0, 1.0);
+    float sizeFactor = 1.0 + 1.3 * s.randomness * (h.w - 0.5);
+    float growth = s.hoverScale * clamp(item.hover + 0.5 * neighbour, 0.0, 1.6);
+    item.halfExtent = min(s.restHalfExtent * sizeFactor * (1.0 + growth), kMaxHalfExtent) * s.cell;
+
+    item.home = home;
+    item.lean = (h.y - 0.5) * 0.9 + 0.22 * sin(0.4 * s.time + phase);
+    item.angle = item.lean;
+
+    item.stir = 0.0;
+    item.shade = h.z;
+    item.depth = growth + 0.01 * h.x;
+    return item;
+}
+
+// At rest each item leans a little its own way and sways; looking turns its
+// top towards the cursor, fully near it and a little from afar. Worked out
+// only for items that may cover the pixel.
+void applyLook(inout Item item, Swarm s)
+{
+    vec2 toCursor = s.cursor - item.home;
+    float look = atan(toCursor.x, -toCursor.y);
+    float lookWeight = s.lookAt * mix(0.3, 1.0, falloff(length(toCursor) / (2.2 * s.neighborRadius + 0.1)));
+    item.angle = item.lean + lookWeight * wrapAngle(look - item.lean);
+}
+
+// The shared field pushes an item down its slope where the cursor has
+// stirred it, and the stirred ones swell a little.
+void applyField(inout Item item, Swarm s)
+{
+    vec2 share = shareOf(item.position);
+    vec2 texel = 1.0 / vec2(max(textureSize(fieldTexture, 0), ivec2(1)));
+    float here = textureValue(fieldTexture, share, 64.0);
+    vec2 slope = vec2(textureValue(fieldTexture, share + vec2(texel.x, 0.0), 64.0) - here,
+                      textureValue(fieldTexture, share + vec2(0.0, texel.y), 64.0) - here) / (texel * unitsExtent());
+    float slopeLength = length(slope);
+    float push = 1.0 - exp(-slopeLength * 0.03 * s.behaviour);
+    if (slopeLength > 1.0e-4)
+        item.position -= slope / slopeLength * push * kMaxFieldTravel * s.cell;
+    float force = abs(textureValue(forceTexture, share, 64.0));
+    item.stir = clamp(push + 0.05 * abs(here) + 0.1 * force, 0.0, 1.0);
+    float swell = 1.0 + 0.35 * s.hoverScale * item.stir;
+    item.halfExtent = min(item.halfExtent * swell, kMaxHalfExtent * s.cell);
+}
+
+// The picture at a point of the item's own square ([-1, 1] both ways, y
+// down), premultiplied; nothing outside the square.
+vec4 pictureAt(vec2 local)
+{
+    if (abs(local.x) > 1.0 || abs(local.y) > 1.0)
+        return vec4(0.0);
+    vec4 texel = texture(glyphTexture, local * 0.5 + 0.5);
+    return clamp(texel, 0.0, 1.0);
+}
+
+vec2 toLocal(vec2 p, Item item)
+{
+    vec2 d = p - item.position;
+    float c = cos(item.angle), s = sin(item.angle);
+    // Undo the item's clockwise turn.
+    return vec2(c * d.x + s * d.y, -s * d.x + c * d.y) / item.halfExtent;
+}
+
+// The item's colour at a pixel, premultiplied.
+vec4 itemColour(vec2 local, Item item, Swarm s, float pixelInLocal)
+{
+    // Small items are sampled twice, half a pixel apart, so they stay smooth
+    // without mipmaps.
+    vec4 texel = pictureAt(local);
+    if (pixelInLocal > 0.02) {
+        vec2 o = vec2(0.25, -0.25) * pixelInLocal;
+        texel = 0.5 * texel + 0.25 * (pictureAt(local + o) + pictureAt(local - o));
+    }
+    if (texel.a <= 0.0)
+        return vec4(0.0);
+
+    vec3 t = tint();
+    vec3 lit;
+    if (s.emoji) {
+        vec3 own = texel.a > 0.0 ? texel.rgb / texel.a : vec3(0.0);
+        if (s.emojiTint) {
+            float luma = dot(own, vec3(0.299, 0.587, 0.114));
+            own = mix(own, clamp(luma * 1.35 * t + 0.12 * t, 0.0, 1.0), 0.7);
+        }
+        lit = own * (0.92 + 0.16 * item.shade);
+    } else {
+        // Silhouettes take the tint, each item a shade lighter or darker,
+        // the reacting ones lifted towards white.
+        lit = t * (0.72 + 0.42 * item.shade);
+        lit = mix(lit, vec3(1.0), 0.28 * item.react + 0.12 * item.stir);
+    }
+    lit *= s.brightness * (1.0 + (s.hoverGlow ? 0.45 * item.hover : 0.0) + 0.25 * item.stir);
+    float opacity = mix(0.78, 1.0, max(item.react, item.stir));
+    return vec4(min(lit, vec3(3.0)) * texel.a, texel.a) * opacity;
+}
+
+// What lies under an item: a soft shadow that lifts it off the desktop, and
+// under the cursor a glow in the tint.
+vec4 itemHalo(vec2 p, vec2 local, Item item, Swarm s, float pixelInLocal)
+{
+    vec4 halo = vec4(0.0);
+    // The shadow: the picture's coverage, offset down and right on screen.
+    vec2 shadowLocal = toLocal(p - item.halfExtent * vec2(0.07, 0.11), item);
+    float coverage = pictureAt(shadowLocal * 0.94).a;
+    halo += vec4(0.0, 0.0, 0.0, 0.32 * coverage);
+
+    if (s.hoverGlow && item.react > 0.01) {
+        float r = length(p - item.position) / item.halfExtent;
+        float glow = item.react * exp(-1.6 * r * r) * (0.55 + 0.25 * sin(3.0 * s.time + kTau * item.shade));
+        vec3 colour = mix(tint(), vec3(1.0), 0.35) * s.brightness;
+        halo += vec4(colour * glow, glow) * 0.6;
+    }
+    return halo;
+}
+
+// Premultiplied "over".
+vec4 over(vec4 front, vec4 back)
+{
+    return front + (1.0 - front.a) * back;
+}
+
+void main()
+{
+    Swarm s = swarmSettings();
+    vec2 p = gl_FragCoord.xy / pixelSize() * unitsExtent();
+    float pixel = 1.0 / pixelsPerUnit();
+
+    // The two nearest items covering the pixel, and the halos beneath.
+    vec4 first = vec4(0.0), second = vec4(0.0);
+    float firstDepth = -1.0, secondDepth = -1.0;
+    vec4 under = vec4(0.0);
+
+    ivec2 own = ivec2(floor((p - s.drift) / s.cell));
+    // Two cheap tests before an item's field is read: its cell can reach the
+    // pixel at all, and the item, wherever the field may still push it.
+    float largest = largestHalfExtent(s) * 1.4143 * 1.12 * s.cell;
+    float cellCutoff = (0.5 * kJitter + 0.71 + kMaxCursorTravel + kMaxFieldTravel) * s.cell + largest;
+    for (int dy = -kMaxReach; dy <= kMaxReach; ++dy) {
+        if (abs(dy) > s.reach)
+            continue;
+        for (int dx = -kMaxReach; dx <= kMaxReach; ++dx) {
+            if (abs(dx) > s.reach)
+                continue;
+            ivec2 cell = own + ivec2(dx, dy);
+            vec2 centre = s.drift + (vec2(cell) + 0.5) * s.cell;
+            if (length(p - centre) > cellCutoff)
+                continue;
+            Item item = itemBefore(cell, s);
+            float itemReach = item.halfExtent * (1.0 + 0.35 * s.hoverScale) * 1.4143 * 1.12 + kMaxFieldTravel * s.cell;
+            if (length(p - item.position) > itemReach)
+                continue;
+            applyField(item, s);
+            applyLook(item, s);
+            vec2 local = toLocal(p, item);
+            if (max(abs(local.x), abs(local.y)) > 1.6)
+                continue;
+            float pixelInLocal = pixel / item.halfExtent;
+            under = over(under, itemHalo(p, local, item, s, pixelInLocal));
+            vec4 colour = itemColour(local, item, s, pixelInLocal);
+            if (colour.a <= 0.0)
+                continue;
+            if (item.depth > firstDepth) {
+                second = first;
+                secondDepth = firstDepth;
+                first = colour;
+                firstDepth = item.depth;
+            } else if (item.depth > secondDepth) {
+                second = colour;
+                secondDepth = item.depth;
+            }
+        }
+    }
+
+    vec4 result = over(over(first, second), under);
+    // Items thin out over windows, so the desktop's own windows stay calm.
+    float window = clamp(textureValue(windowTexture, gl_FragCoord.xy / pixelSize(), 1.0), 0.0, 1.0);
+    result *= 1.0 - 0.6 * window;
+    result = clamp(result, 0.0, 8.0);
+    float alpha = clamp(result.a, 0.0, 1.0);
+    fragColor = alpha > 1.0e-4 ? vec4(clamp(result.rgb / max(result.a, 1.0e-4), 0.0, 1.0), alpha) : vec4(0.0);
+}

@@ -1,0 +1,18 @@
+#include "themes/GlyphKey.h"
+
+#include "settings/SettingsSnapshot.h"
+
+namespace halcyonite {
+
+GlyphKey GlyphKey::from(const SettingsSnapshot& settings)
+{
+    GlyphKey key;
+    key.source = settings.glyphItemSource;
+    key.emoji = settings.glyphEmoji;
+    key.sfSymbol = settings.glyphSFSymbol;
+    key.shape = settings.glyphShape;
+    key.letter = settings.glyphLetterUppercase ? settings.glyphLetter.toUpper() : settings.glyphLetter.toLower();
+    return key;
+}
+
+} // namespace halcyonite

@@ -1,0 +1,65 @@
+#pragma once
+// The glyph swarm: many copies of one small picture (an emoji, a system
+// symbol, a shape or a letter) drifting with the shared field and scattering,
+// growing and turning around the cursor.
+//
+// "glyph_vertex" makes a full-screen triangle and "glyph_fragment" draws the
+// whole swarm from the uniform block's glyph fields. The picture comes from
+// one 128 x 128 texture that this engine draws on the CPU (GlyphPicture) and
+// uploads whenever the chosen item changes; the renderer binds it at fragment
+// texture 3, after the field, force and window textures.
+//
+// updateResources runs on the render thread inside the glyph theme's render
+// pass, once for every surface drawn. It builds the GlyphKey from the
+// snapshot and returns at once when it equals the last one. Otherwise it
+// stores the key first (a picture that cannot be drawn is not tried again
+// until the item changes), draws the picture right there (QPainter on a
+// QImage, no hop to the GUI thread) and uploads it. A picture that cannot be
+// drawn or uploaded leaves the previous texture in place.
+//
+// Until the first item differs from the initial key (an empty emoji) the
+// texture is the 1 x 1 opaque white fallback. Construction fails with -41
+// "Missing glyph render shaders" or -42 "Unable to allocate glyph fallback
+// texture"; a pipeline GL refuses passes the GPU layer's error on unchanged.
+
+#include <memory>
+#include <string_view>
+
+#include "platform/gpu/PixelFormat.h"
+#include "themes/GlyphKey.h"
+#include "themes/ThemeEngine.h"
+
+namespace halcyonite {
+
+namespace gpu {
+class Device;
+class Library;
+class RenderPipelineState;
+class Texture;
+} // namespace gpu
+
+class GlyphTheme final : public ThemeEngine {
+public:
+    static constexpr std::string_view vertexFunction = "glyph_vertex";
+    static constexpr std::string_view fragmentFunction = "glyph_fragment";
+    static constexpr int glyphTextureSize = 128;
+
+    GlyphTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
+               gpu::PixelFormat pixelFormat);
+
+    void updateResources(const SettingsSnapshot& settings) override;
+    void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                          const SimulationUniforms& uniforms) override;
+
+    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
+    const std::shared_ptr<gpu::Texture>& glyphTexture() const { return m_glyphTexture; }
+    const GlyphKey& currentKey() const { return m_currentKey; }
+
+private:
+    std::shared_ptr<gpu::Device> m_device;
+    std::shared_ptr<gpu::RenderPipelineState> m_renderPipeline;
+    std::shared_ptr<gpu::Texture> m_glyphTexture;
+    GlyphKey m_currentKey;
+};
+
+} // namespace halcyonite

@@ -1,0 +1,591 @@
+// The glyph swarm: the engine builds from the shipped shaders (and fails with
+// its own error without them), draws the chosen item into its 128 x 128
+// picture only when the item changes, keeps its last picture when a new one
+// cannot be made, and the swarm drawn for real on llvmpipe is there, finite,
+// follows the cursor and answers every setting the block sends.
+
+#include <QImage>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/DisplayContext.h"
+#include "engine/FrameContext.h"
+#include "engine/SharedFieldBuilder.h"
+#include "engine/SimulationUniforms.h"
+#include "engine/UniformFill.h"
+#include "platform/gpu/GpuTestSupport.h"
+#include "settings/SettingsSnapshot.h"
+#include "themes/GlyphPicture.h"
+#include "themes/GlyphTheme.h"
+#include "themes/TextureUpload.h"
+#include "themes/ThemeEngineError.h"
+
+namespace halcyonite {
+namespace {
+
+// A picture read back as floats, rows from the top.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::array<float, 4>> rgba;
+
+    const std::array<float, 4>& at(int x, int y) const { return rgba[std::size_t(y) * width + x]; }
+};
+
+double differingShare(const Image& a, const Image& b)
+{
+    if (a.rgba.size() != b.rgba.size() || a.rgba.empty())
+        return 1.0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
+        for (int c = 0; c < 4; ++c) {
+            if (std::fabs(a.rgba[i][c] - b.rgba[i][c]) > 2.0f / 255.0f) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return double(differing) / double(a.rgba.size());
+}
+
+struct ImageStats {
+    double visibleShare = 0.0; // alpha above 2 %
+    double alphaSpread = 0.0;
+    double meanAlpha = 0.0;
+    bool finite = true;
+};
+
+ImageStats statsOf(const Image& image)
+{
+    ImageStats stats;
+    double sum = 0, sum2 = 0;
+    std::size_t visible = 0;
+    for (const auto& px : image.rgba) {
+        for (float v : px)
+            stats.finite = stats.finite && std::isfinite(v);
+        sum += px[3];
+        sum2 += double(px[3]) * px[3];
+        visible += px[3] > 0.02f ? 1 : 0;
+    }
+    const double n = double(std::max<std::size_t>(image.rgba.size(), 1));
+    stats.meanAlpha = sum / n;
+    stats.alphaSpread = std::sqrt(std::max(sum2 / n - stats.meanAlpha * stats.meanAlpha, 0.0));
+    stats.visibleShare = double(visible) / n;
+    return stats;
+}
+
+// The bytes of a texture, RGBA, rows from the top.
+std::vector<std::uint8_t> textureBytes(const gpu::Texture& texture)
+{
+    std::vector<std::uint8_t> bytes(std::size_t(texture.width()) * texture.height() * 4);
+    texture.getBytes(bytes.data(), std::size_t(texture.width()) * 4,
+                     gpu::Region::make2D(0, 0, texture.width(), texture.height()), 0);
+    return bytes;
+}
+
+// What a drawing run does: how many frames, when it starts and where the
+// cursor goes (display shares, top left origin).
+struct DrawRun {
+    int frames = 6;
+    float startTime = 3.0f;
+    QPointF cursorFrom{0.42, 0.45};
+    QPointF cursorTo{0.55, 0.52};
+    gpu::PixelFormat format = gpu::PixelFormat::bgra8Unorm;
+};
+
+SettingsSnapshot glyphDefaults()
+{
+    SettingsSnapshot settings;
+    settings.theme = FluidTheme::glyphs;
+    // The theme's own shared controls, as switching to it sets them.
+    settings.masterIntensity = 1.0f;
+    settings.lineBrightness = 1.35f;
+    settings.tint = {150.0f / 255.0f, 211.0f / 255.0f, 95.0f / 255.0f};
+    return settings;
+}
+
+// Draws like the renderer does for the glyph theme: per frame the uniform
+// fill and the field passes on the display's own resources, then, inside the
+// render pass, the engine's update and its pipeline with the block, the
+// drawable size and the tint at fragment bytes 0, 1, 2 and the field, force,
+// window and glyph textures at 0 ... 3, over a drawable cleared transparent.
+class GlyphThemeTest : public gpu::testing::GpuTest {
+protected:
+    std::uint32_t kWidth = 160;
+    std::uint32_t kHeight = 100;
+
+    void SetUp() override
+    {
+        GpuTest::SetUp();
+        shaders = device->makeDefaultLibrary();
+        fieldBuilder = std::make_unique<SharedFieldBuilder>(device, shaders);
+    }
+
+    void TearDown() override
+    {
+        fieldBuilder.reset();
+        shaders.reset();
+        GpuTest::TearDown();
+    }
+
+    DisplayContext display() const
+    {
+        DisplayContext made;
+        made.id = 1;
+        made.frameGlobal = QRectF(0, 0, kWidth, kHeight);
+        made.visibleFrameGlobal = made.frameGlobal;
+        made.gridSize = {kWidth / 2, kHeight / 2};
+        return made;
+    }
+
+    Image draw(GlyphTheme& engine, const SettingsSnapshot& settings, const DrawRun& run = {})
+    {
+        const DisplayContext shown = display();
+        auto made = fieldBuilder->makeResources(shown.gridSize);
+        EXPECT_TRUE(made.has_value());
+        if (!made)
+            return {};
+        SharedFieldResources resources = std::move(*made);
+        auto target = texture(run.format, kWidth, kHeight, gpu::TextureUsage::renderTarget | gpu::TextureUsage::shaderRead);
+        UniformFill fill;
+        const auto shared = std::make_shared<const SettingsSnapshot>(settings);
+        const float dt = 1.0f / 60.0f;
+        const QPointF travel = run.cursorTo - run.cursorFrom;
+        const QVector2D velocity(float(travel.x() * kWidth / (std::max(run.frames - 1, 1) * dt)),
+                                 float(travel.y() * kHeight / (std::max(run.frames - 1, 1) * dt)));
+        for (int i = 0; i < run.frames; ++i) {
+            const double share = run.frames > 1 ? double(i) / (run.frames - 1) : 0.0;
+            const QPointF at = run.cursorFrom + travel * share;
+            FrameContext frame;
+            frame.dt = dt;
+            frame.time = run.startTime + float(i) * dt;
+            frame.cursor.filteredPosition = QVector2D(float(at.x() * kWidth), float(at.y() * kHeight));
+            frame.cursor.globalPosition = frame.cursor.filteredPosition;
+            frame.cursor.velocity = velocity;
+            frame.settings = shared;
+            SimulationUniforms block = fill.fill(frame, shown);
+
+            auto commandBuffer = queue->makeCommandBuffer();
+            auto compute = commandBuffer->makeComputeCommandEncoder();
+            fieldBuilder->encodeFieldPasses(*compute, resources, block, nullptr, 0);
+            compute->endEncoding();
+            block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
+
+            gpu::RenderPassDescriptor pass;
+            pass.colorAttachment.texture = target;
+            pass.colorAttachment.loadAction = gpu::LoadAction::clear;
+            pass.colorAttachment.clearColor = {0, 0, 0, 0};
+            auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
+            engine.updateResources(settings);
+            encoder->setRenderPipelineState(engine.renderPipeline());
+            encoder->setFragmentTexture(resources.currentField(), 0);
+            encoder->setFragmentTexture(resources.forceTexture, 1);
+            encoder->setFragmentTexture(resources.windowInfluenceTexture, 2);
+            encoder->setFragmentTexture(engine.glyphTexture(), 3);
+            encoder->setFragmentBytes(&block, sizeof block, 0);
+            const std::array<float, 2> size = {float(kWidth), float(kHeight)};
+            encoder->setFragmentBytes(size.data(), sizeof size, 1);
+            const std::array<float, 4> tint = {settings.tint.red, settings.tint.green, settings.tint.blue, 0.0f};
+            encoder->setFragmentBytes(tint.data(), sizeof tint, 2);
+            encoder->drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
+            encoder->endEncoding();
+            commandBuffer->commit();
+            commandBuffer->waitUntilCompleted();
+        }
+        return readBack(*target);
+    }
+
+    Image draw(const SettingsSnapshot& settings, const DrawRun& run = {})
+    {
+        GlyphTheme engine(device, shaders, run.format);
+        return draw(engine, settings, run);
+    }
+
+    static Image readBack(const gpu::Texture& target)
+    {
+        Image image;
+        image.width = int(target.width());
+        image.height = int(target.height());
+        image.rgba.resize(std::size_t(image.width) * image.height);
+        if (target.pixelFormat() == gpu::PixelFormat::rgba32Float) {
+            target.getBytes(image.rgba.data(), std::size_t(image.width) * 16,
+                            gpu::Region::make2D(0, 0, target.width(), target.height()), 0);
+            return image;
+        }
+        const auto pixels = gpu::testing::readBgra(target);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            image.rgba[i] = {pixels[i].r / 255.0f, pixels[i].g / 255.0f, pixels[i].b / 255.0f, pixels[i].a / 255.0f};
+        return image;
+    }
+
+    // Writes the picture over a dark grey when HALCYONITE_THEME_IMAGES names
+    // a folder: a way to look at what the tests draw.
+    static void keep(const Image& image, const std::string& name)
+    {
+        const char* folder = std::getenv("HALCYONITE_THEME_IMAGES");
+        if (!folder || image.rgba.empty())
+            return;
+        QImage out(image.width, image.height, QImage::Format_RGB32);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const auto& px = image.at(x, y);
+                auto channel = [&](int c) {
+                    return std::clamp(int(std::lround((px[c] * px[3] + 0.12f * (1.0f - px[3])) * 255.0f)), 0, 255);
+                };
+                out.setPixel(x, y, qRgb(channel(0), channel(1), channel(2)));
+            }
+        out.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+    }
+
+    std::shared_ptr<gpu::Library> shaders;
+    std::unique_ptr<SharedFieldBuilder> fieldBuilder;
+};
+
+// The shipped shader files with one function's marker renamed, so the
+// library lacks exactly that function and keeps everything else.
+std::vector<gpu::ShaderSource> shippedShadersWithout(const std::string& function)
+{
+    auto files = gpu::Library::readFolder(":/shaders");
+    const QRegularExpression marker(
+        QStringLiteral("^(//@(vertex|fragment)\\s+)%1\\s*$").arg(QString::fromStdString(function)),
+        QRegularExpression::MultilineOption);
+    int renamed = 0;
+    for (auto& file : files) {
+        QString text = QString::fromStdString(file.text);
+        if (text.contains(marker)) {
+            text.replace(marker, QStringLiteral("\\1%1_withdrawn").arg(QString::fromStdString(function)));
+            file.text = text.toStdString();
+            ++renamed;
+        }
+    }
+    EXPECT_EQ(renamed, 1) << function;
+    return files;
+}
+
+TEST_F(GlyphThemeTest, BuildsFromTheShippedShadersWithTheWhiteFallbackPicture)
+{
+    GlyphTheme engine(device, shaders, gpu::PixelFormat::bgra8Unorm);
+    ASSERT_TRUE(engine.renderPipeline());
+    EXPECT_EQ(engine.renderPipeline()->fragmentFunctionName(), "glyph_fragment");
+    EXPECT_EQ(engine.renderPipeline()->colorAttachment().pixelFormat, gpu::PixelFormat::bgra8Unorm);
+    EXPECT_TRUE(engine.renderPipeline()->colorAttachment().blendingEnabled);
+
+    ASSERT_TRUE(engine.glyphTexture());
+    EXPECT_EQ(engine.glyphTexture()->width(), 1u);
+    EXPECT_EQ(engine.glyphTexture()->height(), 1u);
+    EXPECT_EQ(textureBytes(*engine.glyphTexture()), (std::vector<std::uint8_t>{255, 255, 255, 255}));
+
+    const GlyphKey initial = engine.currentKey();
+    EXPECT_EQ(initial.source, GlyphItemSource::emoji);
+    EXPECT_TRUE(initial.emoji.isEmpty());
+    EXPECT_TRUE(initial.sfSymbol.isEmpty());
+    EXPECT_EQ(initial.shape, GlyphShapePreset::circle);
+    EXPECT_EQ(initial.letter, QStringLiteral("A"));
+}
+
+TEST_F(GlyphThemeTest, AMissingFunctionFailsWithTheGlyphError)
+{
+    for (const char* missing : {"glyph_vertex", "glyph_fragment"}) {
+        SCOPED_TRACE(missing);
+        auto library = device->makeLibrary(shippedShadersWithout(missing));
+        try {
+            GlyphTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
+            ADD_FAILURE() << "no error thrown";
+        } catch (const ThemeEngineError& error) {
+            EXPECT_EQ(error.code(), -41);
+            EXPECT_EQ(error.description(), QStringLiteral("Missing glyph render shaders"));
+        }
+    }
+}
+
+TEST_F(GlyphThemeTest, ThePictureIsDrawnForTheItemAndOnlyWhenTheItemChanges)
+{
+    GlyphTheme engine(device, shaders, gpu::PixelFormat::bgra8Unorm);
+    SettingsSnapshot settings = glyphDefaults();
+    engine.updateResources(settings);
+    auto leaf = engine.glyphTexture();
+    ASSERT_EQ(leaf->width(), 128u);
+    ASSERT_EQ(leaf->height(), 128u);
+    EXPECT_EQ(textureBytes(*leaf), textureBytes(*makeRGBATexture(makeGlyphImage(128, engine.currentKey()), *device)));
+
+    // A second surface in the same frame, or the next frame: nothing drawn.
+    engine.updateResources(settings);
+    EXPECT_EQ(engine.glyphTexture(), leaf);
+
+    // Each change of item draws a new picture that differs from the last.
+    const std::vector<std::pair<const char*, std::function<void(SettingsSnapshot&)>>> changes = {
+        {"another symbol", [](SettingsSnapshot& s) { s.glyphSFSymbol = QStringLiteral("star.fill"); }},
+        {"shapes", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::shape; }},
+        {"a hexagon", [](SettingsSnapshot& s) { s.glyphShape = GlyphShapePreset::hexagon; }},
+        {"a star", [](SettingsSnapshot& s) { s.glyphShape = GlyphShapePreset::star; }},
+        {"letters", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::letter; }},
+        {"another letter", [](SettingsSnapshot& s) { s.glyphLetter = QStringLiteral("Q"); }},
+        {"emoji", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::emoji; }},
+        {"another emoji", [](SettingsSnapshot& s) { s.glyphEmoji = QString::fromUtf8("\U0001F340"); }},
+        {"symbols again", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::sfSymbol; }},
+    };
+    auto before = textureBytes(*engine.glyphTexture());
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change(settings);
+        engine.updateResources(settings);
+        const auto after = textureBytes(*engine.glyphTexture());
+        EXPECT_NE(after, before);
+        before = after;
+    }
+
+    // Every item field is part of the key: changing the emoji while symbols
+    // are shown draws again (the same symbol picture, a new texture).
+    const auto shown = engine.glyphTexture();
+    settings.glyphEmoji = QString::fromUtf8("\U0001F525");
+    engine.updateResources(settings);
+    EXPECT_NE(engine.glyphTexture(), shown);
+    EXPECT_EQ(textureBytes(*engine.glyphTexture()), textureBytes(*shown));
+}
+
+TEST_F(GlyphThemeTest, TheLetterTakesTheChosenCaseWholeAndThePictureShowsItsFirstCharacter)
+{
+    GlyphTheme engine(device, shaders, gpu::PixelFormat::bgra8Unorm);
+    SettingsSnapshot settings = glyphDefaults();
+    settings.glyphItemSource = GlyphItemSource::letter;
+    settings.glyphLetter = QStringLiteral(" b ");
+    settings.glyphLetterUppercase = true;
+    engine.updateResources(settings);
+    EXPECT_EQ(engine.currentKey().letter, QStringLiteral(" B "));
+    GlyphKey plainB = engine.currentKey();
+    plainB.letter = QStringLiteral("B");
+    EXPECT_EQ(makeGlyphImage(128, engine.currentKey()), makeGlyphImage(128, plainB));
+
+    settings.glyphLetterUppercase = false;
+    engine.updateResources(settings);
+    EXPECT_EQ(engine.currentKey().letter, QStringLiteral(" b "));
+
+    // A digit has no case: toggling draws nothing new.
+    settings.glyphLetter = QStringLiteral("7");
+    engine.updateResources(settings);
+    const auto seven = engine.glyphTexture();
+    settings.glyphLetterUppercase = true;
+    engine.updateResources(settings);
+    EXPECT_EQ(engine.glyphTexture(), seven);
+
+    // Only white space: the picture shows "A"; a multi-letter text its first.
+    GlyphKey spaces = engine.currentKey();
+    spaces.letter = QStringLiteral("   ");
+    GlyphKey a = spaces;
+    a.letter = QStringLiteral("A");
+    EXPECT_EQ(makeGlyphImage(128, spaces), makeGlyphImage(128, a));
+    GlyphKey word = a;
+    word.letter = QStringLiteral("  Halcyon");
+    GlyphKey h = a;
+    h.letter = QStringLiteral("H");
+    EXPECT_EQ(makeGlyphImage(128, word), makeGlyphImage(128, h));
+}
+
+// Coverage of the picture: alpha of a pixel, rows from the top.
+int alphaAt(const QImage& image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y));
+}
+
+TEST_F(GlyphThemeTest, AnUnknownSymbolIsAWhiteDiscInTheInsetSquare)
+{
+    GlyphTheme engine(device, shaders, gpu::PixelFormat::bgra8Unorm);
+    SettingsSnapshot settings = glyphDefaults();
+    settings.glyphSFSymbol = QStringLiteral("no.such.symbol");
+    EXPECT_NO_THROW(engine.updateResources(settings));
+    const QImage disc = makeGlyphImage(128, engine.currentKey());
+    // Diameter 0.72 x 128 = 92.16, centred: solid white inside, clear outside.
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{64, 64}, {64, 22}, {64, 106}, {22, 64}, {106, 64}}) {
+        EXPECT_EQ(alphaAt(disc, x, y), 255) << x << "," << y;
+        EXPECT_EQ(QColor::fromRgba(disc.pixel(x, y)).lightness(), 255);
+    }
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{64, 15}, {64, 113}, {15, 64}, {113, 64}, {25, 25}}) {
+        EXPECT_EQ(alphaAt(disc, x, y), 0) << x << "," << y;
+    }
+    // And the texture shows it.
+    EXPECT_EQ(engine.glyphTexture()->width(), 128u);
+}
+
+TEST_F(GlyphThemeTest, ShapesFollowTheirCorners)
+{
+    GlyphKey key;
+    key.source = GlyphItemSource::shape;
+    // The star: one outer point straight down (the bottom of the picture),
+    // outer radius 46.08 and inner 20.2752 around the centre.
+    key.shape = GlyphShapePreset::star;
+    const QImage star = makeGlyphImage(128, key);
+    EXPECT_GT(alphaAt(star, 64, 64 + 44), 128);  // the lower point
+    EXPECT_EQ(alphaAt(star, 64, 64 - 24), 0);    // between the two upper points
+    EXPECT_GT(alphaAt(star, 64, 64 - 18), 128);  // inside the inner pentagon
+    // The triangle points up.
+    key.shape = GlyphShapePreset::triangle;
+    const QImage triangle = makeGlyphImage(128, key);
+    EXPECT_GT(alphaAt(triangle, 64, 22), 128);
+    EXPECT_EQ(alphaAt(triangle, 22, 22), 0);
+    EXPECT_GT(alphaAt(triangle, 22, 108), 128);
+    // The hexagon has corners at the top and bottom, flat sides left and right.
+    key.shape = GlyphShapePreset::hexagon;
+    const QImage hexagon = makeGlyphImage(128, key);
+    EXPECT_GT(alphaAt(hexagon, 64, 20), 128);
+    EXPECT_GT(alphaAt(hexagon, 25, 64), 128);
+    EXPECT_EQ(alphaAt(hexagon, 25, 25), 0);
+    // The rounded square fills its sides but not its corners.
+    key.shape = GlyphShapePreset::roundedSquare;
+    const QImage rounded = makeGlyphImage(128, key);
+    EXPECT_GT(alphaAt(rounded, 20, 64), 128);
+    EXPECT_EQ(alphaAt(rounded, 19, 19), 0);
+}
+
+TEST_F(GlyphThemeTest, DefaultSettingsDrawASwarmThatIsThereVariedAndFinite)
+{
+    const Image image = draw(glyphDefaults());
+    keep(image, "glyphs_default");
+    const ImageStats stats = statsOf(image);
+    EXPECT_GT(stats.visibleShare, 0.08) << "almost nothing drawn";
+    EXPECT_LT(stats.visibleShare, 0.9) << "a wash, not a swarm";
+    EXPECT_GT(stats.alphaSpread, 0.1);
+
+    DrawRun floats;
+    floats.format = gpu::PixelFormat::rgba32Float;
+    EXPECT_TRUE(statsOf(draw(glyphDefaults(), floats)).finite);
+}
+
+TEST_F(GlyphThemeTest, TheSwarmDriftsAndFollowsTheCursor)
+{
+    DrawRun early;
+    DrawRun later;
+    later.startTime = early.startTime + 4.0f;
+    EXPECT_GT(differingShare(draw(glyphDefaults(), early), draw(glyphDefaults(), later)), 0.05);
+    EXPECT_EQ(differingShare(draw(glyphDefaults(), early), draw(glyphDefaults(), early)), 0.0);
+
+    DrawRun left;
+    left.cursorFrom = {0.15, 0.4};
+    left.cursorTo = {0.2, 0.45};
+    DrawRun right;
+    right.cursorFrom = {0.8, 0.55};
+    right.cursorTo = {0.85, 0.6};
+    EXPECT_GT(differingShare(draw(glyphDefaults(), left), draw(glyphDefaults(), right)), 0.03);
+}
+
+TEST_F(GlyphThemeTest, ChangingTheItemChangesTheSwarm)
+{
+    SettingsSnapshot stars = glyphDefaults();
+    stars.glyphSFSymbol = QStringLiteral("star.fill");
+    SettingsSnapshot letters = glyphDefaults();
+    letters.glyphItemSource = GlyphItemSource::letter;
+    SettingsSnapshot emoji = glyphDefaults();
+    emoji.glyphItemSource = GlyphItemSource::emoji;
+    const Image leaves = draw(glyphDefaults());
+    for (const auto& [name, settings] : std::vector<std::pair<std::string, SettingsSnapshot>>{
+             {"stars", stars}, {"letters", letters}, {"emoji", emoji}}) {
+        SCOPED_TRACE(name);
+        const Image other = draw(settings);
+        keep(other, "glyphs_" + name);
+        EXPECT_GT(differingShare(leaves, other), 0.03);
+    }
+}
+
+// One setting changed from its default, and how much of the picture must
+// show it.
+struct SettingCase {
+    const char* what;
+    std::function<void(SettingsSnapshot&)> change;
+    double minimumShare = 0.01;
+};
+
+TEST_F(GlyphThemeTest, EverySettingTheBlockSendsChangesThePicture)
+{
+    const std::vector<SettingCase> cases = {
+        {"density", [](SettingsSnapshot& s) { s.glyph.density = 1.2f; }},
+        {"base size", [](SettingsSnapshot& s) { s.glyph.baseSize = 1.8f; }},
+        {"size randomness", [](SettingsSnapshot& s) { s.glyph.sizeRandomness = 1.0f; }},
+        {"hover scale", [](SettingsSnapshot& s) { s.glyph.hoverScale = 2.5f; }, 0.003},
+        {"scaling off", [](SettingsSnapshot& s) { s.glyph.scaleEnabled = false; }, 0.003},
+        {"hover glow off", [](SettingsSnapshot& s) { s.glyph.hoverGlowEnabled = false; }, 0.003},
+        {"neighbour radius", [](SettingsSnapshot& s) { s.glyph.neighborRadius = 0.6f; }},
+        {"neighbour influence", [](SettingsSnapshot& s) { s.glyph.neighborInfluence = 2.0f; }},
+        {"neighbours off", [](SettingsSnapshot& s) { s.glyph.neighborEnabled = false; }},
+        {"motion response", [](SettingsSnapshot& s) { s.glyph.motionInfluence = 2.5f; }, 0.003},
+        {"look strength", [](SettingsSnapshot& s) { s.glyph.lookAtStrength = 0.0f; }},
+        {"looking off", [](SettingsSnapshot& s) { s.glyph.lookAtEnabled = false; }},
+        {"tint", [](SettingsSnapshot& s) { s.tint = {0.9f, 0.3f, 0.6f}; }},
+        {"brightness", [](SettingsSnapshot& s) { s.lineBrightness = 0.6f; }},
+        {"behaviour", [](SettingsSnapshot& s) { s.masterIntensity = 2.0f; }, 0.003},
+    };
+    const Image base = draw(glyphDefaults());
+    for (const SettingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsSnapshot settings = glyphDefaults();
+        c.change(settings);
+        EXPECT_GT(differingShare(base, draw(settings)), c.minimumShare);
+    }
+
+    // Tinting emoji only matters while emoji are shown.
+    SettingsSnapshot emoji = glyphDefaults();
+    emoji.glyphItemSource = GlyphItemSource::emoji;
+    emoji.glyphEmoji = QString::fromUtf8("\U0001F525");
+    SettingsSnapshot tinted = emoji;
+    tinted.glyph.emojiUseTint = true;
+    EXPECT_GT(differingShare(draw(emoji), draw(tinted)), 0.02);
+    SettingsSnapshot leavesTinted = glyphDefaults();
+    leavesTinted.glyph.emojiUseTint = true;
+    EXPECT_EQ(differingShare(base, draw(leavesTinted)), 0.0);
+}
+
+TEST_F(GlyphThemeTest, SettingsOutsideEveryRangeStillDrawAFinitePicture)
+{
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    SettingsSnapshot wild = glyphDefaults();
+    wild.glyph.density = inf;
+    wild.glyph.baseSize = -3.0f;
+    wild.glyph.sizeRandomness = nan;
+    wild.glyph.hoverScale = 1.0e30f;
+    wild.glyph.neighborRadius = 0.0f;
+    wild.glyph.neighborInfluence = -inf;
+    wild.glyph.motionInfluence = nan;
+    wild.glyph.lookAtStrength = 50.0f;
+    wild.masterIntensity = inf;
+    wild.lineBrightness = nan;
+    wild.tint = {nan, 2.0f, -1.0f};
+    DrawRun floats;
+    floats.format = gpu::PixelFormat::rgba32Float;
+    EXPECT_TRUE(statsOf(draw(wild, floats)).finite);
+}
+
+// Not a check: with HALCYONITE_THEME_IMAGES set, draws the swarm at a
+// desktop-like size for a person to look at.
+TEST_F(GlyphThemeTest, PicturesToLookAt)
+{
+    if (!std::getenv("HALCYONITE_THEME_IMAGES"))
+        GTEST_SKIP() << "set HALCYONITE_THEME_IMAGES to a folder to get the pictures";
+    kWidth = 640;
+    kHeight = 360;
+    DrawRun run;
+    run.frames = 24;
+    run.cursorFrom = {0.40, 0.42};
+    run.cursorTo = {0.52, 0.5};
+    const std::vector<std::pair<std::string, std::function<void(SettingsSnapshot&)>>> looks = {
+        {"leaves", [](SettingsSnapshot&) {}},
+        {"hearts", [](SettingsSnapshot& s) { s.glyphSFSymbol = QStringLiteral("heart.fill"); s.tint = {1.0f, 0.4f, 0.55f}; }},
+        {"emoji", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::emoji; }},
+        {"clover", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::emoji; s.glyphEmoji = QString::fromUtf8("\U0001F340"); s.glyph.density = 0.8f; s.glyph.sizeRandomness = 0.6f; }},
+        {"stars", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::shape; s.glyphShape = GlyphShapePreset::star; s.tint = {1.0f, 0.85f, 0.4f}; s.glyph.density = 1.5f; }},
+        {"letters", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::letter; s.tint = {0.7f, 0.85f, 1.0f}; }},
+    };
+    for (const auto& [name, change] : looks) {
+        SettingsSnapshot settings = glyphDefaults();
+        change(settings);
+        keep(draw(settings, run), "glyphs_look_" + name);
+    }
+}
+
+} // namespace
+} // namespace halcyonite
