@@ -4,7 +4,9 @@
 // the layer. The display manager makes one per screen and adds the window and
 // views that show the layer; the renderer needs only these two.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/DisplayContext.h"
 
@@ -18,6 +20,13 @@ struct DisplaySurface {
     DisplayContext context;
     // The display's drawable layer (two bgra8 drawables, not opaque).
     std::shared_ptr<gpu::DrawableLayer> metalLayer;
+};
+
+// Every display's surface as the render thread reads them: taken together
+// with the revision that moves whenever the set or a context changes.
+struct DisplaySurfaceTable {
+    std::vector<DisplaySurface> surfaces; // in screen order
+    std::uint64_t revision = 0;
 };
 
 } // namespace halcyonite

@@ -1,0 +1,59 @@
+#include "engine/BackgroundDisplayWindow.h"
+
+#include "engine/DisplaySurfaceContainer.h"
+#include "platform/DesktopWindowHints.h"
+
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QSurfaceFormat>
+
+#include <atomic>
+
+namespace halcyonite {
+
+namespace {
+std::atomic<int> liveWindows{0};
+}
+
+BackgroundDisplayWindow::BackgroundDisplayWindow(const platform::ScreenDescription& screen)
+    : container_(new DisplaySurfaceContainer(contentItem()))
+{
+    ++liveWindows;
+    setObjectName(QStringLiteral("BackgroundDisplayWindow"));
+    setTitle(QStringLiteral("Halcyonite desktop"));
+    setScreen(screen.screen ? screen.screen.data() : QGuiApplication::primaryScreen());
+    // Transparent where nothing is drawn, so a compositor shows the desktop
+    // picture through it.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setAlphaBufferSize(8);
+    setFormat(format);
+    setColor(Qt::transparent);
+    setGeometry(screen.windowGeometry);
+    platform::DesktopWindowHints::apply(*this);
+    container_->setSize(size());
+}
+
+BackgroundDisplayWindow::~BackgroundDisplayWindow()
+{
+    --liveWindows;
+}
+
+void BackgroundDisplayWindow::place(const platform::ScreenDescription& screen)
+{
+    if (screen.screen && screen.screen != this->screen())
+        setScreen(screen.screen);
+    setGeometry(screen.windowGeometry);
+}
+
+int BackgroundDisplayWindow::liveCount()
+{
+    return liveWindows.load();
+}
+
+void BackgroundDisplayWindow::resizeEvent(QResizeEvent* event)
+{
+    QQuickWindow::resizeEvent(event);
+    container_->setSize(event->size());
+}
+
+} // namespace halcyonite

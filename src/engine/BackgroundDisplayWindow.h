@@ -1,0 +1,37 @@
+#pragma once
+// The desktop window of one display: frameless, click-through, below every
+// other window, on every workspace and out of the taskbar and pager (see
+// DesktopWindowHints), covering its screen exactly. Its scene is one
+// DisplaySurfaceContainer. Made hidden; the display manager shows and hides it.
+
+#include "platform/ScreenDescription.h"
+
+#include <QQuickWindow>
+
+namespace halcyonite {
+
+class DisplaySurfaceContainer;
+
+class BackgroundDisplayWindow : public QQuickWindow {
+    Q_OBJECT
+
+public:
+    explicit BackgroundDisplayWindow(const platform::ScreenDescription& screen);
+    ~BackgroundDisplayWindow() override;
+
+    DisplaySurfaceContainer* container() const { return container_; }
+    // Moves and sizes the window onto the screen (a new resolution, a moved
+    // screen); it stays shown or hidden as it was.
+    void place(const platform::ScreenDescription& screen);
+
+    // Windows of this class in existence (the leak check of screen changes).
+    static int liveCount();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    DisplaySurfaceContainer* container_;
+};
+
+} // namespace halcyonite

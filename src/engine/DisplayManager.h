@@ -1,0 +1,158 @@
+#pragma once
+// The desktop side of the engine: one BackgroundDisplayWindow per screen, the
+// DisplayContext of every display, and the tables the render thread reads.
+//
+//   main thread    follows the screen list (rebuild on every change: windows
+//                  moved and resized in place, new screens get new hidden
+//                  windows, windows of vanished screens are closed) and the
+//                  workspace (a change of workspace refreshes the contexts
+//                  and shows the windows meant to be shown again); shows and
+//                  hides windows; keeps the last overlay states and applies
+//                  them again after every rebuild.
+//   any thread     snapshot() - the surfaces and their revision, taken
+//                  together under one lock; requestContextRefresh() - folded
+//                  into one refresh on the main thread; captureSurfaceImage().
+//
+// The lock guards only the snapshots, the wanted visibility per display, the
+// revision and the pending-refresh flag; it is never held while a window is
+// touched. Windows are made hidden; the frame loop decides what is shown.
+
+#include "engine/DisplayContext.h"
+#include "engine/DisplayOverlayStates.h"
+#include "engine/DisplaySurface.h"
+#include "platform/ScreenDescription.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace halcyonite {
+
+namespace gpu {
+class DrawableLayer;
+}
+namespace platform {
+class ScreenList;
+class Workspace;
+} // namespace platform
+class BackgroundDisplayWindow;
+
+class DisplayManager : public QObject {
+    Q_OBJECT
+
+public:
+    // Makes the drawable layer of a new display (the renderer's device does).
+    using LayerFactory = std::function<std::shared_ptr<gpu::DrawableLayer>()>;
+
+    using SurfaceTable = DisplaySurfaceTable;
+
+    // What the video, ticker and garden overlays install to show a state on
+    // every window; each is called on the main thread after the state is
+    // recorded, and again after every rebuild. None: nothing is shown.
+    struct OverlayHooks {
+        std::function<void(const DisplayOverlayStates&)> video;
+        std::function<void(const DisplayOverlayStates&)> ticker;
+        std::function<void(const DisplayOverlayStates&)> garden;
+    };
+
+    static constexpr float initialGridScaleFactor = 0.7f;
+    static constexpr double contextRefreshInterval = 0.18; // s
+
+    // workspace: whose space changes to follow (none: none).
+    DisplayManager(LayerFactory makeLayer, std::shared_ptr<platform::ScreenList> screens,
+                   platform::Workspace* workspace = nullptr, QObject* parent = nullptr);
+    ~DisplayManager() override;
+
+    // Builds the windows and follows screen and workspace changes from now
+    // on; `surfacesChanged` runs after each change has been taken in.
+    void observeScreenChanges(std::function<void()> surfacesChanged);
+
+    // Matches the windows to the screens. Forced: every window is closed
+    // and replaced by a new hidden one, the wanted visibility of displays
+    // that remain is kept (the caller shows them again).
+    void rebuildSurfaces(bool force);
+    // Recomputes every context; unless forced, at most once per 0.18 s.
+    void refreshDisplayContexts(bool force);
+    // Any thread; off the main thread at most one refresh waits at a time.
+    void requestContextRefresh(bool force);
+
+    void reshowVisibleWindows();
+    void setAllWindowsVisible(bool visible);
+    void setWindowVisible(bool visible, std::uint32_t displayID);
+    // Every window out (sleep); the wanted visibility is kept for the resume.
+    void hideAllWindows();
+    // Empties the tables and hides every window (shutdown).
+    void teardown();
+
+    // The display's window as it looks now; none without such a display or
+    // when the window cannot be read. Any thread (waits for the main thread).
+    std::optional<QImage> captureSurfaceImage(std::uint32_t displayID);
+
+    // --- Snapshots, any thread ---
+    SurfaceTable snapshot() const;
+    std::vector<std::uint32_t> displayIDSnapshot() const;
+    std::vector<DisplayContext> displayContextSnapshot() const;
+    std::optional<bool> desiredWindowVisibility(std::uint32_t displayID) const;
+    // A display's top-left corner in the cursor's space (origin at the
+    // primary display's top-left, y down); (0, 0) for an unknown display.
+    QPointF displayOrigin(std::uint32_t displayID) const;
+
+    // --- Main thread ---
+    float gridScaleFactor() const { return gridScaleFactor_; }
+    // The coordinator keeps it within 0.25 ... 1.0 and rebuilds after it.
+    void setGridScaleFactor(float factor) { gridScaleFactor_ = factor; }
+    BackgroundDisplayWindow* window(std::uint32_t displayID) const;
+    std::vector<BackgroundDisplayWindow*> windows() const;
+
+    // Overlays: record the state, then show it through the hooks.
+    void applyVideoSettings(FluidTheme theme, const VideoBackgroundParameters& video, bool isEnabled);
+    void syncTickerOverlays(FluidTheme theme, const TickerParameters& ticker, bool isEnabled,
+                            bool reduceMotionEnabled);
+    void syncGardenOverlays(FluidTheme theme, const GardenParameters& garden, bool isEnabled);
+    const DisplayOverlayStates& overlayStates() const { return overlayStates_; }
+    void setOverlayHooks(OverlayHooks hooks) { overlayHooks_ = std::move(hooks); }
+
+    // The rules on plain data.
+    static DisplayContext makeDisplayContext(const platform::ScreenDescription& screen, float gridScaleFactor);
+    static GridSize gridSize(const QSizeF& frameSize, float gridScaleFactor);
+    static EdgeInsets safeInsets(const QRectF& frame, const QRectF& visibleFrame);
+
+private:
+    struct Entry;
+
+    std::vector<platform::ScreenDescription> usableScreens() const;
+    void publish(std::uint64_t* revisionOut = nullptr);
+    void reapplyOverlays();
+    Entry* find(std::uint32_t displayID);
+    static void orderIn(BackgroundDisplayWindow& window);
+    static void orderOut(BackgroundDisplayWindow& window);
+
+    LayerFactory makeLayer_;
+    std::shared_ptr<platform::ScreenList> screens_;
+    platform::Workspace* workspace_;
+    std::vector<Entry> entries_; // main thread only
+    float gridScaleFactor_ = initialGridScaleFactor;
+    double lastContextRefresh_ = -1.0e300;
+    bool observing_ = false;
+
+    mutable std::mutex surfacesLock_;
+    SurfaceTable table_;
+    std::vector<DisplayContext> contextSnapshot_;
+    std::vector<std::uint32_t> displayIDSnapshot_;
+    std::map<std::uint32_t, bool> desiredWindowVisibility_;
+    double primaryHeight_ = 0.0;
+    bool contextRefreshQueued_ = false;
+
+    DisplayOverlayStates overlayStates_;
+    OverlayHooks overlayHooks_;
+};
+
+} // namespace halcyonite

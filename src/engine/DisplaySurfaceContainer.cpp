@@ -1,0 +1,36 @@
+#include "engine/DisplaySurfaceContainer.h"
+
+#include "engine/DisplaySurfaceDimLayer.h"
+#include "engine/DrawableItem.h"
+
+namespace halcyonite {
+
+DisplaySurfaceContainer::DisplaySurfaceContainer(QQuickItem* parent)
+    : QQuickItem(parent),
+      // Children stack in the order they are made: first is lowest.
+      videoSlot_(new QQuickItem(this)),
+      dimLayer_(new DisplaySurfaceDimLayer(this)),
+      drawable_(new DrawableItem(this)),
+      tickerSlot_(new QQuickItem(this)),
+      gardenSlot_(new QQuickItem(this))
+{
+    videoSlot_->setVisible(false);
+    videoSlot_->setObjectName(QStringLiteral("videoSlot"));
+    dimLayer_->setObjectName(QStringLiteral("dimLayer"));
+    drawable_->setObjectName(QStringLiteral("drawable"));
+    tickerSlot_->setObjectName(QStringLiteral("tickerSlot"));
+    gardenSlot_->setObjectName(QStringLiteral("gardenSlot"));
+}
+
+void DisplaySurfaceContainer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    const QSizeF size = newGeometry.size();
+    for (QQuickItem* layer : {videoSlot_, static_cast<QQuickItem*>(dimLayer_), static_cast<QQuickItem*>(drawable_),
+                              tickerSlot_, gardenSlot_}) {
+        layer->setPosition({0, 0});
+        layer->setSize(size);
+    }
+}
+
+} // namespace halcyonite

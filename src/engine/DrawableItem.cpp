@@ -1,0 +1,153 @@
+#include "engine/DrawableItem.h"
+
+#include "platform/gpu/Drawable.h"
+#include "platform/gpu/DrawableLayer.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QQuickWindow>
+#include <QSGSimpleTextureNode>
+#include <QtQuick/qsgtexture_platform.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <utility>
+
+namespace halcyonite {
+
+namespace {
+
+// A fence after everything Qt Quick's context has issued so far: the reads
+// of the frame it showed until now. Flushed, so another context can wait on it.
+std::uintptr_t readerFence()
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return 0;
+    QOpenGLExtraFunctions* gl = context->extraFunctions();
+    GLsync fence = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl->glFlush();
+    return reinterpret_cast<std::uintptr_t>(fence);
+}
+
+// The node keeps the frame whose texture it shows, so the texture stays the
+// layer's until the node is done with it.
+class FrameNode : public QSGSimpleTextureNode {
+public:
+    FrameNode()
+    {
+        setOwnsTexture(true);
+        setFiltering(QSGTexture::Linear);
+    }
+    ~FrameNode() override
+    {
+        if (frame)
+            frame->release(readerFence());
+    }
+
+    std::shared_ptr<gpu::PresentedDrawable> frame;
+};
+
+} // namespace
+
+struct DrawableItem::Mailbox {
+    std::mutex mutex;
+    std::shared_ptr<gpu::PresentedDrawable> pending;
+    DrawableItem* item = nullptr; // cleared under the mutex when the item goes
+    std::atomic<quint64> shownFrames{0};
+
+    void post(std::shared_ptr<gpu::PresentedDrawable> frame)
+    {
+        std::shared_ptr<gpu::PresentedDrawable> replaced;
+        {
+            const std::lock_guard lock(mutex);
+            replaced = std::exchange(pending, std::move(frame));
+            if (item)
+                QMetaObject::invokeMethod(item, "update", Qt::QueuedConnection);
+        }
+        // `replaced` was never shown: it goes back to the layer here, outside
+        // the lock, with nothing to wait for.
+    }
+
+    std::shared_ptr<gpu::PresentedDrawable> take()
+    {
+        const std::lock_guard lock(mutex);
+        return std::exchange(pending, nullptr);
+    }
+};
+
+DrawableItem::DrawableItem(QQuickItem* parent) : QQuickItem(parent), mailbox_(std::make_shared<Mailbox>())
+{
+    mailbox_->item = this;
+    setFlag(ItemHasContents, true);
+}
+
+DrawableItem::~DrawableItem()
+{
+    attach(nullptr);
+    const std::lock_guard lock(mailbox_->mutex);
+    mailbox_->item = nullptr;
+    mailbox_->pending.reset();
+}
+
+void DrawableItem::attach(const std::shared_ptr<gpu::DrawableLayer>& layer)
+{
+    if (layer_)
+        layer_->setConsumer({});
+    layer_ = layer;
+    if (layer_)
+        layer_->setConsumer([mailbox = mailbox_](std::shared_ptr<gpu::PresentedDrawable> frame) {
+            mailbox->post(std::move(frame));
+        });
+}
+
+void DrawableItem::clearContent()
+{
+    mailbox_->take();
+    clearRequested_ = true;
+    update();
+}
+
+quint64 DrawableItem::shownFrames() const
+{
+    return mailbox_->shownFrames.load();
+}
+
+QSGNode* DrawableItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<FrameNode*>(oldNode);
+    std::shared_ptr<gpu::PresentedDrawable> frame = mailbox_->take();
+    if (std::exchange(clearRequested_, false) && !frame) {
+        delete node;
+        return nullptr;
+    }
+    if (!frame) {
+        if (node)
+            node->setRect(boundingRect());
+        return node;
+    }
+
+    // The GPU of Qt Quick's context waits for the render thread's frame; this
+    // thread does not.
+    frame->waitOnCurrentContext();
+    const auto& texture = *frame->texture();
+    QSGTexture* wrapped = QNativeInterface::QSGOpenGLTexture::fromNative(
+        frame->glTexture(), window(), QSize(int(texture.width()), int(texture.height())),
+        QQuickWindow::TextureHasAlphaChannel);
+    if (!wrapped) {
+        frame->release();
+        return node;
+    }
+    if (!node)
+        node = new FrameNode;
+    std::shared_ptr<gpu::PresentedDrawable> previous = std::exchange(node->frame, std::move(frame));
+    node->setTexture(wrapped);
+    node->setRect(boundingRect());
+    if (previous)
+        previous->release(readerFence());
+    mailbox_->shownFrames.fetch_add(1);
+    return node;
+}
+
+} // namespace halcyonite

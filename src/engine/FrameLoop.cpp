@@ -1,0 +1,248 @@
+#include "engine/FrameLoop.h"
+
+#include "engine/FrameContext.h"
+#include "engine/InputCapture.h"
+#include "engine/PerformanceController.h"
+#include "engine/WindowGeometryTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace halcyonite {
+
+FrameLoop::FrameLoop(FrameLoopHost& host, PerformanceController& performance, InputCapture& input,
+                     WindowGeometryTracker& windows, Clock clock)
+    : host_(host), performance_(performance), input_(input), windows_(windows), clock_(std::move(clock)),
+      previousFrameTime_(clock_())
+{
+}
+
+void FrameLoop::renderFrame()
+{
+    const double now = clock_();
+    if (renderSuspended_) {
+        previousFrameTime_ = now;
+        return;
+    }
+    const SharedSettingsSnapshot snapshot = host_.latestSnapshot();
+    if (!snapshot)
+        return;
+    const SettingsSnapshot& settings = *snapshot;
+    host_.syncOverlays(snapshot);
+
+    const float dt = std::clamp(static_cast<float>(now - previousFrameTime_), minimumStep, maximumStep);
+    previousFrameTime_ = now;
+    accumulatedFrameDelta_ += dt;
+
+    host_.renderPreview(snapshot, dt);
+
+    if (!rateLimit_.admits(settings.frameRateLimit, now))
+        return;
+    host_.requestContextRefresh();
+
+    const float frameDt = std::clamp(accumulatedFrameDelta_, minimumStep, maximumStep);
+    accumulatedFrameDelta_ = 0.0f;
+    const FramePlan plan = performance_.framePlan(settings);
+
+    float dtUsed = frameDt;
+    const bool autoPilot = settings.autoPilotEnabled;
+    if (autoPilot) {
+        if (!previousAutoPilotEnabled_) {
+            host_.resetSharedField();
+            cachedCursor_ = CursorState::zero();
+            performance_.resetActivity();
+            accumulator_ = 0.0f;
+        }
+    } else if (settings.theme == FluidTheme::weather) {
+        if (!gatherInterval(frameDt, plan, dtUsed))
+            return;
+    }
+
+    if (settings.theme != previousTheme_) {
+        host_.resetSharedField();
+        performance_.resetActivity();
+        previousTheme_ = settings.theme;
+        accumulator_ = 0.0f;
+        hasPresentedFrameForCurrentTheme_ = false;
+    }
+    previousAutoPilotEnabled_ = autoPilot;
+    applyGridScale(plan.gridScale);
+    ++frameCounter_;
+
+    const DisplaySurfaceTable table = host_.surfaces();
+    if (table.surfaces.empty())
+        return;
+    std::vector<DisplayContext> contexts;
+    bool anyEnabled = false;
+    for (const DisplaySurface& surface : table.surfaces) {
+        contexts.push_back(surface.context);
+        anyEnabled = anyEnabled || isEnabledByToggles(settings, surface.context.id);
+    }
+
+    if (!settings.isEnabled) {
+        if (wasGloballyEnabled_) {
+            host_.setAllWindowsVisible(false);
+            wasGloballyEnabled_ = false;
+        }
+        preparedSurfacesRevision_ = unpreparedRevision;
+        accumulator_ = 0.0f;
+        return;
+    }
+    if (!wasGloballyEnabled_) {
+        // Switched on again: every display is decided afresh below, so a
+        // display switched off or covered stays hidden instead of showing the
+        // picture it had when the wallpaper was switched off. The covering
+        // windows are read again at once.
+        wasGloballyEnabled_ = true;
+        previousEffectiveVisible_.clear();
+        performance_.lastWindowPollTime = PerformanceController::never;
+    }
+
+    if (!anyEnabled) {
+        cachedOccludedDisplays_.clear();
+    } else if (now - performance_.lastWindowPollTime >= static_cast<double>(plan.windowPollInterval)) {
+        performance_.lastWindowPollTime = now;
+        cachedOccludedDisplays_ = windows_.coveredDisplayIDs(contexts);
+    }
+
+    std::vector<VisibilityChange> changes;
+    int visibleCount = 0;
+    for (const DisplaySurface& surface : table.surfaces) {
+        const std::uint32_t id = surface.context.id;
+        const bool visible = isEnabledByToggles(settings, id) && !cachedOccludedDisplays_.contains(id);
+        // A display without an entry (the first frame, or the first after a
+        // resume) is always settled, hidden as well as shown: its window may
+        // be on screen from before.
+        const auto previous = previousEffectiveVisible_.find(id);
+        if (previous == previousEffectiveVisible_.end() || previous->second != visible)
+            changes.push_back({id, visible});
+        previousEffectiveVisible_[id] = visible;
+        visibleCount += visible ? 1 : 0;
+    }
+    if (!changes.empty())
+        host_.applyVisibilityChanges(std::move(changes));
+    if (visibleCount == 0) {
+        accumulator_ = 0.0f;
+        return;
+    }
+
+    if (settings.theme == FluidTheme::ticker && hasPresentedFrameForCurrentTheme_
+        && preparedSurfacesRevision_ == table.revision) {
+        accumulator_ = 0.0f;
+        return;
+    }
+    if (autoPilot) {
+        performance_.resetActivity();
+    } else {
+        if (hasPresentedFrameForCurrentTheme_ && throttlesIdleCursor(settings.theme)
+            && performance_.activityScore() < idleActivity) {
+            if (now - performance_.lastIdleCursorCheckTime < static_cast<double>(plan.idleCursorPollInterval))
+                return;
+            performance_.lastIdleCursorCheckTime = now;
+            cachedCursor_ = input_.sampleCursor(std::max(frameDt, 1.0f / 60.0f));
+            performance_.noteActivity(cachedCursor_.velocity);
+            if (performance_.activityScore() < idleActivity)
+                return;
+        }
+        if (settings.theme != FluidTheme::weather && !gatherInterval(frameDt, plan, dtUsed))
+            return;
+        if (settings.theme == FluidTheme::weather) {
+            cachedCursor_ = CursorState::zero();
+            performance_.noteActivity({});
+        } else {
+            cachedCursor_ = input_.sampleCursor(dtUsed);
+            performance_.noteActivity(cachedCursor_.velocity);
+        }
+    }
+
+    if (plan.frameStride >= 2 && frameCounter_ % plan.frameStride != 0) {
+        // The tick's time is carried into the next one.
+        accumulatedFrameDelta_ = std::min(accumulatedFrameDelta_ + frameDt, maximumStep);
+        return;
+    }
+
+    rateLimit_.notePresented(settings.frameRateLimit, now);
+    if (preparedSurfacesRevision_ != table.revision) {
+        host_.prepareSharedField(table.surfaces);
+        preparedSurfacesRevision_ = table.revision;
+    }
+
+    FrameContext frame;
+    frame.dt = dtUsed;
+    frame.time = simulationClock_ + dtUsed;
+    frame.cursor = autoPilot || ignoresCursor(settings.theme) ? CursorState::zero() : cachedCursor_;
+    frame.settings = snapshot;
+    simulationClock_ += dtUsed;
+
+    for (const DisplaySurface& surface : table.surfaces) {
+        const auto visible = previousEffectiveVisible_.find(surface.context.id);
+        if (visible != previousEffectiveVisible_.end() && !visible->second)
+            continue;
+        host_.renderDisplay(surface, frame);
+        hasPresentedFrameForCurrentTheme_ = true;
+    }
+}
+
+bool FrameLoop::gatherInterval(float frameDt, const FramePlan& plan, float& dtUsed)
+{
+    accumulator_ += frameDt;
+    // Within a quarter tick counts as reached: a tick a little early must not
+    // wait for the next one.
+    if (static_cast<double>(accumulator_) + intervalTolerance < static_cast<double>(plan.frameInterval))
+        return false;
+    dtUsed = std::min(accumulator_, 2.0f * plan.frameInterval);
+    accumulator_ = 0.0f;
+    return true;
+}
+
+void FrameLoop::applyGridScale(float scale)
+{
+    if (std::abs(scale - appliedGridScale_) < 0.01f)
+        return;
+    appliedGridScale_ = scale;
+    host_.applyGridScale(scale);
+}
+
+void FrameLoop::resetTiming(double now)
+{
+    previousFrameTime_ = now;
+    rateLimit_.reset();
+    hasPresentedFrameForCurrentTheme_ = false;
+    accumulatedFrameDelta_ = 0.0f;
+    frameCounter_ = 0;
+    accumulator_ = 0.0f;
+    cachedOccludedDisplays_.clear();
+    previousEffectiveVisible_.clear();
+}
+
+void FrameLoop::pauseForSleep()
+{
+    renderSuspended_ = true;
+    resetTiming(clock_());
+}
+
+void FrameLoop::resetFrameTiming()
+{
+    resetTiming(clock_());
+    renderSuspended_ = false;
+}
+
+bool FrameLoop::isEnabledByToggles(const SettingsSnapshot& snapshot, std::uint32_t displayID)
+{
+    const auto found = snapshot.displayEnabled.find(displayID);
+    return found == snapshot.displayEnabled.end() || found->second;
+}
+
+bool FrameLoop::ignoresCursor(FluidTheme theme)
+{
+    return theme == FluidTheme::weather || theme == FluidTheme::tide || theme == FluidTheme::neon
+        || theme == FluidTheme::ticker;
+}
+
+bool FrameLoop::throttlesIdleCursor(FluidTheme theme)
+{
+    return theme == FluidTheme::contour || theme == FluidTheme::magnetic || theme == FluidTheme::glyphs
+        || theme == FluidTheme::net;
+}
+
+} // namespace halcyonite

@@ -1,0 +1,117 @@
+#pragma once
+// Turns each tick of the frame timer into at most one frame on the desktop.
+//
+// One frame, in order (render thread):
+//    1. nothing while rendering is suspended (sleep, shutdown)
+//    2. copy the latest settings snapshot
+//    3. bring the overlays in line with it
+//    4. measure the tick's time step (1/240 s ... 0.125 s) and gather it
+//    5. draw the preview, whatever follows
+//    6. the frame-rate limit (see FrameLoopRateLimit)
+//    7. ask for a (throttled) refresh of the display contexts
+//    8. take the gathered time; 9. ask the performance controller for a plan
+//   10. autopilot just switched on: start the field over; the weather theme
+//       gathers time up to the plan's frame interval first
+//   11. a theme change starts the field and the activity score over
+//   12-14. note the autopilot flag, forward the plan's grid scale, count
+//   15. take the surfaces; none: stop
+//   16-19. the wallpaper switched off: hide every window once, stop; switched
+//       on again: let the per-display rules below show the right windows
+//   20. read the window list at the plan's interval: which displays does the
+//       frontmost application cover
+//   21-23. show or hide each display's window (switched off or covered:
+//       hidden); no visible display: stop
+//   24. ticker at rest; autopilot; idle cursor (contour, magnetic, glyphs,
+//       net poll a resting cursor only now and then); the frame interval;
+//       sample the cursor
+//   25. the plan's frame stride
+//   26-29. prepare the field for new surfaces, build the frame context and
+//       render every visible display
+//
+// Times are seconds on a monotonic clock (injected; steady by default), so a
+// wall clock stepped back never freezes the desktop. The frame interval of
+// the plan is met within a quarter tick, so timer jitter around a 60 Hz tick
+// does not drop every other frame. The loop's state is touched only on the
+// render thread, one frame at a time.
+
+#include "engine/CursorState.h"
+#include "engine/FrameLoopHost.h"
+#include "engine/FrameLoopRateLimit.h"
+#include "engine/FramePlan.h"
+#include "settings/FluidTheme.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace halcyonite {
+
+class InputCapture;
+class PerformanceController;
+class WindowGeometryTracker;
+
+class FrameLoop {
+public:
+    using Clock = std::function<double()>;
+
+    static constexpr float minimumStep = 1.0f / 240.0f;
+    static constexpr float maximumStep = 0.125f;
+    static constexpr float idleActivity = 0.015f;
+    static constexpr double intervalTolerance = FrameLoopRateLimit::tickInterval / 4.0;
+    static constexpr std::uint64_t unpreparedRevision = std::numeric_limits<std::uint64_t>::max();
+
+    FrameLoop(FrameLoopHost& host, PerformanceController& performance, InputCapture& input,
+              WindowGeometryTracker& windows, Clock clock);
+
+    void renderFrame();
+
+    // Sleep: frames return at once, the timing starts over at the resume.
+    void pauseForSleep();
+    // Resume: the timing starts over and frames run again.
+    void resetFrameTiming();
+    // Shutdown: frames return at once from now on.
+    void suspend() { renderSuspended_ = true; }
+    bool isSuspended() const { return renderSuspended_; }
+
+    // Read-outs for the coordinator and tests.
+    std::int64_t frameCounter() const { return frameCounter_; }
+    float simulationClock() const { return simulationClock_; }
+    bool hasPresentedFrameForCurrentTheme() const { return hasPresentedFrameForCurrentTheme_; }
+    const std::map<std::uint32_t, bool>& previousEffectiveVisible() const { return previousEffectiveVisible_; }
+    const std::set<std::uint32_t>& occludedDisplays() const { return cachedOccludedDisplays_; }
+
+private:
+    void resetTiming(double now);
+    bool gatherInterval(float frameDt, const FramePlan& plan, float& dtUsed);
+    void applyGridScale(float scale);
+    static bool isEnabledByToggles(const SettingsSnapshot& snapshot, std::uint32_t displayID);
+    static bool ignoresCursor(FluidTheme theme);
+    static bool throttlesIdleCursor(FluidTheme theme);
+
+    FrameLoopHost& host_;
+    PerformanceController& performance_;
+    InputCapture& input_;
+    WindowGeometryTracker& windows_;
+    Clock clock_;
+    FrameLoopRateLimit rateLimit_;
+
+    double previousFrameTime_;
+    float simulationClock_ = 0.0f;
+    float accumulatedFrameDelta_ = 0.0f;
+    std::int64_t frameCounter_ = 0;
+    float accumulator_ = 0.0f;
+    std::uint64_t preparedSurfacesRevision_ = unpreparedRevision;
+    bool wasGloballyEnabled_ = true;
+    std::map<std::uint32_t, bool> previousEffectiveVisible_;
+    float appliedGridScale_ = 1.0f;
+    std::set<std::uint32_t> cachedOccludedDisplays_;
+    bool previousAutoPilotEnabled_ = false;
+    FluidTheme previousTheme_ = FluidTheme::contour;
+    bool hasPresentedFrameForCurrentTheme_ = false;
+    CursorState cachedCursor_;
+    bool renderSuspended_ = false;
+};
+
+} // namespace halcyonite

@@ -1,0 +1,52 @@
+#pragma once
+// What the frame loop asks of the engine around it. The coordinator is the
+// real host (renderer, display manager, overlays, preview); tests give a host
+// of their own to run the loop's rules without a GPU or a window.
+//
+// Every call comes from the render thread. The window calls must only queue
+// their work to the main thread and return.
+
+#include "engine/DisplaySurface.h"
+#include "settings/SettingsSnapshot.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace halcyonite {
+
+struct FrameContext;
+
+struct VisibilityChange {
+    std::uint32_t displayID = 0;
+    bool visible = false;
+
+    friend bool operator==(const VisibilityChange&, const VisibilityChange&) = default;
+};
+
+class FrameLoopHost {
+public:
+    virtual ~FrameLoopHost() = default;
+
+    // The settings store's latest snapshot (copied under its lock).
+    virtual SharedSettingsSnapshot latestSnapshot() = 0;
+    // Brings the video, ticker and garden overlays in line with the snapshot.
+    virtual void syncOverlays(const SharedSettingsSnapshot& snapshot) = 0;
+    // One preview frame, when a preview is attached.
+    virtual void renderPreview(const SharedSettingsSnapshot& snapshot, float dt) = 0;
+
+    // The display manager's surfaces and their revision, taken together.
+    virtual DisplaySurfaceTable surfaces() = 0;
+    virtual void requestContextRefresh() = 0;
+
+    // The renderer's shared field: start over / follow the display list.
+    virtual void resetSharedField() = 0;
+    virtual void prepareSharedField(const std::vector<DisplaySurface>& surfaces) = 0;
+    virtual void renderDisplay(const DisplaySurface& surface, const FrameContext& frame) = 0;
+
+    // Queued to the main thread.
+    virtual void setAllWindowsVisible(bool visible) = 0;
+    virtual void applyVisibilityChanges(std::vector<VisibilityChange> changes) = 0;
+    virtual void applyGridScale(float scale) = 0;
+};
+
+} // namespace halcyonite

@@ -1,0 +1,376 @@
+#include "engine/HalcyoniteCoordinator.h"
+
+#include "engine/FrameContext.h"
+#include "engine/PreviewCaptureWait.h"
+#include "engine/RenderThread.h"
+#include "engine/SharedFieldBuilder.h"
+#include "platform/Log.h"
+#include "platform/MemoryPressureSource.h"
+#include "platform/PowerSource.h"
+#include "platform/SystemScreenList.h"
+#include "platform/Workspace.h"
+#include "platform/X11Connection.h"
+#include "platform/gpu/Buffer.h"
+#include "platform/gpu/Device.h"
+#include "platform/gpu/DrawableLayer.h"
+#include "settings/SettingsStore.h"
+#include "themes/ThemeEngineError.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace halcyonite {
+
+namespace {
+
+constexpr std::size_t emptyWindowBufferLength = 32;
+constexpr std::uint32_t previewDisplayID = DisplayContext::previewDisplayID;
+
+// Releases the render gate however the frame ends.
+struct GateRelease {
+    std::binary_semaphore& gate;
+    ~GateRelease() { gate.release(); }
+};
+
+template <typename Function>
+void queueOnMain(QObject* context, Function function)
+{
+    QMetaObject::invokeMethod(context, std::move(function), Qt::QueuedConnection);
+}
+
+} // namespace
+
+// The frame loop's view of the engine: the renderer on this (render) thread,
+// the display manager through its snapshots, window work queued to the main
+// thread.
+class HalcyoniteCoordinator::Host final : public FrameLoopHost {
+public:
+    explicit Host(HalcyoniteCoordinator& owner) : c_(owner) {}
+
+    SharedSettingsSnapshot latestSnapshot() override { return c_.settings_.latestSnapshot(); }
+    void syncOverlays(const SharedSettingsSnapshot& snapshot) override
+    {
+        if (c_.overlaySync_)
+            c_.overlaySync_(snapshot);
+    }
+    void renderPreview(const SharedSettingsSnapshot& snapshot, float dt) override
+    {
+        c_.renderPreviewFrame(snapshot, dt);
+    }
+    DisplaySurfaceTable surfaces() override { return c_.displayManager_->snapshot(); }
+    void requestContextRefresh() override { c_.displayManager_->requestContextRefresh(false); }
+    void resetSharedField() override { renderer().sharedFieldBuilder().resetAllResources(); }
+    void prepareSharedField(const std::vector<DisplaySurface>& surfaces) override
+    {
+        std::vector<DisplayContext> contexts;
+        for (const DisplaySurface& surface : surfaces)
+            contexts.push_back(surface.context);
+        renderer().sharedFieldBuilder().prepareResources(contexts);
+    }
+    void renderDisplay(const DisplaySurface& surface, const FrameContext& frame) override
+    {
+        renderer().render(surface, frame, c_.emptyWindowBuffer_, 0);
+    }
+    void setAllWindowsVisible(bool visible) override
+    {
+        DisplayManager* manager = c_.displayManager_.get();
+        queueOnMain(manager, [manager, visible] { manager->setAllWindowsVisible(visible); });
+    }
+    void applyVisibilityChanges(std::vector<VisibilityChange> changes) override
+    {
+        DisplayManager* manager = c_.displayManager_.get();
+        queueOnMain(manager, [manager, changes = std::move(changes)] {
+            for (const VisibilityChange& change : changes)
+                manager->setWindowVisible(change.visible, change.displayID);
+        });
+    }
+    void applyGridScale(float scale) override
+    {
+        queueOnMain(&c_.lifetime_, [owner = &c_, scale] { owner->applyDisplayGridScale(scale); });
+    }
+
+private:
+    Renderer& renderer() { return c_.renderThread_->renderer(); }
+    HalcyoniteCoordinator& c_;
+};
+
+void HalcyoniteCoordinator::prepareApplication()
+{
+    RenderThread::prepareApplication();
+}
+
+HalcyoniteCoordinator::Creation HalcyoniteCoordinator::create(SettingsStore& settings, CoordinatorOptions options)
+{
+    Creation creation;
+    try {
+        creation.coordinator.reset(new HalcyoniteCoordinator(settings, options));
+    } catch (const RenderingError& error) {
+        creation.error = error;
+    } catch (const ThemeEngineError& error) {
+        creation.error = RenderingError(error.code(), error.description());
+    } catch (const std::exception& error) {
+        // A shader the GPU would not compile, and the like: no GPU work.
+        platform::log::error(platform::log::withProductPrefix(error.what()));
+        creation.error = RenderingError::gpuUnavailable();
+    }
+    return creation;
+}
+
+HalcyoniteCoordinator::HalcyoniteCoordinator(SettingsStore& settings, CoordinatorOptions& options)
+    : settings_(settings),
+      clock_(options.clock ? options.clock : PerformanceController::steadySeconds),
+      x11_(options.x11 ? options.x11 : platform::X11Connection::open()),
+      powerSource_(std::make_unique<platform::PowerSource>()),
+      inputCapture_(InputCapture::forConnection(x11_)),
+      windowTracker_(WindowGeometryTracker::forConnection(x11_)),
+      performance_(PerformanceController::cachedReader(*powerSource_), clock_),
+      memoryPressurePath_(options.memoryPressurePath.empty() ? platform::MemoryPressureSource::defaultPath
+                                                               : options.memoryPressurePath)
+{
+    RendererOptions rendererOptions;
+    rendererOptions.displayOrigin = [this](std::uint32_t displayID) {
+        return displayManager_ ? displayManager_->displayOrigin(displayID) : QPointF();
+    };
+    renderThread_ = std::make_unique<RenderThread>(std::move(rendererOptions));
+
+    host_ = std::make_unique<Host>(*this);
+    renderThread_->sync([this] {
+        frameLoop_ = std::make_unique<FrameLoop>(*host_, performance_, inputCapture_, windowTracker_, clock_);
+        emptyWindowBuffer_ = renderThread_->renderer().device()->makeBuffer(emptyWindowBufferLength);
+    });
+    if (!emptyWindowBuffer_) {
+        platform::log::error(platform::log::withProductPrefix("the window buffer could not be made"));
+        renderThread_->sync([this] { frameLoop_.reset(); });
+        throw RenderingError::gpuUnavailable();
+    }
+    tickSource_ = options.tickSource ? std::move(options.tickSource) : FrameLoopTickSource::frameTimer();
+
+    workspace_ = options.workspace ? options.workspace : std::make_shared<platform::Workspace>();
+    screens_ = options.screens ? options.screens
+                               : std::make_shared<platform::SystemScreenList>(platform::X11Connection::open());
+    std::shared_ptr<gpu::Device> device = renderThread_->renderer().device();
+    displayManager_ = std::make_unique<DisplayManager>([device] { return device->makeDrawableLayer(); }, screens_,
+                                                       workspace_.get());
+}
+
+HalcyoniteCoordinator::~HalcyoniteCoordinator()
+{
+    // No tick and no memory event after these; then the frames still queued
+    // run (and find the loop suspended) before the windows go.
+    tickSource_.reset();
+    memoryPressureSource_.reset();
+    renderThread_->sync([this] { frameLoop_->suspend(); });
+    displayManager_.reset();
+    renderThread_->sync([this] {
+        previewLayer_.reset();
+        emptyWindowBuffer_.reset();
+        frameLoop_.reset();
+        renderThread_->renderer().device()->collectGarbage();
+    });
+    renderThread_.reset();
+}
+
+void HalcyoniteCoordinator::start()
+{
+    if (started_ || shutDown_)
+        return;
+    started_ = true;
+    queueOnMain(&lifetime_, [this] { startDisplayLink(); });
+
+    auto source = std::make_unique<platform::MemoryPressureSource>(
+        [this](platform::MemoryPressureEvent event) { handleMemoryPressure(event); },
+        [this](std::function<void()> task) { renderThread_->async(std::move(task)); }, memoryPressurePath_);
+    source->resume();
+    memoryPressureSource_ = std::move(source);
+}
+
+void HalcyoniteCoordinator::startDisplayLink()
+{
+    if (shutDown_)
+        return;
+    displayManager_->observeScreenChanges([this] { publishSurfaces(); });
+    publishSurfaces();
+    tickSource_->setOnFrame([this] { onTick(); });
+    tickSource_->start();
+}
+
+void HalcyoniteCoordinator::publishSurfaces()
+{
+    settings_.updateActiveDisplays(displayManager_->displayIDSnapshot());
+}
+
+void HalcyoniteCoordinator::onTick()
+{
+    // One frame queued or running at a time; a tick that finds one is dropped.
+    if (!renderGate_.try_acquire())
+        return;
+    renderThread_->async([this] {
+        const GateRelease release{renderGate_};
+        frameLoop_->renderFrame();
+    });
+}
+
+void HalcyoniteCoordinator::suspendRendering()
+{
+    if (systemSleepSuspended_ || shutDown_)
+        return;
+    systemSleepSuspended_ = true;
+    tickSource_->setPaused(true);
+    renderThread_->async([this] { frameLoop_->pauseForSleep(); });
+    DisplayManager* manager = displayManager_.get();
+    queueOnMain(manager, [manager] { manager->hideAllWindows(); });
+}
+
+void HalcyoniteCoordinator::resumeRendering(bool force)
+{
+    if (shutDown_ || (!force && !systemSleepSuspended_))
+        return;
+    const double uptime = PerformanceController::steadySeconds();
+    if (force && !systemSleepSuspended_ && uptime - lastWakeRecoveryUptime_ < wakeRecoveryDebounce)
+        return;
+    lastWakeRecoveryUptime_ = uptime;
+    systemSleepSuspended_ = false;
+
+    displayManager_->rebuildSurfaces(true);
+    displayManager_->refreshDisplayContexts(true);
+    displayManager_->reshowVisibleWindows();
+    publishSurfaces();
+    renderThread_->async([this] {
+        frameLoop_->resetFrameTiming();
+        tickSource_->setPaused(false);
+    });
+}
+
+void HalcyoniteCoordinator::shutdown()
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    tickSource_->stop();
+    memoryPressureSource_.reset();
+    DisplayManager* manager = displayManager_.get();
+    renderThread_->async([this, manager] {
+        frameLoop_->suspend();
+        previewLayer_.reset();
+        queueOnMain(manager, [manager] { manager->teardown(); });
+    });
+}
+
+std::optional<QImage> HalcyoniteCoordinator::captureSnapshotImage()
+{
+    const DisplaySurfaceTable table = displayManager_->snapshot();
+    if (table.surfaces.empty())
+        return std::nullopt;
+    const DisplaySurface* chosen = &table.surfaces.front();
+    const auto area = [](const DisplaySurface& s) { return s.context.frameGlobal.width() * s.context.frameGlobal.height(); };
+    for (const DisplaySurface& surface : table.surfaces)
+        if (area(surface) > area(*chosen))
+            chosen = &surface;
+    const std::uint32_t displayID = chosen->context.id;
+
+    if (auto image = displayManager_->captureSurfaceImage(displayID))
+        return image;
+    // The renderer's capture lock makes the request safe from any thread.
+    Renderer* renderer = &renderThread_->renderer();
+    return PreviewCaptureWait::request(
+        displayID, [renderer](PreviewCaptureRequest request) { renderer->setPendingPreviewCapture(std::move(request)); });
+}
+
+std::shared_ptr<gpu::DrawableLayer> HalcyoniteCoordinator::makePreviewLayer()
+{
+    return renderThread_->renderer().device()->makeDrawableLayer();
+}
+
+void HalcyoniteCoordinator::setPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer)
+{
+    renderThread_->async([this, layer = std::move(layer)]() mutable { applyPreviewLayer(std::move(layer)); });
+}
+
+void HalcyoniteCoordinator::setOverlaySync(std::function<void(const SharedSettingsSnapshot&)> sync)
+{
+    renderThread_->async([this, sync = std::move(sync)]() mutable { overlaySync_ = std::move(sync); });
+}
+
+void HalcyoniteCoordinator::waitForRenderQueue()
+{
+    renderThread_->sync([] {});
+}
+
+void HalcyoniteCoordinator::applyDisplayGridScale(float scale)
+{
+    if (shutDown_)
+        return;
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    if (std::abs(scale - displayManager_->gridScaleFactor()) < 0.01f)
+        return;
+    displayManager_->setGridScaleFactor(scale);
+    displayManager_->rebuildSurfaces(false);
+    publishSurfaces();
+}
+
+void HalcyoniteCoordinator::handleMemoryPressure(const platform::MemoryPressureEvent& event)
+{
+    if (!event.critical && !event.warning)
+        return;
+    platform::log::info(event.critical ? "Halcyonite: Critical memory pressure \u2013 shedding preview resources"
+                                       : "Halcyonite: Elevated memory pressure \u2013 releasing preview");
+    previewLayer_.reset();
+    previewGridSize_ = {};
+    previewResourcesReady_ = false;
+    if (event.critical) {
+        SharedFieldBuilder& field = renderThread_->renderer().sharedFieldBuilder();
+        field.resourcesByDisplay.erase(previewDisplayID);
+        field.preservedDisplayIDs.erase(previewDisplayID);
+    }
+}
+
+void HalcyoniteCoordinator::applyPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer)
+{
+    SharedFieldBuilder& field = renderThread_->renderer().sharedFieldBuilder();
+    if (layer)
+        field.preservedDisplayIDs.insert(previewDisplayID);
+    else
+        field.preservedDisplayIDs.erase(previewDisplayID);
+    previewLayer_ = std::move(layer);
+    previewGridSize_ = {};
+    previewResourcesReady_ = false;
+}
+
+void HalcyoniteCoordinator::renderPreviewFrame(const SharedSettingsSnapshot& snapshot, float dt)
+{
+    if (!previewLayer_)
+        return;
+    const FluidTheme theme = snapshot->theme;
+    if (theme == FluidTheme::video || theme == FluidTheme::garden || theme == FluidTheme::ticker)
+        return;
+    const gpu::Size size = previewLayer_->drawableSize();
+    if (size.width == 0 || size.height == 0)
+        return;
+    const GridSize grid{std::max<std::uint32_t>(static_cast<std::uint32_t>(size.width * 0.25), 32),
+                        std::max<std::uint32_t>(static_cast<std::uint32_t>(size.height * 0.25), 24)};
+    Renderer& renderer = renderThread_->renderer();
+    if (grid != previewGridSize_ || !previewResourcesReady_) {
+        renderer.preparePreviewResources(previewDisplayID, grid);
+        previewGridSize_ = grid;
+        previewResourcesReady_ = true;
+    }
+    previewSimulationClock_ += dt;
+
+    DisplayContext display;
+    display.id = previewDisplayID;
+    display.frameGlobal = QRectF(0, 0, size.width, size.height);
+    display.visibleFrameGlobal = display.frameGlobal;
+    display.scale = 1.0;
+    display.gridSize = grid;
+
+    auto settings = std::make_shared<SettingsSnapshot>(*snapshot);
+    settings->autoPilotEnabled = true;
+    settings->autoPilotSpeed = std::min(settings->autoPilotSpeed, 1.0f);
+    FrameContext frame;
+    frame.dt = dt;
+    frame.time = previewSimulationClock_;
+    frame.settings = std::move(settings);
+    renderer.renderPreview(previewLayer_, display, frame, emptyWindowBuffer_, 0);
+}
+
+} // namespace halcyonite

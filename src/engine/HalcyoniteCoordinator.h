@@ -1,0 +1,173 @@
+#pragma once
+// The engine's owner: builds the engine's parts, runs the frame loop from the
+// 60 Hz tick, suspends the engine across sleep and resumes it on wake, sheds
+// the preview under memory pressure, takes a still image of the desktop for a
+// saved scene, and shuts everything down at the end.
+//
+// Using it (main thread, all of it):
+//
+//     HalcyoniteCoordinator::prepareApplication();   // before QGuiApplication
+//     QGuiApplication app(argc, argv);
+//     ...
+//     auto made = HalcyoniteCoordinator::create(settingsStore);
+//     if (!made.coordinator) { /* run without the wallpaper; made.error says why */ }
+//     made.coordinator->start();                      // windows and frames come up shortly
+//     ... suspendRendering() on sleep / screen sleep, resumeRendering(false) on
+//     ... wake, resumeRendering(true) when the application becomes active
+//     made.coordinator->shutdown();                   // at quit, then destroy it
+//
+// Threads: the frame timer only ticks; each tick that finds no frame running
+// queues one frame on the render thread (a tick that finds one running is
+// dropped). The render thread draws and never touches a window; window work
+// is queued to the main thread. Queued work of a destroyed coordinator does
+// nothing.
+
+#include "engine/DisplayManager.h"
+#include "engine/FrameLoop.h"
+#include "engine/FrameLoopTickSource.h"
+#include "engine/InputCapture.h"
+#include "engine/PerformanceController.h"
+#include "engine/RenderingError.h"
+#include "engine/WindowGeometryTracker.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <semaphore>
+#include <string>
+
+namespace halcyonite {
+
+namespace gpu {
+class Buffer;
+class DrawableLayer;
+} // namespace gpu
+namespace platform {
+class MemoryPressureSource;
+class PowerSource;
+class ScreenList;
+class Workspace;
+class X11Connection;
+struct MemoryPressureEvent;
+} // namespace platform
+class RenderThread;
+class SettingsStore;
+
+// What the engine is built on; every empty field means "the system's own".
+struct CoordinatorOptions {
+    std::shared_ptr<platform::ScreenList> screens;
+    std::shared_ptr<platform::Workspace> workspace;
+    // The engine's reads of the pointer and the window stack.
+    std::shared_ptr<platform::X11Connection> x11;
+    std::unique_ptr<FrameLoopTickSource> tickSource;
+    // Seconds on a monotonic clock, for the frame loop and the plan.
+    std::function<double()> clock;
+    std::string memoryPressurePath;
+};
+
+class HalcyoniteCoordinator {
+public:
+    static constexpr double wakeRecoveryDebounce = 1.0; // s
+
+    struct Creation {
+        std::unique_ptr<HalcyoniteCoordinator> coordinator; // null on failure
+        std::optional<RenderingError> error;                // why, on failure
+    };
+
+    // The GL and Qt Quick settings the engine needs; call before the
+    // application object is made.
+    static void prepareApplication();
+    // Builds the engine; fails with the renderer's error (no GL 4.5, no
+    // shaders, a theme engine that cannot be built), and then nothing renders.
+    static Creation create(SettingsStore& settings, CoordinatorOptions options = {});
+    ~HalcyoniteCoordinator();
+    HalcyoniteCoordinator(const HalcyoniteCoordinator&) = delete;
+    HalcyoniteCoordinator& operator=(const HalcyoniteCoordinator&) = delete;
+
+    // Opens the desktop windows and starts the frames (shortly after, on the
+    // main thread's next turn), and starts watching memory pressure.
+    void start();
+    // Sleep or screen sleep: frames stop, every desktop window is hidden.
+    // Twice in a row does nothing the second time.
+    void suspendRendering();
+    // force false: system or screen wake, only after a suspend. force true:
+    // the application became active; at most once a second. Rebuilds every
+    // desktop window, shows those meant to be shown and restarts the frames.
+    void resumeRendering(bool force);
+    // Once, at quit: the timer stops, then the windows are hidden and the
+    // tables emptied. No restart.
+    void shutdown();
+
+    // A still of the largest display for a saved scene: the window's picture,
+    // else the renderer's next frame of it, waited for at most 0.9 s. Call it
+    // on a background thread; none without displays or in time.
+    std::optional<QImage> captureSnapshotImage();
+
+    // The main window's preview: a layer made by makePreviewLayer() to draw
+    // into once per tick, or null to stop.
+    std::shared_ptr<gpu::DrawableLayer> makePreviewLayer();
+    void setPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer);
+
+    DisplayManager& displayManager() { return *displayManager_; }
+    platform::Workspace& workspace() { return *workspace_; }
+    // Where the overlay work brings the video, ticker and garden in line with
+    // a frame's snapshot (render thread, once per frame). None: nothing.
+    void setOverlaySync(std::function<void(const SharedSettingsSnapshot&)> sync);
+
+    // Returns once every task already queued on the render thread has run
+    // (tests; a frame in flight included).
+    void waitForRenderQueue();
+
+private:
+    class Host;
+
+    HalcyoniteCoordinator(SettingsStore& settings, CoordinatorOptions& options);
+
+    void startDisplayLink();
+    void publishSurfaces();
+    void onTick();
+    void applyDisplayGridScale(float scale);
+    void handleMemoryPressure(const platform::MemoryPressureEvent& event);
+    void renderPreviewFrame(const SharedSettingsSnapshot& snapshot, float dt);
+    void applyPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer);
+
+    SettingsStore& settings_;
+    std::function<double()> clock_;
+    std::shared_ptr<platform::X11Connection> x11_;
+    std::unique_ptr<platform::PowerSource> powerSource_;
+    InputCapture inputCapture_;
+    WindowGeometryTracker windowTracker_;
+    PerformanceController performance_;
+    std::unique_ptr<RenderThread> renderThread_;
+    std::binary_semaphore renderGate_{1};
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<FrameLoop> frameLoop_; // render thread only
+    std::unique_ptr<FrameLoopTickSource> tickSource_;
+    std::shared_ptr<gpu::Buffer> emptyWindowBuffer_;
+    std::shared_ptr<platform::Workspace> workspace_;
+    std::shared_ptr<platform::ScreenList> screens_;
+    std::unique_ptr<DisplayManager> displayManager_;
+    std::unique_ptr<platform::MemoryPressureSource> memoryPressureSource_;
+    std::string memoryPressurePath_;
+    // Context of the work queued to the main thread: gone with the coordinator.
+    QObject lifetime_;
+
+    // Main thread.
+    bool systemSleepSuspended_ = false;
+    double lastWakeRecoveryUptime_ = -1.7976931348623157e308;
+    bool started_ = false;
+    bool shutDown_ = false;
+
+    // Render thread.
+    std::function<void(const SharedSettingsSnapshot&)> overlaySync_;
+    std::shared_ptr<gpu::DrawableLayer> previewLayer_;
+    GridSize previewGridSize_;
+    bool previewResourcesReady_ = false;
+    float previewSimulationClock_ = 0.0f;
+};
+
+} // namespace halcyonite

@@ -1,0 +1,78 @@
+#include "engine/RenderThread.h"
+
+#include "engine/RenderingError.h"
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QQuickWindow>
+#include <QSurfaceFormat>
+
+namespace halcyonite {
+
+void RenderThread::prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(4, 5);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setAlphaBufferSize(8);
+    QSurfaceFormat::setDefaultFormat(format);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+}
+
+RenderThread::RenderThread(RendererOptions options)
+    : queue_(queueLabel, platform::QueuePriority::userInitiated)
+{
+    QOpenGLContext* share = QOpenGLContext::globalShareContext();
+    if (!share) {
+        platform::log::error(platform::log::withProductPrefix(
+            "no OpenGL context to share with Qt Quick (Qt::AA_ShareOpenGLContexts is not set)"));
+        throw RenderingError::gpuUnavailable();
+    }
+    surface_ = std::make_unique<QOffscreenSurface>();
+    surface_->setFormat(share->format());
+    surface_->create();
+
+    try {
+        queue_.sync([this, share, &options] {
+            context_ = std::make_unique<QOpenGLContext>();
+            context_->setShareContext(share);
+            context_->setFormat(share->format());
+            if (!context_->create() || !context_->makeCurrent(surface_.get())) {
+                platform::log::error(platform::log::withProductPrefix("the render thread has no OpenGL context"));
+                throw RenderingError::gpuUnavailable();
+            }
+            renderer_ = std::make_unique<Renderer>(std::move(options));
+        });
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+RenderThread::~RenderThread()
+{
+    release();
+}
+
+void RenderThread::release()
+{
+    if (!surface_)
+        return;
+    queue_.sync([this] {
+        renderer_.reset();
+        if (context_) {
+            if (context_->isValid())
+                context_->doneCurrent();
+            context_.reset();
+        }
+    });
+    surface_.reset();
+}
+
+} // namespace halcyonite

@@ -1,0 +1,279 @@
+// The engine as the desktop shows it: the coordinator with its render thread,
+// real desktop windows on the test X server (two screens), frames drawn on
+// llvmpipe and read back from the X server itself. Ticks are given by hand so
+// every test decides how many frames it wants.
+#include "DesktopTestSupport.h"
+
+#include "engine/BackgroundDisplayWindow.h"
+#include "engine/DisplayManager.h"
+#include "platform/X11TestDesktop.h"
+#include "settings/StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <set>
+#include <thread>
+
+using namespace halcyonite;
+using halcyonite::testing::ManualTicks;
+using halcyonite::testing::ScriptedScreenList;
+using halcyonite::testing::waitUntil;
+using halcyonite::testing::XProbe;
+
+namespace {
+
+class DesktopCoordinator : public halcyonite::testing::StoreFixture {
+protected:
+    void SetUp() override
+    {
+        if (!halcyonite::testing::onX11())
+            GTEST_SKIP() << "needs an X server (DISPLAY)";
+        launch();
+    }
+    void TearDown() override
+    {
+        if (coordinator_) {
+            coordinator_->shutdown();
+            halcyonite::testing::spin(50);
+            coordinator_.reset();
+        }
+    }
+
+    // Builds and starts the engine; the screens are the system's unless given.
+    HalcyoniteCoordinator& startEngine(std::shared_ptr<platform::ScreenList> screens = {})
+    {
+        CoordinatorOptions options;
+        options.screens = std::move(screens);
+        options.tickSource = std::make_unique<ManualTicks>(ticks_);
+        auto made = HalcyoniteCoordinator::create(store(), std::move(options));
+        EXPECT_TRUE(made.coordinator) << (made.error ? made.error->what() : "");
+        coordinator_ = std::move(made.coordinator);
+        if (coordinator_) {
+            coordinator_->start();
+            EXPECT_TRUE(waitUntil([this] {
+                const std::lock_guard lock(ticks_->mutex);
+                return ticks_->running;
+            }));
+        }
+        return *coordinator_;
+    }
+
+    // Frames, each followed by the main thread's share of the work.
+    void frames(int count, int msBetween = 20)
+    {
+        for (int i = 0; i < count; ++i) {
+            ManualTicks::tick(*ticks_);
+            coordinator_->waitForRenderQueue();
+            halcyonite::testing::spin(msBetween);
+        }
+    }
+
+    std::set<std::uint32_t> viewableDisplays()
+    {
+        std::set<std::uint32_t> viewable;
+        for (const std::uint32_t id : coordinator_->displayManager().displayIDSnapshot())
+            if (auto* window = coordinator_->displayManager().window(id); window && probe_.isViewable(window->winId()))
+                viewable.insert(id);
+        return viewable;
+    }
+
+    std::shared_ptr<ManualTicks::State> ticks_ = std::make_shared<ManualTicks::State>();
+    std::unique_ptr<HalcyoniteCoordinator> coordinator_;
+    XProbe probe_;
+};
+
+} // namespace
+
+// One window per screen, covering it, marked as the desktop's own (type,
+// below, sticky, out of taskbar and pager) and with an empty input shape; the
+// default theme shows in it and moves.
+TEST_F(DesktopCoordinator, OpensADesktopWindowPerScreenAndDrawsTheThemeIntoIt)
+{
+    store().setAutoPilotEnabled(true); // the contour theme moves on its own
+    HalcyoniteCoordinator& engine = startEngine();
+    const auto screens = QGuiApplication::screens();
+    ASSERT_TRUE(waitUntil([&] { return engine.displayManager().windows().size() == std::size_t(screens.size()); }));
+
+    const auto ids = engine.displayManager().displayIDSnapshot();
+    EXPECT_EQ(std::set<std::uint32_t>(ids.begin(), ids.end()).size(), ids.size()) << "identifiers are distinct";
+    for (const std::uint32_t id : ids) {
+        EXPECT_NE(id, 0u);
+        EXPECT_TRUE(store().isDisplayEnabled(id));
+    }
+
+    frames(30);
+    for (BackgroundDisplayWindow* window : engine.displayManager().windows()) {
+        SCOPED_TRACE(window->screen()->name().toStdString());
+        const xcb_window_t id = window->winId();
+        EXPECT_EQ(window->geometry(), window->screen()->geometry());
+        EXPECT_TRUE(probe_.isViewable(id));
+        const QString type = XProbe::xprop(id, "_NET_WM_WINDOW_TYPE");
+        EXPECT_TRUE(type.endsWith(QLatin1String("= _NET_WM_WINDOW_TYPE_DESKTOP"))) << type.toStdString();
+        const QString state = XProbe::xprop(id, "_NET_WM_STATE");
+        for (const char* wanted : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                                   "_NET_WM_STATE_SKIP_PAGER"})
+            EXPECT_TRUE(state.contains(QLatin1String(wanted))) << state.toStdString();
+        EXPECT_TRUE(XProbe::xprop(id, "_NET_WM_DESKTOP").endsWith(QLatin1String("= 4294967295")));
+        EXPECT_EQ(probe_.inputShapeRectangles(id), 0) << "clicks pass through";
+    }
+
+    BackgroundDisplayWindow* window = engine.displayManager().windows().front();
+    const QSize size = window->size() * window->devicePixelRatio();
+    const auto first = probe_.pixels(window->winId(), size.width(), size.height());
+    EXPECT_GT(halcyonite::testing::litShare(first), 0.02) << "the theme is drawn";
+    frames(15);
+    const auto second = probe_.pixels(window->winId(), size.width(), size.height());
+    EXPECT_GT(halcyonite::testing::litShare(second), 0.02);
+    EXPECT_NE(first, second) << "and it moves";
+}
+
+// The still of a saved scene: the largest display's window, taken on a
+// background thread while the main thread runs.
+TEST_F(DesktopCoordinator, CapturesTheLargestDisplayForASavedScene)
+{
+    store().setAutoPilotEnabled(true);
+    HalcyoniteCoordinator& engine = startEngine();
+    frames(20);
+    auto still = std::async(std::launch::async, [&engine] { return engine.captureSnapshotImage(); });
+    ASSERT_TRUE(waitUntil([&] { return still.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    const auto image = still.get();
+    ASSERT_TRUE(image);
+    QSize largest;
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->size().width() * screen->size().height() > largest.width() * largest.height())
+            largest = screen->size();
+    EXPECT_EQ(image->size(), largest * QGuiApplication::primaryScreen()->devicePixelRatio());
+}
+
+// Switching the wallpaper off hides every window; switching it on shows only
+// displays that are switched on and not covered by the frontmost application,
+// and never, even for a frame, the others. The same across sleep and wake.
+TEST_F(DesktopCoordinator, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncoveredOnes)
+{
+    auto desktop = halcyonite::testing::X11TestDesktop::open(0);
+    if (!desktop)
+        GTEST_SKIP() << "no X screen 0";
+    auto screens = std::make_shared<ScriptedScreenList>();
+    const int second = QGuiApplication::screens().size() > 1 ? 1 : 0;
+    screens->list = {ScriptedScreenList::display(11, 0, {0, 0, 640, 720}),
+                     ScriptedScreenList::display(12, 0, {640, 0, 640, 720}),
+                     ScriptedScreenList::display(13, second, {0, 0, 1024, 768})};
+    store().setAutoPilotEnabled(true);
+    HalcyoniteCoordinator& engine = startEngine(screens);
+    ASSERT_TRUE(waitUntil([&] { return engine.displayManager().windows().size() == 3; }));
+
+    store().setDisplayEnabled(false, 12);
+    const xcb_window_t cover = desktop->createWindow({0, 0, 640, 720}, 4242);
+    desktop->publish({cover}, cover);
+    const std::set<std::uint32_t> onlyThird{13};
+    frames(10);
+    EXPECT_EQ(viewableDisplays(), onlyThird);
+
+    store().setIsEnabled(false);
+    frames(5);
+    EXPECT_TRUE(viewableDisplays().empty());
+
+    store().setIsEnabled(true);
+    for (int i = 0; i < 10; ++i) {
+        frames(1);
+        const auto shown = viewableDisplays();
+        EXPECT_FALSE(shown.contains(11)) << "covered display shown after resume, frame " << i;
+        EXPECT_FALSE(shown.contains(12)) << "switched-off display shown after resume, frame " << i;
+    }
+    EXPECT_EQ(viewableDisplays(), onlyThird);
+
+    engine.suspendRendering();
+    halcyonite::testing::spin(50);
+    EXPECT_TRUE(viewableDisplays().empty());
+    EXPECT_FALSE(ManualTicks::tick(*ticks_)) << "ticks are dropped while asleep";
+
+    engine.resumeRendering(false);
+    for (int i = 0; i < 10; ++i) {
+        frames(1);
+        const auto shown = viewableDisplays();
+        EXPECT_FALSE(shown.contains(11) || shown.contains(12)) << "after wake, frame " << i;
+    }
+    EXPECT_EQ(viewableDisplays(), onlyThird);
+
+    // The covering window goes: its display comes back.
+    desktop->publish({}, XCB_WINDOW_NONE);
+    frames(15);
+    EXPECT_EQ(viewableDisplays(), (std::set<std::uint32_t>{11, 13}));
+}
+
+TEST_F(DesktopCoordinator, ActivationsWithinASecondRebuildTheWindowsOnce)
+{
+    HalcyoniteCoordinator& engine = startEngine();
+    ASSERT_TRUE(waitUntil([&] { return !engine.displayManager().windows().empty(); }));
+    engine.resumeRendering(false); // a wake with nothing suspended: nothing
+    const auto pointers = [&engine] {
+        std::vector<QPointer<BackgroundDisplayWindow>> list;
+        for (BackgroundDisplayWindow* window : engine.displayManager().windows())
+            list.emplace_back(window);
+        return list;
+    };
+    const auto alive = [](const std::vector<QPointer<BackgroundDisplayWindow>>& list) {
+        return std::count_if(list.begin(), list.end(), [](const auto& p) { return !p.isNull(); });
+    };
+    const auto before = pointers();
+    ASSERT_EQ(alive(before), qsizetype(before.size()));
+    engine.resumeRendering(true);
+    EXPECT_EQ(alive(before), 0) << "every window replaced";
+    const auto rebuilt = pointers();
+    engine.resumeRendering(true);
+    EXPECT_EQ(alive(rebuilt), qsizetype(rebuilt.size())) << "the second activation within a second does nothing";
+}
+
+// Screens come and go (driven through the screen list: a test server cannot
+// plug screens in), with frames running all the while: no crash, and every
+// window of a screen that left is gone.
+TEST_F(DesktopCoordinator, ScreenChangesRebuildTheWindowsWithoutLeakingAny)
+{
+    auto screens = std::make_shared<ScriptedScreenList>();
+    const auto a = ScriptedScreenList::display(21, 0, {0, 0, 640, 720});
+    const auto b = ScriptedScreenList::display(22, 0, {640, 0, 640, 720});
+    const int second = QGuiApplication::screens().size() > 1 ? 1 : 0;
+    const auto c = ScriptedScreenList::display(23, second, {0, 0, 1024, 768});
+    screens->list = {a};
+    store().setAutoPilotEnabled(true);
+    HalcyoniteCoordinator& engine = startEngine(screens);
+    frames(3);
+    const int windowsAtRest = BackgroundDisplayWindow::liveCount();
+    const qsizetype qtWindowsAtRest = QGuiApplication::allWindows().size();
+
+    auto bigger = b;
+    bigger.windowGeometry = {640, 0, 640, 600};
+    bigger.frame = QRectF(640, 120, 640, 600);
+    const std::vector<std::vector<platform::ScreenDescription>> layouts = {{a, b}, {a, b, c}, {b, c}, {a}, {bigger, c},
+                                                                           {a, bigger}, {}, {a}};
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        for (const auto& layout : layouts) {
+            screens->set(layout);
+            frames(1, 5);
+            ASSERT_EQ(BackgroundDisplayWindow::liveCount(), windowsAtRest - 1 + int(layout.size()));
+            ASSERT_EQ(engine.displayManager().displayIDSnapshot().size(), layout.size());
+        }
+    }
+    EXPECT_EQ(BackgroundDisplayWindow::liveCount(), windowsAtRest);
+    EXPECT_EQ(QGuiApplication::allWindows().size(), qtWindowsAtRest);
+    // A display that left and came back is still known to the settings.
+    EXPECT_TRUE(store().isDisplayEnabled(23));
+}
+
+TEST_F(DesktopCoordinator, ShutdownHidesEveryWindowAndEndsTheFrames)
+{
+    store().setAutoPilotEnabled(true);
+    HalcyoniteCoordinator& engine = startEngine();
+    frames(5);
+    ASSERT_FALSE(viewableDisplays().empty());
+    std::vector<xcb_window_t> windows;
+    for (BackgroundDisplayWindow* window : engine.displayManager().windows())
+        windows.push_back(window->winId());
+    engine.shutdown();
+    halcyonite::testing::spin(100);
+    EXPECT_TRUE(engine.displayManager().displayIDSnapshot().empty());
+    for (const xcb_window_t window : windows)
+        EXPECT_FALSE(probe_.isViewable(window));
+    EXPECT_FALSE(ManualTicks::tick(*ticks_));
+}

@@ -1,0 +1,352 @@
+// The frame loop's rules, driven tick by tick on a hand-made clock with a host
+// that records what the loop asks of the engine (no GPU, no window).
+#include "engine/FrameContext.h"
+#include "engine/FrameLoop.h"
+#include "engine/InputCapture.h"
+#include "engine/PerformanceController.h"
+#include "engine/WindowGeometryTracker.h"
+#include "platform/WindowList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+using namespace halcyonite;
+
+namespace {
+
+constexpr double tick = FrameLoopRateLimit::tickInterval;
+
+struct RecordingHost final : FrameLoopHost {
+    SharedSettingsSnapshot snapshot = std::make_shared<SettingsSnapshot>();
+    DisplaySurfaceTable table;
+    std::vector<std::pair<std::uint32_t, FrameContext>> rendered;
+    std::vector<bool> allVisible;
+    std::vector<VisibilityChange> changes;
+    std::vector<float> gridScales;
+    int fieldResets = 0;
+    int fieldPreparations = 0;
+    int previewFrames = 0;
+
+    SharedSettingsSnapshot latestSnapshot() override { return snapshot; }
+    void syncOverlays(const SharedSettingsSnapshot&) override {}
+    void renderPreview(const SharedSettingsSnapshot&, float) override { ++previewFrames; }
+    DisplaySurfaceTable surfaces() override { return table; }
+    void requestContextRefresh() override {}
+    void resetSharedField() override { ++fieldResets; }
+    void prepareSharedField(const std::vector<DisplaySurface>&) override { ++fieldPreparations; }
+    void renderDisplay(const DisplaySurface& surface, const FrameContext& frame) override
+    {
+        rendered.emplace_back(surface.context.id, frame);
+    }
+    void setAllWindowsVisible(bool visible) override { allVisible.push_back(visible); }
+    void applyVisibilityChanges(std::vector<VisibilityChange> list) override
+    {
+        changes.insert(changes.end(), list.begin(), list.end());
+    }
+    void applyGridScale(float scale) override { gridScales.push_back(scale); }
+
+    void setDisplays(std::initializer_list<std::uint32_t> ids)
+    {
+        table.surfaces.clear();
+        double x = 0;
+        for (const std::uint32_t id : ids) {
+            DisplaySurface surface;
+            surface.context.id = id;
+            surface.context.frameGlobal = QRectF(x, 0, 1280, 720);
+            x += 1280;
+            table.surfaces.push_back(surface);
+        }
+        ++table.revision;
+    }
+    void edit(const std::function<void(SettingsSnapshot&)>& change)
+    {
+        auto copy = std::make_shared<SettingsSnapshot>(*snapshot);
+        change(*copy);
+        snapshot = copy;
+    }
+    std::set<std::uint32_t> renderedSince(std::size_t from) const
+    {
+        std::set<std::uint32_t> ids;
+        for (std::size_t i = from; i < rendered.size(); ++i)
+            ids.insert(rendered[i].first);
+        return ids;
+    }
+};
+
+// A loop on a hand-made monotonic clock; the window list answers with the
+// windows in `stack` (none: unreadable).
+struct Rig {
+    double now = 1000.0;
+    QPointF pointer{400, 300};
+    std::optional<platform::WindowListSnapshot> stack;
+    RecordingHost host;
+    PerformanceController performance{[] { return platform::PowerState{}; }, [this] { return now; }};
+    InputCapture input{[this] { return std::optional<QPointF>(pointer); }};
+    WindowGeometryTracker windows{[this] { return stack; }, 1};
+    FrameLoop loop{host, performance, input, windows, [this] { return now; }};
+
+    Rig()
+    {
+        host.setDisplays({1});
+        host.edit([](SettingsSnapshot& s) { s.autoPilotEnabled = true; });
+    }
+    void tickOnce(double step = tick)
+    {
+        now += step;
+        loop.renderFrame();
+    }
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            tickOnce();
+    }
+    // A window of another, frontmost application over the whole display
+    // `index` (in the window list's own space: y down from the top).
+    void coverDisplay(int index)
+    {
+        platform::WindowListSnapshot snapshot;
+        platform::WindowListEntry window;
+        window.windowID = 77;
+        window.ownerPID = 4242;
+        window.bounds = QRectF(1280.0 * index, 0, 1280, 720);
+        snapshot.windows.push_back(window);
+        snapshot.frontmost.pid = 4242;
+        snapshot.primaryHeight = 720;
+        stack = snapshot;
+    }
+};
+
+} // namespace
+
+// The limit against a 60 Hz tick whose every tick lands up to a millisecond
+// early or late (a timer's real jitter): over three seconds each limit gives
+// its own rate, and no limit gives the tick's. Under autopilot and with a
+// moving pointer (where the plan's frame interval also applies).
+TEST(FrameLoop, EachFrameRateLimitGivesItsRateOnAJitteryTick)
+{
+    struct Case {
+        FrameRateLimit limit;
+        double expected;
+    };
+    const Case cases[] = {{FrameRateLimit::fps30, 30}, {FrameRateLimit::fps48, 48}, {FrameRateLimit::fps60, 60},
+                          {FrameRateLimit::unlimited, 60}};
+    for (const bool autoPilot : {true, false}) {
+        for (const Case& c : cases) {
+            Rig rig;
+            rig.host.edit([&](SettingsSnapshot& s) {
+                s.frameRateLimit = c.limit;
+                s.autoPilotEnabled = autoPilot;
+                s.theme = FluidTheme::smoke;
+            });
+            std::mt19937 random(7);
+            std::uniform_real_distribution<double> jitter(-0.001, 0.001);
+            const double seconds = 3.0;
+            const int tickCount = static_cast<int>(seconds / tick);
+            double late = 0.0;
+            for (int i = 0; i < tickCount; ++i) {
+                // Deadlines are absolute, so each tick's lateness is its own.
+                const double nextLate = jitter(random);
+                rig.pointer += QPointF(4, 3);
+                rig.tickOnce(tick - late + nextLate);
+                late = nextLate;
+            }
+            const double rate = static_cast<double>(rig.host.rendered.size()) / seconds;
+            const std::string name = c.limit == FrameRateLimit::unlimited ? "none" : std::to_string(int(c.expected));
+            std::printf("frame-rate limit %s, %s: %.1f frames a second\n", name.c_str(),
+                        autoPilot ? "autopilot" : "moving pointer", rate);
+            EXPECT_NEAR(rate, c.expected, c.expected * 0.1) << "limit " << name << (autoPilot ? ", autopilot" : "");
+        }
+    }
+}
+
+// Skipped ticks' time reaches the next rendered frame: the simulation keeps
+// pace with the clock whatever the limit.
+TEST(FrameLoop, TimeOfSkippedTicksArrivesInTheNextFrame)
+{
+    Rig rig;
+    rig.host.edit([](SettingsSnapshot& s) { s.frameRateLimit = FrameRateLimit::fps30; });
+    rig.ticks(181);
+    ASSERT_GE(rig.host.rendered.size(), 80u);
+    EXPECT_NEAR(rig.loop.simulationClock(), 3.0, 0.05);
+    for (std::size_t i = 1; i < rig.host.rendered.size(); ++i)
+        EXPECT_NEAR(rig.host.rendered[i].second.dt, 1.0 / 30.0, 1e-3);
+}
+
+TEST(FrameLoop, StepsAreClampedBetweenAQuarterOfATickAndAnEighthOfASecond)
+{
+    Rig rig;
+    rig.host.edit([](SettingsSnapshot& s) { s.frameRateLimit = FrameRateLimit::unlimited; });
+    rig.tickOnce(0.5);
+    ASSERT_EQ(rig.host.rendered.size(), 1u);
+    EXPECT_FLOAT_EQ(rig.host.rendered.back().second.dt, 0.125f);
+    rig.tickOnce(0.001);
+    ASSERT_EQ(rig.host.rendered.size(), 2u);
+    EXPECT_FLOAT_EQ(rig.host.rendered.back().second.dt, 1.0f / 240.0f);
+}
+
+// A wall clock set back an hour would hold every frame back for that hour.
+TEST(FrameLoop, AClockSteppedBackDoesNotFreezeTheDesktop)
+{
+    Rig rig;
+    rig.ticks(30);
+    const std::size_t before = rig.host.rendered.size();
+    rig.now -= 3600.0;
+    rig.ticks(60);
+    EXPECT_NEAR(static_cast<double>(rig.host.rendered.size() - before), 48.0, 5.0);
+}
+
+TEST(FrameLoop, FirstFrameAfterLaunchAndAfterAResumeIsNeverHeldBack)
+{
+    Rig rig;
+    rig.host.edit([](SettingsSnapshot& s) { s.frameRateLimit = FrameRateLimit::fps30; });
+    rig.tickOnce();
+    EXPECT_EQ(rig.host.rendered.size(), 1u);
+    rig.loop.pauseForSleep();
+    rig.tickOnce();
+    EXPECT_EQ(rig.host.rendered.size(), 1u) << "nothing while suspended";
+    rig.loop.resetFrameTiming();
+    rig.tickOnce(0.001);
+    EXPECT_EQ(rig.host.rendered.size(), 2u);
+}
+
+// Switched off: every window hidden once, nothing drawn, the preview goes on.
+// Switched on again: only the displays that are switched on and not covered
+// come back; the others stay hidden rather than show an old picture.
+TEST(FrameLoop, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncoveredOnes)
+{
+    Rig rig;
+    rig.host.setDisplays({1, 2, 3});
+    rig.host.edit([](SettingsSnapshot& s) { s.displayEnabled = {{1, true}, {2, false}, {3, true}}; });
+    rig.coverDisplay(0);
+    rig.ticks(3);
+    EXPECT_EQ(rig.host.changes, (std::vector<VisibilityChange>{{1, false}, {2, false}, {3, true}}));
+    EXPECT_EQ(rig.host.renderedSince(0), (std::set<std::uint32_t>{3}));
+
+    rig.host.changes.clear();
+    rig.host.edit([](SettingsSnapshot& s) { s.isEnabled = false; });
+    const int previews = rig.host.previewFrames;
+    const std::size_t drawn = rig.host.rendered.size();
+    rig.ticks(5);
+    EXPECT_EQ(rig.host.allVisible, std::vector<bool>{false});
+    EXPECT_EQ(rig.host.rendered.size(), drawn);
+    EXPECT_EQ(rig.host.previewFrames, previews + 5);
+
+    rig.host.edit([](SettingsSnapshot& s) { s.isEnabled = true; });
+    rig.ticks(3);
+    EXPECT_EQ(rig.host.allVisible, std::vector<bool>{false}) << "no blanket show";
+    EXPECT_EQ(rig.host.changes, (std::vector<VisibilityChange>{{1, false}, {2, false}, {3, true}}));
+    EXPECT_EQ(rig.host.renderedSince(drawn), (std::set<std::uint32_t>{3}));
+}
+
+TEST(FrameLoop, AfterASleepTheFirstFrameSettlesEveryDisplayHiddenOnesToo)
+{
+    Rig rig;
+    rig.host.setDisplays({1, 2});
+    rig.ticks(2);
+    rig.host.edit([](SettingsSnapshot& s) { s.displayEnabled = {{1, true}, {2, false}}; });
+    rig.loop.pauseForSleep();
+    rig.ticks(2);
+    rig.host.changes.clear();
+    rig.loop.resetFrameTiming();
+    rig.tickOnce();
+    EXPECT_EQ(rig.host.changes, (std::vector<VisibilityChange>{{1, true}, {2, false}}));
+}
+
+TEST(FrameLoop, ACoveredDisplayComesBackWhenTheWindowGoes)
+{
+    Rig rig;
+    rig.host.setDisplays({1, 2});
+    rig.coverDisplay(1);
+    rig.ticks(2);
+    const std::size_t drawn = rig.host.rendered.size();
+    rig.ticks(2);
+    EXPECT_EQ(rig.host.renderedSince(drawn), (std::set<std::uint32_t>{1}));
+    rig.stack.reset();
+    rig.host.changes.clear();
+    rig.ticks(10); // past the window-poll interval
+    EXPECT_EQ(rig.host.changes, (std::vector<VisibilityChange>{{2, true}}));
+    EXPECT_TRUE(rig.host.renderedSince(rig.host.rendered.size() - 2).contains(2));
+}
+
+TEST(FrameLoop, NothingIsDrawnWithoutDisplays)
+{
+    Rig rig;
+    rig.host.table = {};
+    rig.ticks(5);
+    EXPECT_TRUE(rig.host.rendered.empty());
+    EXPECT_EQ(rig.host.previewFrames, 5);
+}
+
+// A resting pointer stops the contour theme after its first frame; moving it
+// brings the frames back.
+TEST(FrameLoop, IdleCursorThrottlesContourUntilThePointerMoves)
+{
+    Rig rig;
+    rig.host.edit([](SettingsSnapshot& s) {
+        s.autoPilotEnabled = false;
+        s.theme = FluidTheme::contour;
+        s.frameRateLimit = FrameRateLimit::fps60;
+    });
+    rig.ticks(60);
+    const std::size_t resting = rig.host.rendered.size();
+    rig.ticks(60);
+    EXPECT_EQ(rig.host.rendered.size(), resting) << "a still pointer draws nothing more";
+    for (int i = 0; i < 30; ++i) {
+        rig.pointer += QPointF(20, 0);
+        rig.tickOnce();
+    }
+    EXPECT_GT(rig.host.rendered.size(), resting + 10);
+}
+
+TEST(FrameLoop, ThemeChangeStartsTheFieldOverAndTickerRestsAfterItsFirstFrame)
+{
+    Rig rig;
+    rig.ticks(2);
+    const int resets = rig.host.fieldResets;
+    rig.host.edit([](SettingsSnapshot& s) {
+        s.theme = FluidTheme::ticker;
+        s.autoPilotEnabled = false;
+    });
+    rig.ticks(10);
+    EXPECT_EQ(rig.host.fieldResets, resets + 1);
+    const std::size_t drawn = rig.host.rendered.size();
+    rig.ticks(10);
+    EXPECT_EQ(rig.host.rendered.size(), drawn) << "ticker at rest";
+    rig.host.setDisplays({1}); // a new revision
+    rig.ticks(2);
+    EXPECT_EQ(rig.host.rendered.size(), drawn + 1);
+}
+
+TEST(FrameLoop, ForwardsTheGridScaleOnlyWhenItMoves)
+{
+    Rig rig;
+    rig.host.edit([](SettingsSnapshot& s) { s.theme = FluidTheme::math; });
+    rig.ticks(10);
+    EXPECT_EQ(rig.host.gridScales, std::vector<float>{0.85f});
+}
+
+TEST(FrameLoop, CursorIsZeroInThemesThatIgnoreItAndUnderAutopilot)
+{
+    Rig rig;
+    rig.host.edit([](SettingsSnapshot& s) {
+        s.autoPilotEnabled = false;
+        s.theme = FluidTheme::tide;
+    });
+    for (int i = 0; i < 5; ++i) {
+        rig.pointer += QPointF(30, 10);
+        rig.tickOnce();
+    }
+    ASSERT_FALSE(rig.host.rendered.empty());
+    EXPECT_EQ(rig.host.rendered.back().second.cursor.globalPosition, QVector2D());
+    rig.host.edit([](SettingsSnapshot& s) { s.theme = FluidTheme::smoke; });
+    for (int i = 0; i < 5; ++i) {
+        rig.pointer += QPointF(30, 10);
+        rig.tickOnce();
+    }
+    EXPECT_EQ(rig.host.rendered.back().second.cursor.globalPosition, QVector2D(rig.pointer));
+}
