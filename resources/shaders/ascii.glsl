@@ -263,7 +263,9 @@ Frame frameInputs()
     Frame f;
     f.atlas = atlasLayout();
     float density = setting(uniforms.asciiDensity, 0.1, 4.0, 0.9);
-    float cellHeight = clamp(18.0 / density, 5.0, 90.0);
+    // 20 points a row at the default density; denser settings shrink the
+    // rows more slowly, so a picture at full density stays legible.
+    float cellHeight = clamp(20.0 * pow(0.9 / density, 0.7), 5.0, 90.0);
     f.cellSize = vec2(cellHeight * kGlyphAspect, cellHeight);
     f.unit = pointsPerUnit();
     f.cursor = vec2(setting(uniforms.cursorPosition.x, -1.0e5, 1.0e5, -1.0e4),
@@ -363,9 +365,10 @@ Cell describeCell(Frame f, ivec2 index)
     if (f.shuffles && f.shuffleSpeed > 0.0 && shuffleZone > g.x) {
         float tick = floor(t * f.shuffleSpeed + g.y * 7.0);
         vec3 pick = hash33(index + ivec2(int(mod(tick, 4096.0)) * 7919, 0), 9u);
-        cell.glyph = clamp(int(pick.x * float(f.atlas.count)), 0, f.atlas.count - 1);
-        if (f.atlas.count > 1)
-            cell.glyph = max(cell.glyph, 1); // a shuffling cell never blanks
+        // Any glyph from half the cell's own ink upwards: the letters churn,
+        // the picture's light stays where it was.
+        int lowest = min(max(cell.glyph / 2, 1), f.atlas.count - 1);
+        cell.glyph = clamp(lowest + int(pick.x * float(f.atlas.count - lowest)), 0, f.atlas.count - 1);
     }
 
     float size = f.baseSize * (1.0 + f.sizeRandomness * (h.z * 1.3 - 0.65));
@@ -420,7 +423,7 @@ void main()
             vec2 q = (point - cell.centre) / (f.cellSize.y * max(cell.scale, 0.3));
             float halo = cell.glow * exp(-dot(q, q) * 9.0) * (0.15 + 0.5 * cell.value);
 
-            float level = 0.32 + 0.68 * cell.value;
+            float level = 0.3 + 0.8 * cell.value;
             vec3 glyphColor = mix(cell.color * level, vec3(1.0), cell.glow * 0.55);
             light += glyphColor * coverage + cell.color * halo * 0.55;
             alpha = max(alpha, max(coverage * (0.45 + 0.55 * level), halo * 0.6));
