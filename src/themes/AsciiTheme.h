@@ -62,7 +62,6 @@ public:
     // Waits for a picture still being decoded and takes it in, as the next
     // updateResources would (render thread). For tests and screenshots.
     void finishImageLoad();
-    bool imageLoadPending() const { return m_pendingImage != nullptr; }
 
     const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
     const std::shared_ptr<gpu::Texture>& atlasTexture() const { return m_atlasTexture; }
