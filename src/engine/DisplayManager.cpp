@@ -420,7 +420,8 @@ GridSize DisplayManager::gridSize(const QSizeF& frameSize, float gridScaleFactor
     // Truncated towards zero at every step, with a floor of 120 x 68 cells.
     const auto scaled = [gridScaleFactor](double extent, std::int64_t least, std::int64_t floor) {
         const std::int64_t base = std::max<std::int64_t>(static_cast<std::int64_t>(extent * 0.125), least);
-        const auto cells = static_cast<std::int64_t>(static_cast<double>(gridScaleFactor) * static_cast<double>(base));
+        // In single precision, as the factor is kept: 0.7 x 320 is 224 cells.
+        const auto cells = static_cast<std::int64_t>(gridScaleFactor * static_cast<float>(base));
         return static_cast<std::uint32_t>(cells > floor ? cells : floor);
     };
     return {scaled(frameSize.width(), 160, 120), scaled(frameSize.height(), 90, 68)};
