@@ -10,6 +10,7 @@
 #include <QFontInfo>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -642,6 +643,38 @@ TEST(AsciiSettings, EverySettingChangesThePicture)
         SettingsSnapshot changed = c.imageMode ? imageBase : randomBase;
         c.change(changed);
         EXPECT_GT(differingShare(c.imageMode ? imageFrame : randomFrame, draw(changed)), 0.002);
+    }
+}
+
+// The shipped shader files with one function's marker renamed, so the
+// library lacks exactly that function and keeps everything else.
+std::vector<gpu::ShaderSource> shippedShadersWithout(const QString& function)
+{
+    auto files = gpu::Library::readFolder(":/shaders");
+    const QRegularExpression marker(QStringLiteral("^(//@(vertex|fragment)\\s+)%1\\s*$").arg(function),
+                                    QRegularExpression::MultilineOption);
+    for (auto& file : files) {
+        QString text = QString::fromStdString(file.text);
+        text.replace(marker, QStringLiteral("\\1%1_withdrawn").arg(function));
+        file.text = text.toStdString();
+    }
+    return files;
+}
+
+TEST(AsciiEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
+{
+    RenderHarness harness(8, 8); // a current context and the device
+    for (const char* missing : {"ascii_vertex", "ascii_fragment"}) {
+        SCOPED_TRACE(missing);
+        auto library = harness.device().makeLibrary(shippedShadersWithout(QString::fromUtf8(missing)));
+        auto device = harness.renderer().device();
+        try {
+            AsciiTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
+            ADD_FAILURE() << "no error thrown";
+        } catch (const ThemeEngineError& error) {
+            EXPECT_EQ(error.code(), -51);
+            EXPECT_EQ(error.description(), QStringLiteral("Missing ascii render shaders"));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "support/RenderHarness.h"
 #include "themes/NeonTheme.h"
 #include "themes/SignText.h"
+#include "themes/ThemeEngineError.h"
 
 namespace halcyonite {
 namespace {
@@ -372,6 +374,38 @@ TEST(NeonSettings, EverySettingChangesThePicture)
                 break;
         }
         EXPECT_GT(differing, 0.002);
+    }
+}
+
+// The shipped shader files with one function's marker renamed, so the
+// library lacks exactly that function and keeps everything else.
+std::vector<gpu::ShaderSource> shippedShadersWithout(const QString& function)
+{
+    auto files = gpu::Library::readFolder(":/shaders");
+    const QRegularExpression marker(QStringLiteral("^(//@(vertex|fragment)\\s+)%1\\s*$").arg(function),
+                                    QRegularExpression::MultilineOption);
+    for (auto& file : files) {
+        QString text = QString::fromStdString(file.text);
+        text.replace(marker, QStringLiteral("\\1%1_withdrawn").arg(function));
+        file.text = text.toStdString();
+    }
+    return files;
+}
+
+TEST(NeonEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
+{
+    RenderHarness harness(8, 8); // a current context and the device
+    for (const char* missing : {"contour_vertex", "neon_fragment"}) {
+        SCOPED_TRACE(missing);
+        auto library = harness.device().makeLibrary(shippedShadersWithout(QString::fromUtf8(missing)));
+        auto device = harness.renderer().device();
+        try {
+            NeonTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
+            ADD_FAILURE() << "no error thrown";
+        } catch (const ThemeEngineError& error) {
+            EXPECT_EQ(error.code(), -95);
+            EXPECT_EQ(error.description(), QStringLiteral("Missing neon render shaders"));
+        }
     }
 }
 
