@@ -5,6 +5,7 @@
 #include <array>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +13,23 @@ namespace halcyonite::platform {
 namespace {
 
 int pipeFds[2] = {-1, -1};
+
+sigset_t quitSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : std::array{SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&set, number);
+    return set;
+}
+
+// A quit request that arrives while the application is still starting must
+// not kill it half-way: the signals are held from process start until the
+// handlers below are in place, then delivered to them.
+const bool quitSignalsHeld = [] {
+    const sigset_t set = quitSignalSet();
+    return ::pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
+}();
 
 void onSignal(int number)
 {
@@ -24,16 +42,21 @@ void onSignal(int number)
 
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeFds) != 0)
-        return;
-    notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::drain);
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int number : std::array{SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(number, &action, nullptr);
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeFds) == 0) {
+        notifier_ = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::drain);
+        struct sigaction action = {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int number : std::array{SIGINT, SIGTERM, SIGHUP})
+            ::sigaction(number, &action, nullptr);
+    }
+    // Without the pipe the signals keep their default action, as before.
+    if (quitSignalsHeld) {
+        const sigset_t set = quitSignalSet();
+        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    }
 }
 
 QuitSignals::~QuitSignals()

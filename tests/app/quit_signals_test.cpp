@@ -7,7 +7,14 @@
 
 // The application binary must leave through its normal shutdown path on the
 // signals a session manager or a terminal sends, and report success.
-class QuitSignalsTest : public testing::TestWithParam<int> {};
+// Each case: the signal, and how long after start it arrives. A signal that
+// lands while Qt is still starting is held until the handlers are in place.
+struct QuitCase {
+    int signalNumber;
+    int delayMs;
+};
+
+class QuitSignalsTest : public testing::TestWithParam<QuitCase> {};
 
 TEST_P(QuitSignalsTest, ApplicationExitsCleanly)
 {
@@ -23,14 +30,14 @@ TEST_P(QuitSignalsTest, ApplicationExitsCleanly)
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(HALCYONITE_BINARY_DIR "/src/app/halcyonite", {});
     ASSERT_TRUE(app.waitForStarted(10000));
-    // Give the event loop time to start before the signal arrives.
-    app.waitForFinished(1500);
+    app.waitForFinished(GetParam().delayMs);
     ASSERT_EQ(app.state(), QProcess::Running) << "the application quit on its own";
 
-    ::kill(static_cast<pid_t>(app.processId()), GetParam());
+    ::kill(static_cast<pid_t>(app.processId()), GetParam().signalNumber);
     ASSERT_TRUE(app.waitForFinished(20000));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalsTest, testing::Values(SIGTERM, SIGINT, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalsTest,
+                         testing::Values(QuitCase{SIGTERM, 1500}, QuitCase{SIGINT, 1500}, QuitCase{SIGHUP, 1500}));
