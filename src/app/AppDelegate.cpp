@@ -1,0 +1,274 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppUpdater.h"
+#include "app/CoordinatorEngine.h"
+#include "app/LinuxSystemIntegration.h"
+#include "app/MainWindow.h"
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace halcyonite {
+
+namespace log = platform::log;
+
+namespace {
+
+double monotonicSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string visibilityText(bool visible)
+{
+    return visible ? "visible" : "hidden";
+}
+
+std::string boolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent)
+    : QObject(parent),
+      defaults_(dependencies.userDefaults ? *dependencies.userDefaults : platform::UserDefaults::standard()),
+      system_(dependencies.system ? std::move(dependencies.system) : std::make_unique<LinuxSystemIntegration>()),
+      makeCoordinator_(dependencies.makeCoordinator ? std::move(dependencies.makeCoordinator)
+                                                    : CoordinatorFactory(makeCoordinatorEngine)),
+      uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds))
+{
+    settingsStore_ = std::make_unique<SettingsStore>(defaults_, std::move(dependencies.settingsServices));
+    sceneLibraryStore_ = std::make_unique<SceneLibraryStore>(std::move(dependencies.sceneLibrary));
+    updater_ = std::make_unique<AppUpdater>();
+    isRunningUnderXCTest_ = qEnvironmentVariableIsSet(testConfigurationVariable);
+}
+
+AppDelegate::AppDelegate() : AppDelegate(Dependencies{}) {}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    // Nothing to do before launch here: the toolkit restores no windows, has
+    // no automatic window tabbing and keeps no saved window frames of ours,
+    // so there are no stale frames to clear.
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    finishLaunching();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (hasTerminated_)
+        return;
+    hasTerminated_ = true;
+    terminateCleanup();
+}
+
+void AppDelegate::commitData()
+{
+    flushState("commitDataRequest", true);
+}
+
+void AppDelegate::finishLaunching()
+{
+    // Process settings: a Linux process is never ended for being idle nor
+    // throttled while it renders in the background, so there is no
+    // termination control and no process activity to begin.
+    system_->registerBundledFonts();
+    // Saved application state: the toolkit writes none, so none is removed.
+
+    const auto wanted = settingsStore_->showDockIcon() ? ActivationPolicy::regular : ActivationPolicy::accessory;
+    if (system_->activationPolicy() != wanted)
+        system_->setActivationPolicy(wanted);
+    system_->applyDockIconStyle(settingsStore_->dockIconStyle());
+    subscribeToSettings();
+    system_->syncLaunchAtLogin(settingsStore_->launchAtLogin());
+
+    updater_->setSettingsStore(settingsStore_.get());
+    updater_->startUpdater();
+
+    coordinator_ = makeCoordinator_(*settingsStore_);
+    if (coordinator_)
+        coordinator_->start();
+    else
+        log::error("Halcyonite: no wallpaper engine; the application runs without drawing the desktop");
+
+    // Windows are never restored by the toolkit, so none is marked
+    // non-restorable; and it opens no duplicate main windows to hide.
+    installLifecycleObservers();
+    installGlobalHotkey();
+
+    cancellables_.push_back(connect(settingsStore_.get(), &SettingsStore::uiAppearanceModeChanged, this,
+                                    [this] { applyAppearance(settingsStore_->uiAppearanceMode()); }));
+    applyAppearance(settingsStore_->uiAppearanceMode());
+
+    QTimer::singleShot(mainWindowDelay, this, [this] {
+        normalizeMainWindows();
+        showMainWindow(true);
+        applyAppearance(settingsStore_->uiAppearanceMode());
+        emit mainWindowShown();
+    });
+    emit launchFinished();
+}
+
+// The four subscriptions of start-up. Each but the last hands over the
+// current value at once, as a subscription to a published setting does.
+void AppDelegate::subscribeToSettings()
+{
+    SettingsStore* store = settingsStore_.get();
+    cancellables_.push_back(connect(store, &SettingsStore::showDockIconChanged, this,
+                                    [this] { applyDockIconVisibility(settingsStore_->showDockIcon()); }));
+    applyDockIconVisibility(store->showDockIcon());
+
+    const auto logMenuBarIcon = [this] {
+        log::info("Menu bar icon visibility changed: " + visibilityText(settingsStore_->showMenuBarIcon()));
+    };
+    cancellables_.push_back(connect(store, &SettingsStore::showMenuBarIconChanged, this, logMenuBarIcon));
+    logMenuBarIcon();
+
+    cancellables_.push_back(connect(store, &SettingsStore::dockIconStyleChanged, this,
+                                    [this] { system_->applyDockIconStyle(settingsStore_->dockIconStyle()); }));
+    system_->applyDockIconStyle(store->dockIconStyle());
+
+    // The current value is applied once, right after, by start-up itself.
+    cancellables_.push_back(connect(store, &SettingsStore::launchAtLoginChanged, this,
+                                    [this] { system_->syncLaunchAtLogin(settingsStore_->launchAtLogin()); }));
+}
+
+void AppDelegate::flushState(std::string_view reason, bool force)
+{
+    const double now = uptime_();
+    if (!force && now - lastStateFlushUptime_ < stateFlushMinimumInterval)
+        return;
+    lastStateFlushUptime_ = now;
+    settingsStore_->persistRuntimeState();
+    if (defaults_.synchronize())
+        log::info("Persisted state due to lifecycle event: " + std::string(reason));
+    else
+        log::error("Could not persist state due to lifecycle event " + std::string(reason)
+                   + ": the settings file could not be written");
+}
+
+void AppDelegate::terminateCleanup()
+{
+    flushState("applicationWillTerminate", true);
+    // No process activity to end (see finishLaunching).
+    if (coordinator_)
+        coordinator_->shutdown();
+    removeLocalShortcutMonitor();
+    removeLifecycleObservers();
+}
+
+void AppDelegate::normalizeMainWindows()
+{
+    if (primaryWindow_)
+        return;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->title() == MainWindow::title && !window->flags().testFlag(Qt::WindowTransparentForInput)) {
+            primaryWindow_ = window;
+            return;
+        }
+    }
+}
+
+void AppDelegate::showMainWindow(bool activate)
+{
+    // X11 has no activation of an application apart from focusing one of
+    // its windows, which presenting the window does either way.
+    Q_UNUSED(activate);
+    normalizeMainWindows();
+    if (primaryWindow_)
+        presentWindow(*primaryWindow_);
+}
+
+void AppDelegate::presentWindow(QWindow& window)
+{
+    if (window.windowState() & Qt::WindowMinimized)
+        window.showNormal();
+    else
+        window.show();
+    window.raise();
+    window.requestActivate();
+}
+
+void AppDelegate::applyAppearance(UIAppearanceMode mode)
+{
+    // The views read the appearance from the settings store themselves; the
+    // windows take its background.
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (auto* mainWindow = qobject_cast<MainWindow*>(window))
+            mainWindow->applyAppearance(mode);
+}
+
+void AppDelegate::applyDockIconVisibility(bool visible)
+{
+    log::info("Dock icon visibility changed: " + visibilityText(visible));
+    const auto wanted = visible ? ActivationPolicy::regular : ActivationPolicy::accessory;
+    if (system_->activationPolicy() != wanted)
+        system_->setActivationPolicy(wanted);
+}
+
+void AppDelegate::requestHideMenuBarIcon()
+{
+    log::info("Hide Menu Bar Icon requested from menu. Current state: showDockIcon="
+              + boolText(settingsStore_->showDockIcon()) + " showMenuBarIcon="
+              + boolText(settingsStore_->showMenuBarIcon()));
+    if (!settingsStore_->showDockIcon())
+        settingsStore_->setShowDockIcon(true);
+    showMainWindow(true);
+    QTimer::singleShot(mainWindowDelay, this, [this] { applyHideMenuBarIcon(); });
+}
+
+void AppDelegate::applyHideMenuBarIcon()
+{
+    settingsStore_->setShowMenuBarIcon(false);
+    log::info("Hide Menu Bar Icon applied. New state: showDockIcon=" + boolText(settingsStore_->showDockIcon())
+              + " showMenuBarIcon=" + boolText(settingsStore_->showMenuBarIcon()));
+}
+
+void AppDelegate::showAboutPanel()
+{
+    QMessageBox::about(nullptr, QStringLiteral("About Halcyonite"),
+                       QStringLiteral("<b>Halcyonite</b> %1<br>A live wallpaper for the Linux desktop.")
+                           .arg(QCoreApplication::applicationVersion()));
+}
+
+void AppDelegate::installLifecycleObservers()
+{
+    removeLifecycleObservers();
+    // Losing the focus to another application keeps what is unsaved.
+    lifecycleObservers_.push_back(connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                                          [this](Qt::ApplicationState state) {
+                                              if (state == Qt::ApplicationInactive)
+                                                  flushState("applicationDidResignActive", false);
+                                              else if (state == Qt::ApplicationHidden)
+                                                  flushState("applicationWillHide", false);
+                                          }));
+}
+
+void AppDelegate::removeLifecycleObservers()
+{
+    for (const auto& connection : lifecycleObservers_)
+        disconnect(connection);
+    lifecycleObservers_.clear();
+}
+
+void AppDelegate::installGlobalHotkey()
+{
+    // The global pause hot key is not built yet; the tray menu pauses.
+}
+
+void AppDelegate::removeLocalShortcutMonitor()
+{
+    // Nothing is installed by installGlobalHotkey() yet.
+}
+
+} // namespace halcyonite

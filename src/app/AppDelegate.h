@@ -1,0 +1,151 @@
+#pragma once
+// AppDelegate: the owner of every long-lived object of the application — the
+// settings store, the scene library, the update wrapper, the wallpaper engine
+// — for the whole run, and the one place that starts, flushes and stops them.
+//
+//   construction          settings store, scene library, update wrapper
+//   finishLaunching()     once the event loop runs: system integration, the
+//                         settings subscriptions, launch at login, updates,
+//                         the engine, observers, and 0.1 s later the main window
+//   flushState()          runtime payload + settings file to disk, at most
+//                         once per 0.25 s unless forced
+//   terminateCleanup()    at quit (also on SIGTERM/SIGINT/SIGHUP and at the
+//                         end of the session): forced flush, engine shut down
+//
+// Main thread only. Closing the last window does not end the application.
+
+#include "app/SystemIntegration.h"
+#include "app/WallpaperEngine.h"
+#include "scenes/SceneLibraryStore.h"
+#include "settings/SettingsStore.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QWindow>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halcyonite {
+
+namespace platform {
+class UserDefaults;
+}
+class AppUpdater;
+
+// What the application delegate is built on; every empty field means the
+// real one.
+struct AppDelegateDependencies {
+    // Makes the engine; null when it cannot be made (no GL 4.5, no shaders).
+    using CoordinatorFactory = std::function<std::unique_ptr<WallpaperEngine>(SettingsStore&)>;
+    // Seconds on a monotonic clock.
+    using Uptime = std::function<double()>;
+
+    platform::UserDefaults* userDefaults = nullptr; // the standard settings file
+    SettingsStoreServices settingsServices;
+    SceneLibraryStore::Options sceneLibrary;
+    std::unique_ptr<SystemIntegration> system; // LinuxSystemIntegration
+    CoordinatorFactory makeCoordinator;        // the engine's coordinator
+    Uptime uptime;                             // CLOCK_MONOTONIC
+};
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    using CoordinatorFactory = AppDelegateDependencies::CoordinatorFactory;
+    using Uptime = AppDelegateDependencies::Uptime;
+    using Dependencies = AppDelegateDependencies;
+
+    static constexpr double stateFlushMinimumInterval = 0.25; // s
+    static constexpr std::chrono::milliseconds mainWindowDelay{100};
+    // Set by test harnesses of the other platform's tooling; the tray icon
+    // then never shows.
+    static constexpr const char* testConfigurationVariable = "XCTestConfigurationFilePath";
+
+    AppDelegate();
+    explicit AppDelegate(Dependencies dependencies, QObject* parent = nullptr);
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    SettingsStore& settingsStore() { return *settingsStore_; }
+    SceneLibraryStore& sceneLibraryStore() { return *sceneLibraryStore_; }
+    AppUpdater& updater() { return *updater_; }
+    platform::UserDefaults& userDefaults() { return defaults_; }
+    // Absent until launch finishes, and for good when the engine could not
+    // be made.
+    WallpaperEngine* coordinator() const { return coordinator_.get(); }
+    QWindow* primaryWindow() const { return primaryWindow_; }
+    bool isRunningUnderXCTest() const { return isRunningUnderXCTest_; }
+
+    // --- The application's life, called by the application object ---
+    void applicationWillFinishLaunching();
+    void applicationDidFinishLaunching();
+    // Once; later calls do nothing.
+    void applicationWillTerminate();
+    // The session is ending: the desktop may end the process without a quit.
+    void commitData();
+
+    void finishLaunching();
+    void flushState(std::string_view reason, bool force);
+    void terminateCleanup();
+
+    // --- Windows ---
+    // Picks the primary window when there is none: the window titled
+    // "Halcyonite".
+    void normalizeMainWindows();
+    // Shows the main window in front (and gives it the focus).
+    void showMainWindow(bool activate);
+    void applyAppearance(UIAppearanceMode mode);
+
+    // --- Icons ---
+    void applyDockIconVisibility(bool visible);
+    // The tray menu's "Hide Menu Bar Icon": the taskbar button and the main
+    // window come first, the tray icon goes 0.1 s later.
+    void requestHideMenuBarIcon();
+    void applyHideMenuBarIcon();
+    // The About box.
+    void showAboutPanel();
+
+    // --- Observers ---
+    void installLifecycleObservers();
+    void removeLifecycleObservers();
+    void installGlobalHotkey();
+    void removeLocalShortcutMonitor();
+
+signals:
+    // finishLaunching() has run its immediate steps (the main window follows
+    // 0.1 s later).
+    void launchFinished();
+    // The deferred step has shown the main window.
+    void mainWindowShown();
+
+private:
+    void presentWindow(QWindow& window);
+    void subscribeToSettings();
+
+    platform::UserDefaults& defaults_;
+    std::unique_ptr<SystemIntegration> system_;
+    CoordinatorFactory makeCoordinator_;
+    Uptime uptime_;
+
+    // In this order: what is made first is destroyed last, so the engine goes
+    // before the stores it reads.
+    std::unique_ptr<SettingsStore> settingsStore_;
+    std::unique_ptr<SceneLibraryStore> sceneLibraryStore_;
+    std::unique_ptr<AppUpdater> updater_;
+    std::unique_ptr<WallpaperEngine> coordinator_;
+    QPointer<QWindow> primaryWindow_;
+    std::vector<QMetaObject::Connection> lifecycleObservers_;
+    std::vector<QMetaObject::Connection> cancellables_;
+    double lastStateFlushUptime_ = 0.0;
+    bool isRunningUnderXCTest_ = false;
+    bool hasTerminated_ = false;
+};
+
+} // namespace halcyonite

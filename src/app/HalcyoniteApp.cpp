@@ -1,0 +1,65 @@
+#include "app/HalcyoniteApp.h"
+
+#include "app/AppUpdater.h"
+#include "app/MainWindow.h"
+#include "app/MenuBarContent.h"
+#include "app/MenuBarExtra.h"
+#include "app/MenuBarIconBinding.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+namespace halcyonite {
+
+HalcyoniteApp::HalcyoniteApp() : HalcyoniteApp(AppDelegateDependencies{}) {}
+
+HalcyoniteApp::HalcyoniteApp(AppDelegateDependencies dependencies, QObject* parent)
+    : QObject(parent), appDelegate_(std::make_unique<AppDelegate>(std::move(dependencies)))
+{
+    AppDelegate& delegate = *appDelegate_;
+    showMenuBarIcon_ = std::make_unique<MenuBarIconBinding>(delegate.userDefaults(), delegate.settingsStore(),
+                                                            delegate.isRunningUnderXCTest());
+
+    // The main window: made now, shown by the delegate shortly after launch.
+    // Its content (the settings views) is loaded into it by the main window's
+    // own module.
+    mainWindow_ = std::make_unique<MainWindow>();
+
+    MenuBarContent menu(
+        delegate.settingsStore(), [&delegate] { delegate.showMainWindow(true); },
+        [&delegate] { delegate.requestHideMenuBarIcon(); }, [&delegate] { delegate.updater().checkForUpdatesManually(); },
+        [&delegate] { delegate.showAboutPanel(); }, [] { QCoreApplication::quit(); });
+    menuBarExtra_ = std::make_unique<MenuBarExtra>(*showMenuBarIcon_, std::move(menu));
+    // Queued: a menu entry's own action may change these while its menu is
+    // being used.
+    for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::pauseResumeShortcutChanged})
+        connect(&delegate.settingsStore(), changed, menuBarExtra_.get(), &MenuBarExtra::rebuildMenu,
+                Qt::QueuedConnection);
+
+    delegate.applicationWillFinishLaunching();
+    QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
+    connect(qApp, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    connect(qApp, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager&) {
+        delegate.commitData();
+    });
+}
+
+HalcyoniteApp::~HalcyoniteApp()
+{
+    // Quit normally ends the run first; a run left any other way still
+    // shuts the engine down before the windows and stores go.
+    appDelegate_->applicationWillTerminate();
+    menuBarExtra_.reset();
+    mainWindow_.reset();
+}
+
+HalcyoniteApp::PreviewCapture HalcyoniteApp::previewCapture()
+{
+    return [delegate = appDelegate_.get()]() -> std::optional<QImage> {
+        if (WallpaperEngine* engine = delegate->coordinator())
+            return engine->captureSnapshotImage();
+        return std::nullopt;
+    };
+}
+
+} // namespace halcyonite

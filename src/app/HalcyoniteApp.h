@@ -1,0 +1,50 @@
+#pragma once
+// The application object: makes the application delegate first, then the
+// two faces of the application — the main settings window and the tray icon
+// with its menu — and hands them what the delegate owns. The delegate's
+// start-up runs once the event loop runs; its shutdown when the application
+// quits (also on SIGTERM, SIGINT and SIGHUP through the quit path) and its
+// forced flush when the desktop session ends.
+//
+// Needs the widgets application object (the tray menu).
+
+#include "app/AppDelegate.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace halcyonite {
+
+class MainWindow;
+class MenuBarExtra;
+class MenuBarIconBinding;
+
+class HalcyoniteApp : public QObject {
+    Q_OBJECT
+public:
+    using PreviewCapture = std::function<std::optional<QImage>()>;
+
+    HalcyoniteApp();
+    explicit HalcyoniteApp(AppDelegateDependencies dependencies, QObject* parent = nullptr);
+    ~HalcyoniteApp() override;
+
+    AppDelegate& appDelegate() { return *appDelegate_; }
+    MenuBarIconBinding& showMenuBarIcon() { return *showMenuBarIcon_; }
+    MainWindow& mainWindow() { return *mainWindow_; }
+
+    // For a saved scene's preview: the engine's still, or none without an
+    // engine. Call it off the main thread.
+    PreviewCapture previewCapture();
+
+private:
+    std::unique_ptr<AppDelegate> appDelegate_;
+    std::unique_ptr<MenuBarIconBinding> showMenuBarIcon_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<MenuBarExtra> menuBarExtra_;
+};
+
+} // namespace halcyonite

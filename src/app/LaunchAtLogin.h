@@ -1,0 +1,12 @@
+#pragma once
+// Brings the login item in line with the launch-at-login setting: registers
+// it unless it is already on, removes it unless it is already absent. A
+// failure is logged; the setting is not changed back.
+
+#include "platform/LoginItem.h"
+
+namespace halcyonite {
+
+void syncLaunchAtLogin(platform::LoginItem& item, bool enabled);
+
+} // namespace halcyonite

@@ -1,0 +1,40 @@
+#pragma once
+// The main settings window, titled "Halcyonite", at least 980 by 640. Made
+// hidden at start and shown by the application delegate; closing it only
+// hides it, so the same window comes back when it is opened again.
+//
+// Its taskbar button follows the application's activation policy; the hint
+// is written again before every show, because the window manager forgets it
+// when the window is hidden.
+
+#include "settings/UIAppearanceMode.h"
+
+#include <QQuickWindow>
+#include <QSize>
+
+namespace halcyonite {
+
+class MainWindow : public QQuickWindow {
+    Q_OBJECT
+public:
+    static inline const QString title = QStringLiteral("Halcyonite");
+    static constexpr QSize minimumContentSize{980, 640};
+
+    explicit MainWindow(QWindow* parent = nullptr);
+
+    void setShowsInTaskbar(bool shown);
+    bool showsInTaskbar() const { return showsInTaskbar_; }
+
+    // The window's background in the chosen appearance.
+    void applyAppearance(UIAppearanceMode mode);
+    static QColor backgroundColor(UIAppearanceMode mode);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool showsInTaskbar_ = true;
+};
+
+} // namespace halcyonite

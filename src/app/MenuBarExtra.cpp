@@ -1,0 +1,90 @@
+#include "app/MenuBarExtra.h"
+
+#include "app/MenuBarIconBinding.h"
+#include "platform/Log.h"
+#include "platform/SymbolImage.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QSystemTrayIcon>
+
+namespace halcyonite {
+
+namespace {
+
+// The waves on a dark round tile, so the icon reads on light and dark
+// panels alike.
+QIcon trayIconImage()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(24, 64, 92));
+        painter.drawEllipse(QRectF(0, 0, size, size));
+        const double inset = size * 0.2;
+        platform::SymbolImage::draw(painter, MenuBarExtra::symbolName,
+                                    QRectF(inset, inset, size - 2 * inset, size - 2 * inset), Qt::white);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+} // namespace
+
+MenuBarExtra::MenuBarExtra(MenuBarIconBinding& binding, MenuBarContent content, QObject* parent)
+    : QObject(parent),
+      binding_(binding),
+      content_(std::move(content)),
+      menu_(std::make_unique<QMenu>()),
+      tray_(std::make_unique<QSystemTrayIcon>())
+{
+    tray_->setIcon(trayIconImage());
+    tray_->setToolTip(title);
+    tray_->setContextMenu(menu_.get());
+    rebuildMenu();
+    connect(menu_.get(), &QMenu::aboutToShow, this, &MenuBarExtra::rebuildMenu);
+    connect(&binding_, &MenuBarIconBinding::isInsertedChanged, this, &MenuBarExtra::followBinding);
+    followBinding();
+}
+
+MenuBarExtra::~MenuBarExtra()
+{
+    tray_->hide();
+}
+
+void MenuBarExtra::followBinding()
+{
+    const bool shown = binding_.isInserted();
+    if (shown && !QSystemTrayIcon::isSystemTrayAvailable() && !reportedMissingTray_) {
+        reportedMissingTray_ = true;
+        platform::log::info("Halcyonite: this desktop has no system tray; the tray icon appears when one starts");
+    }
+    tray_->setVisible(shown);
+}
+
+void MenuBarExtra::rebuildMenu()
+{
+    menu_->clear();
+    for (const MenuBarItem& item : content_.items()) {
+        if (item.isSeparator) {
+            menu_->addSeparator();
+            continue;
+        }
+        QAction* action = menu_->addAction(item.title);
+        action->setToolTip(item.toolTip.isEmpty() ? item.title : item.toolTip);
+        action->setShortcut(item.keyEquivalent);
+        connect(action, &QAction::triggered, this, [action = item.action] {
+            if (action)
+                action();
+        });
+    }
+    menu_->setToolTipsVisible(true);
+}
+
+} // namespace halcyonite

@@ -1,0 +1,45 @@
+#pragma once
+// The tray icon (the desktop's status area) with the application's menu. It
+// is shown while the menu-bar icon binding says so; desktops without a
+// status area cannot show it, which is logged once.
+//
+// Needs the widgets application object (the menu is a QMenu).
+
+#include "app/MenuBarContent.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace halcyonite {
+
+class MenuBarIconBinding;
+
+class MenuBarExtra : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString title = QStringLiteral("Halcyonite");
+    static inline const QString symbolName = QStringLiteral("water.waves");
+
+    MenuBarExtra(MenuBarIconBinding& binding, MenuBarContent content, QObject* parent = nullptr);
+    ~MenuBarExtra() override;
+
+    QSystemTrayIcon& trayIcon() { return *tray_; }
+    // Reads the titles again from the settings (also done each time the
+    // menu opens).
+    void rebuildMenu();
+
+private:
+    void followBinding();
+
+    MenuBarIconBinding& binding_;
+    MenuBarContent content_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    bool reportedMissingTray_ = false;
+};
+
+} // namespace halcyonite

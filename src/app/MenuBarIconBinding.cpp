@@ -1,0 +1,46 @@
+#include "app/MenuBarIconBinding.h"
+
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+#include "settings/SettingsStore.h"
+
+namespace halcyonite {
+
+MenuBarIconBinding::MenuBarIconBinding(platform::UserDefaults& defaults, SettingsStore& settings,
+                                       bool isRunningUnderXCTest, QObject* parent)
+    : QObject(parent), defaults_(defaults), settings_(settings), isRunningUnderXCTest_(isRunningUnderXCTest)
+{
+    stored_ = defaults_.boolValue(defaults_keys::showMenuBarIcon).value_or(true);
+    connect(&settings_, &SettingsStore::showMenuBarIconChanged, this, &MenuBarIconBinding::settingsDidChange);
+}
+
+bool MenuBarIconBinding::isInserted() const
+{
+    return !isRunningUnderXCTest_ && stored_;
+}
+
+void MenuBarIconBinding::setInserted(bool inserted)
+{
+    if (isRunningUnderXCTest_ || inserted == stored_)
+        return;
+    stored_ = inserted;
+    defaults_.setBool(defaults_keys::showMenuBarIcon, inserted);
+    platform::log::info(std::string("Menu bar icon visibility updated via scene binding: ")
+                        + (inserted ? "visible" : "hidden"));
+    emit isInsertedChanged();
+    if (settings_.showMenuBarIcon() != inserted)
+        settings_.setShowMenuBarIcon(inserted);
+}
+
+// The store has just written the key (it notifies before it persists, so
+// the value is taken from the store itself).
+void MenuBarIconBinding::settingsDidChange()
+{
+    const bool now = settings_.showMenuBarIcon();
+    if (now == stored_)
+        return;
+    stored_ = now;
+    emit isInsertedChanged();
+}
+
+} // namespace halcyonite

@@ -1,0 +1,47 @@
+#pragma once
+// Whether the tray icon is shown: the setting stored under
+// "show_menu_bar_icon_enabled" (default on), the same key the settings store
+// keeps its showMenuBarIcon under. The tray icon reads `isInserted`; the
+// store's writes reach it through the store's change signal. A write from
+// the tray side (the desktop took the icon away) goes the other way: it is
+// stored, logged, and handed to the store, whose own rule brings the taskbar
+// button back when neither would be left.
+//
+// Under a test harness of the other platform's tooling (see
+// AppDelegate::testConfigurationVariable) the icon is never shown and writes
+// change nothing.
+
+#include <QObject>
+
+namespace halcyonite {
+
+namespace platform {
+class UserDefaults;
+}
+class SettingsStore;
+
+class MenuBarIconBinding : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isInserted READ isInserted WRITE setInserted NOTIFY isInsertedChanged)
+public:
+    MenuBarIconBinding(platform::UserDefaults& defaults, SettingsStore& settings, bool isRunningUnderXCTest,
+                       QObject* parent = nullptr);
+
+    bool isInserted() const;
+    void setInserted(bool inserted);
+    // The stored setting, whatever isInserted() says.
+    bool storedValue() const { return stored_; }
+
+signals:
+    void isInsertedChanged();
+
+private:
+    void settingsDidChange();
+
+    platform::UserDefaults& defaults_;
+    SettingsStore& settings_;
+    const bool isRunningUnderXCTest_;
+    bool stored_ = true;
+};
+
+} // namespace halcyonite

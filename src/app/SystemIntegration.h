@@ -1,0 +1,31 @@
+#pragma once
+// What the application delegate does to the desktop session it runs in, one
+// call per effect, so the start-up order can be watched without a desktop.
+// LinuxSystemIntegration is the real one.
+
+#include "app/ActivationPolicy.h"
+#include "settings/AppOptions.h"
+
+namespace halcyonite {
+
+class SystemIntegration {
+public:
+    virtual ~SystemIntegration() = default;
+
+    // Makes the typeface shipped with the application usable by name in
+    // this process; silent when it is missing or unreadable.
+    virtual void registerBundledFonts() = 0;
+
+    virtual ActivationPolicy activationPolicy() const = 0;
+    virtual void setActivationPolicy(ActivationPolicy policy) = 0;
+
+    // The application icon in the chosen style; left as it is when the
+    // artwork is missing.
+    virtual void applyDockIconStyle(AppDockIconStyle style) = 0;
+
+    // Starts the application at login, or stops doing so. A failure is
+    // logged; the setting is not changed back.
+    virtual void syncLaunchAtLogin(bool enabled) = 0;
+};
+
+} // namespace halcyonite

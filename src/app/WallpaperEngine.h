@@ -1,0 +1,33 @@
+#pragma once
+// The wallpaper engine as the application shell drives it: made and started
+// once when launch completes, suspended for sleep, resumed on wake and on
+// activation, shut down at quit. The engine's coordinator is the real one
+// (CoordinatorEngine); tests stand in their own.
+
+#include <QImage>
+
+#include <optional>
+
+namespace halcyonite {
+
+class HalcyoniteCoordinator;
+
+class WallpaperEngine {
+public:
+    virtual ~WallpaperEngine() = default;
+
+    virtual void start() = 0;
+    virtual void suspendRendering() = 0;
+    virtual void resumeRendering(bool force) = 0;
+    // Once, at quit; returns at once.
+    virtual void shutdown() = 0;
+    // A still of the wallpaper for a saved scene's preview; may wait up to
+    // a second, so not on the main thread.
+    virtual std::optional<QImage> captureSnapshotImage() = 0;
+
+    // The coordinator behind it, for the main window's live preview; none
+    // for a stand-in.
+    virtual HalcyoniteCoordinator* coordinator() { return nullptr; }
+};
+
+} // namespace halcyonite

@@ -1,0 +1,300 @@
+#include "app/AppDelegate.h"
+#include "app/AppUpdater.h"
+#include "app/MainWindow.h"
+#include "app/SettingsFilePeer.h"
+#include "platform/AtomicFile.h"
+#include "platform/UserDefaults.h"
+#include "support/TempHome.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace halcyonite {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+std::string policyText(ActivationPolicy policy)
+{
+    return policy == ActivationPolicy::regular ? "regular" : "accessory";
+}
+
+// Writes down every effect on the desktop session, in order.
+class RecordingSystem : public SystemIntegration {
+public:
+    RecordingSystem(Journal& journal, ActivationPolicy policy) : journal_(journal), policy_(policy) {}
+
+    void registerBundledFonts() override { journal_.push_back("registerBundledFonts"); }
+    ActivationPolicy activationPolicy() const override { return policy_; }
+    void setActivationPolicy(ActivationPolicy policy) override
+    {
+        policy_ = policy;
+        journal_.push_back("setActivationPolicy(" + policyText(policy) + ")");
+    }
+    void applyDockIconStyle(AppDockIconStyle style) override
+    {
+        journal_.push_back(std::string("applyDockIconStyle(") + (style == AppDockIconStyle::light ? "light" : "classic")
+                           + ")");
+    }
+    void syncLaunchAtLogin(bool enabled) override
+    {
+        journal_.push_back(std::string("syncLaunchAtLogin(") + (enabled ? "true" : "false") + ")");
+    }
+
+private:
+    Journal& journal_;
+    ActivationPolicy policy_;
+};
+
+class RecordingEngine : public WallpaperEngine {
+public:
+    explicit RecordingEngine(Journal& journal) : journal_(journal) {}
+    void start() override { journal_.push_back("engine.start"); }
+    void suspendRendering() override { journal_.push_back("engine.suspendRendering"); }
+    void resumeRendering(bool force) override
+    {
+        journal_.push_back(std::string("engine.resumeRendering(") + (force ? "true" : "false") + ")");
+    }
+    void shutdown() override
+    {
+        journal_.push_back("engine.shutdown");
+        if (onShutdown)
+            onShutdown();
+    }
+    std::optional<QImage> captureSnapshotImage() override { return std::nullopt; }
+
+    std::function<void()> onShutdown;
+
+private:
+    Journal& journal_;
+};
+
+// A delegate over its own settings file (written only when synchronised),
+// a recording desktop, a recording engine and a clock the test moves.
+class AppDelegateTest : public testing::Test {
+protected:
+    AppDelegateTest()
+    {
+        platform::UserDefaults::Options options;
+        options.flushDelay = std::chrono::hours(1);
+        options.writer = [this](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+            ++fileWrites;
+            return platform::writeFileAtomically(path, bytes);
+        };
+        defaults = std::make_unique<platform::UserDefaults>(settingsPath().toStdString(), options);
+    }
+
+    QString settingsPath() const { return home.path() + "/settings.plist"; }
+
+    std::unique_ptr<AppDelegate> makeDelegate(bool engineCanBeMade = true)
+    {
+        AppDelegateDependencies dependencies;
+        dependencies.userDefaults = defaults.get();
+        dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
+        dependencies.system = std::make_unique<RecordingSystem>(journal, initialPolicy);
+        dependencies.makeCoordinator = [this, engineCanBeMade](SettingsStore& store) -> std::unique_ptr<WallpaperEngine> {
+            // What must already stand when the engine is made.
+            journal.push_back(std::string("makeCoordinator(updater ")
+                              + (delegate->updater().isStarted() ? "started" : "not started") + ", store "
+                              + (delegate->updater().settingsStore() == &store ? "handed over" : "missing") + ")");
+            if (!engineCanBeMade)
+                return nullptr;
+            auto made = std::make_unique<RecordingEngine>(journal);
+            engine = made.get();
+            return made;
+        };
+        dependencies.uptime = [this] { return now; };
+        auto made = std::make_unique<AppDelegate>(std::move(dependencies));
+        delegate = made.get();
+        return made;
+    }
+
+    bool waitForMainWindow(AppDelegate& appDelegate)
+    {
+        QSignalSpy shown(&appDelegate, &AppDelegate::mainWindowShown);
+        return shown.wait(5000);
+    }
+
+    test::TempHome home;
+    int fileWrites = 0;
+    std::unique_ptr<platform::UserDefaults> defaults;
+    Journal journal;
+    ActivationPolicy initialPolicy = ActivationPolicy::regular;
+    double now = 1000.0;
+    AppDelegate* delegate = nullptr;
+    RecordingEngine* engine = nullptr;
+};
+
+TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndShowsTheMainWindowAfterwards)
+{
+    defaults->setBool("show_dock_icon_enabled", false);
+    defaults->setString("ui_appearance_mode", "light");
+    MainWindow window;
+    auto appDelegate = makeDelegate();
+
+    appDelegate->finishLaunching();
+
+    const Journal expected{
+        "registerBundledFonts",
+        "setActivationPolicy(accessory)",
+        "applyDockIconStyle(light)", // the explicit step
+        "applyDockIconStyle(light)", // the subscription's first delivery
+        "syncLaunchAtLogin(true)",   // once: its subscription skips the current value
+        "makeCoordinator(updater started, store handed over)",
+        "engine.start",
+    };
+    EXPECT_EQ(journal, expected);
+    EXPECT_FALSE(window.isVisible()) << "the main window comes 0.1 s after launch, not during it";
+
+    ASSERT_TRUE(waitForMainWindow(*appDelegate));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(appDelegate->primaryWindow(), &window);
+    EXPECT_EQ(window.color(), MainWindow::backgroundColor(UIAppearanceMode::light));
+    EXPECT_EQ(journal, expected) << "showing the window touches nothing else";
+
+    // The appearance subscription follows later changes.
+    appDelegate->settingsStore().setUiAppearanceMode(UIAppearanceMode::dark);
+    EXPECT_EQ(window.color(), MainWindow::backgroundColor(UIAppearanceMode::dark));
+}
+
+TEST_F(AppDelegateTest, SettingsSubscriptionsFollowLaterChanges)
+{
+    auto appDelegate = makeDelegate();
+    appDelegate->finishLaunching();
+    journal.clear();
+    SettingsStore& store = appDelegate->settingsStore();
+
+    store.setLaunchAtLogin(false);
+    store.setDockIconStyle(AppDockIconStyle::classic);
+    store.setShowDockIcon(false);
+    store.setShowDockIcon(false); // already accessory: not set again
+    store.setShowDockIcon(true);
+
+    const Journal expected{
+        "syncLaunchAtLogin(false)",
+        "applyDockIconStyle(classic)",
+        "setActivationPolicy(accessory)",
+        "setActivationPolicy(regular)",
+    };
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(AppDelegateTest, ActivationPolicyIsSetOnlyWhenItDiffersFromTheSetting)
+{
+    struct Case {
+        bool showDockIcon;
+        ActivationPolicy current;
+        std::vector<std::string> policyCalls;
+    };
+    const Case cases[] = {
+        {true, ActivationPolicy::regular, {}},
+        {false, ActivationPolicy::accessory, {}},
+        {false, ActivationPolicy::regular, {"setActivationPolicy(accessory)"}},
+        {true, ActivationPolicy::accessory, {"setActivationPolicy(regular)"}},
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        initialPolicy = c.current;
+        defaults->setBool("show_dock_icon_enabled", c.showDockIcon);
+        auto appDelegate = makeDelegate();
+        appDelegate->finishLaunching();
+        std::vector<std::string> policyCalls;
+        for (const auto& entry : journal)
+            if (entry.rfind("setActivationPolicy", 0) == 0)
+                policyCalls.push_back(entry);
+        EXPECT_EQ(policyCalls, c.policyCalls) << "showDockIcon " << c.showDockIcon << ", current "
+                                              << policyText(c.current);
+    }
+}
+
+TEST_F(AppDelegateTest, WithoutAnEngineLaunchGoesOnAndQuitTouchesNoEngine)
+{
+    MainWindow window;
+    auto appDelegate = makeDelegate(false);
+
+    appDelegate->finishLaunching();
+    EXPECT_EQ(appDelegate->coordinator(), nullptr);
+    ASSERT_TRUE(waitForMainWindow(*appDelegate));
+    EXPECT_TRUE(window.isVisible());
+
+    const int writesBefore = fileWrites;
+    appDelegate->applicationWillTerminate();
+    EXPECT_EQ(fileWrites, writesBefore + 1) << "the state is still flushed";
+    EXPECT_EQ(journal.back(), "makeCoordinator(updater started, store handed over)");
+}
+
+TEST_F(AppDelegateTest, UnforcedFlushesComeAtMostEveryQuarterSecond)
+{
+    struct Step {
+        double time;
+        bool force;
+        bool writes;
+    };
+    const Step steps[] = {
+        {1000.00, false, true},
+        {1000.10, false, false}, // 0.1 s after the last: nothing
+        {1000.15, true, true},   // forced: always, and the interval starts again
+        {1000.30, false, false}, // 0.15 s after the forced one
+        {1000.40, false, true},  // 0.25 s after it
+        {1000.40, true, true},
+    };
+    auto appDelegate = makeDelegate();
+    QSignalSpy persisted(&appDelegate->settingsStore(), &SettingsStore::runtimeStatePersisted);
+    for (const Step& step : steps) {
+        now = step.time;
+        const int writesBefore = fileWrites;
+        const int persistedBefore = static_cast<int>(persisted.count());
+        appDelegate->flushState("test", step.force);
+        EXPECT_EQ(fileWrites - writesBefore, step.writes ? 1 : 0) << "at " << step.time;
+        EXPECT_EQ(persisted.count() - persistedBefore, step.writes ? 1 : 0) << "at " << step.time;
+    }
+}
+
+// The last change must be on disk before the engine stops: the process may be
+// gone right after quitting.
+TEST_F(AppDelegateTest, QuitWritesTheLastChangeToDiskBeforeTheEngineStops)
+{
+    auto appDelegate = makeDelegate();
+    appDelegate->finishLaunching();
+    SettingsStore& store = appDelegate->settingsStore();
+    store.setTheme(FluidTheme::neon);
+    store.setMasterIntensity(0.375);
+    // Within the quarter second of an unforced flush: quitting flushes anyway.
+    appDelegate->flushState("applicationDidResignActive", false);
+    store.setMasterIntensity(0.625);
+
+    std::optional<QJsonObject> onDiskAtShutdown;
+    ASSERT_NE(engine, nullptr);
+    engine->onShutdown = [&] { onDiskAtShutdown = test::readSettingsFile(settingsPath()); };
+    appDelegate->applicationWillTerminate();
+    appDelegate->applicationWillTerminate(); // once only
+
+    ASSERT_TRUE(onDiskAtShutdown) << "python could not read the settings file";
+    const QJsonObject payload = onDiskAtShutdown->value("runtime_scene_payload_v1").toObject();
+    EXPECT_EQ(payload.value("themeRawValue").toString(), "neon");
+    EXPECT_DOUBLE_EQ(payload.value("numbers").toObject().value("masterIntensity").toDouble(), 0.625);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "engine.shutdown"), 1);
+}
+
+TEST_F(AppDelegateTest, SessionEndFlushesRightAwayEvenAfterARecentFlush)
+{
+    auto appDelegate = makeDelegate();
+    appDelegate->flushState("applicationDidResignActive", false);
+    appDelegate->settingsStore().setMasterIntensity(0.25);
+    now += 0.01;
+
+    const int writesBefore = fileWrites;
+    appDelegate->commitData();
+    EXPECT_EQ(fileWrites, writesBefore + 1);
+    const auto onDisk = test::readSettingsFile(settingsPath());
+    ASSERT_TRUE(onDisk);
+    EXPECT_DOUBLE_EQ(
+        onDisk->value("runtime_scene_payload_v1").toObject().value("numbers").toObject().value("masterIntensity").toDouble(),
+        0.25);
+}
+
+} // namespace
+} // namespace halcyonite

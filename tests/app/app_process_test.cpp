@@ -1,0 +1,278 @@
+#include "app/SettingsFilePeer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+// The application binary as a user meets it: a fresh home, the settings file
+// read back by Python's plistlib, the X server inspected from outside.
+namespace halcyonite {
+namespace {
+
+class RunningApp {
+public:
+    explicit RunningApp(const QString& platform)
+    {
+        env_ = QProcessEnvironment::systemEnvironment();
+        env_.insert("HOME", home_.path());
+        env_.insert("XDG_CONFIG_HOME", home_.path() + "/config");
+        env_.insert("XDG_DATA_HOME", home_.path() + "/data");
+        env_.insert("QT_QPA_PLATFORM", platform);
+        env_.remove("XCTestConfigurationFilePath");
+        QDir().mkpath(configFolder());
+    }
+    ~RunningApp()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    QString configFolder() const { return home_.path() + "/config/Halcyonite"; }
+    QString settingsFile() const { return configFolder() + "/settings.plist"; }
+    QString autostartEntry() const { return home_.path() + "/config/autostart/halcyonite.desktop"; }
+
+    bool seed(const QJsonObject& values) { return test::writeSettingsFile(settingsFile(), values); }
+
+    // Starts the binary and waits until its start-up has run (the update
+    // wrapper's line comes after the stores and before the engine).
+    bool start()
+    {
+        process_.setProcessEnvironment(env_);
+        process_.start(HALCYONITE_BINARY_DIR "/src/app/halcyonite", {});
+        if (!process_.waitForStarted(10000))
+            return false;
+        return waitForOutput("Updates are disabled", 20000);
+    }
+
+    bool waitForOutput(const QString& text, int milliseconds)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!output_.contains(text)) {
+            if (process_.state() == QProcess::NotRunning || timer.elapsed() > milliseconds)
+                return false;
+            process_.waitForReadyRead(100);
+            output_ += QString::fromUtf8(process_.readAllStandardError());
+        }
+        return true;
+    }
+
+    // Sends the signal; true when the process then ended by itself with 0.
+    bool endWith(int signalNumber)
+    {
+        ::kill(static_cast<pid_t>(process_.processId()), signalNumber);
+        if (!process_.waitForFinished(30000))
+            return false;
+        output_ += QString::fromUtf8(process_.readAllStandardError());
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    }
+
+    bool isRunning() const { return process_.state() == QProcess::Running; }
+    const QString& output() const { return output_; }
+
+private:
+    QTemporaryDir home_;
+    QProcessEnvironment env_;
+    QProcess process_;
+    QString output_;
+};
+
+class QuitFlushTest : public testing::TestWithParam<int> {};
+
+// The runtime payload holds the configuration as it stood at quit, written
+// through the normal shutdown path on the signals a desktop session sends.
+TEST_P(QuitFlushTest, SignalLeavesTheLastConfigurationOnDisk)
+{
+    RunningApp app("offscreen");
+    ASSERT_TRUE(app.seed({{"selected_theme_raw_value", "neon"}, {"launch_at_login_enabled", false}}));
+    ASSERT_TRUE(app.start()) << app.output().toStdString();
+
+    ASSERT_TRUE(app.endWith(GetParam())) << app.output().toStdString();
+    EXPECT_TRUE(app.output().contains("Persisted state due to lifecycle event: applicationWillTerminate"))
+        << app.output().toStdString();
+
+    const auto settings = test::readSettingsFile(app.settingsFile());
+    ASSERT_TRUE(settings) << "plistlib cannot read the settings file";
+    const QJsonObject payload = settings->value("runtime_scene_payload_v1").toObject();
+    EXPECT_EQ(payload.value("themeRawValue").toString(), "neon");
+    EXPECT_FALSE(payload.value("numbers").toObject().isEmpty());
+    EXPECT_FALSE(QFile::exists(app.autostartEntry())) << "launch at login was off";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitFlushTest, testing::Values(SIGTERM, SIGHUP));
+
+TEST(AppProcessTest, FirstStartRegistersForLoginAsTheDefaultSays)
+{
+    RunningApp app("offscreen");
+    ASSERT_TRUE(app.start()) << app.output().toStdString();
+    ASSERT_TRUE(app.endWith(SIGTERM)) << app.output().toStdString();
+    QFile entry(app.autostartEntry());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("Exec=\"" HALCYONITE_BINARY_DIR "/src/app/halcyonite\""));
+}
+
+// --- Under X ---
+
+struct XcbDisconnect {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+struct Free {
+    void operator()(void* p) const { std::free(p); }
+};
+
+class XServer {
+public:
+    XServer() : connection_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(connection_.get()))
+            connection_.reset();
+    }
+    explicit operator bool() const { return connection_ != nullptr; }
+
+    xcb_atom_t atom(const char* name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, Free> reply(xcb_intern_atom_reply(
+            c(), xcb_intern_atom(c(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+        return reply ? reply->atom : 0;
+    }
+
+    // Every window below the roots whose WM_NAME is `name`.
+    std::vector<xcb_window_t> windowsNamed(const std::string& name)
+    {
+        std::vector<xcb_window_t> found;
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it))
+            collect(it.data->root, name, found);
+        return found;
+    }
+
+    bool isViewable(xcb_window_t window)
+    {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, Free> reply(
+            xcb_get_window_attributes_reply(c(), xcb_get_window_attributes(c(), window), nullptr));
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    std::pair<int, int> size(xcb_window_t window)
+    {
+        std::unique_ptr<xcb_get_geometry_reply_t, Free> reply(
+            xcb_get_geometry_reply(c(), xcb_get_geometry(c(), window), nullptr));
+        return reply ? std::pair<int, int>{reply->width, reply->height} : std::pair<int, int>{0, 0};
+    }
+
+    std::vector<xcb_atom_t> atoms(xcb_window_t window, const char* property)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, Free> reply(xcb_get_property_reply(
+            c(), xcb_get_property(c(), 0, window, atom(property), XCB_ATOM_ATOM, 0, 64), nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
+    // What a window manager sends when the user clicks the close button.
+    void askToClose(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(c());
+    }
+
+private:
+    xcb_connection_t* c() const { return connection_.get(); }
+
+    void collect(xcb_window_t window, const std::string& name, std::vector<xcb_window_t>& found)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, Free> title(xcb_get_property_reply(
+            c(), xcb_get_property(c(), 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+        if (title && std::string(static_cast<const char*>(xcb_get_property_value(title.get())),
+                                 static_cast<std::size_t>(xcb_get_property_value_length(title.get())))
+                         == name)
+            found.push_back(window);
+        std::unique_ptr<xcb_query_tree_reply_t, Free> tree(
+            xcb_query_tree_reply(c(), xcb_query_tree(c(), window), nullptr));
+        if (!tree)
+            return;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+            collect(children[i], name, found);
+    }
+
+    std::unique_ptr<xcb_connection_t, XcbDisconnect> connection_;
+};
+
+template <typename Condition>
+bool waitUntil(Condition condition, int milliseconds = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+class AppUnderXTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X server (DISPLAY)";
+        if (!x)
+            GTEST_SKIP() << "cannot connect to " << qgetenv("DISPLAY").toStdString();
+    }
+
+    XServer x;
+};
+
+// Started on X with the taskbar button switched off: the main window comes
+// up at its least size, out of the taskbar; closing it only hides it, and
+// the application keeps running until it is told to quit.
+TEST_F(AppUnderXTest, StartsShowsTheMainWindowClosingHidesItSigtermQuits)
+{
+    RunningApp app("xcb");
+    ASSERT_TRUE(app.seed({{"show_dock_icon_enabled", false}, {"launch_at_login_enabled", false}}));
+    ASSERT_TRUE(app.start()) << app.output().toStdString();
+
+    xcb_window_t window = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto windows = x.windowsNamed("Halcyonite");
+        for (xcb_window_t w : windows)
+            if (x.isViewable(w))
+                window = w;
+        return window != 0;
+    })) << "no main window mapped\n"
+        << app.output().toStdString();
+    EXPECT_EQ(x.size(window), (std::pair<int, int>{980, 640}));
+    const auto states = x.atoms(window, "_NET_WM_STATE");
+    EXPECT_NE(std::find(states.begin(), states.end(), x.atom("_NET_WM_STATE_SKIP_TASKBAR")), states.end());
+
+    x.askToClose(window);
+    EXPECT_TRUE(waitUntil([&] { return !x.isViewable(window); })) << "closing did not hide the window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(app.isRunning()) << "closing the last window ended the application";
+
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.output().toStdString();
+}
+
+} // namespace
+} // namespace halcyonite
