@@ -3,9 +3,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace halcyonite::platform {
@@ -75,14 +75,18 @@ std::filesystem::path LoginItem::autostartFolder()
     return Paths::home() / ".config" / "autostart";
 }
 
+std::string LoginItem::execLine() const
+{
+    return "Exec=" + execArgument(program_.string());
+}
+
 std::string LoginItem::entryText() const
 {
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Halcyonite\n"
            "Comment=Live desktop wallpaper\n"
-           "Exec="
-        + execArgument(program_.string())
+        + execLine()
         + "\n"
           "Terminal=false\n"
           "X-GNOME-Autostart-enabled=true\n";
@@ -94,6 +98,7 @@ LoginItem::Status LoginItem::status() const
     if (!file)
         return Status::notRegistered;
     bool inMainGroup = false;
+    bool startsThisProgram = false;
     std::string line;
     while (std::getline(file, line)) {
         line = trimmed(line);
@@ -101,10 +106,14 @@ LoginItem::Status LoginItem::status() const
             inMainGroup = line == "[Desktop Entry]";
             continue;
         }
-        if (inMainGroup && (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false"))
+        if (!inMainGroup)
+            continue;
+        if (line == "Hidden=true" || line == "X-GNOME-Autostart-enabled=false")
             return Status::disabledByUser;
+        if (line == execLine())
+            startsThisProgram = true;
     }
-    return Status::enabled;
+    return startsThisProgram ? Status::enabled : Status::otherProgram;
 }
 
 platform::Status LoginItem::registerItem()

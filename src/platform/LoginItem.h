@@ -26,6 +26,9 @@ public:
         // "X-GNOME-Autostart-enabled=false"); registering again switches it
         // back on.
         disabledByUser,
+        // The entry starts a program at another path (this one was moved or
+        // built elsewhere since); registering again points it here.
+        otherProgram,
     };
 
     static constexpr const char* fileName = "halcyonite.desktop";
@@ -44,6 +47,8 @@ public:
     std::filesystem::path entryPath() const { return folder_ / fileName; }
     // The text of the entry registerItem() writes.
     std::string entryText() const;
+    // Its Exec line.
+    std::string execLine() const;
 
     // The autostart folder of the XDG rules for the current environment.
     static std::filesystem::path autostartFolder();

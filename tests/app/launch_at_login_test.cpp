@@ -48,7 +48,7 @@ protected:
 // applied, from each state the folder may be in.
 TEST_F(LaunchAtLoginTest, SettingBringsTheAutostartEntryInLine)
 {
-    enum class Before { none, ours, hiddenByUser, switchedOffInGnome, edited };
+    enum class Before { none, ours, hiddenByUser, switchedOffInGnome, edited, movedProgram };
     struct Case {
         Before before;
         bool enabled;
@@ -61,10 +61,12 @@ TEST_F(LaunchAtLoginTest, SettingBringsTheAutostartEntryInLine)
         {Before::edited, true, LoginItem::Status::enabled, false}, // on already: left as the user made it
         {Before::hiddenByUser, true, LoginItem::Status::enabled, true},
         {Before::switchedOffInGnome, true, LoginItem::Status::enabled, true},
+        {Before::movedProgram, true, LoginItem::Status::enabled, true},
         {Before::none, false, LoginItem::Status::notRegistered, false},
         {Before::ours, false, LoginItem::Status::notRegistered, false},
         {Before::hiddenByUser, false, LoginItem::Status::notRegistered, false},
         {Before::switchedOffInGnome, false, LoginItem::Status::notRegistered, false},
+        {Before::movedProgram, false, LoginItem::Status::notRegistered, false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(folder());
@@ -81,6 +83,9 @@ TEST_F(LaunchAtLoginTest, SettingBringsTheAutostartEntryInLine)
             break;
         case Before::hiddenByUser:
             writeText(login.entryPath(), login.entryText() + "Hidden=true\n");
+            break;
+        case Before::movedProgram:
+            writeText(login.entryPath(), item("/old/place/halcyonite").entryText());
             break;
         case Before::switchedOffInGnome:
             writeText(login.entryPath(), "[Desktop Entry]\nType=Application\nX-GNOME-Autostart-enabled=false\n");
