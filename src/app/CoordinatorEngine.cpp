@@ -1,13 +1,42 @@
 #include "app/CoordinatorEngine.h"
 
+#include "engine/HalcyoniteCoordinator.h"
 #include "platform/Log.h"
 
 namespace halcyonite {
 
-std::unique_ptr<WallpaperEngine> makeCoordinatorEngine(SettingsStore&)
+namespace {
+
+class CoordinatorEngine : public WallpaperEngine {
+public:
+    explicit CoordinatorEngine(std::unique_ptr<HalcyoniteCoordinator> coordinator)
+        : coordinator_(std::move(coordinator))
+    {
+    }
+
+    void start() override { coordinator_->start(); }
+    void suspendRendering() override { coordinator_->suspendRendering(); }
+    void resumeRendering(bool force) override { coordinator_->resumeRendering(force); }
+    void shutdown() override { coordinator_->shutdown(); }
+    std::optional<QImage> captureSnapshotImage() override { return coordinator_->captureSnapshotImage(); }
+    HalcyoniteCoordinator* coordinator() override { return coordinator_.get(); }
+
+private:
+    std::unique_ptr<HalcyoniteCoordinator> coordinator_;
+};
+
+} // namespace
+
+std::unique_ptr<WallpaperEngine> makeCoordinatorEngine(SettingsStore& settings)
 {
-    platform::log::error("Halcyonite: the wallpaper engine is not part of this build");
-    return nullptr;
+    auto made = HalcyoniteCoordinator::create(settings);
+    if (!made.coordinator) {
+        platform::log::error(platform::log::withProductPrefix(
+            "wallpaper engine unavailable: "
+            + (made.error ? made.error->description().toStdString() : std::string("unknown error"))));
+        return nullptr;
+    }
+    return std::make_unique<CoordinatorEngine>(std::move(made.coordinator));
 }
 
 } // namespace halcyonite

@@ -1,15 +1,14 @@
 #include "app/HalcyoniteApp.h"
+#include "engine/HalcyoniteCoordinator.h"
 #include "platform/QuitSignals.h"
 
 #include <QApplication>
-#include <QQuickWindow>
 
 int main(int argc, char** argv)
 {
     // The render thread's GL context shares its textures with Qt Quick's,
-    // so every window must draw with OpenGL.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // so every window draws with OpenGL in a shared context.
+    halcyonite::HalcyoniteCoordinator::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Halcyonite");
     QApplication::setOrganizationName("Halcyonite");

@@ -181,6 +181,26 @@ public:
         return {data, data + xcb_get_property_value_length(reply.get()) / 4};
     }
 
+    // On each screen, how many mapped windows say they are the desktop.
+    std::vector<int> desktopWindowsPerScreen()
+    {
+        std::vector<int> counts;
+        const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it)) {
+            int count = 0;
+            std::unique_ptr<xcb_query_tree_reply_t, Free> tree(
+                xcb_query_tree_reply(c(), xcb_query_tree(c(), it.data->root), nullptr));
+            const xcb_window_t* children = tree ? xcb_query_tree_children(tree.get()) : nullptr;
+            for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()); ++i) {
+                const auto types = atoms(children[i], "_NET_WM_WINDOW_TYPE");
+                if (isViewable(children[i]) && std::find(types.begin(), types.end(), desktopType) != types.end())
+                    ++count;
+            }
+            counts.push_back(count);
+        }
+        return counts;
+    }
+
     // What a window manager sends when the user clicks the close button.
     void askToClose(xcb_window_t window)
     {
@@ -244,10 +264,11 @@ protected:
     XServer x;
 };
 
-// Started on X with the taskbar button switched off: the main window comes
-// up at its least size, out of the taskbar; closing it only hides it, and
-// the application keeps running until it is told to quit.
-TEST_F(AppUnderXTest, StartsShowsTheMainWindowClosingHidesItSigtermQuits)
+// Started on X with the taskbar button switched off: the wallpaper comes up
+// on every screen and the main window at its least size, out of the
+// taskbar; closing the window only hides it, and the application keeps
+// running until it is told to quit.
+TEST_F(AppUnderXTest, StartsShowsTheWallpaperAndTheMainWindowClosingHidesItSigtermQuits)
 {
     RunningApp app("xcb");
     ASSERT_TRUE(app.seed({{"show_dock_icon_enabled", false}, {"launch_at_login_enabled", false}}));
@@ -265,6 +286,13 @@ TEST_F(AppUnderXTest, StartsShowsTheMainWindowClosingHidesItSigtermQuits)
     EXPECT_EQ(x.size(window), (std::pair<int, int>{980, 640}));
     const auto states = x.atoms(window, "_NET_WM_STATE");
     EXPECT_NE(std::find(states.begin(), states.end(), x.atom("_NET_WM_STATE_SKIP_TASKBAR")), states.end());
+
+    std::vector<int> desktops;
+    EXPECT_TRUE(waitUntil([&] {
+        desktops = x.desktopWindowsPerScreen();
+        return std::all_of(desktops.begin(), desktops.end(), [](int n) { return n == 1; });
+    })) << "desktop windows per screen: " << testing::PrintToString(desktops) << "\n"
+        << app.output().toStdString();
 
     x.askToClose(window);
     EXPECT_TRUE(waitUntil([&] { return !x.isViewable(window); })) << "closing did not hide the window";
