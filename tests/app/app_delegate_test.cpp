@@ -226,6 +226,31 @@ TEST_F(AppDelegateTest, WithoutAnEngineLaunchGoesOnAndQuitTouchesNoEngine)
     EXPECT_EQ(journal.back(), "makeCoordinator(updater started, store handed over)");
 }
 
+// Hiding the tray icon from its own menu while the taskbar button is off:
+// the button and the main window come back first, the tray icon goes 0.1 s
+// later, so the application is never out of reach.
+TEST_F(AppDelegateTest, HidingTheTrayIconBringsTheTaskbarButtonAndWindowFirst)
+{
+    defaults->setBool("show_dock_icon_enabled", false);
+    MainWindow window;
+    auto appDelegate = makeDelegate();
+    appDelegate->finishLaunching();
+    ASSERT_TRUE(waitForMainWindow(*appDelegate));
+    window.hide();
+    SettingsStore& store = appDelegate->settingsStore();
+
+    appDelegate->requestHideMenuBarIcon();
+    EXPECT_TRUE(store.showDockIcon());
+    EXPECT_EQ(journal.back(), "setActivationPolicy(regular)");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(store.showMenuBarIcon()) << "not yet";
+
+    QSignalSpy hidden(&store, &SettingsStore::showMenuBarIconChanged);
+    ASSERT_TRUE(hidden.wait(2000));
+    EXPECT_FALSE(store.showMenuBarIcon());
+    EXPECT_TRUE(store.showDockIcon());
+}
+
 TEST_F(AppDelegateTest, UnforcedFlushesComeAtMostEveryQuarterSecond)
 {
     struct Step {
