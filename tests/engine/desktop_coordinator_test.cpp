@@ -7,6 +7,8 @@
 #include "engine/BackgroundDisplayWindow.h"
 #include "engine/DisplayManager.h"
 #include "platform/X11TestDesktop.h"
+#include "platform/gpu/Drawable.h"
+#include "platform/gpu/DrawableLayer.h"
 #include "settings/StoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,17 @@ protected:
         }
     }
 
+    // Frames until `done` holds (at most `limit` of them); true when it does.
+    bool framesUntil(const std::function<bool()>& done, int limit = 300)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            frames(1);
+        }
+        return done();
+    }
+
     std::set<std::uint32_t> viewableDisplays()
     {
         std::set<std::uint32_t> viewable;
@@ -102,7 +115,7 @@ TEST_F(DesktopCoordinator, OpensADesktopWindowPerScreenAndDrawsTheThemeIntoIt)
         EXPECT_TRUE(store().isDisplayEnabled(id));
     }
 
-    frames(30);
+    ASSERT_TRUE(framesUntil([&] { return viewableDisplays().size() == ids.size(); }));
     for (BackgroundDisplayWindow* window : engine.displayManager().windows()) {
         SCOPED_TRACE(window->screen()->name().toStdString());
         const xcb_window_t id = window->winId();
@@ -120,12 +133,16 @@ TEST_F(DesktopCoordinator, OpensADesktopWindowPerScreenAndDrawsTheThemeIntoIt)
 
     BackgroundDisplayWindow* window = engine.displayManager().windows().front();
     const QSize size = window->size() * window->devicePixelRatio();
-    const auto first = probe_.pixels(window->winId(), size.width(), size.height());
-    EXPECT_GT(halcyonite::testing::litShare(first), 0.02) << "the theme is drawn";
-    frames(15);
-    const auto second = probe_.pixels(window->winId(), size.width(), size.height());
-    EXPECT_GT(halcyonite::testing::litShare(second), 0.02);
-    EXPECT_NE(first, second) << "and it moves";
+    const auto grab = [&] { return probe_.pixels(window->winId(), size.width(), size.height()); };
+    std::vector<std::uint32_t> first;
+    EXPECT_TRUE(framesUntil([&] {
+        first = grab();
+        return halcyonite::testing::litShare(first) > 0.02;
+    })) << "the theme is drawn";
+    EXPECT_TRUE(framesUntil([&] {
+        const auto later = grab();
+        return halcyonite::testing::litShare(later) > 0.02 && later != first;
+    })) << "and it moves";
 }
 
 // The still of a saved scene: the largest display's window, taken on a
@@ -167,12 +184,10 @@ TEST_F(DesktopCoordinator, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncover
     const xcb_window_t cover = desktop->createWindow({0, 0, 640, 720}, 4242);
     desktop->publish({cover}, cover);
     const std::set<std::uint32_t> onlyThird{13};
-    frames(10);
-    EXPECT_EQ(viewableDisplays(), onlyThird);
+    EXPECT_TRUE(framesUntil([&] { return viewableDisplays() == onlyThird; }));
 
     store().setIsEnabled(false);
-    frames(5);
-    EXPECT_TRUE(viewableDisplays().empty());
+    EXPECT_TRUE(framesUntil([&] { return viewableDisplays().empty(); }));
 
     store().setIsEnabled(true);
     for (int i = 0; i < 10; ++i) {
@@ -181,11 +196,10 @@ TEST_F(DesktopCoordinator, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncover
         EXPECT_FALSE(shown.contains(11)) << "covered display shown after resume, frame " << i;
         EXPECT_FALSE(shown.contains(12)) << "switched-off display shown after resume, frame " << i;
     }
-    EXPECT_EQ(viewableDisplays(), onlyThird);
+    EXPECT_TRUE(framesUntil([&] { return viewableDisplays() == onlyThird; }));
 
     engine.suspendRendering();
-    halcyonite::testing::spin(50);
-    EXPECT_TRUE(viewableDisplays().empty());
+    EXPECT_TRUE(waitUntil([&] { return viewableDisplays().empty(); }));
     EXPECT_FALSE(ManualTicks::tick(*ticks_)) << "ticks are dropped while asleep";
 
     engine.resumeRendering(false);
@@ -194,12 +208,11 @@ TEST_F(DesktopCoordinator, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncover
         const auto shown = viewableDisplays();
         EXPECT_FALSE(shown.contains(11) || shown.contains(12)) << "after wake, frame " << i;
     }
-    EXPECT_EQ(viewableDisplays(), onlyThird);
+    EXPECT_TRUE(framesUntil([&] { return viewableDisplays() == onlyThird; }));
 
     // The covering window goes: its display comes back.
     desktop->publish({}, XCB_WINDOW_NONE);
-    frames(15);
-    EXPECT_EQ(viewableDisplays(), (std::set<std::uint32_t>{11, 13}));
+    EXPECT_TRUE(framesUntil([&] { return viewableDisplays() == std::set<std::uint32_t>{11, 13}; }));
 }
 
 TEST_F(DesktopCoordinator, ActivationsWithinASecondRebuildTheWindowsOnce)
@@ -265,15 +278,47 @@ TEST_F(DesktopCoordinator, ShutdownHidesEveryWindowAndEndsTheFrames)
 {
     store().setAutoPilotEnabled(true);
     HalcyoniteCoordinator& engine = startEngine();
-    frames(5);
-    ASSERT_FALSE(viewableDisplays().empty());
+    ASSERT_TRUE(framesUntil([&] { return !viewableDisplays().empty(); }));
     std::vector<xcb_window_t> windows;
     for (BackgroundDisplayWindow* window : engine.displayManager().windows())
         windows.push_back(window->winId());
     engine.shutdown();
-    halcyonite::testing::spin(100);
-    EXPECT_TRUE(engine.displayManager().displayIDSnapshot().empty());
+    EXPECT_TRUE(waitUntil([&] { return engine.displayManager().displayIDSnapshot().empty(); }));
     for (const xcb_window_t window : windows)
         EXPECT_FALSE(probe_.isViewable(window));
     EXPECT_FALSE(ManualTicks::tick(*ticks_));
+}
+
+// The main window's preview draws on every tick, also while the wallpaper is
+// switched off, never for the themes without a GPU preview, and not while
+// the engine sleeps.
+TEST_F(DesktopCoordinator, ThePreviewDrawsOnEveryTickUnlessAsleep)
+{
+    HalcyoniteCoordinator& engine = startEngine();
+    auto layer = engine.makePreviewLayer();
+    layer->setDrawableSize(100, 60);
+    auto presented = std::make_shared<std::atomic<int>>(0);
+    layer->setConsumer([presented](std::shared_ptr<gpu::PresentedDrawable>) { ++*presented; });
+    engine.setPreviewLayer(layer);
+    store().setIsEnabled(false);
+    frames(5, 5);
+    EXPECT_EQ(presented->load(), 5);
+
+    store().setTheme(FluidTheme::ticker);
+    frames(3, 5);
+    EXPECT_EQ(presented->load(), 5) << "the ticker has no GPU preview";
+    store().setTheme(FluidTheme::smoke);
+
+    engine.suspendRendering();
+    halcyonite::testing::spin(20);
+    frames(3, 5);
+    EXPECT_EQ(presented->load(), 5);
+    engine.resumeRendering(false);
+    halcyonite::testing::spin(20);
+    frames(3, 5);
+    EXPECT_EQ(presented->load(), 8);
+
+    engine.setPreviewLayer(nullptr);
+    frames(3, 5);
+    EXPECT_EQ(presented->load(), 8);
 }

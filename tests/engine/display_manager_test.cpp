@@ -9,6 +9,8 @@
 #include "engine/DisplaySurfaceContainer.h"
 #include "engine/DrawableItem.h"
 #include "engine/RenderThread.h"
+#include "platform/Workspace.h"
+#include "platform/X11Connection.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/CommandQueue.h"
 #include "platform/gpu/Device.h"
@@ -151,6 +153,32 @@ TEST_F(DisplayManagerWindows, AForcedRebuildReplacesEveryWindowAndKeepsWhatShoul
     EXPECT_TRUE(viewable().empty());
     manager_->reshowVisibleWindows();
     EXPECT_EQ(viewable(), (std::set<std::uint32_t>{32})) << "sleep and wake show the same set";
+}
+
+// A change of workspace (the window manager's _NET_CURRENT_DESKTOP) shows the
+// windows meant to be shown again and tells the engine.
+TEST_F(DisplayManagerWindows, AChangeOfWorkspaceShowsTheWantedWindowsAgain)
+{
+    auto x = platform::X11Connection::open();
+    ASSERT_TRUE(x);
+    platform::Workspace workspace(platform::X11Connection::open(), std::nullopt, std::nullopt);
+    screens_->list = {a_, b_};
+    manager_ = std::make_unique<DisplayManager>([device = device_] { return device->makeDrawableLayer(); },
+                                                screens_, &workspace);
+    int changes = 0;
+    manager_->observeScreenChanges([&] { ++changes; });
+    manager_->setWindowVisible(true, 31);
+    manager_->hideAllWindows();
+    EXPECT_TRUE(viewable().empty());
+
+    const std::uint32_t desktop = 2;
+    xcb_change_property(x->raw(), XCB_PROP_MODE_REPLACE, x->root(), x->atom("_NET_CURRENT_DESKTOP"),
+                        XCB_ATOM_CARDINAL, 32, 1, &desktop);
+    xcb_flush(x->raw());
+    EXPECT_TRUE(waitUntil([&] { return changes == 1; }));
+    EXPECT_EQ(viewable(), (std::set<std::uint32_t>{31}));
+    xcb_delete_property(x->raw(), x->root(), x->atom("_NET_CURRENT_DESKTOP"));
+    xcb_flush(x->raw());
 }
 
 TEST_F(DisplayManagerWindows, ContextRefreshesAreThrottledAndFoldedTogether)
