@@ -26,9 +26,12 @@ HalcyoniteApp::HalcyoniteApp(AppDelegateDependencies dependencies, QObject* pare
     mainWindow_ = std::make_unique<MainWindow>();
 
     MenuBarContent menu(
-        delegate.settingsStore(), [&delegate] { delegate.showMainWindow(true); },
-        [&delegate] { delegate.requestHideMenuBarIcon(); }, [&delegate] { delegate.updater().checkForUpdatesManually(); },
-        [&delegate] { delegate.showAboutPanel(); }, [] { QCoreApplication::quit(); });
+        delegate.settingsStore(),
+        [&delegate] { delegate.showMainWindow(true); },                // Open Halcyonite
+        [&delegate] { delegate.requestHideMenuBarIcon(); },            // Hide Menu Bar Icon
+        [&delegate] { delegate.updater().checkForUpdatesManually(); }, // Check for Updates…
+        [&delegate] { delegate.showAboutPanel(); },                    // About Halcyonite
+        [] { QCoreApplication::quit(); });                             // Quit Halcyonite
     menuBarExtra_ = std::make_unique<MenuBarExtra>(*showMenuBarIcon_, std::move(menu));
     // Queued: a menu entry's own action may change these while its menu is
     // being used.

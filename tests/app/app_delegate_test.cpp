@@ -95,7 +95,8 @@ protected:
         dependencies.userDefaults = defaults.get();
         dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
         dependencies.system = std::make_unique<RecordingSystem>(journal, initialPolicy);
-        dependencies.makeCoordinator = [this, engineCanBeMade](SettingsStore& store) -> std::unique_ptr<WallpaperEngine> {
+        dependencies.makeCoordinator = [this, engineCanBeMade](
+                                           SettingsStore& store) -> std::unique_ptr<WallpaperEngine> {
             // What must already stand when the engine is made.
             journal.push_back(std::string("makeCoordinator(updater ")
                               + (delegate->updater().isStarted() ? "started" : "not started") + ", store "
@@ -316,9 +317,8 @@ TEST_F(AppDelegateTest, SessionEndFlushesRightAwayEvenAfterARecentFlush)
     EXPECT_EQ(fileWrites, writesBefore + 1);
     const auto onDisk = test::readSettingsFile(settingsPath());
     ASSERT_TRUE(onDisk);
-    EXPECT_DOUBLE_EQ(
-        onDisk->value("runtime_scene_payload_v1").toObject().value("numbers").toObject().value("masterIntensity").toDouble(),
-        0.25);
+    const QJsonObject numbers = onDisk->value("runtime_scene_payload_v1").toObject().value("numbers").toObject();
+    EXPECT_DOUBLE_EQ(numbers.value("masterIntensity").toDouble(), 0.25);
 }
 
 } // namespace
