@@ -38,6 +38,15 @@ BackgroundDisplayWindow::~BackgroundDisplayWindow()
     --liveWindows;
 }
 
+void BackgroundDisplayWindow::showOnDesktop()
+{
+    if (!isVisible())
+        platform::DesktopWindowHints::beforeShow(*this);
+    show();
+    // Sent to the bottom of its layer, below every other window.
+    lower();
+}
+
 void BackgroundDisplayWindow::place(const platform::ScreenDescription& screen)
 {
     if (screen.screen && screen.screen != this->screen())

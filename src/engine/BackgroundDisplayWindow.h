@@ -20,6 +20,8 @@ public:
     ~BackgroundDisplayWindow() override;
 
     DisplaySurfaceContainer* container() const { return container_; }
+    // Shows the window below every other one, marked as the desktop's own.
+    void showOnDesktop();
     // Moves and sizes the window onto the screen (a new resolution, a moved
     // screen); it stays shown or hidden as it was.
     void place(const platform::ScreenDescription& screen);

@@ -281,7 +281,8 @@ std::optional<QImage> DisplayManager::captureSurfaceImage(std::uint32_t displayI
     }
     std::optional<QImage> image;
     platform::runOnMainAndWait([&] {
-        if (Entry* entry = find(displayID)) {
+        // A hidden window shows nothing to take a picture of.
+        if (Entry* entry = find(displayID); entry && entry->window->isVisible()) {
             QImage grabbed = entry->window->grabWindow();
             if (!grabbed.isNull())
                 image = std::move(grabbed);
@@ -391,9 +392,7 @@ DisplayManager::Entry* DisplayManager::find(std::uint32_t displayID)
 
 void DisplayManager::orderIn(BackgroundDisplayWindow& window)
 {
-    // Shown, then sent to the bottom of its layer: below every other window.
-    window.show();
-    window.lower();
+    window.showOnDesktop();
 }
 
 void DisplayManager::orderOut(BackgroundDisplayWindow& window)

@@ -54,7 +54,12 @@ void DesktopWindowHints::apply(QWindow& window)
     window.setProperty(qtWindowTypeProperty, qtDesktopWindowType);
     window.setFlags(windowFlags());
     window.create();
-    xcb_connection_t* c = qtConnection();
+    beforeShow(window);
+}
+
+void DesktopWindowHints::beforeShow(QWindow& window)
+{
+    xcb_connection_t* c = window.handle() ? qtConnection() : nullptr;
     if (!c)
         return;
     const auto id = static_cast<xcb_window_t>(window.winId());

@@ -134,6 +134,34 @@ TEST_F(DisplayManagerWindows, WindowsStartHiddenAndFollowTheScreenList)
     EXPECT_EQ(viewable(), (std::set<std::uint32_t>{31}));
 }
 
+// A window manager drops a withdrawn window's states and workspace; shown
+// again, the window is marked as the desktop's own once more.
+TEST_F(DisplayManagerWindows, ShownAgainAWindowIsMarkedAsTheDesktopsOwnAgain)
+{
+    auto x = platform::X11Connection::open();
+    ASSERT_TRUE(x);
+    screens_->list = {a_};
+    makeManager();
+    manager_->observeScreenChanges({});
+    manager_->setWindowVisible(true, 31);
+    const xcb_window_t window = manager_->window(31)->winId();
+    EXPECT_TRUE(XProbe::xprop(window, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_STICKY")));
+
+    manager_->setWindowVisible(false, 31);
+    halcyonite::testing::spin(30);
+    for (const char* property : {"_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_WINDOW_TYPE"})
+        xcb_delete_property(x->raw(), window, x->atom(property));
+    xcb_flush(x->raw());
+    manager_->setWindowVisible(true, 31);
+    EXPECT_EQ(viewable(), (std::set<std::uint32_t>{31}));
+    const QString state = XProbe::xprop(window, "_NET_WM_STATE");
+    for (const char* wanted : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                               "_NET_WM_STATE_SKIP_PAGER"})
+        EXPECT_TRUE(state.contains(QLatin1String(wanted))) << state.toStdString();
+    EXPECT_TRUE(XProbe::xprop(window, "_NET_WM_DESKTOP").endsWith(QLatin1String("= 4294967295")));
+    EXPECT_TRUE(XProbe::xprop(window, "_NET_WM_WINDOW_TYPE").endsWith(QLatin1String("= _NET_WM_WINDOW_TYPE_DESKTOP")));
+}
+
 TEST_F(DisplayManagerWindows, AForcedRebuildReplacesEveryWindowAndKeepsWhatShouldShow)
 {
     screens_->list = {a_, b_};
