@@ -7,10 +7,12 @@
 // trusted only as far as the buffer reaches and never beyond kMaxPoints, so
 // the loop is bounded whatever arrives.
 //
-// Cost: every pixel walks the points once in chunks, keeping only a bounding
-// box per chunk; exact segment distances are computed only for chunks whose
-// box, widened by the glow's reach, holds the pixel. Far from the curve a
-// pixel pays a few operations per point.
+// Cost: every pixel walks the points once in chunks of eight, keeping only
+// a bounding box per chunk in curve units (a min and a max per point, the
+// same loads for every pixel); segment distances are computed only for
+// chunks whose box, widened by the glow's reach, holds the pixel, and the
+// colour and pulse only for segments close enough to weigh. Nothing of the
+// curve's light reaches past that reach, so skipping leaves no seam.
 
 //@fragment math_fragment
 //@include contour_draw_inputs
@@ -53,6 +55,12 @@ vec3 curveColor(float along, vec3 base)
     return mix(hue, base, 0.25);
 }
 
+// Light travels along the curve: soft pulses that follow the flow.
+float pulseAt(float along, float flowPhase)
+{
+    return pow(0.5 + 0.5 * cos(kTau * (along * 3.0 - flowPhase)), 6.0);
+}
+
 void main()
 {
     vec2 size = pixelSize();
@@ -89,7 +97,7 @@ void main()
     float glowRadius = (7.0 + 9.0 * thickness) * scale;
     // Nothing of the curve's light reaches past this distance, so chunks
     // farther away can be skipped without a seam.
-    float reach = glowRadius * 6.0;
+    float reach = glowRadius * 5.0;
     // The pixel in curve units, and the reach there: turning keeps lengths,
     // so everything within `reach` of the pixel lies inside a box of these
     // half-widths around it.
@@ -103,17 +111,20 @@ void main()
     // changes (where two strands of the curve cross, for one).
     vec4 shadeSum = vec4(0.0);   // rgb colour, pulse; weighted
     float weightSum = 0.0;
+    float nearestAlong = 0.0;
+    float blendReach = glowRadius * 4.6;  // beyond it a segment weighs under 1e-4
     vec3 base = tint();
     float flowPhase = t * 0.22 * flow;
     for (uint start = 0u; start + 1u < count; start += kChunk) {
         uint last = min(start + kChunk, count - 1u);
-        // The chunk's box in curve units: no transform per point.
-        vec2 low = vec2(1.0e9);
-        vec2 high = vec2(-1.0e9);
-        for (uint i = start; i <= last; ++i) {
+        // The chunk's box in curve units: no transform per point. A break
+        // point either drops out of min and max (as GPUs treat NaN) or
+        // makes the box NaN, and a NaN box is never skipped: either way
+        // nothing near the curve is lost.
+        vec2 low = curvePoints[start];
+        vec2 high = low;
+        for (uint i = start + 1u; i <= last; ++i) {
             vec2 point = curvePoints[i];
-            if (isBreak(point))
-                continue;
             low = min(low, point);
             high = max(high, point);
         }
@@ -126,13 +137,16 @@ void main()
             vec2 qb = toPixels * b;
             if (!isBreak(a) && !isBreak(b)) {
                 vec2 hit = segmentDistance(p, qa, qb);
-                best = min(best, hit.x);
-                float weight = exp(-2.0 * hit.x / glowRadius) + 1.0e-30;
                 float along = (float(i) + hit.y) / float(max(count - 1u, 1u));
-                // Light travels along the curve: soft pulses that follow the flow.
-                float pulseHere = pow(0.5 + 0.5 * cos(kTau * (along * 3.0 - flowPhase)), 6.0);
-                shadeSum += weight * vec4(curveColor(along, base), pulseHere);
-                weightSum += weight;
+                if (hit.x < best) {
+                    best = hit.x;
+                    nearestAlong = along;
+                }
+                if (hit.x < blendReach) {
+                    float weight = exp(-2.0 * hit.x / glowRadius);
+                    shadeSum += weight * vec4(curveColor(along, base), pulseAt(along, flowPhase));
+                    weightSum += weight;
+                }
             }
             a = b;
             qa = qb;
@@ -141,7 +155,8 @@ void main()
 
     float intensity = masterIntensity();
     float brightness = lineBrightness();
-    vec4 shade = weightSum > 0.0 ? shadeSum / weightSum : vec4(base, 0.0);
+    vec4 shade = weightSum > 0.0 ? shadeSum / weightSum
+                                 : vec4(curveColor(nearestAlong, base), pulseAt(nearestAlong, flowPhase));
     vec3 color = shade.rgb;
     float pulse = shade.a;
 

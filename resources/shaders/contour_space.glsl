@@ -45,7 +45,7 @@ struct Sky {
     float cloudDensity;
     float cloudScale;
     float starDensity;
-    float starSize;
+    float starSize;    // star radius in pixels at size 1, already times the backing scale
     float starStretch;
     float disappear;
     vec3 starColor;
@@ -168,7 +168,7 @@ void main()
     sky.cloudDensity = setting(uniforms.spaceGasCloudDensity, 0.0, 10.0, 0.7);
     sky.cloudScale = setting(uniforms.spaceGasCloudScale, 0.05, 40.0, 2.3);
     sky.starDensity = setting(uniforms.spaceStarDensity, 0.0, 1.0, 0.44);
-    sky.starSize = setting(uniforms.spaceStarSize, 0.0, 10.0, 1.06);
+    sky.starSize = setting(uniforms.spaceStarSize, 0.0, 10.0, 1.06) * backingScale();
     sky.starStretch = setting(uniforms.spaceStarStretch, 0.0, 10.0, 0.0);
     sky.disappear = setting(uniforms.spaceStarDisappearThreshold, 0.0, 0.5, 0.14);
     sky.starColor = settingColor(uniforms.spaceStarColor, vec3(1.0, 0.99, 0.97));
