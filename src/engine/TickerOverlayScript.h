@@ -1,0 +1,43 @@
+#pragma once
+// The ticker page, the two scripts the program runs in it, and how their
+// answers are read.
+//
+// Values reach the page only as JSON data, through one entry point that
+// answers with a status, so a page without its script object is a failure
+// the overlay sees, never a silent success:
+//
+//   (function (payload) { …; if (!ticker) return "missing"; ticker.apply(payload); return "ok"; })(<JSON>)
+//
+// JSON text is a valid script expression; the few characters where the two
+// differ in practice (U+2028 and U+2029 line separators, "</" that would end
+// an enclosing script element) are written as escapes, which read back as the
+// same JSON.
+
+#include <QString>
+#include <QVariant>
+
+#include <string>
+#include <string_view>
+
+namespace halcyonite {
+
+enum class TickerScriptStatus {
+    ok,      // the page took the call
+    missing, // the page has no ticker script object (not the ticker page, or not loaded)
+    failed,  // the script threw, or the evaluation itself failed
+};
+
+// The ticker page itself (resources/pages/ticker.html), loaded with no base
+// URL; empty only if the program was built without its pages.
+QString tickerPageHtml();
+
+QString tickerApplyScript(std::string_view payloadJson);
+QString tickerStopScript();
+
+// Reads the result of evaluating one of the scripts above.
+TickerScriptStatus tickerScriptStatus(const QVariant& result);
+
+// The JSON text with U+2028, U+2029 and "</" escaped.
+std::string scriptSafeJson(std::string_view json);
+
+} // namespace halcyonite
