@@ -17,7 +17,7 @@ case $BUILD_DIR in /*) ;; *) BUILD_DIR=$ROOT/$BUILD_DIR ;; esac
 OUT=$ROOT/docs/screenshots
 
 # Add a theme here once it draws.
-DEFAULT_THEMES="contour math helix tide space"
+DEFAULT_THEMES="contour math helix tide space magnetic net pulse smoke ascii neon glyphs liquidGlass"
 
 if [ "$#" -gt 0 ]; then
     THEMES="$*"
