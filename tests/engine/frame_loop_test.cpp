@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <fmt/core.h>
 #include <map>
 #include <random>
 #include <set>
@@ -157,8 +157,8 @@ TEST(FrameLoop, EachFrameRateLimitGivesItsRateOnAJitteryTick)
             }
             const double rate = static_cast<double>(rig.host.rendered.size()) / seconds;
             const std::string name = c.limit == FrameRateLimit::unlimited ? "none" : std::to_string(int(c.expected));
-            std::printf("frame-rate limit %s, %s: %.1f frames a second\n", name.c_str(),
-                        autoPilot ? "autopilot" : "moving pointer", rate);
+            fmt::print("frame-rate limit {}, {}: {:.1f} frames a second\n", name,
+                       autoPilot ? "autopilot" : "moving pointer", rate);
             EXPECT_NEAR(rate, c.expected, c.expected * 0.1) << "limit " << name << (autoPilot ? ", autopilot" : "");
         }
     }
