@@ -270,8 +270,11 @@ TEST_F(DesktopCoordinator, ScreenChangesRebuildTheWindowsWithoutLeakingAny)
     }
     EXPECT_EQ(BackgroundDisplayWindow::liveCount(), windowsAtRest);
     EXPECT_EQ(QGuiApplication::allWindows().size(), qtWindowsAtRest);
-    // A display that left and came back is still known to the settings.
-    EXPECT_TRUE(store().isDisplayEnabled(23));
+    // The settings follow: the displays of the last layout are the active
+    // ones, and one that left is still known (its switch can be set).
+    EXPECT_EQ(store().activeDisplayIDs(), (DisplayIdSet{21}));
+    store().setDisplayEnabled(false, 23);
+    EXPECT_FALSE(store().isDisplayEnabled(23));
 }
 
 TEST_F(DesktopCoordinator, ShutdownHidesEveryWindowAndEndsTheFrames)
