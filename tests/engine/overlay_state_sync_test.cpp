@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -332,10 +334,99 @@ TEST_F(OverlayStateSyncTest, workQueuedBeforeTheSyncWasDestroyedDoesNothing)
     EXPECT_TRUE(seen.gardens.empty());
 }
 
-// A render thread writes garden states as fast as it can while the real main
-// thread applies them through its event loop: every apply must be newer than
-// the one before, and the last state written must be the one left shown.
-TEST(OverlayStateSyncRace, theNewestGardenStateAlwaysWins)
+// A main thread made of the standard library alone: a queue of tasks, some
+// due later, run by the thread that calls runUntil. Race checkers see all of
+// its synchronisation, which they cannot in Qt's own event queue.
+class StandardMainThread {
+public:
+    OverlayStateSync::MainThread thread()
+    {
+        return {[this](std::function<void()> task) { add(Clock::now(), std::move(task)); },
+                [this](std::chrono::nanoseconds delay, std::function<void()> task) {
+                    add(Clock::now() + delay, std::move(task));
+                }};
+    }
+
+    // Runs due tasks until the condition holds (checked between tasks) or
+    // the time is up.
+    bool runUntil(const std::function<bool()>& condition, Clock::duration limit)
+    {
+        const auto end = Clock::now() + limit;
+        std::unique_lock guard(lock_);
+        while (!condition()) {
+            if (Clock::now() > end)
+                return false;
+            auto due = std::min_element(tasks_.begin(), tasks_.end(),
+                                        [](const Task& a, const Task& b) { return a.order() < b.order(); });
+            if (due == tasks_.end() || due->due > Clock::now()) {
+                wake_.wait_for(guard, 1ms);
+                continue;
+            }
+            auto task = std::move(due->task);
+            tasks_.erase(due);
+            guard.unlock();
+            task();
+            guard.lock();
+        }
+        return true;
+    }
+
+private:
+    struct Task {
+        Clock::time_point due;
+        std::uint64_t number;
+        std::function<void()> task;
+        std::pair<Clock::time_point, std::uint64_t> order() const { return {due, number}; }
+    };
+
+    void add(Clock::time_point due, std::function<void()> task)
+    {
+        {
+            const std::lock_guard guard(lock_);
+            tasks_.push_back({due, ++added_, std::move(task)});
+        }
+        wake_.notify_one();
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::vector<Task> tasks_;
+    std::uint64_t added_ = 0;
+};
+
+// The render thread's side of the race: garden states as fast as a drag
+// brings them, each with a position one higher than the last.
+constexpr int raceStates = 6000;
+
+void writeGardenStates(OverlayStateSync& sync, std::atomic<bool>& done)
+{
+    SettingsSnapshot s;
+    s.theme = FluidTheme::garden;
+    for (int i = 1; i <= raceStates; ++i) {
+        s.garden.instances[0].positionX = float(i);
+        // Now and then the can shows or hides (at once) or animations are
+        // suppressed (a shorter interval), to mix the throttle's paths.
+        s.garden.wateringCan.isVisible = (i / 97) % 2 == 1;
+        s.garden.suppressPlantAnimations = (i / 251) % 2 == 1;
+        sync.sync(std::make_shared<const SettingsSnapshot>(s));
+        std::this_thread::sleep_for(std::chrono::microseconds(i % 16 == 0 ? 900 : 20));
+    }
+    done = true;
+}
+
+void expectNewestWon(const std::vector<float>& applied)
+{
+    ASSERT_FALSE(applied.empty());
+    EXPECT_EQ(applied.back(), float(raceStates));
+    EXPECT_TRUE(std::is_sorted(applied.begin(), applied.end())) << "an older state was shown after a newer one";
+    EXPECT_EQ(std::adjacent_find(applied.begin(), applied.end()), applied.end()) << "a state was applied twice";
+    EXPECT_LT(applied.size(), std::size_t(raceStates)) << "the throttle let every state through";
+}
+
+// A render thread writes garden states while the application's main thread
+// applies them through its event loop: every apply must be newer than the
+// one before, and the last state written must be the one left shown.
+TEST(OverlayStateSyncRace, theNewestGardenStateAlwaysWinsOnTheApplicationsMainThread)
 {
     std::vector<float> applied; // main thread only
     std::atomic<bool> offMainThread{false};
@@ -347,44 +438,50 @@ TEST(OverlayStateSyncRace, theNewestGardenStateAlwaysWins)
     };
     auto sync = std::make_unique<OverlayStateSync>(appliers);
 
-    constexpr int states = 6000;
     std::atomic<bool> writerDone{false};
-    std::thread renderThread([&] {
-        SettingsSnapshot s;
-        s.theme = FluidTheme::garden;
-        for (int i = 1; i <= states; ++i) {
-            s.garden.instances[0].positionX = float(i);
-            // Now and then the can shows or hides (at once) or animations are
-            // suppressed (a shorter interval), to mix the throttle's paths.
-            s.garden.wateringCan.isVisible = (i / 97) % 2 == 1;
-            s.garden.suppressPlantAnimations = (i / 251) % 2 == 1;
-            sync->sync(std::make_shared<const SettingsSnapshot>(s));
-            // Paced like a fast drag, so many throttle intervals pass.
-            std::this_thread::sleep_for(std::chrono::microseconds(i % 16 == 0 ? 900 : 20));
-        }
-        writerDone = true;
-    });
-
+    std::thread renderThread([&] { writeGardenStates(*sync, writerDone); });
     QElapsedTimer timer;
     timer.start();
-    while ((!writerDone || applied.empty() || applied.back() != float(states)) && timer.elapsed() < 30000) {
+    while ((!writerDone || applied.empty() || applied.back() != float(raceStates)) && timer.elapsed() < 30000) {
         QEventLoop loop;
         QTimer::singleShot(1, &loop, &QEventLoop::quit);
         loop.exec();
     }
     renderThread.join();
-    // Let anything still queued run, then check nothing older came after.
+    // Let anything still queued run before checking that nothing older came after.
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 100)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     EXPECT_FALSE(offMainThread);
-    ASSERT_FALSE(applied.empty());
-    EXPECT_EQ(applied.back(), float(states));
-    EXPECT_TRUE(std::is_sorted(applied.begin(), applied.end()));
-    EXPECT_EQ(std::adjacent_find(applied.begin(), applied.end()), applied.end()) << "a state was applied twice";
-    EXPECT_LT(applied.size(), std::size_t(states)) << "the throttle let every state through";
+    expectNewestWon(applied);
+    sync.reset();
+}
+
+// The same race on a main thread whose every hand-over a race checker can
+// follow (build with HALCYONITE_TSAN to have it watch).
+TEST(OverlayStateSyncRace, theNewestGardenStateAlwaysWinsWithoutDataRaces)
+{
+    StandardMainThread main;
+    std::vector<float> applied;
+    const std::thread::id mainId = std::this_thread::get_id();
+    bool offMainThread = false;
+    OverlayStateSync::Appliers appliers;
+    appliers.garden = [&](FluidTheme, const GardenParameters& garden, bool) {
+        offMainThread = offMainThread || std::this_thread::get_id() != mainId;
+        applied.push_back(garden.instances[0].positionX);
+    };
+    auto sync = std::make_unique<OverlayStateSync>(appliers, main.thread());
+
+    std::atomic<bool> writerDone{false};
+    std::thread renderThread([&] { writeGardenStates(*sync, writerDone); });
+    main.runUntil([&] { return writerDone && !applied.empty() && applied.back() == float(raceStates); }, 30s);
+    renderThread.join();
+    main.runUntil([] { return false; }, 100ms);
+
+    EXPECT_FALSE(offMainThread);
+    expectNewestWon(applied);
     sync.reset();
 }
 

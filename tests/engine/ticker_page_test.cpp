@@ -163,6 +163,12 @@ public:
             ADD_FAILURE() << "animations still pending";
     }
 
+    void resizeWindow(int width, int height)
+    {
+        window_->setProperty("width", width);
+        window_->setProperty("height", height);
+    }
+
     // Runs a script for the test itself, outside the overlay.
     QVariant run(const QString& script)
     {
@@ -387,6 +393,48 @@ TEST_F(TickerPageTest, bandTextsSeparatorsAndFontsAsThePageLaysThemOut)
     show(ticker);
     EXPECT_EQ(view.run("document.querySelector('.band .item').textContent").toString(), "marked");
     EXPECT_EQ(view.consoleText(), QString());
+}
+
+TEST_F(TickerPageTest, turningABandAroundKeepsItsPhase)
+{
+    TickerParameters ticker;
+    ticker.bands = {bandSaying("turning", 40.0f, true)};
+    ticker.motionPaused = true; // held, so the phase can be compared exactly
+    show(ticker);
+    view.run("document.querySelector('.track').tickerAnimation.currentTime = 3210;");
+    const QString state = QStringLiteral(
+        "(function () { var t = document.querySelector('.track');"
+        " return { time: t.tickerAnimation.currentTime, direction: t.dataset.animationDirection,"
+        " x: new DOMMatrixReadOnly(getComputedStyle(t).transform).m41, loop: parseFloat(t.dataset.loopDistance) }; })()");
+    const QJsonObject before = view.runJson(state);
+    ticker.bands[0].scrollsLeft = false;
+    show(ticker);
+    const QJsonObject after = view.runJson(state);
+    EXPECT_EQ(before["direction"].toString(), "left");
+    EXPECT_EQ(after["direction"].toString(), "right");
+    EXPECT_NEAR(after["time"].toDouble(), 3210.0, 0.5);
+    // Leftwards at 32.1 % of the loop stands at -32.1 %; rightwards at the same phase at -(100 - 32.1) %.
+    const double loop = before["loop"].toDouble();
+    EXPECT_NEAR(before["x"].toDouble(), -0.321 * loop, 1.0);
+    EXPECT_NEAR(after["x"].toDouble(), -(1.0 - 0.321) * loop, 1.0);
+}
+
+TEST_F(TickerPageTest, resizingTheWindowMeasuresTheBandsAgain)
+{
+    TickerParameters ticker;
+    ticker.bands = {bandSaying("wide", 40.0f, true)};
+    show(ticker);
+    const QString measure = QStringLiteral(
+        "(function () { var t = document.querySelector('.track');"
+        " return { signature: t.dataset.signature, loop: parseFloat(t.dataset.loopDistance) }; })()");
+    const QJsonObject narrow = view.runJson(measure);
+    EXPECT_TRUE(narrow["signature"].toString().endsWith("|w:8")) << narrow["signature"].toString().toStdString();
+    EXPECT_GE(narrow["loop"].toDouble(), 1024 * 2.75);
+
+    view.resizeWindow(1600, 400);
+    ASSERT_TRUE(view.waitFor([&] { return view.runJson(measure)["signature"].toString().endsWith("|w:13"); }, 10000));
+    EXPECT_GE(view.runJson(measure)["loop"].toDouble(), 1600 * 2.75);
+    EXPECT_EQ(view.run("document.querySelectorAll('.band').length").toInt(), 1);
 }
 
 TEST_F(TickerPageTest, hidingTheTickerStopsThePage)
