@@ -24,6 +24,9 @@ TEST_P(QuitSignalsTest, ApplicationExitsCleanly)
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     env.insert("XDG_DATA_HOME", home.path() + "/data");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Signals only: without an X display the engine stays off, so this test
+    // does not depend on GL (the desktop tests cover the engine under X).
+    env.remove("DISPLAY");
 
     QProcess app;
     app.setProcessEnvironment(env);
