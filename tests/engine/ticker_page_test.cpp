@@ -254,8 +254,9 @@ protected:
     // Pixels a second the band's text moves, measured on the page's own clock.
     double measuredSpeed(int band)
     {
+        view.settle(); // a play still pending holds the text until the next frame
         const QJsonObject a = sample(band);
-        view.spin(400);
+        view.spin(500);
         const QJsonObject b = sample(band);
         const double dt = b["t"].toDouble() - a["t"].toDouble();
         EXPECT_GT(dt, 0.0);
