@@ -13,6 +13,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,7 +21,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QThread>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -126,7 +127,10 @@ public:
             if (timer.elapsed() > timeoutMs)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
+            // Wait for events rather than sleep: the view's frames pass through this thread.
+            QEventLoop pause;
+            QTimer::singleShot(5, &pause, &QEventLoop::quit);
+            pause.exec();
         }
         return true;
     }
