@@ -1,6 +1,6 @@
 #include "settings/JsonReader.h"
 
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +10,8 @@
 #include <string>
 
 namespace halcyonite {
+
+namespace utf8 = platform::utf8;
 
 namespace {
 

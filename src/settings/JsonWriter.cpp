@@ -1,12 +1,14 @@
 #include "settings/JsonWriter.h"
 
-#include "settings/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 
 namespace halcyonite {
+
+namespace utf8 = platform::utf8;
 
 namespace {
 
