@@ -48,11 +48,7 @@ public:
     explicit Host(HalcyoniteCoordinator& owner) : c_(owner) {}
 
     SharedSettingsSnapshot latestSnapshot() override { return c_.settings_.latestSnapshot(); }
-    void syncOverlays(const SharedSettingsSnapshot& snapshot) override
-    {
-        if (c_.overlaySync_)
-            c_.overlaySync_(snapshot);
-    }
+    void syncOverlays(const SharedSettingsSnapshot& snapshot) override { c_.overlayStateSync_->sync(snapshot); }
     void renderPreview(const SharedSettingsSnapshot& snapshot, float dt) override
     {
         c_.renderPreviewFrame(snapshot, dt);
@@ -151,6 +147,18 @@ HalcyoniteCoordinator::HalcyoniteCoordinator(SettingsStore& settings, Coordinato
     std::shared_ptr<gpu::Device> device = renderThread_->renderer().device();
     displayManager_ = std::make_unique<DisplayManager>([device] { return device->makeDrawableLayer(); }, screens_,
                                                        workspace_.get());
+    DisplayManager* manager = displayManager_.get();
+    OverlayStateSync::Appliers appliers;
+    appliers.video = [manager](FluidTheme theme, const VideoBackgroundParameters& video, bool isEnabled) {
+        manager->applyVideoSettings(theme, video, isEnabled);
+    };
+    appliers.ticker = [manager](FluidTheme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion) {
+        manager->syncTickerOverlays(theme, ticker, isEnabled, reduceMotion);
+    };
+    appliers.garden = [manager](FluidTheme theme, const GardenParameters& garden, bool isEnabled) {
+        manager->syncGardenOverlays(theme, garden, isEnabled);
+    };
+    overlayStateSync_ = std::make_unique<OverlayStateSync>(std::move(appliers));
 }
 
 HalcyoniteCoordinator::~HalcyoniteCoordinator()
@@ -160,6 +168,8 @@ HalcyoniteCoordinator::~HalcyoniteCoordinator()
     tickSource_.reset();
     memoryPressureSource_.reset();
     renderThread_->sync([this] { frameLoop_->suspend(); });
+    // Overlay applies still queued for the main thread go with it.
+    overlayStateSync_.reset();
     displayManager_.reset();
     renderThread_->sync([this] {
         previewLayer_.reset();
@@ -284,11 +294,6 @@ std::shared_ptr<gpu::DrawableLayer> HalcyoniteCoordinator::makePreviewLayer()
 void HalcyoniteCoordinator::setPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer)
 {
     renderThread_->async([this, layer = std::move(layer)]() mutable { applyPreviewLayer(std::move(layer)); });
-}
-
-void HalcyoniteCoordinator::setOverlaySync(std::function<void(const SharedSettingsSnapshot&)> sync)
-{
-    renderThread_->async([this, sync = std::move(sync)]() mutable { overlaySync_ = std::move(sync); });
 }
 
 void HalcyoniteCoordinator::waitForRenderQueue()

@@ -26,6 +26,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/FrameLoopTickSource.h"
 #include "engine/InputCapture.h"
+#include "engine/OverlayStateSync.h"
 #include "engine/PerformanceController.h"
 #include "engine/RenderingError.h"
 #include "engine/WindowGeometryTracker.h"
@@ -114,9 +115,6 @@ public:
 
     DisplayManager& displayManager() { return *displayManager_; }
     platform::Workspace& workspace() { return *workspace_; }
-    // Where the overlay work brings the video, ticker and garden in line with
-    // a frame's snapshot (render thread, once per frame). None: nothing.
-    void setOverlaySync(std::function<void(const SharedSettingsSnapshot&)> sync);
 
     // Returns once every task already queued on the render thread has run
     // (tests; a frame in flight included).
@@ -151,6 +149,9 @@ private:
     std::shared_ptr<platform::Workspace> workspace_;
     std::shared_ptr<platform::ScreenList> screens_;
     std::unique_ptr<DisplayManager> displayManager_;
+    // Brings the video, ticker and garden overlays in line with each frame's
+    // snapshot; applies on the main thread through the display manager.
+    std::unique_ptr<OverlayStateSync> overlayStateSync_;
     std::unique_ptr<platform::MemoryPressureSource> memoryPressureSource_;
     std::string memoryPressurePath_;
     // Context of the work queued to the main thread: gone with the coordinator.
@@ -163,7 +164,6 @@ private:
     bool shutDown_ = false;
 
     // Render thread.
-    std::function<void(const SharedSettingsSnapshot&)> overlaySync_;
     std::shared_ptr<gpu::DrawableLayer> previewLayer_;
     GridSize previewGridSize_;
     bool previewResourcesReady_ = false;
