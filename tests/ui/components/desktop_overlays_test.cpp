@@ -292,6 +292,45 @@ TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme
         EXPECT_GT(moved.center().y(), window->height() * 0.8);
     }
 
+    // Suppressed animations pause every plant's leaves and mouth in place,
+    // and come back, without a reload.
+    const QString playStates = QStringLiteral(
+        "Array.from(document.querySelectorAll('.plant-leaves, .mouth'))"
+        ".map(function (e) { return getComputedStyle(e).animationPlayState; }).join()");
+    const auto allPlantsAre = [&](const char* state) {
+        return everyWindow([&](BackgroundDisplayWindow* window) {
+            const auto views = plantViews(window);
+            return std::all_of(views.begin(), views.end(), [&](platform::WebView* view) {
+                const QStringList states = run(*view, playStates).toString().split(',');
+                return states.size() >= 2 && states.count(QLatin1String(state)) == states.size();
+            });
+        });
+    };
+    EXPECT_TRUE(allPlantsAre("running"));
+    garden.suppressPlantAnimations = true;
+    store().setGarden(garden);
+    EXPECT_TRUE(framesUntil([&] { return allPlantsAre("paused"); }, 30000));
+    garden.suppressPlantAnimations = false;
+    store().setGarden(garden);
+    EXPECT_TRUE(framesUntil([&] { return allPlantsAre("running"); }, 30000));
+    for (BackgroundDisplayWindow* window : windows())
+        EXPECT_TRUE(allAnswer(plantViews(window), "window.sameDocument === true"));
+
+    // New windows (a forced rebuild, as on wake) come up with the garden;
+    // the old windows' views go with them.
+    coordinator_->displayManager().rebuildSurfaces(true);
+    coordinator_->displayManager().reshowVisibleWindows();
+    ASSERT_TRUE(framesUntil([&] {
+        return everyWindow([&](BackgroundDisplayWindow* window) {
+            return shownPlantFrames(*window) == plantFrames(garden, *window)
+                && allAnswer(plantViews(window), plantPageShown);
+        });
+    }));
+    EXPECT_EQ(platform::WebView::liveCount(), 6);
+    for (BackgroundDisplayWindow* window : windows())
+        for (platform::WebView* view : plantViews(window))
+            run(*view, "window.sameDocument = true;");
+
     // A quick flip through another theme keeps every view and page.
     store().setTheme(FluidTheme::neon);
     ASSERT_TRUE(framesUntil([&] { return !windows().front()->container()->gardenSlot()->isVisible(); }, 30000));
