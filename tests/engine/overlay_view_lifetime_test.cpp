@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -23,18 +24,6 @@ std::unique_ptr<OverlayViewLifetime> lifetimeCounting(Counts& counts, std::chron
 {
     return std::make_unique<OverlayViewLifetime>([&counts] { ++counts.made; }, [&counts] { ++counts.released; },
                                                  delay);
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 TEST(OverlayViewLifetime, viewsAreMadeOnlyWhenFirstShownAndKeptWhileTheThemeIsChosen)
@@ -68,16 +57,24 @@ TEST(OverlayViewLifetime, viewsAreMadeOnlyWhenFirstShownAndKeptWhileTheThemeIsCh
 TEST(OverlayViewLifetime, leavingTheThemeLetsTheViewsGoOnceAndShowingAgainMakesNewOnes)
 {
     Counts counts;
-    auto lifetime = lifetimeCounting(counts, 20ms);
-    ASSERT_TRUE(lifetime->follow(true, true));
-    EXPECT_TRUE(lifetime->follow(false, true));
-    ASSERT_TRUE(waitFor([&] { return counts.released == 1; }));
-    EXPECT_FALSE(lifetime->hasViews());
-    EXPECT_FALSE(lifetime->follow(false, true)) << "gone views get no state";
+    QEventLoop released;
+    OverlayViewLifetime lifetime([&] { ++counts.made; },
+                                 [&] {
+                                     ++counts.released;
+                                     released.quit();
+                                 },
+                                 20ms);
+    ASSERT_TRUE(lifetime.follow(true, true));
+    EXPECT_TRUE(lifetime.follow(false, true));
+    QTimer::singleShot(30000, &released, &QEventLoop::quit);
+    released.exec();
+    ASSERT_EQ(counts.released, 1);
+    EXPECT_FALSE(lifetime.hasViews());
+    EXPECT_FALSE(lifetime.follow(false, true)) << "gone views get no state";
     QCoreApplication::processEvents();
     EXPECT_EQ(counts.released, 1);
 
-    EXPECT_TRUE(lifetime->follow(true, true));
+    EXPECT_TRUE(lifetime.follow(true, true));
     EXPECT_EQ(counts.made, 2);
 }
 
