@@ -1,6 +1,7 @@
 #include "engine/DisplayManager.h"
 
 #include "engine/BackgroundDisplayWindow.h"
+#include "engine/DesktopTickerOverlay.h"
 #include "engine/DisplaySurfaceContainer.h"
 #include "engine/DrawableItem.h"
 #include "platform/MainThread.h"
@@ -40,6 +41,10 @@ DisplayManager::DisplayManager(LayerFactory makeLayer, std::shared_ptr<platform:
                                platform::Workspace* workspace, QObject* parent)
     : QObject(parent), makeLayer_(std::move(makeLayer)), screens_(std::move(screens)), workspace_(workspace)
 {
+    overlayHooks_.ticker = [this](const DisplayOverlayStates& states) {
+        for (Entry& entry : entries_)
+            DesktopTickerOverlay::sync(*entry.window, states);
+    };
 }
 
 DisplayManager::~DisplayManager() = default;

@@ -119,6 +119,8 @@ public:
     void syncGardenOverlays(FluidTheme theme, const GardenParameters& garden, bool isEnabled);
     const DisplayOverlayStates& overlayStates() const { return overlayStates_; }
     void setOverlayHooks(OverlayHooks hooks) { overlayHooks_ = std::move(hooks); }
+    // The ticker's is installed from the start; others set theirs here.
+    OverlayHooks& overlayHooks() { return overlayHooks_; }
 
     // The rules on plain data.
     static DisplayContext makeDisplayContext(const platform::ScreenDescription& screen, float gridScaleFactor);

@@ -10,6 +10,7 @@
 #include "platform/SystemScreenList.h"
 #include "platform/Workspace.h"
 #include "platform/X11Connection.h"
+#include "platform/web/WebView.h"
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/DrawableLayer.h"
@@ -93,6 +94,8 @@ private:
 void HalcyoniteCoordinator::prepareApplication()
 {
     RenderThread::prepareApplication();
+    // The overlays' web views draw through the same shared contexts.
+    platform::WebView::prepareApplication();
 }
 
 HalcyoniteCoordinator::Creation HalcyoniteCoordinator::create(SettingsStore& settings, CoordinatorOptions options)

@@ -79,7 +79,7 @@ public:
         std::optional<RenderingError> error;                // why, on failure
     };
 
-    // The GL and Qt Quick settings the engine needs; call before the
+    // The GL, Qt Quick and web engine settings the engine needs; call before the
     // application object is made.
     static void prepareApplication();
     // Builds the engine; fails with the renderer's error (no GL 4.5, no

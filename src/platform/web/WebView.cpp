@@ -1,0 +1,192 @@
+#include "platform/web/WebView.h"
+
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QJSValue>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTimer>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <atomic>
+
+namespace halcyonite::platform {
+
+namespace {
+
+std::atomic<int> liveViews{0};
+
+// Script answers and load ends come back as signals of the view itself, so
+// the C++ side needs no JavaScript callable of its own.
+constexpr char viewQml[] = R"qml(
+import QtQuick
+import QtWebEngine
+WebEngineView {
+    id: view
+    signal scriptAnswered(int token, var result)
+    signal loadEnded(bool succeeded)
+    signal renderProcessEnded()
+    property bool fillsParent: false
+    anchors.fill: fillsParent ? parent : undefined
+    visible: false
+    backgroundColor: "transparent"
+    function evaluate(token, script) {
+        view.runJavaScript(script, function (result) { view.scriptAnswered(token, result) })
+    }
+    onLoadingChanged: function (info) {
+        if (info.status === WebEngineView.LoadSucceededStatus)
+            view.loadEnded(true)
+        else if (info.status !== WebEngineView.LoadStartedStatus)
+            view.loadEnded(false)
+    }
+    onRenderProcessTerminated: function (status, code) { view.renderProcessEnded() }
+}
+)qml";
+
+// One engine makes every view; it lives as long as the application object.
+QQmlComponent* viewComponent()
+{
+    static QPointer<QQmlComponent> component;
+    if (!component) {
+        auto* engine = new QQmlEngine(QCoreApplication::instance());
+        component = new QQmlComponent(engine, engine);
+        component->setData(viewQml, QUrl(QStringLiteral("qrc:/halcyonite/platform/WebView.qml")));
+        if (component->isError())
+            log::error(log::withProductPrefix("web views unavailable: " + component->errorString().toStdString()));
+    }
+    return component;
+}
+
+QVariant plainValue(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>()) {
+        const auto js = value.value<QJSValue>();
+        return js.isUndefined() || js.isNull() ? QVariant() : js.toVariant();
+    }
+    return value;
+}
+
+} // namespace
+
+void WebView::prepareApplication()
+{
+    QtWebEngineQuick::initialize();
+}
+
+WebView::WebView(QQuickItem* parentItem)
+{
+    ++liveViews;
+    QQmlComponent* component = viewComponent();
+    if (!component || component->isError())
+        return;
+    QObject* made = component->beginCreate(component->engine()->rootContext());
+    item_ = qobject_cast<QQuickItem*>(made);
+    if (!item_) {
+        delete made;
+        return;
+    }
+    item_->setParent(this);
+    item_->setParentItem(parentItem);
+    component->completeCreate();
+    connect(item_, SIGNAL(scriptAnswered(int, QVariant)), this, SLOT(onScriptAnswered(int, QVariant)));
+    connect(item_, SIGNAL(loadEnded(bool)), this, SLOT(onLoadEnded(bool)));
+    connect(item_, SIGNAL(renderProcessEnded()), this, SLOT(onRenderProcessEnded()));
+}
+
+WebView::~WebView()
+{
+    --liveViews;
+    waiting_.clear();
+    if (item_) {
+        // Nothing the page does while it goes reaches the owner any more.
+        item_->disconnect(this);
+        // The page's process ends with its view.
+        delete item_;
+    }
+}
+
+void WebView::loadHtml(const QString& html)
+{
+    if (item_)
+        QMetaObject::invokeMethod(item_, "loadHtml", Q_ARG(QString, html), Q_ARG(QUrl, QUrl()));
+}
+
+void WebView::evaluate(const QString& script, ScriptDone done)
+{
+    if (!item_) {
+        // Answered as a failed evaluation would be, later as promised.
+        if (done)
+            QTimer::singleShot(0, this, [done = std::move(done)] { done(QVariant()); });
+        return;
+    }
+    const int token = ++lastToken_;
+    if (done)
+        waiting_.emplace(token, std::move(done));
+    QMetaObject::invokeMethod(item_, "evaluate", Q_ARG(QVariant, token), Q_ARG(QVariant, script));
+}
+
+void WebView::onScriptAnswered(int token, const QVariant& result)
+{
+    auto found = waiting_.find(token);
+    if (found == waiting_.end())
+        return;
+    ScriptDone done = std::move(found->second);
+    waiting_.erase(found);
+    done(plainValue(result));
+}
+
+void WebView::onLoadEnded(bool succeeded)
+{
+    succeeded ? emit loadFinished() : emit loadFailed();
+}
+
+void WebView::onRenderProcessEnded()
+{
+    emit renderProcessTerminated();
+}
+
+void WebView::setVisible(bool visible)
+{
+    if (item_)
+        item_->setVisible(visible);
+}
+
+bool WebView::isVisible() const
+{
+    return item_ && item_->isVisible();
+}
+
+void WebView::fillParent()
+{
+    if (item_)
+        item_->setProperty("fillsParent", true);
+}
+
+void WebView::setGeometry(const QRectF& geometry)
+{
+    if (!item_)
+        return;
+    item_->setPosition(geometry.topLeft());
+    item_->setSize(geometry.size());
+}
+
+QRectF WebView::geometry() const
+{
+    return item_ ? QRectF(item_->position(), item_->size()) : QRectF();
+}
+
+void WebView::setZ(double z)
+{
+    if (item_)
+        item_->setZ(z);
+}
+
+int WebView::liveCount()
+{
+    return liveViews.load();
+}
+
+} // namespace halcyonite::platform

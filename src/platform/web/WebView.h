@@ -1,0 +1,89 @@
+#pragma once
+// A web page shown in a Qt Quick item: QtWebEngine's WebEngineView with a
+// transparent background, so whatever lies beneath shows where the page
+// draws nothing.
+//
+//     platform::WebView::prepareApplication();   // before QGuiApplication
+//     ...
+//     platform::WebView view(parentItem);        // hidden, empty
+//     view.loadHtml(page);                       // no base URL
+//     view.evaluate(script, [](const QVariant& result) { ... });
+//     connect(&view, &WebView::loadFinished, ...);
+//
+// Every view runs its page in a renderer process of its own (a Chromium
+// process): make one only while it is shown or about to be, and destroy it
+// when it is no longer needed. Main thread only.
+
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QQuickItem;
+
+namespace halcyonite::platform {
+
+class WebView : public QObject {
+    Q_OBJECT
+
+public:
+    // The script's result; an invalid value when the evaluation gave none
+    // (the script threw, returned nothing, or the page went away).
+    using ScriptDone = std::function<void(const QVariant& result)>;
+
+    // The web engine's settings, before the application object is made.
+    static void prepareApplication();
+
+    // A hidden, empty view inside `parentItem`.
+    explicit WebView(QQuickItem* parentItem);
+    ~WebView() override;
+    WebView(const WebView&) = delete;
+    WebView& operator=(const WebView&) = delete;
+
+    // False when the web engine's view could not be made (its QML module is
+    // missing); the view then does nothing and never reports a load.
+    bool isValid() const { return item_ != nullptr; }
+    QQuickItem* item() const { return item_; }
+
+    // Loads the page text with no base URL: it reaches nothing outside itself.
+    void loadHtml(const QString& html);
+    // Runs a script in the current page; `done`, when given, is called with
+    // the result later, never before evaluate returns, and not at all once
+    // the view is destroyed.
+    void evaluate(const QString& script, ScriptDone done = {});
+
+    void setVisible(bool visible);
+    bool isVisible() const;
+    // Covers the parent item and follows its size.
+    void fillParent();
+    // Position and size in the parent item's coordinates.
+    void setGeometry(const QRectF& geometry);
+    QRectF geometry() const;
+    // Views with a higher z cover those with a lower one.
+    void setZ(double z);
+
+    // Views alive in this process.
+    static int liveCount();
+
+signals:
+    void loadFinished();
+    // Also when a load was stopped by a newer one.
+    void loadFailed();
+    void renderProcessTerminated();
+
+private slots:
+    void onScriptAnswered(int token, const QVariant& result);
+    void onLoadEnded(bool succeeded);
+    void onRenderProcessEnded();
+
+private:
+    QQuickItem* item_ = nullptr;
+    int lastToken_ = 0;
+    std::map<int, ScriptDone> waiting_;
+};
+
+} // namespace halcyonite::platform
