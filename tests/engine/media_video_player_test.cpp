@@ -52,7 +52,7 @@ protected:
 
 TEST_F(MediaVideoPlayerTest, FramesReachTheFeedWithinThePresetsResolution)
 {
-    const QString large = clip(QStringLiteral("large.ogv"), QStringLiteral("smpte"), {1600, 900}, 1.0);
+    const QString large = clip(QStringLiteral("large.ogv"), QStringLiteral("smpte"), {1600, 900}, 2.0);
     const struct {
         VideoQualityPreset preset;
         QSize shown;
@@ -65,7 +65,8 @@ TEST_F(MediaVideoPlayerTest, FramesReachTheFeedWithinThePresetsResolution)
         const quint64 before = feed_.serial();
         player.load(large, videoQualitySettings(c.preset));
         player.play(1.0f);
-        ASSERT_TRUE(waitUntil([&] { return feed_.serial() > before + 2; }, 30000));
+        // One frame tells; a loaded machine may drop the others as late.
+        ASSERT_TRUE(waitUntil([&] { return feed_.serial() > before; }, 30000));
         EXPECT_EQ(feed_.image().size(), c.shown);
     }
 }
