@@ -20,7 +20,10 @@ MediaVideoPlayer::MediaVideoPlayer(VideoFrameFeed& feed, QObject* parent)
     audio_->setVolume(0.0f);
     player_->setAudioOutput(audio_);
     player_->setVideoSink(sink_);
-    connect(sink_, &QVideoSink::videoFrameChanged, &feed_, [this](const QVideoFrame& frame) { feed_.present(frame); });
+    // A frame still queued when this player goes reaches the feed, which
+    // outlives it.
+    connect(sink_, &QVideoSink::videoFrameChanged, &feed_,
+            [feed = &feed_](const QVideoFrame& frame) { feed->present(frame); });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, &MediaVideoPlayer::mediaStatusChanged);
     connect(player_, &QMediaPlayer::errorOccurred, this, [](QMediaPlayer::Error, const QString& message) {
         platform::log::error("Halcyonite: video background cannot play: " + message.toStdString());
