@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <utility>
+
 using namespace halcyonite;
 using halcyonite::testing::waitUntil;
 
