@@ -4,6 +4,7 @@
 #include "app/CoordinatorEngine.h"
 #include "app/LinuxSystemIntegration.h"
 #include "app/MainWindow.h"
+#include "engine/CurrentCoordinator.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 
@@ -46,11 +47,16 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent)
     sceneLibraryStore_ = std::make_unique<SceneLibraryStore>(std::move(dependencies.sceneLibrary));
     updater_ = std::make_unique<AppUpdater>();
     isRunningUnderXCTest_ = qEnvironmentVariableIsSet(testConfigurationVariable);
+    // The main window's preview finds the engine through the delegate.
+    CurrentCoordinator::setProvider([this] { return coordinator_ ? coordinator_->coordinator() : nullptr; });
 }
 
 AppDelegate::AppDelegate() : AppDelegate(Dependencies{}) {}
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    CurrentCoordinator::setProvider({});
+}
 
 void AppDelegate::applicationWillFinishLaunching()
 {

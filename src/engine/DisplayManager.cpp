@@ -4,6 +4,8 @@
 #include "engine/DesktopTickerOverlay.h"
 #include "engine/DisplaySurfaceContainer.h"
 #include "engine/DrawableItem.h"
+#include "engine/MediaVideoPlayer.h"
+#include "engine/VideoFrameFeed.h"
 #include "platform/MainThread.h"
 #include "platform/ScreenList.h"
 #include "platform/Workspace.h"
@@ -39,7 +41,13 @@ struct DisplayManager::Entry {
 
 DisplayManager::DisplayManager(LayerFactory makeLayer, std::shared_ptr<platform::ScreenList> screens,
                                platform::Workspace* workspace, QObject* parent)
-    : QObject(parent), makeLayer_(std::move(makeLayer)), screens_(std::move(screens)), workspace_(workspace)
+    : QObject(parent),
+      makeLayer_(std::move(makeLayer)),
+      screens_(std::move(screens)),
+      workspace_(workspace),
+      videoFrames_(std::make_unique<VideoFrameFeed>()),
+      video_(std::make_unique<VideoBackground>(
+          [frames = videoFrames_.get()] { return std::make_unique<MediaVideoPlayer>(*frames); }))
 {
     overlayHooks_.ticker = [this](const DisplayOverlayStates& states) {
         for (Entry& entry : entries_)
@@ -258,6 +266,7 @@ void DisplayManager::hideAllWindows()
 {
     for (Entry& entry : entries_)
         orderOut(*entry.window);
+    video_->pause();
 }
 
 void DisplayManager::teardown()
@@ -273,6 +282,7 @@ void DisplayManager::teardown()
     }
     for (Entry& entry : old)
         orderOut(*entry.window);
+    video_->release();
 }
 
 std::optional<QImage> DisplayManager::captureSurfaceImage(std::uint32_t displayID)
@@ -354,6 +364,9 @@ void DisplayManager::applyVideoSettings(FluidTheme theme, const VideoBackgroundP
     overlayStates_.theme = theme;
     overlayStates_.video = video;
     overlayStates_.isEnabled = isEnabled;
+    const VideoBackground::Layers layers = video_->apply(theme, video, isEnabled);
+    for (Entry& entry : entries_)
+        entry.window->container()->showVideo(layers, videoFrames_.get());
     if (overlayHooks_.video)
         overlayHooks_.video(overlayStates_);
 }

@@ -13,6 +13,10 @@
 //                  together under one lock; requestContextRefresh() - folded
 //                  into one refresh on the main thread; captureSurfaceImage().
 //
+// The video background (VideoBackground) lives here: one player for every
+// window, paused while the windows are hidden for sleep and released at
+// teardown.
+//
 // The lock guards only the snapshots, the wanted visibility per display, the
 // revision and the pending-refresh flag; it is never held while a window is
 // touched. Windows are made hidden; the frame loop decides what is shown.
@@ -20,6 +24,7 @@
 #include "engine/DisplayContext.h"
 #include "engine/DisplayOverlayStates.h"
 #include "engine/DisplaySurface.h"
+#include "engine/VideoBackground.h"
 #include "platform/ScreenDescription.h"
 
 #include <QImage>
@@ -44,6 +49,7 @@ class ScreenList;
 class Workspace;
 } // namespace platform
 class BackgroundDisplayWindow;
+class VideoFrameFeed;
 
 class DisplayManager : public QObject {
     Q_OBJECT
@@ -87,9 +93,11 @@ public:
     void reshowVisibleWindows();
     void setAllWindowsVisible(bool visible);
     void setWindowVisible(bool visible, std::uint32_t displayID);
-    // Every window out (sleep); the wanted visibility is kept for the resume.
+    // Every window out and the video paused (sleep); the wanted visibility
+    // is kept for the resume, whose rebuild plays the video again.
     void hideAllWindows();
-    // Empties the tables and hides every window (shutdown).
+    // Empties the tables, hides every window and releases the video player
+    // for good (shutdown).
     void teardown();
 
     // The display's window as it looks now; none without such a display or
@@ -121,6 +129,8 @@ public:
     void setOverlayHooks(OverlayHooks hooks) { overlayHooks_ = std::move(hooks); }
     // The ticker's is installed from the start; others set theirs here.
     OverlayHooks& overlayHooks() { return overlayHooks_; }
+    const VideoBackground& videoBackground() const { return *video_; }
+    VideoFrameFeed& videoFrames() const { return *videoFrames_; }
 
     // The rules on plain data.
     static DisplayContext makeDisplayContext(const platform::ScreenDescription& screen, float gridScaleFactor);
@@ -155,6 +165,9 @@ private:
 
     DisplayOverlayStates overlayStates_;
     OverlayHooks overlayHooks_;
+    // The feed outlives the player that writes into it.
+    std::unique_ptr<VideoFrameFeed> videoFrames_;
+    std::unique_ptr<VideoBackground> video_;
 };
 
 } // namespace halcyonite

@@ -2,6 +2,7 @@
 
 #include "engine/DisplaySurfaceDimLayer.h"
 #include "engine/DrawableItem.h"
+#include "engine/VideoFrameItem.h"
 
 namespace halcyonite {
 
@@ -31,6 +32,24 @@ void DisplaySurfaceContainer::geometryChange(const QRectF& newGeometry, const QR
         layer->setPosition({0, 0});
         layer->setSize(size);
     }
+    if (videoItem_)
+        videoItem_->setSize(size);
+}
+
+void DisplaySurfaceContainer::showVideo(const VideoBackground::Layers& layers, VideoFrameFeed* frames)
+{
+    if (layers.videoVisible && !videoItem_) {
+        videoItem_ = new VideoFrameItem(videoSlot_);
+        videoItem_->setObjectName(QStringLiteral("video"));
+        videoItem_->setSize(videoSlot_->size());
+    }
+    if (videoItem_) {
+        videoItem_->setFeed(frames);
+        videoItem_->setScaleMode(layers.scaleMode);
+    }
+    videoSlot_->setVisible(layers.videoVisible);
+    dimLayer_->setOpacity(layers.dimOpacity);
+    dimLayer_->setVisible(layers.dimVisible);
 }
 
 } // namespace halcyonite

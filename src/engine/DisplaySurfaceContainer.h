@@ -9,6 +9,8 @@
 //
 // Every layer covers the container, which covers the window.
 
+#include "engine/VideoBackground.h"
+
 #include <QQuickItem>
 
 #include <memory>
@@ -20,6 +22,8 @@ class DrawableLayer;
 }
 class DisplaySurfaceDimLayer;
 class DrawableItem;
+class VideoFrameFeed;
+class VideoFrameItem;
 
 class DisplaySurfaceContainer : public QQuickItem {
     Q_OBJECT
@@ -33,6 +37,12 @@ public:
     QQuickItem* tickerSlot() const { return tickerSlot_; }
     QQuickItem* gardenSlot() const { return gardenSlot_; }
 
+    // Puts the video background's answer on this display: the movie from
+    // `frames` in the video slot, sized as asked, and the dim layer above it.
+    void showVideo(const VideoBackground::Layers& layers, VideoFrameFeed* frames);
+    // The movie's item in the video slot; none until the movie first shows.
+    VideoFrameItem* videoItem() const { return videoItem_; }
+
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
@@ -42,6 +52,7 @@ private:
     DrawableItem* drawable_;
     QQuickItem* tickerSlot_;
     QQuickItem* gardenSlot_;
+    VideoFrameItem* videoItem_ = nullptr;
 };
 
 } // namespace halcyonite

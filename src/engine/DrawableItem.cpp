@@ -134,7 +134,7 @@ QSGNode* DrawableItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     const auto& texture = *frame->texture();
     QSGTexture* wrapped = QNativeInterface::QSGOpenGLTexture::fromNative(
         frame->glTexture(), window(), QSize(int(texture.width()), int(texture.height())),
-        QQuickWindow::TextureHasAlphaChannel);
+        framesHaveAlpha_ ? QQuickWindow::TextureHasAlphaChannel : QQuickWindow::CreateTextureOptions());
     if (!wrapped) {
         frame->release();
         return node;

@@ -1,6 +1,6 @@
 #pragma once
 // The Qt Quick item that shows a drawable layer's frames: the picture of one
-// display on its desktop window (and later the main window's preview).
+// display on its desktop window, and the main window's preview.
 //
 // The render thread presents a frame (a texture and a fence); the item keeps
 // the newest one and asks for a repaint; it never blocks the render thread.
@@ -42,6 +42,9 @@ public:
     quint64 shownFrames() const;
 
 protected:
+    // Frames drawn opaque ignore their alpha (the preview); the desktop's
+    // let what lies below show through (the default).
+    void setFramesHaveAlpha(bool hasAlpha) { framesHaveAlpha_ = hasAlpha; }
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
@@ -51,6 +54,7 @@ private:
     std::shared_ptr<Mailbox> mailbox_;
     std::shared_ptr<gpu::DrawableLayer> layer_;
     bool clearRequested_ = false; // read during the scene-graph sync only
+    bool framesHaveAlpha_ = true;
 };
 
 } // namespace halcyonite

@@ -299,6 +299,12 @@ void HalcyoniteCoordinator::setPreviewLayer(std::shared_ptr<gpu::DrawableLayer> 
     renderThread_->async([this, layer = std::move(layer)]() mutable { applyPreviewLayer(std::move(layer)); });
 }
 
+GridSize HalcyoniteCoordinator::previewGridSize(std::uint32_t width, std::uint32_t height)
+{
+    return {std::max<std::uint32_t>(static_cast<std::uint32_t>(width * 0.25), 32),
+            std::max<std::uint32_t>(static_cast<std::uint32_t>(height * 0.25), 24)};
+}
+
 void HalcyoniteCoordinator::waitForRenderQueue()
 {
     renderThread_->sync([] {});
@@ -354,8 +360,7 @@ void HalcyoniteCoordinator::renderPreviewFrame(const SharedSettingsSnapshot& sna
     const gpu::Size size = previewLayer_->drawableSize();
     if (size.width == 0 || size.height == 0)
         return;
-    const GridSize grid{std::max<std::uint32_t>(static_cast<std::uint32_t>(size.width * 0.25), 32),
-                        std::max<std::uint32_t>(static_cast<std::uint32_t>(size.height * 0.25), 24)};
+    const GridSize grid = previewGridSize(size.width, size.height);
     Renderer& renderer = renderThread_->renderer();
     if (grid != previewGridSize_ || !previewResourcesReady_) {
         renderer.preparePreviewResources(previewDisplayID, grid);

@@ -112,9 +112,14 @@ public:
     // into once per tick, or null to stop.
     std::shared_ptr<gpu::DrawableLayer> makePreviewLayer();
     void setPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer);
+    // The preview's simulation grid for a layer of that many pixels: a
+    // quarter of its resolution, at least 32 x 24 cells.
+    static GridSize previewGridSize(std::uint32_t width, std::uint32_t height);
 
     DisplayManager& displayManager() { return *displayManager_; }
     platform::Workspace& workspace() { return *workspace_; }
+    // Watches memory pressure from start() to shutdown(); none outside.
+    platform::MemoryPressureSource* memoryPressureSource() { return memoryPressureSource_.get(); }
 
     // Returns once every task already queued on the render thread has run
     // (tests; a frame in flight included).

@@ -2,6 +2,7 @@
 #include "app/AppUpdater.h"
 #include "app/MainWindow.h"
 #include "app/SettingsFilePeer.h"
+#include "engine/CurrentCoordinator.h"
 #include "platform/AtomicFile.h"
 #include "platform/UserDefaults.h"
 #include "support/TempHome.h"
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -65,8 +67,11 @@ public:
             onShutdown();
     }
     std::optional<QImage> captureSnapshotImage() override { return std::nullopt; }
+    HalcyoniteCoordinator* coordinator() override { return reportedCoordinator; }
 
     std::function<void()> onShutdown;
+    // Compared only, never used as a coordinator.
+    HalcyoniteCoordinator* reportedCoordinator = nullptr;
 
 private:
     Journal& journal_;
@@ -209,6 +214,24 @@ TEST_F(AppDelegateTest, ActivationPolicyIsSetOnlyWhenItDiffersFromTheSetting)
         EXPECT_EQ(policyCalls, c.policyCalls) << "showDockIcon " << c.showDockIcon << ", current "
                                               << policyText(c.current);
     }
+}
+
+// The main window's preview reaches the engine through the delegate: none
+// before launch has made it, the delegate's afterwards, none once the
+// delegate is gone.
+TEST_F(AppDelegateTest, ThePreviewFindsTheEngineThroughTheDelegate)
+{
+    alignas(std::max_align_t) std::byte standIn[64] = {};
+    auto* const marker = reinterpret_cast<HalcyoniteCoordinator*>(standIn);
+    auto appDelegate = makeDelegate();
+    EXPECT_EQ(CurrentCoordinator::get(), nullptr);
+    appDelegate->finishLaunching();
+    ASSERT_NE(engine, nullptr);
+    engine->reportedCoordinator = marker;
+    EXPECT_EQ(CurrentCoordinator::get(), marker);
+    appDelegate->applicationWillTerminate();
+    appDelegate.reset();
+    EXPECT_EQ(CurrentCoordinator::get(), nullptr);
 }
 
 TEST_F(AppDelegateTest, WithoutAnEngineLaunchGoesOnAndQuitTouchesNoEngine)

@@ -2,7 +2,7 @@
 // real desktop windows on the test X server (two screens), frames drawn on
 // llvmpipe and read back from the X server itself. Ticks are given by hand so
 // every test decides how many frames it wants.
-#include "DesktopTestSupport.h"
+#include "DesktopCoordinatorFixture.h"
 
 #include "engine/BackgroundDisplayWindow.h"
 #include "engine/DisplayManager.h"
@@ -23,80 +23,7 @@ using halcyonite::testing::ScriptedScreenList;
 using halcyonite::testing::waitUntil;
 using halcyonite::testing::XProbe;
 
-namespace {
-
-class DesktopCoordinator : public halcyonite::testing::StoreFixture {
-protected:
-    void SetUp() override
-    {
-        if (!halcyonite::testing::onX11())
-            GTEST_SKIP() << "needs an X server (DISPLAY)";
-        launch();
-    }
-    void TearDown() override
-    {
-        if (coordinator_) {
-            coordinator_->shutdown();
-            halcyonite::testing::spin(50);
-            coordinator_.reset();
-        }
-    }
-
-    // Builds and starts the engine; the screens are the system's unless given.
-    HalcyoniteCoordinator& startEngine(std::shared_ptr<platform::ScreenList> screens = {})
-    {
-        CoordinatorOptions options;
-        options.screens = std::move(screens);
-        options.tickSource = std::make_unique<ManualTicks>(ticks_);
-        auto made = HalcyoniteCoordinator::create(store(), std::move(options));
-        EXPECT_TRUE(made.coordinator) << (made.error ? made.error->what() : "");
-        coordinator_ = std::move(made.coordinator);
-        if (coordinator_) {
-            coordinator_->start();
-            EXPECT_TRUE(waitUntil([this] {
-                const std::lock_guard lock(ticks_->mutex);
-                return ticks_->running;
-            }));
-        }
-        return *coordinator_;
-    }
-
-    // Frames, each followed by the main thread's share of the work.
-    void frames(int count, int msBetween = 20)
-    {
-        for (int i = 0; i < count; ++i) {
-            ManualTicks::tick(*ticks_);
-            coordinator_->waitForRenderQueue();
-            halcyonite::testing::spin(msBetween);
-        }
-    }
-
-    // Frames until `done` holds (at most `limit` of them); true when it does.
-    bool framesUntil(const std::function<bool()>& done, int limit = 300)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (done())
-                return true;
-            frames(1);
-        }
-        return done();
-    }
-
-    std::set<std::uint32_t> viewableDisplays()
-    {
-        std::set<std::uint32_t> viewable;
-        for (const std::uint32_t id : coordinator_->displayManager().displayIDSnapshot())
-            if (auto* window = coordinator_->displayManager().window(id); window && probe_.isViewable(window->winId()))
-                viewable.insert(id);
-        return viewable;
-    }
-
-    std::shared_ptr<ManualTicks::State> ticks_ = std::make_shared<ManualTicks::State>();
-    std::unique_ptr<HalcyoniteCoordinator> coordinator_;
-    XProbe probe_;
-};
-
-} // namespace
+using DesktopCoordinator = halcyonite::testing::DesktopCoordinatorFixture;
 
 // One window per screen, covering it, marked as the desktop's own (type,
 // below, sticky, out of taskbar and pager) and with an empty input shape; the

@@ -1,0 +1,25 @@
+#pragma once
+// How the views of the main window find the running engine. The application
+// shell owns the coordinator and tells this where it is; the engine library
+// never reaches up into the shell for it.
+//
+// Main thread only.
+
+#include <functional>
+
+namespace halcyonite {
+
+class HalcyoniteCoordinator;
+
+class CurrentCoordinator {
+public:
+    using Provider = std::function<HalcyoniteCoordinator*()>;
+
+    // The shell's answer from now on; none: there is no engine.
+    static void setProvider(Provider provider);
+    // The running coordinator; none before launch has made it, when it
+    // could not be made, and once the shell is gone.
+    static HalcyoniteCoordinator* get();
+};
+
+} // namespace halcyonite

@@ -1,0 +1,36 @@
+#pragma once
+// The video layer of one desktop window: draws the feed's newest picture,
+// filling the window (cut to fit) or fitted inside it, as the sizing mode
+// says (VideoFramePlacement). One per display, all on the same feed.
+
+#include "settings/ThemeOptions.h"
+
+#include <QPointer>
+#include <QQuickItem>
+
+namespace halcyonite {
+
+class VideoFrameFeed;
+
+class VideoFrameItem : public QQuickItem {
+    Q_OBJECT
+
+public:
+    explicit VideoFrameItem(QQuickItem* parent = nullptr);
+
+    void setFeed(VideoFrameFeed* feed);
+    VideoFrameFeed* feed() const;
+    void setScaleMode(VideoScaleMode mode);
+    VideoScaleMode scaleMode() const { return scaleMode_; }
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+
+private:
+    QPointer<VideoFrameFeed> feed_;
+    QMetaObject::Connection feedConnection_;
+    VideoScaleMode scaleMode_ = VideoScaleMode::fill;
+    quint64 shownSerial_ = 0;
+};
+
+} // namespace halcyonite
