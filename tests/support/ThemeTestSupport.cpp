@@ -198,7 +198,7 @@ std::vector<gpu::ShaderSource> shippedShadersWithout(const std::string& function
 {
     auto files = gpu::Library::readFolder(":/shaders");
     const QRegularExpression marker(
-        QStringLiteral("^(//@(vertex|fragment)\\s+)%1\\s*$").arg(QString::fromStdString(function)),
+        QStringLiteral("^(//@(compute|vertex|fragment)\\s+)%1(?=\\s|$)").arg(QString::fromStdString(function)),
         QRegularExpression::MultilineOption);
     int renamed = 0;
     for (auto& file : files) {

@@ -118,9 +118,9 @@ std::vector<Bgra> renderFrames(RenderHarness& harness, const std::vector<FrameCo
 // shared controls (intensity, brightness, tint, autopilot and its speed).
 SettingsSnapshot startingSettings(FluidTheme theme);
 
-// The shipped shader files with one vertex or fragment function's marker
-// renamed, so the library lacks exactly that function and keeps everything
-// else; fails the test unless exactly one file held it.
+// The shipped shader files with one function's marker renamed, so the
+// library lacks exactly that function and keeps everything else; fails the
+// test unless exactly one file held it.
 std::vector<gpu::ShaderSource> shippedShadersWithout(const std::string& function);
 
 } // namespace halcyonite::testing
