@@ -13,9 +13,13 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QString>
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "platform/gpu/Gpu.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
+#include "themes/ThemeEngineError.h"
 
 namespace halcyonite::testing {
 
@@ -122,5 +127,24 @@ SettingsSnapshot startingSettings(FluidTheme theme);
 // library lacks exactly that function and keeps everything else; fails the
 // test unless exactly one file held it.
 std::vector<gpu::ShaderSource> shippedShadersWithout(const std::string& function);
+
+// Builds `Engine` from the shipped shaders less each of `functions` in turn
+// and checks that it fails with its own error: `code` and `description`.
+template <typename Engine>
+void expectEngineFailsWithoutEach(const std::shared_ptr<gpu::Device>& device,
+                                  std::initializer_list<const char*> functions, int code, const QString& description)
+{
+    for (const char* missing : functions) {
+        SCOPED_TRACE(missing);
+        auto library = device->makeLibrary(shippedShadersWithout(missing));
+        try {
+            Engine engine(device, library, gpu::PixelFormat::bgra8Unorm);
+            ADD_FAILURE() << "no error thrown";
+        } catch (const ThemeEngineError& error) {
+            EXPECT_EQ(error.code(), code);
+            EXPECT_EQ(error.description(), description);
+        }
+    }
+}
 
 } // namespace halcyonite::testing

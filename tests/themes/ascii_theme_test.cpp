@@ -585,18 +585,8 @@ TEST(AsciiSettings, EverySettingChangesThePicture)
 TEST(AsciiEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
 {
     RenderHarness harness(8, 8); // a current context and the device
-    for (const char* missing : {"ascii_vertex", "ascii_fragment"}) {
-        SCOPED_TRACE(missing);
-        auto library = harness.device().makeLibrary(testing::shippedShadersWithout(missing));
-        auto device = harness.renderer().device();
-        try {
-            AsciiTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
-            ADD_FAILURE() << "no error thrown";
-        } catch (const ThemeEngineError& error) {
-            EXPECT_EQ(error.code(), -51);
-            EXPECT_EQ(error.description(), QStringLiteral("Missing ascii render shaders"));
-        }
-    }
+    testing::expectEngineFailsWithoutEach<AsciiTheme>(harness.renderer().device(), {"ascii_vertex", "ascii_fragment"},
+                                                      -51, QStringLiteral("Missing ascii render shaders"));
 }
 
 TEST(AsciiScreenshot, DrawsTheDesktopPicture)

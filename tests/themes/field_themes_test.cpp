@@ -188,7 +188,10 @@ protected:
         camera = nullptr;
     }
 
-    static Picture draw(const SettingsSnapshot& settings, const DrawRun& run = {}) { return camera->draw(settings, run); }
+    static Picture draw(const SettingsSnapshot& settings, const DrawRun& run = {})
+    {
+        return camera->draw(settings, run);
+    }
     static std::shared_ptr<gpu::Device> device() { return camera->harness.renderer().device(); }
     static std::shared_ptr<gpu::Library> shaders() { return camera->harness.renderer().library(); }
 

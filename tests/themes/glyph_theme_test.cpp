@@ -34,7 +34,6 @@ namespace {
 using testing::differingShare;
 using testing::keepPicture;
 using testing::Picture;
-using testing::shippedShadersWithout;
 using testing::statsOf;
 using testing::textureBytes;
 
@@ -117,17 +116,8 @@ TEST_F(GlyphThemeTest, BuildsFromTheShippedShadersWithTheWhiteFallbackPicture)
 
 TEST_F(GlyphThemeTest, AMissingFunctionFailsWithTheGlyphError)
 {
-    for (const char* missing : {"glyph_vertex", "glyph_fragment"}) {
-        SCOPED_TRACE(missing);
-        auto library = device->makeLibrary(shippedShadersWithout(missing));
-        try {
-            GlyphTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
-            ADD_FAILURE() << "no error thrown";
-        } catch (const ThemeEngineError& error) {
-            EXPECT_EQ(error.code(), -41);
-            EXPECT_EQ(error.description(), QStringLiteral("Missing glyph render shaders"));
-        }
-    }
+    testing::expectEngineFailsWithoutEach<GlyphTheme>(device, {"glyph_vertex", "glyph_fragment"}, -41,
+                                                      QStringLiteral("Missing glyph render shaders"));
 }
 
 TEST_F(GlyphThemeTest, ThePictureIsDrawnForTheItemAndOnlyWhenTheItemChanges)

@@ -55,7 +55,6 @@ constexpr auto kSettleTimeout = 20s;
 using testing::differingShare;
 using testing::keepPicture;
 using testing::Picture;
-using testing::shippedShadersWithout;
 using testing::statsOf;
 using testing::textureBytes;
 
@@ -172,17 +171,9 @@ TEST_F(LiquidGlassThemeTest, BuildsFromTheShippedShadersWithOneTransparentFallba
 
 TEST_F(LiquidGlassThemeTest, AMissingFunctionFailsWithTheLiquidGlassError)
 {
-    for (const char* missing : {"liquid_glass_vertex", "liquid_glass_fragment"}) {
-        SCOPED_TRACE(missing);
-        auto library = device->makeLibrary(shippedShadersWithout(missing));
-        try {
-            LiquidGlassTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
-            ADD_FAILURE() << "no error thrown";
-        } catch (const ThemeEngineError& error) {
-            EXPECT_EQ(error.code(), -101);
-            EXPECT_EQ(error.description(), QStringLiteral("Missing liquid glass render shaders"));
-        }
-    }
+    testing::expectEngineFailsWithoutEach<LiquidGlassTheme>(
+        device, {"liquid_glass_vertex", "liquid_glass_fragment"}, -101,
+        QStringLiteral("Missing liquid glass render shaders"));
 }
 
 TEST_F(LiquidGlassThemeTest, AnImageIsReadAtItsPixelSizeAndAChangedPathReadsTheNewOne)

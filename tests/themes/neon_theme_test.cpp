@@ -343,18 +343,8 @@ TEST(NeonSettings, EverySettingChangesThePicture)
 TEST(NeonEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
 {
     RenderHarness harness(8, 8); // a current context and the device
-    for (const char* missing : {"contour_vertex", "neon_fragment"}) {
-        SCOPED_TRACE(missing);
-        auto library = harness.device().makeLibrary(testing::shippedShadersWithout(missing));
-        auto device = harness.renderer().device();
-        try {
-            NeonTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
-            ADD_FAILURE() << "no error thrown";
-        } catch (const ThemeEngineError& error) {
-            EXPECT_EQ(error.code(), -95);
-            EXPECT_EQ(error.description(), QStringLiteral("Missing neon render shaders"));
-        }
-    }
+    testing::expectEngineFailsWithoutEach<NeonTheme>(harness.renderer().device(), {"contour_vertex", "neon_fragment"},
+                                                     -95, QStringLiteral("Missing neon render shaders"));
 }
 
 TEST(NeonScreenshot, DrawsTheDesktopPicture)
