@@ -22,81 +22,19 @@
 // to a range the drawing can use before it steers a loop or a division.
 
 //@vertex ascii_vertex
-// (-1, -1), (3, -1), (-1, 3): one triangle over the whole clip square.
-void main()
-{
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+//@include full_screen_triangle
 
 //@fragment ascii_fragment
-//@include simulation_uniforms
-layout(std140, binding = HL_BUFFER(1)) uniform AsciiDrawableSize {
-    vec2 drawableSize;   // pixels
-};
-layout(std140, binding = HL_BUFFER(2)) uniform AsciiTint {
-    vec4 tintColor;      // rgb; the fourth lane is padding
-};
+//@include theme_draw_inputs
+//@include pcg_hash
 // Grids sampled linearly, rows from the top like gl_FragCoord here.
 layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
 layout(binding = HL_TEXTURE(1)) uniform sampler2D forceTexture;
 layout(binding = HL_TEXTURE(2)) uniform sampler2D atlasTexture;
 layout(binding = HL_TEXTURE(3)) uniform sampler2D imageTexture;
-layout(location = 0) out vec4 fragColor;
 
-const float kTau = 6.28318531;
 // A glyph is as wide as this share of its height (a monospaced advance).
 const float kGlyphAspect = 0.6;
-
-bool isFinite(float value)
-{
-    return !(isnan(value) || isinf(value));
-}
-
-float setting(float value, float low, float high, float fallback)
-{
-    return isFinite(value) ? clamp(value, low, high) : fallback;
-}
-
-vec2 pixelSize()
-{
-    return vec2(setting(drawableSize.x, 1.0, 65536.0, 1.0), setting(drawableSize.y, 1.0, 65536.0, 1.0));
-}
-
-// The display in points (the cursor's unit); the drawable's pixels when the
-// block carries no display size.
-vec2 displayPoints()
-{
-    vec2 points = vec2(setting(uniforms.displaySize.x, 0.0, 65536.0, 0.0),
-                       setting(uniforms.displaySize.y, 0.0, 65536.0, 0.0));
-    return (points.x >= 1.0 && points.y >= 1.0) ? points : pixelSize();
-}
-
-float backingScale()
-{
-    return clamp(pixelSize().y / displayPoints().y, 0.25, 8.0);
-}
-
-// Points in one unit: the display's shorter side.
-float pointsPerUnit()
-{
-    vec2 points = displayPoints();
-    return min(points.x, points.y);
-}
-
-// Seconds, wrapped every six hours so single floats keep their precision.
-float animationTime()
-{
-    return mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 21600.0);
-}
-
-vec3 tint()
-{
-    vec3 rgb = tintColor.rgb;
-    if (!isFinite(rgb.r) || !isFinite(rgb.g) || !isFinite(rgb.b))
-        return vec3(1.0);
-    return clamp(rgb, 0.0, 1.0);
-}
 
 // "Behavior Intensity": 1 at the default (0.35).
 float behaviour()
@@ -108,19 +46,6 @@ float behaviour()
 float brightness()
 {
     return setting(uniforms.lineBrightness, 0.0, 5.0, 2.0) * 0.5;
-}
-
-uvec3 pcg3(uvec3 v)
-{
-    v = v * 1664525u + 1013904223u;
-    v.x += v.y * v.z;
-    v.y += v.z * v.x;
-    v.z += v.x * v.y;
-    v ^= v >> 16u;
-    v.x += v.y * v.z;
-    v.y += v.z * v.x;
-    v.z += v.x * v.y;
-    return v;
 }
 
 // Three values in [0, 1) for a cell and a salt: the same on every GPU.

@@ -14,87 +14,13 @@
 // it steers a loop, a division or an exponent.
 
 //@vertex contour_vertex
-// One triangle from the vertex index alone: (-1, -1), (3, -1), (-1, 3) cover
-// the whole clip square. Only gl_Position is written, so any fragment function
-// of the family (and the neon sign, which shares this vertex function) reads
-// its position from gl_FragCoord.
-void main()
-{
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+// The one triangle over the drawable; any fragment function of the family
+// (and the neon sign, which shares this vertex function) reads its position
+// from gl_FragCoord.
+//@include full_screen_triangle
 
 //@shared contour_draw_inputs
-//@include simulation_uniforms
-layout(std140, binding = HL_BUFFER(1)) uniform ContourDrawableSize {
-    vec2 drawableSize;   // pixels
-};
-layout(std140, binding = HL_BUFFER(2)) uniform ContourTint {
-    vec4 tintColor;      // rgb; the fourth lane is padding
-};
-layout(location = 0) out vec4 fragColor;
-
-const float kPi = 3.14159265;
-const float kTau = 6.28318531;
-
-bool isFinite(float value)
-{
-    return !(isnan(value) || isinf(value));
-}
-
-// A setting as the drawing may use it: `fallback` when it is not a number,
-// else kept within [low, high].
-float setting(float value, float low, float high, float fallback)
-{
-    return isFinite(value) ? clamp(value, low, high) : fallback;
-}
-
-vec3 settingColor(vec4 value, vec3 fallback)
-{
-    vec3 rgb = value.rgb;
-    if (!isFinite(rgb.r) || !isFinite(rgb.g) || !isFinite(rgb.b))
-        return fallback;
-    return clamp(rgb, 0.0, 1.0);
-}
-
-vec2 pixelSize()
-{
-    return vec2(max(setting(drawableSize.x, 1.0, 65536.0, 1.0), 1.0),
-                max(setting(drawableSize.y, 1.0, 65536.0, 1.0), 1.0));
-}
-
-// The display in points (the unit of the cursor); the drawable's pixels when
-// the block carries no display size.
-vec2 displayPoints()
-{
-    vec2 points = vec2(setting(uniforms.displaySize.x, 0.0, 65536.0, 0.0),
-                       setting(uniforms.displaySize.y, 0.0, 65536.0, 0.0));
-    return (points.x >= 1.0 && points.y >= 1.0) ? points : pixelSize();
-}
-
-// Pixels per point (2 on a doubled display, 1 in tests).
-float backingScale()
-{
-    return clamp(pixelSize().y / displayPoints().y, 0.25, 8.0);
-}
-
-// Seconds, wrapped once every six hours so single floats keep their
-// precision in a long session.
-float animationTime()
-{
-    return mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 21600.0);
-}
-
-// (0, 0) is the top left of the drawable, (1, 1) its bottom right.
-vec2 screenShare()
-{
-    return gl_FragCoord.xy / pixelSize();
-}
-
-vec3 tint()
-{
-    return settingColor(tintColor, vec3(1.0));
-}
+//@include theme_draw_inputs
 
 float masterIntensity()
 {
@@ -143,22 +69,12 @@ vec2 fieldSlope(vec2 share)
 //@shared contour_noise
 // Integer hashing (no sin(): the same pattern on every GPU) and smooth
 // gradient noise, the raw material of terrain, water, gas and stars.
-uvec2 contourPcg2(uvec2 v)
-{
-    v = v * 1664525u + 1013904223u;
-    v.x += v.y * 1664525u;
-    v.y += v.x * 1664525u;
-    v = v ^ (v >> 16u);
-    v.x += v.y * 1664525u;
-    v.y += v.x * 1664525u;
-    v = v ^ (v >> 16u);
-    return v;
-}
+//@include pcg_hash
 
 // Two values in [0, 1) for an integer cell.
 vec2 hash22(vec2 cell)
 {
-    uvec2 h = contourPcg2(uvec2(ivec2(floor(cell))));
+    uvec2 h = pcg2(uvec2(ivec2(floor(cell))));
     return vec2(h & uvec2(0xffffffu)) / 16777216.0;
 }
 

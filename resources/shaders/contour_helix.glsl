@@ -98,7 +98,7 @@ void main()
     float rotation = setting(uniforms.helixRotation, -1000.0, 1000.0, 1.0);
     float cameraDistance = setting(uniforms.helixSpare0, 0.0, 20.0, 0.5);
     vec2 place = vec2(setting(uniforms.helixSpare2.x, -1.2, 1.2, 0.0), setting(uniforms.helixSpare2.y, -1.2, 1.2, 0.0));
-    vec3 strandColor = settingColor(uniforms.helixStrandColor, vec3(0.38, 0.84, 0.98));
+    vec3 strandColor = settingColor(uniforms.helixStrandColor.rgb, vec3(0.38, 0.84, 0.98));
     vec3 tintColor = tint();
     float rungWidth = setting(uniforms.lineWidth, 0.05, 10.0, 0.88);
 

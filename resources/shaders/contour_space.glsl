@@ -171,8 +171,8 @@ void main()
     sky.starSize = setting(uniforms.spaceStarSize, 0.0, 10.0, 1.06) * backingScale();
     sky.starStretch = setting(uniforms.spaceStarStretch, 0.0, 10.0, 0.0);
     sky.disappear = setting(uniforms.spaceStarDisappearThreshold, 0.0, 0.5, 0.14);
-    sky.starColor = settingColor(uniforms.spaceStarColor, vec3(1.0, 0.99, 0.97));
-    sky.cloudColor = settingColor(uniforms.spaceCloudColor, vec3(0.4, 0.55, 0.88));
+    sky.starColor = settingColor(uniforms.spaceStarColor.rgb, vec3(1.0, 0.99, 0.97));
+    sky.cloudColor = settingColor(uniforms.spaceCloudColor.rgb, vec3(0.4, 0.55, 0.88));
     float infall = setting(uniforms.spaceInfallSpeed, -20.0, 20.0, 0.0)
                  * (setting(uniforms.spaceInfallDirection, -1.0, 1.0, 1.0) < 0.0 ? -1.0 : 1.0);
     sky.depthTravel = clock * infall * 0.23;

@@ -23,29 +23,16 @@
 // value is made finite and kept to a range the drawing can use.
 
 //@vertex glyph_vertex
-// (-1, -1), (3, -1), (-1, 3): one triangle over the whole clip square.
-void main()
-{
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+//@include full_screen_triangle
 
 //@fragment glyph_fragment
-//@include simulation_uniforms
-layout(std140, binding = HL_BUFFER(1)) uniform GlyphDrawableSize {
-    vec2 drawableSize;
-};
-layout(std140, binding = HL_BUFFER(2)) uniform GlyphTint {
-    vec4 tintColor;
-};
+//@include theme_draw_inputs
+//@include pcg_hash
 layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
 layout(binding = HL_TEXTURE(1)) uniform sampler2D forceTexture;
 layout(binding = HL_TEXTURE(2)) uniform sampler2D windowTexture;
 layout(binding = HL_TEXTURE(3)) uniform sampler2D glyphTexture;
-layout(location = 0) out vec4 fragColor;
 
-const float kPi = 3.14159265;
-const float kTau = 6.28318531;
 const int kMaxReach = 4;            // cells looked at on each side, at most
 const float kJitter = 0.8;          // how far homes stray from the grid, cells
 const float kMaxCursorTravel = 1.0; // how far the cursor may move an item, cells
@@ -53,49 +40,9 @@ const float kMaxFieldTravel = 0.5;  // how far the field may push it further, ce
 const float kMaxHalfExtent = 1.45;  // half an item's side, cells
 const float kRestHalfExtent = 0.38; // half an item's side at base size 1 and the default density, cells
 
-bool isFinite(float value)
-{
-    return !(isnan(value) || isinf(value));
-}
-
-float setting(float value, float low, float high, float fallback)
-{
-    return isFinite(value) ? clamp(value, low, high) : fallback;
-}
-
 bool flag(uint value)
 {
     return value != 0u;
-}
-
-vec2 pixelSize()
-{
-    return vec2(setting(drawableSize.x, 1.0, 65536.0, 1.0), setting(drawableSize.y, 1.0, 65536.0, 1.0));
-}
-
-// The display in points (the cursor's unit); the drawable's pixels when the
-// block carries no display size.
-vec2 displayPoints()
-{
-    vec2 points = vec2(setting(uniforms.displaySize.x, 0.0, 65536.0, 0.0),
-                       setting(uniforms.displaySize.y, 0.0, 65536.0, 0.0));
-    return (points.x >= 1.0 && points.y >= 1.0) ? points : pixelSize();
-}
-
-float pointsPerUnit()
-{
-    vec2 points = displayPoints();
-    return min(points.x, points.y);
-}
-
-float pixelsPerUnit()
-{
-    return pointsPerUnit() * clamp(pixelSize().y / displayPoints().y, 0.25, 8.0);
-}
-
-vec2 unitsExtent()
-{
-    return displayPoints() / pointsPerUnit();
 }
 
 // A position in units as a share of the drawable, for the field textures.
@@ -104,45 +51,12 @@ vec2 shareOf(vec2 units)
     return units / unitsExtent();
 }
 
-// Seconds, wrapped every six hours so single floats keep their precision.
-float animationTime()
-{
-    return mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 21600.0);
-}
-
-vec3 tint()
-{
-    vec3 rgb = tintColor.rgb;
-    if (!isFinite(rgb.r) || !isFinite(rgb.g) || !isFinite(rgb.b))
-        return vec3(1.0);
-    return clamp(rgb, 0.0, 1.0);
-}
-
-uvec3 pcg3(uvec3 v)
-{
-    v = v * 1664525u + 1013904223u;
-    v.x += v.y * v.z;
-    v.y += v.z * v.x;
-    v.z += v.x * v.y;
-    v ^= v >> 16u;
-    v.x += v.y * v.z;
-    v.y += v.z * v.x;
-    v.z += v.x * v.y;
-    return v;
-}
-
 // Four values in [0, 1) for a cell: the same on every GPU, every frame.
 vec4 cellHash(ivec2 cell)
 {
     uvec3 a = pcg3(uvec3(uvec2(cell), 0x9e37u));
     uvec3 b = pcg3(uvec3(uvec2(cell), 0x51edu));
     return vec4(vec3(a & uvec3(0xffffffu)), float(b.x & 0xffffffu)) / 16777216.0;
-}
-
-float textureValue(sampler2D grid, vec2 share, float limit)
-{
-    float value = texture(grid, share).r;
-    return isFinite(value) ? clamp(value, -limit, limit) : 0.0;
 }
 
 // 1 at the centre, falling smoothly to nothing at x = 1.6.

@@ -26,30 +26,17 @@
 // finite and kept to usable ranges first. The colour written is opaque.
 
 //@vertex liquid_glass_vertex
-// (-1, -1), (3, -1), (-1, 3): one triangle over the whole clip square.
-void main()
-{
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+//@include full_screen_triangle
 
 //@fragment liquid_glass_fragment
-//@include simulation_uniforms
-layout(std140, binding = HL_BUFFER(1)) uniform LiquidGlassDrawableSize {
-    vec2 drawableSize;
-};
-layout(std140, binding = HL_BUFFER(2)) uniform LiquidGlassTint {
-    vec4 tintColor;
-};
+//@include theme_draw_inputs
+//@include pcg_hash
 layout(binding = HL_TEXTURE(0)) uniform sampler2D imageTexture;
 layout(binding = HL_TEXTURE(1)) uniform sampler2D fieldTexture;
 layout(binding = HL_TEXTURE(2)) uniform sampler2D forceTexture;
 layout(binding = HL_TEXTURE(3)) uniform sampler2D windowTexture;
 layout(binding = HL_TEXTURE(4)) uniform sampler2D symbolTexture;
-layout(location = 0) out vec4 fragColor;
 
-const float kPi = 3.14159265;
-const float kTau = 6.28318531;
 const uint kSizingFill = 0u;
 const uint kSizingFit = 1u;
 const uint kShapeCircle = 0u;
@@ -58,76 +45,12 @@ const uint kShapeHexagon = 2u;
 const uint kShapeDiamond = 3u;
 const uint kShapeSymbol = 4u;
 
-bool isFinite(float value)
-{
-    return !(isnan(value) || isinf(value));
-}
-
-float setting(float value, float low, float high, float fallback)
-{
-    return isFinite(value) ? clamp(value, low, high) : fallback;
-}
-
-vec2 pixelSize()
-{
-    return vec2(setting(drawableSize.x, 1.0, 65536.0, 1.0), setting(drawableSize.y, 1.0, 65536.0, 1.0));
-}
-
-// The display in points (the cursor's unit); the drawable's pixels when the
-// block carries no display size.
-vec2 displayPoints()
-{
-    vec2 points = vec2(setting(uniforms.displaySize.x, 0.0, 65536.0, 0.0),
-                       setting(uniforms.displaySize.y, 0.0, 65536.0, 0.0));
-    return (points.x >= 1.0 && points.y >= 1.0) ? points : pixelSize();
-}
-
-float pointsPerUnit()
-{
-    vec2 points = displayPoints();
-    return min(points.x, points.y);
-}
-
-float pixelsPerUnit()
-{
-    return pointsPerUnit() * clamp(pixelSize().y / displayPoints().y, 0.25, 8.0);
-}
-
-vec2 unitsExtent()
-{
-    return displayPoints() / pointsPerUnit();
-}
-
-float animationTime()
-{
-    return mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 21600.0);
-}
-
-vec3 settingColour(vec3 rgb, vec3 fallback)
-{
-    if (!isFinite(rgb.r) || !isFinite(rgb.g) || !isFinite(rgb.b))
-        return fallback;
-    return clamp(rgb, 0.0, 1.0);
-}
-
 float luma(vec3 c)
 {
     return dot(c, vec3(0.2126, 0.7152, 0.0722));
 }
 
 // ---- noise ---------------------------------------------------------------
-
-uvec2 pcg2(uvec2 v)
-{
-    v = v * 1664525u + 1013904223u;
-    v.x += v.y * 1664525u;
-    v.y += v.x * 1664525u;
-    v ^= v >> 16u;
-    v.x += v.y * 1664525u;
-    v.y += v.x * 1664525u;
-    v ^= v >> 16u;
-    return v;
-}
 
 vec2 gradientAt(vec2 cell)
 {
@@ -214,7 +137,7 @@ Glass glassSettings()
     g.tinted = uniforms.liquidGlassClearTintMode != 0u;
     // Clear glass still has a cool cast of its own; tinted glass takes the
     // theme's colour.
-    g.tint = g.tinted ? settingColour(tintColor.rgb, vec3(1.0)) : vec3(0.88, 0.95, 1.0);
+    g.tint = g.tinted ? settingColor(tintColor.rgb, vec3(1.0)) : vec3(0.88, 0.95, 1.0);
     g.time = animationTime();
     g.extent = unitsExtent();
     g.centre = 0.5 * g.extent;

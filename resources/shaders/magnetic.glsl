@@ -20,15 +20,6 @@
 // every value is made finite and kept to a range the drawing can use before it
 // steers a loop, a division or an exponent.
 
-//@shared field_theme_full_screen_triangle
-// (-1, -1), (3, -1), (-1, 3): one triangle over the whole clip square. Only
-// gl_Position is written; the fragment functions work from gl_FragCoord.
-void main()
-{
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-
 //@shared field_theme_inputs
 // The block, the per-draw bytes, the three textures every member samples and
 // the measures they all work in. Lengths are in "units": the display's
@@ -36,85 +27,11 @@ void main()
 // cursor (display points, origin top left) is converted the same way.
 #ifndef FIELD_THEME_INPUTS
 #define FIELD_THEME_INPUTS
-//@include simulation_uniforms
-layout(std140, binding = HL_BUFFER(1)) uniform FieldThemeDrawableSize {
-    vec2 drawableSize;   // pixels
-};
-layout(std140, binding = HL_BUFFER(2)) uniform FieldThemeTint {
-    vec4 tintColor;      // rgb; the fourth lane is padding
-};
+//@include theme_draw_inputs
 // r16f grids sampled linearly, rows from the top like gl_FragCoord here.
 layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
 layout(binding = HL_TEXTURE(1)) uniform sampler2D forceTexture;
 layout(binding = HL_TEXTURE(2)) uniform sampler2D windowTexture;
-layout(location = 0) out vec4 fragColor;
-
-const float kPi = 3.14159265;
-const float kTau = 6.28318531;
-
-bool isFinite(float value)
-{
-    return !(isnan(value) || isinf(value));
-}
-
-// A setting as the drawing may use it: `fallback` when it is not a number,
-// else kept within [low, high].
-float setting(float value, float low, float high, float fallback)
-{
-    return isFinite(value) ? clamp(value, low, high) : fallback;
-}
-
-vec3 settingColor(vec3 rgb, vec3 fallback)
-{
-    if (!isFinite(rgb.r) || !isFinite(rgb.g) || !isFinite(rgb.b))
-        return fallback;
-    return clamp(rgb, 0.0, 1.0);
-}
-
-vec2 pixelSize()
-{
-    return vec2(setting(drawableSize.x, 1.0, 65536.0, 1.0), setting(drawableSize.y, 1.0, 65536.0, 1.0));
-}
-
-// The display in points (the cursor's unit); the drawable's pixels when the
-// block carries no display size.
-vec2 displayPoints()
-{
-    vec2 points = vec2(setting(uniforms.displaySize.x, 0.0, 65536.0, 0.0),
-                       setting(uniforms.displaySize.y, 0.0, 65536.0, 0.0));
-    return (points.x >= 1.0 && points.y >= 1.0) ? points : pixelSize();
-}
-
-// Pixels per point (2 on a doubled display, 1 in the preview and tests).
-float backingScale()
-{
-    return clamp(pixelSize().y / displayPoints().y, 0.25, 8.0);
-}
-
-// Points in one unit (the display's shorter side).
-float pointsPerUnit()
-{
-    vec2 points = displayPoints();
-    return min(points.x, points.y);
-}
-
-float pixelsPerUnit()
-{
-    return pointsPerUnit() * backingScale();
-}
-
-// Seconds, wrapped every six hours so single floats keep their precision in
-// a long session.
-float animationTime()
-{
-    return mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 21600.0);
-}
-
-// (0, 0) is the top left of the drawable, (1, 1) its bottom right.
-vec2 screenShare()
-{
-    return gl_FragCoord.xy / pixelSize();
-}
 
 // This pixel in units from the top left.
 vec2 unitPosition()
@@ -131,11 +48,6 @@ vec2 shareOfUnits(vec2 position)
 vec2 displayCentreUnits()
 {
     return 0.5 * displayPoints() / pointsPerUnit();
-}
-
-vec3 tint()
-{
-    return settingColor(tintColor.rgb, vec3(1.0));
 }
 
 // "Behavior Intensity": the master intensity, 1 at these themes' default.
@@ -169,12 +81,6 @@ vec2 cursorVelocityUnits()
                          setting(uniforms.cursorVelocity.y, -1.0e6, 1.0e6, 0.0)) / pointsPerUnit();
     float speed = length(velocity);
     return speed > 6.0 ? velocity * (6.0 / speed) : velocity;
-}
-
-float textureValue(sampler2D grid, vec2 share, float limit)
-{
-    float value = texture(grid, share).r;
-    return isFinite(value) ? clamp(value, -limit, limit) : 0.0;
 }
 
 // The shared field: signed, a few units while the cursor stirs it.
@@ -292,7 +198,7 @@ float fbm(vec2 p, int octaves)
 #endif
 
 //@vertex magnetic_vertex
-//@include field_theme_full_screen_triangle
+//@include full_screen_triangle
 
 //@fragment magnetic_fragment
 // Iron filings around a bar magnet held at the cursor. Each filing is a

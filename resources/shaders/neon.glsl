@@ -20,60 +20,12 @@
 // to a range the drawing can use.
 
 //@fragment neon_fragment
-//@include simulation_uniforms
-layout(std140, binding = HL_BUFFER(1)) uniform NeonDrawableSize {
-    vec2 drawableSize;   // pixels
-};
-layout(std140, binding = HL_BUFFER(2)) uniform NeonTint {
-    vec4 tintColor;      // rgb; the fourth lane is padding
-};
+//@include theme_draw_inputs
 layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
 layout(binding = HL_TEXTURE(1)) uniform sampler2D windowTexture;
 layout(binding = HL_TEXTURE(2)) uniform sampler2D signTexture;
-layout(location = 0) out vec4 fragColor;
 
-const float kTau = 6.28318531;
 const vec2 kSignTexels = vec2(1024.0, 256.0);
-
-bool isFinite(float value)
-{
-    return !(isnan(value) || isinf(value));
-}
-
-float setting(float value, float low, float high, float fallback)
-{
-    return isFinite(value) ? clamp(value, low, high) : fallback;
-}
-
-vec2 pixelSize()
-{
-    return vec2(setting(drawableSize.x, 1.0, 65536.0, 1.0), setting(drawableSize.y, 1.0, 65536.0, 1.0));
-}
-
-vec2 displayPoints()
-{
-    vec2 points = vec2(setting(uniforms.displaySize.x, 0.0, 65536.0, 0.0),
-                       setting(uniforms.displaySize.y, 0.0, 65536.0, 0.0));
-    return (points.x >= 1.0 && points.y >= 1.0) ? points : pixelSize();
-}
-
-float backingScale()
-{
-    return clamp(pixelSize().y / displayPoints().y, 0.25, 8.0);
-}
-
-float animationTime()
-{
-    return mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 21600.0);
-}
-
-vec3 tint()
-{
-    vec3 rgb = tintColor.rgb;
-    if (!isFinite(rgb.r) || !isFinite(rgb.g) || !isFinite(rgb.b))
-        return vec3(1.0);
-    return clamp(rgb, 0.0, 1.0);
-}
 
 float brightness()
 {

@@ -14,7 +14,7 @@
 // The inputs and helpers are the field themes' own (magnetic.glsl).
 
 //@vertex pulse_vertex
-//@include field_theme_full_screen_triangle
+//@include full_screen_triangle
 
 //@fragment pulse_fragment
 //@include field_theme_inputs

@@ -13,7 +13,7 @@
 // The inputs and helpers are the field themes' own (magnetic.glsl).
 
 //@vertex smoke_vertex
-//@include field_theme_full_screen_triangle
+//@include full_screen_triangle
 
 //@fragment smoke_fragment
 //@include field_theme_inputs

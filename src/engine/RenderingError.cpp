@@ -2,19 +2,19 @@
 
 namespace halcyonite {
 
-RenderingError::RenderingError(int code, QString description)
-    : m_code(code), m_description(std::move(description)), m_utf8(m_description.toUtf8())
+RenderingError::RenderingError(int code, QString description, gpu::ErrorCode kind)
+    : DomainError(code, std::move(description), kind)
 {
 }
 
 RenderingError RenderingError::missingFunction(const QString& name)
 {
-    return {-1, QStringLiteral("Missing Metal function: ") + name};
+    return {-1, QStringLiteral("Missing Metal function: ") + name, gpu::ErrorCode::missingFunction};
 }
 
 RenderingError RenderingError::gpuUnavailable()
 {
-    return {-10, QStringLiteral("Metal unavailable")};
+    return {-10, QStringLiteral("Metal unavailable"), gpu::ErrorCode::contextFailed};
 }
 
 RenderingError RenderingError::commandQueueUnavailable()
@@ -24,7 +24,7 @@ RenderingError RenderingError::commandQueueUnavailable()
 
 RenderingError RenderingError::defaultLibraryUnavailable()
 {
-    return {-12, QStringLiteral("Unable to load default Metal library")};
+    return {-12, QStringLiteral("Unable to load default Metal library"), gpu::ErrorCode::invalidSource};
 }
 
 } // namespace halcyonite

@@ -1,35 +1,26 @@
 #pragma once
-// Why the engine could not set up its GPU work. Every such failure carries the
-// "Halcyonite" domain and a negative code; the description is the text shown
-// or logged as it stands.
+// Why the engine could not set up its GPU work: a domain error (the domain
+// "Halcyonite", a negative code and the description shown or logged as it
+// stands).
 
-#include <QByteArray>
 #include <QString>
 
-#include <exception>
+#include "platform/gpu/DomainError.h"
 
 namespace halcyonite {
 
-class RenderingError : public std::exception {
+class RenderingError : public gpu::DomainError {
 public:
-    static constexpr const char* domain = "Halcyonite";
-
-    RenderingError(int code, QString description);
-
-    int code() const { return m_code; }
-    const QString& description() const { return m_description; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
+    // `kind` is the GPU layer's kind of fault; a failure passed on from
+    // elsewhere (an engine's error by its code and text) counts as the
+    // context lacking what the engine needs.
+    RenderingError(int code, QString description, gpu::ErrorCode kind = gpu::ErrorCode::unsupported);
 
     // A GPU function the engine names is not in the shader library (-1).
     static RenderingError missingFunction(const QString& name);
     static RenderingError gpuUnavailable();            // -10
     static RenderingError commandQueueUnavailable();   // -11
     static RenderingError defaultLibraryUnavailable(); // -12
-
-private:
-    int m_code;
-    QString m_description;
-    QByteArray m_utf8;
 };
 
 } // namespace halcyonite

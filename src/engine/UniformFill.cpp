@@ -7,6 +7,7 @@
 #include "engine/FrameContext.h"
 #include "engine/UniformFillRules.h"
 #include "settings/SettingsSnapshot.h"
+#include "themes/AsciiCharset.h"
 
 namespace halcyonite {
 
@@ -543,8 +544,7 @@ void UniformFill::writeAsciiAtlas(SimulationUniforms& b, const SettingsSnapshot&
 {
     AsciiAtlasShape shape;
     if (s.theme == FluidTheme::ascii) {
-        const QString& charset =
-            s.ascii.charsetMode == AsciiCharsetMode::custom ? s.ascii.charset : asciiCharsetPreset(s.ascii.charsetPreset);
+        const QString charset = activeAsciiCharset(s.ascii);
         if (charset != cachedAsciiCharset_) {
             cachedAsciiCharset_ = charset;
             cachedAsciiGlyphCount_ = std::max<std::uint32_t>(asciiGlyphCount(charset), 1);

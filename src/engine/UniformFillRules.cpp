@@ -19,14 +19,6 @@ float squash(float wave)
     return 0.5f + 0.47f * static_cast<float>(std::tanh(static_cast<double>(1.5f * wave)));
 }
 
-QString fromScalars(std::initializer_list<char32_t> scalars)
-{
-    QString text;
-    for (const char32_t scalar : scalars)
-        text += QString::fromUcs4(&scalar, 1);
-    return text;
-}
-
 // Truncates `value` towards zero into lowest ... highest; a value that is not
 // a number lands on `lowest` rather than in undefined behaviour.
 std::uint32_t truncatedCount(float value, std::uint32_t lowest, std::uint32_t highest)
@@ -75,24 +67,9 @@ AutopilotPoint autopilotCursorPoint(float t, float speed)
 
 const QString& asciiCharsetPreset(AsciiCharsetPreset preset)
 {
-    static const QString balanced =
-        fromScalars({0x20, 0x2E, 0x27, 0x60, 0x5E, 0x22, 0x2C, 0x3A, 0x3B, 0x7E, 0x5F, 0x2D, 0x2B, 0x3C, 0x3E,
-                     0x2F, 0x5C, 0x7C, 0x28, 0x29, 0x7B, 0x7D, 0x5B, 0x5D, 0x2A, 0x23, 0x25, 0x40, 0x24});
-    static const QString detailed =
-        fromScalars({0x20,   0x2E,   0x27,   0x60,   0x5E,   0x22,   0x2C,   0x3A,   0x3B,   0x7E,   0x2D,
-                     0x5F,   0x2B,   0x3C,   0x3E,   0x3F,   0x2F,   0x5C,   0x7C,   0x28,   0x29,   0x7B,
-                     0x7D,   0x5B,   0x5D,   0x2591, 0x2592, 0x2593, 0x2588, 0x258C, 0x2590, 0x2596,
-                     0x2597, 0x2598, 0x259D, 0x259A, 0x259E, 0x25A9, 0x25A6, 0x25A5, 0x25A4, 0x25A3, 0x25A0});
-    static const QString blocks = fromScalars({0x20, 0x2581, 0x2582, 0x2583, 0x2584, 0x2585, 0x2586, 0x2587, 0x2588});
-    switch (preset) {
-    case AsciiCharsetPreset::detailed:
-        return detailed;
-    case AsciiCharsetPreset::blocks:
-        return blocks;
-    case AsciiCharsetPreset::balanced:
-        break;
-    }
-    return balanced;
+    // The ASCII engine's own sets: the block counts the glyphs of the very
+    // text the atlas is drawn from.
+    return asciiPresetCharset(preset);
 }
 
 std::uint32_t asciiGlyphCount(const QString& charset)

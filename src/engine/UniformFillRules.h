@@ -25,7 +25,8 @@ struct AutopilotPoint {
 // never leaves 0.03 ... 0.97.
 AutopilotPoint autopilotCursorPoint(float t, float speed);
 
-// The characters of a built-in charset, darkest first (made once, shared).
+// The characters of a built-in charset, darkest first: the ASCII engine's own
+// asciiPresetCharset, so the count below is taken of the atlas's own text.
 const QString& asciiCharsetPreset(AsciiCharsetPreset preset);
 
 // How many glyphs the atlas holds for `charset`: the length of the ASCII

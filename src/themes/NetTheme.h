@@ -2,49 +2,30 @@
 // A stretched net that dents under the cursor, ripples after it and sways in
 // slow waves.
 //
-// The whole theme is one full-screen fragment pass over the shared field
-// ("net_vertex" makes the triangle, "net_fragment" the picture): the engine
-// holds that one render pipeline, built once at start-up, and nothing else.
-// Every setting reaches the shader through the uniform block, so there are no
-// textures to follow and no per-frame work. The renderer binds the field,
-// force, window influence and cursor influence textures and draws three
-// vertices.
-//
-// A library without either function fails construction with code -91, "Missing
-// net render shaders"; a pipeline GL refuses passes the GPU layer's error on
-// unchanged.
+// One pass over the shared field (FieldPassTheme): "net_vertex" makes the
+// triangle, "net_fragment" the picture; the renderer binds the field, force,
+// window influence and cursor influence textures. A library without either
+// function fails construction with code -91, "Missing net render shaders".
 
 #include <memory>
-#include <string_view>
+#include <utility>
 
-#include "platform/gpu/PixelFormat.h"
-#include "themes/ThemeEngine.h"
+#include "themes/FieldPassTheme.h"
 
 namespace halcyonite {
 
-namespace gpu {
-class Device;
-class Library;
-class RenderPipelineState;
-} // namespace gpu
-
-class NetTheme final : public ThemeEngine {
+class NetTheme final : public FieldPassTheme {
 public:
     static constexpr std::string_view vertexFunction = "net_vertex";
     static constexpr std::string_view fragmentFunction = "net_fragment";
 
     // Throws ThemeEngineError (-91) or the GPU layer's error.
     NetTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-             gpu::PixelFormat pixelFormat);
-
-    void updateResources(const SettingsSnapshot& settings) override;
-    void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
-                          const SimulationUniforms& uniforms) override;
-
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
-
-private:
-    std::shared_ptr<gpu::RenderPipelineState> m_renderPipeline;
+             gpu::PixelFormat pixelFormat)
+        : FieldPassTheme(std::move(device), std::move(library), pixelFormat, vertexFunction, fragmentFunction,
+                         themeEngineErrors::netShaders)
+    {
+    }
 };
 
 } // namespace halcyonite

@@ -2,11 +2,6 @@
 
 namespace halcyonite {
 
-ThemeEngineError::ThemeEngineError(int code, QString description, gpu::ErrorCode kind)
-    : gpu::Error(kind, description.toStdString()), m_code(code), m_description(std::move(description))
-{
-}
-
 ThemeEngineError ThemeEngineError::missingShaders(const ThemeEngineErrorText& row)
 {
     return {row.code, QString::fromUtf8(row.description), gpu::ErrorCode::missingFunction};

@@ -1,15 +1,11 @@
 #pragma once
-// Why a theme engine could not be made. A rendering-domain error value: the
-// domain "Halcyonite", a negative code and the description shown or logged as
-// it stands. It extends the GPU layer's error, so whoever catches what
-// building the GPU work throws (a GL compile error passed on unchanged, or an
-// engine's own error) catches both with one handler and can tell them apart.
-
-#include <QString>
+// Why a theme engine could not be made: a domain error (the domain
+// "Halcyonite", a negative code and the description shown or logged as it
+// stands) from the table below.
 
 #include <string_view>
 
-#include "platform/gpu/Error.h"
+#include "platform/gpu/DomainError.h"
 
 namespace halcyonite {
 
@@ -43,11 +39,9 @@ inline constexpr ThemeEngineErrorText liquidGlassShaders{-101, "Missing liquid g
 inline constexpr ThemeEngineErrorText liquidGlassFallback{-102, "Unable to allocate liquid glass fallback texture"};
 } // namespace themeEngineErrors
 
-class ThemeEngineError : public gpu::Error {
+class ThemeEngineError : public gpu::DomainError {
 public:
-    static constexpr const char* domain = "Halcyonite";
-
-    ThemeEngineError(int code, QString description, gpu::ErrorCode kind);
+    using DomainError::DomainError;
 
     // The row's code and text; a missing function or a texture the GPU
     // refused, by the row.
@@ -55,13 +49,6 @@ public:
     static ThemeEngineError fallbackTexture(const ThemeEngineErrorText& row);
     // The row's text followed by `name` (the weather compute functions).
     static ThemeEngineError missingFunction(const ThemeEngineErrorText& row, std::string_view name);
-
-    int code() const { return m_code; }
-    const QString& description() const { return m_description; }
-
-private:
-    int m_code;
-    QString m_description;
 };
 
 } // namespace halcyonite

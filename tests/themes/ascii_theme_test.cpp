@@ -10,7 +10,6 @@
 #include <QFontInfo>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -35,6 +34,7 @@
 #include "platform/gpu/Gpu.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
+#include "support/ThemeTestSupport.h"
 #include "themes/AsciiCharset.h"
 #include "themes/AsciiImage.h"
 #include "themes/AsciiTheme.h"
@@ -45,7 +45,10 @@ namespace halcyonite {
 namespace {
 
 using testing::Bgra;
+using testing::differingShare;
 using testing::RenderHarness;
+using testing::textureBytes;
+using testing::visibleShare;
 
 SettingsSnapshot asciiSettings()
 {
@@ -71,81 +74,14 @@ double meanLight(const std::vector<Bgra>& pixels)
     return pixels.empty() ? 0.0 : sum / double(pixels.size());
 }
 
-double visibleShare(const std::vector<Bgra>& pixels)
-{
-    const auto visible = std::count_if(pixels.begin(), pixels.end(), [](const Bgra& px) { return px.a > 8; });
-    return pixels.empty() ? 0.0 : double(visible) / double(pixels.size());
-}
-
-double differingShare(const std::vector<Bgra>& a, const std::vector<Bgra>& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return 1.0;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        differing += (std::abs(a[i].r - b[i].r) > 3 || std::abs(a[i].g - b[i].g) > 3 || std::abs(a[i].b - b[i].b) > 3
-                      || std::abs(a[i].a - b[i].a) > 3)
-                         ? 1
-                         : 0;
-    }
-    return double(differing) / double(a.size());
-}
-
-QImage asImage(const std::vector<Bgra>& pixels, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Bgra& px = pixels[std::size_t(y) * width + x];
-            image.setPixel(x, y, qRgb(px.r, px.g, px.b)); // premultiplied: as it shows over black
-        }
-    return image;
-}
-
-std::vector<std::uint8_t> textureBytes(const gpu::Texture& texture)
-{
-    std::vector<std::uint8_t> bytes(std::size_t(texture.width()) * texture.height() * 4);
-    texture.getBytes(bytes.data(), std::size_t(texture.width()) * 4,
-                     gpu::Region::make2D(0, 0, texture.width(), texture.height()), 0);
-    return bytes;
-}
-
 // Renders frames with the cursor gliding from `from` to `to` (shares of the
 // display, top-left origin) so the field and the hover answer.
 std::vector<Bgra> renderWithCursor(RenderHarness& harness, const SettingsSnapshot& settings, int frames,
                                    QPointF from, QPointF to, float startTime = 2.0f)
 {
-    auto windowBuffer = harness.device().makeBuffer(32);
-    const float dt = 1.0f / 60.0f;
-    const QPointF travel = to - from;
-    const QVector2D velocity(float(travel.x() * harness.width() / (std::max(frames - 1, 1) * dt)),
-                             float(travel.y() * harness.height() / (std::max(frames - 1, 1) * dt)));
-    for (int i = 0; i < frames; ++i) {
-        FrameContext frame = harness.frame(settings);
-        frame.time = startTime + float(i) * dt;
-        const double share = frames > 1 ? double(i) / (frames - 1) : 0.0;
-        const QPointF at = from + travel * share;
-        frame.cursor.filteredPosition = QVector2D(float(at.x() * harness.width()), float(at.y() * harness.height()));
-        frame.cursor.globalPosition = frame.cursor.filteredPosition;
-        frame.cursor.velocity = velocity;
-        harness.renderer().render(harness.surface(), frame, windowBuffer, 0);
-        harness.renderer().commandQueue()->waitUntilIdle();
-    }
-    return harness.readBack();
+    return testing::renderFrames(harness, testing::sweepFrames(harness.frame(settings), {frames, startTime, from, to},
+                                                                harness.width(), harness.height()));
 }
-
-// Writes a picture of the theme into docs/screenshots when asked to
-// (HALCYONITE_SCREENSHOTS=1): the project's screenshots come from here.
-void keepScreenshot(const std::vector<Bgra>& pixels, int width, int height, const char* name)
-{
-    const char* wanted = std::getenv("HALCYONITE_SCREENSHOTS");
-    if (!wanted || std::string(wanted) != "1")
-        return;
-    const QString folder = QStringLiteral(HALCYONITE_SOURCE_DIR "/docs/screenshots");
-    QDir().mkpath(folder);
-    asImage(pixels, width, height).save(folder + "/" + name + ".png");
-}
-
 
 // ---- One glyph list for the atlas and the uniform block -------------------
 
@@ -646,48 +582,22 @@ TEST(AsciiSettings, EverySettingChangesThePicture)
     }
 }
 
-// The shipped shader files with one function's marker renamed, so the
-// library lacks exactly that function and keeps everything else.
-std::vector<gpu::ShaderSource> shippedShadersWithout(const QString& function)
-{
-    auto files = gpu::Library::readFolder(":/shaders");
-    const QRegularExpression marker(QStringLiteral("^(//@(vertex|fragment)\\s+)%1\\s*$").arg(function),
-                                    QRegularExpression::MultilineOption);
-    for (auto& file : files) {
-        QString text = QString::fromStdString(file.text);
-        text.replace(marker, QStringLiteral("\\1%1_withdrawn").arg(function));
-        file.text = text.toStdString();
-    }
-    return files;
-}
-
 TEST(AsciiEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
 {
     RenderHarness harness(8, 8); // a current context and the device
-    for (const char* missing : {"ascii_vertex", "ascii_fragment"}) {
-        SCOPED_TRACE(missing);
-        auto library = harness.device().makeLibrary(shippedShadersWithout(QString::fromUtf8(missing)));
-        auto device = harness.renderer().device();
-        try {
-            AsciiTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
-            ADD_FAILURE() << "no error thrown";
-        } catch (const ThemeEngineError& error) {
-            EXPECT_EQ(error.code(), -51);
-            EXPECT_EQ(error.description(), QStringLiteral("Missing ascii render shaders"));
-        }
-    }
+    testing::expectEngineFailsWithoutEach<AsciiTheme>(harness.renderer().device(), {"ascii_vertex", "ascii_fragment"},
+                                                      -51, QStringLiteral("Missing ascii render shaders"));
 }
 
 TEST(AsciiScreenshot, DrawsTheDesktopPicture)
 {
-    const char* wanted = std::getenv("HALCYONITE_SCREENSHOTS");
-    if (!wanted || std::string(wanted) != "1")
+    if (!testing::screenshotsWanted())
         GTEST_SKIP() << "set HALCYONITE_SCREENSHOTS=1 to draw docs/screenshots/ascii.png";
     RenderHarness harness(1280, 720);
     SettingsSnapshot settings = asciiSettings();
     settings.tint = {0.55f, 1.0f, 0.72f};
     const auto pixels = renderWithCursor(harness, settings, 40, {0.35, 0.6}, {0.55, 0.45}, 6.0f);
-    keepScreenshot(pixels, 1280, 720, "ascii");
+    testing::writeScreenshot(pixels, 1280, 720, "ascii");
 }
 
 } // namespace

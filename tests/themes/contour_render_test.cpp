@@ -26,8 +26,8 @@
 #include "engine/UniformFill.h"
 #include "platform/gpu/Gpu.h"
 #include "settings/SettingsSnapshot.h"
-#include "settings/ThemeControlValues.h"
 #include "support/RenderHarness.h"
+#include "support/ThemeTestSupport.h"
 #include "themes/ContourTheme.h"
 
 namespace halcyonite {
@@ -35,25 +35,11 @@ namespace {
 
 using testing::Bgra;
 using testing::RenderHarness;
+using testing::startingSettings;
 
 constexpr std::uint32_t kWidth = 160;
 constexpr std::uint32_t kHeight = 90;
 constexpr float kFrameStep = 1.0f / 60.0f;
-
-// A theme as it starts: its parameters' defaults and its own row of the
-// shared controls.
-SettingsSnapshot defaultSettings(FluidTheme theme)
-{
-    SettingsSnapshot settings;
-    settings.theme = theme;
-    const ThemeControlValues controls = ThemeControlValues::defaults(theme);
-    settings.masterIntensity = controls.masterIntensity;
-    settings.lineBrightness = controls.lineBrightness;
-    settings.tint = controls.tint;
-    settings.autoPilotEnabled = controls.autoPilotEnabled;
-    settings.autoPilotSpeed = defaultAutoPilotSpeed(theme);
-    return settings;
-}
 
 int luminance(const Bgra& p)
 {
@@ -130,7 +116,7 @@ TEST_F(ContourFamilyRenderTest, EachThemeDrawsAPictureThatMovesWithTime)
 {
     for (FluidTheme theme : kFamily) {
         SCOPED_TRACE(std::string(rawValue(theme)));
-        const auto early = renderAt(defaultSettings(theme), 20.0f);
+        const auto early = renderAt(startingSettings(theme), 20.0f);
         ASSERT_EQ(early.size(), std::size_t{kWidth} * kHeight);
 
         int lit = 0;
@@ -143,7 +129,7 @@ TEST_F(ContourFamilyRenderTest, EachThemeDrawsAPictureThatMovesWithTime)
         EXPECT_GT(lit, int(early.size()) / 50) << "hardly anything drawn";
         EXPECT_GT(brightest - darkest, 60) << "a flat picture";
 
-        const auto later = renderAt(defaultSettings(theme), 22.5f);
+        const auto later = renderAt(startingSettings(theme), 22.5f);
         EXPECT_GT(differingPixels(early, later), int(early.size()) / 100) << "still after 2.5 s";
     }
 }
@@ -281,7 +267,7 @@ TEST_F(ContourFamilyRenderTest, EverySettingTheThemeSendsChangesThePicture)
 {
     for (const SettingCase& c : settingCases()) {
         SCOPED_TRACE(std::string(rawValue(c.theme)) + ": " + c.setting);
-        SettingsSnapshot before = defaultSettings(c.theme);
+        SettingsSnapshot before = startingSettings(c.theme);
         if (c.start)
             c.start(before);
         SettingsSnapshot after = before;
@@ -310,7 +296,7 @@ TEST_F(ContourFamilyRenderTest, AHelixIsDrawnWhereItsPositionPlacesIt)
     };
     for (const Placement& p : placements) {
         SCOPED_TRACE("at " + std::to_string(p.x) + ", " + std::to_string(p.y));
-        SettingsSnapshot settings = defaultSettings(FluidTheme::helix);
+        SettingsSnapshot settings = startingSettings(FluidTheme::helix);
         settings.helix.instances = {HelixInstance{.positionX = p.x, .positionY = p.y, .rotation = p.rotation}};
         const auto pixels = renderAt(settings, 20.0f);
         EXPECT_GT(meanLuminance(pixels, p.litX0, p.litY0, p.litX1, p.litY1), 25.0);
@@ -322,7 +308,7 @@ TEST_F(ContourFamilyRenderTest, TheBlackHoleSitsWhereItsPositionSaysAndHidesWhat
 {
     for (const auto [x, y] : {std::pair{0.72f, 0.48f}, std::pair{0.25f, 0.3f}}) {
         SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
-        SettingsSnapshot settings = defaultSettings(FluidTheme::space);
+        SettingsSnapshot settings = startingSettings(FluidTheme::space);
         settings.space.blackHolePositionX = x;
         settings.space.blackHolePositionY = y;
         const auto pixels = renderAt(settings, 20.0f);
@@ -335,7 +321,7 @@ TEST_F(ContourFamilyRenderTest, TheBlackHoleSitsWhereItsPositionSaysAndHidesWhat
 
 TEST_F(ContourFamilyRenderTest, TheSeaLiesAboveTheBeach)
 {
-    const auto pixels = renderAt(defaultSettings(FluidTheme::tide), 20.0f);
+    const auto pixels = renderAt(startingSettings(FluidTheme::tide), 20.0f);
     auto average = [&](std::uint32_t y0, std::uint32_t y1) {
         double r = 0, b = 0;
         for (std::uint32_t y = y0; y < y1; ++y)
@@ -354,7 +340,7 @@ TEST_F(ContourFamilyRenderTest, TheSeaLiesAboveTheBeach)
 // The cursor dents the terrain where it rests and nowhere else.
 TEST_F(ContourFamilyRenderTest, ContourLinesBendAroundTheCursorOnly)
 {
-    const SettingsSnapshot settings = defaultSettings(FluidTheme::contour);
+    const SettingsSnapshot settings = startingSettings(FluidTheme::contour);
     const auto left = renderAt(settings, 20.0f, QVector2D(30, 45));
     const auto right = renderAt(settings, 20.0f, QVector2D(130, 45));
     auto differingIn = [&](std::uint32_t x0, std::uint32_t x1) {
@@ -376,7 +362,7 @@ TEST_F(ContourFamilyRenderTest, ContourLinesBendAroundTheCursorOnly)
 // 0.9 around the middle leaves the middle dark and lights its rim.
 TEST_F(ContourFamilyRenderTest, TheMathCurveIsDrawnThroughItsPoints)
 {
-    SettingsSnapshot settings = defaultSettings(FluidTheme::math);
+    SettingsSnapshot settings = startingSettings(FluidTheme::math);
     settings.math = mathPresetDefaults(MathFunctionPreset::custom);
     settings.math.customXExpression = "0.9 * cos(t)";
     settings.math.customYExpression = "0.9 * sin(t)";

@@ -31,14 +31,15 @@
 #include "engine/SharedFieldBuilder.h"
 #include "settings/EnumTable.h"
 #include "settings/SettingsSnapshot.h"
-#include "settings/ThemeControlValues.h"
 #include "support/RenderHarness.h"
+#include "support/ThemeTestSupport.h"
 
 namespace halcyonite {
 namespace {
 
 using testing::Bgra;
 using testing::RenderHarness;
+using testing::startingSettings;
 
 struct ScreenshotRequest {
     QStringList themes;
@@ -46,19 +47,6 @@ struct ScreenshotRequest {
     std::uint32_t width = 640;
     std::uint32_t height = 360;
 };
-
-SettingsSnapshot startingSettings(FluidTheme theme)
-{
-    SettingsSnapshot settings;
-    settings.theme = theme;
-    const ThemeControlValues controls = ThemeControlValues::defaults(theme);
-    settings.masterIntensity = controls.masterIntensity;
-    settings.lineBrightness = controls.lineBrightness;
-    settings.tint = controls.tint;
-    settings.autoPilotEnabled = controls.autoPilotEnabled;
-    settings.autoPilotSpeed = defaultAutoPilotSpeed(theme);
-    return settings;
-}
 
 // The cursor on a slow loop right of the middle, in display points.
 CursorState cursorAt(float time, float width, float height)

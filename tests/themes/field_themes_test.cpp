@@ -8,8 +8,6 @@
 // NaN cannot hide, finite for any value a scene file may hold.
 
 #include <QFile>
-#include <QImage>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVector2D>
 
@@ -32,6 +30,8 @@
 #include "settings/SettingsSnapshot.h"
 #include "settings/ThemeControlValues.h"
 #include "support/RenderHarness.h"
+#include "support/ThemeDrawer.h"
+#include "support/ThemeTestSupport.h"
 #include "themes/MagneticTheme.h"
 #include "themes/NetTheme.h"
 #include "themes/PulseTheme.h"
@@ -86,75 +86,14 @@ const Member& member(FluidTheme theme)
     throw std::logic_error("not a field theme");
 }
 
-// A picture read back as floats, rows from the top. The drawable holds the
-// theme blended over transparent black: colour premultiplied by alpha.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::array<float, 4>> rgba;
+using testing::differingShare;
+using testing::Picture;
+using testing::statsOf;
 
-    const std::array<float, 4>& at(int x, int y) const { return rgba[std::size_t(y) * width + x]; }
-};
-
-// Share of pixels whose colour or alpha differ by more than two steps of
-// eight bits.
-double differingShare(const Image& a, const Image& b)
-{
-    if (a.rgba.size() != b.rgba.size() || a.rgba.empty())
-        return 1.0;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-        for (int c = 0; c < 4; ++c) {
-            if (std::fabs(a.rgba[i][c] - b.rgba[i][c]) > 2.0f / 255.0f) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    return double(differing) / double(a.rgba.size());
-}
-
-struct ImageStats {
-    double meanAlpha = 0.0;
-    double alphaSpread = 0.0;    // standard deviation
-    double visibleShare = 0.0;   // alpha above 2 %
-    double luminanceSpread = 0.0;
-    bool finite = true;
-};
-
-ImageStats statsOf(const Image& image)
-{
-    ImageStats stats;
-    double sumA = 0, sumA2 = 0, sumL = 0, sumL2 = 0;
-    std::size_t visible = 0;
-    for (const auto& px : image.rgba) {
-        for (float v : px)
-            stats.finite = stats.finite && std::isfinite(v);
-        const double a = px[3];
-        const double l = 0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2];
-        sumA += a;
-        sumA2 += a * a;
-        sumL += l;
-        sumL2 += l * l;
-        visible += a > 0.02 ? 1 : 0;
-    }
-    const double n = double(std::max<std::size_t>(image.rgba.size(), 1));
-    stats.meanAlpha = sumA / n;
-    stats.alphaSpread = std::sqrt(std::max(sumA2 / n - stats.meanAlpha * stats.meanAlpha, 0.0));
-    const double meanL = sumL / n;
-    stats.luminanceSpread = std::sqrt(std::max(sumL2 / n - meanL * meanL, 0.0));
-    stats.visibleShare = double(visible) / n;
-    return stats;
-}
-
-// What a drawing run does: how many frames, when it starts and where the
-// cursor goes (display shares, top left origin), and where it draws: through
+// What a drawing run does: its frames and cursor, and where it draws: through
 // the renderer onto the display's drawable, or straight into a float target.
 struct DrawRun {
-    int frames = 8;
-    float startTime = 3.0f;
-    QPointF cursorFrom{0.3, 0.45};
-    QPointF cursorTo{0.62, 0.55};
+    testing::CursorSweep sweep{8, 3.0f, {0.3, 0.45}, {0.62, 0.55}};
     bool floatTarget = false;
 };
 
@@ -169,53 +108,28 @@ public:
     {
     }
 
-    Image draw(const SettingsSnapshot& settings, const DrawRun& run = {})
+    Picture draw(const SettingsSnapshot& settings, const DrawRun& run = {})
     {
         if (run.floatTarget)
             return drawIntoFloats(settings, run);
         harness.renderer().sharedFieldBuilder().resetAllResources();
-        for (const FrameContext& frame : framesOf(settings, run))
-            harness.renderer().render(harness.surface(), frame, windowBuffer, 0);
-        const std::vector<testing::Bgra> pixels = harness.readBack();
-        Image image{int(harness.width()), int(harness.height()), {}};
-        for (const testing::Bgra& px : pixels)
-            image.rgba.push_back({px.r / 255.0f, px.g / 255.0f, px.b / 255.0f, px.a / 255.0f});
-        return image;
+        const auto pixels = testing::renderFrames(harness, framesOf(settings, run), windowBuffer);
+        return testing::pictureOf(pixels, int(harness.width()), int(harness.height()));
     }
 
     testing::RenderHarness harness;
     std::shared_ptr<gpu::Buffer> windowBuffer; // the frame loop's: no windows
 
 private:
-    // The frames of `run`, 1/60 s apart, the cursor moving in a straight line
-    // at a steady speed.
     std::vector<FrameContext> framesOf(const SettingsSnapshot& settings, const DrawRun& run) const
     {
-        const float dt = 1.0f / 60.0f;
-        const float width = float(harness.width());
-        const float height = float(harness.height());
-        const QPointF travel = run.cursorTo - run.cursorFrom;
-        const float span = float(std::max(run.frames - 1, 1)) * dt;
-        const QVector2D velocity(float(travel.x()) * width / span, float(travel.y()) * height / span);
-        std::vector<FrameContext> frames;
-        for (int i = 0; i < run.frames; ++i) {
-            const double share = run.frames > 1 ? double(i) / (run.frames - 1) : 0.0;
-            const QPointF at = run.cursorFrom + travel * share;
-            FrameContext frame = harness.frame(settings);
-            frame.dt = dt;
-            frame.time = run.startTime + float(i) * dt;
-            frame.cursor.filteredPosition = QVector2D(float(at.x()) * width, float(at.y()) * height);
-            frame.cursor.globalPosition = frame.cursor.filteredPosition;
-            frame.cursor.velocity = velocity;
-            frames.push_back(std::move(frame));
-        }
-        return frames;
+        return testing::sweepFrames(harness.frame(settings), run.sweep, harness.width(), harness.height());
     }
 
     // The same frames as the renderer draws them (its fill, the field passes,
     // the theme's textures and bytes), into an rgba32Float target through the
     // theme's engine built for that format.
-    Image drawIntoFloats(const SettingsSnapshot& settings, const DrawRun& run)
+    Picture drawIntoFloats(const SettingsSnapshot& settings, const DrawRun& run)
     {
         const Member& m = member(settings.theme);
         Renderer& renderer = harness.renderer();
@@ -227,64 +141,30 @@ private:
             return {};
         }
         SharedFieldResources resources = std::move(*made);
-        const std::uint32_t width = harness.width();
-        const std::uint32_t height = harness.height();
         auto target = harness.device().makeTexture(gpu::TextureDescriptor::texture2D(
-            gpu::PixelFormat::rgba32Float, width, height,
+            gpu::PixelFormat::rgba32Float, harness.width(), harness.height(),
             gpu::TextureUsage::renderTarget | gpu::TextureUsage::shaderRead));
-        for (const FrameContext& frame : framesOf(settings, run)) {
-            SimulationUniforms block = renderer.fillUniforms(frame, display);
-            auto commandBuffer = renderer.commandQueue()->makeCommandBuffer();
-            auto compute = commandBuffer->makeComputeCommandEncoder();
-            renderer.sharedFieldBuilder().encodeFieldPasses(*compute, resources, block, windowBuffer, 0);
-            compute->endEncoding();
-            block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
-
-            gpu::RenderPassDescriptor pass;
-            pass.colorAttachment.texture = target;
-            pass.colorAttachment.loadAction = gpu::LoadAction::clear;
-            pass.colorAttachment.clearColor = {0, 0, 0, 0};
-            auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
-            encoder->setRenderPipelineState(pipeline);
-            const std::array<std::shared_ptr<gpu::Texture>, 4> textures = {
-                resources.currentField(), resources.forceTexture, resources.windowInfluenceTexture,
-                resources.cursorInfluenceTexture};
-            for (std::size_t t = 0; t < m.textureCount; ++t)
-                encoder->setFragmentTexture(textures[t], std::uint32_t(t));
-            encoder->setFragmentBytes(&block, sizeof block, 0);
-            const std::array<float, 2> size = {float(width), float(height)};
-            encoder->setFragmentBytes(size.data(), sizeof size, 1);
-            const std::array<float, 4> tint = {settings.tint.red, settings.tint.green, settings.tint.blue, 0.0f};
-            encoder->setFragmentBytes(tint.data(), sizeof tint, 2);
-            encoder->drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
-            encoder->endEncoding();
-            commandBuffer->commit();
-            commandBuffer->waitUntilCompleted();
-        }
-        Image image{int(width), int(height), {}};
-        image.rgba.resize(std::size_t{width} * height);
-        target->getBytes(image.rgba.data(), std::size_t{width} * 16, gpu::Region::make2D(0, 0, width, height), 0);
-        return image;
+        testing::ThemeDrawer drawer(renderer.commandQueue(), renderer.sharedFieldBuilder(), windowBuffer);
+        return drawer.draw(
+            resources, target, framesOf(settings, run),
+            [&](const FrameContext& frame) { return renderer.fillUniforms(frame, display); },
+            [&](gpu::RenderCommandEncoder& encoder) {
+                encoder.setRenderPipelineState(pipeline);
+                const std::array<std::shared_ptr<gpu::Texture>, 4> textures = {
+                    resources.currentField(), resources.forceTexture, resources.windowInfluenceTexture,
+                    resources.cursorInfluenceTexture};
+                for (std::size_t t = 0; t < m.textureCount; ++t)
+                    encoder.setFragmentTexture(textures[t], std::uint32_t(t));
+            });
     }
 };
 
 // Writes the picture (premultiplied, so as seen over black) when
 // HALCYONITE_FIELD_THEME_IMAGES names a folder: a way to look at what the
 // tests draw.
-void keep(const Image& image, const std::string& name)
+void keep(const Picture& image, const std::string& name)
 {
-    const char* folder = std::getenv("HALCYONITE_FIELD_THEME_IMAGES");
-    if (!folder || image.rgba.empty())
-        return;
-    QImage out(image.width, image.height, QImage::Format_RGB32);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const auto& px = image.at(x, y);
-            auto channel = [&](int c) { return std::clamp(int(std::lround(px[c] * 255.0f)), 0, 255); };
-            out.setPixel(x, y, qRgb(channel(0), channel(1), channel(2)));
-        }
-    }
-    out.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+    testing::keepPicture(image, "HALCYONITE_FIELD_THEME_IMAGES", name);
 }
 
 // The theme as it first shows: its record's defaults and its own starting
@@ -292,13 +172,8 @@ void keep(const Image& image, const std::string& name)
 // start with stays off unless a case turns it on, so the cursor leads.
 SettingsSnapshot defaults(FluidTheme theme)
 {
-    SettingsSnapshot settings;
-    settings.theme = theme;
-    const ThemeControlValues controls = ThemeControlValues::defaults(theme);
-    settings.masterIntensity = controls.masterIntensity;
-    settings.lineBrightness = controls.lineBrightness;
-    settings.tint = controls.tint;
-    settings.autoPilotSpeed = defaultAutoPilotSpeed(theme);
+    SettingsSnapshot settings = testing::startingSettings(theme);
+    settings.autoPilotEnabled = false;
     return settings;
 }
 
@@ -313,7 +188,10 @@ protected:
         camera = nullptr;
     }
 
-    static Image draw(const SettingsSnapshot& settings, const DrawRun& run = {}) { return camera->draw(settings, run); }
+    static Picture draw(const SettingsSnapshot& settings, const DrawRun& run = {})
+    {
+        return camera->draw(settings, run);
+    }
     static std::shared_ptr<gpu::Device> device() { return camera->harness.renderer().device(); }
     static std::shared_ptr<gpu::Library> shaders() { return camera->harness.renderer().library(); }
 
@@ -334,26 +212,7 @@ TEST_F(FieldThemesTest, EveryEngineBuildsItsPipelineFromTheShippedShaders)
     }
 }
 
-// The shipped shader files with one function's marker renamed, so the
-// library lacks exactly that function and keeps everything else.
-std::vector<gpu::ShaderSource> shippedShadersWithout(const std::string& function)
-{
-    auto files = gpu::Library::readFolder(":/shaders");
-    const QRegularExpression marker(QStringLiteral("^(//@(vertex|fragment)\\s+)%1\\s*$")
-                                        .arg(QString::fromStdString(function)),
-                                    QRegularExpression::MultilineOption);
-    int renamed = 0;
-    for (auto& file : files) {
-        QString text = QString::fromStdString(file.text);
-        if (text.contains(marker)) {
-            text.replace(marker, QStringLiteral("\\1%1_withdrawn").arg(QString::fromStdString(function)));
-            file.text = text.toStdString();
-            ++renamed;
-        }
-    }
-    EXPECT_EQ(renamed, 1) << function;
-    return files;
-}
+using testing::shippedShadersWithout;
 
 TEST_F(FieldThemesTest, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
 {
@@ -386,7 +245,7 @@ TEST_F(FieldThemesTest, TheRendererDrawsEachThemeOnceWithItsTexturesAndBytes)
         SCOPED_TRACE(m.name);
         c.harness.counter().reset();
         DrawRun one;
-        one.frames = 1;
+        one.sweep.frames = 1;
         draw(defaults(m.theme), one);
         ASSERT_EQ(c.harness.counter().draws.size(), 1u);
         const gpu::DrawEvent& drawn = c.harness.counter().draws.front();
@@ -412,9 +271,9 @@ TEST_F(FieldThemesTest, DefaultSettingsDrawAPictureThatIsThereVariedAndFinite)
 {
     for (const Member& m : members()) {
         SCOPED_TRACE(m.name);
-        const Image image = draw(defaults(m.theme));
+        const Picture image = draw(defaults(m.theme));
         keep(image, std::string(m.name) + "_default");
-        const ImageStats stats = statsOf(image);
+        const testing::PictureStats stats = statsOf(image);
         EXPECT_GT(stats.visibleShare, 0.05) << "almost nothing drawn";
         EXPECT_GT(stats.alphaSpread, 0.03) << "a uniform wash";
         EXPECT_GT(stats.luminanceSpread, 0.02) << "a uniform wash";
@@ -430,9 +289,9 @@ TEST_F(FieldThemesTest, ThePictureMovesWithTime)
         SCOPED_TRACE(m.name);
         DrawRun early;
         DrawRun later;
-        later.startTime = early.startTime + 1.5f;
-        const Image a = draw(defaults(m.theme), early);
-        const Image b = draw(defaults(m.theme), later);
+        later.sweep.startTime = early.sweep.startTime + 1.5f;
+        const Picture a = draw(defaults(m.theme), early);
+        const Picture b = draw(defaults(m.theme), later);
         EXPECT_GT(differingShare(a, b), 0.05);
         // Same settings, same frames: the same picture (the comparisons below
         // rely on it).
@@ -445,11 +304,11 @@ TEST_F(FieldThemesTest, ThePictureFollowsTheCursor)
     for (const Member& m : members()) {
         SCOPED_TRACE(m.name);
         DrawRun left;
-        left.cursorFrom = {0.15, 0.4};
-        left.cursorTo = {0.25, 0.45};
+        left.sweep.from = {0.15, 0.4};
+        left.sweep.to = {0.25, 0.45};
         DrawRun right;
-        right.cursorFrom = {0.75, 0.55};
-        right.cursorTo = {0.85, 0.6};
+        right.sweep.from = {0.75, 0.55};
+        right.sweep.to = {0.85, 0.6};
         EXPECT_GT(differingShare(draw(defaults(m.theme), left), draw(defaults(m.theme), right)), 0.02);
     }
 }
@@ -549,7 +408,7 @@ TEST_F(FieldThemesTest, EverySettingTheRecordSendsChangesThePicture)
             c.base(before);
         SettingsSnapshot after = before;
         c.change(after);
-        const Image changed = draw(after);
+        const Picture changed = draw(after);
         keep(changed, std::string(member(c.theme).name) + "_" + c.what);
         EXPECT_GT(differingShare(draw(before), changed), c.minimumShare);
         EXPECT_TRUE(statsOf(draw(after, DrawRun{.floatTarget = true})).finite);
@@ -581,7 +440,7 @@ TEST_F(FieldThemesTest, ExtremeSettingsStayFinite)
             for (bool autopilotOn : {false, true}) {
                 s.autoPilotEnabled = autopilotOn;
                 DrawRun run;
-                run.frames = 2;
+                run.sweep.frames = 2;
                 run.floatTarget = true;
                 EXPECT_TRUE(statsOf(draw(s, run)).finite) << "value " << value << ", autopilot " << autopilotOn;
             }
@@ -648,12 +507,9 @@ TEST(FieldThemePreviews, DISABLED_Write)
         SettingsSnapshot settings = defaults(v.theme);
         v.change(settings);
         DrawRun run;
-        run.frames = 40;
-        run.startTime = 20.0f;
-        run.cursorFrom = {0.35, 0.4};
-        run.cursorTo = {0.6, 0.55};
+        run.sweep = {40, 20.0f, {0.35, 0.4}, {0.6, 0.55}};
         keep(camera.draw(settings, run), std::string("preview_") + m.name + v.name);
-        run.cursorTo = run.cursorFrom;
+        run.sweep.to = run.sweep.from;
         keep(camera.draw(settings, run), std::string("preview_still_") + m.name + v.name);
     }
 }

@@ -5,7 +5,6 @@
 // follows the cursor and answers every setting the block sends.
 
 #include <QImage>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,8 @@
 #include "engine/UniformFill.h"
 #include "platform/gpu/GpuTestSupport.h"
 #include "settings/SettingsSnapshot.h"
+#include "support/ThemeDrawTest.h"
+#include "support/ThemeTestSupport.h"
 #include "themes/GlyphPicture.h"
 #include "themes/GlyphTheme.h"
 #include "themes/TextureUpload.h"
@@ -30,73 +31,15 @@
 namespace halcyonite {
 namespace {
 
-// A picture read back as floats, rows from the top.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::array<float, 4>> rgba;
+using testing::differingShare;
+using testing::keepPicture;
+using testing::Picture;
+using testing::statsOf;
+using testing::textureBytes;
 
-    const std::array<float, 4>& at(int x, int y) const { return rgba[std::size_t(y) * width + x]; }
-};
-
-double differingShare(const Image& a, const Image& b)
-{
-    if (a.rgba.size() != b.rgba.size() || a.rgba.empty())
-        return 1.0;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-        for (int c = 0; c < 4; ++c) {
-            if (std::fabs(a.rgba[i][c] - b.rgba[i][c]) > 2.0f / 255.0f) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    return double(differing) / double(a.rgba.size());
-}
-
-struct ImageStats {
-    double visibleShare = 0.0; // alpha above 2 %
-    double alphaSpread = 0.0;
-    double meanAlpha = 0.0;
-    bool finite = true;
-};
-
-ImageStats statsOf(const Image& image)
-{
-    ImageStats stats;
-    double sum = 0, sum2 = 0;
-    std::size_t visible = 0;
-    for (const auto& px : image.rgba) {
-        for (float v : px)
-            stats.finite = stats.finite && std::isfinite(v);
-        sum += px[3];
-        sum2 += double(px[3]) * px[3];
-        visible += px[3] > 0.02f ? 1 : 0;
-    }
-    const double n = double(std::max<std::size_t>(image.rgba.size(), 1));
-    stats.meanAlpha = sum / n;
-    stats.alphaSpread = std::sqrt(std::max(sum2 / n - stats.meanAlpha * stats.meanAlpha, 0.0));
-    stats.visibleShare = double(visible) / n;
-    return stats;
-}
-
-// The bytes of a texture, RGBA, rows from the top.
-std::vector<std::uint8_t> textureBytes(const gpu::Texture& texture)
-{
-    std::vector<std::uint8_t> bytes(std::size_t(texture.width()) * texture.height() * 4);
-    texture.getBytes(bytes.data(), std::size_t(texture.width()) * 4,
-                     gpu::Region::make2D(0, 0, texture.width(), texture.height()), 0);
-    return bytes;
-}
-
-// What a drawing run does: how many frames, when it starts and where the
-// cursor goes (display shares, top left origin).
+// What a drawing run does: its frames and cursor, and the target's format.
 struct DrawRun {
-    int frames = 6;
-    float startTime = 3.0f;
-    QPointF cursorFrom{0.42, 0.45};
-    QPointF cursorTo{0.55, 0.52};
+    testing::CursorSweep sweep{6, 3.0f, {0.42, 0.45}, {0.55, 0.52}};
     gpu::PixelFormat format = gpu::PixelFormat::bgra8Unorm;
 };
 
@@ -116,158 +59,39 @@ SettingsSnapshot glyphDefaults()
 // render pass, the engine's update and its pipeline with the block, the
 // drawable size and the tint at fragment bytes 0, 1, 2 and the field, force,
 // window and glyph textures at 0 ... 3, over a drawable cleared transparent.
-class GlyphThemeTest : public gpu::testing::GpuTest {
+class GlyphThemeTest : public testing::ThemeDrawTest {
 protected:
-    std::uint32_t kWidth = 160;
-    std::uint32_t kHeight = 100;
+    GlyphThemeTest() : ThemeDrawTest(160, 100) {}
 
-    void SetUp() override
+    Picture draw(GlyphTheme& engine, const SettingsSnapshot& settings, const DrawRun& run = {})
     {
-        GpuTest::SetUp();
-        shaders = device->makeDefaultLibrary();
-        fieldBuilder = std::make_unique<SharedFieldBuilder>(device, shaders);
-    }
-
-    void TearDown() override
-    {
-        fieldBuilder.reset();
-        shaders.reset();
-        GpuTest::TearDown();
-    }
-
-    DisplayContext display() const
-    {
-        DisplayContext made;
-        made.id = 1;
-        made.frameGlobal = QRectF(0, 0, kWidth, kHeight);
-        made.visibleFrameGlobal = made.frameGlobal;
-        made.gridSize = {kWidth / 2, kHeight / 2};
-        return made;
-    }
-
-    Image draw(GlyphTheme& engine, const SettingsSnapshot& settings, const DrawRun& run = {})
-    {
-        const DisplayContext shown = display();
-        auto made = fieldBuilder->makeResources(shown.gridSize);
-        EXPECT_TRUE(made.has_value());
-        if (!made)
-            return {};
-        SharedFieldResources resources = std::move(*made);
-        auto target = texture(run.format, kWidth, kHeight, gpu::TextureUsage::renderTarget | gpu::TextureUsage::shaderRead);
         UniformFill fill;
-        const auto shared = std::make_shared<const SettingsSnapshot>(settings);
-        const float dt = 1.0f / 60.0f;
-        const QPointF travel = run.cursorTo - run.cursorFrom;
-        const QVector2D velocity(float(travel.x() * kWidth / (std::max(run.frames - 1, 1) * dt)),
-                                 float(travel.y() * kHeight / (std::max(run.frames - 1, 1) * dt)));
-        for (int i = 0; i < run.frames; ++i) {
-            const double share = run.frames > 1 ? double(i) / (run.frames - 1) : 0.0;
-            const QPointF at = run.cursorFrom + travel * share;
-            FrameContext frame;
-            frame.dt = dt;
-            frame.time = run.startTime + float(i) * dt;
-            frame.cursor.filteredPosition = QVector2D(float(at.x() * kWidth), float(at.y() * kHeight));
-            frame.cursor.globalPosition = frame.cursor.filteredPosition;
-            frame.cursor.velocity = velocity;
-            frame.settings = shared;
-            SimulationUniforms block = fill.fill(frame, shown);
-
-            auto commandBuffer = queue->makeCommandBuffer();
-            auto compute = commandBuffer->makeComputeCommandEncoder();
-            fieldBuilder->encodeFieldPasses(*compute, resources, block, nullptr, 0);
-            compute->endEncoding();
-            block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
-
-            gpu::RenderPassDescriptor pass;
-            pass.colorAttachment.texture = target;
-            pass.colorAttachment.loadAction = gpu::LoadAction::clear;
-            pass.colorAttachment.clearColor = {0, 0, 0, 0};
-            auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
-            engine.updateResources(settings);
-            encoder->setRenderPipelineState(engine.renderPipeline());
-            encoder->setFragmentTexture(resources.currentField(), 0);
-            encoder->setFragmentTexture(resources.forceTexture, 1);
-            encoder->setFragmentTexture(resources.windowInfluenceTexture, 2);
-            encoder->setFragmentTexture(engine.glyphTexture(), 3);
-            encoder->setFragmentBytes(&block, sizeof block, 0);
-            const std::array<float, 2> size = {float(kWidth), float(kHeight)};
-            encoder->setFragmentBytes(size.data(), sizeof size, 1);
-            const std::array<float, 4> tint = {settings.tint.red, settings.tint.green, settings.tint.blue, 0.0f};
-            encoder->setFragmentBytes(tint.data(), sizeof tint, 2);
-            encoder->drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
-            encoder->endEncoding();
-            commandBuffer->commit();
-            commandBuffer->waitUntilCompleted();
-        }
-        return readBack(*target);
+        return drawFrames(
+            settings, run.sweep, run.format,
+            [&](const FrameContext& frame, const DisplayContext& shown) { return fill.fill(frame, shown); },
+            [&](gpu::RenderCommandEncoder& encoder, const SharedFieldResources& resources) {
+                engine.updateResources(settings);
+                encoder.setRenderPipelineState(engine.renderPipeline());
+                encoder.setFragmentTexture(resources.currentField(), 0);
+                encoder.setFragmentTexture(resources.forceTexture, 1);
+                encoder.setFragmentTexture(resources.windowInfluenceTexture, 2);
+                encoder.setFragmentTexture(engine.glyphTexture(), 3);
+            });
     }
 
-    Image draw(const SettingsSnapshot& settings, const DrawRun& run = {})
+    Picture draw(const SettingsSnapshot& settings, const DrawRun& run = {})
     {
         GlyphTheme engine(device, shaders, run.format);
         return draw(engine, settings, run);
     }
 
-    static Image readBack(const gpu::Texture& target)
-    {
-        Image image;
-        image.width = int(target.width());
-        image.height = int(target.height());
-        image.rgba.resize(std::size_t(image.width) * image.height);
-        if (target.pixelFormat() == gpu::PixelFormat::rgba32Float) {
-            target.getBytes(image.rgba.data(), std::size_t(image.width) * 16,
-                            gpu::Region::make2D(0, 0, target.width(), target.height()), 0);
-            return image;
-        }
-        const auto pixels = gpu::testing::readBgra(target);
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            image.rgba[i] = {pixels[i].r / 255.0f, pixels[i].g / 255.0f, pixels[i].b / 255.0f, pixels[i].a / 255.0f};
-        return image;
-    }
-
     // Writes the picture over a dark grey when HALCYONITE_THEME_IMAGES names
     // a folder: a way to look at what the tests draw.
-    static void keep(const Image& image, const std::string& name)
+    static void keep(const Picture& image, const std::string& name)
     {
-        const char* folder = std::getenv("HALCYONITE_THEME_IMAGES");
-        if (!folder || image.rgba.empty())
-            return;
-        QImage out(image.width, image.height, QImage::Format_RGB32);
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                const auto& px = image.at(x, y);
-                auto channel = [&](int c) {
-                    return std::clamp(int(std::lround((px[c] * px[3] + 0.12f * (1.0f - px[3])) * 255.0f)), 0, 255);
-                };
-                out.setPixel(x, y, qRgb(channel(0), channel(1), channel(2)));
-            }
-        out.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+        keepPicture(image, "HALCYONITE_THEME_IMAGES", name, {.premultiplied = false, .grey = 0.12f});
     }
-
-    std::shared_ptr<gpu::Library> shaders;
-    std::unique_ptr<SharedFieldBuilder> fieldBuilder;
 };
-
-// The shipped shader files with one function's marker renamed, so the
-// library lacks exactly that function and keeps everything else.
-std::vector<gpu::ShaderSource> shippedShadersWithout(const std::string& function)
-{
-    auto files = gpu::Library::readFolder(":/shaders");
-    const QRegularExpression marker(
-        QStringLiteral("^(//@(vertex|fragment)\\s+)%1\\s*$").arg(QString::fromStdString(function)),
-        QRegularExpression::MultilineOption);
-    int renamed = 0;
-    for (auto& file : files) {
-        QString text = QString::fromStdString(file.text);
-        if (text.contains(marker)) {
-            text.replace(marker, QStringLiteral("\\1%1_withdrawn").arg(QString::fromStdString(function)));
-            file.text = text.toStdString();
-            ++renamed;
-        }
-    }
-    EXPECT_EQ(renamed, 1) << function;
-    return files;
-}
 
 TEST_F(GlyphThemeTest, BuildsFromTheShippedShadersWithTheWhiteFallbackPicture)
 {
@@ -292,17 +116,8 @@ TEST_F(GlyphThemeTest, BuildsFromTheShippedShadersWithTheWhiteFallbackPicture)
 
 TEST_F(GlyphThemeTest, AMissingFunctionFailsWithTheGlyphError)
 {
-    for (const char* missing : {"glyph_vertex", "glyph_fragment"}) {
-        SCOPED_TRACE(missing);
-        auto library = device->makeLibrary(shippedShadersWithout(missing));
-        try {
-            GlyphTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
-            ADD_FAILURE() << "no error thrown";
-        } catch (const ThemeEngineError& error) {
-            EXPECT_EQ(error.code(), -41);
-            EXPECT_EQ(error.description(), QStringLiteral("Missing glyph render shaders"));
-        }
-    }
+    testing::expectEngineFailsWithoutEach<GlyphTheme>(device, {"glyph_vertex", "glyph_fragment"}, -41,
+                                                      QStringLiteral("Missing glyph render shaders"));
 }
 
 TEST_F(GlyphThemeTest, ThePictureIsDrawnForTheItemAndOnlyWhenTheItemChanges)
@@ -445,9 +260,9 @@ TEST_F(GlyphThemeTest, ShapesFollowTheirCorners)
 
 TEST_F(GlyphThemeTest, DefaultSettingsDrawASwarmThatIsThereVariedAndFinite)
 {
-    const Image image = draw(glyphDefaults());
+    const Picture image = draw(glyphDefaults());
     keep(image, "glyphs_default");
-    const ImageStats stats = statsOf(image);
+    const testing::PictureStats stats = statsOf(image);
     EXPECT_GT(stats.visibleShare, 0.08) << "almost nothing drawn";
     EXPECT_LT(stats.visibleShare, 0.9) << "a wash, not a swarm";
     EXPECT_GT(stats.alphaSpread, 0.1);
@@ -461,16 +276,16 @@ TEST_F(GlyphThemeTest, TheSwarmDriftsAndFollowsTheCursor)
 {
     DrawRun early;
     DrawRun later;
-    later.startTime = early.startTime + 4.0f;
+    later.sweep.startTime = early.sweep.startTime + 4.0f;
     EXPECT_GT(differingShare(draw(glyphDefaults(), early), draw(glyphDefaults(), later)), 0.05);
     EXPECT_EQ(differingShare(draw(glyphDefaults(), early), draw(glyphDefaults(), early)), 0.0);
 
     DrawRun left;
-    left.cursorFrom = {0.15, 0.4};
-    left.cursorTo = {0.2, 0.45};
+    left.sweep.from = {0.15, 0.4};
+    left.sweep.to = {0.2, 0.45};
     DrawRun right;
-    right.cursorFrom = {0.8, 0.55};
-    right.cursorTo = {0.85, 0.6};
+    right.sweep.from = {0.8, 0.55};
+    right.sweep.to = {0.85, 0.6};
     EXPECT_GT(differingShare(draw(glyphDefaults(), left), draw(glyphDefaults(), right)), 0.03);
 }
 
@@ -482,11 +297,11 @@ TEST_F(GlyphThemeTest, ChangingTheItemChangesTheSwarm)
     letters.glyphItemSource = GlyphItemSource::letter;
     SettingsSnapshot emoji = glyphDefaults();
     emoji.glyphItemSource = GlyphItemSource::emoji;
-    const Image leaves = draw(glyphDefaults());
+    const Picture leaves = draw(glyphDefaults());
     for (const auto& [name, settings] : std::vector<std::pair<std::string, SettingsSnapshot>>{
              {"stars", stars}, {"letters", letters}, {"emoji", emoji}}) {
         SCOPED_TRACE(name);
-        const Image other = draw(settings);
+        const Picture other = draw(settings);
         keep(other, "glyphs_" + name);
         EXPECT_GT(differingShare(leaves, other), 0.03);
     }
@@ -519,7 +334,7 @@ TEST_F(GlyphThemeTest, EverySettingTheBlockSendsChangesThePicture)
         {"brightness", [](SettingsSnapshot& s) { s.lineBrightness = 0.6f; }},
         {"behaviour", [](SettingsSnapshot& s) { s.masterIntensity = 2.0f; }, 0.003},
     };
-    const Image base = draw(glyphDefaults());
+    const Picture base = draw(glyphDefaults());
     for (const SettingCase& c : cases) {
         SCOPED_TRACE(c.what);
         SettingsSnapshot settings = glyphDefaults();
@@ -569,9 +384,9 @@ TEST_F(GlyphThemeTest, PicturesToLookAt)
     kWidth = 640;
     kHeight = 360;
     DrawRun run;
-    run.frames = 24;
-    run.cursorFrom = {0.40, 0.42};
-    run.cursorTo = {0.52, 0.5};
+    run.sweep.frames = 24;
+    run.sweep.from = {0.40, 0.42};
+    run.sweep.to = {0.52, 0.5};
     const std::vector<std::pair<std::string, std::function<void(SettingsSnapshot&)>>> looks = {
         {"leaves", [](SettingsSnapshot&) {}},
         {"hearts", [](SettingsSnapshot& s) { s.glyphSFSymbol = QStringLiteral("heart.fill"); s.tint = {1.0f, 0.4f, 0.55f}; }},

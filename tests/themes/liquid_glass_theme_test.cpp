@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -26,6 +25,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/DisplayContext.h"
@@ -36,6 +36,8 @@
 #include "platform/gpu/GpuTestSupport.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
+#include "support/ThemeDrawTest.h"
+#include "support/ThemeTestSupport.h"
 #include "themes/LiquidGlassSymbolMask.h"
 #include "themes/LiquidGlassTheme.h"
 #include "themes/TextureUpload.h"
@@ -50,63 +52,11 @@ using namespace std::chrono_literals;
 // waiting for a writer, a sparse file read to its end) would never finish.
 constexpr auto kSettleTimeout = 20s;
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::array<float, 4>> rgba;
-
-    const std::array<float, 4>& at(int x, int y) const { return rgba[std::size_t(y) * width + x]; }
-};
-
-double differingShare(const Image& a, const Image& b)
-{
-    if (a.rgba.size() != b.rgba.size() || a.rgba.empty())
-        return 1.0;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); ++i) {
-        for (int c = 0; c < 4; ++c) {
-            if (std::fabs(a.rgba[i][c] - b.rgba[i][c]) > 2.0f / 255.0f) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    return double(differing) / double(a.rgba.size());
-}
-
-struct ImageStats {
-    double meanAlpha = 0.0;
-    double luminanceSpread = 0.0;
-    double meanLuminance = 0.0;
-    bool finite = true;
-};
-
-ImageStats statsOf(const Image& image)
-{
-    ImageStats stats;
-    double sumA = 0, sumL = 0, sumL2 = 0;
-    for (const auto& px : image.rgba) {
-        for (float v : px)
-            stats.finite = stats.finite && std::isfinite(v);
-        const double l = 0.2126 * px[0] + 0.7152 * px[1] + 0.0722 * px[2];
-        sumA += px[3];
-        sumL += l;
-        sumL2 += l * l;
-    }
-    const double n = double(std::max<std::size_t>(image.rgba.size(), 1));
-    stats.meanAlpha = sumA / n;
-    stats.meanLuminance = sumL / n;
-    stats.luminanceSpread = std::sqrt(std::max(sumL2 / n - stats.meanLuminance * stats.meanLuminance, 0.0));
-    return stats;
-}
-
-std::vector<std::uint8_t> textureBytes(const gpu::Texture& texture)
-{
-    std::vector<std::uint8_t> bytes(std::size_t(texture.width()) * texture.height() * 4);
-    texture.getBytes(bytes.data(), std::size_t(texture.width()) * 4,
-                     gpu::Region::make2D(0, 0, texture.width(), texture.height()), 0);
-    return bytes;
-}
+using testing::differingShare;
+using testing::keepPicture;
+using testing::Picture;
+using testing::statsOf;
+using testing::textureBytes;
 
 bool isTransparentPixel(const gpu::Texture& texture)
 {
@@ -114,11 +64,9 @@ bool isTransparentPixel(const gpu::Texture& texture)
            textureBytes(texture) == std::vector<std::uint8_t>{0, 0, 0, 0};
 }
 
+// What a drawing run does: its frames and cursor, and the target's format.
 struct DrawRun {
-    int frames = 5;
-    float startTime = 3.0f;
-    QPointF cursorFrom{0.45, 0.45};
-    QPointF cursorTo{0.55, 0.52};
+    testing::CursorSweep sweep{5, 3.0f, {0.45, 0.45}, {0.55, 0.52}};
     gpu::PixelFormat format = gpu::PixelFormat::bgra8Unorm;
 };
 
@@ -151,24 +99,14 @@ QImage wallpaper(int width, int height, QColor first = QColor(230, 120, 40))
 // the uniform fill (which reads its image size), the field passes, then its
 // pipeline with the block, the drawable size and the tint at fragment bytes 0,
 // 1, 2 and the image, field, force, window and symbol textures at 0 ... 4.
-class LiquidGlassThemeTest : public gpu::testing::GpuTest {
+class LiquidGlassThemeTest : public testing::ThemeDrawTest {
 protected:
-    std::uint32_t kWidth = 128;
-    std::uint32_t kHeight = 80;
+    LiquidGlassThemeTest() : ThemeDrawTest(128, 80) {}
 
     void SetUp() override
     {
-        GpuTest::SetUp();
-        shaders = device->makeDefaultLibrary();
-        fieldBuilder = std::make_unique<SharedFieldBuilder>(device, shaders);
+        ThemeDrawTest::SetUp();
         ASSERT_TRUE(files.isValid());
-    }
-
-    void TearDown() override
-    {
-        fieldBuilder.reset();
-        shaders.reset();
-        GpuTest::TearDown();
     }
 
     QString writePicture(const QString& name, const QImage& image)
@@ -178,142 +116,45 @@ protected:
         return path;
     }
 
-    DisplayContext display() const
+    Picture draw(LiquidGlassTheme& engine, const SettingsSnapshot& settings, const DrawRun& run = {})
     {
-        DisplayContext made;
-        made.id = 1;
-        made.frameGlobal = QRectF(0, 0, kWidth, kHeight);
-        made.visibleFrameGlobal = made.frameGlobal;
-        made.gridSize = {kWidth / 2, kHeight / 2};
-        return made;
-    }
-
-    Image draw(LiquidGlassTheme& engine, const SettingsSnapshot& settings, const DrawRun& run = {})
-    {
-        const DisplayContext shown = display();
-        auto made = fieldBuilder->makeResources(shown.gridSize);
-        EXPECT_TRUE(made.has_value());
-        if (!made)
-            return {};
-        SharedFieldResources resources = std::move(*made);
-        auto target = texture(run.format, kWidth, kHeight, gpu::TextureUsage::renderTarget | gpu::TextureUsage::shaderRead);
         UniformFill fill;
-        const auto shared = std::make_shared<const SettingsSnapshot>(settings);
-        const float dt = 1.0f / 60.0f;
-        const QPointF travel = run.cursorTo - run.cursorFrom;
-        const QVector2D velocity(float(travel.x() * kWidth / (std::max(run.frames - 1, 1) * dt)),
-                                 float(travel.y() * kHeight / (std::max(run.frames - 1, 1) * dt)));
-        for (int i = 0; i < run.frames; ++i) {
-            const double share = run.frames > 1 ? double(i) / (run.frames - 1) : 0.0;
-            const QPointF at = run.cursorFrom + travel * share;
-            FrameContext frame;
-            frame.dt = dt;
-            frame.time = run.startTime + float(i) * dt;
-            frame.cursor.filteredPosition = QVector2D(float(at.x() * kWidth), float(at.y() * kHeight));
-            frame.cursor.globalPosition = frame.cursor.filteredPosition;
-            frame.cursor.velocity = velocity;
-            frame.settings = shared;
-
-            engine.updateResources(settings);
-            if (i == 0)
-                engine.finishLoadingImage(kSettleTimeout);
-            ThemeImageMetrics metrics;
-            metrics.liquidGlassImageSize = {engine.imageSize()[0], engine.imageSize()[1]};
-            SimulationUniforms block = fill.fill(frame, shown, metrics);
-
-            auto commandBuffer = queue->makeCommandBuffer();
-            auto compute = commandBuffer->makeComputeCommandEncoder();
-            fieldBuilder->encodeFieldPasses(*compute, resources, block, nullptr, 0);
-            compute->endEncoding();
-            block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
-
-            gpu::RenderPassDescriptor pass;
-            pass.colorAttachment.texture = target;
-            pass.colorAttachment.loadAction = gpu::LoadAction::clear;
-            pass.colorAttachment.clearColor = {0, 0, 0, 0};
-            auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
-            encoder->setRenderPipelineState(engine.renderPipeline());
-            encoder->setFragmentTexture(engine.imageTexture(), 0);
-            encoder->setFragmentTexture(resources.currentField(), 1);
-            encoder->setFragmentTexture(resources.forceTexture, 2);
-            encoder->setFragmentTexture(resources.windowInfluenceTexture, 3);
-            encoder->setFragmentTexture(engine.symbolTexture(), 4);
-            encoder->setFragmentBytes(&block, sizeof block, 0);
-            const std::array<float, 2> size = {float(kWidth), float(kHeight)};
-            encoder->setFragmentBytes(size.data(), sizeof size, 1);
-            const std::array<float, 4> tint = {settings.tint.red, settings.tint.green, settings.tint.blue, 0.0f};
-            encoder->setFragmentBytes(tint.data(), sizeof tint, 2);
-            encoder->drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
-            encoder->endEncoding();
-            commandBuffer->commit();
-            commandBuffer->waitUntilCompleted();
-        }
-        return readBack(*target);
+        bool first = true;
+        return drawFrames(
+            settings, run.sweep, run.format,
+            [&](const FrameContext& frame, const DisplayContext& shown) {
+                engine.updateResources(settings);
+                if (std::exchange(first, false))
+                    engine.finishLoadingImage(kSettleTimeout);
+                ThemeImageMetrics metrics;
+                metrics.liquidGlassImageSize = {engine.imageSize()[0], engine.imageSize()[1]};
+                return fill.fill(frame, shown, metrics);
+            },
+            [&](gpu::RenderCommandEncoder& encoder, const SharedFieldResources& resources) {
+                encoder.setRenderPipelineState(engine.renderPipeline());
+                encoder.setFragmentTexture(engine.imageTexture(), 0);
+                encoder.setFragmentTexture(resources.currentField(), 1);
+                encoder.setFragmentTexture(resources.forceTexture, 2);
+                encoder.setFragmentTexture(resources.windowInfluenceTexture, 3);
+                encoder.setFragmentTexture(engine.symbolTexture(), 4);
+            });
     }
 
-    Image draw(const SettingsSnapshot& settings, const DrawRun& run = {})
+    Picture draw(const SettingsSnapshot& settings, const DrawRun& run = {})
     {
         LiquidGlassTheme engine(device, shaders, run.format);
         return draw(engine, settings, run);
     }
 
-    static Image readBack(const gpu::Texture& target)
-    {
-        Image image;
-        image.width = int(target.width());
-        image.height = int(target.height());
-        image.rgba.resize(std::size_t(image.width) * image.height);
-        if (target.pixelFormat() == gpu::PixelFormat::rgba32Float) {
-            target.getBytes(image.rgba.data(), std::size_t(image.width) * 16,
-                            gpu::Region::make2D(0, 0, target.width(), target.height()), 0);
-            return image;
-        }
-        const auto pixels = gpu::testing::readBgra(target);
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            image.rgba[i] = {pixels[i].r / 255.0f, pixels[i].g / 255.0f, pixels[i].b / 255.0f, pixels[i].a / 255.0f};
-        return image;
-    }
-
     // Writes the picture when HALCYONITE_THEME_IMAGES names a folder: a way
     // to look at what the tests draw.
-    static void keep(const Image& image, const std::string& name)
+    static void keep(const Picture& image, const std::string& name)
     {
-        const char* folder = std::getenv("HALCYONITE_THEME_IMAGES");
-        if (!folder || image.rgba.empty())
-            return;
-        QImage out(image.width, image.height, QImage::Format_RGB32);
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                const auto& px = image.at(x, y);
-                auto channel = [&](int c) { return std::clamp(int(std::lround(px[c] * px[3] * 255.0f)), 0, 255); };
-                out.setPixel(x, y, qRgb(channel(0), channel(1), channel(2)));
-            }
-        out.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+        keepPicture(image, "HALCYONITE_THEME_IMAGES", name, {.premultiplied = false, .grey = 0.0f});
     }
 
     QTemporaryDir files;
-    std::shared_ptr<gpu::Library> shaders;
-    std::unique_ptr<SharedFieldBuilder> fieldBuilder;
 };
-
-std::vector<gpu::ShaderSource> shippedShadersWithout(const std::string& function)
-{
-    auto files = gpu::Library::readFolder(":/shaders");
-    const QRegularExpression marker(
-        QStringLiteral("^(//@(vertex|fragment)\\s+)%1\\s*$").arg(QString::fromStdString(function)),
-        QRegularExpression::MultilineOption);
-    int renamed = 0;
-    for (auto& file : files) {
-        QString text = QString::fromStdString(file.text);
-        if (text.contains(marker)) {
-            text.replace(marker, QStringLiteral("\\1%1_withdrawn").arg(QString::fromStdString(function)));
-            file.text = text.toStdString();
-            ++renamed;
-        }
-    }
-    EXPECT_EQ(renamed, 1) << function;
-    return files;
-}
 
 TEST_F(LiquidGlassThemeTest, BuildsFromTheShippedShadersWithOneTransparentFallback)
 {
@@ -330,17 +171,9 @@ TEST_F(LiquidGlassThemeTest, BuildsFromTheShippedShadersWithOneTransparentFallba
 
 TEST_F(LiquidGlassThemeTest, AMissingFunctionFailsWithTheLiquidGlassError)
 {
-    for (const char* missing : {"liquid_glass_vertex", "liquid_glass_fragment"}) {
-        SCOPED_TRACE(missing);
-        auto library = device->makeLibrary(shippedShadersWithout(missing));
-        try {
-            LiquidGlassTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
-            ADD_FAILURE() << "no error thrown";
-        } catch (const ThemeEngineError& error) {
-            EXPECT_EQ(error.code(), -101);
-            EXPECT_EQ(error.description(), QStringLiteral("Missing liquid glass render shaders"));
-        }
-    }
+    testing::expectEngineFailsWithoutEach<LiquidGlassTheme>(
+        device, {"liquid_glass_vertex", "liquid_glass_fragment"}, -101,
+        QStringLiteral("Missing liquid glass render shaders"));
 }
 
 TEST_F(LiquidGlassThemeTest, AnImageIsReadAtItsPixelSizeAndAChangedPathReadsTheNewOne)
@@ -445,7 +278,7 @@ std::vector<RefusedPath> refusedPaths()
 
 TEST_F(LiquidGlassThemeTest, WhatIsNotAReadablePictureIsRefusedAtOnceAndTheGlassStillDraws)
 {
-    const Image glassAlone = draw(glassDefaults());
+    const Picture glassAlone = draw(glassDefaults());
     for (const RefusedPath& refused : refusedPaths()) {
         SCOPED_TRACE(refused.what);
         LiquidGlassTheme engine(device, shaders, gpu::PixelFormat::bgra8Unorm);
@@ -470,7 +303,7 @@ TEST_F(LiquidGlassThemeTest, WhatIsNotAReadablePictureIsRefusedAtOnceAndTheGlass
         EXPECT_EQ(engine.imageTexture(), blank);
 
         // The glass draws as it does without a picture.
-        const Image drawn = draw(engine, settings);
+        const Picture drawn = draw(engine, settings);
         EXPECT_EQ(differingShare(drawn, glassAlone), 0.0);
     }
 }
@@ -517,9 +350,9 @@ TEST_F(LiquidGlassThemeTest, DefaultSettingsDrawOpaqueVariedFiniteGlass)
         SettingsSnapshot settings = glassDefaults();
         if (withPicture)
             settings.liquidGlass.imagePath = writePicture("wall.png", wallpaper(200, 120));
-        const Image image = draw(settings);
+        const Picture image = draw(settings);
         keep(image, withPicture ? "liquid_glass_picture" : "liquid_glass_default");
-        const ImageStats stats = statsOf(image);
+        const testing::PictureStats stats = statsOf(image);
         EXPECT_GT(stats.meanAlpha, 0.99);
         EXPECT_GT(stats.luminanceSpread, 0.03);
 
@@ -535,15 +368,15 @@ TEST_F(LiquidGlassThemeTest, TheGlassMovesAndTheLensFollowsTheCursor)
     settings.liquidGlass.imagePath = writePicture("wall.png", wallpaper(200, 120));
     DrawRun early;
     DrawRun later;
-    later.startTime = early.startTime + 2.0f;
+    later.sweep.startTime = early.sweep.startTime + 2.0f;
     EXPECT_GT(differingShare(draw(settings, early), draw(settings, later)), 0.05);
 
     DrawRun left;
-    left.cursorFrom = {0.2, 0.4};
-    left.cursorTo = {0.22, 0.42};
+    left.sweep.from = {0.2, 0.4};
+    left.sweep.to = {0.22, 0.42};
     DrawRun right;
-    right.cursorFrom = {0.78, 0.55};
-    right.cursorTo = {0.8, 0.57};
+    right.sweep.from = {0.78, 0.55};
+    right.sweep.to = {0.8, 0.57};
     EXPECT_GT(differingShare(draw(settings, left), draw(settings, right)), 0.02);
 }
 
@@ -605,7 +438,7 @@ TEST_F(LiquidGlassThemeTest, EverySettingTheBlockSendsChangesThePicture)
     SettingsSnapshot base = glassDefaults();
     base.liquidGlass.imagePath = writePicture("wall.png", wallpaper(200, 100));
     base.liquidGlass.lensSize = 0.12f;
-    const Image baseImage = draw(base);
+    const Picture baseImage = draw(base);
     for (const SettingCase& c : cases) {
         SCOPED_TRACE(c.what);
         SettingsSnapshot settings = base;
@@ -689,9 +522,9 @@ TEST_F(LiquidGlassThemeTest, PicturesToLookAt)
     kWidth = 640;
     kHeight = 360;
     DrawRun run;
-    run.frames = 10;
-    run.cursorFrom = {0.36, 0.45};
-    run.cursorTo = {0.4, 0.5};
+    run.sweep.frames = 10;
+    run.sweep.from = {0.36, 0.45};
+    run.sweep.to = {0.4, 0.5};
     const QString picture = writePicture("landscape.png", landscape(1280, 720));
     const std::vector<std::pair<std::string, std::function<void(SettingsSnapshot&)>>> looks = {
         {"aurora", [](SettingsSnapshot&) {}},
@@ -730,10 +563,7 @@ TEST(PictureThemesThroughTheRenderer, TheRendererDrawsBothThemesAndSendsTheImage
         settings.tint = {0.6f, 0.85f, 0.4f};
         const auto pixels = harness.render(settings, 4);
         ASSERT_FALSE(pixels.empty());
-        std::size_t visible = 0;
-        for (const auto& px : pixels)
-            visible += px.a > 8 ? 1 : 0;
-        EXPECT_GT(double(visible) / double(pixels.size()), 0.05) << rawValue(theme);
+        EXPECT_GT(testing::visibleShare(pixels), 0.05) << rawValue(theme);
     }
 
     QTemporaryDir dir;

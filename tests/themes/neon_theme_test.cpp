@@ -5,10 +5,8 @@
 // drawn for real on llvmpipe through the renderer, glows where the letters
 // are and answers every setting the neon record sends.
 
-#include <QDir>
 #include <QFontInfo>
 #include <QImage>
-#include <QRegularExpression>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,6 +23,7 @@
 #include "platform/gpu/Gpu.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
+#include "support/ThemeTestSupport.h"
 #include "themes/NeonTheme.h"
 #include "themes/SignText.h"
 #include "themes/ThemeEngineError.h"
@@ -33,7 +32,10 @@ namespace halcyonite {
 namespace {
 
 using testing::Bgra;
+using testing::differingShare;
 using testing::RenderHarness;
+using testing::textureBytes;
+using testing::visibleShare;
 
 SettingsSnapshot neonSettings()
 {
@@ -42,55 +44,16 @@ SettingsSnapshot neonSettings()
     return settings;
 }
 
-QImage asImage(const std::vector<Bgra>& pixels, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Bgra& px = pixels[std::size_t(y) * width + x];
-            image.setPixel(x, y, qRgb(px.r, px.g, px.b)); // premultiplied: as it shows over black
-        }
-    return image;
-}
-
+// `frames` frames from `time`, 1/60 s apart, the cursor left alone.
 std::vector<Bgra> renderAt(RenderHarness& harness, const SettingsSnapshot& settings, float time, int frames = 1)
 {
-    auto windowBuffer = harness.device().makeBuffer(32);
+    std::vector<FrameContext> sequence;
     for (int i = 0; i < frames; ++i) {
         FrameContext frame = harness.frame(settings);
         frame.time = time + float(i) / 60.0f;
-        harness.renderer().render(harness.surface(), frame, windowBuffer, 0);
-        harness.renderer().commandQueue()->waitUntilIdle();
+        sequence.push_back(std::move(frame));
     }
-    return harness.readBack();
-}
-
-double visibleShare(const std::vector<Bgra>& pixels)
-{
-    const auto visible = std::count_if(pixels.begin(), pixels.end(), [](const Bgra& px) { return px.a > 8; });
-    return pixels.empty() ? 0.0 : double(visible) / double(pixels.size());
-}
-
-double differingShare(const std::vector<Bgra>& a, const std::vector<Bgra>& b)
-{
-    if (a.size() != b.size() || a.empty())
-        return 1.0;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        differing += (std::abs(a[i].r - b[i].r) > 3 || std::abs(a[i].g - b[i].g) > 3 || std::abs(a[i].b - b[i].b) > 3
-                      || std::abs(a[i].a - b[i].a) > 3)
-                         ? 1
-                         : 0;
-    }
-    return double(differing) / double(a.size());
-}
-
-std::vector<std::uint8_t> textureBytes(const gpu::Texture& texture)
-{
-    std::vector<std::uint8_t> bytes(std::size_t(texture.width()) * texture.height() * 4);
-    texture.getBytes(bytes.data(), std::size_t(texture.width()) * 4,
-                     gpu::Region::make2D(0, 0, texture.width(), texture.height()), 0);
-    return bytes;
+    return testing::renderFrames(harness, sequence);
 }
 
 // ---- The text -------------------------------------------------------------
@@ -377,51 +340,23 @@ TEST(NeonSettings, EverySettingChangesThePicture)
     }
 }
 
-// The shipped shader files with one function's marker renamed, so the
-// library lacks exactly that function and keeps everything else.
-std::vector<gpu::ShaderSource> shippedShadersWithout(const QString& function)
-{
-    auto files = gpu::Library::readFolder(":/shaders");
-    const QRegularExpression marker(QStringLiteral("^(//@(vertex|fragment)\\s+)%1\\s*$").arg(function),
-                                    QRegularExpression::MultilineOption);
-    for (auto& file : files) {
-        QString text = QString::fromStdString(file.text);
-        text.replace(marker, QStringLiteral("\\1%1_withdrawn").arg(function));
-        file.text = text.toStdString();
-    }
-    return files;
-}
-
 TEST(NeonEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
 {
     RenderHarness harness(8, 8); // a current context and the device
-    for (const char* missing : {"contour_vertex", "neon_fragment"}) {
-        SCOPED_TRACE(missing);
-        auto library = harness.device().makeLibrary(shippedShadersWithout(QString::fromUtf8(missing)));
-        auto device = harness.renderer().device();
-        try {
-            NeonTheme engine(device, library, gpu::PixelFormat::bgra8Unorm);
-            ADD_FAILURE() << "no error thrown";
-        } catch (const ThemeEngineError& error) {
-            EXPECT_EQ(error.code(), -95);
-            EXPECT_EQ(error.description(), QStringLiteral("Missing neon render shaders"));
-        }
-    }
+    testing::expectEngineFailsWithoutEach<NeonTheme>(harness.renderer().device(), {"contour_vertex", "neon_fragment"},
+                                                     -95, QStringLiteral("Missing neon render shaders"));
 }
 
 TEST(NeonScreenshot, DrawsTheDesktopPicture)
 {
-    const char* wanted = std::getenv("HALCYONITE_SCREENSHOTS");
-    if (!wanted || std::string(wanted) != "1")
+    if (!testing::screenshotsWanted())
         GTEST_SKIP() << "set HALCYONITE_SCREENSHOTS=1 to draw docs/screenshots/neon.png";
     RenderHarness harness(1280, 720);
     SettingsSnapshot settings = neonSettings();
     settings.tint = {1.0f, 0.25f, 0.62f};
     settings.neon.wireStyle = NeonWireStyle::dual;
     const auto pixels = renderAt(harness, settings, 3.0f, 3);
-    const QString folder = QStringLiteral(HALCYONITE_SOURCE_DIR "/docs/screenshots");
-    QDir().mkpath(folder);
-    asImage(pixels, 1280, 720).save(folder + "/neon.png");
+    testing::writeScreenshot(pixels, 1280, 720, "neon");
 }
 
 } // namespace

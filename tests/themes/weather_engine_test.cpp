@@ -16,6 +16,7 @@
 #include "engine/SharedFieldBuilder.h"
 #include "engine/SimulationUniforms.h"
 #include "platform/gpu/GpuTestSupport.h"
+#include "support/ThemeTestSupport.h"
 #include "themes/ThemeEngineError.h"
 #include "themes/WeatherTheme.h"
 
@@ -28,21 +29,7 @@ using gpu::DrawEvent;
 
 constexpr GridSize kGrid{40, 24};
 
-// The shader files compiled into the binary, with the function `name`
-// renamed so the library no longer has it.
-std::vector<gpu::ShaderSource> shadersWithout(const std::string& name)
-{
-    auto files = gpu::Library::readFolder(":/shaders");
-    const std::regex marker("(//@(compute|vertex|fragment) " + name + ")(?=[ \\r\\n])");
-    bool found = false;
-    for (auto& file : files) {
-        std::string renamed = std::regex_replace(file.text, marker, "$1_gone");
-        found = found || renamed != file.text;
-        file.text = std::move(renamed);
-    }
-    EXPECT_TRUE(found) << name << " is not in the shader files";
-    return files;
-}
+using testing::shippedShadersWithout;
 
 // What one call of encodeSimulation encoded, in order.
 struct Encoded {
@@ -137,7 +124,7 @@ TEST_F(WeatherEngineTest, MissingFunctionsFailWithTheirOwnCodeAndText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
-        auto library = device->makeLibrary(shadersWithout(c.missing));
+        auto library = device->makeLibrary(shippedShadersWithout(c.missing));
         try {
             WeatherTheme broken(device, library, gpu::PixelFormat::bgra8Unorm);
             ADD_FAILURE() << "no error thrown";
@@ -151,7 +138,7 @@ TEST_F(WeatherEngineTest, MissingFunctionsFailWithTheirOwnCodeAndText)
 TEST_F(WeatherEngineTest, KernelsAreBuiltBeforeTheRenderPipelines)
 {
     // Both a kernel and the composite are missing: the kernel is reported.
-    auto files = shadersWithout("weather_render_composite");
+    auto files = shippedShadersWithout("weather_render_composite");
     for (auto& file : files)
         file.text = std::regex_replace(file.text, std::regex("//@compute weather_update_Lightning_state "),
                                        "//@compute weather_update_lightning_gone ");

@@ -1,0 +1,51 @@
+#pragma once
+// Draws a full-screen theme the way the renderer does, but into a target of
+// the test's own (a float target where a NaN cannot hide, or an engine the
+// test built itself): for every frame the uniform block, the field passes on
+// the display's field resources, then one triangle over the target cleared
+// transparent, with the block at fragment bytes 0, the target's size in
+// pixels at 1 and the frame's tint at 2. Each frame is waited for.
+//
+//     ThemeDrawer drawer(queue, fieldBuilder);
+//     Picture picture = drawer.draw(resources, target, frames,
+//         [&](const FrameContext& frame) { return fill.fill(frame, display); },
+//         [&](gpu::RenderCommandEncoder& encoder) {
+//             encoder.setRenderPipelineState(engine.renderPipeline());
+//             encoder.setFragmentTexture(resources.currentField(), 0);
+//         });
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/FrameContext.h"
+#include "engine/SharedFieldBuilder.h"
+#include "engine/SimulationUniforms.h"
+#include "platform/gpu/Gpu.h"
+#include "support/ThemeTestSupport.h"
+
+namespace halcyonite::testing {
+
+class ThemeDrawer {
+public:
+    // The block of one frame.
+    using Fill = std::function<SimulationUniforms(const FrameContext& frame)>;
+    // Sets the theme's pipeline and its fragment textures.
+    using Bind = std::function<void(gpu::RenderCommandEncoder& encoder)>;
+
+    // `windowBuffer` is what the field passes read the windows from; none
+    // when null.
+    ThemeDrawer(std::shared_ptr<gpu::CommandQueue> queue, SharedFieldBuilder& fieldBuilder,
+                std::shared_ptr<gpu::Buffer> windowBuffer = nullptr);
+
+    // Draws `frames` and returns the target read back (readPicture).
+    Picture draw(SharedFieldResources& resources, const std::shared_ptr<gpu::Texture>& target,
+                 const std::vector<FrameContext>& frames, const Fill& fill, const Bind& bind);
+
+private:
+    std::shared_ptr<gpu::CommandQueue> m_queue;
+    SharedFieldBuilder& m_fieldBuilder;
+    std::shared_ptr<gpu::Buffer> m_windowBuffer;
+};
+
+} // namespace halcyonite::testing
