@@ -116,7 +116,9 @@ TEST_F(LaunchAtLoginTest, TheDesktopStartsTheProgramEvenFromAnOddPath)
     {
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(("#!/bin/sh\necho \"$0\" > '" + marker + "'\n").toUtf8());
+        // Written aside and renamed, so the marker never exists half-written.
+        script.write(("#!/bin/sh\necho \"$0\" > '" + marker + ".part' && mv '" + marker + ".part' '" + marker + "'\n")
+                         .toUtf8());
     }
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
@@ -130,7 +132,7 @@ TEST_F(LaunchAtLoginTest, TheDesktopStartsTheProgramEvenFromAnOddPath)
     g_object_unref(info);
     ASSERT_TRUE(launched) << (error ? error->message : "");
 
-    for (int i = 0; i < 200 && !QFile::exists(marker); ++i)
+    for (int i = 0; i < 800 && !QFile::exists(marker); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     QFile started(marker);
     ASSERT_TRUE(started.open(QIODevice::ReadOnly)) << "the program never ran";

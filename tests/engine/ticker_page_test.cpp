@@ -307,7 +307,8 @@ TEST_F(TickerPageTest, pausingHoldsTheBandsWhereTheyStandAndResumingGoesOnFromTh
     TickerParameters ticker;
     ticker.bands = {bandSaying("moving", 40.0f, true)};
     show(ticker);
-    view.spin(300);
+    view.settle();
+    ASSERT_TRUE(view.waitFor([&] { return sample(0)["x"].toDouble() < -1.0; }, 10000)) << "the band never moved";
 
     ticker.motionPaused = true;
     show(ticker);
