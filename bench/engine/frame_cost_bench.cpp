@@ -41,6 +41,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -239,6 +240,8 @@ struct Measured {
 // Prints as usual and keeps each run's per-frame times for the table.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    using ConsoleReporter::ConsoleReporter;
+
     std::map<std::string, Measured> runs;
 
     void ReportRuns(const std::vector<Run>& reports) override
@@ -318,7 +321,8 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMicrosecond);
     }
 
-    CollectingReporter reporter;
+    CollectingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                      : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printTable(reporter.runs, themes);
     benchmark::Shutdown();
