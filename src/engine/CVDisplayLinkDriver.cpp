@@ -7,8 +7,11 @@
 namespace halcyonite {
 
 CVDisplayLinkDriver::CVDisplayLinkDriver()
-    : queue_(queueLabel, platform::QueuePriority::userInteractive)
-    , timer_(std::make_unique<platform::RepeatingTimer>(tickInterval, leeway, [this] { handleTimerFire(); }, &queue_,
+    // The tick runs on the timer's own thread, which does nothing else: it
+    // is the driver's serial queue. Handing each tick on to another thread
+    // would wake two threads sixty times a second instead of one, also while
+    // the wallpaper is paused.
+    : timer_(std::make_unique<platform::RepeatingTimer>(tickInterval, leeway, [this] { handleTimerFire(); }, nullptr,
                                                         queueLabel))
 {
 }

@@ -1,15 +1,14 @@
 #pragma once
-// The engine's heartbeat: one 60 Hz tick on a serial queue of its own, for
+// The engine's heartbeat: one 60 Hz tick on a thread of its own, for
 // every display and the preview alike (it follows no display's refresh).
 //
 // Deadlines are absolute on the monotonic clock, so ticks do not drift, and a
-// late queue gets one tick for all it missed rather than a burst. The
+// late tick counts once for all it missed rather than as a burst. The
 // coordinator sets the callback, starts the driver, pauses it across sleep
 // (ticks keep firing and are dropped) and stops it at shutdown; a stopped
 // driver never starts again.
 
 #include "platform/RepeatingTimer.h"
-#include "platform/SerialQueue.h"
 
 #include <atomic>
 #include <chrono>
@@ -57,8 +56,7 @@ private:
     bool isStopped_ = false;
     std::atomic<std::uint64_t> firedTicks_{0};
     // Declared last: destroyed first, so a tick in flight still finds the
-    // fields above, and the queue drains before they go.
-    platform::SerialQueue queue_;
+    // fields above; the timer's thread is joined before they go.
     std::unique_ptr<platform::RepeatingTimer> timer_;
 };
 

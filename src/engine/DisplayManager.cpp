@@ -183,6 +183,10 @@ void DisplayManager::requestContextRefresh(bool force)
         refreshDisplayContexts(force);
         return;
     }
+    // Inside the interval the refresh would return at once; asked for every
+    // frame, it would wake the main thread every frame for nothing.
+    if (!force && uptimeSeconds() - lastContextRefresh_ < contextRefreshInterval)
+        return;
     {
         const std::lock_guard lock(surfacesLock_);
         if (contextRefreshQueued_)

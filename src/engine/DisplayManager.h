@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QPointF>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -152,7 +153,8 @@ private:
     platform::Workspace* workspace_;
     std::vector<Entry> entries_; // main thread only
     float gridScaleFactor_ = initialGridScaleFactor;
-    double lastContextRefresh_ = -1.0e300;
+    // Read by the render thread too, to ask for a refresh only when one is due.
+    std::atomic<double> lastContextRefresh_{-1.0e300};
     bool observing_ = false;
 
     mutable std::mutex surfacesLock_;

@@ -128,6 +128,13 @@ QSGNode* DrawableItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         return node;
     }
 
+    // Frames are GL textures. With no GL context current - Qt Quick drawing
+    // in software, as it does on the offscreen platform - they cannot be
+    // shown, and a GL call here would abort in the GL function loader.
+    if (!QOpenGLContext::currentContext()) {
+        frame->release();
+        return node;
+    }
     // The GPU of Qt Quick's context waits for the render thread's frame; this
     // thread does not.
     frame->waitOnCurrentContext();

@@ -310,6 +310,16 @@ void HalcyoniteCoordinator::waitForRenderQueue()
     renderThread_->sync([] {});
 }
 
+std::set<std::uint32_t> HalcyoniteCoordinator::fieldResourceDisplayIDs()
+{
+    std::set<std::uint32_t> ids;
+    renderThread_->sync([this, &ids] {
+        for (const auto& entry : renderThread_->renderer().sharedFieldBuilder().resourcesByDisplay)
+            ids.insert(entry.first);
+    });
+    return ids;
+}
+
 void HalcyoniteCoordinator::applyDisplayGridScale(float scale)
 {
     if (shutDown_)

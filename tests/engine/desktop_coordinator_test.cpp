@@ -6,6 +6,7 @@
 
 #include "engine/BackgroundDisplayWindow.h"
 #include "engine/DisplayManager.h"
+#include "platform/MemoryPressureSource.h"
 #include "platform/X11TestDesktop.h"
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/DrawableLayer.h"
@@ -251,4 +252,60 @@ TEST_F(DesktopCoordinator, ThePreviewDrawsOnEveryTickUnlessAsleep)
     engine.setPreviewLayer(nullptr);
     frames(3, 5);
     EXPECT_EQ(presented->load(), 8);
+}
+
+// Memory pressure sheds what the preview can rebuild: a warning drops its
+// layer (no more preview frames) and keeps its field, a critical event drops
+// the field as well. The desktop displays keep their fields either way, and a
+// preview attached again afterwards draws as before.
+TEST_F(DesktopCoordinator, MemoryPressureShedsThePreviewAndKeepsTheDesktops)
+{
+    store().setAutoPilotEnabled(true);
+    HalcyoniteCoordinator& engine = startEngine();
+    ASSERT_TRUE(framesUntil([&] { return !viewableDisplays().empty(); }));
+    ASSERT_NE(engine.memoryPressureSource(), nullptr);
+    const auto desktops = engine.displayManager().displayIDSnapshot();
+    ASSERT_FALSE(desktops.empty());
+    constexpr std::uint32_t preview = DisplayContext::previewDisplayID;
+    // A preview layer of the main window's, counting the frames it is given.
+    const auto attachPreview = [&engine] {
+        auto layer = engine.makePreviewLayer();
+        layer->setDrawableSize(100, 60);
+        auto presented = std::make_shared<std::atomic<int>>(0);
+        layer->setConsumer([presented](std::shared_ptr<gpu::PresentedDrawable>) { ++*presented; });
+        engine.setPreviewLayer(std::move(layer));
+        return presented;
+    };
+
+    struct Case {
+        const char* level;
+        platform::MemoryPressureEvent event;
+        bool previewFieldKept;
+    };
+    for (const Case& c : {Case{"warning", {.warning = true}, true}, Case{"critical", {.critical = true}, false}}) {
+        SCOPED_TRACE(c.level);
+        const auto presented = attachPreview();
+        frames(2, 5);
+        ASSERT_EQ(presented->load(), 2) << "the preview draws on every tick";
+        const auto before = engine.fieldResourceDisplayIDs();
+        ASSERT_TRUE(before.contains(preview));
+        for (const std::uint32_t id : desktops)
+            ASSERT_TRUE(before.contains(id)) << "display " << id;
+
+        engine.memoryPressureSource()->injectEvent(c.event);
+        engine.waitForRenderQueue();
+        frames(3, 5);
+        EXPECT_EQ(presented->load(), 2) << "the preview layer was let go";
+        const auto after = engine.fieldResourceDisplayIDs();
+        EXPECT_EQ(after.contains(preview), c.previewFieldKept);
+        for (const std::uint32_t id : desktops)
+            EXPECT_TRUE(after.contains(id)) << "display " << id << " lost its field";
+    }
+
+    // Shed is not gone for good: a new preview gets a field and draws.
+    const auto presented = attachPreview();
+    frames(2, 5);
+    EXPECT_EQ(presented->load(), 2);
+    EXPECT_TRUE(engine.fieldResourceDisplayIDs().contains(preview));
+    engine.setPreviewLayer(nullptr);
 }

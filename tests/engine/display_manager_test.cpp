@@ -250,6 +250,34 @@ TEST_F(DisplayManagerWindows, ContextRefreshesAreThrottledAndFoldedTogether)
     renderThread.join();
     halcyonite::testing::spin(50);
     EXPECT_EQ(counting->reads, reads + 1);
+
+    // Unforced requests inside the interval would find nothing to do: the
+    // frame loop asks every frame, and the main thread is not woken for them.
+    // Past the interval the next one refreshes again.
+    struct QueuedCalls : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::MetaCall ? 1 : 0;
+            return false;
+        }
+    } queued;
+    manager_->installEventFilter(&queued);
+    manager_->refreshDisplayContexts(true);
+    std::thread everyFrame([&] {
+        for (int i = 0; i < 5; ++i)
+            manager_->requestContextRefresh(false);
+    });
+    everyFrame.join();
+    halcyonite::testing::spin(50);
+    EXPECT_EQ(queued.count, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::thread later([&] { manager_->requestContextRefresh(false); });
+    later.join();
+    halcyonite::testing::spin(50);
+    EXPECT_EQ(queued.count, 1);
+    EXPECT_EQ(counting->reads, reads + 3) << "the forced refresh and the one past the interval";
+    manager_->removeEventFilter(&queued);
 }
 
 TEST_F(DisplayManagerWindows, OriginsAreInTheCursorsSpace)

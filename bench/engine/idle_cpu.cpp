@@ -1,0 +1,360 @@
+// What the wallpaper costs while the user works: the CPU share (all threads,
+// from /proc/<pid>/stat) of a running process over 10 s, in three states:
+//
+//   running  the wallpaper drawn as usual (main window closed, cursor still)
+//   covered  every screen covered by a window of the frontmost application
+//   paused   the wallpaper switched off (the settings' enabled flag)
+//
+// The first two are measured on the application binary itself, started as a
+// user meets it (fresh home, its own settings file). The application takes no
+// command from outside to pause, so "paused" is measured on a stand-in: this
+// same binary run with --engine, which builds the settings store and the
+// engine's coordinator as the application does (same frame timer, frame loop,
+// render thread and desktop windows, no main window or tray) and switches the
+// enabled flag through the store when told "pause" on its standard input. The
+// stand-in is measured running and covered too, so its figures line up with
+// the application's.
+//
+// There is no window manager: covering windows are made here, one per X
+// screen, and the root properties a window manager publishes
+// (_NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW, each window's _NET_WM_PID)
+// are set by hand, naming this process as the frontmost application.
+//
+// Run under an X server, e.g.:  bash bench/engine/idle_cpu.sh
+// It is a measurement, never a test: nothing here passes or fails.
+
+#include "app/SettingsFilePeer.h"
+#include "app/XServerPeer.h"
+#include "engine/HalcyoniteCoordinator.h"
+#include "platform/UserDefaults.h"
+#include "platform/X11TestDesktop.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace halcyonite;
+using Seconds = std::chrono::duration<double>;
+
+constexpr auto kMeasured = std::chrono::seconds(10);
+// Past the performance plan's 8 s warm-up after start.
+constexpr auto kSettle = std::chrono::seconds(10);
+// The frame loop reads the window list every 0.07 ... 0.12 s; the windows
+// then go on the main thread.
+constexpr auto kCoverSettle = std::chrono::seconds(2);
+
+// --- The stand-in -----------------------------------------------------------
+
+int runEngineStandIn(int argc, char** argv)
+{
+    HalcyoniteCoordinator::prepareApplication();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Halcyonite");
+    QApplication::setOrganizationName("Halcyonite");
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    SettingsStore store(defaults);
+    auto made = HalcyoniteCoordinator::create(store);
+    if (!made.coordinator) {
+        std::cerr << "no engine: " << (made.error ? made.error->what() : "unknown") << std::endl;
+        return 1;
+    }
+    made.coordinator->start();
+
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&commands, &QSocketNotifier::activated, &app, [&] {
+        std::string line;
+        if (!std::getline(std::cin, line)) {
+            QApplication::quit();
+            return;
+        }
+        if (line == "pause")
+            store.setIsEnabled(false);
+        else if (line == "resume")
+            store.setIsEnabled(true);
+        std::cout << line << " done" << std::endl;
+    });
+    std::cout << "ready" << std::endl;
+    const int status = QApplication::exec();
+    made.coordinator->shutdown();
+    return status;
+}
+
+// --- Measuring --------------------------------------------------------------
+
+// CPU seconds of every thread of a process so far.
+std::optional<double> processCpuSeconds(qint64 pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name (field 2) may hold spaces; the fields after it do not.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14)
+            utime = std::stoull(field);
+        if (number == 15)
+            stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Share of one core, in percent, over `span`.
+std::optional<double> cpuShare(qint64 pid, std::chrono::seconds span)
+{
+    const auto before = processCpuSeconds(pid);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(span);
+    const auto after = processCpuSeconds(pid);
+    const double wall = Seconds(std::chrono::steady_clock::now() - start).count();
+    if (!before || !after)
+        return std::nullopt;
+    return 100.0 * (*after - *before) / wall;
+}
+
+// --- The X server, seen from outside ----------------------------------------
+
+using test::XServer;
+
+int shownDesktopWindows(XServer& x)
+{
+    int count = 0;
+    for (const int onScreen : x.desktopWindowsPerScreen())
+        count += onScreen;
+    return count;
+}
+
+// Closes the application's main window as a window manager's close button does.
+bool closeMainWindow(XServer& x)
+{
+    for (const xcb_window_t w : x.windowsNamed("Halcyonite")) {
+        if (x.isViewable(w)) {
+            x.askToClose(w);
+            return true;
+        }
+    }
+    return false;
+}
+
+// One window of this process over each whole screen, this process the
+// frontmost application, as a window manager would publish it.
+class CoveringWindows {
+public:
+    explicit CoveringWindows(XServer& x)
+    {
+        const auto sizes = x.rootSizes();
+        for (int screen = 0; screen < static_cast<int>(sizes.size()); ++screen) {
+            auto desktop = halcyonite::testing::X11TestDesktop::open(screen);
+            if (!desktop)
+                continue;
+            const auto [width, height] = sizes[static_cast<std::size_t>(screen)];
+            const xcb_window_t w = desktop->createWindow(QRect(0, 0, width, height), static_cast<std::uint32_t>(getpid()));
+            desktop->publish({w}, w);
+            desktops_.push_back(std::move(desktop));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<halcyonite::testing::X11TestDesktop>> desktops_;
+};
+
+// --- The processes measured -------------------------------------------------
+
+class Measured {
+public:
+    // The application binary, or this binary as the engine stand-in.
+    Measured(const QString& program, const QStringList& arguments, const QJsonObject& settings)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home_.path());
+        env.insert("XDG_CONFIG_HOME", home_.path() + "/config");
+        env.insert("XDG_DATA_HOME", home_.path() + "/data");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        QDir().mkpath(home_.path() + "/config/Halcyonite");
+        test::writeSettingsFile(home_.path() + "/config/Halcyonite/settings.plist", settings);
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(program, arguments);
+        process_.waitForStarted(10000);
+    }
+    ~Measured()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+        if (!process_.waitForFinished(20000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    Measured(const Measured&) = delete;
+    Measured& operator=(const Measured&) = delete;
+
+    qint64 pid() const { return process_.processId(); }
+    bool running() const { return process_.state() == QProcess::Running; }
+
+    // A command to the stand-in, answered once it has been carried out.
+    bool tell(const std::string& command)
+    {
+        process_.write((command + "\n").c_str());
+        return waitForLine(command + " done");
+    }
+
+    bool waitForLine(const std::string& line, int milliseconds = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds && running()) {
+            process_.waitForReadyRead(100);
+            output_ += process_.readAllStandardOutput().toStdString();
+            if (output_.find(line) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QTemporaryDir home_;
+    QProcess process_;
+    std::string output_;
+};
+
+bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+struct Row {
+    std::string what;
+    std::string state;
+    std::optional<double> percent;
+    int shownWindows = 0;
+};
+
+void printRows(const std::vector<Row>& rows)
+{
+    std::printf("\nCPU over %lld s, all threads, percent of one core:\n",
+                static_cast<long long>(kMeasured.count()));
+    std::printf("%-34s %-10s %10s %16s\n", "process", "state", "CPU %", "desktop windows");
+    for (const Row& row : rows) {
+        if (row.percent)
+            std::printf("%-34s %-10s %10.2f %16d\n", row.what.c_str(), row.state.c_str(), *row.percent,
+                        row.shownWindows);
+        else
+            std::printf("%-34s %-10s %10s %16d\n", row.what.c_str(), row.state.c_str(), "n/a", row.shownWindows);
+    }
+}
+
+Row measureNow(XServer& x, const Measured& process, const std::string& what, const std::string& state)
+{
+    Row row{what, state, cpuShare(process.pid(), kMeasured), 0};
+    row.shownWindows = shownDesktopWindows(x);
+    std::fprintf(stderr, "measured %s, %s\n", what.c_str(), state.c_str());
+    return row;
+}
+
+int runMeasurements(const char* self)
+{
+    XServer x;
+    if (!x) {
+        std::fprintf(stderr, "idle_cpu needs an X server (DISPLAY)\n");
+        return 1;
+    }
+    // The server resets when its last client leaves; keep one for the run.
+    const auto keepServerUp = halcyonite::testing::X11TestDesktop::keepServerUp();
+    const int screens = static_cast<int>(x.desktopWindowsPerScreen().size());
+    const QString app = QStringLiteral(HALCYONITE_BINARY_DIR "/src/app/halcyonite");
+    const QJsonObject quiet{{"launch_at_login_enabled", false}};
+    const auto desktopsUp = [&] { return shownDesktopWindows(x) >= screens; };
+    std::vector<Row> rows;
+
+    for (const char* theme : {"contour", "smoke"}) {
+        QJsonObject settings = quiet;
+        settings.insert("selected_theme_raw_value", theme);
+        Measured application(app, {}, settings);
+        const std::string what = std::string("application (") + theme + ")";
+        if (!waitFor(desktopsUp, std::chrono::seconds(60))) {
+            std::fprintf(stderr, "the application's desktop windows did not come up\n");
+            return 1;
+        }
+        waitFor([&] { return closeMainWindow(x); }, std::chrono::seconds(20));
+        std::this_thread::sleep_for(kSettle);
+        rows.push_back(measureNow(x, application, what, "running"));
+        {
+            CoveringWindows cover(x);
+            std::this_thread::sleep_for(kCoverSettle);
+            rows.push_back(measureNow(x, application, what, "covered"));
+        }
+        rows.push_back({what, "paused", std::nullopt, 0});
+    }
+
+    Measured standIn(QString::fromLocal8Bit(self), {QStringLiteral("--engine")}, quiet);
+    const std::string what = "engine stand-in (contour)";
+    if (!standIn.waitForLine("ready") || !waitFor(desktopsUp, std::chrono::seconds(60))) {
+        std::fprintf(stderr, "the stand-in's desktop windows did not come up\n");
+        return 1;
+    }
+    std::this_thread::sleep_for(kSettle);
+    rows.push_back(measureNow(x, standIn, what, "running"));
+    {
+        CoveringWindows cover(x);
+        std::this_thread::sleep_for(kCoverSettle);
+        rows.push_back(measureNow(x, standIn, what, "covered"));
+    }
+    std::this_thread::sleep_for(kCoverSettle);
+    standIn.tell("pause");
+    std::this_thread::sleep_for(kCoverSettle);
+    rows.push_back(measureNow(x, standIn, what, "paused"));
+
+    printRows(rows);
+    std::printf("n/a: the application takes no pause command from outside; the stand-in pauses through the "
+                "settings store as the menu does.\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--engine")
+        return runEngineStandIn(argc, argv);
+    QCoreApplication app(argc, argv);
+    return runMeasurements(argv[0]);
+}

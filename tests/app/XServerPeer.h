@@ -1,0 +1,142 @@
+#pragma once
+// The X server as another program sees it: windows by title, whether they
+// are mapped, their sizes and atoms, the desktop windows on each screen, and
+// the close request a window manager sends. For tests and benchmarks that
+// start the application and look at it from outside.
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace halcyonite::test {
+
+struct XcbDisconnect {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+struct Free {
+    void operator()(void* p) const { std::free(p); }
+};
+
+class XServer {
+public:
+    XServer() : connection_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(connection_.get()))
+            connection_.reset();
+    }
+    explicit operator bool() const { return connection_ != nullptr; }
+
+    xcb_atom_t atom(const char* name)
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, Free> reply(xcb_intern_atom_reply(
+            c(), xcb_intern_atom(c(), 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+        return reply ? reply->atom : 0;
+    }
+
+    // Every window below the roots whose WM_NAME is `name`.
+    std::vector<xcb_window_t> windowsNamed(const std::string& name)
+    {
+        std::vector<xcb_window_t> found;
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it))
+            collect(it.data->root, name, found);
+        return found;
+    }
+
+    bool isViewable(xcb_window_t window)
+    {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, Free> reply(
+            xcb_get_window_attributes_reply(c(), xcb_get_window_attributes(c(), window), nullptr));
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    std::pair<int, int> size(xcb_window_t window)
+    {
+        std::unique_ptr<xcb_get_geometry_reply_t, Free> reply(
+            xcb_get_geometry_reply(c(), xcb_get_geometry(c(), window), nullptr));
+        return reply ? std::pair<int, int>{reply->width, reply->height} : std::pair<int, int>{0, 0};
+    }
+
+    std::vector<xcb_atom_t> atoms(xcb_window_t window, const char* property)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, Free> reply(xcb_get_property_reply(
+            c(), xcb_get_property(c(), 0, window, atom(property), XCB_ATOM_ATOM, 0, 64), nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
+    // On each screen, how many mapped windows say they are the desktop.
+    std::vector<int> desktopWindowsPerScreen()
+    {
+        std::vector<int> counts;
+        const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it)) {
+            int count = 0;
+            std::unique_ptr<xcb_query_tree_reply_t, Free> tree(
+                xcb_query_tree_reply(c(), xcb_query_tree(c(), it.data->root), nullptr));
+            const xcb_window_t* children = tree ? xcb_query_tree_children(tree.get()) : nullptr;
+            for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()); ++i) {
+                const auto types = atoms(children[i], "_NET_WM_WINDOW_TYPE");
+                if (isViewable(children[i]) && std::find(types.begin(), types.end(), desktopType) != types.end())
+                    ++count;
+            }
+            counts.push_back(count);
+        }
+        return counts;
+    }
+
+    // Each X screen's size in pixels, screen 0 first.
+    std::vector<std::pair<int, int>> rootSizes()
+    {
+        std::vector<std::pair<int, int>> sizes;
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it))
+            sizes.emplace_back(it.data->width_in_pixels, it.data->height_in_pixels);
+        return sizes;
+    }
+
+    // What a window manager sends when the user clicks the close button.
+    void askToClose(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(c());
+    }
+
+private:
+    xcb_connection_t* c() const { return connection_.get(); }
+
+    void collect(xcb_window_t window, const std::string& name, std::vector<xcb_window_t>& found)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, Free> title(xcb_get_property_reply(
+            c(), xcb_get_property(c(), 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+        if (title && std::string(static_cast<const char*>(xcb_get_property_value(title.get())),
+                                 static_cast<std::size_t>(xcb_get_property_value_length(title.get())))
+                         == name)
+            found.push_back(window);
+        std::unique_ptr<xcb_query_tree_reply_t, Free> tree(
+            xcb_query_tree_reply(c(), xcb_query_tree(c(), window), nullptr));
+        if (!tree)
+            return;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
+            collect(children[i], name, found);
+    }
+
+    std::unique_ptr<xcb_connection_t, XcbDisconnect> connection_;
+};
+
+} // namespace halcyonite::test
