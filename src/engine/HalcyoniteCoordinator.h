@@ -125,9 +125,6 @@ public:
     // Returns once every task already queued on the render thread has run
     // (tests; a frame in flight included).
     void waitForRenderQueue();
-    // The memory-pressure source start() installed (null before start and
-    // after shutdown); tests deliver events through it.
-    platform::MemoryPressureSource* memoryPressureSource() { return memoryPressureSource_.get(); }
     // The displays the shared field holds resources for, the preview's
     // (DisplayContext::previewDisplayID) among them while it has some.
     std::set<std::uint32_t> fieldResourceDisplayIDs();
