@@ -49,10 +49,6 @@ DisplayManager::DisplayManager(LayerFactory makeLayer, std::shared_ptr<platform:
       video_(std::make_unique<VideoBackground>(
           [frames = videoFrames_.get()] { return std::make_unique<MediaVideoPlayer>(*frames); }))
 {
-    overlayHooks_.ticker = [this](const DisplayOverlayStates& states) {
-        for (Entry& entry : entries_)
-            DesktopTickerOverlay::sync(*entry.window, states);
-    };
 }
 
 DisplayManager::~DisplayManager() = default;
@@ -382,6 +378,8 @@ void DisplayManager::syncTickerOverlays(FluidTheme theme, const TickerParameters
     overlayStates_.ticker = ticker;
     overlayStates_.isEnabled = isEnabled;
     overlayStates_.reduceMotionEnabled = reduceMotionEnabled;
+    for (Entry& entry : entries_)
+        DesktopTickerOverlay::sync(*entry.window, overlayStates_);
     if (overlayHooks_.ticker)
         overlayHooks_.ticker(overlayStates_);
 }

@@ -61,9 +61,11 @@ public:
 
     using SurfaceTable = DisplaySurfaceTable;
 
-    // What the video, ticker and garden overlays install to show a state on
-    // every window; each is called on the main thread after the state is
-    // recorded, and again after every rebuild. None: nothing is shown.
+    // Called on the main thread with every video, ticker and garden state
+    // once it is recorded (and the video and ticker are shown on every
+    // window), and again after every rebuild. The garden overlay, whose pages
+    // come from the settings controls above the engine, shows itself through
+    // its hook. None: nothing more happens.
     struct OverlayHooks {
         std::function<void(const DisplayOverlayStates&)> video;
         std::function<void(const DisplayOverlayStates&)> ticker;
@@ -127,8 +129,6 @@ public:
                             bool reduceMotionEnabled);
     void syncGardenOverlays(FluidTheme theme, const GardenParameters& garden, bool isEnabled);
     const DisplayOverlayStates& overlayStates() const { return overlayStates_; }
-    void setOverlayHooks(OverlayHooks hooks) { overlayHooks_ = std::move(hooks); }
-    // The ticker's is installed from the start; others set theirs here.
     OverlayHooks& overlayHooks() { return overlayHooks_; }
     const VideoBackground& videoBackground() const { return *video_; }
     VideoFrameFeed& videoFrames() const { return *videoFrames_; }

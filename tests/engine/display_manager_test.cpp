@@ -301,12 +301,11 @@ TEST_F(DisplayManagerWindows, OverlayStatesComeBackAfterEveryRebuild)
     int videoApplies = 0;
     int gardenApplies = 0;
     DisplayOverlayStates seen;
-    manager_->setOverlayHooks({[&](const DisplayOverlayStates& s) {
-                                   ++videoApplies;
-                                   seen = s;
-                               },
-                               {},
-                               [&](const DisplayOverlayStates&) { ++gardenApplies; }});
+    manager_->overlayHooks().video = [&](const DisplayOverlayStates& s) {
+        ++videoApplies;
+        seen = s;
+    };
+    manager_->overlayHooks().garden = [&](const DisplayOverlayStates&) { ++gardenApplies; };
     VideoBackgroundParameters video;
     video.filePath = QStringLiteral("/tmp/clip.mp4");
     manager_->applyVideoSettings(FluidTheme::video, video, true);
