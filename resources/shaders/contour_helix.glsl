@@ -5,7 +5,7 @@
 // before it; the block then carries that instance's shape (radius, pitch,
 // strand thickness, twist speed, phase, depth shading, wobble, rotation,
 // strand colour) and its place in helixSpare2.xy: -1.2 ... 1.2 across the
-// screen, (0, 0) at the centre and y growing downwards. helixSpare0 is the
+// screen, (0, 0) at the centre and y growing downwards. helixCameraDistance is the
 // camera distance the helices share. Everything outside one helix and its
 // soft halo is left transparent, so instances layer cleanly.
 //
@@ -96,7 +96,7 @@ void main()
     float depthShading = setting(uniforms.helixDepthShading, 0.0, 10.0, 1.2);
     float wobble = setting(uniforms.helixWobble, -2.0, 2.0, 0.03);
     float rotation = setting(uniforms.helixRotation, -1000.0, 1000.0, 1.0);
-    float cameraDistance = setting(uniforms.helixSpare0, 0.0, 20.0, 0.5);
+    float cameraDistance = setting(uniforms.helixCameraDistance, 0.0, 20.0, 0.5);
     vec2 place = vec2(setting(uniforms.helixSpare2.x, -1.2, 1.2, 0.0), setting(uniforms.helixSpare2.y, -1.2, 1.2, 0.0));
     vec3 strandColor = settingColor(uniforms.helixStrandColor.rgb, vec3(0.38, 0.84, 0.98));
     vec3 tintColor = tint();

@@ -191,7 +191,7 @@ layout(std140, binding = HL_BUFFER(SIMULATION_UNIFORMS_INDEX)) uniform Simulatio
     float helixRadius;
     float helixPitch;
     float helixStrandThickness;
-    float helixSpare0;  // the camera distance
+    float helixCameraDistance;  // the camera distance
     float helixSpare1;
     float helixTwistSpeed;
     float helixPhaseOffset;

@@ -46,7 +46,6 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent)
     settingsStore_ = std::make_unique<SettingsStore>(defaults_, std::move(dependencies.settingsServices));
     sceneLibraryStore_ = std::make_unique<SceneLibraryStore>(std::move(dependencies.sceneLibrary));
     updater_ = std::make_unique<AppUpdater>();
-    isRunningUnderXCTest_ = qEnvironmentVariableIsSet(testConfigurationVariable);
     // The main window's preview finds the engine through the delegate.
     CurrentCoordinator::setProvider([this] { return coordinator_ ? coordinator_->coordinator() : nullptr; });
 }
@@ -91,9 +90,9 @@ void AppDelegate::finishLaunching()
     system_->registerBundledFonts();
     // Saved application state: the toolkit writes none, so none is removed.
 
-    const auto wanted = settingsStore_->showDockIcon() ? ActivationPolicy::regular : ActivationPolicy::accessory;
-    if (system_->activationPolicy() != wanted)
-        system_->setActivationPolicy(wanted);
+    const bool wanted = settingsStore_->showDockIcon();
+    if (system_->showsInTaskbar() != wanted)
+        system_->setShowsInTaskbar(wanted);
     system_->applyDockIconStyle(settingsStore_->dockIconStyle());
     subscribeToSettings();
     system_->syncLaunchAtLogin(settingsStore_->launchAtLogin());
@@ -217,9 +216,8 @@ void AppDelegate::applyAppearance(UIAppearanceMode mode)
 void AppDelegate::applyDockIconVisibility(bool visible)
 {
     log::info("Dock icon visibility changed: " + visibilityText(visible));
-    const auto wanted = visible ? ActivationPolicy::regular : ActivationPolicy::accessory;
-    if (system_->activationPolicy() != wanted)
-        system_->setActivationPolicy(wanted);
+    if (system_->showsInTaskbar() != visible)
+        system_->setShowsInTaskbar(visible);
 }
 
 void AppDelegate::requestHideMenuBarIcon()

@@ -63,9 +63,6 @@ public:
 
     static constexpr double stateFlushMinimumInterval = 0.25; // s
     static constexpr std::chrono::milliseconds mainWindowDelay{100};
-    // Set by test harnesses of the other platform's tooling; the tray icon
-    // then never shows.
-    static constexpr const char* testConfigurationVariable = "XCTestConfigurationFilePath";
 
     AppDelegate();
     explicit AppDelegate(Dependencies dependencies, QObject* parent = nullptr);
@@ -81,7 +78,6 @@ public:
     // be made.
     WallpaperEngine* coordinator() const { return coordinator_.get(); }
     QWindow* primaryWindow() const { return primaryWindow_; }
-    bool isRunningUnderXCTest() const { return isRunningUnderXCTest_; }
 
     // --- The application's life, called by the application object ---
     void applicationWillFinishLaunching();
@@ -144,7 +140,6 @@ private:
     std::vector<QMetaObject::Connection> lifecycleObservers_;
     std::vector<QMetaObject::Connection> cancellables_;
     double lastStateFlushUptime_ = 0.0;
-    bool isRunningUnderXCTest_ = false;
     bool hasTerminated_ = false;
 };
 

@@ -2,9 +2,9 @@
 
 #include "app/AppUpdater.h"
 #include "app/MainWindow.h"
-#include "app/MenuBarContent.h"
-#include "app/MenuBarExtra.h"
-#include "app/MenuBarIconBinding.h"
+#include "app/TrayMenu.h"
+#include "app/TrayIcon.h"
+#include "app/TrayIconVisibility.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -17,26 +17,25 @@ HalcyoniteApp::HalcyoniteApp(AppDelegateDependencies dependencies, QObject* pare
     : QObject(parent), appDelegate_(std::make_unique<AppDelegate>(std::move(dependencies)))
 {
     AppDelegate& delegate = *appDelegate_;
-    showMenuBarIcon_ = std::make_unique<MenuBarIconBinding>(delegate.userDefaults(), delegate.settingsStore(),
-                                                            delegate.isRunningUnderXCTest());
+    showMenuBarIcon_ = std::make_unique<TrayIconVisibility>(delegate.userDefaults(), delegate.settingsStore());
 
     // The main window: made now, shown by the delegate shortly after launch.
     // Its content (the settings views) is loaded into it by the main window's
     // own module.
     mainWindow_ = std::make_unique<MainWindow>();
 
-    MenuBarContent menu(
+    TrayMenu menu(
         delegate.settingsStore(),
         [&delegate] { delegate.showMainWindow(true); },                // Open Halcyonite
         [&delegate] { delegate.requestHideMenuBarIcon(); },            // Hide Menu Bar Icon
         [&delegate] { delegate.updater().checkForUpdatesManually(); }, // Check for Updates…
         [&delegate] { delegate.showAboutPanel(); },                    // About Halcyonite
         [] { QCoreApplication::quit(); });                             // Quit Halcyonite
-    menuBarExtra_ = std::make_unique<MenuBarExtra>(*showMenuBarIcon_, std::move(menu));
+    trayIcon_ = std::make_unique<TrayIcon>(*showMenuBarIcon_, std::move(menu));
     // Queued: a menu entry's own action may change these while its menu is
     // being used.
     for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::pauseResumeShortcutChanged})
-        connect(&delegate.settingsStore(), changed, menuBarExtra_.get(), &MenuBarExtra::rebuildMenu,
+        connect(&delegate.settingsStore(), changed, trayIcon_.get(), &TrayIcon::rebuildMenu,
                 Qt::QueuedConnection);
 
     delegate.applicationWillFinishLaunching();
@@ -52,7 +51,7 @@ HalcyoniteApp::~HalcyoniteApp()
     // Quit normally ends the run first; a run left any other way still
     // shuts the engine down before the windows and stores go.
     appDelegate_->applicationWillTerminate();
-    menuBarExtra_.reset();
+    trayIcon_.reset();
     mainWindow_.reset();
 }
 

@@ -20,8 +20,8 @@
 namespace halcyonite {
 
 class MainWindow;
-class MenuBarExtra;
-class MenuBarIconBinding;
+class TrayIcon;
+class TrayIconVisibility;
 
 class HalcyoniteApp : public QObject {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     ~HalcyoniteApp() override;
 
     AppDelegate& appDelegate() { return *appDelegate_; }
-    MenuBarIconBinding& showMenuBarIcon() { return *showMenuBarIcon_; }
+    TrayIconVisibility& showMenuBarIcon() { return *showMenuBarIcon_; }
     MainWindow& mainWindow() { return *mainWindow_; }
 
     // For a saved scene's preview: the engine's still, or none without an
@@ -42,9 +42,9 @@ public:
 
 private:
     std::unique_ptr<AppDelegate> appDelegate_;
-    std::unique_ptr<MenuBarIconBinding> showMenuBarIcon_;
+    std::unique_ptr<TrayIconVisibility> showMenuBarIcon_;
     std::unique_ptr<MainWindow> mainWindow_;
-    std::unique_ptr<MenuBarExtra> menuBarExtra_;
+    std::unique_ptr<TrayIcon> trayIcon_;
 };
 
 } // namespace halcyonite

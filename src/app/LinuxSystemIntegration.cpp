@@ -16,12 +16,12 @@ void LinuxSystemIntegration::registerBundledFonts()
         QFontDatabase::addApplicationFont(bundledFont);
 }
 
-void LinuxSystemIntegration::setActivationPolicy(ActivationPolicy policy)
+void LinuxSystemIntegration::setShowsInTaskbar(bool shown)
 {
-    policy_ = policy;
+    showsInTaskbar_ = shown;
     for (QWindow* window : QGuiApplication::topLevelWindows())
         if (auto* mainWindow = qobject_cast<MainWindow*>(window))
-            mainWindow->setShowsInTaskbar(policy == ActivationPolicy::regular);
+            mainWindow->setShowsInTaskbar(shown);
 }
 
 void LinuxSystemIntegration::applyDockIconStyle(AppDockIconStyle style)

@@ -1,7 +1,7 @@
 #pragma once
 // The application delegate's effects on a Linux desktop session:
 //   typeface        the font shipped in the resources, for this process
-//   activation      the main window's taskbar button (EWMH skip-taskbar)
+//   taskbar         the main window's taskbar button (EWMH skip-taskbar)
 //   icon style      the window icon from the style's artwork
 //   launch at login an XDG autostart entry
 
@@ -14,14 +14,14 @@ public:
     static constexpr const char* bundledFont = ":/fonts/GoudyBookletter1911-Regular.ttf";
 
     void registerBundledFonts() override;
-    ActivationPolicy activationPolicy() const override { return policy_; }
-    void setActivationPolicy(ActivationPolicy policy) override;
+    bool showsInTaskbar() const override { return showsInTaskbar_; }
+    void setShowsInTaskbar(bool shown) override;
     void applyDockIconStyle(AppDockIconStyle style) override;
     void syncLaunchAtLogin(bool enabled) override;
 
 private:
     // A new process has its windows in the taskbar.
-    ActivationPolicy policy_ = ActivationPolicy::regular;
+    bool showsInTaskbar_ = true;
 };
 
 } // namespace halcyonite

@@ -3,7 +3,7 @@
 // hidden at start and shown by the application delegate; closing it only
 // hides it, so the same window comes back when it is opened again.
 //
-// Its taskbar button follows the application's activation policy; the hint
+// Its taskbar button follows the "Dock icon" setting; the hint
 // is written again before every show, because the window manager forgets it
 // when the window is hidden.
 

@@ -3,7 +3,6 @@
 // call per effect, so the start-up order can be watched without a desktop.
 // LinuxSystemIntegration is the real one.
 
-#include "app/ActivationPolicy.h"
 #include "settings/AppOptions.h"
 
 namespace halcyonite {
@@ -16,8 +15,11 @@ public:
     // this process; silent when it is missing or unreadable.
     virtual void registerBundledFonts() = 0;
 
-    virtual ActivationPolicy activationPolicy() const = 0;
-    virtual void setActivationPolicy(ActivationPolicy policy) = 0;
+    // Whether the main window has a button in the desktop's taskbar (and
+    // its window switcher); without one the application is reached through
+    // its tray icon.
+    virtual bool showsInTaskbar() const = 0;
+    virtual void setShowsInTaskbar(bool shown) = 0;
 
     // The application icon in the chosen style; left as it is when the
     // artwork is missing.

@@ -123,14 +123,14 @@ void DisplayManager::rebuildSurfaces(bool force)
             if (desired[screen.displayID])
                 orderIn(*entry.window);
         } else {
-            entry.surface.metalLayer = makeLayer_();
-            entry.surface.metalLayer->label = "display " + std::to_string(screen.displayID);
+            entry.surface.layer = makeLayer_();
+            entry.surface.layer->label = "display " + std::to_string(screen.displayID);
             entry.window = std::make_unique<BackgroundDisplayWindow>(screen);
-            entry.window->container()->drawable()->attach(entry.surface.metalLayer);
+            entry.window->container()->drawable()->attach(entry.surface.layer);
         }
         entry.screen = screen;
         entry.surface.context = context;
-        sizeLayer(*entry.surface.metalLayer, context);
+        sizeLayer(*entry.surface.layer, context);
         entries_.push_back(std::move(entry));
     }
     {
@@ -166,7 +166,7 @@ void DisplayManager::refreshDisplayContexts(bool force)
             continue;
         entry.screen = *screen;
         entry.surface.context = context;
-        sizeLayer(*entry.surface.metalLayer, context);
+        sizeLayer(*entry.surface.layer, context);
         changed = true;
     }
     if (changed)

@@ -19,7 +19,7 @@ class DrawableLayer;
 struct DisplaySurface {
     DisplayContext context;
     // The display's drawable layer (two bgra8 drawables, not opaque).
-    std::shared_ptr<gpu::DrawableLayer> metalLayer;
+    std::shared_ptr<gpu::DrawableLayer> layer;
 };
 
 // Every display's surface as the render thread reads them: taken together

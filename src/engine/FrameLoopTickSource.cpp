@@ -1,6 +1,6 @@
 #include "engine/FrameLoopTickSource.h"
 
-#include "engine/CVDisplayLinkDriver.h"
+#include "engine/FrameTimer.h"
 
 namespace halcyonite {
 
@@ -14,7 +14,7 @@ public:
     void setPaused(bool paused) override { driver_.setPaused(paused); }
 
 private:
-    CVDisplayLinkDriver driver_;
+    FrameTimer driver_;
 };
 
 } // namespace

@@ -20,7 +20,7 @@ public:
     // Paused ticks are dropped. Any thread.
     virtual void setPaused(bool paused) = 0;
 
-    // The engine's 60 Hz frame timer (CVDisplayLinkDriver).
+    // The engine's 60 Hz frame timer (FrameTimer).
     static std::unique_ptr<FrameLoopTickSource> frameTimer();
 };
 

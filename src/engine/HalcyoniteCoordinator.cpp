@@ -188,7 +188,7 @@ void HalcyoniteCoordinator::start()
     if (started_ || shutDown_)
         return;
     started_ = true;
-    queueOnMain(&lifetime_, [this] { startDisplayLink(); });
+    queueOnMain(&lifetime_, [this] { startFrameTimer(); });
 
     auto source = std::make_unique<platform::MemoryPressureSource>(
         [this](platform::MemoryPressureEvent event) { handleMemoryPressure(event); },
@@ -197,7 +197,7 @@ void HalcyoniteCoordinator::start()
     memoryPressureSource_ = std::move(source);
 }
 
-void HalcyoniteCoordinator::startDisplayLink()
+void HalcyoniteCoordinator::startFrameTimer()
 {
     if (shutDown_)
         return;

@@ -134,7 +134,7 @@ private:
 
     HalcyoniteCoordinator(SettingsStore& settings, CoordinatorOptions& options);
 
-    void startDisplayLink();
+    void startFrameTimer();
     void publishSurfaces();
     void onTick();
     void applyDisplayGridScale(float scale);

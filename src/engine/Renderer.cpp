@@ -105,7 +105,7 @@ Renderer::~Renderer() = default;
 void Renderer::render(const DisplaySurface& surface, const FrameContext& frame,
                       const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount)
 {
-    renderFrame(Target{surface.context, surface.metalLayer.get(), false}, frame, windowBuffer, windowCount);
+    renderFrame(Target{surface.context, surface.layer.get(), false}, frame, windowBuffer, windowCount);
 }
 
 void Renderer::renderPreview(const std::shared_ptr<gpu::DrawableLayer>& layer, const DisplayContext& display,

@@ -217,7 +217,7 @@ struct SimulationUniforms {
     float helixRadius{};
     float helixPitch{};
     float helixStrandThickness{};
-    float helixSpare0{};  // the camera distance
+    float helixCameraDistance{};  // the camera distance
     float helixSpare1{};
     float helixTwistSpeed{};
     float helixPhaseOffset{};
@@ -538,7 +538,7 @@ static_assert(offsetof(SimulationUniforms, mathPadding3) == 672);
 static_assert(offsetof(SimulationUniforms, helixRadius) == 680);
 static_assert(offsetof(SimulationUniforms, helixPitch) == 684);
 static_assert(offsetof(SimulationUniforms, helixStrandThickness) == 688);
-static_assert(offsetof(SimulationUniforms, helixSpare0) == 692);
+static_assert(offsetof(SimulationUniforms, helixCameraDistance) == 692);
 static_assert(offsetof(SimulationUniforms, helixSpare1) == 696);
 static_assert(offsetof(SimulationUniforms, helixTwistSpeed) == 700);
 static_assert(offsetof(SimulationUniforms, helixPhaseOffset) == 704);

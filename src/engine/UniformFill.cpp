@@ -298,7 +298,7 @@ void copyHelix(SimulationUniforms& b, const HelixParameters& helix)
     b.helixRadius = first.radius;
     b.helixPitch = first.pitch;
     b.helixStrandThickness = first.strandThickness;
-    b.helixSpare0 = helix.distanceToCamera;
+    b.helixCameraDistance = helix.distanceToCamera;
     b.helixTwistSpeed = first.twistSpeed;
     b.helixPhaseOffset = first.phaseOffset;
     b.helixDepthShading = first.depthShading;
@@ -350,7 +350,7 @@ void copyWeather(SimulationUniforms& b, const WeatherParameters& w)
     b.weatherSnowEnabled = flag(w.snowEnabled);
     b.weatherFogEnabled = flag(w.fogEnabled);
     b.weatherSunEnabled = flag(w.sunEnabled);
-    b.weatherLightningEnabled = flag(w.LightningEnabled);
+    b.weatherLightningEnabled = flag(w.lightningEnabled);
     b.weatherSharedWindDirection = w.sharedWindDirection;
     b.weatherSharedWindSpeed = w.sharedWindSpeed;
     b.weatherSharedTurbulence = w.sharedTurbulence;
@@ -392,12 +392,12 @@ void copyWeather(SimulationUniforms& b, const WeatherParameters& w)
     b.weatherSunSoftness = w.sun.softness;
     b.weatherSunWarmth = w.sun.warmth;
 
-    b.weatherLightningFrequency = w.Lightning.frequency;
-    b.weatherLightningFlashIntensity = w.Lightning.flashIntensity;
-    b.weatherLightningBoltLength = w.Lightning.boltLength;
-    b.weatherLightningBranchComplexity = w.Lightning.branchComplexity;
-    b.weatherLightningThickness = w.Lightning.thickness;
-    b.weatherLightningDecay = w.Lightning.decay;
+    b.weatherLightningFrequency = w.lightning.frequency;
+    b.weatherLightningFlashIntensity = w.lightning.flashIntensity;
+    b.weatherLightningBoltLength = w.lightning.boltLength;
+    b.weatherLightningBranchComplexity = w.lightning.branchComplexity;
+    b.weatherLightningThickness = w.lightning.thickness;
+    b.weatherLightningDecay = w.lightning.decay;
 }
 
 void copySpace(SimulationUniforms& b, const SpaceParameters& space)

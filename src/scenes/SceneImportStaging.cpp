@@ -1,7 +1,7 @@
 #include "scenes/SceneImportStaging.h"
 
 #include "scenes/PreviewFileName.h"
-#include "scenes/QVSceneExchangeFile.h"
+#include "scenes/SceneExchangeFile.h"
 #include "scenes/SceneRecordCoding.h"
 
 namespace halcyonite {
@@ -13,7 +13,7 @@ std::variant<StagedImport, SceneLibraryImportError> stageSceneImport(std::span<c
     auto file = decodeSceneExchangeFile(fileBytes);
     if (!file)
         return SceneLibraryImportError::invalidFileContent(fileName);
-    if (file->version != QVSceneExchangeFile::currentVersion)
+    if (file->version != SceneExchangeFile::currentVersion)
         return SceneLibraryImportError::unsupportedVersion(fileName, file->version);
 
     StagedImport staged{std::move(file->scene), std::nullopt};

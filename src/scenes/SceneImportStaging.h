@@ -7,7 +7,7 @@
 // file; the preview name the file carried is never used.
 
 #include "platform/PropertyListCoding.h"
-#include "scenes/QVSceneRecord.h"
+#include "scenes/SceneRecord.h"
 #include "scenes/SceneLibraryImportError.h"
 
 #include <QUuid>
@@ -20,7 +20,7 @@
 namespace halcyonite {
 
 struct StagedImport {
-    QVSceneRecord record;
+    SceneRecord record;
     // The file's preview JPEG; absent when the file held none or an empty one.
     std::optional<platform::Bytes> previewData;
 };

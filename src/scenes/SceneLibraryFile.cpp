@@ -59,7 +59,7 @@ fs::path setAsideName(const fs::path& file, SceneTime now)
 
 // A preview name from a file is used only when it names a file directly in
 // the previews folder.
-void dropUnsafePreviewNames(std::vector<QVSceneRecord>& scenes)
+void dropUnsafePreviewNames(std::vector<SceneRecord>& scenes)
 {
     for (auto& record : scenes)
         record.previewFileName = plainFileNameOrNone(record.previewFileName);
@@ -106,7 +106,7 @@ SceneLibraryLoad loadSceneLibrary(const SceneLibraryLocation& location, SceneTim
     return load;
 }
 
-platform::Status writeSceneLibrary(const SceneLibraryLocation& location, std::span<const QVSceneRecord> scenes)
+platform::Status writeSceneLibrary(const SceneLibraryLocation& location, std::span<const SceneRecord> scenes)
 {
     auto bytes = encodeSceneRecords(scenes);
     if (!bytes)

@@ -11,7 +11,7 @@
 // write it until the next start.
 
 #include "platform/Expected.h"
-#include "scenes/QVSceneRecord.h"
+#include "scenes/SceneRecord.h"
 
 #include <filesystem>
 #include <span>
@@ -48,7 +48,7 @@ struct SceneLibraryLoad {
     };
 
     Outcome outcome = Outcome::noFile;
-    std::vector<QVSceneRecord> scenes;
+    std::vector<SceneRecord> scenes;
     // What went wrong, for the log and the status text.
     std::string problem;
     // Where the unreadable file went (setAside only).
@@ -62,6 +62,6 @@ struct SceneLibraryLoad {
 SceneLibraryLoad loadSceneLibrary(const SceneLibraryLocation& location, SceneTime now);
 
 // Encodes the records and replaces the library file atomically.
-platform::Status writeSceneLibrary(const SceneLibraryLocation& location, std::span<const QVSceneRecord> scenes);
+platform::Status writeSceneLibrary(const SceneLibraryLocation& location, std::span<const SceneRecord> scenes);
 
 } // namespace halcyonite

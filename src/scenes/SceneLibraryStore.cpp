@@ -3,7 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "scenes/PreviewFileName.h"
-#include "scenes/QVSceneExchangeFile.h"
+#include "scenes/SceneExchangeFile.h"
 #include "scenes/SceneImportStaging.h"
 #include "scenes/SceneOrdering.h"
 #include "scenes/ScenePreviewImages.h"
@@ -73,7 +73,7 @@ void SceneLibraryStore::setStatusText(QString text)
     emit statusTextChanged();
 }
 
-std::optional<fs::path> SceneLibraryStore::previewPath(const QVSceneRecord& record) const
+std::optional<fs::path> SceneLibraryStore::previewPath(const SceneRecord& record) const
 {
     auto name = plainFileNameOrNone(record.previewFileName);
     if (!name)
@@ -130,7 +130,7 @@ Status SceneLibraryStore::persistScenes()
     return writeSceneLibrary(location_, scenes_);
 }
 
-Status SceneLibraryStore::commit(std::vector<QVSceneRecord> next)
+Status SceneLibraryStore::commit(std::vector<SceneRecord> next)
 {
     if (writeRefusal_)
         return Status::failure(*writeRefusal_);
@@ -159,14 +159,14 @@ void SceneLibraryStore::removePreviewFile(const std::optional<std::string>& file
 
 // ---- save, rename, delete ------------------------------------------------
 
-Expected<QUuid> SceneLibraryStore::saveScene(std::string_view name, FluidTheme theme, const QVScenePayload& payload,
+Expected<QUuid> SceneLibraryStore::saveScene(std::string_view name, FluidTheme theme, const ScenePayload& payload,
                                              const std::optional<QImage>& preview)
 {
     using Result = Expected<QUuid>;
     if (auto folders = ensureLibraryDirectories(); !folders)
         return Result::failure(folders.error());
 
-    QVSceneRecord record;
+    SceneRecord record;
     record.id = QUuid::createUuid();
     record.name = trimmedSceneName(name);
     if (record.name.empty())
@@ -181,7 +181,7 @@ Expected<QUuid> SceneLibraryStore::saveScene(std::string_view name, FluidTheme t
     record.createdAt = record.updatedAt = now();
     record.payload = payload;
 
-    std::vector<QVSceneRecord> next = scenes_;
+    std::vector<SceneRecord> next = scenes_;
     next.push_back(record);
     if (auto committed = commit(std::move(next)); !committed) {
         removePreviewFile(record.previewFileName);
@@ -195,8 +195,8 @@ Status SceneLibraryStore::renameScene(const QUuid& id, std::string_view newName)
     const std::string name = trimmedSceneName(newName);
     if (name.empty())
         return {};
-    std::vector<QVSceneRecord> next = scenes_;
-    auto found = std::find_if(next.begin(), next.end(), [&](const QVSceneRecord& r) { return r.id == id; });
+    std::vector<SceneRecord> next = scenes_;
+    auto found = std::find_if(next.begin(), next.end(), [&](const SceneRecord& r) { return r.id == id; });
     if (found == next.end())
         return {};
     found->name = name;
@@ -204,17 +204,17 @@ Status SceneLibraryStore::renameScene(const QUuid& id, std::string_view newName)
     return commit(std::move(next));
 }
 
-Status SceneLibraryStore::deleteScene(const QVSceneRecord& record)
+Status SceneLibraryStore::deleteScene(const SceneRecord& record)
 {
-    std::vector<QVSceneRecord> next;
+    std::vector<SceneRecord> next;
     next.reserve(scenes_.size());
     std::copy_if(scenes_.begin(), scenes_.end(), std::back_inserter(next),
-                 [&](const QVSceneRecord& r) { return r.id != record.id; });
+                 [&](const SceneRecord& r) { return r.id != record.id; });
     if (auto committed = commit(std::move(next)); !committed)
         return committed;
     // Another record may name the same file (only a hand-edited library
     // does); its picture stays.
-    const bool stillUsed = std::any_of(scenes_.begin(), scenes_.end(), [&](const QVSceneRecord& r) {
+    const bool stillUsed = std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneRecord& r) {
         return record.previewFileName && r.previewFileName == record.previewFileName;
     });
     if (!stillUsed)
@@ -224,9 +224,9 @@ Status SceneLibraryStore::deleteScene(const QVSceneRecord& record)
 
 // ---- export and import ---------------------------------------------------
 
-Status SceneLibraryStore::exportScene(const QVSceneRecord& record, const fs::path& destination)
+Status SceneLibraryStore::exportScene(const SceneRecord& record, const fs::path& destination)
 {
-    QVSceneExchangeFile file;
+    SceneExchangeFile file;
     file.scene = record;
     if (auto preview = previewPath(record)) {
         if (auto bytes = WholeFileReader::read(QString::fromStdString(preview->string())))
@@ -286,7 +286,7 @@ SceneImportResult SceneLibraryStore::importSceneFiles(const std::vector<fs::path
         written.push_back(*item.record.previewFileName);
     }
 
-    std::vector<QVSceneRecord> next = scenes_;
+    std::vector<SceneRecord> next = scenes_;
     for (auto& item : staged)
         next.push_back(std::move(item.record));
     if (auto committed = commit(std::move(next)); !committed) {
@@ -300,14 +300,14 @@ SceneImportResult SceneLibraryStore::importSceneFiles(const std::vector<fs::path
 
 // ---- lists -----------------------------------------------------------------
 
-std::vector<QVSceneRecord> SceneLibraryStore::scenesForTheme(FluidTheme theme) const
+std::vector<SceneRecord> SceneLibraryStore::scenesForTheme(FluidTheme theme) const
 {
     return halcyonite::scenesForTheme(scenes_, theme);
 }
 
 // ---- starter scenes --------------------------------------------------------
 
-std::string SceneLibraryStore::sceneNameKey(const QVSceneRecord& record)
+std::string SceneLibraryStore::sceneNameKey(const SceneRecord& record)
 {
     return halcyonite::sceneNameKey(record);
 }
@@ -327,12 +327,12 @@ void SceneLibraryStore::seedStarterScenes()
     for (const auto& record : scenes_)
         keys.insert(sceneNameKey(record));
 
-    std::vector<QVSceneRecord> next = scenes_;
+    std::vector<SceneRecord> next = scenes_;
     std::vector<std::string> copiedPreviews;
-    for (const QVSceneRecord& starter : *starters) {
+    for (const SceneRecord& starter : *starters) {
         if (sceneTheme(starter) == FluidTheme::video || !keys.insert(sceneNameKey(starter)).second)
             continue;
-        QVSceneRecord copy = starter;
+        SceneRecord copy = starter;
         copy.id = QUuid::createUuid();
         copy.createdAt = now();
         copy.updatedAt = now();
@@ -357,7 +357,7 @@ void SceneLibraryStore::seedStarterScenes()
 
 // ---- previews --------------------------------------------------------------
 
-QImage SceneLibraryStore::drawPlaceholderPreview(const QVScenePayload& payload)
+QImage SceneLibraryStore::drawPlaceholderPreview(const ScenePayload& payload)
 {
     return ScenePreviewImages::drawPlaceholderPreview(payload);
 }
@@ -367,7 +367,7 @@ std::optional<platform::Bytes> SceneLibraryStore::makePreviewJPEGData(const std:
     return ScenePreviewImages::makePreviewJPEGData(image);
 }
 
-void SceneLibraryStore::saveSceneCapturingPreview(std::string name, FluidTheme theme, QVScenePayload payload)
+void SceneLibraryStore::saveSceneCapturingPreview(std::string name, FluidTheme theme, ScenePayload payload)
 {
     auto finish = [guard = QPointer<SceneLibraryStore>(this), name = std::move(name), theme,
                    payload = std::move(payload)](std::optional<QImage> image) {

@@ -18,12 +18,12 @@
 
 #include "platform/Expected.h"
 #include "platform/PropertyListCoding.h"
-#include "scenes/QVSceneRecord.h"
+#include "scenes/SceneRecord.h"
 #include "scenes/SceneLibraryFile.h"
 #include "scenes/SceneLibraryImportError.h"
 #include "scenes/StarterScenes.h"
 #include "settings/FluidTheme.h"
-#include "settings/QVScenePayload.h"
+#include "settings/ScenePayload.h"
 
 #include <QImage>
 #include <QObject>
@@ -73,7 +73,7 @@ public:
     explicit SceneLibraryStore(QObject* parent = nullptr);
     explicit SceneLibraryStore(Options options, QObject* parent = nullptr);
 
-    const std::vector<QVSceneRecord>& scenes() const { return scenes_; }
+    const std::vector<SceneRecord>& scenes() const { return scenes_; }
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
     QString statusText() const { return statusText_; }
     Q_INVOKABLE void clearStatusText();
@@ -82,7 +82,7 @@ public:
     QString libraryDirectoryText() const { return QString::fromStdString(location_.directory.string()); }
     // The record's preview picture in the previews folder; nothing when it
     // has none or its name is not a plain file name. The file may be missing.
-    std::optional<std::filesystem::path> previewPath(const QVSceneRecord& record) const;
+    std::optional<std::filesystem::path> previewPath(const SceneRecord& record) const;
 
     platform::Status ensureLibraryDirectories() const { return location_.ensureDirectories(); }
 
@@ -95,29 +95,29 @@ public:
     // Adds a new scene at the end of the library; gives its id. A blank name
     // becomes "<theme display name> Scene". Without a preview image the
     // placeholder drawn from the payload is stored.
-    platform::Expected<QUuid> saveScene(std::string_view name, FluidTheme theme, const QVScenePayload& payload,
+    platform::Expected<QUuid> saveScene(std::string_view name, FluidTheme theme, const ScenePayload& payload,
                                         const std::optional<QImage>& preview = std::nullopt);
     // A blank name or an unknown id changes nothing and is no error.
     platform::Status renameScene(const QUuid& id, std::string_view newName);
     // Removes every record with the record's id, then its preview file.
-    platform::Status deleteScene(const QVSceneRecord& record);
+    platform::Status deleteScene(const SceneRecord& record);
 
     // Writes one .hyx file; the library is not touched.
-    platform::Status exportScene(const QVSceneRecord& record, const std::filesystem::path& destination);
+    platform::Status exportScene(const SceneRecord& record, const std::filesystem::path& destination);
     // All or nothing: every file is read and checked before the library
     // changes. Gives the number of scenes added (the number of files).
     SceneImportResult importSceneFiles(const std::vector<std::filesystem::path>& files);
 
     // The records of one theme, most recently changed first.
-    std::vector<QVSceneRecord> scenesForTheme(FluidTheme theme) const;
+    std::vector<SceneRecord> scenesForTheme(FluidTheme theme) const;
 
     // Adds every shipped starter scene the library does not hold under the
     // same theme and name (video scenes excepted). Runs at creation; silent.
     void seedStarterScenes();
-    static std::string sceneNameKey(const QVSceneRecord& record);
+    static std::string sceneNameKey(const SceneRecord& record);
     std::optional<QString> starterPreviewURL(std::string_view fileName) const;
 
-    static QImage drawPlaceholderPreview(const QVScenePayload& payload);
+    static QImage drawPlaceholderPreview(const ScenePayload& payload);
     static std::optional<platform::Bytes> makePreviewJPEGData(const std::optional<QImage>& image);
 
     // The picture source of saveSceneCapturingPreview; the main window hands
@@ -125,7 +125,7 @@ public:
     void setPreviewCapture(PreviewCapture capture) { previewCapture_ = std::move(capture); }
     // Takes the preview on a worker thread, then saves on the main thread;
     // reports through sceneSaved or sceneSaveFailed.
-    void saveSceneCapturingPreview(std::string name, FluidTheme theme, QVScenePayload payload);
+    void saveSceneCapturingPreview(std::string name, FluidTheme theme, ScenePayload payload);
 
 signals:
     void scenesChanged();
@@ -136,7 +136,7 @@ signals:
 private:
     SceneTime now() const;
     // Writes `next`; only when that succeeds does it become the list.
-    platform::Status commit(std::vector<QVSceneRecord> next);
+    platform::Status commit(std::vector<SceneRecord> next);
     platform::Status writePreview(const std::string& fileName, std::span<const std::uint8_t> bytes) const;
     void removePreviewFile(const std::optional<std::string>& fileName) const;
     void setStatusText(QString text);
@@ -146,7 +146,7 @@ private:
     StarterScenes starters_;
     Clock clock_;
     PreviewCapture previewCapture_;
-    std::vector<QVSceneRecord> scenes_;
+    std::vector<SceneRecord> scenes_;
     // Set while the file on disk holds scenes that were not loaded: nothing
     // may replace it.
     std::optional<std::string> writeRefusal_;

@@ -10,7 +10,7 @@
 
 namespace halcyonite {
 
-FluidTheme sceneTheme(const QVSceneRecord& record)
+FluidTheme sceneTheme(const SceneRecord& record)
 {
     return parseEnumOr(record.payload.themeRawValue, FluidTheme::weather);
 }
@@ -20,7 +20,7 @@ std::string trimmedSceneName(std::string_view name)
     return QString::fromUtf8(name.data(), qsizetype(name.size())).trimmed().toStdString();
 }
 
-std::string sceneNameKey(const QVSceneRecord& record)
+std::string sceneNameKey(const SceneRecord& record)
 {
     const QString name = QString::fromStdString(record.name).trimmed().toLower();
     return std::string(rawValue(sceneTheme(record))) + "|" + name.toStdString();
@@ -37,16 +37,16 @@ double sortTime(const SceneTime& time)
 
 } // namespace
 
-std::vector<QVSceneRecord> scenesForTheme(std::span<const QVSceneRecord> scenes, FluidTheme theme)
+std::vector<SceneRecord> scenesForTheme(std::span<const SceneRecord> scenes, FluidTheme theme)
 {
-    std::vector<QVSceneRecord> listed;
+    std::vector<SceneRecord> listed;
     for (const auto& record : scenes)
         if (sceneTheme(record) == theme)
             listed.push_back(record);
 
     QCollator collator(QLocale::system());
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(listed.begin(), listed.end(), [&](const QVSceneRecord& a, const QVSceneRecord& b) {
+    std::stable_sort(listed.begin(), listed.end(), [&](const SceneRecord& a, const SceneRecord& b) {
         if (sortTime(a.updatedAt) != sortTime(b.updatedAt))
             return sortTime(a.updatedAt) > sortTime(b.updatedAt);
         return collator.compare(QString::fromStdString(a.name), QString::fromStdString(b.name)) < 0;

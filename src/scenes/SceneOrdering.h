@@ -3,7 +3,7 @@
 // key that decides whether a starter scene is already in the library, and
 // the per-theme list the main window shows (most recently changed first).
 
-#include "scenes/QVSceneRecord.h"
+#include "scenes/SceneRecord.h"
 #include "settings/FluidTheme.h"
 
 #include <span>
@@ -15,18 +15,18 @@ namespace halcyonite {
 
 // The theme whose raw value the payload names; a text that names no theme
 // counts as weather, so such a scene still has a home.
-FluidTheme sceneTheme(const QVSceneRecord& record);
+FluidTheme sceneTheme(const SceneRecord& record);
 
 // The name as the library stores it when the user types it: without white
 // space or line breaks at either end.
 std::string trimmedSceneName(std::string_view name);
 
 // "<theme raw value>|<trimmed, lower-cased name>", e.g. "liquidGlass|aurora".
-std::string sceneNameKey(const QVSceneRecord& record);
+std::string sceneNameKey(const SceneRecord& record);
 
 // The records of one theme, newest updatedAt first; equal times by name
 // (case-insensitive, in the user's language), and records equal on both keep
 // their library order.
-std::vector<QVSceneRecord> scenesForTheme(std::span<const QVSceneRecord> scenes, FluidTheme theme);
+std::vector<SceneRecord> scenesForTheme(std::span<const SceneRecord> scenes, FluidTheme theme);
 
 } // namespace halcyonite

@@ -31,7 +31,7 @@ QPointF fromBottomLeft(double x, double y)
     return {x, canvasHeight - y};
 }
 
-QColor tintColor(const QVScenePayload& payload, double alpha)
+QColor tintColor(const ScenePayload& payload, double alpha)
 {
     constexpr float defaults[3] = {0.72f, 0.92f, 0.98f};
     float rgb[3] = {defaults[0], defaults[1], defaults[2]};
@@ -52,14 +52,14 @@ QColor rgba(double r, double g, double b, double a)
     return color;
 }
 
-bool isLiquidGlass(const QVScenePayload& payload)
+bool isLiquidGlass(const ScenePayload& payload)
 {
     return payload.themeRawValue == rawValue(FluidTheme::liquidGlass);
 }
 
 // A path from a scene is opened only when it is a regular file of a sane
 // size; the reader's own allocation limit guards the decoded size.
-std::optional<QImage> loadBackgroundImage(const QVScenePayload& payload)
+std::optional<QImage> loadBackgroundImage(const ScenePayload& payload)
 {
     if (!isLiquidGlass(payload))
         return std::nullopt;
@@ -93,7 +93,7 @@ QLinearGradient gradientAtAngle(double degrees, const QColor& start, const QColo
     return gradient;
 }
 
-void drawGradientBackground(QPainter& painter, const QVScenePayload& payload)
+void drawGradientBackground(QPainter& painter, const ScenePayload& payload)
 {
     const QRectF canvas(0, 0, canvasWidth, canvasHeight);
     painter.fillRect(canvas, gradientAtAngle(-35.0, tintColor(payload, 0.58), rgba(0.08, 0.09, 0.12, 1)));
@@ -104,7 +104,7 @@ void drawGradientBackground(QPainter& painter, const QVScenePayload& payload)
     painter.strokePath(curve, pen);
 }
 
-void drawImageBackground(QPainter& painter, const QVScenePayload& payload, const QImage& image)
+void drawImageBackground(QPainter& painter, const ScenePayload& payload, const QImage& image)
 {
     const QRectF canvas(0, 0, canvasWidth, canvasHeight);
     painter.setOpacity(0.85);
@@ -134,14 +134,14 @@ void drawTextFromLowerLeft(QPainter& painter, const QString& text, const QFont& 
 
 } // namespace
 
-QString ScenePreviewImages::placeholderTitle(const QVScenePayload& payload)
+QString ScenePreviewImages::placeholderTitle(const ScenePayload& payload)
 {
     auto theme = parseEnum<FluidTheme>(payload.themeRawValue);
     const std::string_view name = theme ? displayName(*theme) : std::string_view("Scene");
     return QString::fromUtf8(name.data(), qsizetype(name.size())).toUpper();
 }
 
-QString ScenePreviewImages::placeholderDetailText(const QVScenePayload& payload)
+QString ScenePreviewImages::placeholderDetailText(const ScenePayload& payload)
 {
     if (!isLiquidGlass(payload))
         return {};
@@ -158,7 +158,7 @@ QString ScenePreviewImages::placeholderDetailText(const QVScenePayload& payload)
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
-QImage ScenePreviewImages::drawPlaceholderPreview(const QVScenePayload& payload)
+QImage ScenePreviewImages::drawPlaceholderPreview(const ScenePayload& payload)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(rgba(0.04, 0.05, 0.07, 1));

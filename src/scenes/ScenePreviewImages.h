@@ -9,7 +9,7 @@
 // tests without a window.
 
 #include "platform/PropertyListCoding.h"
-#include "settings/QVScenePayload.h"
+#include "settings/ScenePayload.h"
 
 #include <QImage>
 #include <QString>
@@ -26,7 +26,7 @@ struct ScenePreviewImages {
     // A liquid glass picture larger than this is not opened for a placeholder.
     static constexpr qint64 backgroundImageLimit = 64 * 1024 * 1024;
 
-    static QImage drawPlaceholderPreview(const QVScenePayload& payload);
+    static QImage drawPlaceholderPreview(const ScenePayload& payload);
 
     // Nothing when no image was given or encoding failed. The image is
     // stretched over the whole canvas (its aspect ratio is not kept) and
@@ -35,10 +35,10 @@ struct ScenePreviewImages {
 
     // The detail line under a liquid glass placeholder ("R:0.120 · Lens:circle
     // 0.05"), empty for other themes or when there is nothing to show.
-    static QString placeholderDetailText(const QVScenePayload& payload);
+    static QString placeholderDetailText(const ScenePayload& payload);
 
     // The title: the theme's display name, or "Scene", in capitals.
-    static QString placeholderTitle(const QVScenePayload& payload);
+    static QString placeholderTitle(const ScenePayload& payload);
 };
 
 } // namespace halcyonite

@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 14> fieldOrder{
 };
 
 template <typename T>
-PropertyList mapToPropertyList(const QVScenePayload::Map<T>& map)
+PropertyList mapToPropertyList(const ScenePayload::Map<T>& map)
 {
     PropertyList::Dictionary dictionary;
     for (const auto& [key, value] : map) {
@@ -41,7 +41,7 @@ PropertyList mapToPropertyList(const QVScenePayload::Map<T>& map)
     return PropertyList(std::move(dictionary));
 }
 
-platform::Status decodePayload(const PropertyList& value, const std::string& path, QVScenePayload& out)
+platform::Status decodePayload(const PropertyList& value, const std::string& path, ScenePayload& out)
 {
     PropertyListFieldReader reader(value, path);
     reader.require("themeRawValue", out.themeRawValue)
@@ -52,10 +52,10 @@ platform::Status decodePayload(const PropertyList& value, const std::string& pat
     return reader.ok() ? platform::Status{} : platform::Status::failure(reader.error());
 }
 
-Expected<QVSceneRecord> decodeRecord(const PropertyList& value, const std::string& path)
+Expected<SceneRecord> decodeRecord(const PropertyList& value, const std::string& path)
 {
-    using Result = Expected<QVSceneRecord>;
-    QVSceneRecord record;
+    using Result = Expected<SceneRecord>;
+    SceneRecord record;
     PropertyListFieldReader reader(value, path);
     std::string idText;
     reader.require("id", idText);
@@ -86,7 +86,7 @@ Expected<platform::Bytes> encodeInFieldOrder(const PropertyList& value)
 
 } // namespace
 
-PropertyList toPropertyList(const QVScenePayload& payload)
+PropertyList toPropertyList(const ScenePayload& payload)
 {
     return PropertyList::Dictionary{
         {"themeRawValue", PropertyList(payload.themeRawValue)},
@@ -97,7 +97,7 @@ PropertyList toPropertyList(const QVScenePayload& payload)
     };
 }
 
-PropertyList toPropertyList(const QVSceneRecord& record)
+PropertyList toPropertyList(const SceneRecord& record)
 {
     PropertyList::Dictionary dictionary{
         {"id", PropertyList(sceneIdText(record.id))},
@@ -111,7 +111,7 @@ PropertyList toPropertyList(const QVSceneRecord& record)
     return dictionary;
 }
 
-PropertyList toPropertyList(const QVSceneExchangeFile& file)
+PropertyList toPropertyList(const SceneExchangeFile& file)
 {
     PropertyList::Dictionary dictionary{
         {"version", PropertyList(file.version)},
@@ -122,23 +122,23 @@ PropertyList toPropertyList(const QVSceneExchangeFile& file)
     return dictionary;
 }
 
-Expected<QVScenePayload> scenePayloadFromPropertyList(const PropertyList& value)
+Expected<ScenePayload> scenePayloadFromPropertyList(const PropertyList& value)
 {
-    QVScenePayload payload;
+    ScenePayload payload;
     if (auto status = decodePayload(value, "", payload); !status)
-        return Expected<QVScenePayload>::failure(status.error());
+        return Expected<ScenePayload>::failure(status.error());
     return payload;
 }
 
-Expected<QVSceneRecord> sceneRecordFromPropertyList(const PropertyList& value)
+Expected<SceneRecord> sceneRecordFromPropertyList(const PropertyList& value)
 {
     return decodeRecord(value, "");
 }
 
-Expected<QVSceneExchangeFile> sceneExchangeFileFromPropertyList(const PropertyList& value)
+Expected<SceneExchangeFile> sceneExchangeFileFromPropertyList(const PropertyList& value)
 {
-    using Result = Expected<QVSceneExchangeFile>;
-    QVSceneExchangeFile file;
+    using Result = Expected<SceneExchangeFile>;
+    SceneExchangeFile file;
     PropertyListFieldReader reader(value, "");
     reader.require("version", file.version);
     const PropertyList* scene = reader.member("scene", true);
@@ -154,7 +154,7 @@ Expected<QVSceneExchangeFile> sceneExchangeFileFromPropertyList(const PropertyLi
     return file;
 }
 
-Expected<platform::Bytes> encodeSceneRecords(std::span<const QVSceneRecord> records)
+Expected<platform::Bytes> encodeSceneRecords(std::span<const SceneRecord> records)
 {
     PropertyList::Array array;
     array.reserve(records.size());
@@ -163,16 +163,16 @@ Expected<platform::Bytes> encodeSceneRecords(std::span<const QVSceneRecord> reco
     return encodeInFieldOrder(PropertyList(std::move(array)));
 }
 
-Expected<std::vector<QVSceneRecord>> decodeSceneRecords(std::span<const std::uint8_t> bytes)
+Expected<std::vector<SceneRecord>> decodeSceneRecords(std::span<const std::uint8_t> bytes)
 {
-    using Result = Expected<std::vector<QVSceneRecord>>;
+    using Result = Expected<std::vector<SceneRecord>>;
     auto tree = platform::decodePropertyList(bytes);
     if (!tree)
         return Result::failure(tree.error());
     const auto* array = tree->asArray();
     if (!array)
         return Result::failure(plist_fields::mismatch("", "an array of scenes", *tree));
-    std::vector<QVSceneRecord> records;
+    std::vector<SceneRecord> records;
     records.reserve(array->size());
     for (std::size_t i = 0; i < array->size(); ++i) {
         auto record = decodeRecord((*array)[i], "[" + std::to_string(i) + "]");
@@ -183,16 +183,16 @@ Expected<std::vector<QVSceneRecord>> decodeSceneRecords(std::span<const std::uin
     return records;
 }
 
-Expected<platform::Bytes> encodeSceneExchangeFile(const QVSceneExchangeFile& file)
+Expected<platform::Bytes> encodeSceneExchangeFile(const SceneExchangeFile& file)
 {
     return encodeInFieldOrder(toPropertyList(file));
 }
 
-Expected<QVSceneExchangeFile> decodeSceneExchangeFile(std::span<const std::uint8_t> bytes)
+Expected<SceneExchangeFile> decodeSceneExchangeFile(std::span<const std::uint8_t> bytes)
 {
     auto tree = platform::decodePropertyList(bytes);
     if (!tree)
-        return Expected<QVSceneExchangeFile>::failure(tree.error());
+        return Expected<SceneExchangeFile>::failure(tree.error());
     return sceneExchangeFileFromPropertyList(*tree);
 }
 

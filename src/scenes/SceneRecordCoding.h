@@ -18,30 +18,30 @@
 #include "platform/Expected.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListCoding.h"
-#include "scenes/QVSceneExchangeFile.h"
-#include "scenes/QVSceneRecord.h"
-#include "settings/QVScenePayload.h"
+#include "scenes/SceneExchangeFile.h"
+#include "scenes/SceneRecord.h"
+#include "settings/ScenePayload.h"
 
 #include <span>
 #include <vector>
 
 namespace halcyonite {
 
-platform::PropertyList toPropertyList(const QVScenePayload& payload);
-platform::PropertyList toPropertyList(const QVSceneRecord& record);
-platform::PropertyList toPropertyList(const QVSceneExchangeFile& file);
+platform::PropertyList toPropertyList(const ScenePayload& payload);
+platform::PropertyList toPropertyList(const SceneRecord& record);
+platform::PropertyList toPropertyList(const SceneExchangeFile& file);
 
-platform::Expected<QVScenePayload> scenePayloadFromPropertyList(const platform::PropertyList& value);
-platform::Expected<QVSceneRecord> sceneRecordFromPropertyList(const platform::PropertyList& value);
-platform::Expected<QVSceneExchangeFile> sceneExchangeFileFromPropertyList(const platform::PropertyList& value);
+platform::Expected<ScenePayload> scenePayloadFromPropertyList(const platform::PropertyList& value);
+platform::Expected<SceneRecord> sceneRecordFromPropertyList(const platform::PropertyList& value);
+platform::Expected<SceneExchangeFile> sceneExchangeFileFromPropertyList(const platform::PropertyList& value);
 
 // The library and starter files: a binary property list holding an array of
 // records in library order.
-platform::Expected<platform::Bytes> encodeSceneRecords(std::span<const QVSceneRecord> records);
-platform::Expected<std::vector<QVSceneRecord>> decodeSceneRecords(std::span<const std::uint8_t> bytes);
+platform::Expected<platform::Bytes> encodeSceneRecords(std::span<const SceneRecord> records);
+platform::Expected<std::vector<SceneRecord>> decodeSceneRecords(std::span<const std::uint8_t> bytes);
 
 // A .hyx file: the binary property list of one exchange record.
-platform::Expected<platform::Bytes> encodeSceneExchangeFile(const QVSceneExchangeFile& file);
-platform::Expected<QVSceneExchangeFile> decodeSceneExchangeFile(std::span<const std::uint8_t> bytes);
+platform::Expected<platform::Bytes> encodeSceneExchangeFile(const SceneExchangeFile& file);
+platform::Expected<SceneExchangeFile> decodeSceneExchangeFile(std::span<const std::uint8_t> bytes);
 
 } // namespace halcyonite

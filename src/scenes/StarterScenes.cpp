@@ -30,7 +30,7 @@ std::optional<QString> StarterScenes::starterFilePath() const
     return firstFile({root_ + "/StarterScenes/scenes.binplist", root_ + "/scenes.binplist"});
 }
 
-std::optional<std::vector<QVSceneRecord>> StarterScenes::readStarterFile() const
+std::optional<std::vector<SceneRecord>> StarterScenes::readStarterFile() const
 {
     auto path = starterFilePath();
     if (!path)

@@ -4,7 +4,7 @@
 // compiled-in resources (":/scenes/StarterScenes/…"), or at the resource
 // root when that folder holds none. Tests point the root elsewhere.
 
-#include "scenes/QVSceneRecord.h"
+#include "scenes/SceneRecord.h"
 
 #include <QString>
 
@@ -25,7 +25,7 @@ public:
 
     // The records of the starter file in file order; nothing when there is no
     // file or it does not decode.
-    std::optional<std::vector<QVSceneRecord>> readStarterFile() const;
+    std::optional<std::vector<SceneRecord>> readStarterFile() const;
 
     // "StarterScenes/Previews/<name>", else "<name>" at the root; nothing when
     // neither exists or the name is not a plain file name.

@@ -34,7 +34,7 @@ bool usable(const PayloadKey& key, const PayloadValue& value)
     return false;
 }
 
-std::optional<PayloadValue> usableValue(const QVScenePayload& payload, const PayloadKey& key)
+std::optional<PayloadValue> usableValue(const ScenePayload& payload, const PayloadKey& key)
 {
     auto value = payloadValue(payload, key);
     if (value && usable(key, *value))
@@ -62,7 +62,7 @@ PayloadValue indexValue(const PayloadKey& key, const std::optional<PayloadValue>
 
 // A scene without the helix list brings back one helix: the current first
 // one (or the default) with the scene's strand values.
-void buildSingleHelix(const PayloadKey& listKey, std::span<const PayloadKey> group, const QVScenePayload& payload,
+void buildSingleHelix(const PayloadKey& listKey, std::span<const PayloadKey> group, const ScenePayload& payload,
                       PayloadWriter& writer)
 {
     SettingsValues next = writer.values();
@@ -77,7 +77,7 @@ void buildSingleHelix(const PayloadKey& listKey, std::span<const PayloadKey> gro
     writer.write(listKey.property(), next);
 }
 
-void applyKey(const PayloadKey& key, std::span<const PayloadKey> group, const QVScenePayload& payload,
+void applyKey(const PayloadKey& key, std::span<const PayloadKey> group, const ScenePayload& payload,
               PayloadWriter& writer)
 {
     const std::optional<PayloadValue> value = usableValue(payload, key);
@@ -118,13 +118,13 @@ void applyKey(const PayloadKey& key, std::span<const PayloadKey> group, const QV
 
 } // namespace
 
-void applyPayloadKeys(std::span<const PayloadKey> keys, const QVScenePayload& payload, PayloadWriter& writer)
+void applyPayloadKeys(std::span<const PayloadKey> keys, const ScenePayload& payload, PayloadWriter& writer)
 {
     for (const PayloadKey& key : keys)
         applyKey(key, keys, payload, writer);
 }
 
-void applyScenePayloadKeys(const QVScenePayload& payload, FluidTheme theme, PayloadWriter& writer)
+void applyScenePayloadKeys(const ScenePayload& payload, FluidTheme theme, PayloadWriter& writer)
 {
     applyPayloadKeys(commonPayloadKeys(), payload, writer);
     applyPayloadKeys(themePayloadKeys(theme), payload, writer);

@@ -12,7 +12,7 @@
 
 #include "settings/FluidTheme.h"
 #include "settings/PayloadKey.h"
-#include "settings/QVScenePayload.h"
+#include "settings/ScenePayload.h"
 #include "settings/SettingsProperty.h"
 #include "settings/SettingsValues.h"
 
@@ -33,11 +33,11 @@ public:
 };
 
 // Writes the keys of one group (commonPayloadKeys() or a theme's group).
-void applyPayloadKeys(std::span<const PayloadKey> keys, const QVScenePayload& payload, PayloadWriter& writer);
+void applyPayloadKeys(std::span<const PayloadKey> keys, const ScenePayload& payload, PayloadWriter& writer);
 
 // The five shared controls, then the keys of `theme`; keys of other themes in
 // the payload are not read.
-void applyScenePayloadKeys(const QVScenePayload& payload, FluidTheme theme, PayloadWriter& writer);
+void applyScenePayloadKeys(const ScenePayload& payload, FluidTheme theme, PayloadWriter& writer);
 
 // A writer over a plain SettingsValues that takes each written property and
 // records the order of the writes; no observers run. For previews and tests.

@@ -9,13 +9,13 @@ namespace halcyonite {
 namespace {
 
 template <typename T>
-const T* lookup(const QVScenePayload::Map<T>& map, std::string_view key)
+const T* lookup(const ScenePayload::Map<T>& map, std::string_view key)
 {
     const auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
 }
 
-void captureGroup(std::span<const PayloadKey> keys, const SettingsValues& values, QVScenePayload& payload)
+void captureGroup(std::span<const PayloadKey> keys, const SettingsValues& values, ScenePayload& payload)
 {
     for (const PayloadKey& key : keys)
         putPayloadValue(payload, key, key.read(values));
@@ -23,16 +23,16 @@ void captureGroup(std::span<const PayloadKey> keys, const SettingsValues& values
 
 } // namespace
 
-QVScenePayload captureScenePayload(const SettingsValues& values, FluidTheme theme)
+ScenePayload captureScenePayload(const SettingsValues& values, FluidTheme theme)
 {
-    QVScenePayload payload;
+    ScenePayload payload;
     captureGroup(commonPayloadKeys(), values, payload);
     captureGroup(themePayloadKeys(theme), values, payload);
     payload.themeRawValue = std::string(rawValue(theme));
     return payload;
 }
 
-std::optional<PayloadValue> payloadValue(const QVScenePayload& payload, const PayloadKey& key)
+std::optional<PayloadValue> payloadValue(const ScenePayload& payload, const PayloadKey& key)
 {
     switch (key.map) {
     case PayloadMap::numbers:
@@ -55,7 +55,7 @@ std::optional<PayloadValue> payloadValue(const QVScenePayload& payload, const Pa
     return std::nullopt;
 }
 
-void putPayloadValue(QVScenePayload& payload, const PayloadKey& key, const PayloadValue& value)
+void putPayloadValue(ScenePayload& payload, const PayloadKey& key, const PayloadValue& value)
 {
     const std::string name(key.key);
     switch (mapOf(value)) {

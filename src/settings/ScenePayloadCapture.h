@@ -5,20 +5,20 @@
 
 #include "settings/FluidTheme.h"
 #include "settings/PayloadKey.h"
-#include "settings/QVScenePayload.h"
+#include "settings/ScenePayload.h"
 #include "settings/SettingsValues.h"
 
 #include <optional>
 
 namespace halcyonite {
 
-QVScenePayload captureScenePayload(const SettingsValues& values, FluidTheme theme);
+ScenePayload captureScenePayload(const SettingsValues& values, FluidTheme theme);
 
 // The value a payload holds for a key, looked up in the key's own map only: a
 // value filed under another map is no value for this key.
-std::optional<PayloadValue> payloadValue(const QVScenePayload& payload, const PayloadKey& key);
+std::optional<PayloadValue> payloadValue(const ScenePayload& payload, const PayloadKey& key);
 
 // Files a value in the map its kind belongs to.
-void putPayloadValue(QVScenePayload& payload, const PayloadKey& key, const PayloadValue& value);
+void putPayloadValue(ScenePayload& payload, const PayloadKey& key, const PayloadValue& value);
 
 } // namespace halcyonite

@@ -32,7 +32,7 @@
 #include "settings/AppOptions.h"
 #include "settings/KeyboardShortcut.h"
 #include "settings/LiveWeatherService.h"
-#include "settings/QVScenePayload.h"
+#include "settings/ScenePayload.h"
 #include "settings/SettingsProperty.h"
 #include "settings/SettingsSnapshot.h"
 #include "settings/SettingsValues.h"
@@ -319,11 +319,11 @@ public:
     float rememberedAutoPilotSpeed(FluidTheme theme) const;
 
     // --- Scene payloads ---
-    QVScenePayload captureScenePayload(FluidTheme theme) const;
+    ScenePayload captureScenePayload(FluidTheme theme) const;
     // Switches to the payload's theme and writes the shared controls and
     // that theme's keys through the setters; a payload naming no theme
     // changes nothing.
-    void applyScenePayload(const QVScenePayload& payload);
+    void applyScenePayload(const ScenePayload& payload);
     // Stores the current theme's payload under "runtime_scene_payload_v1";
     // a payload that cannot be encoded leaves the stored one as it was.
     void persistRuntimeState();

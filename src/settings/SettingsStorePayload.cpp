@@ -66,7 +66,7 @@ void SettingsStore::writeProperty(SettingsProperty property, const SettingsValue
     }
 }
 
-QVScenePayload SettingsStore::captureScenePayload(FluidTheme theme) const
+ScenePayload SettingsStore::captureScenePayload(FluidTheme theme) const
 {
     return halcyonite::captureScenePayload(values_, theme);
 }
@@ -98,7 +98,7 @@ bool SettingsStore::restoreRuntimeState()
     return true;
 }
 
-void SettingsStore::applyScenePayload(const QVScenePayload& payload)
+void SettingsStore::applyScenePayload(const ScenePayload& payload)
 {
     const auto theme = parseEnum<FluidTheme>(payload.themeRawValue);
     if (!theme)

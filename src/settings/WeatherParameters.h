@@ -78,7 +78,7 @@ struct WeatherParameters {
     bool snowEnabled = false;
     bool fogEnabled = true;
     bool sunEnabled = false;
-    bool LightningEnabled = false;
+    bool lightningEnabled = false;
     float sharedWindDirection = 80.0f;
     float sharedWindSpeed = 1.0f;
     float sharedTurbulence = 0.0f;
@@ -87,7 +87,7 @@ struct WeatherParameters {
     WeatherSnowParameters snow;
     WeatherFogParameters fog;
     WeatherSunParameters sun;
-    WeatherLightningParameters Lightning;
+    WeatherLightningParameters lightning;
 
     friend bool operator==(const WeatherParameters&, const WeatherParameters&) = default;
 };

@@ -19,22 +19,22 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-std::string policyText(ActivationPolicy policy)
+std::string shownText(bool shown)
 {
-    return policy == ActivationPolicy::regular ? "regular" : "accessory";
+    return shown ? "true" : "false";
 }
 
 // Writes down every effect on the desktop session, in order.
 class RecordingSystem : public SystemIntegration {
 public:
-    RecordingSystem(Journal& journal, ActivationPolicy policy) : journal_(journal), policy_(policy) {}
+    RecordingSystem(Journal& journal, bool showsInTaskbar) : journal_(journal), showsInTaskbar_(showsInTaskbar) {}
 
     void registerBundledFonts() override { journal_.push_back("registerBundledFonts"); }
-    ActivationPolicy activationPolicy() const override { return policy_; }
-    void setActivationPolicy(ActivationPolicy policy) override
+    bool showsInTaskbar() const override { return showsInTaskbar_; }
+    void setShowsInTaskbar(bool shown) override
     {
-        policy_ = policy;
-        journal_.push_back("setActivationPolicy(" + policyText(policy) + ")");
+        showsInTaskbar_ = shown;
+        journal_.push_back("setShowsInTaskbar(" + shownText(shown) + ")");
     }
     void applyDockIconStyle(AppDockIconStyle style) override
     {
@@ -48,7 +48,7 @@ public:
 
 private:
     Journal& journal_;
-    ActivationPolicy policy_;
+    bool showsInTaskbar_;
 };
 
 class RecordingEngine : public WallpaperEngine {
@@ -99,7 +99,7 @@ protected:
         AppDelegateDependencies dependencies;
         dependencies.userDefaults = defaults.get();
         dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
-        dependencies.system = std::make_unique<RecordingSystem>(journal, initialPolicy);
+        dependencies.system = std::make_unique<RecordingSystem>(journal, initiallyInTaskbar);
         dependencies.makeCoordinator = [this, engineCanBeMade](
                                            SettingsStore& store) -> std::unique_ptr<WallpaperEngine> {
             // What must already stand when the engine is made.
@@ -128,7 +128,7 @@ protected:
     int fileWrites = 0;
     std::unique_ptr<platform::UserDefaults> defaults;
     Journal journal;
-    ActivationPolicy initialPolicy = ActivationPolicy::regular;
+    bool initiallyInTaskbar = true;
     double now = 1000.0;
     AppDelegate* delegate = nullptr;
     RecordingEngine* engine = nullptr;
@@ -145,7 +145,7 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndShowsTheMainWindowAfterwards
 
     const Journal expected{
         "registerBundledFonts",
-        "setActivationPolicy(accessory)",
+        "setShowsInTaskbar(false)",
         "applyDockIconStyle(light)", // the explicit step
         "applyDockIconStyle(light)", // the subscription's first delivery
         "syncLaunchAtLogin(true)",   // once: its subscription skips the current value
@@ -182,37 +182,37 @@ TEST_F(AppDelegateTest, SettingsSubscriptionsFollowLaterChanges)
     const Journal expected{
         "syncLaunchAtLogin(false)",
         "applyDockIconStyle(classic)",
-        "setActivationPolicy(accessory)",
-        "setActivationPolicy(regular)",
+        "setShowsInTaskbar(false)",
+        "setShowsInTaskbar(true)",
     };
     EXPECT_EQ(journal, expected);
 }
 
-TEST_F(AppDelegateTest, ActivationPolicyIsSetOnlyWhenItDiffersFromTheSetting)
+TEST_F(AppDelegateTest, TaskbarPresenceIsSetOnlyWhenItDiffersFromTheSetting)
 {
     struct Case {
         bool showDockIcon;
-        ActivationPolicy current;
+        bool current;
         std::vector<std::string> policyCalls;
     };
     const Case cases[] = {
-        {true, ActivationPolicy::regular, {}},
-        {false, ActivationPolicy::accessory, {}},
-        {false, ActivationPolicy::regular, {"setActivationPolicy(accessory)"}},
-        {true, ActivationPolicy::accessory, {"setActivationPolicy(regular)"}},
+        {true, true, {}},
+        {false, false, {}},
+        {false, true, {"setShowsInTaskbar(false)"}},
+        {true, false, {"setShowsInTaskbar(true)"}},
     };
     for (const Case& c : cases) {
         journal.clear();
-        initialPolicy = c.current;
+        initiallyInTaskbar = c.current;
         defaults->setBool("show_dock_icon_enabled", c.showDockIcon);
         auto appDelegate = makeDelegate();
         appDelegate->finishLaunching();
         std::vector<std::string> policyCalls;
         for (const auto& entry : journal)
-            if (entry.rfind("setActivationPolicy", 0) == 0)
+            if (entry.rfind("setShowsInTaskbar", 0) == 0)
                 policyCalls.push_back(entry);
         EXPECT_EQ(policyCalls, c.policyCalls) << "showDockIcon " << c.showDockIcon << ", current "
-                                              << policyText(c.current);
+                                              << shownText(c.current);
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(AppDelegateTest, HidingTheTrayIconBringsTheTaskbarButtonAndWindowFirst)
 
     appDelegate->requestHideMenuBarIcon();
     EXPECT_TRUE(store.showDockIcon());
-    EXPECT_EQ(journal.back(), "setActivationPolicy(regular)");
+    EXPECT_EQ(journal.back(), "setShowsInTaskbar(true)");
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(store.showMenuBarIcon()) << "not yet";
 

@@ -29,7 +29,6 @@ public:
         env_.insert("XDG_CONFIG_HOME", home_.path() + "/config");
         env_.insert("XDG_DATA_HOME", home_.path() + "/data");
         env_.insert("QT_QPA_PLATFORM", platform);
-        env_.remove("XCTestConfigurationFilePath");
         QDir().mkpath(configFolder());
     }
     ~RunningApp()

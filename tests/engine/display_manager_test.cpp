@@ -345,12 +345,12 @@ TEST_F(DisplayManagerWindows, ShowsPresentedFramesUprightAndDropsThemWhenHidden)
     manager_->setAllWindowsVisible(true);
     const DisplaySurface surface = manager_->snapshot().surfaces.front();
     const QSize size = a_.windowGeometry.size();
-    ASSERT_EQ(surface.metalLayer->drawableSize().width, std::uint32_t(size.width()));
+    ASSERT_EQ(surface.layer->drawableSize().width, std::uint32_t(size.width()));
 
     // Top half red, bottom half blue, in B, G, R, A bytes.
     const auto present = [&] {
         render.sync([&] {
-            auto drawable = surface.metalLayer->nextDrawable();
+            auto drawable = surface.layer->nextDrawable();
             ASSERT_TRUE(drawable);
             std::vector<std::uint32_t> texels(std::size_t(size.width()) * std::size_t(size.height()));
             for (int y = 0; y < size.height(); ++y)

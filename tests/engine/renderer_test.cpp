@@ -53,9 +53,9 @@ std::unique_ptr<ExtraDisplay> addDisplay(RenderHarness& harness, std::uint32_t i
     auto display = std::make_unique<ExtraDisplay>();
     display->surface.context = harness.surface().context;
     display->surface.context.id = id;
-    display->surface.metalLayer = harness.device().makeDrawableLayer();
-    display->surface.metalLayer->setDrawableSize(harness.width(), harness.height());
-    display->surface.metalLayer->setConsumer(
+    display->surface.layer = harness.device().makeDrawableLayer();
+    display->surface.layer->setDrawableSize(harness.width(), harness.height());
+    display->surface.layer->setConsumer(
         [raw = display.get()](std::shared_ptr<gpu::PresentedDrawable> frame) { raw->latest = std::move(frame); });
     harness.renderer().preparePreviewResources(id, display->surface.context.gridSize);
     return display;
@@ -204,7 +204,7 @@ TEST_F(RendererTest, FieldFlagIsWrittenBackOnlyForCommittedFrames)
 
     // No drawable: the frame is dropped, field state and all.
     DisplaySurface sizeless = harness.surface();
-    sizeless.metalLayer = harness.device().makeDrawableLayer();
+    sizeless.layer = harness.device().makeDrawableLayer();
     const bool now = builder.resources(RenderHarness::defaultDisplayID)->useAAsSource;
     harness.counter().reset();
     renderOn(sizeless, themed(FluidTheme::contour));

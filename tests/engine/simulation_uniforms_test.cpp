@@ -169,7 +169,7 @@ enum class Kind { Float, UInt, Float2, UInt2, Float3, Float4 };
     X(helixRadius, Float) \
     X(helixPitch, Float) \
     X(helixStrandThickness, Float) \
-    X(helixSpare0, Float) \
+    X(helixCameraDistance, Float) \
     X(helixSpare1, Float) \
     X(helixTwistSpeed, Float) \
     X(helixPhaseOffset, Float) \

@@ -270,7 +270,7 @@ TEST(UniformFill, EnumerationsTravelAsIndicesAndSwitchesAsOneOrZero)
     s.glyph.lookAtEnabled = false;
     s.glyph.scaleEnabled = true;
     s.tide.breathingSync = true;
-    s.weather.LightningEnabled = true;
+    s.weather.lightningEnabled = true;
     s.weather.rain.splashEnabled = true;
     UniformFill fill;
     SimulationUniforms b = fill.fill(frameWith(s), display1920());
@@ -345,7 +345,7 @@ TEST(UniformFill, EveryThemesParametersTravelWhateverTheTheme)
     EXPECT_EQ(b.mathRotation, 1.25f);
     EXPECT_EQ(b.tideMoonPull, 0.9f);
     EXPECT_EQ(b.neonGlowIntensity, 0.31f);
-    EXPECT_EQ(b.helixSpare0, 0.8f);
+    EXPECT_EQ(b.helixCameraDistance, 0.8f);
 }
 
 TEST(UniformFill, HelixUsesTheFirstInstanceOrTheDefaultHelix)

@@ -3,9 +3,9 @@
 // store in a temporary library folder, payloads and records to save, and a
 // way to run python3 on a helper script.
 
-#include "scenes/QVSceneRecord.h"
+#include "scenes/SceneRecord.h"
 #include "scenes/SceneLibraryStore.h"
-#include "settings/QVScenePayload.h"
+#include "settings/ScenePayload.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -33,9 +33,9 @@ struct ManualClock {
     SceneTime now() const { return {*seconds}; }
 };
 
-inline QVScenePayload samplePayload(std::string theme = "contour")
+inline ScenePayload samplePayload(std::string theme = "contour")
 {
-    QVScenePayload payload;
+    ScenePayload payload;
     payload.themeRawValue = std::move(theme);
     payload.numbers = {{"masterIntensity", 0.5f}, {"contourLineDensity", 0.8125f}};
     payload.bools = {{"autoPilotEnabled", true}};

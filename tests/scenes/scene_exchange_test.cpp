@@ -35,7 +35,7 @@ TEST(SceneExchange, ExportThenImportMakesASecondSceneWithItsOwnPreview)
     LibraryFolder folder;
     auto store = folder.open();
     ASSERT_TRUE(store->saveScene("Harbour", FluidTheme::tide, samplePayload("tide")));
-    const QVSceneRecord original = store->scenes().front();
+    const SceneRecord original = store->scenes().front();
     const fs::path file = folder.root() / "Harbour.hyx";
     ASSERT_TRUE(store->exportScene(original, file));
     EXPECT_EQ(store->sceneCount(), 1) << "export leaves the library alone";
@@ -55,7 +55,7 @@ TEST(SceneExchange, ExportThenImportMakesASecondSceneWithItsOwnPreview)
         EXPECT_EQ(result.importedCount, 1);
     }
     ASSERT_EQ(store->sceneCount(), 3) << "importing the same file twice adds two scenes";
-    const QVSceneRecord& copy = store->scenes()[1];
+    const SceneRecord& copy = store->scenes()[1];
     EXPECT_NE(copy.id, original.id);
     EXPECT_NE(store->scenes()[2].id, copy.id);
     EXPECT_EQ(copy.name, original.name);
@@ -76,7 +76,7 @@ TEST(SceneExchange, ExportsWithoutPreviewWhenItsFileIsGone)
     LibraryFolder folder;
     auto store = folder.open();
     store->saveScene("Gone", FluidTheme::glyphs, samplePayload("glyphs"));
-    const QVSceneRecord record = store->scenes().front();
+    const SceneRecord record = store->scenes().front();
     fs::remove(*store->previewPath(record));
     const fs::path file = folder.root() / "gone.hyx";
     ASSERT_TRUE(store->exportScene(record, file));
@@ -182,7 +182,7 @@ TEST(SceneExchange, ImportsOrRefusesFilesWrittenByPlistlib)
         if (std::string(peer.error).empty()) {
             ASSERT_TRUE(result.ok()) << result.error;
             ASSERT_EQ(store->sceneCount(), before + 1);
-            const QVSceneRecord& record = store->scenes().back();
+            const SceneRecord& record = store->scenes().back();
             EXPECT_EQ(record.payload.themeRawValue, "smoke");
             EXPECT_EQ(record.payload.numbers.at("smokeDensity"), 2.0f) << "an integer reads as a number";
             EXPECT_EQ(record.payload.numbers.at("masterIntensity"), 0.75f);
@@ -259,7 +259,7 @@ TEST(SceneExchange, PlistlibReadsOurLibraryAndExchangeFiles)
 {
     LibraryFolder folder;
     auto store = folder.open();
-    QVScenePayload payload = samplePayload("tide");
+    ScenePayload payload = samplePayload("tide");
     payload.numbers["wholeValue"] = 2.0f;
     payload.colors["white"] = {1.0f, 1.0f, 1.0f, 1.0f};
     ASSERT_TRUE(store->saveScene("With picture", FluidTheme::tide, payload));

@@ -27,14 +27,14 @@ using test::LibraryFolder;
 using test::readBytes;
 using test::samplePayload;
 
-std::vector<QVSceneRecord> recordsOnDisk(const LibraryFolder& folder)
+std::vector<SceneRecord> recordsOnDisk(const LibraryFolder& folder)
 {
     auto decoded = decodeSceneRecords(readBytes(folder.libraryFile()));
     EXPECT_TRUE(decoded) << decoded.error();
-    return decoded ? *decoded : std::vector<QVSceneRecord>{};
+    return decoded ? *decoded : std::vector<SceneRecord>{};
 }
 
-std::vector<std::string> namesOf(const std::vector<QVSceneRecord>& records)
+std::vector<std::string> namesOf(const std::vector<SceneRecord>& records)
 {
     std::vector<std::string> names;
     for (const auto& r : records)
@@ -96,7 +96,7 @@ TEST(SceneLibraryStore, SavesNamedScenesWithPreviewsAtTheEnd)
         auto id = store->saveScene(c.typed, c.theme, samplePayload(std::string(rawValue(c.theme))));
         ASSERT_TRUE(id) << id.error();
         ids.push_back(*id);
-        const QVSceneRecord& saved = store->scenes().back();
+        const SceneRecord& saved = store->scenes().back();
         EXPECT_EQ(saved.id, *id);
         EXPECT_EQ(saved.name, c.stored);
         EXPECT_EQ(saved.createdAt, folder.clock.now());
@@ -140,7 +140,7 @@ TEST(SceneLibraryStore, RenamesTrimmedAndMovesTheUpdateTime)
 
     folder.clock.advance(60);
     ASSERT_TRUE(store->renameScene(id, "  Second  "));
-    const QVSceneRecord& renamed = store->scenes().front();
+    const SceneRecord& renamed = store->scenes().front();
     EXPECT_EQ(renamed.name, "Second");
     EXPECT_EQ(renamed.createdAt, created);
     EXPECT_EQ(renamed.updatedAt, folder.clock.now());
@@ -153,7 +153,7 @@ TEST(SceneLibraryStore, DeletesTheRecordAndItsPreview)
     auto store = folder.open();
     store->saveScene("Keep", FluidTheme::pulse, samplePayload("pulse"));
     store->saveScene("Drop", FluidTheme::pulse, samplePayload("pulse"));
-    const QVSceneRecord drop = store->scenes().back();
+    const SceneRecord drop = store->scenes().back();
     const fs::path dropPreview = folder.previews() / *drop.previewFileName;
     ASSERT_TRUE(fs::exists(dropPreview));
 
@@ -164,7 +164,7 @@ TEST(SceneLibraryStore, DeletesTheRecordAndItsPreview)
     EXPECT_EQ(namesOf(recordsOnDisk(folder)), std::vector<std::string>{"Keep"});
 
     // A preview already gone is no obstacle.
-    const QVSceneRecord keep = store->scenes().front();
+    const SceneRecord keep = store->scenes().front();
     fs::remove(folder.previews() / *keep.previewFileName);
     ASSERT_TRUE(store->deleteScene(keep));
     EXPECT_TRUE(store->scenes().empty());
@@ -295,7 +295,7 @@ std::vector<Corruption> corruptions()
 
 void addStarter(const LibraryFolder& folder, const std::string& name)
 {
-    QVSceneRecord starter;
+    SceneRecord starter;
     starter.id = QUuid::createUuid();
     starter.name = name;
     starter.payload = samplePayload("neon");
@@ -437,7 +437,7 @@ TEST(SceneLibraryStore, SavesWithTheCapturedPreviewFromAWorkerThread)
     ASSERT_TRUE(saved.wait(5000));
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(ranOnWorker);
-    const QVSceneRecord& record = store->scenes().back();
+    const SceneRecord& record = store->scenes().back();
     EXPECT_EQ(saved.at(0).at(0).value<QUuid>(), record.id);
     QImage preview(QString::fromStdString(store->previewPath(record)->string()));
     ASSERT_FALSE(preview.isNull());

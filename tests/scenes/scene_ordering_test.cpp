@@ -9,9 +9,9 @@
 namespace halcyonite {
 namespace {
 
-QVSceneRecord record(std::string name, std::string theme, double updatedAt)
+SceneRecord record(std::string name, std::string theme, double updatedAt)
 {
-    QVSceneRecord r;
+    SceneRecord r;
     r.id = QUuid::createUuid();
     r.name = std::move(name);
     r.payload.themeRawValue = std::move(theme);
@@ -20,7 +20,7 @@ QVSceneRecord record(std::string name, std::string theme, double updatedAt)
     return r;
 }
 
-std::vector<std::string> namesOf(const std::vector<QVSceneRecord>& records)
+std::vector<std::string> namesOf(const std::vector<SceneRecord>& records)
 {
     std::vector<std::string> names;
     for (const auto& r : records)
@@ -30,7 +30,7 @@ std::vector<std::string> namesOf(const std::vector<QVSceneRecord>& records)
 
 TEST(ScenesForTheme, NewestFirstThenByNameIgnoringCase)
 {
-    const std::vector<QVSceneRecord> library{
+    const std::vector<SceneRecord> library{
         record("beta", "smoke", 100),   record("Old", "smoke", 50),        record("Alpha", "smoke", 100),
         record("Other theme", "net", 500), record("newest", "smoke", 200), record("gamma", "smoke", 100),
     };
@@ -43,7 +43,7 @@ TEST(ScenesForTheme, NewestFirstThenByNameIgnoringCase)
 
 TEST(ScenesForTheme, EqualNamesKeepLibraryOrder)
 {
-    std::vector<QVSceneRecord> library{record("aurora", "tide", 7), record("AURORA", "tide", 7),
+    std::vector<SceneRecord> library{record("aurora", "tide", 7), record("AURORA", "tide", 7),
                                        record("Aurora", "tide", 7)};
     auto listed = scenesForTheme(library, FluidTheme::tide);
     ASSERT_EQ(listed.size(), 3u);
@@ -53,7 +53,7 @@ TEST(ScenesForTheme, EqualNamesKeepLibraryOrder)
 
 TEST(ScenesForTheme, UnknownThemesBelongToWeather)
 {
-    const std::vector<QVSceneRecord> library{record("Mystery", "aurora", 1), record("Rain", "weather", 2),
+    const std::vector<SceneRecord> library{record("Mystery", "aurora", 1), record("Rain", "weather", 2),
                                              record("Empty", "", 3)};
     EXPECT_EQ(namesOf(scenesForTheme(library, FluidTheme::weather)), (std::vector<std::string>{"Empty", "Rain", "Mystery"}));
     for (FluidTheme theme : allCases<FluidTheme>())
@@ -64,7 +64,7 @@ TEST(ScenesForTheme, UnknownThemesBelongToWeather)
 
 TEST(ScenesForTheme, DamagedTimesSortLast)
 {
-    const std::vector<QVSceneRecord> library{record("Nan", "net", std::nan("")), record("Real", "net", -1e9),
+    const std::vector<SceneRecord> library{record("Nan", "net", std::nan("")), record("Real", "net", -1e9),
                                              record("Nan 2", "net", std::nan(""))};
     EXPECT_EQ(namesOf(scenesForTheme(library, FluidTheme::net)), (std::vector<std::string>{"Real", "Nan", "Nan 2"}));
 }

@@ -18,9 +18,9 @@ int over(double fg, double alpha, double bg)
     return int(std::lround((fg * alpha + bg * (1 - alpha)) * 255));
 }
 
-QVScenePayload payloadOf(std::string theme)
+ScenePayload payloadOf(std::string theme)
 {
-    return QVScenePayload{std::move(theme), {}, {}, {}, {}};
+    return ScenePayload{std::move(theme), {}, {}, {}, {}};
 }
 
 void expectNear(const QColor& actual, int r, int g, int b, int tolerance, const char* where)
@@ -66,7 +66,7 @@ TEST(PlaceholderPreview, DrawsTheTintGradientAndCurve)
 
 TEST(PlaceholderPreview, TakesMissingTintComponentsFromTheDefault)
 {
-    QVScenePayload payload = payloadOf("contour");
+    ScenePayload payload = payloadOf("contour");
     payload.colors["tint"] = {0.2f, 0.4f};
     const QColor corner = ScenePreviewImages::drawPlaceholderPreview(payload).pixelColor(0, 0);
     expectNear(corner, over(0.2, 0.58, 0.04), over(0.4, 0.58, 0.05), over(0.98, 0.58, 0.07), 6, "two entries");
@@ -88,31 +88,31 @@ TEST(PlaceholderPreview, DetailLineOfLiquidGlass)
 {
     struct Case {
         std::string theme;
-        std::function<void(QVScenePayload&)> fill;
+        std::function<void(ScenePayload&)> fill;
         QString detail;
     };
     const std::vector<Case> cases{
-        {"liquidGlass", [](QVScenePayload&) {}, ""},
-        {"liquidGlass", [](QVScenePayload& p) { p.bools["liquidGlassLensEnabled"] = true; }, "Lens:circle 0.05"},
-        {"liquidGlass", [](QVScenePayload& p) { p.bools["liquidGlassLensEnabled"] = false; p.numbers["liquidGlassLensSize"] = 0.2f; }, ""},
+        {"liquidGlass", [](ScenePayload&) {}, ""},
+        {"liquidGlass", [](ScenePayload& p) { p.bools["liquidGlassLensEnabled"] = true; }, "Lens:circle 0.05"},
+        {"liquidGlass", [](ScenePayload& p) { p.bools["liquidGlassLensEnabled"] = false; p.numbers["liquidGlassLensSize"] = 0.2f; }, ""},
         {"liquidGlass",
-         [](QVScenePayload& p) {
+         [](ScenePayload& p) {
              p.numbers["liquidGlassRefraction"] = 0.12f;
              p.bools["liquidGlassLensEnabled"] = true;
              p.strings["liquidGlassLensShape"] = "hexagon";
              p.numbers["liquidGlassLensSize"] = 0.125f;
          },
          QString::fromUtf8("R:0.120 \u00B7 Lens:hexagon 0.12")},
-        {"liquidGlass", [](QVScenePayload& p) { p.numbers["liquidGlassRefraction"] = -0.0004f; }, "R:-0.000"},
-        {"tide", [](QVScenePayload& p) { p.numbers["liquidGlassRefraction"] = 0.12f; p.bools["liquidGlassLensEnabled"] = true; }, ""},
+        {"liquidGlass", [](ScenePayload& p) { p.numbers["liquidGlassRefraction"] = -0.0004f; }, "R:-0.000"},
+        {"tide", [](ScenePayload& p) { p.numbers["liquidGlassRefraction"] = 0.12f; p.bools["liquidGlassLensEnabled"] = true; }, ""},
     };
     for (const auto& c : cases) {
-        QVScenePayload payload = payloadOf(c.theme);
+        ScenePayload payload = payloadOf(c.theme);
         c.fill(payload);
         EXPECT_EQ(ScenePreviewImages::placeholderDetailText(payload), c.detail) << c.detail.toStdString();
     }
 
-    QVScenePayload payload = payloadOf("liquidGlass");
+    ScenePayload payload = payloadOf("liquidGlass");
     cases[3].fill(payload);
     const QImage image = ScenePreviewImages::drawPlaceholderPreview(payload);
     EXPECT_GT(lightPixels(image, QRect(250, 236 - 10 - 12, 160, 12)), 0) << "detail at the bottom right";
@@ -127,7 +127,7 @@ TEST(PlaceholderPreview, LiquidGlassPictureBehindATintVeil)
     blue.fill(QColor(0, 0, 255));
     ASSERT_TRUE(blue.save(picture));
 
-    QVScenePayload payload = payloadOf("liquidGlass");
+    ScenePayload payload = payloadOf("liquidGlass");
     payload.colors["tint"] = {1.0f, 0.0f, 0.0f};
     payload.strings["liquidGlassImagePath"] = picture.toStdString();
     const QColor centre = ScenePreviewImages::drawPlaceholderPreview(payload).pixelColor(210, 100);
@@ -141,7 +141,7 @@ TEST(PlaceholderPreview, LiquidGlassPictureBehindATintVeil)
         expectNear(corner, over(1.0, 0.58, 0.04), over(0.0, 0.58, 0.05), over(0.0, 0.58, 0.07), 6, path.c_str());
     }
 
-    QVScenePayload other = payloadOf("tide");
+    ScenePayload other = payloadOf("tide");
     other.strings["liquidGlassImagePath"] = picture.toStdString();
     const QColor corner = ScenePreviewImages::drawPlaceholderPreview(other).pixelColor(0, 0);
     EXPECT_GT(corner.green(), 100) << "other themes keep the gradient";

@@ -19,9 +19,9 @@ namespace {
 
 using platform::PropertyList;
 
-QVSceneRecord sampleRecord()
+SceneRecord sampleRecord()
 {
-    QVSceneRecord record;
+    SceneRecord record;
     record.id = *parseSceneId("e621e1f8-c36c-495a-93fc-0c247a3e6e5f");
     record.name = "Aurora";
     record.createdAt = {736257600.25};
@@ -31,7 +31,7 @@ QVSceneRecord sampleRecord()
     return record;
 }
 
-void expectSameRecord(const QVSceneRecord& a, const QVSceneRecord& b)
+void expectSameRecord(const SceneRecord& a, const SceneRecord& b)
 {
     EXPECT_EQ(a.id, b.id);
     EXPECT_EQ(a.name, b.name);
@@ -75,9 +75,9 @@ TEST(SceneRecordEncoding, WritesEachFieldWithItsKind)
 
 TEST(SceneRecordEncoding, LeavesOutAnAbsentPreviewAndKeepsEmptyMaps)
 {
-    QVSceneRecord record = sampleRecord();
+    SceneRecord record = sampleRecord();
     record.previewFileName.reset();
-    record.payload = QVScenePayload{"nowhere", {}, {}, {}, {}};
+    record.payload = ScenePayload{"nowhere", {}, {}, {}, {}};
     const PropertyList encoded = toPropertyList(record);
     EXPECT_EQ(keysOf(encoded), (std::vector<std::string>{"createdAt", "id", "name", "payload", "updatedAt"}));
     EXPECT_EQ(keysOf(*encoded.find("payload")),
@@ -96,7 +96,7 @@ TEST(SceneRecordEncoding, LeavesOutAnAbsentPreviewAndKeepsEmptyMaps)
 
 TEST(SceneRecordEncoding, ExchangeFileCarriesVersionSceneAndPreviewBytes)
 {
-    QVSceneExchangeFile file;
+    SceneExchangeFile file;
     file.scene = sampleRecord();
     file.previewJPEGData = PropertyList::Data{0xFF, 0xD8, 0x00, 0xFF, 0xD9};
     const PropertyList encoded = toPropertyList(file);
@@ -117,7 +117,7 @@ TEST(SceneRecordEncoding, ExchangeFileCarriesVersionSceneAndPreviewBytes)
 
 TEST(SceneRecordDecoding, RoundTripsListsInOrder)
 {
-    std::vector<QVSceneRecord> records{sampleRecord(), sampleRecord(), sampleRecord()};
+    std::vector<SceneRecord> records{sampleRecord(), sampleRecord(), sampleRecord()};
     records[1].id = QUuid::createUuid();
     records[1].name = "";
     records[1].previewFileName.reset();

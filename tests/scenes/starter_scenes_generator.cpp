@@ -68,12 +68,12 @@ const std::vector<StarterScene>& starterScenes()
         {"Quiet Storm", "quiet-storm.jpg", FluidTheme::weather,
          [](SettingsValues& v) {
              v.tint = {0.7f, 0.8f, 1.0f};
-             v.weather.LightningEnabled = true;
+             v.weather.lightningEnabled = true;
              v.weather.sharedWindSpeed = 1.6f;
              v.weather.sharedWindDirection = 70.0f;
              v.weather.ambientDimness = 0.4f;
              v.weather.rain.rate = 2.2f;
-             v.weather.Lightning.frequency = 0.35f;
+             v.weather.lightning.frequency = 0.35f;
          }},
         {"First Snow", "first-snow.jpg", FluidTheme::weather,
          [](SettingsValues& v) {
@@ -150,13 +150,13 @@ int generate(const std::filesystem::path& resources)
     std::filesystem::create_directories(previews);
     const QUuid idSpace = QUuid::fromString(QStringLiteral("6F1C8F0E-3B64-4E52-9B0D-3E1A52D0C0A1"));
 
-    std::vector<QVSceneRecord> records;
+    std::vector<SceneRecord> records;
     for (const StarterScene& scene : starterScenes()) {
         SettingsValues values;
         values.theme = scene.theme;
         scene.tune(values);
 
-        QVSceneRecord record;
+        SceneRecord record;
         record.id = QUuid::createUuidV5(idSpace, QString::fromUtf8(scene.name));
         record.name = scene.name;
         record.createdAt = record.updatedAt = shippedAt;

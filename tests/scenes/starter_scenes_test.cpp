@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 using test::LibraryFolder;
 using test::readBytes;
 
-QVSceneRecord starter(std::string name, std::string theme, std::optional<std::string> preview = std::nullopt)
+SceneRecord starter(std::string name, std::string theme, std::optional<std::string> preview = std::nullopt)
 {
-    QVSceneRecord r;
+    SceneRecord r;
     r.id = QUuid::createUuid();
     r.name = std::move(name);
     r.createdAt = r.updatedAt = {1000};
@@ -37,7 +37,7 @@ QVSceneRecord starter(std::string name, std::string theme, std::optional<std::st
 
 // Writes a starter file (and a preview for each record that names one) under
 // <root>/StarterScenes, or at the root itself.
-void shipStarters(const LibraryFolder& folder, const std::vector<QVSceneRecord>& records, bool atRoot = false)
+void shipStarters(const LibraryFolder& folder, const std::vector<SceneRecord>& records, bool atRoot = false)
 {
     const fs::path root = folder.starterRoot().toStdString();
     const fs::path dir = atRoot ? root : root / "StarterScenes";
@@ -48,7 +48,7 @@ void shipStarters(const LibraryFolder& folder, const std::vector<QVSceneRecord>&
             test::writeText((atRoot ? root : dir / "Previews") / *r.previewFileName, "jpeg of " + r.name);
 }
 
-std::vector<std::string> namesOf(const std::vector<QVSceneRecord>& records)
+std::vector<std::string> namesOf(const std::vector<SceneRecord>& records)
 {
     std::vector<std::string> names;
     for (const auto& r : records)
@@ -117,7 +117,7 @@ TEST(StarterMerge, AddsEveryStarterButVideoAfterTheUsersScenes)
     auto store = folder.open();
     EXPECT_EQ(namesOf(store->scenes()), (std::vector<std::string>{"Mine", "Glass", "Mystery", "Tide"}));
 
-    const QVSceneRecord& glass = store->scenes()[1];
+    const SceneRecord& glass = store->scenes()[1];
     EXPECT_EQ(glass.createdAt, folder.clock.now());
     EXPECT_EQ(glass.updatedAt, folder.clock.now());
     EXPECT_EQ(glass.previewFileName, previewFileNameForId(glass.id));

@@ -78,7 +78,7 @@ const Events themeSwitch = Events{"theme", "masterIntensity", "lineBrightness", 
                                   "autoPilotSpeed"} +
                            kept + kept;
 
-QVScenePayload payloadOf(const SettingsStore& s, FluidTheme theme)
+ScenePayload payloadOf(const SettingsStore& s, FluidTheme theme)
 {
     return s.captureScenePayload(theme);
 }
@@ -138,7 +138,7 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
              kept},
         {"a scene without a tint", nothing,
          [](SettingsStore& s) {
-             QVScenePayload p = payloadOf(s, FluidTheme::contour);
+             ScenePayload p = payloadOf(s, FluidTheme::contour);
              p.colors.clear();
              s.applyScenePayload(p);
          },
@@ -146,7 +146,7 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
              kept + Events{"autoPilotSpeed"} + kept + repeated(Events{"contour"} + kept, 4) + kept},
         {"a scene naming no theme", nothing,
          [](SettingsStore& s) {
-             QVScenePayload p = payloadOf(s, FluidTheme::contour);
+             ScenePayload p = payloadOf(s, FluidTheme::contour);
              p.themeRawValue = "Contour";
              s.applyScenePayload(p);
          },
@@ -177,7 +177,7 @@ TEST(ChangeHook, theMagneticColourKeyWritesTheRecordThenThePicker)
     platform::UserDefaults defaults(std::filesystem::path(home.configHome().toStdString()) / "settings.plist");
     SettingsStore store(defaults);
     store.setTheme(FluidTheme::magnetic);
-    QVScenePayload scene;
+    ScenePayload scene;
     scene.themeRawValue = "magnetic";
     scene.colors["magneticFilamentColor"] = {0.2f, 0.4f, 0.6f, 0.5f};
     EventLog log(store);

@@ -15,7 +15,7 @@
 namespace halcyonite {
 namespace {
 
-std::set<std::string> keysOf(const QVScenePayload& p)
+std::set<std::string> keysOf(const ScenePayload& p)
 {
     std::set<std::string> keys;
     for (const auto& [k, v] : p.numbers)
@@ -30,14 +30,14 @@ std::set<std::string> keysOf(const QVScenePayload& p)
 }
 
 // A payload of `theme` with only the given entries, as a scene file may hold.
-QVScenePayload payloadOf(FluidTheme theme)
+ScenePayload payloadOf(FluidTheme theme)
 {
-    QVScenePayload p;
+    ScenePayload p;
     p.themeRawValue = std::string(rawValue(theme));
     return p;
 }
 
-SettingsValues applied(const QVScenePayload& payload, FluidTheme theme, SettingsValues start = {})
+SettingsValues applied(const ScenePayload& payload, FluidTheme theme, SettingsValues start = {})
 {
     SettingsValuesWriter writer(std::move(start));
     applyScenePayloadKeys(payload, theme, writer);
@@ -46,7 +46,7 @@ SettingsValues applied(const QVScenePayload& payload, FluidTheme theme, Settings
 
 TEST(SceneCapture, contourHoldsTheFiveSharedKeysAndItsOwnFour)
 {
-    const QVScenePayload p = captureScenePayload(SettingsValues{}, FluidTheme::contour);
+    const ScenePayload p = captureScenePayload(SettingsValues{}, FluidTheme::contour);
     EXPECT_EQ(p.themeRawValue, "contour");
     EXPECT_EQ(keysOf(p), (std::set<std::string>{"masterIntensity", "lineBrightness", "autoPilotSpeed",
                                                 "autoPilotEnabled", "tint", "contourLineDensity",
@@ -173,9 +173,9 @@ TEST(SceneApply, restoresEveryThemeItCaptured)
             step.write(changed, other);
     }
     for (FluidTheme theme : allCases<FluidTheme>()) {
-        const QVScenePayload captured = captureScenePayload(changed, theme);
+        const ScenePayload captured = captureScenePayload(changed, theme);
         const SettingsValues restored = applied(captured, theme);
-        const QVScenePayload again = captureScenePayload(restored, theme);
+        const ScenePayload again = captureScenePayload(restored, theme);
         EXPECT_EQ(again.numbers, captured.numbers) << rawValue(theme);
         EXPECT_EQ(again.bools, captured.bools) << rawValue(theme);
         EXPECT_EQ(again.colors, captured.colors) << rawValue(theme);
@@ -209,7 +209,7 @@ TEST(SceneApply, selectedIndicesAreTruncatedAndClampedToTheirLists)
     };
     for (const Case c : {Case{7.0f, 2}, Case{-2.0f, 0}, Case{1.9f, 1}, Case{-0.5f, 0}, Case{1e30f, 2},
                          Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
-        QVScenePayload p = payloadOf(FluidTheme::ticker);
+        ScenePayload p = payloadOf(FluidTheme::ticker);
         p.numbers["tickerSelectedBandIndex"] = c.given;
         p.strings["tickerBands"] = encodeTickerBands(defaultTickerBands()).toStdString();
         EXPECT_EQ(applied(p, FluidTheme::ticker).ticker.selectedBandIndex, c.expected) << c.given;
@@ -218,7 +218,7 @@ TEST(SceneApply, selectedIndicesAreTruncatedAndClampedToTheirLists)
     // Without a garden list the index is clamped against the current one.
     SettingsValues twoPlants;
     twoPlants.garden.instances.resize(2);
-    QVScenePayload garden = payloadOf(FluidTheme::garden);
+    ScenePayload garden = payloadOf(FluidTheme::garden);
     garden.numbers["gardenSelectedInstanceIndex"] = 5.0f;
     const SettingsValues g = applied(garden, FluidTheme::garden, twoPlants);
     EXPECT_EQ(g.garden.instances.size(), 2u);
@@ -231,7 +231,7 @@ TEST(SceneApply, bandsFallBackToTheDefaultsWhenMissingOrUnreadable)
     oneBand.ticker.bands.resize(1);
     oneBand.ticker.bands[0].content = QStringLiteral("mine");
     for (const char* text : {static_cast<const char*>(nullptr), "[]", "{}", "", "[{\"scrollSpeed\": \"fast\"}]"}) {
-        QVScenePayload p = payloadOf(FluidTheme::ticker);
+        ScenePayload p = payloadOf(FluidTheme::ticker);
         if (text)
             p.strings["tickerBands"] = text;
         const auto bands = applied(p, FluidTheme::ticker, oneBand).ticker.bands;
@@ -244,7 +244,7 @@ TEST(SceneApply, coloursNeedTheirComponentCount)
 {
     SettingsValues start;
     start.tint = {0.2f, 0.3f, 0.4f};
-    QVScenePayload p = payloadOf(FluidTheme::ticker);
+    ScenePayload p = payloadOf(FluidTheme::ticker);
     p.colors["tint"] = {0.9f, 0.8f};
     p.colors["tickerBackgroundColor"] = {0.5f, 0.5f, 0.5f};
     SettingsValuesWriter writer(start);
@@ -276,7 +276,7 @@ TEST(SceneApply, unknownChoiceTextsTakeTheirFallbacks)
     start.video.qualityPreset = VideoQualityPreset::ultra;
     start.glyphItemSource = GlyphItemSource::letter;
     for (const Case& c : cases) {
-        QVScenePayload p = payloadOf(c.theme);
+        ScenePayload p = payloadOf(c.theme);
         p.strings[c.key] = c.text;
         const SettingsValues v = applied(p, c.theme, start);
         if (c.theme == FluidTheme::net) {
@@ -299,7 +299,7 @@ TEST(SceneApply, helixWithoutItsListKeepsOneInstanceWithTheStrandValues)
     three.helix.instances[0].pitch = 4.0f;
     three.helix.selectedInstanceIndex = 2;
 
-    QVScenePayload p = payloadOf(FluidTheme::helix);
+    ScenePayload p = payloadOf(FluidTheme::helix);
     p.numbers["helixRadius"] = 0.5f;
     p.colors["helixStrandColor"] = {0.1f, 0.2f};
     SettingsValuesWriter writer(three);
@@ -328,7 +328,7 @@ TEST(SceneApply, helixWithoutItsListKeepsOneInstanceWithTheStrandValues)
 
 TEST(SceneApply, storeColoursFollowTheirRecords)
 {
-    QVScenePayload magnetic = payloadOf(FluidTheme::magnetic);
+    ScenePayload magnetic = payloadOf(FluidTheme::magnetic);
     magnetic.colors["magneticFilamentColor"] = {0.2f, 0.4f, 0.6f, 0.5f};
     SettingsValuesWriter writer;
     applyScenePayloadKeys(magnetic, FluidTheme::magnetic, writer);
@@ -340,7 +340,7 @@ TEST(SceneApply, storeColoursFollowTheirRecords)
     magnetic.colors["magneticFilamentColor"] = {0.2f, 0.4f, 0.6f};
     EXPECT_EQ(applied(magnetic, FluidTheme::magnetic).magnetic.filamentColor, (RGBAColor{0.2f, 0.4f, 0.6f, 1.0f}));
 
-    QVScenePayload garden = payloadOf(FluidTheme::garden);
+    ScenePayload garden = payloadOf(FluidTheme::garden);
     garden.colors["gardenWateringCanColor"] = {0.1f, 0.2f, 0.3f};
     garden.colors["gardenVaseColor"] = {0.4f, 0.5f, 0.6f};
     SettingsValuesWriter gardenWriter;
@@ -359,7 +359,7 @@ TEST(SceneApply, valuesInAnotherMapOrNotFiniteCountAsAbsent)
     start.pulse.glow = 0.9f;
     start.pulse.fill = 0.8f;
     start.net.color = {0.1f, 0.1f, 0.1f};
-    QVScenePayload p = payloadOf(FluidTheme::pulse);
+    ScenePayload p = payloadOf(FluidTheme::pulse);
     p.strings["pulseGlow"] = "2.0";
     p.numbers["pulseFill"] = std::numeric_limits<float>::infinity();
     p.numbers["netDensity"] = 0.2f; // another theme's key
@@ -368,7 +368,7 @@ TEST(SceneApply, valuesInAnotherMapOrNotFiniteCountAsAbsent)
     EXPECT_EQ(v.pulse.fill, 0.8f);
     EXPECT_EQ(v.net.density, 0.91f);
 
-    QVScenePayload net = payloadOf(FluidTheme::net);
+    ScenePayload net = payloadOf(FluidTheme::net);
     net.colors["netColor"] = {0.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f};
     EXPECT_EQ(applied(net, FluidTheme::net, start).net.color, start.net.color);
 }

@@ -29,7 +29,7 @@ struct FreshStore {
     SettingsStore store;
 };
 
-QVScenePayload throughJson(const QVScenePayload& payload)
+ScenePayload throughJson(const ScenePayload& payload)
 {
     const auto json = encodeScenePayload(payload);
     EXPECT_TRUE(json) << json.error().describe();
@@ -54,7 +54,7 @@ TEST_F(SettingsStorePayloadTest, everyThemeSurvivesCaptureJsonAndApplyIntoAFresh
         ASSERT_EQ(source.theme(), theme);
         expectEveryKeyMovedOff(theme, source.values());
 
-        const QVScenePayload scene = throughJson(source.captureScenePayload(theme));
+        const ScenePayload scene = throughJson(source.captureScenePayload(theme));
 
         FreshStore fresh(defaultsFile().parent_path() / ("fresh-" + std::string(rawValue(theme)) + ".plist"));
         SettingsStore& target = fresh.store;
@@ -189,7 +189,7 @@ TEST_F(SettingsStorePayloadTest, aDamagedSceneValueIsRefusedAndLaterChangesAreSt
 
     // A scene file (a property list, where any double can stand) with values
     // no JSON can hold.
-    QVScenePayload scene;
+    ScenePayload scene;
     scene.themeRawValue = "contour";
     scene.numbers = {{"contourLineDensity", nan}, {"contourDamping", inf}, {"contourLineWidth", 0.75f},
                      {"masterIntensity", -inf}};
@@ -272,7 +272,7 @@ TEST_F(SettingsStorePayloadTest, aPayloadNamingNoThemeChangesNothing)
     QSignalSpy rebuilt(&s, &SettingsStore::snapshotRebuilt);
     QSignalSpy themeChanged(&s, &SettingsStore::themeChanged);
     for (const char* name : {"Weather", "", "weather "}) {
-        QVScenePayload p = halcyonite::captureScenePayload(differentSettings(FluidTheme::weather), FluidTheme::weather);
+        ScenePayload p = halcyonite::captureScenePayload(differentSettings(FluidTheme::weather), FluidTheme::weather);
         p.themeRawValue = name;
         s.applyScenePayload(p);
     }
@@ -295,7 +295,7 @@ TEST_F(SettingsStorePayloadTest, anEmptySceneRoundsTheSharedControlsAndKeepsTheR
     s.setContour(contour);
     QSignalSpy tintChanged(&s, &SettingsStore::tintChanged);
 
-    QVScenePayload empty;
+    ScenePayload empty;
     empty.themeRawValue = "contour";
     s.applyScenePayload(empty);
     EXPECT_EQ(s.masterIntensity(), double(0.1f));
@@ -311,7 +311,7 @@ TEST_F(SettingsStorePayloadTest, aSceneOfAnotherThemeRemembersTheOutgoingControl
     SettingsStore& s = launch();
     s.setTheme(FluidTheme::space);
     s.setMasterIntensity(0.5);
-    QVScenePayload scene = halcyonite::captureScenePayload(differentSettings(FluidTheme::neon), FluidTheme::neon);
+    ScenePayload scene = halcyonite::captureScenePayload(differentSettings(FluidTheme::neon), FluidTheme::neon);
     scene.numbers["masterIntensity"] = 0.625f;
     scene.numbers["lineBrightness"] = 1.75f;
     scene.colors["tint"] = {0.25f, 0.5f, 0.75f, 0.1f};

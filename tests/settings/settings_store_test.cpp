@@ -245,7 +245,7 @@ struct CountingWriter {
     }
 };
 
-std::optional<QVScenePayload> storedPayload(const platform::UserDefaults& defaults)
+std::optional<ScenePayload> storedPayload(const platform::UserDefaults& defaults)
 {
     const auto data = defaults.dataValue("runtime_scene_payload_v1");
     if (!data)

@@ -40,10 +40,10 @@ RenderHarness::RenderHarness(std::uint32_t width, std::uint32_t height, Renderer
     m_surface.context.visibleFrameGlobal = m_surface.context.frameGlobal;
     m_surface.context.scale = 1.0;
     m_surface.context.gridSize = {std::max(width / 2, 1u), std::max(height / 2, 1u)};
-    m_surface.metalLayer = device().makeDrawableLayer();
-    m_surface.metalLayer->setDrawableSize(width, height);
+    m_surface.layer = device().makeDrawableLayer();
+    m_surface.layer->setDrawableSize(width, height);
     m_displaySink = std::make_shared<Sink>();
-    m_surface.metalLayer->setConsumer(m_displaySink->consumer());
+    m_surface.layer->setConsumer(m_displaySink->consumer());
 
     m_previewLayer = device().makeDrawableLayer();
     m_previewLayer->setDrawableSize(width, height);
@@ -64,7 +64,7 @@ RenderHarness::~RenderHarness()
         if (sink)
             sink->latest.reset();
     }
-    m_surface.metalLayer.reset();
+    m_surface.layer.reset();
     m_previewLayer.reset();
     m_windowBuffer.reset();
     m_counter.reset(); // it holds what the draws bound: GL objects, let go while the context lives

@@ -41,7 +41,7 @@ SettingsSnapshot stormySettings()
     settings.weather.rainEnabled = true;
     settings.weather.snowEnabled = true;
     settings.weather.fogEnabled = true;
-    settings.weather.LightningEnabled = true;
+    settings.weather.lightningEnabled = true;
     settings.weather.fog.speed = 0.3f;
     settings.weather.fog.coverage = 0.6f;
     return settings;

@@ -101,7 +101,7 @@ WeatherParameters calmWeather()
     weather.snowEnabled = false;
     weather.fogEnabled = false;
     weather.sunEnabled = false;
-    weather.LightningEnabled = false;
+    weather.lightningEnabled = false;
     return weather;
 }
 
@@ -519,8 +519,8 @@ TEST_F(WeatherSimulationTest, LightningFlashesWithinTheLongestWaitAndFades)
     for (const float frequency : {0.0f, 0.6f, 1.0f}) {
         SCOPED_TRACE(frequency);
         WeatherParameters weather = calmWeather();
-        weather.LightningEnabled = true;
-        weather.Lightning.frequency = frequency;
+        weather.lightningEnabled = true;
+        weather.lightning.frequency = frequency;
         SharedFieldResources surface = makeSurface();
         const float dt = 1.0f / 30.0f;
         const float longest = WeatherTheme::longestLightningGap(frequency);
@@ -558,8 +558,8 @@ TEST_F(WeatherSimulationTest, LightningStrikesOftenerWhenStormyAndNeverWhenOff)
                           Case{true, 0.0f, 0.0f, 4.0f}, Case{false, 1.0f, 0.0f, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << c.enabled << " " << c.frequency);
         WeatherParameters weather = calmWeather();
-        weather.LightningEnabled = c.enabled;
-        weather.Lightning.frequency = c.frequency;
+        weather.lightningEnabled = c.enabled;
+        weather.lightning.frequency = c.frequency;
         SharedFieldResources surface = makeSurface();
         float brightest = 0.0f;
         run(surface, weather, 0.0f, seconds, 1.0f / 30.0f, [&](const SimulationUniforms&) {
@@ -618,8 +618,8 @@ TEST_F(WeatherSimulationTest, StateStaysFiniteWhateverTheSettingsHold)
     weather.snowEnabled = true;
     weather.fogEnabled = true;
     weather.sunEnabled = true;
-    weather.LightningEnabled = true;
-    weather.Lightning.frequency = 1.0f;
+    weather.lightningEnabled = true;
+    weather.lightning.frequency = 1.0f;
     weather.rain.splash = 100.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -724,7 +724,7 @@ std::vector<Look> looks()
     WeatherParameters storm = calmWeather();
     storm.rainEnabled = true;
     storm.fogEnabled = true;
-    storm.LightningEnabled = true;
+    storm.lightningEnabled = true;
     storm.rain.rate = 3.6f;
     storm.rain.fallSpeed = 8.0f;
     storm.rain.dropLength = 1.8f;
@@ -738,11 +738,11 @@ std::vector<Look> looks()
     storm.fog.brightness = 0.62f;
     storm.fog.glow = 0.2f;
     storm.fog.color = {0.46f, 0.5f, 0.62f};
-    storm.Lightning.frequency = 0.9f;
-    storm.Lightning.flashIntensity = 1.3f;
-    storm.Lightning.boltLength = 0.75f;
-    storm.Lightning.branchComplexity = 0.75f;
-    storm.Lightning.thickness = 2.2f;
+    storm.lightning.frequency = 0.9f;
+    storm.lightning.flashIntensity = 1.3f;
+    storm.lightning.boltLength = 0.75f;
+    storm.lightning.branchComplexity = 0.75f;
+    storm.lightning.thickness = 2.2f;
     all.push_back({"storm", storm, 5.0f, true});
     return all;
 }

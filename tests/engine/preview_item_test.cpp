@@ -6,7 +6,7 @@
 #include "DesktopCoordinatorFixture.h"
 
 #include "engine/CurrentCoordinator.h"
-#include "engine/InAppPreviewView.h"
+#include "engine/PreviewItem.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/DrawableLayer.h"
@@ -32,7 +32,7 @@ protected:
             return;
         CurrentCoordinator::setProvider([this] { return coordinator_.get(); });
         window_.resize(400, 300);
-        view_ = new InAppPreviewMetalView;
+        view_ = new PreviewItem;
         view_->setSize({400, 300});
     }
     void TearDown() override
@@ -67,7 +67,7 @@ protected:
     }
 
     QQuickWindow window_;
-    InAppPreviewMetalView* view_ = nullptr;
+    PreviewItem* view_ = nullptr;
 };
 
 } // namespace
@@ -86,8 +86,8 @@ TEST(PreviewGrid, AQuarterOfTheLayersPixelsAndAtLeast32By24Cells)
     };
     for (const auto& c : cases)
         EXPECT_EQ(HalcyoniteCoordinator::previewGridSize(c.width, c.height), c.grid) << c.width << "x" << c.height;
-    EXPECT_EQ(InAppPreviewMetalView::drawableSize({400, 300}, 2.0), QSize(800, 600));
-    EXPECT_EQ(InAppPreviewMetalView::drawableSize({0, 0.4}, 2.0), QSize(1, 1));
+    EXPECT_EQ(PreviewItem::drawableSize({400, 300}, 2.0), QSize(800, 600));
+    EXPECT_EQ(PreviewItem::drawableSize({0, 0.4}, 2.0), QSize(1, 1));
 }
 
 TEST_F(PreviewView, ShowsTheCurrentThemeMovingInAutopilot)
@@ -96,9 +96,9 @@ TEST_F(PreviewView, ShowsTheCurrentThemeMovingInAutopilot)
     startEngine();
     enterWindow();
     EXPECT_TRUE(view_->isAttached());
-    ASSERT_NE(view_->metalLayer(), nullptr);
-    const gpu::Size size = view_->metalLayer()->drawableSize();
-    const QSize expected = InAppPreviewMetalView::drawableSize({400, 300}, window_.effectiveDevicePixelRatio());
+    ASSERT_NE(view_->layer(), nullptr);
+    const gpu::Size size = view_->layer()->drawableSize();
+    const QSize expected = PreviewItem::drawableSize({400, 300}, window_.effectiveDevicePixelRatio());
     EXPECT_EQ(QSize(int(size.width), int(size.height)), expected);
 
     ASSERT_TRUE(showsNewFrames());
@@ -127,7 +127,7 @@ TEST_F(PreviewView, GivesItsLayerBackWhenItLeavesItsWindowOrGoesAway)
     ASSERT_TRUE(showsNewFrames());
 
     // Destroyed while attached: the engine stops drawing into its layer.
-    const std::shared_ptr<gpu::DrawableLayer> layer = view_->metalLayer();
+    const std::shared_ptr<gpu::DrawableLayer> layer = view_->layer();
     delete view_;
     view_ = nullptr;
     auto presented = std::make_shared<std::atomic<int>>(0);
@@ -161,7 +161,7 @@ TEST_F(PreviewView, WithoutAnEngineItStaysEmptyAndNeverAttaches)
     // No engine started: the provider has none to give.
     enterWindow();
     spin(50);
-    EXPECT_EQ(view_->metalLayer(), nullptr);
+    EXPECT_EQ(view_->layer(), nullptr);
     EXPECT_FALSE(view_->isAttached());
     EXPECT_EQ(view_->shownFrames(), 0u);
 }

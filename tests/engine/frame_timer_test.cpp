@@ -1,4 +1,4 @@
-#include "engine/CVDisplayLinkDriver.h"
+#include "engine/FrameTimer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-using halcyonite::CVDisplayLinkDriver;
+using halcyonite::FrameTimer;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -19,7 +19,7 @@ struct FrameCounter {
     std::atomic<int> frames{0};
     std::atomic<bool> offQueue{false};
 
-    void attach(CVDisplayLinkDriver& driver)
+    void attach(FrameTimer& driver)
     {
         const auto callerThread = std::this_thread::get_id();
         driver.setOnFrame([this, callerThread] {
@@ -42,9 +42,9 @@ struct FrameCounter {
 
 } // namespace
 
-TEST(CVDisplayLinkDriver, TicksAtSixtyHertzOnItsOwnQueue)
+TEST(FrameTimer, TicksAtSixtyHertzOnItsOwnQueue)
 {
-    CVDisplayLinkDriver driver;
+    FrameTimer driver;
     FrameCounter counter;
     counter.attach(driver);
 
@@ -55,16 +55,16 @@ TEST(CVDisplayLinkDriver, TicksAtSixtyHertzOnItsOwnQueue)
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
     driver.stop();
 
-    const double period = std::chrono::duration<double>(CVDisplayLinkDriver::tickInterval).count();
+    const double period = std::chrono::duration<double>(FrameTimer::tickInterval).count();
     const double atFullRate = elapsed / period + 1; // the first tick is due at once
     EXPECT_LE(frames, atFullRate + 1) << "never faster than 60 Hz";
     EXPECT_GE(frames, atFullRate / 2) << "about 60 Hz, allowing a loaded machine";
     EXPECT_FALSE(counter.offQueue) << "onFrame runs on the driver's queue";
 }
 
-TEST(CVDisplayLinkDriver, PausedTicksFireButAreDropped)
+TEST(FrameTimer, PausedTicksFireButAreDropped)
 {
-    CVDisplayLinkDriver driver;
+    FrameTimer driver;
     FrameCounter counter;
     counter.attach(driver);
     driver.start();
@@ -80,9 +80,9 @@ TEST(CVDisplayLinkDriver, PausedTicksFireButAreDropped)
     driver.stop();
 }
 
-TEST(CVDisplayLinkDriver, StopIsFinal)
+TEST(FrameTimer, StopIsFinal)
 {
-    CVDisplayLinkDriver driver;
+    FrameTimer driver;
     FrameCounter counter;
     counter.attach(driver);
     driver.start();
@@ -95,9 +95,9 @@ TEST(CVDisplayLinkDriver, StopIsFinal)
     EXPECT_EQ(counter.framesOver(200ms), 0);
 }
 
-TEST(CVDisplayLinkDriver, StopBeforeStartIsIgnored)
+TEST(FrameTimer, StopBeforeStartIsIgnored)
 {
-    CVDisplayLinkDriver driver;
+    FrameTimer driver;
     FrameCounter counter;
     counter.attach(driver);
     driver.stop();
@@ -106,9 +106,9 @@ TEST(CVDisplayLinkDriver, StopBeforeStartIsIgnored)
     EXPECT_GT(counter.framesOver(200ms), 0);
 }
 
-TEST(CVDisplayLinkDriver, ReplacedCallbackTakesOverAndNoneIsSafe)
+TEST(FrameTimer, ReplacedCallbackTakesOverAndNoneIsSafe)
 {
-    CVDisplayLinkDriver driver;
+    FrameTimer driver;
     FrameCounter first, second;
     first.attach(driver);
     driver.start();
@@ -122,14 +122,14 @@ TEST(CVDisplayLinkDriver, ReplacedCallbackTakesOverAndNoneIsSafe)
     EXPECT_EQ(second.framesOver(200ms), 0);
 }
 
-TEST(CVDisplayLinkDriver, DestroyedWhileRunningOrNeverStarted)
+TEST(FrameTimer, DestroyedWhileRunningOrNeverStarted)
 {
     FrameCounter counter;
     {
-        CVDisplayLinkDriver never;
+        FrameTimer never;
     }
     {
-        CVDisplayLinkDriver running;
+        FrameTimer running;
         counter.attach(running);
         running.start();
         std::this_thread::sleep_for(50ms);

@@ -1,4 +1,4 @@
-#include "settings/QVScenePayload.h"
+#include "settings/ScenePayload.h"
 
 #include "settings/JsonCoding.h"
 #include "settings/JsonObjectReader.h"
@@ -7,7 +7,7 @@
 
 namespace halcyonite {
 
-JsonValue toJson(const QVScenePayload& payload)
+JsonValue toJson(const ScenePayload& payload)
 {
     JsonObject object;
     object.set("themeRawValue", payload.themeRawValue)
@@ -18,9 +18,9 @@ JsonValue toJson(const QVScenePayload& payload)
     return object;
 }
 
-std::optional<JsonError> fromJson(const JsonValue& value, QVScenePayload& out)
+std::optional<JsonError> fromJson(const JsonValue& value, ScenePayload& out)
 {
-    QVScenePayload decoded;
+    ScenePayload decoded;
     JsonObjectReader reader(value);
     reader.require("themeRawValue", decoded.themeRawValue)
         .require("numbers", decoded.numbers)
@@ -33,17 +33,17 @@ std::optional<JsonError> fromJson(const JsonValue& value, QVScenePayload& out)
     return std::nullopt;
 }
 
-JsonResult<std::string> encodeScenePayload(const QVScenePayload& payload)
+JsonResult<std::string> encodeScenePayload(const ScenePayload& payload)
 {
     return JsonWriter::write(toJson(payload));
 }
 
-JsonResult<QVScenePayload> decodeScenePayload(std::string_view json)
+JsonResult<ScenePayload> decodeScenePayload(std::string_view json)
 {
     auto value = JsonReader::read(json);
     if (!value)
         return value.error();
-    return decodeJson<QVScenePayload>(*value);
+    return decodeJson<ScenePayload>(*value);
 }
 
 } // namespace halcyonite

@@ -22,7 +22,7 @@
 
 namespace halcyonite {
 
-struct QVScenePayload {
+struct ScenePayload {
     // Sorted by key, so the same payload always writes the same text; lookups
     // take a string_view.
     template <typename T>
@@ -35,12 +35,12 @@ struct QVScenePayload {
     Map<std::vector<float>> colors;
 };
 
-JsonValue toJson(const QVScenePayload& payload);
-std::optional<JsonError> fromJson(const JsonValue& value, QVScenePayload& out);
+JsonValue toJson(const ScenePayload& payload);
+std::optional<JsonError> fromJson(const JsonValue& value, ScenePayload& out);
 
 // Compact UTF-8 JSON; fails on a non-finite number, naming it
 // ("numbers.speed: NaN cannot be written as JSON").
-JsonResult<std::string> encodeScenePayload(const QVScenePayload& payload);
-JsonResult<QVScenePayload> decodeScenePayload(std::string_view json);
+JsonResult<std::string> encodeScenePayload(const ScenePayload& payload);
+JsonResult<ScenePayload> decodeScenePayload(std::string_view json);
 
 } // namespace halcyonite

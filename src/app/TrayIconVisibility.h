@@ -6,10 +6,6 @@
 // the tray side (the desktop took the icon away) goes the other way: it is
 // stored, logged, and handed to the store, whose own rule brings the taskbar
 // button back when neither would be left.
-//
-// Under a test harness of the other platform's tooling (see
-// AppDelegate::testConfigurationVariable) the icon is never shown and writes
-// change nothing.
 
 #include <QObject>
 
@@ -20,12 +16,11 @@ class UserDefaults;
 }
 class SettingsStore;
 
-class MenuBarIconBinding : public QObject {
+class TrayIconVisibility : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isInserted READ isInserted WRITE setInserted NOTIFY isInsertedChanged)
 public:
-    MenuBarIconBinding(platform::UserDefaults& defaults, SettingsStore& settings, bool isRunningUnderXCTest,
-                       QObject* parent = nullptr);
+    TrayIconVisibility(platform::UserDefaults& defaults, SettingsStore& settings, QObject* parent = nullptr);
 
     bool isInserted() const;
     void setInserted(bool inserted);
@@ -40,7 +35,6 @@ private:
 
     platform::UserDefaults& defaults_;
     SettingsStore& settings_;
-    const bool isRunningUnderXCTest_;
     bool stored_ = true;
 };
 

@@ -16,7 +16,7 @@
 // windows from the next frame on. The other entries call the actions handed
 // in by the application.
 
-#include "app/MenuBarItem.h"
+#include "app/TrayMenuItem.h"
 
 #include <functional>
 #include <vector>
@@ -25,14 +25,14 @@ namespace halcyonite {
 
 class SettingsStore;
 
-class MenuBarContent {
+class TrayMenu {
 public:
     using Action = std::function<void()>;
 
-    MenuBarContent(SettingsStore& settings, Action openHalcyonite, Action disableMenuBarIcon,
+    TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disableMenuBarIcon,
                    Action checkForUpdates, Action showAbout, Action quit);
 
-    std::vector<MenuBarItem> items() const;
+    std::vector<TrayMenuItem> items() const;
 
     static QString pauseTitle(bool isEnabled);
 

@@ -1,4 +1,4 @@
-#include "engine/CVDisplayLinkDriver.h"
+#include "engine/FrameTimer.h"
 
 #include "platform/Log.h"
 
@@ -6,7 +6,7 @@
 
 namespace halcyonite {
 
-CVDisplayLinkDriver::CVDisplayLinkDriver()
+FrameTimer::FrameTimer()
     // The tick runs on the timer's own thread, which does nothing else: it
     // is the driver's serial queue. Handing each tick on to another thread
     // would wake two threads sixty times a second instead of one, also while
@@ -16,7 +16,7 @@ CVDisplayLinkDriver::CVDisplayLinkDriver()
 {
 }
 
-CVDisplayLinkDriver::~CVDisplayLinkDriver()
+FrameTimer::~FrameTimer()
 {
     // A driver that never started still owns a suspended timer; destroying
     // the timer cancels it and ends its clock thread either way.
@@ -27,7 +27,7 @@ CVDisplayLinkDriver::~CVDisplayLinkDriver()
     }
 }
 
-void CVDisplayLinkDriver::setOnFrame(std::function<void()> onFrame)
+void FrameTimer::setOnFrame(std::function<void()> onFrame)
 {
     auto next = onFrame ? std::make_shared<const std::function<void()>>(std::move(onFrame)) : nullptr;
     // The previous callback is released after the lock, outside any tick.
@@ -36,7 +36,7 @@ void CVDisplayLinkDriver::setOnFrame(std::function<void()> onFrame)
     previous = std::exchange(onFrame_, std::move(next));
 }
 
-void CVDisplayLinkDriver::start()
+void FrameTimer::start()
 {
     std::lock_guard lock(stateLock_);
     if (timerRunning_ || isStopped_)
@@ -46,7 +46,7 @@ void CVDisplayLinkDriver::start()
     timerRunning_ = true;
 }
 
-void CVDisplayLinkDriver::stop()
+void FrameTimer::stop()
 {
     std::unique_ptr<platform::RepeatingTimer> timer;
     {
@@ -65,19 +65,19 @@ void CVDisplayLinkDriver::stop()
     platform::log::info(platform::log::withProductPrefix("Display link timer cancelled"));
 }
 
-void CVDisplayLinkDriver::setPaused(bool paused)
+void FrameTimer::setPaused(bool paused)
 {
     std::lock_guard lock(stateLock_);
     isPaused_ = paused;
 }
 
-bool CVDisplayLinkDriver::isPaused() const
+bool FrameTimer::isPaused() const
 {
     std::lock_guard lock(stateLock_);
     return isPaused_;
 }
 
-void CVDisplayLinkDriver::handleTimerFire()
+void FrameTimer::handleTimerFire()
 {
     firedTicks_.fetch_add(1);
     std::shared_ptr<const std::function<void()>> onFrame;

@@ -9,14 +9,14 @@
 
 namespace halcyonite {
 
-struct MenuBarItem {
+struct TrayMenuItem {
     bool isSeparator = false;
     QString title;
     QString toolTip;
     QKeySequence keyEquivalent;
     std::function<void()> action;
 
-    static MenuBarItem separator() { return MenuBarItem{true, {}, {}, {}, {}}; }
+    static TrayMenuItem separator() { return TrayMenuItem{true, {}, {}, {}, {}}; }
 };
 
 } // namespace halcyonite

@@ -19,17 +19,17 @@
 
 namespace halcyonite {
 
-class CVDisplayLinkDriver {
+class FrameTimer {
 public:
     static constexpr std::chrono::nanoseconds tickInterval{16'666'667};
     static constexpr std::chrono::nanoseconds leeway{1'000'000};
     static constexpr const char* queueLabel = "org.halcyonite.displaylink";
 
     // Configured, not running: no tick until start().
-    CVDisplayLinkDriver();
-    ~CVDisplayLinkDriver();
-    CVDisplayLinkDriver(const CVDisplayLinkDriver&) = delete;
-    CVDisplayLinkDriver& operator=(const CVDisplayLinkDriver&) = delete;
+    FrameTimer();
+    ~FrameTimer();
+    FrameTimer(const FrameTimer&) = delete;
+    FrameTimer& operator=(const FrameTimer&) = delete;
 
     // Runs on the driver's queue once per tick while not paused. Replaces
     // the previous callback.

@@ -1,4 +1,4 @@
-#include "app/MenuBarIconBinding.h"
+#include "app/TrayIconVisibility.h"
 
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
@@ -6,22 +6,21 @@
 
 namespace halcyonite {
 
-MenuBarIconBinding::MenuBarIconBinding(platform::UserDefaults& defaults, SettingsStore& settings,
-                                       bool isRunningUnderXCTest, QObject* parent)
-    : QObject(parent), defaults_(defaults), settings_(settings), isRunningUnderXCTest_(isRunningUnderXCTest)
+TrayIconVisibility::TrayIconVisibility(platform::UserDefaults& defaults, SettingsStore& settings, QObject* parent)
+    : QObject(parent), defaults_(defaults), settings_(settings)
 {
     stored_ = defaults_.boolValue(defaults_keys::showMenuBarIcon).value_or(true);
-    connect(&settings_, &SettingsStore::showMenuBarIconChanged, this, &MenuBarIconBinding::settingsDidChange);
+    connect(&settings_, &SettingsStore::showMenuBarIconChanged, this, &TrayIconVisibility::settingsDidChange);
 }
 
-bool MenuBarIconBinding::isInserted() const
+bool TrayIconVisibility::isInserted() const
 {
-    return !isRunningUnderXCTest_ && stored_;
+    return stored_;
 }
 
-void MenuBarIconBinding::setInserted(bool inserted)
+void TrayIconVisibility::setInserted(bool inserted)
 {
-    if (isRunningUnderXCTest_ || inserted == stored_)
+    if (inserted == stored_)
         return;
     stored_ = inserted;
     defaults_.setBool(defaults_keys::showMenuBarIcon, inserted);
@@ -34,7 +33,7 @@ void MenuBarIconBinding::setInserted(bool inserted)
 
 // The store has just written the key (it notifies before it persists, so
 // the value is taken from the store itself).
-void MenuBarIconBinding::settingsDidChange()
+void TrayIconVisibility::settingsDidChange()
 {
     const bool now = settings_.showMenuBarIcon();
     if (now == stored_)

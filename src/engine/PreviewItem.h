@@ -24,7 +24,7 @@
 
 namespace halcyonite {
 
-class InAppPreviewMetalView : public DrawableItem {
+class PreviewItem : public DrawableItem {
     Q_OBJECT
     Q_PROPERTY(bool attached READ isAttached NOTIFY attachedChanged)
 
@@ -32,13 +32,13 @@ public:
     // Used when neither the window nor a screen tells the pixel ratio.
     static constexpr double fallbackScale = 2.0;
 
-    explicit InAppPreviewMetalView(QQuickItem* parent = nullptr);
-    ~InAppPreviewMetalView() override;
+    explicit PreviewItem(QQuickItem* parent = nullptr);
+    ~PreviewItem() override;
 
     // The layer has been offered to the coordinator.
     bool isAttached() const { return isAttached_; }
     // None until an engine made one.
-    const std::shared_ptr<gpu::DrawableLayer>& metalLayer() const { return metalLayer_; }
+    const std::shared_ptr<gpu::DrawableLayer>& layer() const { return layer_; }
 
     // Pixels of the layer: the view's size at its window's pixel ratio.
     void updateDrawableSize();
@@ -60,7 +60,7 @@ private:
     double backingScale() const;
     void setAttached(bool attached);
 
-    std::shared_ptr<gpu::DrawableLayer> metalLayer_;
+    std::shared_ptr<gpu::DrawableLayer> layer_;
     bool isAttached_ = false;
 };
 

@@ -3,7 +3,7 @@
 // Python's json module as the outside reader and writer.
 
 #include "settings/Json.h"
-#include "settings/QVScenePayload.h"
+#include "settings/ScenePayload.h"
 
 #include "settings/PythonJsonPeer.h"
 
@@ -32,9 +32,9 @@ std::string bitsHex(float f)
     return out;
 }
 
-QVScenePayload samplePayload()
+ScenePayload samplePayload()
 {
-    QVScenePayload p;
+    ScenePayload p;
     p.themeRawValue = "liquidGlass";
     p.numbers = {{"masterIntensity", 0.1f}, {"tiny", 1e-7f}, {"largest", 3.4028235e38f}, {"whole", 2.0f},
                  {"negativeZero", -0.0f}, {"subnormal", std::numeric_limits<float>::denorm_min()}};
@@ -46,7 +46,7 @@ QVScenePayload samplePayload()
     return p;
 }
 
-void expectSameBits(const QVScenePayload::Map<float>& a, const QVScenePayload::Map<float>& b)
+void expectSameBits(const ScenePayload::Map<float>& a, const ScenePayload::Map<float>& b)
 {
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [key, value] : a) {
@@ -55,7 +55,7 @@ void expectSameBits(const QVScenePayload::Map<float>& a, const QVScenePayload::M
     }
 }
 
-TEST(QVScenePayload, EncodesMembersInOrderWithShortestFloats)
+TEST(ScenePayload, EncodesMembersInOrderWithShortestFloats)
 {
     const auto text = encodeScenePayload(samplePayload());
     ASSERT_TRUE(text.ok()) << text.error().describe();
@@ -69,9 +69,9 @@ TEST(QVScenePayload, EncodesMembersInOrderWithShortestFloats)
               R"("colors":{"empty":[],"filament":[0.25,0.5,1.0,0.5],"tint":[0.2,0.4,0.6]}})");
 }
 
-TEST(QVScenePayload, PythonReadsWhatWeWrite)
+TEST(ScenePayload, PythonReadsWhatWeWrite)
 {
-    QVScenePayload empty;
+    ScenePayload empty;
     const auto sample = encodeScenePayload(samplePayload());
     const auto bare = encodeScenePayload(empty);
     ASSERT_TRUE(sample.ok() && bare.ok());
@@ -96,7 +96,7 @@ TEST(QVScenePayload, PythonReadsWhatWeWrite)
     EXPECT_EQ(described[1], R"({"themeRawValue":s"","numbers":{},"bools":{},"strings":{},"colors":{}})");
 }
 
-TEST(QVScenePayload, RoundTripKeepsEveryValue)
+TEST(ScenePayload, RoundTripKeepsEveryValue)
 {
     const auto original = samplePayload();
     const auto back = decodeScenePayload(*encodeScenePayload(original));
@@ -108,7 +108,7 @@ TEST(QVScenePayload, RoundTripKeepsEveryValue)
     EXPECT_EQ(back->colors, original.colors);
 }
 
-TEST(QVScenePayload, NonFiniteNumbersAreRefused)
+TEST(ScenePayload, NonFiniteNumbersAreRefused)
 {
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::infinity()};
@@ -130,7 +130,7 @@ TEST(QVScenePayload, NonFiniteNumbersAreRefused)
 // JSON as another writer produces it: Python's separators, integers where
 // floats are meant, members in another order, an unknown member, and a
 // theme name no theme has (carried through unchanged).
-TEST(QVScenePayload, DecodesTextWrittenByPython)
+TEST(ScenePayload, DecodesTextWrittenByPython)
 {
     const auto text = jsonFromPython(R"(json.dumps({
         "colors": {"tint": [1, 0.5, 0.25]},
@@ -150,7 +150,7 @@ TEST(QVScenePayload, DecodesTextWrittenByPython)
     EXPECT_EQ(payload->colors.at("tint"), (std::vector<float>{1.0f, 0.5f, 0.25f}));
 }
 
-TEST(QVScenePayload, DecodeFailures)
+TEST(ScenePayload, DecodeFailures)
 {
     const std::string good = R"("themeRawValue":"net","numbers":{},"bools":{},"strings":{},"colors":{})";
     ASSERT_TRUE(decodeScenePayload("{" + good + "}").ok());

@@ -1,4 +1,4 @@
-#include "engine/InAppPreviewView.h"
+#include "engine/PreviewItem.h"
 
 #include "engine/CurrentCoordinator.h"
 #include "engine/HalcyoniteCoordinator.h"
@@ -13,13 +13,13 @@
 
 namespace halcyonite {
 
-InAppPreviewMetalView::InAppPreviewMetalView(QQuickItem* parent) : DrawableItem(parent)
+PreviewItem::PreviewItem(QQuickItem* parent) : DrawableItem(parent)
 {
     // The preview's frames are opaque: the theme on black, as drawn.
     setFramesHaveAlpha(false);
 }
 
-InAppPreviewMetalView::~InAppPreviewMetalView()
+PreviewItem::~PreviewItem()
 {
     if (!isAttached_)
         return;
@@ -33,21 +33,21 @@ InAppPreviewMetalView::~InAppPreviewMetalView()
         Qt::QueuedConnection);
 }
 
-void InAppPreviewMetalView::makeBackingLayer()
+void PreviewItem::makeBackingLayer()
 {
-    if (metalLayer_)
+    if (layer_)
         return;
     HalcyoniteCoordinator* coordinator = CurrentCoordinator::get();
     if (!coordinator)
         return;
-    metalLayer_ = coordinator->makePreviewLayer();
-    if (!metalLayer_)
+    layer_ = coordinator->makePreviewLayer();
+    if (!layer_)
         return;
-    metalLayer_->label = "preview";
-    attach(metalLayer_);
+    layer_->label = "preview";
+    attach(layer_);
 }
 
-double InAppPreviewMetalView::backingScale() const
+double PreviewItem::backingScale() const
 {
     if (QQuickWindow* shownIn = window())
         return shownIn->effectiveDevicePixelRatio();
@@ -56,31 +56,31 @@ double InAppPreviewMetalView::backingScale() const
     return fallbackScale;
 }
 
-QSize InAppPreviewMetalView::drawableSize(const QSizeF& bounds, double scale)
+QSize PreviewItem::drawableSize(const QSizeF& bounds, double scale)
 {
     return {std::max(static_cast<int>(bounds.width() * scale), 1), std::max(static_cast<int>(bounds.height() * scale), 1)};
 }
 
-void InAppPreviewMetalView::updateDrawableSize()
+void PreviewItem::updateDrawableSize()
 {
-    if (!metalLayer_)
+    if (!layer_)
         return;
     const QSize wanted = drawableSize(size(), backingScale());
-    const gpu::Size current = metalLayer_->drawableSize();
+    const gpu::Size current = layer_->drawableSize();
     if (current.width != std::uint32_t(wanted.width()) || current.height != std::uint32_t(wanted.height()))
-        metalLayer_->setDrawableSize(std::uint32_t(wanted.width()), std::uint32_t(wanted.height()));
+        layer_->setDrawableSize(std::uint32_t(wanted.width()), std::uint32_t(wanted.height()));
 }
 
-void InAppPreviewMetalView::attachToCoordinator()
+void PreviewItem::attachToCoordinator()
 {
-    if (isAttached_ || !metalLayer_)
+    if (isAttached_ || !layer_)
         return;
     setAttached(true);
     if (HalcyoniteCoordinator* coordinator = CurrentCoordinator::get())
-        coordinator->setPreviewLayer(metalLayer_);
+        coordinator->setPreviewLayer(layer_);
 }
 
-void InAppPreviewMetalView::detachFromCoordinator()
+void PreviewItem::detachFromCoordinator()
 {
     if (!isAttached_)
         return;
@@ -89,13 +89,13 @@ void InAppPreviewMetalView::detachFromCoordinator()
         coordinator->setPreviewLayer(nullptr);
 }
 
-void InAppPreviewMetalView::setAttached(bool attached)
+void PreviewItem::setAttached(bool attached)
 {
     isAttached_ = attached;
     emit attachedChanged();
 }
 
-void InAppPreviewMetalView::itemChange(ItemChange change, const ItemChangeData& value)
+void PreviewItem::itemChange(ItemChange change, const ItemChangeData& value)
 {
     DrawableItem::itemChange(change, value);
     if (change == ItemSceneChange) {
@@ -111,7 +111,7 @@ void InAppPreviewMetalView::itemChange(ItemChange change, const ItemChangeData& 
     }
 }
 
-void InAppPreviewMetalView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+void PreviewItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     DrawableItem::geometryChange(newGeometry, oldGeometry);
     updateDrawableSize();

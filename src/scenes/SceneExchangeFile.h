@@ -4,19 +4,19 @@
 // (absent when the scene had none or it could not be read).
 
 #include "platform/PropertyList.h"
-#include "scenes/QVSceneRecord.h"
+#include "scenes/SceneRecord.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace halcyonite {
 
-struct QVSceneExchangeFile {
+struct SceneExchangeFile {
     // The only version written and the only one accepted on import.
     static constexpr std::int64_t currentVersion = 1;
 
     std::int64_t version = currentVersion;
-    QVSceneRecord scene;
+    SceneRecord scene;
     std::optional<platform::PropertyList::Data> previewJPEGData;
 };
 

@@ -1,6 +1,6 @@
-#include "app/MenuBarExtra.h"
+#include "app/TrayIcon.h"
 
-#include "app/MenuBarIconBinding.h"
+#include "app/TrayIconVisibility.h"
 #include "platform/Log.h"
 #include "platform/SymbolImage.h"
 
@@ -27,7 +27,7 @@ QIcon trayIconImage()
         painter.setBrush(QColor(24, 64, 92));
         painter.drawEllipse(QRectF(0, 0, size, size));
         const double inset = size * 0.2;
-        platform::SymbolImage::draw(painter, MenuBarExtra::symbolName,
+        platform::SymbolImage::draw(painter, TrayIcon::symbolName,
                                     QRectF(inset, inset, size - 2 * inset, size - 2 * inset), Qt::white);
         painter.end();
         icon.addPixmap(QPixmap::fromImage(image));
@@ -37,7 +37,7 @@ QIcon trayIconImage()
 
 } // namespace
 
-MenuBarExtra::MenuBarExtra(MenuBarIconBinding& binding, MenuBarContent content, QObject* parent)
+TrayIcon::TrayIcon(TrayIconVisibility& binding, TrayMenu content, QObject* parent)
     : QObject(parent),
       binding_(binding),
       content_(std::move(content)),
@@ -48,17 +48,17 @@ MenuBarExtra::MenuBarExtra(MenuBarIconBinding& binding, MenuBarContent content, 
     tray_->setToolTip(title);
     tray_->setContextMenu(menu_.get());
     rebuildMenu();
-    connect(menu_.get(), &QMenu::aboutToShow, this, &MenuBarExtra::rebuildMenu);
-    connect(&binding_, &MenuBarIconBinding::isInsertedChanged, this, &MenuBarExtra::followBinding);
+    connect(menu_.get(), &QMenu::aboutToShow, this, &TrayIcon::rebuildMenu);
+    connect(&binding_, &TrayIconVisibility::isInsertedChanged, this, &TrayIcon::followBinding);
     followBinding();
 }
 
-MenuBarExtra::~MenuBarExtra()
+TrayIcon::~TrayIcon()
 {
     tray_->hide();
 }
 
-void MenuBarExtra::followBinding()
+void TrayIcon::followBinding()
 {
     const bool shown = binding_.isInserted();
     if (shown && !QSystemTrayIcon::isSystemTrayAvailable() && !reportedMissingTray_) {
@@ -68,10 +68,10 @@ void MenuBarExtra::followBinding()
     tray_->setVisible(shown);
 }
 
-void MenuBarExtra::rebuildMenu()
+void TrayIcon::rebuildMenu()
 {
     menu_->clear();
-    for (const MenuBarItem& item : content_.items()) {
+    for (const TrayMenuItem& item : content_.items()) {
         if (item.isSeparator) {
             menu_->addSeparator();
             continue;

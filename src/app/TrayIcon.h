@@ -5,7 +5,7 @@
 //
 // Needs the widgets application object (the menu is a QMenu).
 
-#include "app/MenuBarContent.h"
+#include "app/TrayMenu.h"
 
 #include <QObject>
 
@@ -16,16 +16,16 @@ class QSystemTrayIcon;
 
 namespace halcyonite {
 
-class MenuBarIconBinding;
+class TrayIconVisibility;
 
-class MenuBarExtra : public QObject {
+class TrayIcon : public QObject {
     Q_OBJECT
 public:
     static inline const QString title = QStringLiteral("Halcyonite");
     static inline const QString symbolName = QStringLiteral("water.waves");
 
-    MenuBarExtra(MenuBarIconBinding& binding, MenuBarContent content, QObject* parent = nullptr);
-    ~MenuBarExtra() override;
+    TrayIcon(TrayIconVisibility& binding, TrayMenu content, QObject* parent = nullptr);
+    ~TrayIcon() override;
 
     QSystemTrayIcon& trayIcon() { return *tray_; }
     // Reads the titles again from the settings (also done each time the
@@ -35,8 +35,8 @@ public:
 private:
     void followBinding();
 
-    MenuBarIconBinding& binding_;
-    MenuBarContent content_;
+    TrayIconVisibility& binding_;
+    TrayMenu content_;
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     bool reportedMissingTray_ = false;

@@ -1,5 +1,5 @@
-#include "app/MenuBarContent.h"
-#include "app/MenuBarIconBinding.h"
+#include "app/TrayMenu.h"
+#include "app/TrayIconVisibility.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
@@ -13,7 +13,7 @@ namespace halcyonite {
 namespace {
 
 // A settings store over a settings file of its own, as the application has.
-class MenuBarTest : public testing::Test {
+class TrayIconTest : public testing::Test {
 protected:
     std::unique_ptr<SettingsStore> makeStore()
     {
@@ -28,11 +28,11 @@ protected:
     std::unique_ptr<platform::UserDefaults> defaults;
 };
 
-TEST_F(MenuBarTest, TrayIconFollowsTheSettingWrittenByTheStore)
+TEST_F(TrayIconTest, TrayIconFollowsTheSettingWrittenByTheStore)
 {
     auto store = makeStore();
-    MenuBarIconBinding binding(*defaults, *store, false);
-    QSignalSpy changed(&binding, &MenuBarIconBinding::isInsertedChanged);
+    TrayIconVisibility binding(*defaults, *store);
+    QSignalSpy changed(&binding, &TrayIconVisibility::isInsertedChanged);
     EXPECT_TRUE(binding.isInserted()) << "shown by default";
 
     store->setShowMenuBarIcon(false);
@@ -43,22 +43,22 @@ TEST_F(MenuBarTest, TrayIconFollowsTheSettingWrittenByTheStore)
     EXPECT_EQ(changed.count(), 2);
 }
 
-TEST_F(MenuBarTest, TrayIconStartsFromTheStoredSetting)
+TEST_F(TrayIconTest, TrayIconStartsFromTheStoredSetting)
 {
     seeded = {{"show_menu_bar_icon_enabled", false}};
     auto store = makeStore();
-    MenuBarIconBinding binding(*defaults, *store, false);
+    TrayIconVisibility binding(*defaults, *store);
     EXPECT_FALSE(binding.isInserted());
 }
 
 // The icon taken away from the tray side: stored, handed to the store, and
 // with the taskbar button hidden too, the store brings that button back.
-TEST_F(MenuBarTest, RemovingTheIconFromTheTraySideReachesTheStore)
+TEST_F(TrayIconTest, RemovingTheIconFromTheTraySideReachesTheStore)
 {
     seeded = {{"show_dock_icon_enabled", false}};
     auto store = makeStore();
-    MenuBarIconBinding binding(*defaults, *store, false);
-    QSignalSpy changed(&binding, &MenuBarIconBinding::isInsertedChanged);
+    TrayIconVisibility binding(*defaults, *store);
+    QSignalSpy changed(&binding, &TrayIconVisibility::isInsertedChanged);
 
     binding.setInserted(false);
     binding.setInserted(false);
@@ -70,34 +70,22 @@ TEST_F(MenuBarTest, RemovingTheIconFromTheTraySideReachesTheStore)
     EXPECT_EQ(defaults->boolValue("show_menu_bar_icon_enabled"), false);
 }
 
-TEST_F(MenuBarTest, UnderTheOtherPlatformsTestHarnessTheIconNeverShowsAndWritesChangeNothing)
-{
-    auto store = makeStore();
-    MenuBarIconBinding binding(*defaults, *store, true);
-    EXPECT_FALSE(binding.isInserted());
-    EXPECT_TRUE(binding.storedValue());
-
-    binding.setInserted(false);
-    EXPECT_TRUE(store->showMenuBarIcon());
-    EXPECT_TRUE(binding.storedValue());
-}
-
-class MenuBarContentTest : public MenuBarTest {
+class TrayMenuTest : public TrayIconTest {
 protected:
-    MenuBarContent makeContent(SettingsStore& store)
+    TrayMenu makeContent(SettingsStore& store)
     {
         auto record = [this](std::string name) { return [this, name] { called.push_back(name); }; };
-        return MenuBarContent(store, record("openHalcyonite"), record("disableMenuBarIcon"),
+        return TrayMenu(store, record("openHalcyonite"), record("disableMenuBarIcon"),
                               record("checkForUpdates"), record("showAbout"), record("quit"));
     }
 
     std::vector<std::string> called;
 };
 
-TEST_F(MenuBarContentTest, EntriesInOrderWithTheirActions)
+TEST_F(TrayMenuTest, EntriesInOrderWithTheirActions)
 {
     auto store = makeStore();
-    const MenuBarContent content = makeContent(*store);
+    const TrayMenu content = makeContent(*store);
     const auto items = content.items();
 
     struct Expected {
@@ -131,10 +119,10 @@ TEST_F(MenuBarContentTest, EntriesInOrderWithTheirActions)
 }
 
 // Pause reaches the engine through the snapshot; the entry then reads Start.
-TEST_F(MenuBarContentTest, PauseTogglesTheWallpaperThroughTheSnapshot)
+TEST_F(TrayMenuTest, PauseTogglesTheWallpaperThroughTheSnapshot)
 {
     auto store = makeStore();
-    const MenuBarContent content = makeContent(*store);
+    const TrayMenu content = makeContent(*store);
     EXPECT_EQ(content.items()[0].toolTip, store->pauseResumeShortcut().displayString());
 
     content.items()[0].action();

@@ -8,7 +8,7 @@
 // preview shipped with the application; absent when the scene has none.
 
 #include "platform/PropertyList.h"
-#include "settings/QVScenePayload.h"
+#include "settings/ScenePayload.h"
 
 #include <QUuid>
 
@@ -20,12 +20,12 @@ namespace halcyonite {
 // Seconds since 1 January 2001 UTC, as property-list dates count them.
 using SceneTime = platform::PropertyList::Date;
 
-struct QVSceneRecord {
+struct SceneRecord {
     QUuid id;
     std::string name;
     SceneTime createdAt;
     SceneTime updatedAt;
-    QVScenePayload payload;
+    ScenePayload payload;
     std::optional<std::string> previewFileName;
 };
 
