@@ -176,18 +176,17 @@ std::string DirectoryFileIcon::removeIcon(std::string_view content,
     const bool hasMarker = group->header > 0 && (trimmed(lines[group->header - 1]) == addedMarker ||
                                                  trimmed(lines[group->header - 1]) == addedAfterBreakMarker);
     if (!groupEmptied || !hasMarker) {
-        // The Icon line goes. When it ended the file without a break, so
-        // does the break before it: the file ends as the line before did.
+        // The Icon line goes. An Icon line right after the header that ends
+        // the file without a break is one setIcon added to a header that
+        // ended the file: the header's break goes with it (only the "\n";
+        // a "\r" before it was the file's own). No other line changes.
         const std::size_t index = *group->iconLine;
-        const bool lastWithoutBreak = index + 1 == lines.size() && lineBreak(lines[index]).empty();
+        const bool afterHeaderAtEnd = index == group->header + 1 && index + 1 == lines.size() &&
+                                      lineBreak(lines[index]).empty();
         lines.erase(lines.begin() + static_cast<long>(index));
         std::string out = join(lines);
-        if (lastWithoutBreak && index > 0) {
-            if (out.ends_with("\r\n"))
-                out.resize(out.size() - 2);
-            else if (out.ends_with('\n'))
-                out.pop_back();
-        }
+        if (afterHeaderAtEnd && out.ends_with('\n'))
+            out.pop_back();
         return out;
     }
     const bool addedBreak = trimmed(lines[group->header - 1]) == addedAfterBreakMarker;

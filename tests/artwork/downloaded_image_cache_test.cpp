@@ -260,5 +260,14 @@ TEST_F(DownloadedImageCacheTest, WithoutAServerCoversComeFromTheBundledPictures)
     EXPECT_TRUE(covers.imageUrl("net").isEmpty());
 }
 
+TEST_F(DownloadedImageCacheTest, TheApplicationCarriesThePicturesOfTheThemesPhotographed)
+{
+    DownloadServer none = downloadServer();
+    none.baseUrl.clear();
+    CoverImageManager covers(none);
+    for (const char* theme : {"helix", "net", "weather"})
+        EXPECT_FALSE(covers.image(*parseEnum<FluidTheme>(theme)).isNull()) << theme;
+}
+
 } // namespace
 } // namespace halcyonite

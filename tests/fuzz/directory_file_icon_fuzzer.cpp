@@ -32,14 +32,15 @@ std::vector<std::string_view> lines(std::string_view text)
 
 bool isIconLine(std::string_view line)
 {
-    const auto first = line.find_first_not_of(" \t");
+    // The editor's own idea of blanks around a key: spaces, tabs, "\r".
+    const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string_view::npos || line[first] == '#')
         return false;
     const auto equals = line.find('=');
     if (equals == std::string_view::npos)
         return false;
     std::string_view key = line.substr(first, equals - first);
-    while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
+    while (!key.empty() && (key.back() == ' ' || key.back() == '\t' || key.back() == '\r'))
         key.remove_suffix(1);
     return key == "Icon";
 }

@@ -22,6 +22,7 @@ TEST(DirectoryFileIcon, SetThenRemoveGivesEveryFileBack)
         "# kept\n[Desktop Entry]\nName[de]=Bilder\nName=Pictures\n\n[Dolphin]\nPreviewsShown=true\n",
         "[Desktop Entry]",
         "[Desktop Entry]\r\nName=x\r\n",
+        "[Desktop Entry]\r",
         "stray=1\n[Dolphin]\nA=b\n",
         "no group and no break",
         "[Desktop Entry]\nIcon[de]=ordner\n",
@@ -39,6 +40,12 @@ TEST(DirectoryFileIcon, ReplacesOnlyTheIconLineOfTheGroup)
     const std::string after = DirectoryFileIcon::setIcon(before, "/data/Applied/new.png");
     EXPECT_EQ(after, "[Other]\nIcon=elsewhere\n[Desktop Entry]\nIcon=/data/Applied/new.png\nName=N\n");
     EXPECT_EQ(DirectoryFileIcon::removeIcon(after, ours), "[Other]\nIcon=elsewhere\n[Desktop Entry]\nName=N\n");
+}
+
+TEST(DirectoryFileIcon, RemovingAnIconThatEndsTheFileKeepsTheLinesBeforeIt)
+{
+    const std::string set = "[Desktop Entry]\nName=x\n\nIcon=/data/Applied/a.png";
+    EXPECT_EQ(DirectoryFileIcon::removeIcon(set, ours), "[Desktop Entry]\nName=x\n\n");
 }
 
 TEST(DirectoryFileIcon, AnIconSetElsewhereStays)
