@@ -195,6 +195,12 @@ std::vector<fs::path> FolderAssignmentStore::applyIcons(const std::vector<Work>&
                 std::error_code error;
                 fs::remove(*picture, error);
             }
+            // The record still names the old icon: put its picture back
+            // where the first pass took it off.
+            std::error_code error;
+            if (previous[i] && CustomFolderIcon::isInside(*previous[i], appliedIconsFolder())
+                && fs::exists(*previous[i], error))
+                CustomFolderIcon::set(item.folder, *previous[i]);
             continue;
         }
         CustomFolderIcon::refresh(item.folder);
