@@ -4,6 +4,8 @@
 
 #include "weather/WeatherLocationProvider.h"
 
+#include "weather/ScriptedPositionSource.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QTcpServer>
@@ -17,6 +19,8 @@
 
 namespace halcyonite {
 namespace {
+
+using testing::ScriptedSource;
 
 using namespace std::chrono_literals;
 
@@ -121,31 +125,6 @@ TEST(WeatherLocationProvider, aLogWithoutAFixTimesOutAndFreesTheSlot)
     EXPECT_FALSE(provider.isWaiting());
     EXPECT_EQ(describe(LocationError::timedOut), QStringLiteral("Location request timed out."));
 }
-
-// A source that answers the way the test tells it to.
-class ScriptedSource final : public QGeoPositionInfoSource {
-public:
-    explicit ScriptedSource(QObject* parent) : QGeoPositionInfoSource(parent) {}
-
-    std::optional<Error> failWith;
-    std::optional<QGeoPositionInfo> answer;
-    int requests = 0;
-
-    void requestUpdate(int) override
-    {
-        ++requests;
-        if (failWith)
-            QTimer::singleShot(0, this, [this] { emit errorOccurred(*failWith); });
-        if (answer)
-            QTimer::singleShot(0, this, [this] { emit positionUpdated(*answer); });
-    }
-    QGeoPositionInfo lastKnownPosition(bool) const override { return {}; }
-    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
-    int minimumUpdateInterval() const override { return 0; }
-    Error error() const override { return failWith.value_or(NoError); }
-    void startUpdates() override {}
-    void stopUpdates() override {}
-};
 
 TEST(WeatherLocationProvider, theSourcesErrorsBecomeTheFourCases)
 {
