@@ -27,7 +27,6 @@ QPointer<ForecastFetch> OpenMeteoWeatherClient::fetchCurrentWeather(double latit
         return ForecastFetch::failed(ForecastError::invalidResponse(), std::move(done), this);
 
     QNetworkRequest request(*url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Halcyonite"));
     if (options_.trustedCertificates) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setCaCertificates(*options_.trustedCertificates);
