@@ -34,8 +34,19 @@ LiveWeatherSync::~LiveWeatherSync()
 void LiveWeatherSync::startRefresh(std::shared_ptr<LiveWeatherRefresh> refresh)
 {
     refresh->setStatusText(fetchingLocalWeatherText);
-    locationProvider_->requestLocation(
-        [this, refresh](const LocationResult& location) { locationArrived(refresh, location); });
+    if (locating_ && *locating_ && (*locating_)->isCancelled() && locationProvider_->isWaiting()) {
+        (*locating_)->finish();
+        *locating_ = std::move(refresh);
+        return;
+    }
+    auto slot = std::make_shared<std::shared_ptr<LiveWeatherRefresh>>(std::move(refresh));
+    locating_ = slot;
+    locationProvider_->requestLocation([this, slot](const LocationResult& location) {
+        auto waiting = std::move(*slot);
+        slot->reset();
+        if (waiting)
+            locationArrived(waiting, location);
+    });
 }
 
 void LiveWeatherSync::locationArrived(const std::shared_ptr<LiveWeatherRefresh>& refresh,

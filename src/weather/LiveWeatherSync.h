@@ -11,7 +11,9 @@
 // Any failure leaves the parameters alone and sets "Live weather update
 // failed: " + what went wrong. The refresh ends (finish()) on every path.
 // A refresh the store cancelled meanwhile (live sync switched off) reports
-// nothing when its wait ends.
+// nothing when its wait ends. When live sync comes back on while such a
+// refresh still waits for the location, the new refresh takes over that
+// request instead of being refused with "already in progress".
 //
 // Settings, read from the user defaults once:
 //   "weather_forecast_base_url"  scheme, host and port of the forecast
@@ -61,6 +63,10 @@ private:
     void locationArrived(const std::shared_ptr<LiveWeatherRefresh>& refresh, const LocationResult& location);
     static void conditionsArrived(const std::shared_ptr<LiveWeatherRefresh>& refresh, const ForecastResult& result);
     static void fail(const std::shared_ptr<LiveWeatherRefresh>& refresh, const QString& description);
+
+    // The refresh the pending location request answers; shared with that
+    // request's callback, so a new refresh can take it over.
+    std::shared_ptr<std::shared_ptr<LiveWeatherRefresh>> locating_;
 
     QNetworkAccessManager network_;
     std::unique_ptr<WeatherLocationProvider> locationProvider_;

@@ -207,14 +207,34 @@ TEST_F(LiveWeatherEndToEnd, aRefreshCancelledWhileItWaitsWritesNothing)
     spin(50ms);
     ASSERT_TRUE(source);
     setLiveSync(store, false);
-    server_->answer(200, forecastReply());
     emit source->positionUpdated(QGeoPositionInfo(QGeoCoordinate(48.8566, 2.3522), QDateTime::currentDateTimeUtc()));
     spin(300ms);
     EXPECT_EQ(store.weatherLiveStatusText(), QStringLiteral("Live weather sync is off."));
     EXPECT_EQ(store.weather(), mine);
     EXPECT_FALSE(store.weatherLiveLastUpdatedAt().isValid());
-    // The answer queued for the server is used by no one; clear it.
-    server_->answerWith(QJsonObject{{"status", 200}, {"body", QString()}});
+}
+
+TEST_F(LiveWeatherEndToEnd, switchingBackOnWhileTheLocationWaitsTakesOverThatRequest)
+{
+    ScriptedSource* source = nullptr;
+    SettingsStore& store = launch(options([&](QObject* parent) {
+        source = new ScriptedSource(parent);
+        return source;
+    }));
+    setLiveSync(store, true);
+    spin(50ms);
+    ASSERT_TRUE(source);
+    setLiveSync(store, false);
+    setLiveSync(store, true);
+    spin(50ms);
+    EXPECT_EQ(source->requests, 1) << "no second request while the first waits";
+    EXPECT_EQ(store.weatherLiveStatusText(), QStringLiteral("Fetching local weather..."));
+
+    server_->answer(200, forecastReply());
+    emit source->positionUpdated(QGeoPositionInfo(QGeoCoordinate(48.8566, 2.3522), QDateTime::currentDateTimeUtc()));
+    waitForRefresh(store);
+    EXPECT_EQ(store.weatherLiveStatusText(), QStringLiteral("Synced: Rain \u2022 13C"));
+    EXPECT_TRUE(server_->takeRequest());
 }
 
 TEST_F(LiveWeatherEndToEnd, noPositionSourceIsMadeWhileLiveSyncIsOff)
