@@ -1,4 +1,4 @@
-#include "engine/OverlayViewLifetime.h"
+#include "engine/overlays/OverlayViewLifetime.h"
 
 namespace halcyonite {
 

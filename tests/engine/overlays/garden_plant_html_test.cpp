@@ -3,8 +3,8 @@
 // process-wide page cache (quantised keys, the reset at 512 pages, callers on
 // several threads at once).
 
-#include "ui/components/GardenPlantHTML.h"
-#include "ui/components/PlantArtwork.h"
+#include "engine/overlays/GardenPlantHTML.h"
+#include "engine/overlays/PlantArtwork.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // run through a real JavaScript engine, which must hand the page exactly the
 // payload, whatever the band texts hold.
 
-#include "engine/TickerOverlayScript.h"
-#include "engine/TickerPayload.h"
+#include "engine/overlays/TickerOverlayScript.h"
+#include "engine/overlays/TickerPayload.h"
 #include "settings/JsonReader.h"
 #include "settings/JsonWriter.h"
 

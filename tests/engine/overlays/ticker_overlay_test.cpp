@@ -2,8 +2,8 @@
 // when the page is loaded, which payload is sent, what a failed apply does,
 // and that late answers never make it believe a stopped page shows bands.
 
-#include "engine/TickerOverlay.h"
-#include "engine/TickerPayload.h"
+#include "engine/overlays/TickerOverlay.h"
+#include "engine/overlays/TickerPayload.h"
 
 #include <gtest/gtest.h>
 

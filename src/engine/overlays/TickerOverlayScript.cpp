@@ -1,4 +1,4 @@
-#include "engine/TickerOverlayScript.h"
+#include "engine/overlays/TickerOverlayScript.h"
 
 #include <QFile>
 

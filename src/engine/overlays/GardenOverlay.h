@@ -22,10 +22,10 @@
 // the overlay and kept as it is; the owner destroys the overlay to let them
 // go. Main thread.
 
+#include "engine/overlays/GardenOverlayViews.h"
+#include "engine/overlays/GardenPlantHTML.h"
 #include "settings/FluidTheme.h"
 #include "settings/GardenParameters.h"
-#include "ui/components/GardenOverlayViews.h"
-#include "ui/components/GardenPlantHTML.h"
 
 #include <QSizeF>
 

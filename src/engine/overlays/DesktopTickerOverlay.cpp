@@ -1,19 +1,16 @@
-#include "engine/DesktopTickerOverlay.h"
+#include "engine/overlays/DesktopTickerOverlay.h"
 
 #include "engine/BackgroundDisplayWindow.h"
 #include "engine/DisplayOverlayStates.h"
 #include "engine/DisplaySurfaceContainer.h"
-#include "engine/TickerOverlayScript.h"
+#include "engine/overlays/TickerOverlayScript.h"
 #include "platform/web/WebView.h"
 
 namespace halcyonite {
 
 DesktopTickerOverlay::DesktopTickerOverlay(BackgroundDisplayWindow& window)
-    : QObject(window.container()->tickerSlot()),
-      window_(window),
-      lifetime_([this] { makeViews(); }, [this] { releaseViews(); })
+    : DesktopOverlay(window, window.container()->tickerSlot(), QStringLiteral("DesktopTickerOverlay"))
 {
-    setObjectName(QStringLiteral("DesktopTickerOverlay"));
 }
 
 DesktopTickerOverlay::~DesktopTickerOverlay()
@@ -23,26 +20,33 @@ DesktopTickerOverlay::~DesktopTickerOverlay()
 
 DesktopTickerOverlay* DesktopTickerOverlay::of(const BackgroundDisplayWindow& window)
 {
-    return window.container()->tickerSlot()->findChild<DesktopTickerOverlay*>(QString(), Qt::FindDirectChildrenOnly);
+    return find<DesktopTickerOverlay>(window.container()->tickerSlot());
 }
 
 void DesktopTickerOverlay::sync(BackgroundDisplayWindow& window, const DisplayOverlayStates& states)
 {
-    DesktopTickerOverlay* ticker = of(window);
-    (ticker ? ticker : new DesktopTickerOverlay(window))->apply(states);
+    syncOn<DesktopTickerOverlay>(window, states);
 }
 
-void DesktopTickerOverlay::apply(const DisplayOverlayStates& states)
+bool DesktopTickerOverlay::isChosen(const DisplayOverlayStates& states) const
 {
-    if (!lifetime_.follow(states.theme == FluidTheme::ticker, states.isEnabled))
-        return;
+    return states.theme == FluidTheme::ticker;
+}
+
+bool DesktopTickerOverlay::isEnabled(const DisplayOverlayStates& states) const
+{
+    return states.isEnabled;
+}
+
+void DesktopTickerOverlay::show(const DisplayOverlayStates& states)
+{
     overlay_->sync(states.theme, states.ticker, states.isEnabled, states.reduceMotionEnabled,
-                   window_.devicePixelRatio());
+                   window().devicePixelRatio());
 }
 
 void DesktopTickerOverlay::makeViews()
 {
-    web_ = std::make_unique<platform::WebView>(window_.container()->tickerSlot());
+    web_ = std::make_unique<platform::WebView>(slot());
     web_->fillParent();
     overlay_ = std::make_unique<TickerOverlay>(static_cast<TickerOverlayView&>(*this));
     TickerOverlay* overlay = overlay_.get();

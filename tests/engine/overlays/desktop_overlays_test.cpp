@@ -5,15 +5,15 @@
 #include "engine/DesktopTestSupport.h"
 
 #include "engine/BackgroundDisplayWindow.h"
-#include "engine/DesktopTickerOverlay.h"
 #include "engine/DisplayManager.h"
 #include "engine/DisplaySurfaceContainer.h"
+#include "engine/overlays/DesktopGardenOverlay.h"
+#include "engine/overlays/DesktopTickerOverlay.h"
+#include "engine/overlays/GardenOverlayLayout.h"
 #include "platform/web/WebView.h"
 #include "settings/StoreFixture.h"
-#include "ui/components/DesktopGardenOverlay.h"
-#include "ui/components/GardenOverlayLayout.h"
 
-#include "ui/components/GardenFixtures.h"
+#include "engine/overlays/GardenFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,6 @@ protected:
         auto made = HalcyoniteCoordinator::create(store(), std::move(options));
         EXPECT_TRUE(made.coordinator) << (made.error ? made.error->what() : "");
         coordinator_ = std::move(made.coordinator);
-        DesktopGardenOverlay::install(coordinator_->displayManager());
         coordinator_->start();
         EXPECT_TRUE(halcyonite::testing::waitUntil([this] {
             const std::lock_guard lock(ticks_->mutex);

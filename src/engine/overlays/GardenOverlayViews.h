@@ -1,11 +1,10 @@
 #pragma once
-// The web views a display's garden overlay drives, as the overlay sees them.
-// The desktop window implements them over QtWebEngine in its garden slot;
-// tests give scripted ones. Main thread only.
+// The web views a display's garden overlay drives (see OverlayWebView), in
+// the desktop window's garden slot. Main thread only.
+
+#include "engine/overlays/OverlayWebView.h"
 
 #include <QRectF>
-#include <QString>
-#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -13,19 +12,12 @@
 namespace halcyonite {
 
 // One plant's or the can's view.
-class GardenOverlayWebView {
+class GardenOverlayWebView : public OverlayWebView {
 public:
-    // The script's result; an invalid value when the evaluation failed.
-    using ScriptDone = std::function<void(const QVariant& result)>;
-
-    virtual ~GardenOverlayWebView() = default;
     // In the display's coordinates (points, origin top left).
     virtual void setFrame(const QRectF& frame) = 0;
-    virtual void setHidden(bool hidden) = 0;
     // Loads a page with no base URL.
     virtual void loadPage(const QString& html) = 0;
-    // `done` is called later, never before evaluate returns.
-    virtual void evaluate(const QString& script, ScriptDone done) = 0;
 };
 
 // Makes the views and shows or hides them all at once.

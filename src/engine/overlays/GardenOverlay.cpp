@@ -1,8 +1,8 @@
-#include "ui/components/GardenOverlay.h"
+#include "engine/overlays/GardenOverlay.h"
 
-#include "ui/components/GardenOverlayLayout.h"
-#include "ui/components/GardenOverlayScripts.h"
-#include "ui/components/WateringCanHTML.h"
+#include "engine/overlays/GardenOverlayLayout.h"
+#include "engine/overlays/GardenOverlayScripts.h"
+#include "engine/overlays/WateringCanHTML.h"
 
 namespace halcyonite {
 

@@ -1,7 +1,7 @@
 // The watering-can pages: colours, refusal of colour texts that are not
 // colours, and the drawing parsed as SVG.
 
-#include "ui/components/WateringCanHTML.h"
+#include "engine/overlays/WateringCanHTML.h"
 
 #include <gtest/gtest.h>
 

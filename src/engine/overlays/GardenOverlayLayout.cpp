@@ -1,4 +1,4 @@
-#include "ui/components/GardenOverlayLayout.h"
+#include "engine/overlays/GardenOverlayLayout.h"
 
 #include <algorithm>
 #include <cmath>

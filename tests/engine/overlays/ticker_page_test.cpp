@@ -6,8 +6,8 @@
 // Runs QtWebEngine in an offscreen Qt Quick window; as root the test command
 // turns the engine's sandbox off.
 
-#include "engine/TickerOverlay.h"
-#include "engine/TickerOverlayScript.h"
+#include "engine/overlays/TickerOverlay.h"
+#include "engine/overlays/TickerOverlayScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/components/GardenOverlayScripts.h"
+#include "engine/overlays/GardenOverlayScripts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

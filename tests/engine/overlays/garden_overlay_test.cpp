@@ -2,11 +2,11 @@
 // each view sits, when a plant page is reloaded, how animations are paused,
 // the can's colours and water, and what a failed script leads to.
 
-#include "ui/components/GardenOverlay.h"
-#include "ui/components/GardenOverlayLayout.h"
-#include "ui/components/GardenOverlayScripts.h"
+#include "engine/overlays/GardenOverlay.h"
+#include "engine/overlays/GardenOverlayLayout.h"
+#include "engine/overlays/GardenOverlayScripts.h"
 
-#include "ui/components/GardenFixtures.h"
+#include "engine/overlays/GardenFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -22,8 +22,8 @@
 // stopped page is never taken for one showing bands, and a failed older
 // payload never displaces a newer one that is waiting.
 
-#include "engine/TickerOverlayScript.h"
-#include "engine/TickerOverlayView.h"
+#include "engine/overlays/TickerOverlayScript.h"
+#include "engine/overlays/TickerOverlayView.h"
 #include "settings/FluidTheme.h"
 #include "settings/TickerParameters.h"
 

@@ -1,4 +1,4 @@
-#include "engine/TickerPayload.h"
+#include "engine/overlays/TickerPayload.h"
 
 #include "settings/JsonWriter.h"
 

@@ -1,4 +1,4 @@
-#include "ui/components/WateringCanHTML.h"
+#include "engine/overlays/WateringCanHTML.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "ui/components/PlantArtwork.h"
+#include "engine/overlays/PlantArtwork.h"
 
 #include <fmt/format.h>
 

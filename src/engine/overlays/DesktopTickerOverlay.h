@@ -1,20 +1,12 @@
 #pragma once
 // The ticker of one desktop window: a transparent web view filling the
-// window's ticker slot, driven by a TickerOverlay.
-//
-// The web view and its overlay are made the first time the ticker is shown
-// on the window and let go a while after the ticker theme is left (see
-// OverlayViewLifetime); while they live, hiding stops the page and keeps it
-// loaded. They live in the window's ticker slot and go with the window.
-//
-// Main thread. DisplayManager calls sync() for every window with each ticker
-// state it is given and after every rebuild.
+// window's ticker slot, driven by a TickerOverlay. While the view lives,
+// hiding stops the page and keeps it loaded (see DesktopOverlay for when the
+// view is made and let go).
 
-#include "engine/OverlayViewLifetime.h"
-#include "engine/TickerOverlay.h"
-#include "engine/TickerOverlayView.h"
-
-#include <QObject>
+#include "engine/overlays/DesktopOverlay.h"
+#include "engine/overlays/TickerOverlay.h"
+#include "engine/overlays/TickerOverlayView.h"
 
 #include <memory>
 
@@ -23,10 +15,8 @@ namespace halcyonite {
 namespace platform {
 class WebView;
 }
-class BackgroundDisplayWindow;
-struct DisplayOverlayStates;
 
-class DesktopTickerOverlay : public QObject, private TickerOverlayView {
+class DesktopTickerOverlay : public DesktopOverlay, private TickerOverlayView {
     Q_OBJECT
 
 public:
@@ -41,18 +31,21 @@ public:
     TickerOverlay* overlay() const { return overlay_.get(); }
 
 private:
+    friend class DesktopOverlay;
     explicit DesktopTickerOverlay(BackgroundDisplayWindow& window);
-    void apply(const DisplayOverlayStates& states);
-    void makeViews();
-    void releaseViews();
+
+    // DesktopOverlay
+    bool isChosen(const DisplayOverlayStates& states) const override;
+    bool isEnabled(const DisplayOverlayStates& states) const override;
+    void makeViews() override;
+    void releaseViews() override;
+    void show(const DisplayOverlayStates& states) override;
 
     // TickerOverlayView
     void setHidden(bool hidden) override;
     void loadTickerPage() override;
     void evaluate(const QString& script, ScriptDone done) override;
 
-    BackgroundDisplayWindow& window_;
-    OverlayViewLifetime lifetime_;
     std::unique_ptr<platform::WebView> web_;
     std::unique_ptr<TickerOverlay> overlay_;
 };

@@ -1,7 +1,7 @@
-#include "ui/components/DesktopGardenOverlay.h"
+#include "engine/overlays/DesktopGardenOverlay.h"
 
 #include "engine/BackgroundDisplayWindow.h"
-#include "engine/DisplayManager.h"
+#include "engine/DisplayOverlayStates.h"
 #include "engine/DisplaySurfaceContainer.h"
 #include "platform/web/WebView.h"
 
@@ -33,59 +33,62 @@ constexpr double canZ = 1.0; // the can covers the plants
 
 } // namespace
 
-void DesktopGardenOverlay::install(DisplayManager& manager)
-{
-    manager.overlayHooks().garden = [&manager](const DisplayOverlayStates& states) {
-        for (BackgroundDisplayWindow* window : manager.windows())
-            sync(*window, states);
-    };
-    manager.overlayHooks().garden(manager.overlayStates());
-}
-
 DesktopGardenOverlay::DesktopGardenOverlay(BackgroundDisplayWindow& window)
-    : QObject(window.container()->gardenSlot()),
-      window_(window),
-      lifetime_([this] { overlay_ = std::make_unique<GardenOverlay>(static_cast<GardenOverlayViews&>(*this)); },
-                [this] { overlay_.reset(); })
+    : DesktopOverlay(window, window.container()->gardenSlot(), QStringLiteral("DesktopGardenOverlay"))
 {
-    setObjectName(QStringLiteral("DesktopGardenOverlay"));
 }
 
 DesktopGardenOverlay::~DesktopGardenOverlay() = default;
 
 DesktopGardenOverlay* DesktopGardenOverlay::of(const BackgroundDisplayWindow& window)
 {
-    return window.container()->gardenSlot()->findChild<DesktopGardenOverlay*>(QString(), Qt::FindDirectChildrenOnly);
+    return find<DesktopGardenOverlay>(window.container()->gardenSlot());
 }
 
 void DesktopGardenOverlay::sync(BackgroundDisplayWindow& window, const DisplayOverlayStates& states)
 {
-    DesktopGardenOverlay* garden = of(window);
-    (garden ? garden : new DesktopGardenOverlay(window))->apply(states);
+    syncOn<DesktopGardenOverlay>(window, states);
 }
 
-void DesktopGardenOverlay::apply(const DisplayOverlayStates& states)
+bool DesktopGardenOverlay::isChosen(const DisplayOverlayStates& states) const
 {
-    if (!lifetime_.follow(states.gardenTheme == FluidTheme::garden, states.gardenEnabled))
-        return;
-    QQuickItem* slot = window_.container()->gardenSlot();
-    overlay_->update(states.gardenTheme, states.garden, states.gardenEnabled, slot->size(),
-                     window_.devicePixelRatio());
+    return states.gardenTheme == FluidTheme::garden;
+}
+
+bool DesktopGardenOverlay::isEnabled(const DisplayOverlayStates& states) const
+{
+    return states.gardenEnabled;
+}
+
+void DesktopGardenOverlay::makeViews()
+{
+    overlay_ = std::make_unique<GardenOverlay>(static_cast<GardenOverlayViews&>(*this));
+}
+
+void DesktopGardenOverlay::releaseViews()
+{
+    overlay_.reset();
+}
+
+void DesktopGardenOverlay::show(const DisplayOverlayStates& states)
+{
+    overlay_->update(states.gardenTheme, states.garden, states.gardenEnabled, slot()->size(),
+                     window().devicePixelRatio());
 }
 
 std::unique_ptr<GardenOverlayWebView> DesktopGardenOverlay::makePlantView(std::function<void()> loadFinished)
 {
-    return std::make_unique<GardenWebView>(window_.container()->gardenSlot(), plantZ, std::move(loadFinished));
+    return std::make_unique<GardenWebView>(slot(), plantZ, std::move(loadFinished));
 }
 
 std::unique_ptr<GardenOverlayWebView> DesktopGardenOverlay::makeCanView(std::function<void()> loadFinished)
 {
-    return std::make_unique<GardenWebView>(window_.container()->gardenSlot(), canZ, std::move(loadFinished));
+    return std::make_unique<GardenWebView>(slot(), canZ, std::move(loadFinished));
 }
 
 void DesktopGardenOverlay::setOverlayHidden(bool hidden)
 {
-    window_.container()->gardenSlot()->setVisible(!hidden);
+    slot()->setVisible(!hidden);
 }
 
 } // namespace halcyonite

@@ -2,7 +2,7 @@
 // while the theme stays chosen (the wallpaper switched off included), let go
 // a while after the theme is left unless it comes back first.
 
-#include "engine/OverlayViewLifetime.h"
+#include "engine/overlays/OverlayViewLifetime.h"
 
 #include <gtest/gtest.h>
 

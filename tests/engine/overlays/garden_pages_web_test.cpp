@@ -6,8 +6,8 @@
 // Runs a real QtWebEngine view in an offscreen Qt Quick window (as root the
 // test command turns the engine's sandbox off).
 
-#include "ui/components/GardenPlantHTML.h"
-#include "ui/components/WateringCanHTML.h"
+#include "engine/overlays/GardenPlantHTML.h"
+#include "engine/overlays/WateringCanHTML.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/TickerOverlay.h"
+#include "engine/overlays/TickerOverlay.h"
 
-#include "engine/TickerPayload.h"
+#include "engine/overlays/TickerPayload.h"
 #include "platform/Log.h"
 
 namespace halcyonite {

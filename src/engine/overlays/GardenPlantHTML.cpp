@@ -1,7 +1,7 @@
-#include "ui/components/GardenPlantHTML.h"
+#include "engine/overlays/GardenPlantHTML.h"
 
+#include "engine/overlays/PlantArtwork.h"
 #include "settings/GardenParameters.h"
-#include "ui/components/PlantArtwork.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,9 @@
 #pragma once
-// The web view a ticker overlay drives, as the overlay sees it. The desktop
-// window's view implements it over QtWebEngine; tests give a scripted one.
+// A web view an overlay drives, as the overlay sees it: what the ticker's
+// view and each of the garden's views have in common. The desktop windows
+// implement them over QtWebEngine; tests give scripted ones.
 //
-// All calls and answers happen on the main thread. The view reports the end
-// of each page load to its overlay (TickerOverlay::pageLoadFinished /
-// pageLoadFailed / contentProcessTerminated).
+// All calls and answers happen on the main thread.
 
 #include <QString>
 #include <QVariant>
@@ -13,16 +12,14 @@
 
 namespace halcyonite {
 
-class TickerOverlayView {
+class OverlayWebView {
 public:
     // The script's result; an invalid value when the evaluation failed.
     using ScriptDone = std::function<void(const QVariant& result)>;
 
-    virtual ~TickerOverlayView() = default;
+    virtual ~OverlayWebView() = default;
 
     virtual void setHidden(bool hidden) = 0;
-    // Starts loading the ticker page, with no base URL.
-    virtual void loadTickerPage() = 0;
     // Runs a script in the current page. `done`, when given, is called later,
     // never before evaluate returns.
     virtual void evaluate(const QString& script, ScriptDone done) = 0;
