@@ -247,9 +247,14 @@ TEST_F(TickerOverlayTest, answersAfterTheOverlayIsGoneAreIgnored)
 {
     show(first);
     overlay->pageLoadFinished();
+    ASSERT_EQ(view.appliesWaiting(), 1);
+    const int loads = view.loads;
     overlay.reset();
-    view.answerOk(); // must not touch the destroyed overlay
-    SUCCEED();
+    // A live overlay reloads a page whose script is missing; a gone one must
+    // neither reload nor send anything.
+    view.answer(QStringLiteral("missing"));
+    EXPECT_EQ(view.loads, loads);
+    EXPECT_TRUE(view.evaluations.empty());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // (two X screens, 1280 x 720 and 1024 x 768): one description per Qt screen,
 // identified by its RandR output, framed in the space the cursor and the
 // window list share.
-#include "DesktopTestSupport.h"
+#include "platform/X11QtPlatform.h"
 
 #include "platform/SystemScreenList.h"
 #include "platform/X11Connection.h"

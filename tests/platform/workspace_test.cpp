@@ -2,13 +2,14 @@
 // desktop on the test X server's root, and logind's and the screensaver's
 // signals on a D-Bus bus of the test's own. Signals from a client that does
 // not own the service's name are not believed.
-#include "DesktopTestSupport.h"
+#include "platform/X11QtPlatform.h"
 
 #include "platform/Workspace.h"
 #include "platform/X11Connection.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>

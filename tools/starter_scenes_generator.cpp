@@ -3,7 +3,7 @@
 // into a payload the way the settings store captures the live
 // configuration, with a placeholder preview.
 //
-//     scenes_starter_generator <resources/scenes>
+//     build/tools/starter_scenes_generator resources/scenes
 //
 // writes <folder>/StarterScenes/scenes.binplist and
 // <folder>/StarterScenes/Previews/<name>.jpg. Ids and times are fixed, so
