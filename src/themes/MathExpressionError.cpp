@@ -3,7 +3,7 @@
 namespace halcyonite {
 
 MathExpressionError::MathExpressionError(int code, QString description)
-    : m_code(code), m_description(std::move(description)), m_utf8(m_description.toUtf8())
+    : code_(code), description_(std::move(description)), utf8_(description_.toUtf8())
 {
 }
 

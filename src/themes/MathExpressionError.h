@@ -14,9 +14,9 @@ public:
 
     MathExpressionError(int code, QString description);
 
-    int code() const { return m_code; }
-    const QString& description() const { return m_description; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
+    int code() const { return code_; }
+    const QString& description() const { return description_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
 
     // Compiling.
     static MathExpressionError emptyExpression();
@@ -32,9 +32,9 @@ public:
     static MathExpressionError invalidStackState();
 
 private:
-    int m_code;
-    QString m_description;
-    QByteArray m_utf8;
+    int code_;
+    QString description_;
+    QByteArray utf8_;
 };
 
 } // namespace halcyonite
