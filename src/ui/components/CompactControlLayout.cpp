@@ -28,7 +28,8 @@ QList<QQuickItem*> CompactControlLayout::controls() const
 {
     QList<QQuickItem*> visible;
     for (QQuickItem* child : childItems()) {
-        if (child->isVisible())
+        // A Repeater is a child item too, but it only makes the controls.
+        if (child->isVisible() && !child->inherits("QQuickRepeater"))
             visible.append(child);
     }
     return visible;

@@ -1,4 +1,5 @@
 import QtQuick
+import Halcyonite.Components
 
 // The on/off switch of the panels: a 50 by 30 capsule with a white knob that
 // slides right while on. It keeps no state: a click asks for the flip through
