@@ -92,9 +92,19 @@ public:
     QQuickWindow* window() { return window_.get(); }
     QQuickItem* root() { return root_.get(); }
 
-    QQuickItem* find(const char* objectName) const
+    // Searches the visual tree, which also holds what Repeaters and Loaders
+    // made.
+    QQuickItem* find(const char* objectName) const { return root_ ? findIn(root_.get(), QString::fromLatin1(objectName)) : nullptr; }
+
+    static QQuickItem* findIn(QQuickItem* item, const QString& objectName)
     {
-        return root_ ? root_->findChild<QQuickItem*>(QString::fromLatin1(objectName)) : nullptr;
+        if (item->objectName() == objectName)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findIn(child, objectName))
+                return found;
+        }
+        return nullptr;
     }
 
     // The centre of `item` in window coordinates.

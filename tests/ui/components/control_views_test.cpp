@@ -42,7 +42,7 @@ SliderRow {
 })"},
     {"mini-vertical-scale", {120, 120}, R"(
 MiniVerticalScale { value: 108; minimum: 36; maximum: 180; format: "%.0f"; accent: "#61c7f7" })"},
-    {"pill-toggle", {160, 60}, R"(
+    {"pill-toggle", {220, 64}, R"(
 Row { spacing: 12
     PillToggle { isOn: true; showsSymbols: true }
     PillToggle { isOn: false; showsSymbols: true }
@@ -129,7 +129,7 @@ TEST(CompactControlGridView, PlacesRepeatedControlsInRowsOfThreeTwoTwo)
 {
     halcyonite::testing::QmlViewHarness harness;
     QQuickItem* grid = harness.show(R"(
-CompactControlGrid { width: 308
+CompactControlGrid { width: 316
     Repeater { model: 7; Rectangle { objectName: "cell" + index; implicitWidth: 40; implicitHeight: 30 } }
 })",
                                     {340, 200});
@@ -140,8 +140,8 @@ CompactControlGrid { width: 308
     EXPECT_EQ(cell(0)->width(), 100);
     EXPECT_EQ(cell(2)->x(), 216);
     EXPECT_EQ(cell(3)->y(), 38);
-    EXPECT_EQ(cell(3)->width(), 150);
-    EXPECT_EQ(cell(6)->x(), 158);
+    EXPECT_EQ(cell(3)->width(), 154);
+    EXPECT_EQ(cell(6)->x(), 162);
     EXPECT_EQ(cell(6)->y(), 76);
     EXPECT_EQ(grid->implicitHeight(), 106);
 }
