@@ -5,11 +5,33 @@
 
 #include "QmlViewHarness.h"
 
+#include "platform/UserDefaults.h"
+#include "settings/SettingsStore.h"
+#include "support/TempHome.h"
+
 #include <QDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// A store with three helices, the second selected, for the helix pad.
+struct HelixFixture {
+    HelixFixture()
+    {
+        halcyonite::HelixParameters helix = store.helix();
+        helix.instances.assign(3, halcyonite::HelixInstance{});
+        helix.instances[0].positionX = -0.7f;
+        helix.instances[1].positionY = 0.4f;
+        helix.instances[2].positionX = 0.8f;
+        helix.instances[2].positionY = -0.5f;
+        helix.selectedInstanceIndex = 1;
+        store.setHelix(helix);
+    }
+    halcyonite::test::TempHome home;
+    halcyonite::platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    halcyonite::SettingsStore store{defaults};
+};
 
 struct View {
     const char* name;
@@ -83,6 +105,12 @@ CompactControlGrid { width: 348
         }
     }
 })"},
+    {"sun-position-picker", {340, 180}, R"(
+SunPositionPicker { width: 308; height: 140; positionX: 0.7; positionY: 0.3 })"},
+    {"helix-position-picker", {340, 156}, R"(
+HelixPositionPicker { width: 308; height: 116; store: helixStore })"},
+    {"helix-rotation-gizmo", {160, 160}, R"(
+HelixRotationGizmo { width: 118; height: 118; angle: 0.6 })"},
 };
 
 class ControlViews : public ::testing::TestWithParam<View> {};
@@ -94,6 +122,8 @@ TEST_P(ControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
     for (const bool dark : {false, true}) {
         halcyonite::testing::QmlViewHarness harness;
         harness.setDark(dark);
+        HelixFixture helix;
+        harness.context()->setContextProperty(QStringLiteral("helixStore"), &helix.store);
         ASSERT_TRUE(harness.show(view.qml, view.size)) << view.name;
         QTest::qWait(300); // let animations settle
         const QImage image = harness.grab();
