@@ -23,30 +23,17 @@ void HelixPositionPickerModel::setStore(QObject* store)
     reload();
 }
 
-void HelixPositionPickerModel::setWidth(double width)
-{
-    width_ = width;
-    emit geometryChanged();
-    reload();
-}
+void HelixPositionPickerModel::setWidth(double width) { setGeometry(width_, width); }
 
-void HelixPositionPickerModel::setHeight(double height)
-{
-    height_ = height;
-    emit geometryChanged();
-    reload();
-}
+void HelixPositionPickerModel::setHeight(double height) { setGeometry(height_, height); }
 
-void HelixPositionPickerModel::setMinPosition(double value)
-{
-    minPosition_ = value;
-    emit geometryChanged();
-    reload();
-}
+void HelixPositionPickerModel::setMinPosition(double value) { setGeometry(minPosition_, value); }
 
-void HelixPositionPickerModel::setMaxPosition(double value)
+void HelixPositionPickerModel::setMaxPosition(double value) { setGeometry(maxPosition_, value); }
+
+void HelixPositionPickerModel::setGeometry(double& field, double value)
 {
-    maxPosition_ = value;
+    field = value;
     emit geometryChanged();
     reload();
 }

@@ -59,6 +59,7 @@ signals:
 
 private:
     void reload();
+    void setGeometry(double& field, double value);
     void select(int index);
 
     QPointer<SettingsStore> store_;

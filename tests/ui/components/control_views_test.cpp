@@ -111,6 +111,11 @@ SunPositionPicker { width: 308; height: 140; positionX: 0.7; positionY: 0.3 })"}
 HelixPositionPicker { width: 308; height: 116; store: helixStore })"},
     {"helix-rotation-gizmo", {160, 160}, R"(
 HelixRotationGizmo { width: 118; height: 118; angle: 0.6 })"},
+    {"shortcut-recorder", {320, 130}, R"(
+KeyboardShortcutRecorder { width: 288; store: helixStore; statusMessage: "Ctrl+Shift+K is taken by another application."
+    Component.onCompleted: { model.startRecording() } })"},
+    {"shortcut-recorder-idle", {320, 110}, R"(
+KeyboardShortcutRecorder { width: 288; store: helixStore })"},
 };
 
 class ControlViews : public ::testing::TestWithParam<View> {};

@@ -1,0 +1,165 @@
+#include "ui/components/KeyboardShortcutRecorderModel.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include "settings/SettingsStore.h"
+
+namespace halcyonite::ui {
+
+namespace {
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+KeyTranslation KeyboardShortcutRecorderModel::defaultKeyTranslation()
+{
+    // The platform's key-position table joins here; until then only the
+    // modifiers are known and every key is refused with a message.
+    return {
+        [](std::uint32_t) -> std::optional<std::uint16_t> { return std::nullopt; },
+        [](Qt::KeyboardModifiers m) {
+            std::uint64_t bits = 0;
+            if (m & Qt::ControlModifier)
+                bits |= KeyboardShortcut::commandBit;
+            if (m & Qt::AltModifier)
+                bits |= KeyboardShortcut::optionBit;
+            if (m & Qt::MetaModifier)
+                bits |= KeyboardShortcut::controlBit;
+            if (m & Qt::ShiftModifier)
+                bits |= KeyboardShortcut::shiftBit;
+            return bits;
+        },
+    };
+}
+
+KeyboardShortcutRecorderModel::KeyboardShortcutRecorderModel(QObject* parent) : QObject(parent) {}
+
+KeyboardShortcutRecorderModel::~KeyboardShortcutRecorderModel()
+{
+    if (filterInstalled_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+QObject* KeyboardShortcutRecorderModel::store() const { return store_; }
+
+void KeyboardShortcutRecorderModel::setStore(QObject* store)
+{
+    auto* settings = qobject_cast<SettingsStore*>(store);
+    if (settings == store_)
+        return;
+    if (store_)
+        disconnect(store_, nullptr, this, nullptr);
+    store_ = settings;
+    if (store_)
+        connect(store_, &SettingsStore::pauseResumeShortcutChanged, this, &KeyboardShortcutRecorderModel::titleTextChanged);
+    emit storeChanged();
+    emit titleTextChanged();
+}
+
+QString KeyboardShortcutRecorderModel::titleText() const
+{
+    if (recording_)
+        return QStringLiteral("Recording\u2026");
+    return store_ ? store_->pauseResumeShortcut().displayString() : QString();
+}
+
+void KeyboardShortcutRecorderModel::setValidationMessage(const QString& message)
+{
+    if (message == validationMessage_)
+        return;
+    validationMessage_ = message;
+    emit validationMessageChanged();
+}
+
+void KeyboardShortcutRecorderModel::startRecording()
+{
+    if (recording_)
+        return;
+    setValidationMessage(QString());
+    emit beginRecording();
+    recording_ = true;
+    if (QCoreApplication::instance() && !filterInstalled_) {
+        QCoreApplication::instance()->installEventFilter(this);
+        filterInstalled_ = true;
+    }
+    emit isRecordingChanged();
+    emit titleTextChanged();
+}
+
+void KeyboardShortcutRecorderModel::stopRecording()
+{
+    if (filterInstalled_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    filterInstalled_ = false;
+    if (!recording_)
+        return;
+    recording_ = false;
+    emit isRecordingChanged();
+    emit titleTextChanged();
+}
+
+bool KeyboardShortcutRecorderModel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!recording_)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        handleKeyPress(key->key(), key->nativeScanCode(), key->modifiers());
+        return true;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+void KeyboardShortcutRecorderModel::handleKeyPress(int qtKey, std::uint32_t nativeScanCode,
+                                                   Qt::KeyboardModifiers modifiers)
+{
+    if (!recording_ || isModifierKey(qtKey))
+        return;
+    const std::optional<std::uint16_t> code = translation_.storedKeyCode(nativeScanCode);
+    if (qtKey == Qt::Key_Escape || code == escapeKeyCode) {
+        stopRecording();
+        return;
+    }
+    const std::uint64_t bits = translation_.storedModifiers(modifiers) & modifierMask;
+    if (bits == 0) {
+        setValidationMessage(needsModifierMessage);
+        return;
+    }
+    if (!code) {
+        setValidationMessage(unknownKeyMessage);
+        return;
+    }
+    if (store_)
+        store_->setPauseResumeShortcut(KeyboardShortcut{*code, bits});
+    stopRecording();
+}
+
+} // namespace halcyonite::ui
