@@ -182,3 +182,26 @@ CompactControlGrid { width: 316
 }
 
 } // namespace
+
+namespace {
+
+TEST(AppearanceModeView, TheControlsFollowTheStoresAppearance)
+{
+    HelixFixture fixture;
+    fixture.store.setUiAppearanceMode(halcyonite::UIAppearanceMode::light);
+    halcyonite::testing::QmlViewHarness harness;
+    harness.context()->setContextProperty(QStringLiteral("settings"), &fixture.store);
+    QQuickItem* root = harness.show(R"(
+Item { width: 100; height: 40
+    property bool shownDark: Appearance.dark
+    AppearanceMode { id: mode; store: settings }
+    Binding { target: Appearance; property: "dark"; value: mode.dark }
+})");
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(root->property("shownDark").toBool());
+    fixture.store.setUiAppearanceMode(halcyonite::UIAppearanceMode::dark);
+    EXPECT_TRUE(root->property("shownDark").toBool());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+} // namespace
