@@ -1,6 +1,7 @@
 #include "ui/components/GardenBoardModel.h"
 
 #include <QGuiApplication>
+#include <QColor>
 #include <QScreen>
 
 #include <algorithm>
@@ -56,6 +57,58 @@ GardenBoardModel::GardenBoardModel(QObject* parent)
     : QObject(parent), clock_(steadySeconds), referenceSize_(cachedGardenReferenceScreenSize)
 {
     lastGrowthTickTime_ = now();
+    const auto bump = [this] {
+        ++revision_;
+        emit revisionChanged();
+    };
+    for (auto signal : {&GardenBoardModel::geometryChanged, &GardenBoardModel::selectionChanged,
+                        &GardenBoardModel::wateredPlantChanged, &GardenBoardModel::isWateringCanSelectedChanged})
+        connect(this, signal, this, bump);
+}
+
+QVariantMap GardenBoardModel::plantItem(int index) const
+{
+    const GardenBoardGeometry g = geometry();
+    if (index < 0 || std::size_t(index) >= g.instances().size())
+        return {};
+    const QRectF b = g.boardRect(viewSize_);
+    const bool dragging = activelyDraggingIndex_ == index;
+    const QRectF box = g.plantRect(index, b);
+    const QPointF c = dragging && liveDragCenter_ ? *liveDragCenter_ : box.center();
+    const bool selected = !selection_.can && selection_.plant == index;
+    const GardenInstance& plant = g.instances()[std::size_t(index)];
+    return {
+        {QStringLiteral("x"), c.x() - box.width() / 2},
+        {QStringLiteral("y"), c.y() - box.height() / 2},
+        {QStringLiteral("width"), box.width()},
+        {QStringLiteral("height"), box.height()},
+        {QStringLiteral("extra"), g.extraLeafHeight(index)},
+        {QStringLiteral("selected"), selected},
+        {QStringLiteral("watered"), wateredIndex_ == index},
+        {QStringLiteral("dragging"), dragging},
+        {QStringLiteral("z"), dragging ? 2000 : selected ? 1000 : index},
+        {QStringLiteral("vaseColor"), QColor::fromRgbF(plant.vaseColorR, plant.vaseColorG, plant.vaseColorB)},
+        {QStringLiteral("style"), plant.plantRawValue},
+    };
+}
+
+QVariantMap GardenBoardModel::wateringCanItem() const
+{
+    const GardenBoardGeometry g = geometry();
+    const QRectF b = g.boardRect(viewSize_);
+    const QPointF c = canLiveCenter_.value_or(g.wateringCanCenter(b));
+    const QSizeF size = g.wateringCanSize();
+    const GardenWateringCan& can = g.wateringCan();
+    return {
+        {QStringLiteral("visible"), can.isVisible},
+        {QStringLiteral("x"), c.x() - size.width() / 2},
+        {QStringLiteral("y"), c.y() - size.height() / 2},
+        {QStringLiteral("width"), size.width()},
+        {QStringLiteral("height"), size.height()},
+        {QStringLiteral("selected"), canSelected_},
+        {QStringLiteral("z"), canSelected_ ? 4000 : 900},
+        {QStringLiteral("color"), QColor::fromRgbF(can.colorR, can.colorG, can.colorB)},
+    };
 }
 
 QObject* GardenBoardModel::store() const { return store_; }

@@ -12,6 +12,7 @@
 // when watering stops; the end value is the one per-tick writes would reach.
 
 #include <QObject>
+#include <QVariantMap>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -44,6 +45,9 @@ class GardenBoardModel : public QObject {
     Q_PROPERTY(QRectF boardRect READ boardRect NOTIFY geometryChanged)
     Q_PROPERTY(int selectedPlant READ selectedPlant NOTIFY selectionChanged)
     Q_PROPERTY(int wateredPlant READ wateredPlant NOTIFY wateredPlantChanged)
+    // What the view draws; `revision` changes whenever any of it may have.
+    Q_PROPERTY(int plantCount READ plantCount NOTIFY geometryChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
     using Clock = std::function<double()>;
@@ -73,6 +77,14 @@ public:
     std::optional<QPointF> wateringCanLiveCenter() const { return canLiveCenter_; }
     std::optional<QPointF> liveDragCenter() const { return liveDragCenter_; }
 
+    int plantCount() const { return int(garden().instances.size()); }
+    int revision() const { return revision_; }
+    // Plant i as drawn: x, y, width, height (the zone box), extra (leaf
+    // height above it), selected, watered, dragging, z, vaseColor, style.
+    Q_INVOKABLE QVariantMap plantItem(int index) const;
+    // The can as drawn: visible, x, y, width, height, selected, z, color.
+    Q_INVOKABLE QVariantMap wateringCanItem() const;
+
     Q_INVOKABLE void boardTap(double x, double y, double translationLength);
     Q_INVOKABLE void plantDragChanged(int index, double dx, double dy);
     Q_INVOKABLE void plantDragEnded(int index);
@@ -98,6 +110,7 @@ signals:
     void growthCommitIntervalChanged();
     void selectionChanged();
     void wateredPlantChanged();
+    void revisionChanged();
 
 private:
     struct Selection {
@@ -126,6 +139,7 @@ private:
     QSizeF viewSize_;
     bool canSelected_ = false;
     int requestID_ = 0;
+    int revision_ = 0;
     double growthCommitInterval_ = 0.25;
     Clock clock_;
     std::function<QSizeF()> referenceSize_;
