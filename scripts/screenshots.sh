@@ -5,6 +5,8 @@
 #
 #   scripts/screenshots.sh                 the default list below
 #   scripts/screenshots.sh contour tide    just these
+#   scripts/screenshots.sh ui              the controls and pickers, light and
+#                                          dark, under docs/screenshots/ui/
 #
 # Runs headless on Mesa's software renderer through the test binary
 # themes_contour_screenshots_test (any theme the renderer draws works);
@@ -15,6 +17,18 @@ ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 case $BUILD_DIR in /*) ;; *) BUILD_DIR=$ROOT/$BUILD_DIR ;; esac
 OUT=$ROOT/docs/screenshots
+
+# The controls are photographed by their view test on a private X server:
+# <name>.png in the light appearance, <name>-dark.png in the dark one.
+if [ "${1:-}" = ui ]; then
+    cmake --build "$BUILD_DIR" --target ui_components_control_views_test
+    mkdir -p "$OUT/ui"
+    LIBGL_ALWAYS_SOFTWARE=1 \
+    HALCYONITE_SCREENSHOT_UI_DIR="$OUT/ui" \
+        "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/ui/components/ui_components_control_views_test"
+    ls "$OUT"/ui/*.png
+    exit 0
+fi
 
 # Add a theme here once it draws.
 DEFAULT_THEMES="contour math helix tide space magnetic net pulse smoke ascii neon glyphs liquidGlass"

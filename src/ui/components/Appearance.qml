@@ -1,0 +1,35 @@
+pragma Singleton
+import QtQuick
+
+// The shared measures of every control: spacing, radii, colours and fonts
+// for the light and the dark appearance. The main window binds `dark` to
+// the user's appearance setting (see AppearanceMode); the controls only read.
+QtObject {
+    // The environment's colour scheme.
+    property bool dark: false
+
+    // The controls' colours are black at one opacity in the light scheme and
+    // white at another in the dark one.
+    function ink(lightOpacity, darkOpacity) {
+        return dark ? Qt.rgba(1, 1, 1, darkOpacity) : Qt.rgba(0, 0, 0, lightOpacity)
+    }
+    // Card and field fills are white in both schemes.
+    function surface(lightOpacity, darkOpacity) {
+        return Qt.rgba(1, 1, 1, dark ? darkOpacity : lightOpacity)
+    }
+
+    readonly property color windowBackground: dark ? "#1e1f24" : "#ececef"
+    readonly property color errorText: Qt.rgba(1.0, 0.6, 0.6, 1)
+    readonly property color errorOutline: Qt.rgba(1.0, 0.23, 0.19, 0.75)
+    readonly property color effectAccent: Qt.rgba(0.46, 0.79, 0.97, 1)
+
+    readonly property string fontFamily: Qt.application.font.family
+    readonly property string monospaceFamily: "monospace"
+
+    readonly property real cardRadius: 12
+    readonly property real rowRadius: 10
+    readonly property real fieldRadius: 8
+    readonly property real buttonRadius: 6
+    readonly property real cardPadding: 20
+    readonly property real rowPadding: 10
+}

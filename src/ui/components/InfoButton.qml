@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halcyonite.Components
+
+// The small "info.circle" button after a control's title; a click shows the
+// help text in a popover above it, a second click or a click outside closes
+// it. The popover has no arrow here.
+Item {
+    id: root
+
+    property string text
+    // The control the help belongs to, for the accessible name.
+    property string helpFor
+    readonly property alias showInfo: popover.visible
+
+    implicitWidth: 14
+    implicitHeight: 14
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: helpFor !== "" ? "About " + helpFor : "Info"
+    Accessible.description: text
+    Accessible.onPressAction: toggle()
+    Keys.onSpacePressed: toggle()
+    Keys.onReturnPressed: toggle()
+
+    function toggle() {
+        if (popover.visible)
+            popover.close()
+        else
+            popover.open()
+    }
+
+    SymbolIcon {
+        anchors.centerIn: parent
+        name: "info.circle"
+        size: 11
+        color: Appearance.ink(0.45, 0.42)
+    }
+    Rectangle {
+        visible: root.activeFocus
+        anchors.fill: parent
+        anchors.margins: -2
+        radius: width / 2
+        color: "transparent"
+        border.width: 1
+        border.color: Appearance.effectAccent
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.toggle()
+    }
+
+    Popup {
+        id: popover
+        objectName: "infoPopover"
+        // Pressing the button itself must not close it first and reopen it on
+        // release: the button's click does the closing.
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        x: (root.width - width) / 2
+        y: -height - 6
+        padding: 12
+        width: 260 + 2 * padding
+        background: Rectangle {
+            radius: 8
+            color: Appearance.dark ? Qt.rgba(0.10, 0.10, 0.13, 1) : Qt.rgba(0.90, 0.90, 0.92, 1)
+            border.width: 1
+            border.color: Appearance.ink(0.10, 0.10)
+        }
+        contentItem: Text {
+            text: root.text
+            wrapMode: Text.Wrap
+            font.family: Appearance.fontFamily
+            font.pixelSize: 12
+            color: Appearance.ink(0.90, 0.90)
+        }
+    }
+}

@@ -1,0 +1,91 @@
+import QtQuick
+import Halcyonite.Components
+
+// The small vertical gauge of a slider row: a track with end ticks, an accent
+// fill from the bottom to the value, a marker at the value and the bounds
+// printed beside it. A press or a drag anywhere on it sets the value from the
+// pointer's height (see VerticalScaleGeometry); the arrow keys nudge it.
+Item {
+    id: root
+
+    property real value
+    property real minimum: 0
+    property real maximum: 1
+    property string format: "%.2f"
+    property color accent: "#61c7f7"
+    property string label
+    // Emitted with each value the pointer or a key sets.
+    signal moved(real value)
+
+    implicitWidth: 72
+    implicitHeight: 88
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Slider
+    Accessible.name: label !== "" ? label + " scale" : "Scale"
+    Accessible.focusable: true
+
+    readonly property real trackHeight: Math.max(1, height)
+    readonly property real markerY: VerticalScaleGeometry.markerY(value, minimum, maximum, height)
+
+    Keys.onUpPressed: root.moved(Math.min(maximum, value + (maximum - minimum) / 100))
+    Keys.onDownPressed: root.moved(Math.max(minimum, value - (maximum - minimum) / 100))
+
+    Row {
+        spacing: 6
+        height: root.height
+
+        Item {
+            id: track
+            width: 22
+            height: root.trackHeight
+            // The track line.
+            Rectangle { x: 9.5; y: 0; width: 1; height: root.trackHeight; color: Appearance.ink(0.24, 0.20) }
+            // The fill from the bottom up to the value.
+            Rectangle {
+                x: 9.3; y: root.markerY; width: 1.4; height: root.trackHeight - root.markerY
+                color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.75)
+            }
+            // The end ticks.
+            Rectangle { x: 5; y: -0.5; width: 10; height: 1; color: Appearance.ink(0.30, 0.28) }
+            Rectangle { x: 5; y: root.trackHeight - 0.5; width: 10; height: 1; color: Appearance.ink(0.30, 0.28) }
+            // The marker.
+            Rectangle {
+                objectName: "scaleMarker"
+                x: 10 - width / 2; y: root.markerY - height / 2; width: 11; height: 4; radius: 2
+                color: Appearance.ink(0.78, 0.94)
+            }
+            Rectangle {
+                visible: root.activeFocus
+                anchors.fill: parent; anchors.margins: -2
+                color: "transparent"; radius: 4; border.width: 1; border.color: root.accent
+            }
+        }
+        Item {
+            width: root.width - track.width - 6
+            height: root.height
+            Text {
+                objectName: "upperLabel"
+                text: VerticalScaleGeometry.formatted(root.format, root.maximum)
+                font.family: Appearance.monospaceFamily; font.pixelSize: 10; font.weight: Font.DemiBold
+                color: Appearance.ink(0.74, 0.68)
+            }
+            Text {
+                objectName: "lowerLabel"
+                anchors.bottom: parent.bottom
+                text: VerticalScaleGeometry.formatted(root.format, root.minimum)
+                font.family: Appearance.monospaceFamily; font.pixelSize: 10; font.weight: Font.DemiBold
+                color: Appearance.ink(0.74, 0.68)
+            }
+        }
+    }
+
+    // The whole rectangle is the hit area, labels included.
+    MouseArea {
+        anchors.fill: parent
+        preventStealing: true
+        function setFrom(y) { root.moved(VerticalScaleGeometry.valueAt(y, root.minimum, root.maximum, root.height)) }
+        onPressed: mouse => setFrom(mouse.y)
+        onPositionChanged: mouse => setFrom(mouse.y)
+    }
+}

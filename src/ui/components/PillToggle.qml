@@ -1,0 +1,72 @@
+import QtQuick
+import Halcyonite.Components
+
+// The on/off switch of the panels: a 50 by 30 capsule with a white knob that
+// slides right while on. It keeps no state: a click asks for the flip through
+// `toggled`, and the caller writes its setting (which comes back as `isOn`).
+Item {
+    id: root
+
+    property bool isOn
+    property color accent: Appearance.effectAccent
+    property string onIcon: "checkmark"
+    property string offIcon: "xmark"
+    property bool showsSymbols: true
+    property string accessibleName: "Switch"
+    signal toggled(bool isOn)
+
+    implicitWidth: 50
+    implicitHeight: 30
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: accessibleName
+    Accessible.checkable: true
+    Accessible.checked: isOn
+    Accessible.onPressAction: flip()
+    Accessible.onToggleAction: flip()
+    Keys.onSpacePressed: flip()
+
+    function flip() {
+        if (enabled)
+            toggled(!isOn)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: root.isOn ? root.accent : Appearance.ink(0.18, 0.12)
+        border.width: root.activeFocus ? 2 : 0
+        border.color: Appearance.ink(0.5, 0.6)
+        Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.InOutQuad } }
+    }
+    Row {
+        visible: root.showsSymbols
+        SymbolIcon {
+            width: 25; height: 30
+            name: root.offIcon
+            size: 10
+            color: root.isOn ? "black" : Appearance.dark ? Qt.rgba(0, 0, 0, 0.74) : Qt.rgba(1, 1, 1, 0.94)
+        }
+        SymbolIcon {
+            width: 25; height: 30
+            name: root.onIcon
+            size: 10
+            color: root.isOn ? Qt.rgba(1, 1, 1, 0.97) : "white"
+        }
+    }
+    Rectangle {
+        objectName: "knob"
+        width: 24; height: 24; radius: 12
+        y: 3
+        x: root.isOn ? 23 : 3
+        color: "white"
+        border.width: 0.5
+        border.color: Qt.rgba(0, 0, 0, 0.2)
+        Behavior on x { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.flip()
+    }
+}

@@ -1,0 +1,133 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+
+// The collapsible group of one weather effect: a header with the effect's
+// symbol and name, an Open/Collapse button and the effect's switch; below,
+// only while open, the effect's own controls. The content is built only
+// while the group is open, so closing it drops its views.
+//
+//     WeatherEffectDisclosure { title: "Rain"; icon: "cloud.rain"
+//         effectEnabled: store.weather.rainEnabled; onToggled: on => ...
+//         expanded: panel.rainOpen; onExpandToggled: panel.rainOpen = !panel.rainOpen
+//         content: Component { Column { ... } } }
+Item {
+    id: root
+
+    property string title
+    property string icon
+    // The effect's on/off setting and whether the group is open; the panel
+    // owns both and writes them from the two signals.
+    property bool effectEnabled
+    property bool expanded
+    property bool toggleDisabled
+    property Component content
+    signal toggled(bool effectEnabled)
+    signal expandToggled()
+
+    implicitWidth: column.implicitWidth + 24
+    implicitHeight: column.implicitHeight + 20
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: title
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Appearance.rowRadius
+        color: Appearance.surface(0.98, 0.035)
+        border.width: 1
+        border.color: Appearance.ink(0.10, 0.06)
+    }
+
+    ColumnLayout {
+        id: column
+        x: 12
+        y: 10
+        width: root.width - 24
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            Item {
+                id: openButton
+                objectName: "openButton"
+                implicitWidth: headerRow.implicitWidth
+                implicitHeight: headerRow.implicitHeight
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: (root.expanded ? qsTr("Collapse") : qsTr("Open")) + " " + root.title
+                Accessible.onPressAction: root.expandToggled()
+                Keys.onSpacePressed: root.expandToggled()
+                Keys.onReturnPressed: root.expandToggled()
+                Row {
+                    id: headerRow
+                    spacing: 8
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 14; height: 14
+                        name: root.icon
+                        size: 12
+                        color: Appearance.ink(0.85, 0.84)
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.title
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: Appearance.ink(0.85, 0.84)
+                    }
+                    Text {
+                        objectName: "openWord"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.expanded ? qsTr("Collapse") : qsTr("Open")
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: Appearance.ink(0.56, 0.52)
+                    }
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: root.expanded ? "chevron.down" : "chevron.right"
+                        size: 10
+                        color: Appearance.ink(0.50, 0.45)
+                    }
+                }
+                Rectangle {
+                    visible: openButton.activeFocus
+                    anchors.fill: parent; anchors.margins: -3
+                    radius: 4; color: "transparent"
+                    border.width: 1; border.color: Appearance.effectAccent
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.expandToggled()
+                }
+            }
+            Item { Layout.fillWidth: true }
+            PillToggle {
+                objectName: "effectSwitch"
+                isOn: root.effectEnabled
+                showsSymbols: false
+                accent: Appearance.effectAccent
+                enabled: !root.toggleDisabled
+                opacity: root.toggleDisabled ? 0.45 : 1
+                accessibleName: root.title + " enabled"
+                onToggled: on => root.toggled(on)
+            }
+        }
+
+        Loader {
+            id: contentLoader
+            objectName: "contentLoader"
+            Layout.fillWidth: true
+            Layout.leftMargin: 6
+            active: root.expanded
+            visible: active
+            sourceComponent: root.content
+            opacity: active ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 220 } }
+        }
+    }
+}

@@ -1,0 +1,145 @@
+#pragma once
+// Views of the control set under test: one QML engine with the components
+// module, every QML warning collected (a test fails on any), and a real
+// QQuickWindow on the test X server when there is one, so QTest's mouse and
+// key events go through the same path as a user's.
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Halcyonite_ComponentsPlugin)
+
+namespace halcyonite::testing {
+
+// Chooses the X server before the test's application object exists.
+inline const bool kViewsOnX11 = [] {
+    if (std::getenv("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}();
+
+class QmlViewHarness {
+public:
+    QmlViewHarness()
+    {
+        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QObject::connect(&engine_, &QQmlEngine::warnings,
+                         [this](const QList<QQmlError>& list) { warnings_ += list; });
+    }
+
+    ~QmlViewHarness()
+    {
+        root_.reset();
+        window_.reset();
+    }
+
+    QQmlEngine& engine() { return engine_; }
+    QQmlContext* context() { return engine_.rootContext(); }
+
+    // Light or dark appearance for every control of the engine.
+    void setDark(bool dark)
+    {
+        QQmlComponent setter(&engine_);
+        setter.setData(QByteArray("import QtQuick\nimport Halcyonite.Components\nQtObject { Component.onCompleted: "
+                                  "Appearance.dark = ") +
+                           (dark ? "true" : "false") + " }",
+                       QUrl(QStringLiteral("appearance.qml")));
+        std::unique_ptr<QObject> done(setter.create());
+        EXPECT_TRUE(done) << setter.errorString().toStdString();
+    }
+
+    // Builds `body` (QML after the imports) into a window of `size`, on a
+    // plain background of the appearance's window colour; null on error.
+    QQuickItem* show(const QByteArray& body, QSize size = {360, 240})
+    {
+        QQmlComponent component(&engine_);
+        component.setData("import QtQuick\nimport QtQuick.Layouts\nimport Halcyonite.Components\n" + body,
+                          QUrl(QStringLiteral("view.qml")));
+        root_.reset(qobject_cast<QQuickItem*>(component.create()));
+        EXPECT_TRUE(root_) << component.errorString().toStdString();
+        if (!root_)
+            return nullptr;
+        window_ = std::make_unique<QQuickWindow>();
+        window_->resize(size);
+        const QVariant background = QQmlProperty::read(appearance(), QStringLiteral("windowBackground"));
+        window_->setColor(background.value<QColor>());
+        root_->setParentItem(window_->contentItem());
+        root_->setPosition({16, 16});
+        if (root_->width() <= 0)
+            root_->setWidth(size.width() - 32);
+        window_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        window_->requestActivate();
+        // Xvfb has no window manager; activation may not be reported, and
+        // the tests give focus explicitly.
+        (void)QTest::qWaitForWindowActive(window_.get(), 2000);
+        return root_.get();
+    }
+
+    QQuickWindow* window() { return window_.get(); }
+    QQuickItem* root() { return root_.get(); }
+
+    // Searches the visual tree, which also holds what Repeaters and Loaders
+    // made.
+    QQuickItem* find(const char* objectName) const { return root_ ? findIn(root_.get(), QString::fromLatin1(objectName)) : nullptr; }
+
+    static QQuickItem* findIn(QQuickItem* item, const QString& objectName)
+    {
+        if (item->objectName() == objectName)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findIn(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // The centre of `item` in window coordinates.
+    static QPoint centreOf(QQuickItem* item) { return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint(); }
+
+    QImage grab() { return window_ ? window_->grabWindow() : QImage(); }
+
+    const QList<QQmlError>& warnings() const { return warnings_; }
+    std::string warningText() const
+    {
+        std::string text;
+        for (const QQmlError& e : warnings_)
+            text += e.toString().toStdString() + "\n";
+        return text;
+    }
+
+    QObject* appearance()
+    {
+        if (!appearance_) {
+            QQmlComponent reader(&engine_);
+            reader.setData("import QtQuick\nimport Halcyonite.Components\nQtObject { property var a: Appearance }",
+                           QUrl(QStringLiteral("appearance-reader.qml")));
+            std::unique_ptr<QObject> holder(reader.create());
+            if (holder)
+                appearance_ = holder->property("a").value<QObject*>();
+        }
+        return appearance_;
+    }
+
+private:
+    QQmlEngine engine_;
+    QList<QQmlError> warnings_;
+    std::unique_ptr<QQuickWindow> window_;
+    std::unique_ptr<QQuickItem> root_;
+    QObject* appearance_ = nullptr;
+};
+
+} // namespace halcyonite::testing

@@ -1,0 +1,236 @@
+// Every control of the set loads and draws in the light and the dark
+// appearance with no QML warning. With HALCYONITE_SCREENSHOT_UI_DIR set
+// (scripts/screenshots.sh ui), each view is also saved there as
+// <name>.png and <name>-dark.png.
+
+#include "QmlViewHarness.h"
+
+#include "platform/UserDefaults.h"
+#include "settings/SettingsStore.h"
+#include "support/TempHome.h"
+
+#include "GardenBoardFixtures.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A store with three helices, the second selected, for the helix pad.
+struct HelixFixture {
+    HelixFixture()
+    {
+        halcyonite::HelixParameters helix = store.helix();
+        helix.instances.assign(3, halcyonite::HelixInstance{});
+        helix.instances[0].positionX = -0.7f;
+        helix.instances[1].positionY = 0.4f;
+        helix.instances[2].positionX = 0.8f;
+        helix.instances[2].positionY = -0.5f;
+        helix.selectedInstanceIndex = 1;
+        store.setHelix(helix);
+    }
+    halcyonite::test::TempHome home;
+    halcyonite::platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    halcyonite::SettingsStore store{defaults};
+};
+
+// Three plants, the first selected, the can watering the third.
+struct GardenFixture {
+    GardenFixture()
+    {
+        halcyonite::GardenParameters g = store.garden();
+        g.instances = {halcyonite::testing::gardenPlantAt(-0.6f, 0.1f, 1.0f),
+                       halcyonite::testing::gardenPlantAt(0.0f, -0.3f, 0.8f, 0.9f),
+                       halcyonite::testing::gardenPlantAt(0.6f, 0.3f, 1.2f, 1.1f)};
+        g.instances[1].vaseColorR = 0.55f;
+        g.instances[1].vaseColorG = 0.75f;
+        g.instances[1].vaseColorB = 0.95f;
+        g.selectedInstanceIndex = 0;
+        g.wateringCan.isVisible = true;
+        g.wateringCan.positionX = 0.6f;
+        g.wateringCan.positionY = 0.3f;
+        g.wateringCan.scale = 0.8f;
+        store.setGarden(g);
+    }
+    halcyonite::test::TempHome home;
+    halcyonite::platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    halcyonite::SettingsStore store{defaults};
+};
+
+struct View {
+    const char* name;
+    QSize size;
+    const char* qml;
+};
+
+const View kViews[] = {
+    {"section-card", {420, 220}, R"(
+SectionCard {
+    width: 388
+    title: "Neon Parameters"
+    icon: "sparkles"
+    accessory: [ Text { text: "Reset"; color: Appearance.ink(0.6, 0.6); font.pixelSize: 12 } ]
+    OptionTitle { title: "Hover Glow"; infoText: "How strongly the lines glow under the pointer." }
+    OptionTitle { title: "Line Brightness"; trailingSymbol: "sun.max" }
+    OptionTitle { title: "Breeze Power" }
+})"},
+    {"option-title", {260, 60}, R"(
+OptionTitle { title: "Drop Length"; infoText: "Length of each rain drop." })"},
+    {"slider-row", {280, 220}, R"(
+SliderRow {
+    width: 248
+    label: "Master Intensity"
+    minimum: 0; maximum: 1; format: "%.2f"
+    value: 0.35
+    infoText: "Overall strength of the effect."
+    // Shows the message of a refused entry.
+    Component.onCompleted: { model.editInput("abc"); model.commitInput() }
+})"},
+    {"mini-vertical-scale", {120, 120}, R"(
+MiniVerticalScale { value: 108; minimum: 36; maximum: 180; format: "%.0f"; accent: "#61c7f7" })"},
+    {"pill-toggle", {220, 64}, R"(
+Row { spacing: 12
+    PillToggle { isOn: true; showsSymbols: true }
+    PillToggle { isOn: false; showsSymbols: true }
+    PillToggle { isOn: true; showsSymbols: false }
+})"},
+    {"weather-effect-disclosure", {380, 300}, R"(
+Column { width: 348; spacing: 10
+    WeatherEffectDisclosure {
+        width: parent.width
+        title: "Rain"; icon: "cloud.rain"; effectEnabled: true; expanded: true
+        content: Component { SliderRow { width: 300; label: "Rain Rate"; minimum: 0; maximum: 1; value: 0.6 } }
+    }
+    WeatherEffectDisclosure {
+        width: parent.width
+        title: "Snow"; icon: "snowflake"; effectEnabled: false; expanded: false; toggleDisabled: true
+        content: Component { Item {} }
+    }
+})"},
+    {"info-popover", {340, 200}, R"(
+Item { width: 300; height: 160
+    InfoButton {
+        id: info
+        x: 140; y: 130
+        helpFor: "Drop Length"
+        text: "Length of each rain drop, from a short tick to a long streak. Longer drops read as heavier rain."
+    }
+    // Opened once the view is in its window.
+    Timer { interval: 50; running: true; onTriggered: info.toggle() }
+})"},
+    {"compact-control-grid", {380, 200}, R"(
+CompactControlGrid { width: 348
+    Repeater {
+        model: ["Glow", "Rate", "Size", "Tint", "Fade", "Wind", "Net"]
+        Rectangle {
+            implicitWidth: 80; implicitHeight: index == 0 ? 44 : 36
+            radius: 8; color: Appearance.surface(0.98, 0.06); border.color: Appearance.ink(0.1, 0.08)
+            OptionTitle { anchors.centerIn: parent; title: modelData }
+        }
+    }
+})"},
+    {"sun-position-picker", {340, 180}, R"(
+SunPositionPicker { width: 308; height: 140; positionX: 0.7; positionY: 0.3 })"},
+    {"helix-position-picker", {340, 156}, R"(
+HelixPositionPicker { width: 308; height: 116; store: helixStore })"},
+    {"helix-rotation-gizmo", {160, 160}, R"(
+HelixRotationGizmo { width: 118; height: 118; angle: 0.6 })"},
+    {"shortcut-recorder", {320, 130}, R"(
+KeyboardShortcutRecorder { width: 288; store: helixStore; statusMessage: "Ctrl+Shift+K is taken by another application."
+    Component.onCompleted: { model.startRecording() } })"},
+    {"shortcut-recorder-idle", {320, 110}, R"(
+KeyboardShortcutRecorder { width: 288; store: helixStore })"},
+    {"garden-board", {460, 280}, R"(
+GardenBoardPicker { width: 420; height: 240; store: gardenStore })"},
+};
+
+class ControlViews : public ::testing::TestWithParam<View> {};
+
+TEST_P(ControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
+{
+    const View& view = GetParam();
+    const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR");
+    for (const bool dark : {false, true}) {
+        halcyonite::testing::QmlViewHarness harness;
+        harness.setDark(dark);
+        HelixFixture helix;
+        harness.context()->setContextProperty(QStringLiteral("helixStore"), &helix.store);
+        GardenFixture garden;
+        harness.context()->setContextProperty(QStringLiteral("gardenStore"), &garden.store);
+        ASSERT_TRUE(harness.show(view.qml, view.size)) << view.name;
+        QTest::qWait(300); // let animations settle
+        const QImage image = harness.grab();
+        ASSERT_FALSE(image.isNull());
+        // Something besides the background was drawn.
+        const QRgb background = image.pixel(1, 1);
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; y += 2)
+            for (int x = 0; x < image.width() && !drawn; x += 2)
+                drawn = image.pixel(x, y) != background;
+        EXPECT_TRUE(drawn) << view.name;
+        EXPECT_TRUE(harness.warnings().isEmpty()) << view.name << (dark ? " dark\n" : " light\n") << harness.warningText();
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            const QString file = QStringLiteral("%1/%2%3.png").arg(shots, view.name, dark ? "-dark" : "");
+            EXPECT_TRUE(image.save(file)) << file.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, ControlViews, ::testing::ValuesIn(kViews),
+                         [](const ::testing::TestParamInfo<View>& param) {
+                             std::string name = param.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+} // namespace
+
+namespace {
+
+TEST(CompactControlGridView, PlacesRepeatedControlsInRowsOfThreeTwoTwo)
+{
+    halcyonite::testing::QmlViewHarness harness;
+    QQuickItem* grid = harness.show(R"(
+CompactControlGrid { width: 316
+    Repeater { model: 7; Rectangle { objectName: "cell" + index; implicitWidth: 40; implicitHeight: 30 } }
+})",
+                                    {340, 200});
+    ASSERT_TRUE(grid);
+    QTest::qWait(50);
+    const auto cell = [&](int i) { return harness.find(("cell" + std::to_string(i)).c_str()); };
+    ASSERT_TRUE(cell(6));
+    EXPECT_EQ(cell(0)->width(), 100);
+    EXPECT_EQ(cell(2)->x(), 216);
+    EXPECT_EQ(cell(3)->y(), 38);
+    EXPECT_EQ(cell(3)->width(), 154);
+    EXPECT_EQ(cell(6)->x(), 162);
+    EXPECT_EQ(cell(6)->y(), 76);
+    EXPECT_EQ(grid->implicitHeight(), 106);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppearanceModeView, TheControlsFollowTheStoresAppearance)
+{
+    HelixFixture fixture;
+    fixture.store.setUiAppearanceMode(halcyonite::UIAppearanceMode::light);
+    halcyonite::testing::QmlViewHarness harness;
+    harness.context()->setContextProperty(QStringLiteral("settings"), &fixture.store);
+    QQuickItem* root = harness.show(R"(
+Item { width: 100; height: 40
+    property bool shownDark: Appearance.dark
+    AppearanceMode { id: mode; store: settings }
+    Binding { target: Appearance; property: "dark"; value: mode.dark }
+})");
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(root->property("shownDark").toBool());
+    fixture.store.setUiAppearanceMode(halcyonite::UIAppearanceMode::dark);
+    EXPECT_TRUE(root->property("shownDark").toBool());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+} // namespace

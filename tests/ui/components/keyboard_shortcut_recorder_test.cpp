@@ -1,0 +1,176 @@
+// Recording the pause shortcut: which key presses become the stored
+// shortcut, which keep recording with a message, and that the recorder's
+// key filter exists only while it records. The last case types on the test
+// X server through XTEST, so the native key codes are the server's own.
+
+#include "ui/components/KeyboardShortcutRecorderModel.h"
+
+#include "QmlViewHarness.h"
+
+#include "platform/UserDefaults.h"
+#include "settings/SettingsStore.h"
+#include "support/TempHome.h"
+
+#include <QKeyEvent>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using halcyonite::KeyboardShortcut;
+using halcyonite::ui::KeyboardShortcutRecorderModel;
+
+// X key codes of the keys these cases press (evdev + 8); the recorder reads
+// them through the platform's key-position table.
+constexpr std::uint32_t xA = 38, xK = 45, xEscape = 9, xUnknown = 8; // 8: evdev 0, no key
+
+class Recorder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        recorder_.setStore(&store_);
+        store_.setPauseResumeShortcut(before_);
+    }
+
+    halcyonite::test::TempHome home_;
+    halcyonite::platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    halcyonite::SettingsStore store_{defaults_};
+    KeyboardShortcutRecorderModel recorder_;
+    const KeyboardShortcut before_{35, 0x1A0000};
+};
+
+struct KeyCase {
+    const char* name;
+    int qtKey;
+    std::uint32_t xKey;
+    Qt::KeyboardModifiers modifiers;
+    // The stored shortcut afterwards (the old one when none), whether
+    // recording goes on, and the message.
+    std::optional<KeyboardShortcut> stored;
+    bool stillRecording;
+    const char* message;
+};
+
+class RecorderKeys : public Recorder, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(RecorderKeys, KeyPressToStoredShortcutOrMessage)
+{
+    const KeyCase& c = GetParam();
+    recorder_.startRecording();
+    recorder_.handleKeyPress(c.qtKey, c.xKey, c.modifiers);
+    EXPECT_EQ(store_.pauseResumeShortcut(), c.stored.value_or(before_));
+    EXPECT_EQ(recorder_.isRecording(), c.stillRecording);
+    EXPECT_EQ(recorder_.validationMessage(), QString::fromUtf8(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RecorderKeys,
+    ::testing::Values(
+        KeyCase{"CtrlShiftK", Qt::Key_K, xK, Qt::ControlModifier | Qt::ShiftModifier, KeyboardShortcut{40, 0x120000}, false, ""},
+        KeyCase{"ShiftA", Qt::Key_A, xA, Qt::ShiftModifier, KeyboardShortcut{0, 0x20000}, false, ""},
+        KeyCase{"SuperAltA", Qt::Key_A, xA, Qt::MetaModifier | Qt::AltModifier, KeyboardShortcut{0, 0xC0000}, false, ""},
+        // Caps Lock is no modifier of ours; the keypad flag is never stored.
+        KeyCase{"AAlone", Qt::Key_A, xA, Qt::NoModifier, std::nullopt, true, "Shortcut must include a modifier key."},
+        KeyCase{"KeypadCtrlK", Qt::Key_K, xK, Qt::ControlModifier | Qt::KeypadModifier, KeyboardShortcut{40, 0x100000}, false, ""},
+        KeyCase{"CtrlEscape", Qt::Key_Escape, xEscape, Qt::ControlModifier, std::nullopt, false, ""},
+        // A modifier pressed alone is swallowed and judged not at all.
+        KeyCase{"ControlAlone", Qt::Key_Control, 37, Qt::ControlModifier, std::nullopt, true, ""},
+        KeyCase{"ShiftAlone", Qt::Key_Shift, 50, Qt::ShiftModifier, std::nullopt, true, ""},
+        KeyCase{"UnknownKey", Qt::Key_unknown, xUnknown, Qt::ControlModifier, std::nullopt, true,
+                "This key can't be part of a shortcut."}),
+    [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Recorder, AMessageStaysUntilTheNextRecordingStarts)
+{
+    int begun = 0;
+    QObject::connect(&recorder_, &KeyboardShortcutRecorderModel::beginRecording, [&] { ++begun; });
+    recorder_.startRecording();
+    recorder_.startRecording(); // a second click changes nothing
+    EXPECT_EQ(begun, 1);
+    recorder_.handleKeyPress(Qt::Key_A, xA, Qt::NoModifier);
+    recorder_.handleKeyPress(Qt::Key_K, xK, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(store_.pauseResumeShortcut(), (KeyboardShortcut{40, 0x120000}));
+    EXPECT_FALSE(recorder_.isRecording());
+    EXPECT_EQ(recorder_.validationMessage(), KeyboardShortcutRecorderModel::needsModifierMessage);
+    recorder_.startRecording();
+    EXPECT_TRUE(recorder_.validationMessage().isEmpty());
+    EXPECT_EQ(recorder_.titleText(), QStringLiteral("Recording\u2026"));
+    recorder_.stopRecording();
+    EXPECT_EQ(recorder_.titleText(), "Ctrl+Shift+K");
+}
+
+TEST_F(Recorder, KeysAreSwallowedOnlyWhileRecording)
+{
+    // The filter is present exactly while recording.
+    class Counter : public QObject {
+    public:
+        int keys = 0;
+        bool event(QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride)
+                ++keys;
+            return QObject::event(e);
+        }
+    } counter;
+    const auto send = [&](QEvent::Type type) {
+        QKeyEvent key(type, Qt::Key_Q, Qt::NoModifier, 24, 0, 0);
+        QCoreApplication::sendEvent(&counter, &key);
+    };
+    recorder_.startRecording();
+    send(QEvent::ShortcutOverride);
+    send(QEvent::KeyPress);
+    send(QEvent::KeyRelease);
+    EXPECT_EQ(counter.keys, 0);
+    recorder_.stopRecording();
+    send(QEvent::KeyPress);
+    EXPECT_EQ(counter.keys, 1);
+
+    {
+        KeyboardShortcutRecorderModel destroyedWhileRecording;
+        destroyedWhileRecording.startRecording();
+    }
+    send(QEvent::KeyPress);
+    EXPECT_EQ(counter.keys, 2);
+}
+
+TEST_F(Recorder, RecordsRealKeysTypedOnTheXServer)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs the test X server";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    ASSERT_FALSE(xdotool.isEmpty()) << "xdotool is in scripts/packages.txt";
+
+    halcyonite::testing::QmlViewHarness harness;
+    harness.context()->setContextProperty(QStringLiteral("settings"), &store_);
+    QQuickItem* view = harness.show("KeyboardShortcutRecorder { width: 280; store: settings }", {320, 140});
+    ASSERT_TRUE(view);
+    auto* model = view->property("model").value<KeyboardShortcutRecorderModel*>();
+    ASSERT_TRUE(model);
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {},
+                      halcyonite::testing::QmlViewHarness::centreOf(harness.find("recordButton")));
+    ASSERT_TRUE(model->isRecording());
+    // Other tests' windows on the same server may take the input focus at
+    // any moment: give it back to this window right before each key.
+    const QString window = QString::number(harness.window()->winId());
+    const auto type = [&](const char* keys) {
+        QProcess::execute(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        QProcess::execute(xdotool, {QStringLiteral("key"), QString::fromLatin1(keys)});
+    };
+    type("ctrl"); // a modifier alone
+    QTest::qWait(100);
+    EXPECT_TRUE(model->isRecording());
+    EXPECT_TRUE(model->validationMessage().isEmpty());
+    for (int attempt = 0; attempt < 3 && model->isRecording(); ++attempt) {
+        type("ctrl+shift+k");
+        (void)QTest::qWaitFor([&] { return !model->isRecording(); }, 2000);
+    }
+    EXPECT_FALSE(model->isRecording());
+    EXPECT_EQ(store_.pauseResumeShortcut(), (KeyboardShortcut{40, 0x120000}));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+} // namespace
