@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "engine/SimulationUniforms.h"
+#include "engine/UniformSlotTable.h"
 
 namespace halcyonite {
 
@@ -50,9 +51,9 @@ public:
     std::uint32_t cachedAsciiGlyphCount() const { return cachedAsciiGlyphCount_; }
 
 private:
-    void composeUniforms(SimulationUniforms& block, const FrameContext& frame, const DisplayContext& display,
-                         const SettingsSnapshot& settings) const;
-    void writeAsciiAtlas(SimulationUniforms& block, const SettingsSnapshot& settings);
+    CursorInputs cursorInputs(const FrameContext& frame, const DisplayContext& display,
+                              const SettingsSnapshot& settings, float time) const;
+    AsciiAtlasShape asciiAtlas(const SettingsSnapshot& settings);
     QPointF displayOrigin(std::uint32_t displayID) const;
 
     SimulationUniforms zeroTemplate_{};
