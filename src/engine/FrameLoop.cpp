@@ -3,6 +3,7 @@
 #include "engine/FrameContext.h"
 #include "engine/InputCapture.h"
 #include "engine/PerformanceController.h"
+#include "engine/ThemeTraits.h"
 #include "engine/WindowGeometryTracker.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ bool FrameLoop::admitTick(const SettingsSnapshot& settings, Tick& tick)
             performance_.resetActivity();
             accumulator_ = 0.0f;
         }
-    } else if (settings.theme == FluidTheme::weather) {
+    } else if (themeTraits(settings.theme).pacesItself) {
         if (!gatherInterval(tick.frameDt, tick.plan, tick.dtUsed))
             return false;
     }
@@ -169,7 +170,7 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
 // The ticker's picture changes only with its surfaces: once drawn, it rests.
 bool FrameLoop::tickerPictureIsCurrent(const SettingsSnapshot& settings, const DisplaySurfaceTable& table) const
 {
-    return settings.theme == FluidTheme::ticker && hasPresentedFrameForCurrentTheme_
+    return themeTraits(settings.theme).restsOnceDrawn && hasPresentedFrameForCurrentTheme_
         && preparedSurfacesRevision_ == table.revision;
 }
 
@@ -181,7 +182,8 @@ bool FrameLoop::sampleInput(const SettingsSnapshot& settings, Tick& tick)
         performance_.resetActivity();
         return true;
     }
-    if (hasPresentedFrameForCurrentTheme_ && throttlesIdleCursor(settings.theme)
+    const ThemeTraits& traits = themeTraits(settings.theme);
+    if (hasPresentedFrameForCurrentTheme_ && traits.throttlesIdleCursor
         && performance_.activityScore() < idleActivity) {
         if (tick.now - performance_.lastIdleCursorCheckTime < static_cast<double>(tick.plan.idleCursorPollInterval))
             return false;
@@ -191,9 +193,9 @@ bool FrameLoop::sampleInput(const SettingsSnapshot& settings, Tick& tick)
         if (performance_.activityScore() < idleActivity)
             return false;
     }
-    if (settings.theme != FluidTheme::weather && !gatherInterval(tick.frameDt, tick.plan, tick.dtUsed))
+    if (!traits.pacesItself && !gatherInterval(tick.frameDt, tick.plan, tick.dtUsed))
         return false;
-    if (settings.theme == FluidTheme::weather) {
+    if (traits.pacesItself) {
         cachedCursor_ = CursorState::zero();
         performance_.noteActivity({});
     } else {
@@ -225,7 +227,8 @@ void FrameLoop::present(const SharedSettingsSnapshot& snapshot, const DisplaySur
     FrameContext frame;
     frame.dt = tick.dtUsed;
     frame.time = simulationClock_ + tick.dtUsed;
-    frame.cursor = tick.autoPilot || ignoresCursor(settings.theme) ? CursorState::zero() : cachedCursor_;
+    frame.cursor =
+        tick.autoPilot || themeTraits(settings.theme).ignoresCursor ? CursorState::zero() : cachedCursor_;
     frame.settings = snapshot;
     simulationClock_ += tick.dtUsed;
 
@@ -286,18 +289,6 @@ bool FrameLoop::isEnabledByToggles(const SettingsSnapshot& snapshot, std::uint32
 {
     const auto found = snapshot.displayEnabled.find(displayID);
     return found == snapshot.displayEnabled.end() || found->second;
-}
-
-bool FrameLoop::ignoresCursor(FluidTheme theme)
-{
-    return theme == FluidTheme::weather || theme == FluidTheme::tide || theme == FluidTheme::neon
-        || theme == FluidTheme::ticker;
-}
-
-bool FrameLoop::throttlesIdleCursor(FluidTheme theme)
-{
-    return theme == FluidTheme::contour || theme == FluidTheme::magnetic || theme == FluidTheme::glyphs
-        || theme == FluidTheme::net;
 }
 
 } // namespace halcyonite

@@ -106,8 +106,6 @@ private:
     bool gatherInterval(float frameDt, const FramePlan& plan, float& dtUsed);
     void applyGridScale(float scale);
     static bool isEnabledByToggles(const SettingsSnapshot& snapshot, std::uint32_t displayID);
-    static bool ignoresCursor(FluidTheme theme);
-    static bool throttlesIdleCursor(FluidTheme theme);
 
     FrameLoopHost& host_;
     PerformanceController& performance_;

@@ -4,6 +4,7 @@
 #include "engine/PreviewCaptureWait.h"
 #include "engine/RenderThread.h"
 #include "engine/SharedFieldBuilder.h"
+#include "engine/ThemeDrawTable.h"
 #include "platform/Log.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/PowerSource.h"
@@ -364,8 +365,8 @@ void HalcyoniteCoordinator::renderPreviewFrame(const SharedSettingsSnapshot& sna
 {
     if (!previewLayer_)
         return;
-    const FluidTheme theme = snapshot->theme;
-    if (theme == FluidTheme::video || theme == FluidTheme::garden || theme == FluidTheme::ticker)
+    // A theme the desktop window draws in its own layers has no preview here.
+    if (!themeDraw(snapshot->theme).pipeline)
         return;
     const gpu::Size size = previewLayer_->drawableSize();
     if (size.width == 0 || size.height == 0)
