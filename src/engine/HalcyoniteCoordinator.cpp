@@ -389,7 +389,7 @@ void HalcyoniteCoordinator::renderPreviewFrame(const SharedSettingsSnapshot& sna
 
     auto settings = std::make_shared<SettingsSnapshot>(*snapshot);
     settings->autoPilotEnabled = true;
-    settings->autoPilotSpeed = std::min(settings->autoPilotSpeed, 1.0f);
+    settings->autoPilotSpeed = std::min(settings->autoPilotSpeed, 1.0);
     FrameContext frame;
     frame.dt = dt;
     frame.time = previewSimulationClock_;
