@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
 #include "engine/ThemeTraits.h"
 #include "engine/UniformFillRules.h"
 #include "engine/UniformSlotTable.h"
+#include "render/DisplayContext.h"
 #include "settings/SettingsSnapshot.h"
 #include "themes/AsciiCharset.h"
 

@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/SimulationUniforms.h"
 #include "engine/UniformSlotTable.h"
+#include "render/SimulationUniforms.h"
 
 namespace halcyonite {
 

@@ -1,8 +1,8 @@
 #include "engine/UniformSlotTable.h"
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
 #include "engine/UniformFill.h"
+#include "render/DisplayContext.h"
 #include "settings/SettingsSnapshot.h"
 
 #include <array>

@@ -12,8 +12,8 @@
 // with the spare lane 0. The fill runs every row for every frame, whatever
 // the theme, so the shaders never see a value left over from another theme.
 
-#include "engine/SimulationUniforms.h"
 #include "engine/UniformFillRules.h"
+#include "render/SimulationUniforms.h"
 
 #include <cstdint>
 #include <span>

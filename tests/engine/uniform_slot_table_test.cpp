@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
 #include "engine/UniformFill.h"
 #include "engine/UniformSlotTable.h"
+#include "render/DisplayContext.h"
 #include "settings/PayloadKeyRange.h"
 #include "settings/PayloadKeyTable.h"
 #include "settings/SettingsSnapshot.h"
