@@ -168,7 +168,7 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
     const ThemeDraw& draw = themeDraw(settings.theme);
     if (draw.beforeFill)
         draw.beforeFill(engines_, settings);
-    if (!target.isPreview && settings.theme != FluidTheme::math)
+    if (!target.isPreview && draw.kind != ThemeDrawKind::mathCurve)
         mathCurves_.dropCurves();
 
     const SimulationUniforms filled = fillUniforms(frame, target.context);

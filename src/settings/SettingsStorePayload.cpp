@@ -6,6 +6,7 @@
 #include "settings/PayloadKeyTable.h"
 #include "settings/ScenePayloadApply.h"
 #include "settings/ScenePayloadCapture.h"
+#include "settings/SettingsPropertyTable.h"
 #include "settings/SettingsStore.h"
 
 #include "platform/UserDefaults.h"
@@ -31,39 +32,10 @@ private:
 
 void SettingsStore::writeProperty(SettingsProperty property, const SettingsValues& next)
 {
-    switch (property) {
-    case SettingsProperty::masterIntensity: setMasterIntensity(next.masterIntensity); break;
-    case SettingsProperty::lineBrightness: setLineBrightness(next.lineBrightness); break;
-    case SettingsProperty::tint: setTint(next.tint); break;
-    case SettingsProperty::autoPilotEnabled: setAutoPilotEnabled(next.autoPilotEnabled); break;
-    case SettingsProperty::autoPilotSpeed: setAutoPilotSpeed(next.autoPilotSpeed); break;
-    case SettingsProperty::ticker: setTicker(next.ticker); break;
-    case SettingsProperty::weather: setWeatherParameters(next.weather); break;
-    case SettingsProperty::math: setMath(next.math); break;
-    case SettingsProperty::helix: setHelix(next.helix); break;
-    case SettingsProperty::garden: setGarden(next.garden); break;
-    case SettingsProperty::space: setSpace(next.space); break;
-    case SettingsProperty::liquidGlass: setLiquidGlass(next.liquidGlass); break;
-    case SettingsProperty::tide: setTide(next.tide); break;
-    case SettingsProperty::neon: setNeon(next.neon); break;
-    case SettingsProperty::contour: setContour(next.contour); break;
-    case SettingsProperty::smoke: setSmoke(next.smoke); break;
-    case SettingsProperty::magnetic: setMagnetic(next.magnetic); break;
-    case SettingsProperty::glyph: setGlyph(next.glyph); break;
-    case SettingsProperty::ascii: setAscii(next.ascii); break;
-    case SettingsProperty::pulse: setPulse(next.pulse); break;
-    case SettingsProperty::net: setNet(next.net); break;
-    case SettingsProperty::video: setVideo(next.video); break;
-    case SettingsProperty::glyphItemSource: setGlyphItemSource(next.glyphItemSource); break;
-    case SettingsProperty::glyphEmoji: setGlyphEmoji(next.glyphEmoji); break;
-    case SettingsProperty::glyphSFSymbol: setGlyphSFSymbol(next.glyphSFSymbol); break;
-    case SettingsProperty::glyphShape: setGlyphShape(next.glyphShape); break;
-    case SettingsProperty::glyphLetter: setGlyphLetter(next.glyphLetter); break;
-    case SettingsProperty::glyphLetterUppercase: setGlyphLetterUppercase(next.glyphLetterUppercase); break;
-    case SettingsProperty::magneticFilamentColor: setMagneticFilamentColor(next.magneticFilamentColor); break;
-    case SettingsProperty::netColor: setNetColor(next.netColor); break;
-    case SettingsProperty::gardenVaseColor: setGardenVaseColor(next.gardenVaseColor); break;
-    }
+    forEachPublishedProperty([&](auto row) {
+        if (row.property == property)
+            (this->*row.setter)(next.*row.member);
+    });
 }
 
 ScenePayload SettingsStore::captureScenePayload(FluidTheme theme) const
