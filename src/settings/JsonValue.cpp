@@ -20,6 +20,16 @@ std::string_view jsonTypeName(JsonType type)
     return "an unknown kind";
 }
 
+JsonObject::JsonObject() = default;
+JsonObject::JsonObject(const JsonObject& other) = default;
+JsonObject::JsonObject(JsonObject&& other) noexcept = default;
+JsonObject& JsonObject::operator=(const JsonObject& other) = default;
+JsonObject& JsonObject::operator=(JsonObject&& other) noexcept = default;
+JsonObject::~JsonObject() = default;
+
+std::size_t JsonObject::size() const { return members_.size(); }
+bool JsonObject::empty() const { return members_.empty(); }
+
 JsonObject& JsonObject::set(std::string key, JsonValue value)
 {
     for (auto& member : members_) {

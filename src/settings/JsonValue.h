@@ -32,9 +32,22 @@ std::string_view jsonTypeName(JsonType type);
 using JsonArray = std::vector<JsonValue>;
 
 // Members in insertion order; keys are unique.
+//
+// JsonMember is still incomplete here, so nothing in this class body may use
+// the member list: the special members and the size are defined where
+// JsonMember is complete (clang instantiates the standard library's
+// constexpr vector members at their first use, and refuses an incomplete
+// element type).
 class JsonObject {
 public:
     using const_iterator = std::vector<JsonMember>::const_iterator;
+
+    JsonObject();
+    JsonObject(const JsonObject& other);
+    JsonObject(JsonObject&& other) noexcept;
+    JsonObject& operator=(const JsonObject& other);
+    JsonObject& operator=(JsonObject&& other) noexcept;
+    ~JsonObject();
 
     // Appends a member, or replaces the value of an existing key in place.
     JsonObject& set(std::string key, JsonValue value);
@@ -42,8 +55,8 @@ public:
     const JsonValue* find(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
 
-    std::size_t size() const { return members_.size(); }
-    bool empty() const { return members_.empty(); }
+    std::size_t size() const;
+    bool empty() const;
     const_iterator begin() const;
     const_iterator end() const;
 
