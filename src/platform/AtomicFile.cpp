@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +71,27 @@ void syncFolder(const std::filesystem::path& folder)
     }
 }
 
+constexpr std::string_view temporaryMarker = ".tmp-";
+constexpr std::size_t temporarySuffixLength = 6;
+
+// "<path>.tmp-XXXXXX", made with open(O_EXCL) and mode 0666 so that the
+// kernel applies the umask (mkstemp would make it 0600 whatever the umask).
+int createTemporary(const std::filesystem::path& path, std::string& name)
+{
+    static constexpr char letters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    thread_local std::mt19937_64 random(std::random_device{}());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = path.string() + std::string(temporaryMarker);
+        for (std::size_t i = 0; i < temporarySuffixLength; ++i)
+            name += letters[pick(random)];
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 std::filesystem::path resolveLink(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -88,15 +110,16 @@ Status writeFileAtomically(const std::filesystem::path& requested, std::span<con
     if (folder.empty())
         folder = ".";
 
-    std::string pattern = path.string() + ".tmp-XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    std::string name;
+    int fd = createTemporary(path, name);
     if (fd < 0)
         return Status::failure(describe("cannot create a temporary file for", path, errno));
-    TemporaryFile temporary(fd, pattern);
+    TemporaryFile temporary(fd, name);
 
+    // A new file has the mode the kernel gave the temporary one (0666 less
+    // the user's umask); a replaced one keeps its own.
     struct stat existing {};
-    mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    if (::fchmod(temporary.fd(), mode) != 0)
+    if (::stat(path.c_str(), &existing) == 0 && ::fchmod(temporary.fd(), existing.st_mode & 07777) != 0)
         return Status::failure(describe("cannot set the mode of", temporary.path(), errno));
     if (!writeAll(temporary.fd(), bytes))
         return Status::failure(describe("cannot write", temporary.path(), errno));

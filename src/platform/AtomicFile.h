@@ -17,7 +17,8 @@ namespace halcyonite::platform {
 
 // The folder must exist. A target that is a symbolic link is followed, so
 // the link stays and the file it points at is replaced. A new file gets mode
-// 0644; a replaced file keeps its mode.
+// 0666 less the umask (0644 with the usual 022); a replaced file keeps its
+// mode.
 Status writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 } // namespace halcyonite::platform

@@ -60,6 +60,25 @@ TEST_F(AtomicFileTest, WritesANewFileReadableByOthers)
     EXPECT_TRUE(othersThan("a.bin").empty());
 }
 
+// A new file follows the user's umask, as any file the user's programs make.
+TEST_F(AtomicFileTest, ANewFileFollowsTheUmask)
+{
+    struct Case {
+        mode_t umask;
+        mode_t mode;
+    };
+    for (const Case& c : {Case{077, 0600}, Case{027, 0640}, Case{002, 0664}}) {
+        const mode_t before = ::umask(c.umask);
+        const Status written = write(path("new.bin"), "x");
+        ::umask(before);
+        ASSERT_TRUE(written.ok()) << written.error();
+        struct stat info {};
+        ASSERT_EQ(::stat(path("new.bin").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode) << "umask " << std::oct << c.umask;
+        fs::remove(path("new.bin"));
+    }
+}
+
 TEST_F(AtomicFileTest, ReplacesAFileAndKeepsItsMode)
 {
     put(path("a.bin"), "old contents, longer than the new");

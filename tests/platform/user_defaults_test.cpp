@@ -17,6 +17,8 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace halcyonite::platform {
 namespace {
 
@@ -313,6 +315,21 @@ TEST_F(UserDefaultsTest, TwoUnreadableFilesInOneSecondBothSurvive)
     EXPECT_NE(firstAside, secondAside);
     EXPECT_EQ(contents(firstAside), "first bad file");
     EXPECT_EQ(contents(secondAside), "second bad file");
+}
+
+// A new settings file is as private as the user's umask asks.
+TEST_F(UserDefaultsTest, ANewFileFollowsTheUmask)
+{
+    const mode_t before = ::umask(077);
+    bool saved = false;
+    {
+        UserDefaults defaults(file());
+        defaults.setString("theme", "tide");
+        saved = defaults.synchronize();
+    }
+    ::umask(before);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // A write killed between the temporary file and the rename leaves the
