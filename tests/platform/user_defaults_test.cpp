@@ -317,6 +317,48 @@ TEST_F(UserDefaultsTest, TwoUnreadableFilesInOneSecondBothSurvive)
     EXPECT_EQ(contents(secondAside), "second bad file");
 }
 
+// The reader takes what the writer refuses. Such a value, written by
+// another program, is dropped at load so that it cannot stop the saves: a
+// change made afterwards reaches the file, and the other values stay.
+TEST_F(UserDefaultsTest, AValueTheWriterRefusesIsDroppedAndSavesGoOn)
+{
+    struct Case {
+        const char* name;
+        const char* badEntry;  // Python: one more member of the settings dictionary
+        const char* goneKey;   // dropped whole
+    };
+    const Case cases[] = {
+        {"NUL in a key", "'broken\\x00key': 'x'", "broken"},
+        {"NUL in a string", "'title': 'before\\x00after'", "title"},
+        {"date out of range", "'when': datetime.datetime(1, 1, 1)", "when"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file());
+        const QString script = QString(R"(
+import datetime, plistlib, sys
+d = {'theme': 'tide', 'volume': 0.5, 'nested': {'kept': 1, 'bad': 'a\x00b'}, %1}
+with open(sys.argv[1], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
+)").arg(c.badEntry);
+        auto run = test::runPython(script, {QString::fromStdString(file().string())});
+        ASSERT_TRUE(run.ok()) << run.errors.toStdString();
+
+        {
+            UserDefaults defaults(file());
+            EXPECT_TRUE(defaults.setAsidePath().empty());
+            EXPECT_EQ(defaults.stringValue("theme"), "tide");
+            EXPECT_EQ(defaults.value("nested"), PropertyList(Dictionary{{"kept", 1}}));
+            for (const auto& key : {std::string(c.goneKey), std::string("broken\0key", 10)})
+                EXPECT_FALSE(defaults.contains(key));
+            defaults.setString("theme", "neon");
+            ASSERT_TRUE(defaults.synchronize());
+        }
+        UserDefaults reloaded(file());
+        EXPECT_EQ(reloaded.stringValue("theme"), "neon");
+        EXPECT_EQ(reloaded.doubleValue("volume"), 0.5);
+    }
+}
+
 // A new settings file is as private as the user's umask asks.
 TEST_F(UserDefaultsTest, ANewFileFollowsTheUmask)
 {
