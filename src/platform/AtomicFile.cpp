@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -74,6 +75,13 @@ void syncFolder(const std::filesystem::path& folder)
 constexpr std::string_view temporaryMarker = ".tmp-";
 constexpr std::size_t temporarySuffixLength = 6;
 
+bool isTemporarySuffix(std::string_view suffix)
+{
+    return suffix.size() == temporarySuffixLength && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
 // "<path>.tmp-XXXXXX", made with open(O_EXCL) and mode 0666 so that the
 // kernel applies the umask (mkstemp would make it 0600 whatever the umask).
 int createTemporary(const std::filesystem::path& path, std::string& name)
@@ -102,6 +110,44 @@ std::filesystem::path resolveLink(const std::filesystem::path& path)
 }
 
 } // namespace
+
+std::optional<std::string> temporaryFileTarget(std::string_view fileName)
+{
+    const auto marker = fileName.rfind(temporaryMarker);
+    if (marker == std::string_view::npos || marker == 0
+        || !isTemporarySuffix(fileName.substr(marker + temporaryMarker.size())))
+        return std::nullopt;
+    return std::string(fileName.substr(0, marker));
+}
+
+bool isLeftoverFile(const std::filesystem::path& path, std::chrono::seconds minimumAge)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    const auto modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+    return std::chrono::system_clock::now() - modified >= minimumAge;
+}
+
+std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder,
+                                      const std::function<bool(std::string_view)>& isOurTarget,
+                                      std::chrono::seconds minimumAge)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return 0;
+    std::size_t removed = 0;
+    for (const auto& entry : entries) {
+        const std::string fileName = entry.path().filename().string();
+        const auto target = temporaryFileTarget(fileName);
+        if (!target || !isOurTarget(*target))
+            continue;
+        if (isLeftoverFile(entry.path(), minimumAge) && ::unlink(entry.path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
+}
 
 Status writeFileAtomically(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes)
 {

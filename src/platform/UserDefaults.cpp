@@ -127,6 +127,12 @@ UserDefaults& UserDefaults::standard()
 
 void UserDefaults::load()
 {
+    const std::string fileName = file_.filename().string();
+    if (const std::size_t removed = removeStaleTemporaryFiles(
+            file_.parent_path(), [&](std::string_view target) { return target == fileName; });
+        removed > 0)
+        log::info("Halcyonite: removed " + std::to_string(removed) + " temporary settings files left by an "
+                  "interrupted save");
     std::error_code error;
     const auto status = std::filesystem::symlink_status(file_, error);
     if (error || status.type() == std::filesystem::file_type::not_found)

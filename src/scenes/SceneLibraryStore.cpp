@@ -5,6 +5,7 @@
 #include "scenes/PreviewFileName.h"
 #include "scenes/SceneExchangeFile.h"
 #include "scenes/SceneImportStaging.h"
+#include "scenes/SceneLibraryLeftovers.h"
 #include "scenes/SceneOrdering.h"
 #include "scenes/ScenePreviewImages.h"
 #include "scenes/SceneRecordCoding.h"
@@ -85,7 +86,15 @@ std::optional<fs::path> SceneLibraryStore::previewPath(const SceneRecord& record
 
 void SceneLibraryStore::loadScenes()
 {
+    SceneLibraryLeftovers leftovers = removeStaleTemporaryFiles(location_);
     SceneLibraryLoad load = loadSceneLibrary(location_, now());
+    if (load.outcome == SceneLibraryLoad::Outcome::loaded)
+        leftovers.orphanPreviews = removeOrphanPreviews(location_, load.scenes);
+    if (leftovers.temporaryFiles + leftovers.orphanPreviews > 0)
+        platform::log::info(platform::log::withProductPrefix(
+            "scene library: removed " + std::to_string(leftovers.temporaryFiles)
+            + " temporary files and " + std::to_string(leftovers.orphanPreviews)
+            + " previews no scene names, left by an interrupted save"));
     scenes_ = std::move(load.scenes);
     if (load.mayReplaceFile())
         writeRefusal_.reset();

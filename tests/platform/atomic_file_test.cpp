@@ -139,5 +139,43 @@ TEST_F(AtomicFileTest, ALinkIsFollowedAndKept)
     EXPECT_EQ(contents(path("real.bin")), "new");
 }
 
+TEST(AtomicFileTemporaryNames, NameTheTargetOnlyForOurPattern)
+{
+    EXPECT_EQ(temporaryFileTarget("settings.plist.tmp-Ab12Cd"), "settings.plist");
+    EXPECT_EQ(temporaryFileTarget("a.jpg.tmp-000000"), "a.jpg");
+    for (const char* name : {"settings.plist", "settings.plist.tmp-", "settings.plist.tmp-Ab12C",
+                             "settings.plist.tmp-Ab12Cde", "settings.plist.tmp-Ab-2Cd", ".tmp-Ab12Cd"})
+        EXPECT_FALSE(temporaryFileTarget(name)) << name;
+}
+
+// What a killed writer leaves is removed at the next start; what is young,
+// not a plain file, someone else's pattern or another target stays.
+TEST_F(AtomicFileTest, RemovesOnlyStaleTemporaryFilesOfItsTargets)
+{
+    auto age = [&](const char* name, int seconds) {
+        const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(seconds);
+        fs::last_write_time(path(name), when);
+    };
+    put(path("settings.plist"), "current");
+    put(path("settings.plist.tmp-Old111"), "stale");
+    age("settings.plist.tmp-Old111", 120);
+    put(path("settings.plist.tmp-New222"), "being written");
+    put(path("other.plist.tmp-Old333"), "not ours to judge");
+    age("other.plist.tmp-Old333", 120);
+    put(path("settings.plist.backup"), "a name of the user's");
+    age("settings.plist.backup", 120);
+    fs::create_directory(path("settings.plist.tmp-Dir444"));
+    fs::create_symlink(path("settings.plist"), path("settings.plist.tmp-Lnk555"));
+
+    const std::size_t removed = removeStaleTemporaryFiles(
+        dir_.path().toStdString(), [](std::string_view target) { return target == "settings.plist"; });
+    EXPECT_EQ(removed, 1u);
+    EXPECT_FALSE(fs::exists(path("settings.plist.tmp-Old111")));
+    for (const char* kept : {"settings.plist", "settings.plist.tmp-New222", "other.plist.tmp-Old333",
+                             "settings.plist.backup", "settings.plist.tmp-Dir444"})
+        EXPECT_TRUE(fs::exists(path(kept))) << kept;
+    EXPECT_TRUE(fs::is_symlink(path("settings.plist.tmp-Lnk555")));
+}
+
 } // namespace
 } // namespace halcyonite::platform

@@ -375,7 +375,8 @@ TEST_F(UserDefaultsTest, ANewFileFollowsTheUmask)
 }
 
 // A write killed between the temporary file and the rename leaves the
-// temporary file behind; the settings still load from the old file.
+// temporary file behind; the settings still load from the old file, and the
+// next start removes it once it is old enough that no writer can still own it.
 TEST_F(UserDefaultsTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
 {
     {
@@ -386,10 +387,16 @@ TEST_F(UserDefaultsTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
     Bytes newer = *encodeBinaryPropertyList(Dictionary{{"theme", "smoke"}, {"more", Array(50, PropertyList(1))}});
     put(file().string() + ".tmp-K1ll3d", std::string(newer.begin(), newer.begin() + 20));
 
+    const fs::path stale = file().string() + ".tmp-Stale1";
+    put(stale, "older");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - 2min);
+
     UserDefaults defaults(file());
     EXPECT_TRUE(defaults.setAsidePath().empty());
     EXPECT_EQ(defaults.stringValue("theme"), "tide");
     EXPECT_EQ(contents(file()), before);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(file().string() + ".tmp-K1ll3d")) << "too young to be sure it is stale";
 
     defaults.setString("theme", "neon");
     ASSERT_TRUE(defaults.synchronize());
