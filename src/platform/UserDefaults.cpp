@@ -127,9 +127,9 @@ UserDefaults& UserDefaults::standard()
 
 void UserDefaults::load()
 {
-    const std::string fileName = file_.filename().string();
+    const std::string settingsName = file_.filename().string();
     if (const std::size_t removed = removeStaleTemporaryFiles(
-            file_.parent_path(), [&](std::string_view target) { return target == fileName; });
+            file_.parent_path(), [&](std::string_view target) { return target == settingsName; });
         removed > 0)
         log::info("Halcyonite: removed " + std::to_string(removed) + " temporary settings files left by an "
                   "interrupted save");
