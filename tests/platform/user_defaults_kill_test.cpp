@@ -3,12 +3,10 @@
 // temporary files its writes left are gone after the next start.
 
 #include "platform/UserDefaults.h"
-#include "support/SaveLoopOutput.h"
+#include "support/SaveLoopRun.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-using test::SaveLoopOutput;
+using test::SaveLoopRun;
 
 std::vector<fs::path> temporaryFiles(const fs::path& folder)
 {
@@ -44,19 +42,12 @@ TEST(UserDefaultsKill, EveryKillLeavesTheNewestConfirmedValueAndNoStaleTemporary
 
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        QProcess process;
-        process.start(QStringLiteral(DEFAULTS_SAVE_LOOP), {QString::fromStdString(file.string()), QStringLiteral("100000")});
-        ASSERT_TRUE(process.waitForStarted(10000));
-        while (!process.canReadLine() && process.state() == QProcess::Running)
-            process.waitForReadyRead(100);
-        QThread::msleep(random.bounded(20, 300));
-        if (process.state() == QProcess::Running) {
-            process.kill();
-            ++kills;
-        }
-        ASSERT_TRUE(process.waitForFinished(10000));
-        const SaveLoopOutput run = SaveLoopOutput::parse(process.readAllStandardOutput());
-        ASSERT_EQ(run.loaded, known) << process.readAllStandardError().toStdString();
+        const SaveLoopRun run = SaveLoopRun::killWhileSaving(
+            QStringLiteral(DEFAULTS_SAVE_LOOP), {QString::fromStdString(file.string()), QStringLiteral("100000")},
+            random, 20, 300);
+        ASSERT_TRUE(run.started);
+        kills += run.killed ? 1 : 0;
+        ASSERT_EQ(run.loaded, known) << run.errors.toStdString();
         const long long confirmed = std::max(run.lastSaved, known);
 
         // What the killed process left is stale once a minute has passed;

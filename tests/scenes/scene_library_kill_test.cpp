@@ -6,12 +6,10 @@
 #include "scenes/SceneLibraryStore.h"
 #include "scenes/SceneRecordCoding.h"
 #include "scenes/SceneTestFixtures.h"
-#include "support/SaveLoopOutput.h"
+#include "support/SaveLoopRun.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using test::SaveLoopOutput;
+using test::SaveLoopRun;
 
 TEST(SceneLibraryKill, EveryKillLeavesTheOldOrTheNewList)
 {
@@ -37,22 +35,13 @@ TEST(SceneLibraryKill, EveryKillLeavesTheOldOrTheNewList)
 
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        QProcess process;
-        process.start(QStringLiteral(SCENES_SAVE_LOOP),
-                      {QString::fromStdString(library.string()), QStringLiteral("200")});
-        ASSERT_TRUE(process.waitForStarted(10000));
-        // Wait until it has loaded, then let it save for a while.
-        while (!process.canReadLine() && process.state() == QProcess::Running)
-            process.waitForReadyRead(100);
-        QThread::msleep(random.bounded(20, 400));
-        if (process.state() == QProcess::Running) {
-            process.kill();
-            ++kills;
-        }
-        ASSERT_TRUE(process.waitForFinished(10000));
-        const QByteArray errors = process.readAllStandardError();
-        const SaveLoopOutput run = SaveLoopOutput::parse(process.readAllStandardOutput());
-        ASSERT_EQ(run.loaded, known) << "the last run's scenes are all there: " << errors.toStdString();
+        // Waits until it has loaded, then lets it save for a while.
+        const SaveLoopRun run = SaveLoopRun::killWhileSaving(
+            QStringLiteral(SCENES_SAVE_LOOP), {QString::fromStdString(library.string()), QStringLiteral("200")},
+            random, 20, 400);
+        ASSERT_TRUE(run.started);
+        kills += run.killed ? 1 : 0;
+        ASSERT_EQ(run.loaded, known) << "the last run's scenes are all there: " << run.errors.toStdString();
 
         const long long confirmed = std::max(run.lastSaved, known);
         if (!fs::exists(file)) {
@@ -87,8 +76,9 @@ TEST(SceneLibraryKill, EveryKillLeavesTheOldOrTheNewList)
             for (const auto& entry : fs::directory_iterator(dir)) {
                 const std::string name = entry.path().filename().string();
                 EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
-                if (dir.filename() == "Previews")
+                if (dir.filename() == "Previews") {
                     EXPECT_TRUE(named.contains(name)) << "orphan preview " << name;
+                }
             }
     }
     EXPECT_GE(kills, 15) << "most rounds ended in a kill";
