@@ -21,14 +21,11 @@ std::string_view jsonTypeName(JsonType type)
 }
 
 JsonObject::JsonObject() = default;
-JsonObject::JsonObject(const JsonObject& other) = default;
-JsonObject::JsonObject(JsonObject&& other) noexcept = default;
-JsonObject& JsonObject::operator=(const JsonObject& other) = default;
-JsonObject& JsonObject::operator=(JsonObject&& other) noexcept = default;
+JsonObject::JsonObject(const JsonObject&) = default;
+JsonObject::JsonObject(JsonObject&&) noexcept = default;
+JsonObject& JsonObject::operator=(const JsonObject&) = default;
+JsonObject& JsonObject::operator=(JsonObject&&) noexcept = default;
 JsonObject::~JsonObject() = default;
-
-std::size_t JsonObject::size() const { return members_.size(); }
-bool JsonObject::empty() const { return members_.empty(); }
 
 JsonObject& JsonObject::set(std::string key, JsonValue value)
 {
@@ -50,6 +47,8 @@ const JsonValue* JsonObject::find(std::string_view key) const
     return nullptr;
 }
 
+std::size_t JsonObject::size() const { return members_.size(); }
+bool JsonObject::empty() const { return members_.empty(); }
 JsonObject::const_iterator JsonObject::begin() const { return members_.begin(); }
 JsonObject::const_iterator JsonObject::end() const { return members_.end(); }
 

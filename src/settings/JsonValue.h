@@ -32,21 +32,18 @@ std::string_view jsonTypeName(JsonType type);
 using JsonArray = std::vector<JsonValue>;
 
 // Members in insertion order; keys are unique.
-//
-// JsonMember is still incomplete here, so nothing in this class body may use
-// the member list: the special members and the size are defined where
-// JsonMember is complete (clang instantiates the standard library's
-// constexpr vector members at their first use, and refuses an incomplete
-// element type).
 class JsonObject {
 public:
     using const_iterator = std::vector<JsonMember>::const_iterator;
 
+    // Everything that touches the members is out of line: JsonMember is not
+    // complete here, and clang instantiates the vector's members where they
+    // are named.
     JsonObject();
-    JsonObject(const JsonObject& other);
-    JsonObject(JsonObject&& other) noexcept;
-    JsonObject& operator=(const JsonObject& other);
-    JsonObject& operator=(JsonObject&& other) noexcept;
+    JsonObject(const JsonObject&);
+    JsonObject(JsonObject&&) noexcept;
+    JsonObject& operator=(const JsonObject&);
+    JsonObject& operator=(JsonObject&&) noexcept;
     ~JsonObject();
 
     // Appends a member, or replaces the value of an existing key in place.

@@ -1,6 +1,7 @@
 #include "settings/SettingsStore.h"
 
 #include "settings/FlagScope.h"
+#include "settings/WeatherBackupCoding.h"
 
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
@@ -195,8 +196,12 @@ void SettingsStore::restoreStartupTheme()
 
 void SettingsStore::resumeLiveWeather()
 {
-    if (values_.weather.liveSyncEnabled)
+    if (values_.weather.liveSyncEnabled) {
         startLiveWeatherSync();
+        persistWeatherBackup();
+    } else {
+        defaults_.remove(weatherParamsBeforeLiveSyncKey);
+    }
 }
 
 // --- The change hook ---
