@@ -9,6 +9,7 @@ list(FILTER settings_fuzz_sources EXCLUDE REGEX "/SettingsStore[A-Za-z]*\\.cpp$"
 set(settings_fuzz_platform_sources
     ${PROJECT_SOURCE_DIR}/src/platform/Log.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/NumberText.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/ShortcutKeys.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/Utf8.cpp)
 file(GLOB user_defaults_fuzz_sources CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/src/platform/PropertyList*.cpp)
