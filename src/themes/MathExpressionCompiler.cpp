@@ -282,6 +282,8 @@ private:
 
 MathExpressionCompiler::Compiled MathExpressionCompiler::compile(const QString& text)
 {
+    if (text.size() > maximumLength)
+        throw MathExpressionError::tooLong(maximumLength);
     const std::vector<Token> tokens = tokenize(text);
     if (tokens.empty())
         throw MathExpressionError::emptyExpression();

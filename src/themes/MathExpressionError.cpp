@@ -32,6 +32,11 @@ MathExpressionError MathExpressionError::unclosedParenthesis()
     return {204, QStringLiteral("Mismatched parentheses")};
 }
 
+MathExpressionError MathExpressionError::tooLong(qsizetype maximumLength)
+{
+    return {205, QStringLiteral("Expression is too long (at most %1 characters)").arg(maximumLength)};
+}
+
 MathExpressionError MathExpressionError::unknownVariable(const QString& name)
 {
     return {300, QStringLiteral("Unknown variable '") + name + u'\''};

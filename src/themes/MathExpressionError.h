@@ -6,7 +6,7 @@
 
 namespace halcyonite {
 
-// Why a curve expression could not be compiled (codes 200-204) or evaluated
+// Why a curve expression could not be compiled (codes 200-205) or evaluated
 // (codes 300-304). The description is what the math editor shows the user.
 class MathExpressionError : public std::exception {
 public:
@@ -24,6 +24,7 @@ public:
     static MathExpressionError unsupportedCharacter(const QString& character);
     static MathExpressionError unmatchedClosingParenthesis();
     static MathExpressionError unclosedParenthesis();
+    static MathExpressionError tooLong(qsizetype maximumLength);
     // Evaluating.
     static MathExpressionError unknownVariable(const QString& name);
     static MathExpressionError unsupportedOperator(const QString& symbol);
