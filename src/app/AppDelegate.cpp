@@ -2,7 +2,9 @@
 
 #include "app/AppUpdater.h"
 #include "app/CoordinatorEngine.h"
+#include "app/GlobalHotkeyManager.h"
 #include "app/LinuxSystemIntegration.h"
+#include "app/LocalShortcutMonitor.h"
 #include "app/MainWindow.h"
 #include "engine/CurrentCoordinator.h"
 #include "platform/Log.h"
@@ -41,7 +43,8 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent)
       system_(dependencies.system ? std::move(dependencies.system) : std::make_unique<LinuxSystemIntegration>()),
       makeCoordinator_(dependencies.makeCoordinator ? std::move(dependencies.makeCoordinator)
                                                     : CoordinatorFactory(makeCoordinatorEngine)),
-      uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds))
+      uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds)),
+      makeHotkeyManager_(std::move(dependencies.makeHotkeyManager))
 {
     settingsStore_ = std::make_unique<SettingsStore>(defaults_, std::move(dependencies.settingsServices));
     sceneLibraryStore_ = std::make_unique<SceneLibraryStore>(std::move(dependencies.sceneLibrary));
@@ -267,12 +270,57 @@ void AppDelegate::removeLifecycleObservers()
 
 void AppDelegate::installGlobalHotkey()
 {
-    // The global pause hot key is not built yet; the tray menu pauses.
+    QPointer<AppDelegate> self(this);
+    auto action = [self] {
+        if (self)
+            self->scheduleTogglePause();
+    };
+    globalHotkeyManager_ = makeHotkeyManager_ ? makeHotkeyManager_(action)
+                                              : std::make_unique<GlobalHotkeyManager>(action);
+    cancellables_.push_back(connect(settingsStore_.get(), &SettingsStore::pauseResumeShortcutChanged, this,
+                                    [this] { applyPauseShortcut(settingsStore_->pauseResumeShortcut()); }));
+    applyPauseShortcut(settingsStore_->pauseResumeShortcut());
+}
+
+void AppDelegate::applyPauseShortcut(const KeyboardShortcut& shortcut)
+{
+    // A shortcut without a modifier must not become a local monitor either:
+    // it would swallow that plain key in every field of the window.
+    if (const auto refused = GlobalHotkeyManager::check(shortcut)) {
+        settingsStore_->setPauseHotkeyStatusMessage(refused->errorDescription());
+        return;
+    }
+    installLocalShortcutMonitor(shortcut);
+    if (!globalHotkeyManager_)
+        return;
+    const auto error = globalHotkeyManager_->registerShortcut(shortcut);
+    settingsStore_->setPauseHotkeyStatusMessage(error ? error->errorDescription() : QString());
+}
+
+void AppDelegate::installLocalShortcutMonitor(const KeyboardShortcut& shortcut)
+{
+    removeLocalShortcutMonitor();
+    QPointer<AppDelegate> self(this);
+    localShortcutMonitor_ = std::make_unique<LocalShortcutMonitor>(shortcut, [self] {
+        if (self)
+            self->scheduleTogglePause();
+    });
 }
 
 void AppDelegate::removeLocalShortcutMonitor()
 {
-    // Nothing is installed by installGlobalHotkey() yet.
+    localShortcutMonitor_.reset();
+}
+
+void AppDelegate::scheduleTogglePause()
+{
+    QMetaObject::invokeMethod(this, &AppDelegate::togglePause, Qt::QueuedConnection);
+}
+
+void AppDelegate::togglePause()
+{
+    // Setting the switch rebuilds the snapshot the next frame reads.
+    settingsStore_->setIsEnabled(!settingsStore_->isEnabled());
 }
 
 } // namespace halcyonite

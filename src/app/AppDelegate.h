@@ -37,6 +37,8 @@ namespace platform {
 class UserDefaults;
 }
 class AppUpdater;
+class GlobalHotkeyManager;
+class LocalShortcutMonitor;
 
 // What the application delegate is built on; every empty field means the
 // real one.
@@ -52,6 +54,9 @@ struct AppDelegateDependencies {
     std::unique_ptr<SystemIntegration> system; // LinuxSystemIntegration
     CoordinatorFactory makeCoordinator;        // the engine's coordinator
     Uptime uptime;                             // CLOCK_MONOTONIC
+    // The system-wide pause shortcut's manager, given the action of a press;
+    // by default over a hot key on $DISPLAY.
+    std::function<std::unique_ptr<GlobalHotkeyManager>(std::function<void()>)> makeHotkeyManager;
 };
 
 class AppDelegate : public QObject {
@@ -112,7 +117,18 @@ public:
     void installLifecycleObservers();
     void removeLifecycleObservers();
     void installGlobalHotkey();
+    // Watches for the shortcut inside the application and grabs it
+    // system-wide; a shortcut refused for its modifiers changes neither and
+    // only sets the status message.
+    void applyPauseShortcut(const KeyboardShortcut& shortcut);
+    void installLocalShortcutMonitor(const KeyboardShortcut& shortcut);
     void removeLocalShortcutMonitor();
+    GlobalHotkeyManager* globalHotkeyManager() const { return globalHotkeyManager_.get(); }
+    LocalShortcutMonitor* localShortcutMonitor() const { return localShortcutMonitor_.get(); }
+    // Queues togglePause on the main thread.
+    void scheduleTogglePause();
+    // Flips the wallpaper switch; the next frame sees it.
+    void togglePause();
 
 signals:
     // finishLaunching() has run its immediate steps (the main window follows
@@ -137,6 +153,9 @@ private:
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<WallpaperEngine> coordinator_;
     QPointer<QWindow> primaryWindow_;
+    std::function<std::unique_ptr<GlobalHotkeyManager>(std::function<void()>)> makeHotkeyManager_;
+    std::unique_ptr<GlobalHotkeyManager> globalHotkeyManager_;
+    std::unique_ptr<LocalShortcutMonitor> localShortcutMonitor_;
     std::vector<QMetaObject::Connection> lifecycleObservers_;
     std::vector<QMetaObject::Connection> cancellables_;
     double lastStateFlushUptime_ = 0.0;
