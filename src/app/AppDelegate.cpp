@@ -9,6 +9,7 @@
 #include "engine/CurrentCoordinator.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -44,7 +45,9 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent)
       makeCoordinator_(dependencies.makeCoordinator ? std::move(dependencies.makeCoordinator)
                                                     : CoordinatorFactory(makeCoordinatorEngine)),
       uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds)),
-      makeHotkeyManager_(std::move(dependencies.makeHotkeyManager))
+      makeHotkeyManager_(std::move(dependencies.makeHotkeyManager)),
+      makeWorkspace_(dependencies.makeWorkspace ? std::move(dependencies.makeWorkspace)
+                                                : [] { return std::make_unique<platform::Workspace>(); })
 {
     settingsStore_ = std::make_unique<SettingsStore>(defaults_, std::move(dependencies.settingsServices));
     sceneLibraryStore_ = std::make_unique<SceneLibraryStore>(std::move(dependencies.sceneLibrary));
@@ -258,7 +261,33 @@ void AppDelegate::installLifecycleObservers()
                                                   flushState("applicationDidResignActive", false);
                                               else if (state == Qt::ApplicationHidden)
                                                   flushState("applicationWillHide", false);
+                                              else if (state == Qt::ApplicationActive)
+                                                  applicationDidBecomeActive();
                                           }));
+    if (!workspace_)
+        workspace_ = makeWorkspace_();
+    if (!workspace_)
+        return;
+    // What is unsaved goes to disk before the machine or its screens sleep;
+    // a sleeping engine draws nothing.
+    const auto sleepObserver = [this](const char* reason) {
+        return [this, reason] {
+            flushState(reason, true);
+            if (coordinator_)
+                coordinator_->suspendRendering();
+        };
+    };
+    const auto wakeObserver = [this] {
+        if (coordinator_)
+            coordinator_->resumeRendering(false);
+    };
+    const platform::Workspace* workspace = workspace_.get();
+    lifecycleObservers_.push_back(
+        connect(workspace, &platform::Workspace::willSleep, this, sleepObserver("workspaceWillSleep")));
+    lifecycleObservers_.push_back(
+        connect(workspace, &platform::Workspace::screensDidSleep, this, sleepObserver("workspaceScreensDidSleep")));
+    lifecycleObservers_.push_back(connect(workspace, &platform::Workspace::didWake, this, wakeObserver));
+    lifecycleObservers_.push_back(connect(workspace, &platform::Workspace::screensDidWake, this, wakeObserver));
 }
 
 void AppDelegate::removeLifecycleObservers()
@@ -266,6 +295,19 @@ void AppDelegate::removeLifecycleObservers()
     for (const auto& connection : lifecycleObservers_)
         disconnect(connection);
     lifecycleObservers_.clear();
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    if (coordinator_)
+        coordinator_->resumeRendering(true);
+    normalizeMainWindows();
+    // The tray menu is a window of ours too: opening it makes the
+    // application active, and must not pull the main window up behind it.
+    if (QWindow* focused = QGuiApplication::focusWindow(); focused && focused->type() == Qt::Popup)
+        return;
+    if (primaryWindow_)
+        presentWindow(*primaryWindow_);
 }
 
 void AppDelegate::installGlobalHotkey()

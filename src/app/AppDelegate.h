@@ -35,6 +35,7 @@ namespace halcyonite {
 
 namespace platform {
 class UserDefaults;
+class Workspace;
 }
 class AppUpdater;
 class GlobalHotkeyManager;
@@ -57,6 +58,8 @@ struct AppDelegateDependencies {
     // The system-wide pause shortcut's manager, given the action of a press;
     // by default over a hot key on $DISPLAY.
     std::function<std::unique_ptr<GlobalHotkeyManager>(std::function<void()>)> makeHotkeyManager;
+    // The session's sleep and screen-sleep events (logind, the screensaver).
+    std::function<std::unique_ptr<platform::Workspace>()> makeWorkspace;
 };
 
 class AppDelegate : public QObject {
@@ -114,8 +117,12 @@ public:
     void showAboutPanel();
 
     // --- Observers ---
+    // Losing the focus or being hidden flushes the state; sleep and screen
+    // sleep flush (forced) and suspend the engine; waking resumes it; coming
+    // to the front resumes it and brings the main window up.
     void installLifecycleObservers();
     void removeLifecycleObservers();
+    void applicationDidBecomeActive();
     void installGlobalHotkey();
     // Watches for the shortcut inside the application and grabs it
     // system-wide; a shortcut refused for its modifiers changes neither and
@@ -154,6 +161,8 @@ private:
     std::unique_ptr<WallpaperEngine> coordinator_;
     QPointer<QWindow> primaryWindow_;
     std::function<std::unique_ptr<GlobalHotkeyManager>(std::function<void()>)> makeHotkeyManager_;
+    std::function<std::unique_ptr<platform::Workspace>()> makeWorkspace_;
+    std::unique_ptr<platform::Workspace> workspace_;
     std::unique_ptr<GlobalHotkeyManager> globalHotkeyManager_;
     std::unique_ptr<LocalShortcutMonitor> localShortcutMonitor_;
     std::vector<QMetaObject::Connection> lifecycleObservers_;

@@ -17,8 +17,8 @@
 namespace halcyonite {
 namespace {
 
-using testing::processEventsUntil;
-using testing::XTestKeyboard;
+using test::processEventsUntil;
+using test::XTestKeyboard;
 namespace keys = platform::ShortcutKeys;
 
 constexpr std::uint64_t command = KeyboardShortcut::commandBit;

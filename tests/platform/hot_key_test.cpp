@@ -11,8 +11,8 @@
 namespace halcyonite::platform {
 namespace {
 
-using testing::processEventsUntil;
-using testing::XTestKeyboard;
+using test::processEventsUntil;
+using test::XTestKeyboard;
 namespace keys = ShortcutKeys;
 
 constexpr std::uint8_t keyP = 25 + 8;

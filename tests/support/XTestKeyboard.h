@@ -20,7 +20,7 @@
 #include <initializer_list>
 #include <memory>
 
-namespace halcyonite::testing {
+namespace halcyonite::test {
 
 class XTestKeyboard {
 public:
@@ -115,4 +115,4 @@ inline bool processEventsUntil(const std::function<bool()>& done,
     return true;
 }
 
-} // namespace halcyonite::testing
+} // namespace halcyonite::test
