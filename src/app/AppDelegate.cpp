@@ -6,6 +6,7 @@
 #include "app/LinuxSystemIntegration.h"
 #include "app/LocalShortcutMonitor.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowCandidates.h"
 #include "engine/CurrentCoordinator.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
@@ -180,14 +181,34 @@ void AppDelegate::terminateCleanup()
 
 void AppDelegate::normalizeMainWindows()
 {
-    if (primaryWindow_)
-        return;
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->title() == MainWindow::title && !window->flags().testFlag(Qt::WindowTransparentForInput)) {
-            primaryWindow_ = window;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    std::vector<WindowTraits> traits;
+    traits.reserve(std::size_t(windows.size()));
+    for (const QWindow* window : windows)
+        traits.push_back(WindowTraits::of(*window));
+
+    for (std::size_t i = 0; i < traits.size(); ++i)
+        if (windows[qsizetype(i)] != primaryWindow_ && isStrayWindow(traits[i]))
+            windows[qsizetype(i)]->hide();
+
+    const std::vector<std::size_t> candidates = mainWindowCandidates(traits);
+    if (!primaryWindow_) {
+        if (candidates.empty())
             return;
-        }
+        primaryWindow_ = windows[qsizetype(candidates.front())];
     }
+    configureMainWindow(*primaryWindow_);
+    for (const std::size_t i : candidates)
+        if (windows[qsizetype(i)] != primaryWindow_)
+            windows[qsizetype(i)]->hide();
+}
+
+void AppDelegate::configureMainWindow(QWindow& window)
+{
+    // Closing the main window only hides it (MainWindow::closeEvent), and
+    // nothing restores windows here; what is left is its appearance.
+    if (auto* mainWindow = qobject_cast<MainWindow*>(&window))
+        mainWindow->applyAppearance(settingsStore_->uiAppearanceMode());
 }
 
 void AppDelegate::showMainWindow(bool activate)

@@ -100,9 +100,11 @@ public:
     void terminateCleanup();
 
     // --- Windows ---
-    // Picks the primary window when there is none: the window titled
-    // "Halcyonite".
+    // Hides stray small untitled windows, picks the primary window when
+    // there is none (the best of the candidates: MainWindowCandidates.h),
+    // configures it and hides the other candidates.
     void normalizeMainWindows();
+    void configureMainWindow(QWindow& window);
     // Shows the main window in front (and gives it the focus).
     void showMainWindow(bool activate);
     void applyAppearance(UIAppearanceMode mode);
