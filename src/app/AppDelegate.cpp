@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "weather/LiveWeatherSync.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -50,6 +51,9 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent)
       makeWorkspace_(dependencies.makeWorkspace ? std::move(dependencies.makeWorkspace)
                                                 : [] { return std::make_unique<platform::Workspace>(); })
 {
+    if (!dependencies.settingsServices.liveWeather)
+        dependencies.settingsServices.liveWeather =
+            std::make_unique<LiveWeatherSync>(LiveWeatherSync::Options::fromDefaults(defaults_));
     settingsStore_ = std::make_unique<SettingsStore>(defaults_, std::move(dependencies.settingsServices));
     sceneLibraryStore_ = std::make_unique<SceneLibraryStore>(std::move(dependencies.sceneLibrary));
     updater_ = std::make_unique<AppUpdater>();
