@@ -6,6 +6,7 @@
 
 #include "platform/Workspace.h"
 #include "platform/X11Connection.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -16,40 +17,10 @@
 
 using namespace halcyonite;
 using halcyonite::testing::waitUntil;
+using halcyonite::test::PrivateBus;
 using platform::Workspace;
 
 namespace {
-
-// A private message bus for the life of the object.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000))
-            address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        for (const QString& name : names_)
-            QDBusConnection::disconnectFromBus(name);
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    bool ok() const { return !address_.isEmpty(); }
-
-    QDBusConnection connect(const QString& name)
-    {
-        names_.push_back(name);
-        return QDBusConnection::connectToBus(address_, name);
-    }
-
-private:
-    QProcess daemon_;
-    QString address_;
-    QStringList names_;
-};
 
 bool emitSignal(QDBusConnection& bus, const char* path, const char* interface, const char* name, bool value)
 {
