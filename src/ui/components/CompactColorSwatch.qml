@@ -34,6 +34,9 @@ Item {
     function openDialog() {
         showing = false
         colourDialog.selectedColor = root.color
+        // The dialog is drawn in the window the swatch is in, which it may
+        // not have had when it was made.
+        colourDialog.parentWindow = root.Window.window
         showing = true
         colourDialog.open()
     }

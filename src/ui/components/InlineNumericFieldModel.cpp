@@ -1,8 +1,6 @@
 #include "ui/components/InlineNumericFieldModel.h"
 
-#include <QJSValue>
 #include <QTextBoundaryFinder>
-#include <QVariantList>
 
 #include <algorithm>
 #include <cmath>
@@ -130,20 +128,6 @@ void InlineNumericFieldModel::commit()
     emit valueChanged();
     emit committed(v);
     setInputText(parsed_.format(v), false);
-}
-
-bool InlineNumericFieldModel::showsEntry(const QVariant& givenValue, const QVariant& givenRange)
-{
-    // Script values arrive wrapped; undefined and null mean "not given".
-    const auto plain = [](const QVariant& v) {
-        return v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
-    };
-    const QVariant value = plain(givenValue);
-    const QVariant range = plain(givenRange);
-    if (!value.isValid() || value.isNull() || !value.canConvert<double>())
-        return false;
-    const QVariantList bounds = range.toList();
-    return bounds.size() == 2 && bounds[0].canConvert<double>() && bounds[1].canConvert<double>();
 }
 
 } // namespace halcyonite::ui

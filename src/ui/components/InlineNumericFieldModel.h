@@ -21,7 +21,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include "ui/components/FloatFormat.h"
@@ -67,10 +66,6 @@ public:
     Q_INVOKABLE void resetText();
     // Return in the field.
     Q_INVOKABLE void commit();
-
-    // A card shows the entry only when it has both a value and a range;
-    // `range` is a two-number list, lower bound first.
-    Q_INVOKABLE static bool showsEntry(const QVariant& value, const QVariant& range);
 
 signals:
     void valueChanged();

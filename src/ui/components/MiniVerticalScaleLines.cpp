@@ -6,12 +6,15 @@ namespace halcyonite::ui {
 
 namespace {
 
-QVariantList endpoints(const QPainterPath& path)
+QVariantList endpoints(const ScaleSegment& s)
 {
-    // One move and one line.
-    const QPainterPath::Element a = path.elementAt(0);
-    const QPainterPath::Element b = path.elementAt(1);
-    return {a.x, a.y, b.x, b.y};
+    return {s.from.x(), s.from.y(), s.to.x(), s.to.y()};
+}
+
+void add(QPainterPath& path, const ScaleSegment& s)
+{
+    path.moveTo(s.from);
+    path.lineTo(s.to);
 }
 
 } // namespace
@@ -27,31 +30,35 @@ double scaleValueTop(double value, double lower, double upper, double height)
     return height - height * verticalScaleFraction(value, lower, upper);
 }
 
+ScaleSegment scaleTrack(double x, double height)
+{
+    return {{x, 0}, {x, height}};
+}
+
+ScaleSegment scaleValueSegment(double x, double top, double height)
+{
+    return {{x, top}, {x, height}};
+}
+
 void addScaleTrack(QPainterPath& path, double x, double height)
 {
-    path.moveTo(x, 0);
-    path.lineTo(x, height);
+    add(path, scaleTrack(x, height));
 }
 
 void addScaleValue(QPainterPath& path, double x, double top, double height)
 {
-    path.moveTo(x, top);
-    path.lineTo(x, height);
+    add(path, scaleValueSegment(x, top, height));
 }
 
 QVariantList MiniVerticalScaleLines::track(double offeredHeight)
 {
-    QPainterPath path;
-    addScaleTrack(path, kScaleLineX, scaleLineHeight(offeredHeight));
-    return endpoints(path);
+    return endpoints(scaleTrack(kScaleLineX, scaleLineHeight(offeredHeight)));
 }
 
 QVariantList MiniVerticalScaleLines::valueSegment(double value, double lower, double upper, double offeredHeight)
 {
     const double h = scaleLineHeight(offeredHeight);
-    QPainterPath path;
-    addScaleValue(path, kScaleLineX, scaleValueTop(value, lower, upper, h), h);
-    return endpoints(path);
+    return endpoints(scaleValueSegment(kScaleLineX, scaleValueTop(value, lower, upper, h), h));
 }
 
 } // namespace halcyonite::ui

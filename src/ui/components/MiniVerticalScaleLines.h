@@ -1,19 +1,21 @@
 #pragma once
 // The two lines of the small vertical scale beside a slider: the track, and
 // the value segment that rises from the track's bottom to the value. Each
-// builder adds one move and one line to the path it is handed, nothing else.
+// builder adds one move and one line to the path it is handed, nothing else
+// (a QPainterPath drops a line of no length, which draws nothing anyway).
 // Coordinates are the scale's drawing area (22 wide, y down); both lines
 // stand at x = 10, a point left of that area's middle, as the scale has
 // always drawn them.
 //
-//     QPainterPath track, value;
-//     const double h = scaleLineHeight(80);            // 80
-//     addScaleTrack(track, kScaleLineX, h);             // (10,0)-(10,80)
-//     addScaleValue(value, kScaleLineX, scaleValueTop(2.5, 0, 10, h), h);
-//                                                       // (10,60)-(10,80)
+//     const double h = scaleLineHeight(80);                           // 80
+//     scaleTrack(kScaleLineX, h);                                      // (10,0)-(10,80)
+//     scaleValueSegment(kScaleLineX, scaleValueTop(2.5, 0, 10, h), h); // (10,60)-(10,80)
+//     QPainterPath path;
+//     addScaleTrack(path, kScaleLineX, h);
 
 #include <QObject>
 #include <QPainterPath>
+#include <QPointF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,6 +28,13 @@ double scaleLineHeight(double offered);
 // Where the value segment starts: H - H * f, f the value's fraction of the
 // range (verticalScaleFraction).
 double scaleValueTop(double value, double lower, double upper, double height);
+
+struct ScaleSegment {
+    QPointF from, to;
+};
+ScaleSegment scaleTrack(double x, double height);
+ScaleSegment scaleValueSegment(double x, double top, double height);
+
 void addScaleTrack(QPainterPath& path, double x, double height);
 void addScaleValue(QPainterPath& path, double x, double top, double height);
 

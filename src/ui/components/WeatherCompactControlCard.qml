@@ -27,7 +27,7 @@ Rectangle {
     property string editableFormat: "%.2f"
     property string editableSuffix
     default property alias content: contentColumn.data
-    readonly property bool showsEntry: InlineNumericFieldModel.showsEntry(editableValue, editableRange)
+    readonly property bool showsEntry: CompactControlCardRules.showsEntry(editableValue, editableRange)
     signal editableValueCommitted(real value)
 
     implicitWidth: 220

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects
+import Qt5Compat.GraphicalEffects as Effects
 import Halcyonite.Components
 
 // A round dial for an angle in degrees: 0 points right, angles grow
@@ -119,7 +119,7 @@ Column {
         Item {
             anchors.fill: parent
             layer.enabled: true
-            layer.effect: DropShadow {
+            layer.effect: Effects.DropShadow {
                 color: Qt.rgba(0.52, 0.72, 1.0, 0.35)
                 radius: 4
                 samples: 9
@@ -157,7 +157,7 @@ Column {
             x: root.tip.x - 11
             y: root.tip.y - 11
             layer.enabled: true
-            layer.effect: DropShadow {
+            layer.effect: Effects.DropShadow {
                 color: Qt.rgba(0, 0, 0, 0.3)
                 radius: 5
                 samples: 11

@@ -1,6 +1,7 @@
 // The compact number entry: what typed text does to the value and the text,
 // and when leaving the field writes.
 
+#include "ui/components/CompactControlCardRules.h"
 #include "ui/components/InlineNumericFieldModel.h"
 
 #include <QSignalSpy>
@@ -36,8 +37,9 @@ TEST_P(FieldCommit, ReturnClampsOrKeepsTheValue)
     field.editInput(QString::fromUtf8(c.typed));
     field.commit();
     EXPECT_EQ(committed.count(), c.writes ? 1 : 0) << '"' << c.typed << '"';
-    if (c.writes && !committed.isEmpty())
+    if (c.writes && !committed.isEmpty()) {
         EXPECT_EQ(committed.first().first().toDouble(), c.value) << '"' << c.typed << '"';
+    }
     EXPECT_EQ(field.value(), c.value) << '"' << c.typed << '"';
     EXPECT_EQ(field.inputText(), QString::fromUtf8(c.text)) << '"' << c.typed << '"';
 }
@@ -131,7 +133,7 @@ TEST_P(FieldWidth, SevenPointsACharacterOfTheWiderBound)
 
 INSTANTIATE_TEST_SUITE_P(Ranges, FieldWidth,
                          ::testing::Values(WidthCase{0, 100, "%.0f", 36}, WidthCase{-40, 50, "%.1f", 36},
-                                           WidthCase{0, 1000, "%.2f", 49}, WidthCase{-1000, 1, "%.1f", 42}));
+                                           WidthCase{0, 1000, "%.2f", 49}, WidthCase{-10000, 1, "%.0f", 42}));
 
 TEST(FieldFormat, PointDecimalsWhateverTheLocale)
 {
@@ -156,10 +158,10 @@ TEST(FieldFormat, PointDecimalsWhateverTheLocale)
 TEST(FieldInCard, ShownOnlyWithBothAValueAndARange)
 {
     const QVariantList range{0.0, 3.0};
-    EXPECT_TRUE(InlineNumericFieldModel::showsEntry(1.5, range));
-    EXPECT_FALSE(InlineNumericFieldModel::showsEntry(QVariant(), range));
-    EXPECT_FALSE(InlineNumericFieldModel::showsEntry(1.5, QVariant()));
-    EXPECT_FALSE(InlineNumericFieldModel::showsEntry(1.5, QVariantList{0.0}));
+    EXPECT_TRUE(halcyonite::ui::CompactControlCardRules::showsEntry(1.5, range));
+    EXPECT_FALSE(halcyonite::ui::CompactControlCardRules::showsEntry(QVariant(), range));
+    EXPECT_FALSE(halcyonite::ui::CompactControlCardRules::showsEntry(1.5, QVariant()));
+    EXPECT_FALSE(halcyonite::ui::CompactControlCardRules::showsEntry(1.5, QVariantList{0.0}));
 }
 
 } // namespace

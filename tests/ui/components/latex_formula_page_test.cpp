@@ -52,8 +52,9 @@ TEST_P(FormulaColour, OnlyACssColourReachesTheStyle)
     const QString page = formulaPage(QStringLiteral("x"), text);
     const QString declaration = QStringLiteral("background: transparent; color: ") + (c.accepted ? text : QString()) + ";\n";
     EXPECT_TRUE(page.contains(declaration)) << c.text;
-    if (!c.accepted && !text.isEmpty())
+    if (!c.accepted && !text.isEmpty()) {
         EXPECT_FALSE(page.contains(text)) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

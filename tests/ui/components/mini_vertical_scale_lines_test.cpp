@@ -15,18 +15,6 @@ using namespace halcyonite::ui;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Line {
-    QPointF from, to;
-};
-
-// The one move and one line a builder added.
-Line onlySegment(const QPainterPath& path)
-{
-    EXPECT_EQ(path.elementCount(), 2);
-    EXPECT_TRUE(path.elementAt(0).isMoveTo());
-    EXPECT_TRUE(path.elementAt(1).isLineTo());
-    return {path.elementAt(0), path.elementAt(1)};
-}
 
 struct LinesCase {
     double value, lower, upper, offered;
@@ -39,16 +27,31 @@ TEST_P(ScaleLines, TrackAndValueSegmentAtTenPoints)
 {
     const LinesCase& c = GetParam();
     const double h = scaleLineHeight(c.offered);
-    QPainterPath track;
-    addScaleTrack(track, kScaleLineX, h);
-    const Line t = onlySegment(track);
+    const ScaleSegment t = scaleTrack(kScaleLineX, h);
     EXPECT_EQ(t.from, QPointF(10, 0));
     EXPECT_EQ(t.to, c.trackEnd);
-    QPainterPath value;
-    addScaleValue(value, kScaleLineX, scaleValueTop(c.value, c.lower, c.upper, h), h);
-    const Line v = onlySegment(value);
+    const ScaleSegment v = scaleValueSegment(kScaleLineX, scaleValueTop(c.value, c.lower, c.upper, h), h);
     EXPECT_EQ(v.from, c.valueStart);
     EXPECT_EQ(v.to, c.valueEnd);
+}
+
+TEST(ScaleLinesInAPath, OneMoveAndOneLineEach)
+{
+    QPainterPath path;
+    // Whatever the path held stays.
+    path.moveTo(0, 0);
+    path.lineTo(5, 5);
+    addScaleTrack(path, kScaleLineX, 80);
+    addScaleValue(path, kScaleLineX, 60, 80);
+    ASSERT_EQ(path.elementCount(), 6);
+    EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(5, 5));
+    EXPECT_TRUE(path.elementAt(2).isMoveTo());
+    EXPECT_EQ(QPointF(path.elementAt(2)), QPointF(10, 0));
+    EXPECT_TRUE(path.elementAt(3).isLineTo());
+    EXPECT_EQ(QPointF(path.elementAt(3)), QPointF(10, 80));
+    EXPECT_TRUE(path.elementAt(4).isMoveTo());
+    EXPECT_EQ(QPointF(path.elementAt(4)), QPointF(10, 60));
+    EXPECT_EQ(QPointF(path.elementAt(5)), QPointF(10, 80));
 }
 
 INSTANTIATE_TEST_SUITE_P(

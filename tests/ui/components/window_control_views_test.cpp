@@ -113,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Views, WindowControlViews, ::testing::ValuesIn(kViews),
                              return name;
                          });
 
+// QTest types strings into widgets only.
+void typeText(QWindow* window, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(window, *c);
+}
+
 double readReal(QObject* object, const char* name)
 {
     return object->property(name).toDouble();
@@ -192,7 +199,7 @@ WeatherCompactControlCard {
 
     QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(field));
     QTest::keySequence(window, QKeySequence::SelectAll);
-    QTest::keyClicks(window, "150");
+    typeText(window, "150");
     EXPECT_EQ(card->property("writes").toInt(), 0); // typing writes nothing
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(card->property("writes").toInt(), 1);
@@ -202,7 +209,7 @@ WeatherCompactControlCard {
 
     // Text that is not a number is put back.
     QTest::keySequence(window, QKeySequence::SelectAll);
-    QTest::keyClicks(window, "12,5");
+    typeText(window, "12,5");
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(card->property("writes").toInt(), 1);
     EXPECT_EQ(field->property("text").toString(), "100");
@@ -297,7 +304,7 @@ CompactTextInput { width: 170; placeholder: "%1 <b>qsTr</b>"; property int retur
     EXPECT_EQ(placeholder->property("text").toString(), "%1 <b>qsTr</b>");
     QWindow* window = harness.window();
     QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(input));
-    QTest::keyClicks(window, "Rename me to something much longer than the plate");
+    typeText(window, "Rename me to something much longer than the plate");
     EXPECT_FALSE(placeholder->isVisible());
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(input->property("returns").toInt(), 1);
@@ -344,7 +351,7 @@ ColorControlCard { width: 220; title: "Tint"; color: settingsStore.tint; onPicke
     for (int i = 1; i <= 6; ++i) {
         QTest::mouseMove(window, square->mapToScene({square->width() * (0.2 + 0.1 * i), square->height() * (0.3 + 0.05 * i)}).toPoint(), 10);
         const auto snapshot = store.latestSnapshot();
-        snapshots.push_back(QColor::fromRgbF(snapshot->tint.r, snapshot->tint.g, snapshot->tint.b));
+        snapshots.push_back(QColor::fromRgbF(snapshot->tint.red, snapshot->tint.green, snapshot->tint.blue));
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, square->mapToScene({square->width() * 0.8, square->height() * 0.6}).toPoint());
     EXPECT_GE(tintChanges, 3);
