@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 // The web engine must be set up before the application object exists.
@@ -81,6 +83,18 @@ QString evaluateText(FormulaPageItem* item, const QString& script)
 
 const QString typeset = QStringLiteral("!!document.querySelector('#math mjx-container svg')");
 
+// Makes a change that reloads the page and waits for the new page's formula.
+bool reloadsAndTypesets(FormulaPageItem* item, const std::function<void()>& change, const QString& script = typeset)
+{
+    const int loads = item->loads();
+    change();
+    QElapsedTimer timer;
+    timer.start();
+    while (item->loads() == loads && timer.elapsed() < kTimeoutMs)
+        QTest::qWait(20);
+    return item->loads() > loads && waitFor(item, script);
+}
+
 // One formula view in its window.
 struct Shown {
     void show(const QString& latex, bool dark)
@@ -123,8 +137,7 @@ TEST_F(FormulaView, EveryPresetTypesetsOfflineWithoutErrors)
     show(QString::fromUtf8(kPresets[0]), false);
     ASSERT_TRUE(item->hasView());
     for (const char* latex : kPresets) {
-        item->setLatex(QString::fromUtf8(latex));
-        EXPECT_TRUE(waitFor(item, typeset)) << latex;
+        EXPECT_TRUE(reloadsAndTypesets(item, [&] { item->setLatex(QString::fromUtf8(latex)); })) << latex;
         // The source reached MathJax as it stands.
         EXPECT_EQ(evaluateText(item, QStringLiteral("MathJax.startup.document.getMathItemsWithin(document.body)[0].math")),
                   QString::fromUtf8(latex));
@@ -139,8 +152,7 @@ TEST_F(FormulaView, LessThanAndAmpersandReachTheTypesetterOnce)
     show(QStringLiteral("a < b"), false);
     ASSERT_TRUE(waitFor(item, typeset));
     EXPECT_EQ(evaluateText(item, QStringLiteral("MathJax.startup.document.getMathItemsWithin(document.body)[0].math")), "a < b");
-    item->setLatex(QStringLiteral("\\begin{aligned} a &= b \\\\ c &= d \\end{aligned}"));
-    ASSERT_TRUE(waitFor(item, typeset));
+    ASSERT_TRUE(reloadsAndTypesets(item, [&] { item->setLatex(QStringLiteral("\\begin{aligned} a &= b \\\\ c &= d \\end{aligned}")); }));
     EXPECT_EQ(evaluateText(item, QStringLiteral("MathJax.startup.document.getMathItemsWithin(document.body)[0].math")),
               "\\begin{aligned} a &= b \\\\ c &= d \\end{aligned}");
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
@@ -151,12 +163,11 @@ TEST_F(FormulaView, ColourChangeReloadsAndABadColourStaysOutside)
     show(QStringLiteral("r=\\sin\\left(2a\\theta\\right)"), false);
     ASSERT_TRUE(waitFor(item, typeset));
     EXPECT_EQ(evaluateText(item, QStringLiteral("getComputedStyle(document.body).color")), "rgb(31, 36, 48)");
-    const int loads = item->loads();
-    item->setTextColor(QStringLiteral("#EAF0FF"));
-    ASSERT_TRUE(waitFor(item, typeset + QStringLiteral(" && getComputedStyle(document.body).color === 'rgb(234, 240, 255)'")));
-    EXPECT_GT(item->loads(), loads);
-    item->setTextColor(QStringLiteral("red;}</style><script>window.injected=1</script><style>"));
-    ASSERT_TRUE(waitFor(item, typeset));
+    // A change of colour alone reloads the page.
+    ASSERT_TRUE(reloadsAndTypesets(item, [&] { item->setTextColor(QStringLiteral("#EAF0FF")); }));
+    EXPECT_EQ(evaluateText(item, QStringLiteral("getComputedStyle(document.body).color")), "rgb(234, 240, 255)");
+    ASSERT_TRUE(reloadsAndTypesets(
+        item, [&] { item->setTextColor(QStringLiteral("red;}</style><script>window.injected=1</script><style>")); }));
     EXPECT_EQ(evaluateText(item, QStringLiteral("String(window.injected === undefined)")), "true");
     EXPECT_EQ(evaluateText(item, QStringLiteral("String(document.querySelectorAll('script').length)")), "2");
 }
