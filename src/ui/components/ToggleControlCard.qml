@@ -47,6 +47,7 @@ Rectangle {
         spacing: 10
 
         Column {
+            id: titleBlock
             objectName: "titleBlock"
             Layout.minimumWidth: Math.min(implicitWidth, 80)
             Layout.fillWidth: false
@@ -67,26 +68,33 @@ Rectangle {
             }
         }
 
-        // The warning pill.
+        // The warning pill: as wide as its one line, which is cut short
+        // when the row has no room for it.
         Rectangle {
+            id: pill
             objectName: "warningPill"
             visible: root.inlineWarningText !== ""
+            // Symbol and gap, and the dismiss button with its gap.
+            readonly property real extras: 12 + 4 + (root.dismissible ? 4 + 14 : 0)
+            readonly property color textColour: Appearance.dark ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0.22, 0.16, 0.0, 1)
             Layout.fillWidth: false
-            Layout.maximumWidth: Math.max(40, row.width - 80 - 10 - 8 - 50 - 20)
-            implicitWidth: pillRow.implicitWidth + 14
-            implicitHeight: pillRow.implicitHeight + 8
+            Layout.preferredWidth: Math.ceil(warningMetrics.advanceWidth) + extras + 14
+            Layout.maximumWidth: Math.max(40, row.width - titleBlock.width - 8 - 50 - 3 * row.spacing)
+            implicitHeight: Math.max(warningText.implicitHeight, 14) + 8
             radius: 6
             color: Appearance.dark ? Qt.rgba(0.32, 0.24, 0.08, 1) : Qt.rgba(1.0, 0.97, 0.65, 1)
             border.width: 1
             border.color: Appearance.dark ? Qt.rgba(0.72, 0.53, 0.15, 1) : Qt.rgba(1.0, 0.8, 0.15, 1)
-            readonly property color textColour: Appearance.dark ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0.22, 0.16, 0.0, 1)
             Accessible.role: Accessible.AlertMessage
             Accessible.name: root.inlineWarningText
+            TextMetrics {
+                id: warningMetrics
+                font: warningText.font
+                text: root.inlineWarningText
+            }
             Row {
-                id: pillRow
                 x: 7
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width - 14)
                 spacing: 4
                 SymbolIcon {
                     anchors.verticalCenter: parent.verticalCenter
@@ -96,8 +104,9 @@ Rectangle {
                     color: Appearance.dark ? Qt.rgba(1.0, 0.86, 0.42, 1) : Qt.rgba(0.92, 0.48, 0.04, 1)
                 }
                 Text {
+                    id: warningText
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, pillRow.width - 16 - (dismiss.visible ? dismiss.width + 4 : 0))
+                    width: Math.max(0, pill.width - 14 - pill.extras)
                     text: root.inlineWarningText
                     textFormat: Text.PlainText
                     maximumLineCount: 1
@@ -105,7 +114,7 @@ Rectangle {
                     font.family: Appearance.fontFamily
                     font.pixelSize: 10
                     font.weight: Font.DemiBold
-                    color: parent.parent.textColour
+                    color: pill.textColour
                 }
                 Rectangle {
                     id: dismiss
@@ -127,8 +136,7 @@ Rectangle {
                         width: 8; height: 8
                         name: "xmark"
                         size: 8
-                        color: Qt.rgba(pillRow.parent.textColour.r, pillRow.parent.textColour.g,
-                                       pillRow.parent.textColour.b, 0.8)
+                        color: Qt.rgba(pill.textColour.r, pill.textColour.g, pill.textColour.b, 0.8)
                     }
                     MouseArea {
                         anchors.fill: parent

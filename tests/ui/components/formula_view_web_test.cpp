@@ -97,13 +97,14 @@ bool reloadsAndTypesets(FormulaPageItem* item, const std::function<void()>& chan
 
 // One formula view in its window.
 struct Shown {
-    void show(const QString& latex, bool dark)
+    void show(const QString& latex, bool dark, QSize size = {460, 90})
     {
         harness.setDark(dark);
-        QQuickItem* root = harness.show(QByteArray("LaTeXFormulaView { width: 460; height: 90; textColorHex: Appearance.dark ? "
-                                                   "\"#EAF0FF\" : \"#1F2430\"; latex: ") +
-                                            "\"" + latex.toUtf8().replace("\\", "\\\\") + "\" }",
-                                        {500, 130});
+        QQuickItem* root = harness.show(QByteArray("LaTeXFormulaView { width: ") + QByteArray::number(size.width()) +
+                                            "; height: " + QByteArray::number(size.height()) +
+                                            "; textColorHex: Appearance.dark ? \"#EAF0FF\" : \"#1F2430\"; latex: \"" +
+                                            latex.toUtf8().replace("\\", "\\\\") + "\" }",
+                                        size + QSize(40, 40));
         ASSERT_TRUE(root);
         item = qobject_cast<FormulaPageItem*>(harness.find("formulaPage"));
         ASSERT_TRUE(item);
@@ -204,7 +205,7 @@ TEST_F(FormulaView, Screenshots)
         GTEST_SKIP() << "only for scripts/screenshots.sh ui";
     for (const bool dark : {false, true}) {
         Shown view;
-        view.show(QString::fromUtf8(kPresets[1]), dark);
+        view.show(QString::fromUtf8(kPresets[1]), dark, {720, 110});
         ASSERT_TRUE(waitFor(view.item, typeset));
         QTest::qWait(500);
         QDir().mkpath(shots);
