@@ -26,11 +26,11 @@
 #include "engine/DisplayManager.h"
 #include "engine/FrameContext.h"
 #include "engine/Renderer.h"
-#include "engine/SharedFieldBuilder.h"
 #include "engine/ThemeDrawTable.h"
 #include "platform/gpu/BindingSlots.h"
 #include "platform/gpu/CommandQueue.h"
 #include "platform/gpu/RenderPipelineState.h"
+#include "render/SharedFieldBuilder.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
 

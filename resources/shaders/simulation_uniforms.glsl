@@ -1,5 +1,5 @@
 // The simulation uniform block as every engine function sees it. The bytes
-// are the ones src/engine/SimulationUniforms.h lays out: every three-component
+// are the ones src/render/SimulationUniforms.h lays out: every three-component
 // field is declared as a vec4 (its fourth lane is always 0) because std140
 // would otherwise pack the next scalar into the spare lane, and every gap is a
 // named uint so no member moves when a neighbour changes. Only float, uint,

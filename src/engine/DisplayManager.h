@@ -21,11 +21,11 @@
 // revision and the pending-refresh flag; it is never held while a window is
 // touched. Windows are made hidden; the frame loop decides what is shown.
 
-#include "engine/DisplayContext.h"
 #include "engine/DisplayOverlayStates.h"
 #include "engine/DisplaySurface.h"
 #include "engine/VideoBackground.h"
 #include "platform/ScreenDescription.h"
+#include "render/DisplayContext.h"
 
 #include <QImage>
 #include <QObject>

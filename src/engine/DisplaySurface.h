@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/DisplayContext.h"
+#include "render/DisplayContext.h"
 
 namespace halcyonite {
 

@@ -28,8 +28,8 @@
 #include "engine/InputCapture.h"
 #include "engine/OverlayStateSync.h"
 #include "engine/PerformanceController.h"
-#include "engine/RenderingError.h"
 #include "engine/WindowGeometryTracker.h"
+#include "render/RenderingError.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "engine/RenderThread.h"
 
-#include "engine/RenderingError.h"
 #include "platform/Log.h"
+#include "render/RenderingError.h"
 
 #include <QCoreApplication>
 #include <QOffscreenSurface>

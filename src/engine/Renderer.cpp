@@ -5,8 +5,6 @@
 
 #include "engine/FrameContext.h"
 #include "engine/GpuMathCurveBuffer.h"
-#include "engine/RenderingError.h"
-#include "engine/SharedFieldBuilder.h"
 #include "engine/ThemeDrawTable.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/CommandQueue.h"
@@ -16,6 +14,8 @@
 #include "platform/gpu/Error.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/RenderCommandEncoder.h"
+#include "render/RenderingError.h"
+#include "render/SharedFieldBuilder.h"
 #include "settings/SettingsSnapshot.h"
 #include "themes/AsciiTheme.h"
 #include "themes/LiquidGlassTheme.h"

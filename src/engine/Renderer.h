@@ -34,15 +34,15 @@
 #include <optional>
 #include <string>
 
-#include "engine/DisplayContext.h"
 #include "engine/DisplaySurface.h"
 #include "engine/MathCurve.h"
 #include "engine/MathCurveSampler.h"
 #include "engine/PreviewCaptureRequest.h"
-#include "engine/SimulationUniforms.h"
 #include "engine/ThemeEngines.h"
 #include "engine/UniformFill.h"
 #include "platform/gpu/RenderPassDescriptor.h"
+#include "render/DisplayContext.h"
+#include "render/SimulationUniforms.h"
 
 namespace halcyonite {
 

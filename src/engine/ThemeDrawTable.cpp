@@ -1,7 +1,7 @@
 #include "engine/ThemeDrawTable.h"
 
-#include "engine/SharedFieldResources.h"
 #include "engine/ThemeEngines.h"
+#include "render/SharedFieldResources.h"
 #include "themes/AsciiTheme.h"
 #include "themes/ContourTheme.h"
 #include "themes/GlyphTheme.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
 #include "engine/UniformFillRules.h"
+#include "render/DisplayContext.h"
 #include "settings/SettingsSnapshot.h"
 #include "themes/AsciiCharset.h"
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/SimulationUniforms.h"
+#include "render/SimulationUniforms.h"
 
 namespace halcyonite {
 

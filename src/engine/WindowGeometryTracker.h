@@ -11,8 +11,8 @@
 //
 // Runs on the render thread, at the frame plan's window-poll interval.
 
-#include "engine/DisplayContext.h"
 #include "platform/WindowList.h"
+#include "render/DisplayContext.h"
 
 #include <QRectF>
 

@@ -10,6 +10,7 @@
 // Stored as JSON under "pause_resume_shortcut_v1":
 //   {"keyCode":35,"modifiers":1703936}
 
+#include "platform/ShortcutKeys.h"
 #include "settings/JsonError.h"
 #include "settings/JsonValue.h"
 
@@ -25,10 +26,10 @@ namespace halcyonite {
 inline constexpr std::string_view pauseResumeShortcutDefaultsKey = "pause_resume_shortcut_v1";
 
 struct KeyboardShortcut {
-    static constexpr std::uint64_t commandBit = 0x100000;
-    static constexpr std::uint64_t optionBit = 0x80000;
-    static constexpr std::uint64_t controlBit = 0x40000;
-    static constexpr std::uint64_t shiftBit = 0x20000;
+    static constexpr std::uint64_t commandBit = platform::ShortcutKeys::commandBit;
+    static constexpr std::uint64_t optionBit = platform::ShortcutKeys::optionBit;
+    static constexpr std::uint64_t controlBit = platform::ShortcutKeys::controlBit;
+    static constexpr std::uint64_t shiftBit = platform::ShortcutKeys::shiftBit;
 
     std::uint16_t keyCode = 0;
     // Every stored bit is kept and compared; only the four above are read.
@@ -37,8 +38,8 @@ struct KeyboardShortcut {
     // Command-Option-Shift-P.
     static constexpr KeyboardShortcut defaultPauseResume() { return {35, commandBit | optionBit | shiftBit}; }
 
-    // "⌘ + ⌥ + ⌃ + ⇧ + Space": held modifiers in that order, then the key's
-    // name, or "Key <code>" for a key the name table lacks.
+    // "Ctrl+Alt+Shift+Super+Space", as Linux desktops print shortcuts; the
+    // stored bits read as the keys they stand for here (platform/ShortcutKeys.h).
     QString displayString() const;
 
     // The modifier mask of the hot-key registration: 256 command, 512 shift,
@@ -47,10 +48,6 @@ struct KeyboardShortcut {
 
     friend bool operator==(const KeyboardShortcut&, const KeyboardShortcut&) = default;
 };
-
-// The key's name for display ("P", "Return", "Left Arrow"); none for codes
-// outside the table.
-std::optional<std::string_view> keyName(std::uint16_t keyCode);
 
 JsonValue toJson(const KeyboardShortcut& shortcut);
 // Both members are required; a key code outside 16 bits or modifiers

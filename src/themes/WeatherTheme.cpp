@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SharedFieldBuilder.h"
-#include "engine/SharedFieldResources.h"
-#include "engine/SimulationUniforms.h"
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/ComputeCommandEncoder.h"
 #include "platform/gpu/ComputePipelineState.h"
@@ -14,6 +11,9 @@
 #include "platform/gpu/RenderCommandEncoder.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
+#include "render/SharedFieldBuilder.h"
+#include "render/SharedFieldResources.h"
+#include "render/SimulationUniforms.h"
 #include "themes/ThemePipelineBuilder.h"
 
 namespace halcyonite {

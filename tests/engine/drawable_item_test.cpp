@@ -5,12 +5,12 @@
 // the test skips.
 #include "engine/DrawableItem.h"
 #include "engine/RenderThread.h"
-#include "engine/RenderingError.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/CommandQueue.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/DrawableLayer.h"
+#include "render/RenderingError.h"
 
 #include <QGuiApplication>
 #include <QImage>

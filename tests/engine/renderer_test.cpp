@@ -13,8 +13,8 @@
 #include <span>
 
 #include "engine/GpuMathCurveBuffer.h"
-#include "engine/RenderingError.h"
-#include "engine/SharedFieldBuilder.h"
+#include "render/RenderingError.h"
+#include "render/SharedFieldBuilder.h"
 #include "support/RenderHarness.h"
 #include "themes/AsciiTheme.h"
 #include "themes/NeonTheme.h"

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
 #include "engine/UniformFill.h"
 #include "engine/UniformFillRules.h"
+#include "render/DisplayContext.h"
 #include "settings/SettingsSnapshot.h"
 
 namespace halcyonite {

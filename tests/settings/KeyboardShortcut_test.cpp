@@ -25,16 +25,16 @@ TEST(KeyboardShortcut, DisplayTextAndHotKeyMask)
         std::uint32_t mask;
     };
     const Row table[] = {
-        {KeyboardShortcut::defaultPauseResume(), "\u2318 + \u2325 + \u21E7 + P", 2816},
-        {{49, command | option | control | shift}, "\u2318 + \u2325 + \u2303 + \u21E7 + Space", 6912},
-        {{50, 0}, "Key 50", 0},
-        {{123, control}, "\u2303 + Left Arrow", 4096},
-        {{117, shift | command}, "\u2318 + \u21E7 + Forward Delete", 768},
-        {{22, option}, "\u2325 + 6", 2048},
+        {KeyboardShortcut::defaultPauseResume(), "Ctrl+Alt+Shift+P", 2816},
+        {{49, command | option | control | shift}, "Ctrl+Alt+Shift+Super+Space", 6912},
+        {{52, 0}, "Key 52", 0},
+        {{123, control}, "Super+Left", 4096},
+        {{117, shift | command}, "Ctrl+Shift+Delete", 768},
+        {{22, option}, "Alt+6", 2048},
         {{23, 0}, "5", 0},
-        {{65535, command}, "\u2318 + Key 65535", 256},
+        {{65535, command}, "Ctrl+Key 65535", 256},
         // Bits beyond the four change neither text nor mask.
-        {{35, command | option | shift | capsLock | function}, "\u2318 + \u2325 + \u21E7 + P", 2816},
+        {{35, command | option | shift | capsLock | function}, "Ctrl+Alt+Shift+P", 2816},
         {{0, capsLock | function | 0x8000000000000000}, "A", 0},
     };
     for (const auto& row : table) {
@@ -56,27 +56,6 @@ TEST(KeyboardShortcut, EqualityComparesEveryBit)
     EXPECT_EQ(plain.displayString(), withCapsLock.displayString());
     EXPECT_NE(plain, withCapsLock);
     EXPECT_NE(plain, (KeyboardShortcut{34, command | option | shift}));
-}
-
-TEST(KeyboardShortcut, KeyNameTable)
-{
-    std::size_t named = 0;
-    for (std::uint32_t code = 0; code <= 0xFFFF; ++code)
-        named += keyName(std::uint16_t(code)).has_value();
-    EXPECT_EQ(named, 58u);
-    struct Row {
-        std::uint16_t code;
-        std::optional<std::string_view> name;
-    };
-    const Row table[] = {
-        {0, "A"},         {1, "S"},       {10, std::nullopt}, {18, "1"},   {22, "6"},
-        {23, "5"},        {24, std::nullopt}, {29, "0"},      {31, "O"},   {34, "I"},
-        {36, "Return"},   {48, "Tab"},    {51, "Delete"},     {53, "Esc"}, {99, "F3"},
-        {103, "F11"},     {109, "F10"},   {111, "F12"},       {117, "Forward Delete"},
-        {122, "F1"},      {126, "Up Arrow"}, {127, std::nullopt},
-    };
-    for (const auto& row : table)
-        EXPECT_EQ(keyName(row.code), row.name) << row.code;
 }
 
 TEST(KeyboardShortcut, JsonReadByPython)

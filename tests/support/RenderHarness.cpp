@@ -4,7 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/SharedFieldBuilder.h"
+#include "render/SharedFieldBuilder.h"
 
 namespace halcyonite::testing {
 

@@ -17,9 +17,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/DisplayContext.h"
-#include "engine/SharedFieldBuilder.h"
 #include "platform/gpu/GpuTestSupport.h"
+#include "render/DisplayContext.h"
+#include "render/SharedFieldBuilder.h"
 #include "support/ThemeDrawer.h"
 #include "support/ThemeTestSupport.h"
 

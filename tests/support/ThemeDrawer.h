@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "engine/FrameContext.h"
-#include "engine/SharedFieldBuilder.h"
-#include "engine/SimulationUniforms.h"
 #include "platform/gpu/Gpu.h"
+#include "render/SharedFieldBuilder.h"
+#include "render/SimulationUniforms.h"
 #include "support/ThemeTestSupport.h"
 
 namespace halcyonite::testing {

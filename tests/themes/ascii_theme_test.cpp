@@ -24,14 +24,14 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
-#include "engine/SimulationUniforms.h"
 #include "engine/ThemeEngines.h"
 #include "engine/UniformFill.h"
 #include "engine/UniformFillRules.h"
 #include "platform/FontCatalog.h"
 #include "platform/gpu/Gpu.h"
+#include "render/DisplayContext.h"
+#include "render/SimulationUniforms.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
 #include "support/ThemeTestSupport.h"

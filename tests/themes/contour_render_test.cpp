@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
 #include "engine/MathCurvePoint.h"
-#include "engine/SharedFieldBuilder.h"
-#include "engine/SimulationUniforms.h"
 #include "engine/UniformFill.h"
 #include "platform/gpu/Gpu.h"
+#include "render/DisplayContext.h"
+#include "render/SharedFieldBuilder.h"
+#include "render/SimulationUniforms.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
 #include "support/ThemeTestSupport.h"

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
-#include "engine/SharedFieldBuilder.h"
+#include "render/DisplayContext.h"
+#include "render/SharedFieldBuilder.h"
 #include "settings/EnumTable.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"

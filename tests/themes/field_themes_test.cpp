@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
 #include "engine/Renderer.h"
-#include "engine/SharedFieldBuilder.h"
-#include "engine/SimulationUniforms.h"
 #include "platform/gpu/Gpu.h"
+#include "render/DisplayContext.h"
+#include "render/SharedFieldBuilder.h"
+#include "render/SimulationUniforms.h"
 #include "settings/SettingsSnapshot.h"
 #include "settings/ThemeControlValues.h"
 #include "support/RenderHarness.h"

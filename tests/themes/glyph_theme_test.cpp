@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
-#include "engine/SharedFieldBuilder.h"
-#include "engine/SimulationUniforms.h"
 #include "engine/UniformFill.h"
 #include "platform/gpu/GpuTestSupport.h"
+#include "render/DisplayContext.h"
+#include "render/SharedFieldBuilder.h"
+#include "render/SimulationUniforms.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/ThemeDrawTest.h"
 #include "support/ThemeTestSupport.h"

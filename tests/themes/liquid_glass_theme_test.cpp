@@ -28,12 +28,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/DisplayContext.h"
 #include "engine/FrameContext.h"
-#include "engine/SharedFieldBuilder.h"
-#include "engine/SimulationUniforms.h"
 #include "engine/UniformFill.h"
 #include "platform/gpu/GpuTestSupport.h"
+#include "render/DisplayContext.h"
+#include "render/SharedFieldBuilder.h"
+#include "render/SimulationUniforms.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
 #include "support/ThemeDrawTest.h"

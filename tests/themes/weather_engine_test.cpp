@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/SharedFieldBuilder.h"
-#include "engine/SimulationUniforms.h"
 #include "platform/gpu/GpuTestSupport.h"
+#include "render/SharedFieldBuilder.h"
+#include "render/SimulationUniforms.h"
 #include "support/ThemeTestSupport.h"
 #include "themes/ThemeEngineError.h"
 #include "themes/WeatherTheme.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/SharedFieldBuilder.h"
-#include "engine/SimulationUniforms.h"
+#include "render/SharedFieldBuilder.h"
+#include "render/SimulationUniforms.h"
 #include "support/RenderHarness.h"
 #include "themes/WeatherTheme.h"
 

@@ -7,6 +7,9 @@
 
 #include "platform/ScreenList.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace halcyonite::ui {
 
 namespace {
@@ -30,6 +33,17 @@ struct Shared {
     GardenBoardPicker::ScreenSource screens;
     GardenBoardPicker::Clock clock;
 };
+
+// Without a source set: the screens as Qt reports them, when there is a GUI.
+std::vector<QSizeF> qtScreenSizes()
+{
+    std::vector<QSizeF> sizes;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        for (QScreen* screen : QGuiApplication::screens())
+            sizes.push_back(screen->geometry().size());
+    }
+    return sizes;
+}
 
 Shared& shared()
 {
@@ -77,7 +91,7 @@ QSizeF GardenBoardPicker::referenceScreenSize()
             return *state.cache.size;
         screens = state.screens;
     }
-    const std::vector<QSizeF> sizes = screens ? screens() : std::vector<QSizeF>{};
+    const std::vector<QSizeF> sizes = screens ? screens() : qtScreenSizes();
     const QSizeF size = largestScreenSize(sizes);
     std::lock_guard guard(state.lock);
     state.cache = {size, now};

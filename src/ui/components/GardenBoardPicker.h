@@ -15,7 +15,7 @@
 //
 // The screens and the clock are sources the application (or a test) sets:
 //
-//     GardenBoardPicker::setScreenSource(GardenBoardPicker::screensOf(screenList));
+//     GardenBoardPicker::setScreenSource(GardenBoardPicker::screensOf(screenList)); // else Qt's
 //     const QSizeF desktop = GardenBoardPicker::referenceScreenSize();
 
 #include <QSizeF>
@@ -45,7 +45,7 @@ public:
     // The largest width and height of the sizes, taken independently.
     static QSizeF largestScreenSize(std::span<const QSizeF> sizes);
 
-    // Where screens come from; none set: no screens (1920 by 1080).
+    // Where screens come from; none set: Qt's screens, if any.
     static void setScreenSource(ScreenSource source);
     // The frames of a platform screen list, which must outlive the source.
     static ScreenSource screensOf(const platform::ScreenList& list);

@@ -37,24 +37,7 @@ Item {
         border.color: Appearance.ink(0.11, 0.15)
     }
     CenterGuideLines { lightOpacity: 0.15; darkOpacity: 0.18 }
-    // The dashed border just inside the pad.
-    Canvas {
-        anchors.fill: parent
-        enabled: false
-        property color stroke: Appearance.ink(0.05, 0.08)
-        onStrokeChanged: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.strokeStyle = stroke
-            ctx.lineWidth = 1
-            ctx.setLineDash([4, 5])
-            const r = 12
-            ctx.beginPath()
-            ctx.roundedRect(0.5, 0.5, width - 1, height - 1, r, r)
-            ctx.stroke()
-        }
-    }
+    DashedBorder {}
 
     Repeater {
         model: markers

@@ -1,6 +1,7 @@
 #include "ui/components/HelixPositionPickerModel.h"
 
 #include "settings/SettingsStore.h"
+#include "ui/components/ModelProperty.h"
 #include "ui/components/PickerGeometry.h"
 
 namespace halcyonite::ui {
@@ -11,12 +12,8 @@ QObject* HelixPositionPickerModel::store() const { return store_; }
 
 void HelixPositionPickerModel::setStore(QObject* store)
 {
-    auto* settings = qobject_cast<SettingsStore*>(store);
-    if (settings == store_)
+    if (!rebindStore(store_, store, this))
         return;
-    if (store_)
-        disconnect(store_, nullptr, this, nullptr);
-    store_ = settings;
     if (store_)
         connect(store_, &SettingsStore::helixChanged, this, &HelixPositionPickerModel::reload);
     emit storeChanged();

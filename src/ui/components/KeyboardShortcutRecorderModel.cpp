@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "settings/SettingsStore.h"
+#include "ui/components/ModelProperty.h"
 
 namespace halcyonite::ui {
 
@@ -66,12 +67,8 @@ QObject* KeyboardShortcutRecorderModel::store() const { return store_; }
 
 void KeyboardShortcutRecorderModel::setStore(QObject* store)
 {
-    auto* settings = qobject_cast<SettingsStore*>(store);
-    if (settings == store_)
+    if (!rebindStore(store_, store, this))
         return;
-    if (store_)
-        disconnect(store_, nullptr, this, nullptr);
-    store_ = settings;
     if (store_)
         connect(store_, &SettingsStore::pauseResumeShortcutChanged, this, &KeyboardShortcutRecorderModel::titleTextChanged);
     emit storeChanged();
@@ -87,10 +84,7 @@ QString KeyboardShortcutRecorderModel::titleText() const
 
 void KeyboardShortcutRecorderModel::setValidationMessage(const QString& message)
 {
-    if (message == validationMessage_)
-        return;
-    validationMessage_ = message;
-    emit validationMessageChanged();
+    updateProperty(this, validationMessage_, message, &KeyboardShortcutRecorderModel::validationMessageChanged);
 }
 
 void KeyboardShortcutRecorderModel::startRecording()

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/NumberText.h"
+#include "ui/components/ModelProperty.h"
 
 namespace halcyonite::ui {
 
@@ -34,13 +35,7 @@ QString twoDecimals(double value) { return QString::fromStdString(platform::form
 
 SliderRowModel::SliderRowModel(QObject* parent) : QObject(parent) {}
 
-void SliderRowModel::setLabel(const QString& label)
-{
-    if (label == label_)
-        return;
-    label_ = label;
-    emit labelChanged();
-}
+void SliderRowModel::setLabel(const QString& label) { updateProperty(this, label_, label, &SliderRowModel::labelChanged); }
 
 void SliderRowModel::setValue(double value)
 {
@@ -69,20 +64,14 @@ void SliderRowModel::writeValue(double value)
 
 void SliderRowModel::setMinimum(double minimum)
 {
-    if (minimum == minimum_)
-        return;
-    minimum_ = minimum;
-    emit rangeChanged();
-    emit controlWidthChanged();
+    if (updateProperty(this, minimum_, minimum, &SliderRowModel::rangeChanged))
+        emit controlWidthChanged();
 }
 
 void SliderRowModel::setMaximum(double maximum)
 {
-    if (maximum == maximum_)
-        return;
-    maximum_ = maximum;
-    emit rangeChanged();
-    emit controlWidthChanged();
+    if (updateProperty(this, maximum_, maximum, &SliderRowModel::rangeChanged))
+        emit controlWidthChanged();
 }
 
 void SliderRowModel::setFormat(const QString& format)
@@ -176,10 +165,7 @@ void SliderRowModel::setInputText(const QString& text, bool edited)
 
 void SliderRowModel::setValidationMessage(const QString& message)
 {
-    if (message == validationMessage_)
-        return;
-    validationMessage_ = message;
-    emit validationMessageChanged();
+    updateProperty(this, validationMessage_, message, &SliderRowModel::validationMessageChanged);
 }
 
 void SliderRowModel::editInput(const QString& text) { setInputText(text, true); }

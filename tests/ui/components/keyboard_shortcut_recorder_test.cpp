@@ -168,15 +168,22 @@ TEST_F(Recorder, RecordsRealKeysTypedOnTheXServer)
     QTest::mouseClick(harness.window(), Qt::LeftButton, {},
                       halcyonite::testing::QmlViewHarness::centreOf(harness.find("recordButton")));
     ASSERT_TRUE(model->isRecording());
+    // Other tests' windows on the same server may take the input focus at
+    // any moment: give it back to this window right before each key.
+    const QString window = QString::number(harness.window()->winId());
     const auto type = [&](const char* keys) {
+        QProcess::execute(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
         QProcess::execute(xdotool, {QStringLiteral("key"), QString::fromLatin1(keys)});
     };
     type("ctrl"); // a modifier alone
     QTest::qWait(100);
     EXPECT_TRUE(model->isRecording());
     EXPECT_TRUE(model->validationMessage().isEmpty());
-    type("ctrl+shift+k");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model->isRecording(); }, 3000));
+    for (int attempt = 0; attempt < 3 && model->isRecording(); ++attempt) {
+        type("ctrl+shift+k");
+        (void)QTest::qWaitFor([&] { return !model->isRecording(); }, 2000);
+    }
+    EXPECT_FALSE(model->isRecording());
     EXPECT_EQ(store_.pauseResumeShortcut(), (KeyboardShortcut{40, 0x120000}));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }

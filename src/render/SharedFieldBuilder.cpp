@@ -1,19 +1,19 @@
-#include "engine/SharedFieldBuilder.h"
+#include "render/SharedFieldBuilder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/RenderingError.h"
-#include "engine/SimulationUniforms.h"
-#include "platform/Log.h"
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/ComputeCommandEncoder.h"
 #include "platform/gpu/ComputePipelineState.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/Texture.h"
+#include "platform/Log.h"
+#include "render/RenderingError.h"
+#include "render/SimulationUniforms.h"
 
 namespace halcyonite {
 

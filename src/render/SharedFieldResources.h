@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/DisplayContext.h"
+#include "render/DisplayContext.h"
 
 namespace halcyonite {
 

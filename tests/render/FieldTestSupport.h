@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/SharedFieldBuilder.h"
-#include "engine/SimulationUniforms.h"
 #include "platform/gpu/GpuTestSupport.h"
+#include "render/SharedFieldBuilder.h"
+#include "render/SimulationUniforms.h"
 
 namespace halcyonite::testing {
 

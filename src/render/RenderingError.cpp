@@ -1,4 +1,4 @@
-#include "engine/RenderingError.h"
+#include "render/RenderingError.h"
 
 namespace halcyonite {
 

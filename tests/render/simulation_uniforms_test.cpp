@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/SimulationUniforms.h"
 #include "platform/gpu/GpuTestSupport.h"
+#include "render/SimulationUniforms.h"
 
 namespace halcyonite {
 namespace {

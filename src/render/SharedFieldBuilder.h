@@ -13,8 +13,8 @@
 #include <set>
 #include <span>
 
-#include "engine/DisplayContext.h"
-#include "engine/SharedFieldResources.h"
+#include "render/DisplayContext.h"
+#include "render/SharedFieldResources.h"
 
 namespace halcyonite {
 

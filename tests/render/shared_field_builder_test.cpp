@@ -12,7 +12,7 @@
 #include <regex>
 
 #include "FieldTestSupport.h"
-#include "engine/RenderingError.h"
+#include "render/RenderingError.h"
 
 namespace halcyonite::testing {
 namespace {
