@@ -41,6 +41,10 @@ protected:
         CoordinatorOptions options;
         options.screens = std::move(screens);
         options.tickSource = std::make_unique<ManualTicks>(ticks_);
+        // The machine's own memory pressure must not shed the preview in the
+        // middle of a test (a loaded build machine does reach it); tests
+        // inject the events they mean.
+        options.memoryPressurePath = "/nonexistent/pressure/memory";
         auto made = HalcyoniteCoordinator::create(store(), std::move(options));
         EXPECT_TRUE(made.coordinator) << (made.error ? made.error->what() : "");
         coordinator_ = std::move(made.coordinator);
