@@ -4,7 +4,7 @@
 
 #include "QmlViewHarness.h"
 
-#include "engine/DisplayContext.h"
+#include "render/DisplayContext.h"
 #include "engine/FrameContext.h"
 #include "engine/UniformFill.h"
 #include "platform/UserDefaults.h"
