@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include "platform/ShortcutKeys.h"
 #include "settings/SettingsStore.h"
 #include "ui/components/ModelProperty.h"
 
@@ -36,23 +37,7 @@ bool isModifierKey(int key)
 
 KeyTranslation KeyboardShortcutRecorderModel::defaultKeyTranslation()
 {
-    // The platform's key-position table joins here; until then only the
-    // modifiers are known and every key is refused with a message.
-    return {
-        [](std::uint32_t) -> std::optional<std::uint16_t> { return std::nullopt; },
-        [](Qt::KeyboardModifiers m) {
-            std::uint64_t bits = 0;
-            if (m & Qt::ControlModifier)
-                bits |= KeyboardShortcut::commandBit;
-            if (m & Qt::AltModifier)
-                bits |= KeyboardShortcut::optionBit;
-            if (m & Qt::MetaModifier)
-                bits |= KeyboardShortcut::controlBit;
-            if (m & Qt::ShiftModifier)
-                bits |= KeyboardShortcut::shiftBit;
-            return bits;
-        },
-    };
+    return {platform::ShortcutKeys::storedKeyCodeOfX, platform::ShortcutKeys::storedModifiers};
 }
 
 KeyboardShortcutRecorderModel::KeyboardShortcutRecorderModel(QObject* parent) : QObject(parent) {}
@@ -79,7 +64,10 @@ QString KeyboardShortcutRecorderModel::titleText() const
 {
     if (recording_)
         return QStringLiteral("Recording\u2026");
-    return store_ ? store_->pauseResumeShortcut().displayString() : QString();
+    if (!store_)
+        return QString();
+    const KeyboardShortcut shortcut = store_->pauseResumeShortcut();
+    return platform::ShortcutKeys::displayText(shortcut.keyCode, shortcut.modifiers);
 }
 
 void KeyboardShortcutRecorderModel::setValidationMessage(const QString& message)

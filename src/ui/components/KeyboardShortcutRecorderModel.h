@@ -47,7 +47,7 @@ class KeyboardShortcutRecorderModel : public QObject {
 
 public:
     static constexpr std::uint16_t escapeKeyCode = 53;
-    static constexpr std::uint64_t modifierMask = 0x1E0000;
+    static constexpr std::uint64_t modifierMask = 0x1E0000; // the four stored modifier bits
     static inline const QString needsModifierMessage = QStringLiteral("Shortcut must include a modifier key.");
     static inline const QString unknownKeyMessage = QStringLiteral("This key can't be part of a shortcut.");
 
@@ -60,7 +60,8 @@ public:
     QString validationMessage() const { return validationMessage_; }
     QString titleText() const;
 
-    // How keys become stored codes; the platform's key table in the app.
+    // How keys become stored codes: the platform's key-position table
+    // unless a test gives another.
     void setKeyTranslation(KeyTranslation translation) { translation_ = std::move(translation); }
     static KeyTranslation defaultKeyTranslation();
 

@@ -24,26 +24,15 @@ namespace {
 using halcyonite::KeyboardShortcut;
 using halcyonite::ui::KeyboardShortcutRecorderModel;
 
-// X key codes of a US keyboard for the keys these cases press, and their
-// stored codes (evdev + 8 on the X side).
-const std::map<std::uint32_t, std::uint16_t> kKeys{
-    {9, 53},  // Escape
-    {38, 0},  // A
-    {45, 40}, // K
-    {33, 35}, // P
-};
-constexpr std::uint32_t xA = 38, xK = 45, xEscape = 9, xUnknown = 200;
+// X key codes of the keys these cases press (evdev + 8); the recorder reads
+// them through the platform's key-position table.
+constexpr std::uint32_t xA = 38, xK = 45, xEscape = 9, xUnknown = 8; // 8: evdev 0, no key
 
 class Recorder : public ::testing::Test {
 protected:
     void SetUp() override
     {
         recorder_.setStore(&store_);
-        recorder_.setKeyTranslation({[](std::uint32_t x) -> std::optional<std::uint16_t> {
-                                         const auto it = kKeys.find(x);
-                                         return it == kKeys.end() ? std::nullopt : std::optional(it->second);
-                                     },
-                                     KeyboardShortcutRecorderModel::defaultKeyTranslation().storedModifiers});
         store_.setPauseResumeShortcut(before_);
     }
 
@@ -110,6 +99,8 @@ TEST_F(Recorder, AMessageStaysUntilTheNextRecordingStarts)
     recorder_.startRecording();
     EXPECT_TRUE(recorder_.validationMessage().isEmpty());
     EXPECT_EQ(recorder_.titleText(), QStringLiteral("Recording\u2026"));
+    recorder_.stopRecording();
+    EXPECT_EQ(recorder_.titleText(), "Ctrl+Shift+K");
 }
 
 TEST_F(Recorder, KeysAreSwallowedOnlyWhileRecording)
@@ -159,12 +150,6 @@ TEST_F(Recorder, RecordsRealKeysTypedOnTheXServer)
     ASSERT_TRUE(view);
     auto* model = view->property("model").value<KeyboardShortcutRecorderModel*>();
     ASSERT_TRUE(model);
-    model->setKeyTranslation({[](std::uint32_t x) -> std::optional<std::uint16_t> {
-                                  const auto it = kKeys.find(x);
-                                  return it == kKeys.end() ? std::nullopt : std::optional(it->second);
-                              },
-                              KeyboardShortcutRecorderModel::defaultKeyTranslation().storedModifiers});
-
     QTest::mouseClick(harness.window(), Qt::LeftButton, {},
                       halcyonite::testing::QmlViewHarness::centreOf(harness.find("recordButton")));
     ASSERT_TRUE(model->isRecording());
