@@ -120,6 +120,12 @@ void typeText(QWindow* window, const char* text)
         QTest::keyClick(window, *c);
 }
 
+// Animations run on the window's frames, which a loaded machine delays.
+bool settlesTo(QQuickItem* item, double scale)
+{
+    return QTest::qWaitFor([&] { return item->scale() == scale; }, 5000);
+}
+
 double readReal(QObject* object, const char* name)
 {
     return object->property(name).toDouble();
@@ -146,11 +152,9 @@ WindDirectionKnob { knobSize: 116; degrees: 0; property int writes: 0
     for (int a = 20; a <= 300; a += 20)
         QTest::mouseMove(window, at(a), 5);
     EXPECT_NEAR(readReal(knob, "degrees"), 300, 1.5);
-    QTest::qWait(250);
-    EXPECT_DOUBLE_EQ(dial->scale(), 1.02);
+    EXPECT_TRUE(settlesTo(dial, 1.02)) << dial->scale();
     QTest::mouseRelease(window, Qt::LeftButton, {}, at(300));
-    QTest::qWait(250);
-    EXPECT_DOUBLE_EQ(dial->scale(), 1.0);
+    EXPECT_TRUE(settlesTo(dial, 1.0)) << dial->scale();
     EXPECT_GE(knob->property("writes").toInt(), 10);
 
     // A press in a corner of the square is not on the dial.
@@ -281,8 +285,7 @@ VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value
     QTest::mouseMove(window, fader->mapToScene({22, 20}).toPoint(), 5);
     QTest::mouseMove(window, fader->mapToScene({22, -40}).toPoint(), 5);
     EXPECT_EQ(readReal(fader, "value"), 3);
-    QTest::qWait(250);
-    EXPECT_DOUBLE_EQ(fader->scale(), 1.02);
+    EXPECT_TRUE(settlesTo(fader, 1.02)) << fader->scale();
     QTest::mouseRelease(window, Qt::LeftButton, {}, fader->mapToScene({22, -40}).toPoint());
     // The knob is at 5 from the top when full.
     QQuickItem* knob = harness.find("knob");
