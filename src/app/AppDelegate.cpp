@@ -7,6 +7,7 @@
 #include "engine/CurrentCoordinator.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "weather/LiveWeatherSync.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -43,6 +44,9 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent)
                                                     : CoordinatorFactory(makeCoordinatorEngine)),
       uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds))
 {
+    if (!dependencies.settingsServices.liveWeather)
+        dependencies.settingsServices.liveWeather =
+            std::make_unique<LiveWeatherSync>(LiveWeatherSync::Options::fromDefaults(defaults_));
     settingsStore_ = std::make_unique<SettingsStore>(defaults_, std::move(dependencies.settingsServices));
     sceneLibraryStore_ = std::make_unique<SceneLibraryStore>(std::move(dependencies.sceneLibrary));
     updater_ = std::make_unique<AppUpdater>();

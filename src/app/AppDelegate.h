@@ -47,7 +47,7 @@ struct AppDelegateDependencies {
     using Uptime = std::function<double()>;
 
     platform::UserDefaults* userDefaults = nullptr; // the standard settings file
-    SettingsStoreServices settingsServices;
+    SettingsStoreServices settingsServices; // no liveWeather: LiveWeatherSync over the defaults
     SceneLibraryStore::Options sceneLibrary;
     std::unique_ptr<SystemIntegration> system; // LinuxSystemIntegration
     CoordinatorFactory makeCoordinator;        // the engine's coordinator

@@ -20,6 +20,13 @@ std::string_view jsonTypeName(JsonType type)
     return "an unknown kind";
 }
 
+JsonObject::JsonObject() = default;
+JsonObject::JsonObject(const JsonObject&) = default;
+JsonObject::JsonObject(JsonObject&&) noexcept = default;
+JsonObject& JsonObject::operator=(const JsonObject&) = default;
+JsonObject& JsonObject::operator=(JsonObject&&) noexcept = default;
+JsonObject::~JsonObject() = default;
+
 JsonObject& JsonObject::set(std::string key, JsonValue value)
 {
     for (auto& member : members_) {
@@ -40,6 +47,8 @@ const JsonValue* JsonObject::find(std::string_view key) const
     return nullptr;
 }
 
+std::size_t JsonObject::size() const { return members_.size(); }
+bool JsonObject::empty() const { return members_.empty(); }
 JsonObject::const_iterator JsonObject::begin() const { return members_.begin(); }
 JsonObject::const_iterator JsonObject::end() const { return members_.end(); }
 

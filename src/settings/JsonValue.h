@@ -36,14 +36,24 @@ class JsonObject {
 public:
     using const_iterator = std::vector<JsonMember>::const_iterator;
 
+    // Everything that touches the members is out of line: JsonMember is not
+    // complete here, and clang instantiates the vector's members where they
+    // are named.
+    JsonObject();
+    JsonObject(const JsonObject&);
+    JsonObject(JsonObject&&) noexcept;
+    JsonObject& operator=(const JsonObject&);
+    JsonObject& operator=(JsonObject&&) noexcept;
+    ~JsonObject();
+
     // Appends a member, or replaces the value of an existing key in place.
     JsonObject& set(std::string key, JsonValue value);
 
     const JsonValue* find(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
 
-    std::size_t size() const { return members_.size(); }
-    bool empty() const { return members_.empty(); }
+    std::size_t size() const;
+    bool empty() const;
     const_iterator begin() const;
     const_iterator end() const;
 

@@ -1,6 +1,7 @@
 #include "settings/SettingsStore.h"
 
 #include "settings/FlagScope.h"
+#include "settings/WeatherBackupCoding.h"
 
 #include "platform/UserDefaults.h"
 
@@ -164,8 +165,12 @@ void SettingsStore::restoreStartupTheme()
 
 void SettingsStore::resumeLiveWeather()
 {
-    if (values_.weather.liveSyncEnabled)
+    if (values_.weather.liveSyncEnabled) {
         startLiveWeatherSync();
+        persistWeatherBackup();
+    } else {
+        defaults_.remove(weatherParamsBeforeLiveSyncKey);
+    }
 }
 
 // --- The change hook ---

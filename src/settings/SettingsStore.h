@@ -440,6 +440,9 @@ private:
     void pauseResumeShortcutDidChange();
 
     void liveWeatherRefreshFinished(const LiveWeatherRefresh* refresh);
+    // The copy kept under weather_params_before_live_sync_v1.
+    std::optional<WeatherParameters> savedWeatherBackup() const;
+    void persistWeatherBackup();
     void cancelLiveWeatherRefresh();
 
     // Publishes one property of `next` through its setter (apply and reset).

@@ -4,6 +4,9 @@
 
 #include "settings/LiveWeatherService.h"
 #include "settings/SettingsStore.h"
+#include "settings/WeatherBackupCoding.h"
+
+#include "platform/UserDefaults.h"
 
 #include <QTimer>
 
@@ -70,9 +73,16 @@ void SettingsStore::weatherDidChange(const WeatherParameters& old, const Weather
 
 void SettingsStore::startLiveWeatherSync()
 {
-    WeatherParameters before = values_.weather;
+    // At start-up the restored parameters are the live ones; the user's own
+    // were saved when live sync was switched on.
+    std::optional<WeatherParameters> saved;
+    if (isBootstrapping_)
+        saved = savedWeatherBackup();
+    WeatherParameters before = saved ? *saved : values_.weather;
     before.liveSyncEnabled = false;
     weatherParamsBeforeLiveSync_ = before;
+    if (!isBootstrapping_)
+        persistWeatherBackup();
     setWeatherLiveStatusText(liveSyncStartedText);
     startWeatherRefreshTimer();
     requestLiveWeatherRefresh(false);
@@ -87,6 +97,7 @@ void SettingsStore::stopLiveWeatherSync()
         weatherLiveRefreshTimer_ = nullptr;
     }
     setWeatherLiveStatusText(liveSyncOffText);
+    defaults_.remove(weatherParamsBeforeLiveSyncKey);
     if (!weatherParamsBeforeLiveSync_)
         return;
     // Forgotten before it is written back, so the write cannot find it again.
@@ -94,6 +105,23 @@ void SettingsStore::stopLiveWeatherSync()
     weatherParamsBeforeLiveSync_.reset();
     before.liveSyncEnabled = false;
     setWeatherParameters(before);
+}
+
+std::optional<WeatherParameters> SettingsStore::savedWeatherBackup() const
+{
+    const auto data = defaults_.dataValue(weatherParamsBeforeLiveSyncKey);
+    if (!data)
+        return std::nullopt;
+    return decodeWeatherBackup(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+}
+
+void SettingsStore::persistWeatherBackup()
+{
+    if (!weatherParamsBeforeLiveSync_)
+        return;
+    // Not finite numbers cannot be written; the copy in memory still serves.
+    if (const auto encoded = encodeWeatherBackup(*weatherParamsBeforeLiveSync_))
+        writeUserDefaultData(weatherParamsBeforeLiveSyncKey, *encoded);
 }
 
 void SettingsStore::startWeatherRefreshTimer()

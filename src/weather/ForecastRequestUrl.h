@@ -1,0 +1,29 @@
+#pragma once
+// The address of one current-conditions request:
+//   <base>/v1/forecast?latitude=…&longitude=…&current=<ten names>&timezone=auto
+// The base (scheme, host, port) is a setting; the path and the query are
+// fixed. Coordinates are written as the shortest plain decimal that reads
+// back as the same double, a whole number keeping ".0" (48.0, 0.00001),
+// never in exponent form.
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace halcyonite {
+
+inline constexpr const char* forecastBaseUrlDefault = "https://api.open-meteo.com";
+inline constexpr const char* forecastPath = "/v1/forecast";
+inline constexpr const char* forecastCurrentVariables =
+    "temperature_2m,relative_humidity_2m,precipitation,rain,snowfall,cloud_cover,wind_speed_10m,"
+    "wind_direction_10m,weather_code,is_day";
+
+// Nothing for a value that is not finite.
+std::optional<QString> coordinateText(double degrees);
+
+// Nothing when the base is not an https address with a host, or when a
+// coordinate is not finite: such a request is never sent.
+std::optional<QUrl> forecastRequestUrl(const QString& base, double latitude, double longitude);
+
+} // namespace halcyonite

@@ -1,0 +1,44 @@
+// The application's settings store refreshes live weather for real: the
+// delegate hands it the live-weather sync, configured from the settings file.
+
+#include "app/AppDelegate.h"
+#include "platform/UserDefaults.h"
+#include "support/TempHome.h"
+#include "weather/LocationSourceSettings.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace halcyonite {
+namespace {
+
+TEST(AppLiveWeather, theStoreOfTheApplicationFetchesWithThePositionSourceOfTheSettings)
+{
+    test::TempHome home;
+    platform::UserDefaults defaults(home.configHome().toStdString() + "/settings.plist");
+    defaults.setString(weatherLocationSourceKey, R"({"plugin":"no-such-positioning-plugin","parameters":{}})");
+    AppDelegate::Dependencies dependencies;
+    dependencies.userDefaults = &defaults;
+    AppDelegate delegate(std::move(dependencies));
+    SettingsStore& store = delegate.settingsStore();
+
+    WeatherParameters weather = store.weather();
+    weather.liveSyncEnabled = true;
+    store.setWeatherParameters(weather);
+    EXPECT_EQ(store.weatherLiveStatusText(), QStringLiteral("Live weather sync enabled. Fetching..."));
+
+    QEventLoop loop;
+    QObject::connect(&store, &SettingsStore::weatherLiveStatusTextChanged, &loop, [&] {
+        if (store.weatherLiveStatusText().startsWith(QStringLiteral("Live weather update failed")))
+            loop.quit();
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(store.weatherLiveStatusText(),
+              QStringLiteral("Live weather update failed: Your location is currently unavailable."));
+    EXPECT_FALSE(store.isWeatherRefreshRunning());
+}
+
+} // namespace
+} // namespace halcyonite

@@ -1,0 +1,68 @@
+// The request address: fixed path and query, coordinates as the shortest
+// plain decimal that reads back as the same double, https only.
+
+#include "weather/ForecastRequestUrl.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace halcyonite {
+namespace {
+
+TEST(ForecastRequestUrl, coordinatesAreShortestPlainDecimals)
+{
+    const std::pair<double, const char*> cases[] = {
+        {48.8566, "48.8566"}, {2.3522, "2.3522"}, {-0.1278, "-0.1278"}, {48.0, "48.0"},   {0.0, "0.0"},
+        {1e-5, "0.00001"},    {-180.0, "-180.0"}, {0.1 + 0.2, "0.30000000000000004"}, {1e-7, "0.0000001"},
+    };
+    for (const auto& [degrees, text] : cases) {
+        const auto written = coordinateText(degrees);
+        ASSERT_TRUE(written) << degrees;
+        EXPECT_EQ(written->toStdString(), text);
+        EXPECT_EQ(written->toDouble(), degrees) << "reads back as the same double";
+    }
+}
+
+TEST(ForecastRequestUrl, aCoordinateThatIsNotFiniteMakesNoAddress)
+{
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(coordinateText(bad));
+        EXPECT_FALSE(forecastRequestUrl(QStringLiteral("https://api.open-meteo.com"), bad, 2.0));
+        EXPECT_FALSE(forecastRequestUrl(QStringLiteral("https://api.open-meteo.com"), 2.0, -bad));
+    }
+}
+
+TEST(ForecastRequestUrl, theDefaultAddress)
+{
+    const auto url = forecastRequestUrl(QString::fromLatin1(forecastBaseUrlDefault), 48.8566, 2.3522);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->toString(QUrl::FullyEncoded).toStdString(),
+              "https://api.open-meteo.com/v1/forecast?latitude=48.8566&longitude=2.3522"
+              "&current=temperature_2m,relative_humidity_2m,precipitation,rain,snowfall,cloud_cover,"
+              "wind_speed_10m,wind_direction_10m,weather_code,is_day&timezone=auto");
+}
+
+TEST(ForecastRequestUrl, onlyHttpsBasesWithAHost)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"https://127.0.0.1:8443", true},  {"https://example.test/", true}, {"HTTPS://example.test", true},
+        {"http://api.open-meteo.com", false}, {"ftp://example.test", false}, {"file:///tmp/x", false},
+        {"https://", false},               {"not a url", false},           {"", false},
+    };
+    for (const auto& [base, ok] : cases)
+        EXPECT_EQ(forecastRequestUrl(QString::fromLatin1(base), 1.0, 2.0).has_value(), ok) << base;
+}
+
+TEST(ForecastRequestUrl, aPathInTheBaseIsReplaced)
+{
+    const auto url = forecastRequestUrl(QStringLiteral("https://example.test/elsewhere?x=1#f"), 1.0, 2.0);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->path(), QStringLiteral("/v1/forecast"));
+    EXPECT_TRUE(url->query().startsWith(QStringLiteral("latitude=1.0&longitude=2.0&")));
+    EXPECT_FALSE(url->hasFragment());
+}
+
+} // namespace
+} // namespace halcyonite

@@ -1,0 +1,228 @@
+// The forecast client against a real HTTPS server on a loopback port
+// (forecast_server.py, with a certificate made for this run).
+
+#include "weather/OpenMeteoWeatherClient.h"
+#include "weather/ForecastFetch.h"
+#include "weather/ForecastServer.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace halcyonite::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class OpenMeteoWeatherClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new ForecastServer; }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+
+    OpenMeteoWeatherClient::Options options() const
+    {
+        OpenMeteoWeatherClient::Options o;
+        o.baseUrl = server_->baseUrl();
+        o.trustedCertificates = server_->certificates();
+        return o;
+    }
+
+    // Runs the event loop until the request delivers (or 30 s pass).
+    std::optional<ForecastResult> fetch(OpenMeteoWeatherClient& client, double latitude, double longitude)
+    {
+        std::optional<ForecastResult> result;
+        QEventLoop loop;
+        client.fetchCurrentWeather(latitude, longitude, [&](const ForecastResult& r) {
+            result = r;
+            loop.quit();
+        });
+        QTimer::singleShot(30s, &loop, &QEventLoop::quit);
+        if (!result)
+            loop.exec();
+        return result;
+    }
+    std::optional<ForecastResult> fetch(double latitude = 48.8566, double longitude = 2.3522)
+    {
+        OpenMeteoWeatherClient client(network_, options());
+        return fetch(client, latitude, longitude);
+    }
+
+    static ForecastError errorOf(const std::optional<ForecastResult>& result)
+    {
+        EXPECT_TRUE(result) << "no result";
+        if (!result || !std::holds_alternative<ForecastError>(*result)) {
+            ADD_FAILURE() << "expected an error";
+            return {};
+        }
+        return std::get<ForecastError>(*result);
+    }
+
+    static void spin(std::chrono::milliseconds time)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(time, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    static ForecastServer* server_;
+    QNetworkAccessManager network_;
+};
+
+ForecastServer* OpenMeteoWeatherClientTest::server_ = nullptr;
+
+TEST_F(OpenMeteoWeatherClientTest, asksForTheTenValuesAtTheCoordinatesAndReadsTheReply)
+{
+    const std::tuple<double, double, const char*> cases[] = {
+        {48.8566, 2.3522, "latitude=48.8566&longitude=2.3522"},
+        {48.0, -0.1278, "latitude=48.0&longitude=-0.1278"},
+        {1e-5, 0.0, "latitude=0.00001&longitude=0.0"},
+    };
+    for (const auto& [latitude, longitude, coordinates] : cases) {
+        server_->answer(200, forecastReply());
+        const auto result = fetch(latitude, longitude);
+        ASSERT_TRUE(result && std::holds_alternative<CurrentWeatherConditions>(*result))
+            << (result ? std::get<ForecastError>(*result).description.toStdString() : "no result");
+        EXPECT_EQ(std::get<CurrentWeatherConditions>(*result).weatherCode, 61);
+        EXPECT_EQ(server_->takeRequest().value_or(QString()).toStdString(),
+                  std::string("/v1/forecast?") + coordinates
+                      + "&current=temperature_2m,relative_humidity_2m,precipitation,rain,snowfall,cloud_cover,"
+                        "wind_speed_10m,wind_direction_10m,weather_code,is_day&timezone=auto");
+    }
+}
+
+TEST_F(OpenMeteoWeatherClientTest, missingAndNullRainAndSnowfallAreZero)
+{
+    for (const QByteArray& rainAndSnow : {QByteArray(), QByteArray("\"rain\":null,\"snowfall\":null,")}) {
+        server_->answer(200, forecastReply(rainAndSnow
+                                           + "\"temperature_2m\":-3,\"relative_humidity_2m\":90,\"precipitation\":0.4,"
+                                             "\"cloud_cover\":100,\"wind_speed_10m\":3,\"wind_direction_10m\":10,"
+                                             "\"weather_code\":73,\"is_day\":0"));
+        const auto result = fetch();
+        ASSERT_TRUE(result && std::holds_alternative<CurrentWeatherConditions>(*result));
+        EXPECT_EQ(std::get<CurrentWeatherConditions>(*result).rain, 0);
+        EXPECT_EQ(std::get<CurrentWeatherConditions>(*result).snowfall, 0);
+        server_->takeRequest();
+    }
+}
+
+TEST_F(OpenMeteoWeatherClientTest, aStatusOutside200To299IsAnInvalidResponseWhateverTheBody)
+{
+    for (const int status : {304, 500, 404}) {
+        server_->answer(status, forecastReply());
+        const ForecastError error = errorOf(fetch());
+        EXPECT_EQ(error.kind, ForecastError::Kind::invalidResponse) << status;
+        EXPECT_EQ(error.description, QStringLiteral("Open-Meteo returned an invalid response.")) << status;
+        server_->takeRequest();
+    }
+}
+
+TEST_F(OpenMeteoWeatherClientTest, anUnreadableReplyReportsTheReadersMessage)
+{
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"{\"current\":{}}", "current: missing member \"temperature_2m\""},
+        {forecastReply().replace("\"is_day\":1", "\"is_day\":true"),
+         "current.is_day: expected an integer, found a Boolean"},
+        {"Service Unavailable", "line 1, column 1"},
+    };
+    for (const auto& [body, message] : cases) {
+        server_->answer(200, body);
+        const ForecastError error = errorOf(fetch());
+        EXPECT_EQ(error.kind, ForecastError::Kind::undecodable);
+        EXPECT_TRUE(error.description.startsWith(QString::fromUtf8(message))) << error.description.toStdString();
+        server_->takeRequest();
+    }
+}
+
+TEST_F(OpenMeteoWeatherClientTest, aBodyOverTheCapIsStopped)
+{
+    for (const bool declared : {true, false}) {
+        server_->answerWith(QJsonObject{{"status", 200},
+                                        {"repeat", QJsonArray{QStringLiteral("0123456789abcdef"), 160 * 1024}},
+                                        {"chunked", !declared}});
+        const ForecastError error = errorOf(fetch());
+        EXPECT_EQ(error.kind, ForecastError::Kind::invalidResponse) << "declared length: " << declared;
+        server_->takeRequest();
+    }
+}
+
+TEST_F(OpenMeteoWeatherClientTest, aServerThatNeverAnswersTimesOut)
+{
+    server_->answerWith(QJsonObject{{"hang", true}});
+    auto o = options();
+    o.timeout = 300ms;
+    OpenMeteoWeatherClient client(network_, o);
+    QElapsedTimer clock;
+    clock.start();
+    const ForecastError error = errorOf(fetch(client, 1.0, 2.0));
+    EXPECT_EQ(error.kind, ForecastError::Kind::timedOut);
+    EXPECT_EQ(error.description, QStringLiteral("The request timed out."));
+    EXPECT_LT(clock.elapsed(), 20000);
+    server_->takeRequest();
+}
+
+TEST_F(OpenMeteoWeatherClientTest, aCancelledRequestNeverDelivers)
+{
+    server_->answer(200, forecastReply());
+    bool delivered = false;
+    {
+        OpenMeteoWeatherClient client(network_, options());
+        QPointer<ForecastFetch> fetch =
+            client.fetchCurrentWeather(1.0, 2.0, [&](const ForecastResult&) { delivered = true; });
+        ASSERT_TRUE(fetch);
+        ASSERT_TRUE(server_->takeRequest()) << "the request reached the server";
+        fetch->cancel();
+        spin(500ms);
+        EXPECT_FALSE(delivered);
+        EXPECT_FALSE(fetch) << "the cancelled request is deleted";
+
+        // The same for a request whose client goes away while it waits.
+        server_->answerWith(QJsonObject{{"hang", true}});
+        client.fetchCurrentWeather(1.0, 2.0, [&](const ForecastResult&) { delivered = true; });
+        ASSERT_TRUE(server_->takeRequest());
+    }
+    spin(300ms);
+    EXPECT_FALSE(delivered);
+}
+
+TEST_F(OpenMeteoWeatherClientTest, anUntrustedCertificateIsRefused)
+{
+    auto o = options();
+    o.trustedCertificates = QList<QSslCertificate>{};
+    OpenMeteoWeatherClient client(network_, o);
+    const ForecastError error = errorOf(fetch(client, 1.0, 2.0));
+    EXPECT_EQ(error.kind, ForecastError::Kind::transport);
+    EXPECT_FALSE(error.description.isEmpty());
+}
+
+TEST_F(OpenMeteoWeatherClientTest, aBaseThatIsNotHttpsMakesNoConnection)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    auto o = options();
+    o.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(listener.serverPort());
+    OpenMeteoWeatherClient client(network_, o);
+    bool called = false;
+    client.fetchCurrentWeather(1.0, 2.0, [&](const ForecastResult&) { called = true; });
+    EXPECT_FALSE(called) << "never inside the call";
+    const ForecastError error = errorOf(fetch(client, 1.0, 2.0));
+    EXPECT_EQ(error.kind, ForecastError::Kind::invalidResponse);
+    spin(200ms);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(listener.hasPendingConnections());
+    EXPECT_FALSE(listener.waitForNewConnection(100));
+}
+
+} // namespace
+} // namespace halcyonite::testing
