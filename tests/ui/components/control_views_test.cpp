@@ -143,6 +143,24 @@ KeyboardShortcutRecorder { width: 288; store: helixStore; statusMessage: "Ctrl+S
 KeyboardShortcutRecorder { width: 288; store: helixStore })"},
     {"garden-board", {460, 280}, R"(
 GardenBoardPicker { width: 420; height: 240; store: gardenStore })"},
+    {"segmented-controls", {460, 630}, R"(
+Column { width: 420; spacing: 10
+    Repeater {
+        model: [["FrameRateSegmentedControl", "fps48"], ["VideoQualitySegmentedControl", "high"],
+                ["VideoScaleSegmentedControl", "fill"], ["DockIconSegmentedControl", "classic"],
+                ["GlyphSourceSegmentedControl", "sfSymbol"], ["NetShapeSegmentedControl", "spider"],
+                ["MagneticModeSegmentedControl", "realWorld"], ["GlyphShapeWrapControl", "roundedSquare"],
+                ["NeonWireStyleSegmentedControl", "dual"], ["AsciiModeSegmentedControl", "random"],
+                ["AsciiCharsetModeSegmentedControl", "custom"], ["AsciiCharsetPresetSegmentedControl", "blocks"],
+                ["AsciiImageSizingSegmentedControl", "scaleToFit"]]
+        SegmentedOptionControl { width: 420; member: modelData[0]; selection: modelData[1] }
+    }
+})"},
+    {"ticker-direction", {420, 180}, R"(
+RowLayout { width: 380
+    TickerDirectionControl { Layout.fillWidth: true; isLeftward: true }
+    TickerDirectionControl { Layout.fillWidth: true; isLeftward: false }
+})"},
 };
 
 class ControlViews : public ::testing::TestWithParam<View> {};
