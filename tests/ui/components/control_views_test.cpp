@@ -156,6 +156,28 @@ Column { width: 420; spacing: 10
         SegmentedOptionControl { width: 420; member: modelData[0]; selection: modelData[1] }
     }
 })"},
+    {"math-function-picker", {400, 400}, R"(
+Item { width: 360; height: 360
+    MathFunctionPicker {
+        id: picker
+        selection: "rose"
+        Component.onCompleted: model.query = "  "
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
+    {"math-expression-field", {320, 150}, R"qml(
+Column { width: 280; spacing: 12
+    MathExpressionInputField { width: 280; title: "x(t)"; placeholder: "0.72 * sin(3.0 * t)"; text: "0.6 * sin(2.0 * t)" }
+    MathExpressionInputField { width: 280; title: "y(t)"; placeholder: "0.52 * cos(5.0 * t)" }
+})qml"},
+    {"letter-picker", {300, 260}, R"(
+Item { width: 260; height: 220
+    LetterPickerButton {
+        id: picker
+        letter: "g"; uppercase: false
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
     {"ticker-direction", {420, 180}, R"(
 RowLayout { width: 380
     TickerDirectionControl { Layout.fillWidth: true; isLeftward: true }
