@@ -80,7 +80,17 @@ Expected<ImageFileGuard::Picture> ImageFileGuard::readImage(const QString& path,
     auto bytes = readBytes(path, sizeCap);
     if (!bytes)
         return Result::failure(bytes.error());
-    QBuffer buffer(&bytes.value());
+    auto picture = decode(*bytes, maxSide);
+    if (!picture)
+        return Result::failure(describe(path) + " is not a readable image: " + picture.error());
+    return picture;
+}
+
+Expected<ImageFileGuard::Picture> ImageFileGuard::decode(const QByteArray& bytes, int maxSide)
+{
+    using Result = Expected<Picture>;
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
@@ -92,7 +102,7 @@ Expected<ImageFileGuard::Picture> ImageFileGuard::readImage(const QString& path,
         reader.setScaledSize(picture.sourceSize.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
     }
     if (!reader.read(&picture.image) || picture.image.isNull())
-        return Result::failure(describe(path) + " is not a readable image: " + reader.errorString().toStdString());
+        return Result::failure(reader.errorString().toStdString());
     if (!reader.scaledSize().isValid())
         picture.sourceSize = picture.image.size();
     else if (reader.transformation() & QImageIOHandler::TransformationRotate90)

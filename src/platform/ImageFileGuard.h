@@ -40,6 +40,10 @@ struct ImageFileGuard {
     // readBytes, then the picture decoded from those bytes.
     static Expected<Picture> readImage(const QString& path, std::int64_t sizeCap = defaultSizeCap,
                                        int maxSide = defaultMaxSide);
+
+    // The picture in `bytes` that came from elsewhere (a download), decoded
+    // under the same bounds as a file; the caller has capped their number.
+    static Expected<Picture> decode(const QByteArray& bytes, int maxSide = defaultMaxSide);
 };
 
 } // namespace halcyonite::platform

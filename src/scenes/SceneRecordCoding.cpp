@@ -1,6 +1,6 @@
 #include "scenes/SceneRecordCoding.h"
 
-#include "scenes/OrderedPropertyListEncoding.h"
+#include "platform/OrderedPropertyListEncoding.h"
 #include "scenes/PropertyListFieldReader.h"
 #include "scenes/SceneIdText.h"
 
@@ -81,7 +81,7 @@ Expected<SceneRecord> decodeRecord(const PropertyList& value, const std::string&
 
 Expected<platform::Bytes> encodeInFieldOrder(const PropertyList& value)
 {
-    return encodeBinaryPropertyListInKeyOrder(value, fieldOrder);
+    return platform::encodeBinaryPropertyListInKeyOrder(value, fieldOrder);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 # readers and the property-list code below them are compiled into the target
 # with the fuzzer's instrumentation.
 set(scenes_fuzz_sources
-    ${PROJECT_SOURCE_DIR}/src/scenes/OrderedPropertyListEncoding.cpp
+    ${PROJECT_SOURCE_DIR}/src/platform/OrderedPropertyListEncoding.cpp
     ${PROJECT_SOURCE_DIR}/src/scenes/PreviewFileName.cpp
     ${PROJECT_SOURCE_DIR}/src/scenes/PropertyListFieldReader.cpp
     ${PROJECT_SOURCE_DIR}/src/scenes/SceneIdText.cpp

@@ -208,9 +208,9 @@ std::optional<GardenSelectionTarget> GardenBoardGeometry::selectionTargetAt(QPoi
                                                                              std::optional<QPointF> liveCenter) const
 {
     if (const auto index = plantIndexAt(p, r, instances_.size() >= 2))
-        return GardenSelectionTarget(*index);
+        return GardenSelectionTarget::plantAt(*index);
     if (can_.isVisible && wateringCanContains(p, r, liveCenter))
-        return GardenSelectionTarget(GardenCanTarget{});
+        return GardenSelectionTarget::can();
     return std::nullopt;
 }
 

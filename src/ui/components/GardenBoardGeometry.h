@@ -17,18 +17,21 @@
 
 #include <optional>
 #include <span>
-#include <variant>
 #include <vector>
 
 #include "settings/GardenParameters.h"
 
 namespace halcyonite::ui {
 
-struct GardenCanTarget {
-    friend bool operator==(const GardenCanTarget&, const GardenCanTarget&) = default;
-};
 // What the board shows as selected: a plant by index, or the can.
-using GardenSelectionTarget = std::variant<int, GardenCanTarget>;
+struct GardenSelectionTarget {
+    bool wateringCan = false;
+    int plant = 0; // when not the can
+
+    static GardenSelectionTarget plantAt(int index) { return {false, index}; }
+    static GardenSelectionTarget can() { return {true, 0}; }
+    friend bool operator==(const GardenSelectionTarget&, const GardenSelectionTarget&) = default;
+};
 
 class GardenBoardGeometry {
 public:

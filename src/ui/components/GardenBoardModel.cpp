@@ -291,10 +291,10 @@ void GardenBoardModel::boardTap(double x, double y, double translationLength)
         }
         return;
     }
-    if (const int* plant = std::get_if<int>(&*target))
-        selectPlant(*plant);
-    else
+    if (target->wateringCan)
         selectWateringCan();
+    else
+        selectPlant(target->plant);
 }
 
 void GardenBoardModel::plantDragChanged(int index, double dx, double dy)

@@ -47,6 +47,8 @@ class GardenBoardModel : public QObject {
     Q_PROPERTY(int wateredPlant READ wateredPlant NOTIFY wateredPlantChanged)
     // What the view draws; `revision` changes whenever any of it may have.
     Q_PROPERTY(int plantCount READ plantCount NOTIFY geometryChanged)
+    // The height the garden panel gives the board: room for the largest plant.
+    Q_PROPERTY(double boardHeight READ boardHeight NOTIFY geometryChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
@@ -78,6 +80,7 @@ public:
     std::optional<QPointF> liveDragCenter() const { return liveDragCenter_; }
 
     int plantCount() const { return int(garden().instances.size()); }
+    double boardHeight() const { return GardenBoardGeometry::boardHeight(garden().instances); }
     int revision() const { return revision_; }
     // Plant i as drawn: x, y, width, height (the zone box), extra (leaf
     // height above it), selected, watered, dragging, z, vaseColor, style.

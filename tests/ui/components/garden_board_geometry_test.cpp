@@ -72,12 +72,12 @@ TEST(GardenBoardGeometry, PlantsWinOverTheCanAndEdgesAreHalfOpen)
     can.scale = 1;
     const QRectF r(0, 0, 400, 220);
     const GardenBoardGeometry g({plantAt(0, 0)}, can, 0, kReference);
-    EXPECT_EQ(g.selectionTargetAt(r.center(), r, std::nullopt), GardenSelectionTarget(0));
+    EXPECT_EQ(g.selectionTargetAt(r.center(), r, std::nullopt), GardenSelectionTarget::plantAt(0));
     const QRectF plant = g.plantRect(0, r);
     EXPECT_FALSE(g.plantIndexAt(QPointF(plant.right(), plant.center().y()), r, false));
     // Outside the plant but inside the can.
     const QPointF canOnly(r.center().x() + 45, r.center().y());
-    EXPECT_EQ(g.selectionTargetAt(canOnly, r, std::nullopt), GardenSelectionTarget(GardenCanTarget{}));
+    EXPECT_EQ(g.selectionTargetAt(canOnly, r, std::nullopt), GardenSelectionTarget::can());
     // The live centre of a drag moves the can's hit area.
     EXPECT_FALSE(g.wateringCanContains(canOnly, r, QPointF(20, 20)));
 }

@@ -137,8 +137,10 @@ TEST_F(GardenBoard, ResizingUpAndRightStopsAtTheLargestScale)
     GardenInstance plant = plantAt(0, 0);
     plant.scale = 1.0f;
     setGarden({plant});
+    EXPECT_DOUBLE_EQ(board_.boardHeight(), 220);
     board_.plantResizeChanged(0, 200, -200);
     EXPECT_FLOAT_EQ(store_.garden().instances[0].scale, 1.8f);
+    EXPECT_NEAR(board_.boardHeight(), 220 + 0.8 * 112, 1e-4);
     board_.plantResizeEnded(0);
     EXPECT_FALSE(store_.garden().suppressPlantAnimations);
 }

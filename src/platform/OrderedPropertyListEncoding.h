@@ -1,7 +1,7 @@
 #pragma once
 // Binary property lists whose dictionaries list their keys in a record's
 // field order ("id", "name", "createdAt", …) instead of sorted order, so a
-// scene file reads the way the record is declared. Readers do not depend on
+// file reads the way its record is declared. Readers do not depend on
 // the order; it is for people looking at the file.
 //
 // The platform encoder checks the tree first (and its error is passed on);
@@ -15,9 +15,9 @@
 #include <span>
 #include <string_view>
 
-namespace halcyonite {
+namespace halcyonite::platform {
 
-platform::Expected<platform::Bytes> encodeBinaryPropertyListInKeyOrder(const platform::PropertyList& value,
+Expected<Bytes> encodeBinaryPropertyListInKeyOrder(const PropertyList& value,
                                                                         std::span<const std::string_view> keyOrder);
 
-} // namespace halcyonite
+} // namespace halcyonite::platform

@@ -1,4 +1,4 @@
-#include "scenes/OrderedPropertyListEncoding.h"
+#include "platform/OrderedPropertyListEncoding.h"
 
 #include <plist/plist.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace halcyonite {
+namespace halcyonite::platform {
 
 namespace {
 
@@ -40,9 +40,9 @@ plist_t makeDate(double secondsSince2001)
 
 // The tree has passed the platform encoder's checks (valid UTF-8 without NUL
 // characters, depth, date range), so nothing here can fail.
-plist_t makeNode(const platform::PropertyList& value, std::span<const std::string_view> keyOrder)
+plist_t makeNode(const PropertyList& value, std::span<const std::string_view> keyOrder)
 {
-    using Type = platform::PropertyList::Type;
+    using Type = PropertyList::Type;
     switch (value.type()) {
     case Type::boolean: return plist_new_bool(*value.asBool() ? 1 : 0);
     case Type::integer: return plist_new_uint(static_cast<std::uint64_t>(*value.asInteger()));
@@ -79,13 +79,13 @@ plist_t makeNode(const platform::PropertyList& value, std::span<const std::strin
 
 } // namespace
 
-platform::Expected<platform::Bytes> encodeBinaryPropertyListInKeyOrder(const platform::PropertyList& value,
+Expected<Bytes> encodeBinaryPropertyListInKeyOrder(const PropertyList& value,
                                                                         std::span<const std::string_view> keyOrder)
 {
-    using Result = platform::Expected<platform::Bytes>;
+    using Result = Expected<Bytes>;
     // The platform encoder checks what the format cannot carry; its bytes
     // are only the sorted form of the same list.
-    if (auto checked = platform::encodeBinaryPropertyList(value); !checked)
+    if (auto checked = encodeBinaryPropertyList(value); !checked)
         return checked;
     PlistPointer root(makeNode(value, keyOrder));
 
@@ -94,9 +94,9 @@ platform::Expected<platform::Bytes> encodeBinaryPropertyListInKeyOrder(const pla
     plist_to_bin(root.get(), &bytes, &length);
     if (!bytes)
         return Result::failure("property list: the encoder failed");
-    platform::Bytes result(reinterpret_cast<std::uint8_t*>(bytes), reinterpret_cast<std::uint8_t*>(bytes) + length);
+    Bytes result(reinterpret_cast<std::uint8_t*>(bytes), reinterpret_cast<std::uint8_t*>(bytes) + length);
     plist_to_bin_free(bytes);
     return result;
 }
 
-} // namespace halcyonite
+} // namespace halcyonite::platform

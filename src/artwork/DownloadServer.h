@@ -1,0 +1,39 @@
+#pragma once
+// The download server of folder icons and covers, as the two caches reach
+// it: the base URL from the user defaults ("download_server_base_url") over
+// the build's default, which this build leaves empty, so nothing downloads
+// until one is set.
+
+#include "artwork/DownloadedImageCache.h"
+
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+
+namespace halcyonite {
+
+namespace platform {
+class UserDefaults;
+}
+
+struct DownloadServer {
+    // The base URL checked; empty when none is set or it is refused.
+    QString baseUrl;
+    // Certificates to trust instead of the system's; tests only.
+    QList<QSslCertificate> trustedCertificates;
+    std::chrono::milliseconds transferTimeout{15000};
+    // The folder under which "FolderIcons" and "CoverImages" lie.
+    std::filesystem::path applicationSupport;
+
+    // From the user defaults and Paths::applicationSupport().
+    static DownloadServer standard(const platform::UserDefaults& defaults);
+    static const char* buildDefaultBaseUrl();
+
+    // A cache in the folder of that name under applicationSupport.
+    DownloadedImageCache::Options cacheOptions(const char* folder) const;
+};
+
+} // namespace halcyonite

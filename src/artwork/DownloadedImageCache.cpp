@@ -1,0 +1,221 @@
+#include "artwork/DownloadedImageCache.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/ImageFileGuard.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Paths.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include <system_error>
+
+namespace halcyonite {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString filePath(const fs::path& directory, const QString& fileName)
+{
+    return QString::fromStdString((directory / fileName.toStdString()).string());
+}
+
+// Fresh: written less than seven days ago, and not more than a minute
+// ahead of the clock.
+bool isFresh(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    const QDateTime modified = info.lastModified();
+    if (!modified.isValid())
+        return false;
+    const qint64 age = modified.secsTo(QDateTime::currentDateTime());
+    return age < DownloadedImageCache::freshness.count() && age >= -DownloadedImageCache::futureTolerance.count();
+}
+
+} // namespace
+
+DownloadedImageCache::DownloadedImageCache(Options options, QObject* parent)
+    : QObject(parent),
+      options_(std::move(options)),
+      snapshot_(std::make_shared<ImageSnapshot>()),
+      generation_(std::make_shared<std::atomic<std::uint64_t>>(1)),
+      files_("org.halcyonite.image-cache", platform::QueuePriority::utility)
+{
+    network_.setAutoDeleteReplies(false);
+    platform::Paths::ensureDirectory(options_.directory);
+}
+
+DownloadedImageCache::~DownloadedImageCache()
+{
+    // Completions still queued see a generation that no download carries.
+    generation_->fetch_add(1);
+    for (auto& download : inFlight_)
+        if (download.reply)
+            download.reply->abort();
+}
+
+void DownloadedImageCache::drainFileWork()
+{
+    files_.sync([] {});
+}
+
+void DownloadedImageCache::publish(const QString& key, const QImage& image)
+{
+    images_.insert(key, image);
+    revisions_.insert(key, nextRevision_++);
+    snapshot_->set(key, image);
+    emit imagePublished(key);
+}
+
+void DownloadedImageCache::loadingPass(std::vector<Item> items)
+{
+    QPointer<DownloadedImageCache> self(this);
+    const std::uint64_t generation = *generation_;
+    const fs::path directory = options_.directory;
+    files_.async([self, generation, directory, items = std::move(items)]() mutable {
+        std::vector<QImage> found;
+        found.reserve(items.size());
+        for (const auto& item : items) {
+            const QString path = filePath(directory, item.fileName);
+            QImage image;
+            if (QFileInfo::exists(path))
+                if (auto picture = platform::ImageFileGuard::readImage(path, defaultBodyCap))
+                    image = picture->image;
+            found.push_back(image);
+        }
+        platform::runOnMain([self, generation, items = std::move(items), found = std::move(found)] {
+            if (!self || !self->currentGeneration(generation))
+                return;
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (!found[i].isNull())
+                    self->publish(items[i].key, found[i]);
+            for (const auto& item : items)
+                self->fetch(item);
+        });
+    });
+}
+
+void DownloadedImageCache::fetch(const Item& item)
+{
+    if (!downloadsEnabled() || inFlight_.contains(item.key))
+        return;
+    const QUrl url(options_.baseUrl + item.addressPath, QUrl::StrictMode);
+    if (!url.isValid())
+        return;
+    if (images_.contains(item.key) && isFresh(filePath(options_.directory, item.fileName)))
+        return;
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(static_cast<int>(options_.transferTimeout.count()));
+    if (!options_.trustedCertificates.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(options_.trustedCertificates);
+        request.setSslConfiguration(tls);
+    }
+    QNetworkReply* reply = network_.get(request);
+    const std::uint64_t generation = *generation_;
+    const std::int64_t cap = options_.bodyCap;
+    // A body past the cap is given up as soon as it passes, announced or not.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, cap] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply, cap](qint64 received, qint64) {
+        if (received > cap)
+            reply->abort();
+    });
+    const std::uint64_t id = nextDownloadId_++;
+    connect(reply, &QNetworkReply::finished, this,
+            [this, item, reply, generation, id] { finished(item, reply, generation, id); });
+    inFlight_.insert(item.key, Download{reply, id});
+}
+
+void DownloadedImageCache::dropInFlight(const QString& key, std::uint64_t id)
+{
+    auto found = inFlight_.find(key);
+    if (found != inFlight_.end() && found->id == id)
+        inFlight_.erase(found);
+}
+
+void DownloadedImageCache::finished(const Item& item, QNetworkReply* reply, std::uint64_t generation,
+                                    std::uint64_t id)
+{
+    reply->deleteLater();
+    if (!currentGeneration(generation))
+        return; // a download from before a clear: its entry is gone already
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    if (reply->error() != QNetworkReply::NoError || status != 200 || body.isEmpty()
+        || body.size() > options_.bodyCap) {
+        dropInFlight(item.key, id);
+        return;
+    }
+
+    QPointer<DownloadedImageCache> self(this);
+    auto generationNow = generation_;
+    const QString path = filePath(options_.directory, item.fileName);
+    files_.async([self, generationNow, generation, item, id, path, body = std::move(body)] {
+        auto picture = platform::ImageFileGuard::decode(body);
+        const bool current = *generationNow == generation;
+        if (picture && current) {
+            const auto* data = reinterpret_cast<const std::uint8_t*>(body.constData());
+            if (auto written = platform::writeFileAtomically(path.toStdString(), {data, std::size_t(body.size())});
+                !written)
+                platform::log::info("image cache: " + written.error());
+        }
+        QImage image = picture ? picture->image : QImage();
+        platform::runOnMain([self, generation, item, id, image] {
+            if (!self || !self->currentGeneration(generation))
+                return;
+            if (!image.isNull())
+                self->publish(item.key, image);
+            self->dropInFlight(item.key, id);
+        });
+    });
+}
+
+bool DownloadedImageCache::clear()
+{
+    generation_->fetch_add(1);
+    const auto downloads = inFlight_;
+    inFlight_.clear();
+    for (const auto& download : downloads)
+        if (download.reply)
+            download.reply->abort();
+    images_.clear();
+    snapshot_->clear();
+    emit imagesCleared();
+
+    bool everyFileWent = true;
+    const fs::path directory = options_.directory;
+    files_.sync([&] {
+        std::error_code error;
+        fs::directory_iterator it(directory, error);
+        if (error) {
+            everyFileWent = error == std::errc::no_such_file_or_directory;
+            return;
+        }
+        for (const auto& entry : it) {
+            std::error_code removeError;
+            fs::remove_all(entry.path(), removeError);
+            if (removeError) {
+                platform::log::info("image cache: cannot remove " + entry.path().string() + ": " + removeError.message());
+                everyFileWent = false;
+            }
+        }
+    });
+    return everyFileWent;
+}
+
+} // namespace halcyonite

@@ -1,0 +1,127 @@
+#pragma once
+// Pictures kept on disk after a download from the download server: the
+// folder-icon catalogue's images and the theme covers each have one cache,
+// a folder of files named as on the server.
+//
+// A file is fresh for seven days after it was written; a date more than a
+// minute in the future (a clock set back, a file copied in) counts as stale.
+// A loading pass publishes every cached picture (stale ones too) and then
+// downloads what is missing or stale. A download counts only when the server
+// answers 200 with a body that decodes as a picture within the image guard's
+// bounds; the body is capped and the transfer given up once it passes the
+// cap. Failures are silent and leave the old file and picture in place.
+//
+// Threads: the cache lives on the GUI thread, where its network manager runs
+// and pictures are published. Reading, decoding and writing files, and the
+// removals of clear(), run on one serial queue, so a write that was queued
+// before a clear can never land after it. Every download carries the cache's
+// generation; clear() starts a new one, and completions of an older one are
+// dropped without writing or publishing.
+
+#include "artwork/ImageSnapshot.h"
+#include "platform/SerialQueue.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class QNetworkReply;
+
+namespace halcyonite {
+
+class DownloadedImageCache : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds freshness{604800};
+    static constexpr std::chrono::seconds futureTolerance{60};
+    static constexpr std::int64_t defaultBodyCap = std::int64_t(16) << 20; // 16 MiB
+
+    struct Options {
+        std::filesystem::path directory;
+        // The checked base URL ("https://host[:port][/path]", no trailing
+        // slash); empty when downloads are off.
+        QString baseUrl;
+        // Certificates to trust instead of the system's; for tests only.
+        QList<QSslCertificate> trustedCertificates;
+        std::chrono::milliseconds transferTimeout{15000};
+        std::int64_t bodyCap = defaultBodyCap;
+    };
+
+    // One picture: its key (an icon id, a theme), its file name in the
+    // folder, and the address path after the base URL (with any query).
+    struct Item {
+        QString key;
+        QString fileName;
+        QString addressPath;
+    };
+
+    explicit DownloadedImageCache(Options options, QObject* parent = nullptr);
+    ~DownloadedImageCache() override;
+
+    bool downloadsEnabled() const { return !options_.baseUrl.isEmpty(); }
+    const std::filesystem::path& directory() const { return options_.directory; }
+
+    QImage image(const QString& key) const { return images_.value(key); }
+    const QHash<QString, QImage>& images() const { return images_; }
+    // Grows each time a picture is published under the key; 0 before.
+    std::uint64_t revision(const QString& key) const { return revisions_.value(key); }
+    bool isDownloading(const QString& key) const { return inFlight_.contains(key); }
+    // What image providers read, from any thread.
+    const std::shared_ptr<ImageSnapshot>& snapshot() const { return snapshot_; }
+
+    // Reads the cached files of `items` off the GUI thread, publishes the
+    // pictures found, then calls fetch() for every item in order.
+    void loadingPass(std::vector<Item> items);
+    // Downloads the item unless it is downloading, or its file is fresh and
+    // its picture published.
+    void fetch(const Item& item);
+    // Cancels the downloads, empties the pictures at once and removes every
+    // file of the folder. True when every file went.
+    bool clear();
+
+    // Waits until the file work queued so far is done (tests, quitting).
+    void drainFileWork();
+
+signals:
+    void imagePublished(const QString& key);
+    void imagesCleared();
+
+private:
+    struct Download {
+        QPointer<QNetworkReply> reply;
+        // Tells this download's completion from a later one's for the key.
+        std::uint64_t id = 0;
+    };
+
+    void publish(const QString& key, const QImage& image);
+    void finished(const Item& item, QNetworkReply* reply, std::uint64_t generation, std::uint64_t id);
+    void dropInFlight(const QString& key, std::uint64_t id);
+    bool currentGeneration(std::uint64_t generation) const { return *generation_ == generation; }
+
+    Options options_;
+    QNetworkAccessManager network_;
+    QHash<QString, QImage> images_;
+    QHash<QString, std::uint64_t> revisions_;
+    QHash<QString, Download> inFlight_;
+    std::shared_ptr<ImageSnapshot> snapshot_;
+    // Read by file work on the queue, written on the GUI thread.
+    std::shared_ptr<std::atomic<std::uint64_t>> generation_;
+    std::uint64_t nextRevision_ = 1;
+    std::uint64_t nextDownloadId_ = 1;
+    // Last, so it drains before the rest goes.
+    platform::SerialQueue files_;
+};
+
+} // namespace halcyonite

@@ -1,0 +1,44 @@
+#include "platform/ServiceBaseUrl.h"
+
+#include "platform/Log.h"
+#include "platform/UserDefaults.h"
+
+#include <QUrl>
+
+namespace halcyonite::platform {
+
+Expected<QString> ServiceBaseUrl::check(const QString& text)
+{
+    using Result = Expected<QString>;
+    QString trimmed = text.trimmed();
+    while (trimmed.endsWith(QLatin1Char('/')))
+        trimmed.chop(1);
+    if (trimmed.isEmpty())
+        return Result::failure("no server is set");
+    const QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid())
+        return Result::failure("\"" + text.toStdString() + "\" is not a URL");
+    if (url.scheme() != QLatin1String("https"))
+        return Result::failure("\"" + text.toStdString() + "\" is not an https:// address");
+    if (url.host().isEmpty())
+        return Result::failure("\"" + text.toStdString() + "\" names no host");
+    if (url.hasQuery() || url.hasFragment())
+        return Result::failure("\"" + text.toStdString() + "\" has a query or fragment");
+    return trimmed;
+}
+
+Expected<QString> ServiceBaseUrl::read(const UserDefaults& defaults, std::string_view key,
+                                       std::string_view buildDefault)
+{
+    const auto stored = defaults.stringValue(key);
+    const QString text = stored ? QString::fromStdString(*stored)
+                                : QString::fromUtf8(buildDefault.data(), static_cast<qsizetype>(buildDefault.size()));
+    auto checked = check(text);
+    // An unset server is the ordinary state of a build that names none; a
+    // value that is set and refused is worth a line.
+    if (!checked && !text.trimmed().isEmpty())
+        log::info(std::string(key) + ": " + checked.error() + "; nothing is requested");
+    return checked;
+}
+
+} // namespace halcyonite::platform

@@ -1,0 +1,108 @@
+#include "support/LoopbackHttpsServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+namespace halcyonite::test {
+
+LoopbackHttpsServer::LoopbackHttpsServer()
+{
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start("python3", {QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/support/loopback_https_server.py"),
+                               dir_.path()});
+    if (!process_.waitForStarted(10000)) {
+        error_ = "python3 did not start: " + process_.errorString();
+        return;
+    }
+    QDeadlineTimer deadline(30000);
+    while (port_ == 0 && !deadline.hasExpired() && process_.state() == QProcess::Running)
+        readLines(100);
+    if (port_ == 0) {
+        error_ = "the server did not start: " + QString::fromUtf8(process_.readAllStandardError());
+        return;
+    }
+    QFile cert(dir_.filePath("cert.pem"));
+    if (cert.open(QIODevice::ReadOnly))
+        certificates_ = QSslCertificate::fromData(cert.readAll(), QSsl::Pem);
+    if (certificates_.isEmpty()) {
+        error_ = "no certificate";
+        port_ = 0;
+    }
+}
+
+LoopbackHttpsServer::~LoopbackHttpsServer()
+{
+    if (process_.state() == QProcess::Running) {
+        process_.write("release\nquit\n");
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+}
+
+QString LoopbackHttpsServer::baseUrl() const
+{
+    return QStringLiteral("https://127.0.0.1:%1").arg(port_);
+}
+
+void LoopbackHttpsServer::readLines(int waitMs)
+{
+    if (!process_.canReadLine())
+        process_.waitForReadyRead(waitMs);
+    while (process_.canReadLine()) {
+        const QByteArray line = process_.readLine().trimmed();
+        if (line.startsWith("port "))
+            port_ = line.mid(5).toInt();
+        else if (line == "ok")
+            ++acknowledgements_;
+        else if (line.startsWith("request "))
+            requests_ << QString::fromUtf8(line.mid(8));
+    }
+}
+
+void LoopbackHttpsServer::command(const QByteArray& line)
+{
+    const int expected = acknowledgements_ + 1;
+    process_.write(line + "\n");
+    process_.waitForBytesWritten(5000);
+    QDeadlineTimer deadline(10000);
+    while (acknowledgements_ < expected && !deadline.hasExpired() && process_.state() == QProcess::Running)
+        readLines(50);
+}
+
+void LoopbackHttpsServer::route(const QString& path, int status, const QByteArray& body, double delaySeconds)
+{
+    command("route " + path.toUtf8() + ' ' + QByteArray::number(status) + ' ' +
+            QByteArray::number(delaySeconds, 'f', 3) + ' ' + (body.isEmpty() ? QByteArray("-") : body.toBase64()));
+}
+
+void LoopbackHttpsServer::hold()
+{
+    command("hold");
+}
+
+void LoopbackHttpsServer::release()
+{
+    command("release");
+}
+
+QStringList LoopbackHttpsServer::requests()
+{
+    readLines(0);
+    return requests_;
+}
+
+bool LoopbackHttpsServer::waitForRequests(int count, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (requests().size() < count && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        readLines(10);
+    }
+    return requests_.size() >= count;
+}
+
+} // namespace halcyonite::test

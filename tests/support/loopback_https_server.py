@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""A small HTTPS server on 127.0.0.1 for the tests of network clients.
+
+Usage: loopback_https_server.py <folder>
+
+Makes a self-signed certificate for 127.0.0.1 with openssl in <folder>
+(cert.pem, key.pem), listens on a free port and prints "port <n>". Then it
+reads commands from standard input, one a line, and answers each with "ok":
+
+  route <path> <status> <delay seconds> <base64 body>   answer GETs of <path>
+  hold                  keep every answer back until "release"
+  release               send the answers kept back
+  quit
+
+Every request is reported on standard output as "request <method> <path>"
+(the path with its query) before it is answered. Paths without a route get
+404. The delay passes between the headers and the body, so a client's
+transfer time-out can be tried.
+"""
+import base64
+import http.server
+import os
+import ssl
+import subprocess
+import sys
+import threading
+import time
+
+folder = sys.argv[1]
+cert = os.path.join(folder, "cert.pem")
+key = os.path.join(folder, "key.pem")
+subprocess.run(
+    ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+     "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+routes = {}
+lock = threading.Lock()
+released = threading.Event()
+released.set()
+out_lock = threading.Lock()
+
+
+def say(line):
+    with out_lock:
+        sys.stdout.write(line + "\n")
+        sys.stdout.flush()
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def do_GET(self):
+        say("request GET " + self.path)
+        released.wait()
+        with lock:
+            status, delay, body = routes.get(self.path, (404, 0.0, b"not here"))
+        try:
+            self.send_response(status)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.flush()
+            if delay > 0:
+                time.sleep(delay)
+            if status != 304:
+                self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass
+
+    def log_message(self, *args):
+        pass
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(cert, key)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+threading.Thread(target=server.serve_forever, daemon=True).start()
+say("port %d" % server.server_address[1])
+
+for line in sys.stdin:
+    parts = line.split()
+    if not parts:
+        continue
+    if parts[0] == "route":
+        body = base64.b64decode(parts[4]) if len(parts) > 4 and parts[4] != "-" else b""
+        with lock:
+            routes[parts[1]] = (int(parts[2]), float(parts[3]), body)
+    elif parts[0] == "hold":
+        released.clear()
+    elif parts[0] == "release":
+        released.set()
+    elif parts[0] == "quit":
+        say("ok")
+        break
+    say("ok")
+server.shutdown()
