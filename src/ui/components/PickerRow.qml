@@ -15,7 +15,8 @@ Rectangle {
     default property alias content: body.data
     signal picked()
 
-    implicitHeight: body.childrenRect.height + 2 * verticalPadding
+    // As tall as its first part (the row's text), whatever its anchors.
+    implicitHeight: (body.children.length > 0 ? body.children[0].implicitHeight : 0) + 2 * verticalPadding
     radius: 6
     color: highlighted ? (Appearance.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.1)) : "transparent"
     border.width: current ? 1 : 0

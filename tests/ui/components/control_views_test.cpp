@@ -178,6 +178,22 @@ Item { width: 260; height: 220
         Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
     }
 })"},
+    {"ticker-font-picker", {340, 500}, R"(
+Item { width: 300; height: 460
+    TickerFontPicker {
+        id: picker
+        triggerWidth: 170; selection: "Courier"
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
+    {"ticker-separator-picker", {240, 320}, R"(
+Item { width: 200; height: 280
+    TickerSeparatorPicker {
+        id: picker
+        triggerWidth: 110; selection: "●"
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
     {"ticker-direction", {420, 180}, R"(
 RowLayout { width: 380
     TickerDirectionControl { Layout.fillWidth: true; isLeftward: true }
