@@ -194,6 +194,24 @@ Item { width: 200; height: 280
         Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
     }
 })"},
+    {"neon-font-picker", {360, 440}, R"(
+Item { width: 320; height: 400
+    NeonFontPicker {
+        id: picker
+        selection: "LiberationSerif-Bold"
+        Component.onCompleted: model.query = "liberation"
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
+    {"ascii-font-picker", {240, 300}, R"(
+Item { width: 200; height: 260
+    AsciiFontPicker {
+        id: picker
+        selection: "Courier"
+        fonts: ["Menlo", "Monaco", "Courier", "Courier New", "SF Mono", "Andale Mono"]
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
     {"ticker-direction", {420, 180}, R"(
 RowLayout { width: 380
     TickerDirectionControl { Layout.fillWidth: true; isLeftward: true }
