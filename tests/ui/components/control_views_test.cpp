@@ -212,6 +212,14 @@ Item { width: 200; height: 260
         Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
     }
 })"},
+    {"symbol-picker", {400, 380}, R"(
+Item { width: 360; height: 340
+    SFSymbolPickerButton {
+        id: picker
+        selection: "leaf.fill"
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
     {"ticker-direction", {420, 180}, R"(
 RowLayout { width: 380
     TickerDirectionControl { Layout.fillWidth: true; isLeftward: true }
