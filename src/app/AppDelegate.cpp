@@ -2,11 +2,15 @@
 
 #include "app/AppUpdater.h"
 #include "app/CoordinatorEngine.h"
+#include "app/GlobalHotkeyManager.h"
 #include "app/LinuxSystemIntegration.h"
+#include "app/LocalShortcutMonitor.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowCandidates.h"
 #include "engine/CurrentCoordinator.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
 #include "weather/LiveWeatherSync.h"
 
 #include <QGuiApplication>
@@ -42,7 +46,10 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent)
       system_(dependencies.system ? std::move(dependencies.system) : std::make_unique<LinuxSystemIntegration>()),
       makeCoordinator_(dependencies.makeCoordinator ? std::move(dependencies.makeCoordinator)
                                                     : CoordinatorFactory(makeCoordinatorEngine)),
-      uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds))
+      uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds)),
+      makeHotkeyManager_(std::move(dependencies.makeHotkeyManager)),
+      makeWorkspace_(dependencies.makeWorkspace ? std::move(dependencies.makeWorkspace)
+                                                : [] { return std::make_unique<platform::Workspace>(); })
 {
     if (!dependencies.settingsServices.liveWeather)
         dependencies.settingsServices.liveWeather =
@@ -178,14 +185,34 @@ void AppDelegate::terminateCleanup()
 
 void AppDelegate::normalizeMainWindows()
 {
-    if (primaryWindow_)
-        return;
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (window->title() == MainWindow::title && !window->flags().testFlag(Qt::WindowTransparentForInput)) {
-            primaryWindow_ = window;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    std::vector<WindowTraits> traits;
+    traits.reserve(std::size_t(windows.size()));
+    for (const QWindow* window : windows)
+        traits.push_back(WindowTraits::of(*window));
+
+    for (std::size_t i = 0; i < traits.size(); ++i)
+        if (windows[qsizetype(i)] != primaryWindow_ && isStrayWindow(traits[i]))
+            windows[qsizetype(i)]->hide();
+
+    const std::vector<std::size_t> candidates = mainWindowCandidates(traits);
+    if (!primaryWindow_) {
+        if (candidates.empty())
             return;
-        }
+        primaryWindow_ = windows[qsizetype(candidates.front())];
     }
+    configureMainWindow(*primaryWindow_);
+    for (const std::size_t i : candidates)
+        if (windows[qsizetype(i)] != primaryWindow_)
+            windows[qsizetype(i)]->hide();
+}
+
+void AppDelegate::configureMainWindow(QWindow& window)
+{
+    // Closing the main window only hides it (MainWindow::closeEvent), and
+    // nothing restores windows here; what is left is its appearance.
+    if (auto* mainWindow = qobject_cast<MainWindow*>(&window))
+        mainWindow->applyAppearance(settingsStore_->uiAppearanceMode());
 }
 
 void AppDelegate::showMainWindow(bool activate)
@@ -259,7 +286,33 @@ void AppDelegate::installLifecycleObservers()
                                                   flushState("applicationDidResignActive", false);
                                               else if (state == Qt::ApplicationHidden)
                                                   flushState("applicationWillHide", false);
+                                              else if (state == Qt::ApplicationActive)
+                                                  applicationDidBecomeActive();
                                           }));
+    if (!workspace_)
+        workspace_ = makeWorkspace_();
+    if (!workspace_)
+        return;
+    // What is unsaved goes to disk before the machine or its screens sleep;
+    // a sleeping engine draws nothing.
+    const auto sleepObserver = [this](const char* reason) {
+        return [this, reason] {
+            flushState(reason, true);
+            if (coordinator_)
+                coordinator_->suspendRendering();
+        };
+    };
+    const auto wakeObserver = [this] {
+        if (coordinator_)
+            coordinator_->resumeRendering(false);
+    };
+    const platform::Workspace* workspace = workspace_.get();
+    lifecycleObservers_.push_back(
+        connect(workspace, &platform::Workspace::willSleep, this, sleepObserver("workspaceWillSleep")));
+    lifecycleObservers_.push_back(
+        connect(workspace, &platform::Workspace::screensDidSleep, this, sleepObserver("workspaceScreensDidSleep")));
+    lifecycleObservers_.push_back(connect(workspace, &platform::Workspace::didWake, this, wakeObserver));
+    lifecycleObservers_.push_back(connect(workspace, &platform::Workspace::screensDidWake, this, wakeObserver));
 }
 
 void AppDelegate::removeLifecycleObservers()
@@ -269,14 +322,72 @@ void AppDelegate::removeLifecycleObservers()
     lifecycleObservers_.clear();
 }
 
+void AppDelegate::applicationDidBecomeActive()
+{
+    if (coordinator_)
+        coordinator_->resumeRendering(true);
+    normalizeMainWindows();
+    // The tray menu is a window of ours too: opening it makes the
+    // application active, and must not pull the main window up behind it.
+    if (QWindow* focused = QGuiApplication::focusWindow(); focused && focused->type() == Qt::Popup)
+        return;
+    if (primaryWindow_)
+        presentWindow(*primaryWindow_);
+}
+
 void AppDelegate::installGlobalHotkey()
 {
-    // The global pause hot key is not built yet; the tray menu pauses.
+    QPointer<AppDelegate> self(this);
+    auto action = [self] {
+        if (self)
+            self->scheduleTogglePause();
+    };
+    globalHotkeyManager_ = makeHotkeyManager_ ? makeHotkeyManager_(action)
+                                              : std::make_unique<GlobalHotkeyManager>(action);
+    cancellables_.push_back(connect(settingsStore_.get(), &SettingsStore::pauseResumeShortcutChanged, this,
+                                    [this] { applyPauseShortcut(settingsStore_->pauseResumeShortcut()); }));
+    applyPauseShortcut(settingsStore_->pauseResumeShortcut());
+}
+
+void AppDelegate::applyPauseShortcut(const KeyboardShortcut& shortcut)
+{
+    // A shortcut without a modifier must not become a local monitor either:
+    // it would swallow that plain key in every field of the window.
+    if (const auto refused = GlobalHotkeyManager::check(shortcut)) {
+        settingsStore_->setPauseHotkeyStatusMessage(refused->errorDescription());
+        return;
+    }
+    installLocalShortcutMonitor(shortcut);
+    if (!globalHotkeyManager_)
+        return;
+    const auto error = globalHotkeyManager_->registerShortcut(shortcut);
+    settingsStore_->setPauseHotkeyStatusMessage(error ? error->errorDescription() : QString());
+}
+
+void AppDelegate::installLocalShortcutMonitor(const KeyboardShortcut& shortcut)
+{
+    removeLocalShortcutMonitor();
+    QPointer<AppDelegate> self(this);
+    localShortcutMonitor_ = std::make_unique<LocalShortcutMonitor>(shortcut, [self] {
+        if (self)
+            self->scheduleTogglePause();
+    });
 }
 
 void AppDelegate::removeLocalShortcutMonitor()
 {
-    // Nothing is installed by installGlobalHotkey() yet.
+    localShortcutMonitor_.reset();
+}
+
+void AppDelegate::scheduleTogglePause()
+{
+    QMetaObject::invokeMethod(this, &AppDelegate::togglePause, Qt::QueuedConnection);
+}
+
+void AppDelegate::togglePause()
+{
+    // Setting the switch rebuilds the snapshot the next frame reads.
+    settingsStore_->setIsEnabled(!settingsStore_->isEnabled());
 }
 
 } // namespace halcyonite

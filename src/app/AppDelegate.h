@@ -35,8 +35,11 @@ namespace halcyonite {
 
 namespace platform {
 class UserDefaults;
+class Workspace;
 }
 class AppUpdater;
+class GlobalHotkeyManager;
+class LocalShortcutMonitor;
 
 // What the application delegate is built on; every empty field means the
 // real one.
@@ -52,6 +55,11 @@ struct AppDelegateDependencies {
     std::unique_ptr<SystemIntegration> system; // LinuxSystemIntegration
     CoordinatorFactory makeCoordinator;        // the engine's coordinator
     Uptime uptime;                             // CLOCK_MONOTONIC
+    // The system-wide pause shortcut's manager, given the action of a press;
+    // by default over a hot key on $DISPLAY.
+    std::function<std::unique_ptr<GlobalHotkeyManager>(std::function<void()>)> makeHotkeyManager;
+    // The session's sleep and screen-sleep events (logind, the screensaver).
+    std::function<std::unique_ptr<platform::Workspace>()> makeWorkspace;
 };
 
 class AppDelegate : public QObject {
@@ -92,9 +100,11 @@ public:
     void terminateCleanup();
 
     // --- Windows ---
-    // Picks the primary window when there is none: the window titled
-    // "Halcyonite".
+    // Hides stray small untitled windows, picks the primary window when
+    // there is none (the best of the candidates: MainWindowCandidates.h),
+    // configures it and hides the other candidates.
     void normalizeMainWindows();
+    void configureMainWindow(QWindow& window);
     // Shows the main window in front (and gives it the focus).
     void showMainWindow(bool activate);
     void applyAppearance(UIAppearanceMode mode);
@@ -109,10 +119,25 @@ public:
     void showAboutPanel();
 
     // --- Observers ---
+    // Losing the focus or being hidden flushes the state; sleep and screen
+    // sleep flush (forced) and suspend the engine; waking resumes it; coming
+    // to the front resumes it and brings the main window up.
     void installLifecycleObservers();
     void removeLifecycleObservers();
+    void applicationDidBecomeActive();
     void installGlobalHotkey();
+    // Watches for the shortcut inside the application and grabs it
+    // system-wide; a shortcut refused for its modifiers changes neither and
+    // only sets the status message.
+    void applyPauseShortcut(const KeyboardShortcut& shortcut);
+    void installLocalShortcutMonitor(const KeyboardShortcut& shortcut);
     void removeLocalShortcutMonitor();
+    GlobalHotkeyManager* globalHotkeyManager() const { return globalHotkeyManager_.get(); }
+    LocalShortcutMonitor* localShortcutMonitor() const { return localShortcutMonitor_.get(); }
+    // Queues togglePause on the main thread.
+    void scheduleTogglePause();
+    // Flips the wallpaper switch; the next frame sees it.
+    void togglePause();
 
 signals:
     // finishLaunching() has run its immediate steps (the main window follows
@@ -137,6 +162,11 @@ private:
     std::unique_ptr<AppUpdater> updater_;
     std::unique_ptr<WallpaperEngine> coordinator_;
     QPointer<QWindow> primaryWindow_;
+    std::function<std::unique_ptr<GlobalHotkeyManager>(std::function<void()>)> makeHotkeyManager_;
+    std::function<std::unique_ptr<platform::Workspace>()> makeWorkspace_;
+    std::unique_ptr<platform::Workspace> workspace_;
+    std::unique_ptr<GlobalHotkeyManager> globalHotkeyManager_;
+    std::unique_ptr<LocalShortcutMonitor> localShortcutMonitor_;
     std::vector<QMetaObject::Connection> lifecycleObservers_;
     std::vector<QMetaObject::Connection> cancellables_;
     double lastStateFlushUptime_ = 0.0;

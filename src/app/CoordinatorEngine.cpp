@@ -2,7 +2,6 @@
 
 #include "engine/HalcyoniteCoordinator.h"
 #include "platform/Log.h"
-#include "ui/components/DesktopGardenOverlay.h"
 
 namespace halcyonite {
 
@@ -37,9 +36,6 @@ std::unique_ptr<WallpaperEngine> makeCoordinatorEngine(SettingsStore& settings)
             + (made.error ? made.error->description().toStdString() : std::string("unknown error"))));
         return nullptr;
     }
-    // The garden's plants and can are pages of the settings' own page
-    // builders, so their overlay is installed from up here.
-    DesktopGardenOverlay::install(made.coordinator->displayManager());
     return std::make_unique<CoordinatorEngine>(std::move(made.coordinator));
 }
 

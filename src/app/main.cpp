@@ -1,5 +1,7 @@
 #include "app/HalcyoniteApp.h"
+#include "app/SingleInstance.h"
 #include "engine/HalcyoniteCoordinator.h"
+#include "platform/Paths.h"
 #include "platform/QuitSignals.h"
 
 #include <QApplication>
@@ -22,6 +24,15 @@ int main(int argc, char** argv)
     QObject::connect(&quitSignals, &halcyonite::platform::QuitSignals::quitRequested, &app,
                      [] { QApplication::quit(); });
 
+    // Starting Halcyonite again reopens the running one: this process reads
+    // no setting, and leaves.
+    halcyonite::SingleInstance instance(
+        QString::fromStdString(halcyonite::platform::Paths::configDirectory().string()));
+    if (instance.claim() == halcyonite::SingleInstance::Role::another)
+        return 0;
+
     halcyonite::HalcyoniteApp halcyonite;
+    QObject::connect(&instance, &halcyonite::SingleInstance::showRequested, &halcyonite,
+                     [&halcyonite] { halcyonite.appDelegate().showMainWindow(true); });
     return QApplication::exec();
 }

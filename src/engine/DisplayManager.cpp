@@ -1,15 +1,16 @@
 #include "engine/DisplayManager.h"
 
 #include "engine/BackgroundDisplayWindow.h"
-#include "engine/DesktopTickerOverlay.h"
 #include "engine/DisplaySurfaceContainer.h"
 #include "engine/DrawableItem.h"
 #include "engine/MediaVideoPlayer.h"
+#include "engine/overlays/DesktopGardenOverlay.h"
+#include "engine/overlays/DesktopTickerOverlay.h"
 #include "engine/VideoFrameFeed.h"
+#include "platform/gpu/DrawableLayer.h"
 #include "platform/MainThread.h"
 #include "platform/ScreenList.h"
 #include "platform/Workspace.h"
-#include "platform/gpu/DrawableLayer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -389,6 +390,8 @@ void DisplayManager::syncGardenOverlays(FluidTheme theme, const GardenParameters
     overlayStates_.gardenTheme = theme;
     overlayStates_.garden = garden;
     overlayStates_.gardenEnabled = isEnabled;
+    for (Entry& entry : entries_)
+        DesktopGardenOverlay::sync(*entry.window, overlayStates_);
     if (overlayHooks_.garden)
         overlayHooks_.garden(overlayStates_);
 }

@@ -62,10 +62,8 @@ public:
     using SurfaceTable = DisplaySurfaceTable;
 
     // Called on the main thread with every video, ticker and garden state
-    // once it is recorded (and the video and ticker are shown on every
-    // window), and again after every rebuild. The garden overlay, whose pages
-    // come from the settings controls above the engine, shows itself through
-    // its hook. None: nothing more happens.
+    // once it is recorded and shown on every window, and again after every
+    // rebuild. None: nothing more happens.
     struct OverlayHooks {
         std::function<void(const DisplayOverlayStates&)> video;
         std::function<void(const DisplayOverlayStates&)> ticker;
@@ -123,7 +121,8 @@ public:
     BackgroundDisplayWindow* window(std::uint32_t displayID) const;
     std::vector<BackgroundDisplayWindow*> windows() const;
 
-    // Overlays: record the state, then show it through the hooks.
+    // Overlays: record the state, show it on every window (video, ticker,
+    // garden), then pass it to the hooks.
     void applyVideoSettings(FluidTheme theme, const VideoBackgroundParameters& video, bool isEnabled);
     void syncTickerOverlays(FluidTheme theme, const TickerParameters& ticker, bool isEnabled,
                             bool reduceMotionEnabled);

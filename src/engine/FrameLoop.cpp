@@ -3,6 +3,7 @@
 #include "engine/FrameContext.h"
 #include "engine/InputCapture.h"
 #include "engine/PerformanceController.h"
+#include "engine/ThemeTraits.h"
 #include "engine/WindowGeometryTracker.h"
 
 #include <algorithm>
@@ -19,15 +20,41 @@ FrameLoop::FrameLoop(FrameLoopHost& host, PerformanceController& performance, In
 
 void FrameLoop::renderFrame()
 {
-    const double now = clock_();
-    if (renderSuspended_) {
-        previousFrameTime_ = now;
-        return;
-    }
-    const SharedSettingsSnapshot snapshot = host_.latestSnapshot();
+    Tick tick{clock_()};
+    const SharedSettingsSnapshot snapshot = startTick(tick.now);
     if (!snapshot)
         return;
     const SettingsSnapshot& settings = *snapshot;
+    if (!admitTick(settings, tick))
+        return;
+    noteThemeAndPlan(settings, tick);
+
+    const DisplaySurfaceTable table = host_.surfaces();
+    if (table.surfaces.empty())
+        return;
+    if (!settleDisplays(settings, table, tick))
+        return;
+    if (tickerPictureIsCurrent(settings, table)) {
+        accumulator_ = 0.0f;
+        return;
+    }
+    if (!sampleInput(settings, tick))
+        return;
+    if (skipsForStride(tick))
+        return;
+    present(snapshot, table, tick);
+}
+
+// Steps 1-5: the snapshot, the overlays, the tick's time step, the preview.
+SharedSettingsSnapshot FrameLoop::startTick(double now)
+{
+    if (renderSuspended_) {
+        previousFrameTime_ = now;
+        return nullptr;
+    }
+    SharedSettingsSnapshot snapshot = host_.latestSnapshot();
+    if (!snapshot)
+        return nullptr;
     host_.syncOverlays(snapshot);
 
     const float dt = std::clamp(static_cast<float>(now - previousFrameTime_), minimumStep, maximumStep);
@@ -35,29 +62,39 @@ void FrameLoop::renderFrame()
     accumulatedFrameDelta_ += dt;
 
     host_.renderPreview(snapshot, dt);
+    return snapshot;
+}
 
-    if (!rateLimit_.admits(settings.frameRateLimit, now))
-        return;
+// Steps 6-10: the frame-rate limit, the plan, the autopilot's fresh start
+// and the weather's own frame interval.
+bool FrameLoop::admitTick(const SettingsSnapshot& settings, Tick& tick)
+{
+    if (!rateLimit_.admits(settings.frameRateLimit, tick.now))
+        return false;
     host_.requestContextRefresh();
 
-    const float frameDt = std::clamp(accumulatedFrameDelta_, minimumStep, maximumStep);
+    tick.frameDt = std::clamp(accumulatedFrameDelta_, minimumStep, maximumStep);
     accumulatedFrameDelta_ = 0.0f;
-    const FramePlan plan = performance_.framePlan(settings);
-
-    float dtUsed = frameDt;
-    const bool autoPilot = settings.autoPilotEnabled;
-    if (autoPilot) {
+    tick.plan = performance_.framePlan(settings);
+    tick.dtUsed = tick.frameDt;
+    tick.autoPilot = settings.autoPilotEnabled;
+    if (tick.autoPilot) {
         if (!previousAutoPilotEnabled_) {
             host_.resetSharedField();
             cachedCursor_ = CursorState::zero();
             performance_.resetActivity();
             accumulator_ = 0.0f;
         }
-    } else if (settings.theme == FluidTheme::weather) {
-        if (!gatherInterval(frameDt, plan, dtUsed))
-            return;
+    } else if (themeTraits(settings.theme).pacesItself) {
+        if (!gatherInterval(tick.frameDt, tick.plan, tick.dtUsed))
+            return false;
     }
+    return true;
+}
 
+// Steps 11-14.
+void FrameLoop::noteThemeAndPlan(const SettingsSnapshot& settings, const Tick& tick)
+{
     if (settings.theme != previousTheme_) {
         host_.resetSharedField();
         performance_.resetActivity();
@@ -65,13 +102,15 @@ void FrameLoop::renderFrame()
         accumulator_ = 0.0f;
         hasPresentedFrameForCurrentTheme_ = false;
     }
-    previousAutoPilotEnabled_ = autoPilot;
-    applyGridScale(plan.gridScale);
+    previousAutoPilotEnabled_ = tick.autoPilot;
+    applyGridScale(tick.plan.gridScale);
     ++frameCounter_;
+}
 
-    const DisplaySurfaceTable table = host_.surfaces();
-    if (table.surfaces.empty())
-        return;
+// Steps 16-23: the wallpaper switch, the covered displays and each display's
+// window shown or hidden. False when no display is left to draw.
+bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySurfaceTable& table, const Tick& tick)
+{
     std::vector<DisplayContext> contexts;
     bool anyEnabled = false;
     for (const DisplaySurface& surface : table.surfaces) {
@@ -86,7 +125,7 @@ void FrameLoop::renderFrame()
         }
         preparedSurfacesRevision_ = unpreparedRevision;
         accumulator_ = 0.0f;
-        return;
+        return false;
     }
     if (!wasGloballyEnabled_) {
         // Switched on again: every display is decided afresh below, so a
@@ -100,8 +139,8 @@ void FrameLoop::renderFrame()
 
     if (!anyEnabled) {
         cachedOccludedDisplays_.clear();
-    } else if (now - performance_.lastWindowPollTime >= static_cast<double>(plan.windowPollInterval)) {
-        performance_.lastWindowPollTime = now;
+    } else if (tick.now - performance_.lastWindowPollTime >= static_cast<double>(tick.plan.windowPollInterval)) {
+        performance_.lastWindowPollTime = tick.now;
         cachedOccludedDisplays_ = windows_.coveredDisplayIDs(contexts);
     }
 
@@ -123,56 +162,75 @@ void FrameLoop::renderFrame()
         host_.applyVisibilityChanges(std::move(changes));
     if (visibleCount == 0) {
         accumulator_ = 0.0f;
-        return;
+        return false;
     }
+    return true;
+}
 
-    if (settings.theme == FluidTheme::ticker && hasPresentedFrameForCurrentTheme_
-        && preparedSurfacesRevision_ == table.revision) {
-        accumulator_ = 0.0f;
-        return;
-    }
-    if (autoPilot) {
+// The ticker's picture changes only with its surfaces: once drawn, it rests.
+bool FrameLoop::tickerPictureIsCurrent(const SettingsSnapshot& settings, const DisplaySurfaceTable& table) const
+{
+    return themeTraits(settings.theme).restsOnceDrawn && hasPresentedFrameForCurrentTheme_
+        && preparedSurfacesRevision_ == table.revision;
+}
+
+// Step 24: the autopilot, the resting cursor, the frame interval and the
+// cursor sample. False when this tick draws nothing.
+bool FrameLoop::sampleInput(const SettingsSnapshot& settings, Tick& tick)
+{
+    if (tick.autoPilot) {
         performance_.resetActivity();
+        return true;
+    }
+    const ThemeTraits& traits = themeTraits(settings.theme);
+    if (hasPresentedFrameForCurrentTheme_ && traits.throttlesIdleCursor
+        && performance_.activityScore() < idleActivity) {
+        if (tick.now - performance_.lastIdleCursorCheckTime < static_cast<double>(tick.plan.idleCursorPollInterval))
+            return false;
+        performance_.lastIdleCursorCheckTime = tick.now;
+        cachedCursor_ = input_.sampleCursor(std::max(tick.frameDt, 1.0f / 60.0f));
+        performance_.noteActivity(cachedCursor_.velocity);
+        if (performance_.activityScore() < idleActivity)
+            return false;
+    }
+    if (!traits.pacesItself && !gatherInterval(tick.frameDt, tick.plan, tick.dtUsed))
+        return false;
+    if (traits.pacesItself) {
+        cachedCursor_ = CursorState::zero();
+        performance_.noteActivity({});
     } else {
-        if (hasPresentedFrameForCurrentTheme_ && throttlesIdleCursor(settings.theme)
-            && performance_.activityScore() < idleActivity) {
-            if (now - performance_.lastIdleCursorCheckTime < static_cast<double>(plan.idleCursorPollInterval))
-                return;
-            performance_.lastIdleCursorCheckTime = now;
-            cachedCursor_ = input_.sampleCursor(std::max(frameDt, 1.0f / 60.0f));
-            performance_.noteActivity(cachedCursor_.velocity);
-            if (performance_.activityScore() < idleActivity)
-                return;
-        }
-        if (settings.theme != FluidTheme::weather && !gatherInterval(frameDt, plan, dtUsed))
-            return;
-        if (settings.theme == FluidTheme::weather) {
-            cachedCursor_ = CursorState::zero();
-            performance_.noteActivity({});
-        } else {
-            cachedCursor_ = input_.sampleCursor(dtUsed);
-            performance_.noteActivity(cachedCursor_.velocity);
-        }
+        cachedCursor_ = input_.sampleCursor(tick.dtUsed);
+        performance_.noteActivity(cachedCursor_.velocity);
     }
+    return true;
+}
 
-    if (plan.frameStride >= 2 && frameCounter_ % plan.frameStride != 0) {
-        // The tick's time is carried into the next one.
-        accumulatedFrameDelta_ = std::min(accumulatedFrameDelta_ + frameDt, maximumStep);
-        return;
-    }
+// Step 25: a tick the plan's stride skips carries its time into the next.
+bool FrameLoop::skipsForStride(const Tick& tick)
+{
+    if (tick.plan.frameStride < 2 || frameCounter_ % tick.plan.frameStride == 0)
+        return false;
+    accumulatedFrameDelta_ = std::min(accumulatedFrameDelta_ + tick.frameDt, maximumStep);
+    return true;
+}
 
-    rateLimit_.notePresented(settings.frameRateLimit, now);
+// Steps 26-29.
+void FrameLoop::present(const SharedSettingsSnapshot& snapshot, const DisplaySurfaceTable& table, const Tick& tick)
+{
+    const SettingsSnapshot& settings = *snapshot;
+    rateLimit_.notePresented(settings.frameRateLimit, tick.now);
     if (preparedSurfacesRevision_ != table.revision) {
         host_.prepareSharedField(table.surfaces);
         preparedSurfacesRevision_ = table.revision;
     }
 
     FrameContext frame;
-    frame.dt = dtUsed;
-    frame.time = simulationClock_ + dtUsed;
-    frame.cursor = autoPilot || ignoresCursor(settings.theme) ? CursorState::zero() : cachedCursor_;
+    frame.dt = tick.dtUsed;
+    frame.time = simulationClock_ + tick.dtUsed;
+    frame.cursor =
+        tick.autoPilot || themeTraits(settings.theme).ignoresCursor ? CursorState::zero() : cachedCursor_;
     frame.settings = snapshot;
-    simulationClock_ += dtUsed;
+    simulationClock_ += tick.dtUsed;
 
     for (const DisplaySurface& surface : table.surfaces) {
         const auto visible = previousEffectiveVisible_.find(surface.context.id);
@@ -231,18 +289,6 @@ bool FrameLoop::isEnabledByToggles(const SettingsSnapshot& snapshot, std::uint32
 {
     const auto found = snapshot.displayEnabled.find(displayID);
     return found == snapshot.displayEnabled.end() || found->second;
-}
-
-bool FrameLoop::ignoresCursor(FluidTheme theme)
-{
-    return theme == FluidTheme::weather || theme == FluidTheme::tide || theme == FluidTheme::neon
-        || theme == FluidTheme::ticker;
-}
-
-bool FrameLoop::throttlesIdleCursor(FluidTheme theme)
-{
-    return theme == FluidTheme::contour || theme == FluidTheme::magnetic || theme == FluidTheme::glyphs
-        || theme == FluidTheme::net;
 }
 
 } // namespace halcyonite

@@ -83,12 +83,29 @@ public:
     const std::set<std::uint32_t>& occludedDisplays() const { return cachedOccludedDisplays_; }
 
 private:
+    // What one tick has worked out so far.
+    struct Tick {
+        double now = 0.0;
+        float frameDt = 0.0f; // the gathered time step
+        float dtUsed = 0.0f;  // the step the frame simulates
+        FramePlan plan;
+        bool autoPilot = false;
+    };
+
+    // The phases of a tick, in order; each false or null ends it.
+    SharedSettingsSnapshot startTick(double now);
+    bool admitTick(const SettingsSnapshot& settings, Tick& tick);
+    void noteThemeAndPlan(const SettingsSnapshot& settings, const Tick& tick);
+    bool settleDisplays(const SettingsSnapshot& settings, const DisplaySurfaceTable& table, const Tick& tick);
+    bool tickerPictureIsCurrent(const SettingsSnapshot& settings, const DisplaySurfaceTable& table) const;
+    bool sampleInput(const SettingsSnapshot& settings, Tick& tick);
+    bool skipsForStride(const Tick& tick);
+    void present(const SharedSettingsSnapshot& snapshot, const DisplaySurfaceTable& table, const Tick& tick);
+
     void resetTiming(double now);
     bool gatherInterval(float frameDt, const FramePlan& plan, float& dtUsed);
     void applyGridScale(float scale);
     static bool isEnabledByToggles(const SettingsSnapshot& snapshot, std::uint32_t displayID);
-    static bool ignoresCursor(FluidTheme theme);
-    static bool throttlesIdleCursor(FluidTheme theme);
 
     FrameLoopHost& host_;
     PerformanceController& performance_;

@@ -29,18 +29,18 @@ MathCurveBufferFactory GpuMathCurveBuffer::factory(std::shared_ptr<gpu::Device> 
 
 GpuMathCurveBuffer::GpuMathCurveBuffer(std::shared_ptr<gpu::Device> device, std::size_t length,
                                        std::shared_ptr<gpu::Buffer> first)
-    : m_device(std::move(device)), m_length(length)
+    : device_(std::move(device)), length_(length)
 {
     first->label = "math curve";
-    m_slots.push_back({std::move(first), std::make_shared<int>(0)});
+    slots_.push_back({std::move(first), std::make_shared<int>(0)});
 }
 
 void GpuMathCurveBuffer::write(std::span<const MathCurvePoint> points)
 {
     Slot* slot = writableSlot();
-    const std::size_t bytes = std::min(points.size_bytes(), m_length);
+    const std::size_t bytes = std::min(points.size_bytes(), length_);
     std::memcpy(slot->buffer->contents(), points.data(), bytes);
-    m_current = static_cast<std::size_t>(slot - m_slots.data());
+    current_ = static_cast<std::size_t>(slot - slots_.data());
 }
 
 namespace {
@@ -49,26 +49,26 @@ namespace {
 // completes, or when it is dropped without ever being committed.
 class ReadClaim {
 public:
-    explicit ReadClaim(std::shared_ptr<int> readers) : m_readers(std::move(readers)) { ++*m_readers; }
+    explicit ReadClaim(std::shared_ptr<int> readers) : readers_(std::move(readers)) { ++*readers_; }
     ~ReadClaim() { release(); }
     ReadClaim(const ReadClaim&) = delete;
     ReadClaim& operator=(const ReadClaim&) = delete;
 
     void release()
     {
-        if (m_readers)
-            --*std::exchange(m_readers, nullptr);
+        if (readers_)
+            --*std::exchange(readers_, nullptr);
     }
 
 private:
-    std::shared_ptr<int> m_readers;
+    std::shared_ptr<int> readers_;
 };
 
 } // namespace
 
 std::shared_ptr<gpu::Buffer> GpuMathCurveBuffer::bindFor(gpu::CommandBuffer& commandBuffer)
 {
-    Slot& slot = m_slots[m_current];
+    Slot& slot = slots_[current_];
     commandBuffer.addCompletedHandler(
         [claim = std::make_shared<ReadClaim>(slot.readers)](gpu::CommandBuffer&) { claim->release(); });
     return slot.buffer;
@@ -77,21 +77,21 @@ std::shared_ptr<gpu::Buffer> GpuMathCurveBuffer::bindFor(gpu::CommandBuffer& com
 GpuMathCurveBuffer::Slot* GpuMathCurveBuffer::writableSlot()
 {
     // The current slot first: a curve nobody is drawing from is rewritten in place.
-    if (*m_slots[m_current].readers == 0)
-        return &m_slots[m_current];
-    for (Slot& slot : m_slots) {
+    if (*slots_[current_].readers == 0)
+        return &slots_[current_];
+    for (Slot& slot : slots_) {
         if (*slot.readers == 0)
             return &slot;
     }
-    auto buffer = m_device->makeBuffer(m_length);
+    auto buffer = device_->makeBuffer(length_);
     if (buffer && buffer->isValid() && buffer->contents()) {
         buffer->label = "math curve";
-        m_slots.push_back({std::move(buffer), std::make_shared<int>(0)});
-        return &m_slots.back();
+        slots_.push_back({std::move(buffer), std::make_shared<int>(0)});
+        return &slots_.back();
     }
     // No memory for another copy: overwrite the current one. A frame still in
     // flight may then show part of the new curve, which beats showing none.
-    return &m_slots[m_current];
+    return &slots_[current_];
 }
 
 } // namespace halcyonite

@@ -31,14 +31,14 @@ public:
     static std::shared_ptr<GpuMathCurveBuffer> make(std::shared_ptr<gpu::Device> device, std::size_t length);
     static MathCurveBufferFactory factory(std::shared_ptr<gpu::Device> device);
 
-    std::size_t length() const override { return m_length; }
+    std::size_t length() const override { return length_; }
     void write(std::span<const MathCurvePoint> points) override;
 
     // The buffer holding the last points written, marked as read by
     // `commandBuffer` until it completes.
     std::shared_ptr<gpu::Buffer> bindFor(gpu::CommandBuffer& commandBuffer);
 
-    std::size_t slotCount() const { return m_slots.size(); }
+    std::size_t slotCount() const { return slots_.size(); }
 
     GpuMathCurveBuffer(std::shared_ptr<gpu::Device> device, std::size_t length,
                        std::shared_ptr<gpu::Buffer> first);
@@ -51,10 +51,10 @@ private:
 
     Slot* writableSlot();
 
-    std::shared_ptr<gpu::Device> m_device;
-    std::size_t m_length;
-    std::vector<Slot> m_slots;
-    std::size_t m_current = 0;
+    std::shared_ptr<gpu::Device> device_;
+    std::size_t length_;
+    std::vector<Slot> slots_;
+    std::size_t current_ = 0;
 };
 
 } // namespace halcyonite

@@ -3,6 +3,7 @@
 #include "engine/FrameContext.h"
 #include "engine/PreviewCaptureWait.h"
 #include "engine/RenderThread.h"
+#include "engine/ThemeDrawTable.h"
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/DrawableLayer.h"
@@ -364,8 +365,8 @@ void HalcyoniteCoordinator::renderPreviewFrame(const SharedSettingsSnapshot& sna
 {
     if (!previewLayer_)
         return;
-    const FluidTheme theme = snapshot->theme;
-    if (theme == FluidTheme::video || theme == FluidTheme::garden || theme == FluidTheme::ticker)
+    // A theme the desktop window draws in its own layers has no preview here.
+    if (!themeDraw(snapshot->theme).pipeline)
         return;
     const gpu::Size size = previewLayer_->drawableSize();
     if (size.width == 0 || size.height == 0)
@@ -388,7 +389,7 @@ void HalcyoniteCoordinator::renderPreviewFrame(const SharedSettingsSnapshot& sna
 
     auto settings = std::make_shared<SettingsSnapshot>(*snapshot);
     settings->autoPilotEnabled = true;
-    settings->autoPilotSpeed = std::min(settings->autoPilotSpeed, 1.0f);
+    settings->autoPilotSpeed = std::min(settings->autoPilotSpeed, 1.0);
     FrameContext frame;
     frame.dt = dt;
     frame.time = previewSimulationClock_;

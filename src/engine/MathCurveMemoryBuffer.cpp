@@ -6,16 +6,16 @@
 namespace halcyonite {
 
 MathCurveMemoryBuffer::MathCurveMemoryBuffer(std::size_t length)
-    : m_length(length), m_points(length / sizeof(MathCurvePoint))
+    : length_(length), points_(length / sizeof(MathCurvePoint))
 {
 }
 
 void MathCurveMemoryBuffer::write(std::span<const MathCurvePoint> points)
 {
-    if (points.size_bytes() > m_length)
+    if (points.size_bytes() > length_)
         throw std::length_error("curve points do not fit their buffer");
-    std::copy(points.begin(), points.end(), m_points.begin());
-    ++m_writeCount;
+    std::copy(points.begin(), points.end(), points_.begin());
+    ++writeCount_;
 }
 
 MathCurveBufferFactory MathCurveMemoryBuffer::factory()

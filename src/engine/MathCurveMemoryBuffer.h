@@ -13,18 +13,18 @@ class MathCurveMemoryBuffer final : public MathCurveBuffer {
 public:
     explicit MathCurveMemoryBuffer(std::size_t length);
 
-    std::size_t length() const override { return m_length; }
+    std::size_t length() const override { return length_; }
     void write(std::span<const MathCurvePoint> points) override;
 
-    const std::vector<MathCurvePoint>& points() const { return m_points; }
-    int writeCount() const { return m_writeCount; }
+    const std::vector<MathCurvePoint>& points() const { return points_; }
+    int writeCount() const { return writeCount_; }
 
     static MathCurveBufferFactory factory();
 
 private:
-    std::size_t m_length;
-    std::vector<MathCurvePoint> m_points;
-    int m_writeCount = 0;
+    std::size_t length_;
+    std::vector<MathCurvePoint> points_;
+    int writeCount_ = 0;
 };
 
 } // namespace halcyonite

@@ -21,9 +21,9 @@ constexpr float kCustomLimit = 8.0f;
 } // namespace
 
 MathCurveSampler::MathCurveSampler(MathCurveBufferFactory makeBuffer)
-    : m_makeBuffer(std::move(makeBuffer))
+    : makeBuffer_(std::move(makeBuffer))
 {
-    m_builtInCurveScratch.reserve(MathCurvePresets::maximumPointCount);
+    builtInCurveScratch_.reserve(MathCurvePresets::maximumPointCount);
 }
 
 MathCurve MathCurveSampler::mathCurve(const MathParameters& math, bool autoPilotEnabled, float time)
@@ -59,8 +59,8 @@ bool MathCurveSampler::compileIfChanged(CustomAxis& axis)
 
 MathCurve MathCurveSampler::noCustomCurve()
 {
-    m_customCurveCacheKey.reset();
-    m_customCurveCachedCount = 0;
+    customCurveCacheKey_.reset();
+    customCurveCachedCount_ = 0;
     return {};
 }
 
@@ -68,43 +68,43 @@ MathCurve MathCurveSampler::customMathCurve(const MathParameters& math, float ti
 {
     if (math.preset != MathFunctionPreset::custom || !math.useCustomFunction)
         return {};
-    takeText(m_customX, math.customXExpression);
-    takeText(m_customY, math.customYExpression);
-    if (m_customX.sourceTrimmed.isEmpty() || m_customY.sourceTrimmed.isEmpty())
+    takeText(customX_, math.customXExpression);
+    takeText(customY_, math.customYExpression);
+    if (customX_.sourceTrimmed.isEmpty() || customY_.sourceTrimmed.isEmpty())
         return {};
 
-    const bool recompiledX = compileIfChanged(m_customX);
-    const bool recompiledY = compileIfChanged(m_customY);
+    const bool recompiledX = compileIfChanged(customX_);
+    const bool recompiledY = compileIfChanged(customY_);
     if (recompiledX || recompiledY)
-        m_customCurveCacheKey.reset();
-    if (!m_customX.compiled || !m_customY.compiled)
+        customCurveCacheKey_.reset();
+    if (!customX_.compiled || !customY_.compiled)
         return noCustomCurve();
 
-    m_customCurveDependsOnTime = m_customX.usesTime || m_customY.usesTime;
-    const MathCurveCacheKey key{m_customX.sourceTrimmed, m_customY.sourceTrimmed,
+    customCurveDependsOnTime_ = customX_.usesTime || customY_.usesTime;
+    const MathCurveCacheKey key{customX_.sourceTrimmed, customY_.sourceTrimmed,
                                 floatBits(math.a), floatBits(math.b), floatBits(math.c),
                                 floatBits(math.d), floatBits(math.e),
-                                m_customCurveDependsOnTime ? floatBits(time) : 0u};
+                                customCurveDependsOnTime_ ? floatBits(time) : 0u};
 
-    if (key == m_customCurveCacheKey && m_customCurveBuffer && m_customCurveCachedCount > 1) {
-        const std::span<const MathCurvePoint> cached(m_customCurveScratch.data(), m_customCurveCachedCount);
-        return {m_customCurveBuffer, m_customCurveCachedCount, mathCurveDomain(cached)};
+    if (key == customCurveCacheKey_ && customCurveBuffer_ && customCurveCachedCount_ > 1) {
+        const std::span<const MathCurvePoint> cached(customCurveScratch_.data(), customCurveCachedCount_);
+        return {customCurveBuffer_, customCurveCachedCount_, mathCurveDomain(cached)};
     }
 
     if (!sampleCustom(math, time))
         return noCustomCurve();
 
-    if (!m_customCurveBuffer || m_customCurveCapacity < customPointCount) {
-        std::shared_ptr<MathCurveBuffer> buffer = m_makeBuffer(customPointCount * sizeof(MathCurvePoint));
+    if (!customCurveBuffer_ || customCurveCapacity_ < customPointCount) {
+        std::shared_ptr<MathCurveBuffer> buffer = makeBuffer_(customPointCount * sizeof(MathCurvePoint));
         if (!buffer)
             return {};
-        m_customCurveBuffer = std::move(buffer);
-        m_customCurveCapacity = customPointCount;
+        customCurveBuffer_ = std::move(buffer);
+        customCurveCapacity_ = customPointCount;
     }
-    m_customCurveBuffer->write(m_customCurveScratch);
-    m_customCurveCacheKey = key;
-    m_customCurveCachedCount = customPointCount;
-    return {m_customCurveBuffer, m_customCurveCachedCount, mathCurveDomain(m_customCurveScratch)};
+    customCurveBuffer_->write(customCurveScratch_);
+    customCurveCacheKey_ = key;
+    customCurveCachedCount_ = customPointCount;
+    return {customCurveBuffer_, customCurveCachedCount_, mathCurveDomain(customCurveScratch_)};
 }
 
 // Fills the scratch with the 280 points; false at the first value that is
@@ -114,13 +114,13 @@ bool MathCurveSampler::sampleCustom(const MathParameters& math, float time)
     MathExpressionVariables variables{0.0f, time, math.a, math.b, math.c, math.d, math.e};
     for (std::size_t i = 0; i < customPointCount; ++i) {
         variables.t = kFirstT + float(i) * kStepT;
-        const std::optional<float> x = m_customX.compiled->evaluateIfFinite(variables);
+        const std::optional<float> x = customX_.compiled->evaluateIfFinite(variables);
         if (!x)
             return false;
-        const std::optional<float> y = m_customY.compiled->evaluateIfFinite(variables);
+        const std::optional<float> y = customY_.compiled->evaluateIfFinite(variables);
         if (!y)
             return false;
-        m_customCurveScratch[i] = {std::clamp(*x, -kCustomLimit, kCustomLimit),
+        customCurveScratch_[i] = {std::clamp(*x, -kCustomLimit, kCustomLimit),
                                    std::clamp(*y, -kCustomLimit, kCustomLimit)};
     }
     return true;
@@ -135,47 +135,47 @@ MathCurve MathCurveSampler::builtInMathCurve(const MathParameters& math, bool au
                                        floatBits(math.d), floatBits(math.e),
                                        animated && flow > 0.0f ? floatBits(time) : 0u};
 
-    if (key == m_builtInCurveCacheKey && m_builtInCurveBuffer && m_builtInCurveCachedCount >= 2)
-        return {m_builtInCurveBuffer, m_builtInCurveCachedCount, m_builtInCurveCachedDomain};
+    if (key == builtInCurveCacheKey_ && builtInCurveBuffer_ && builtInCurveCachedCount_ >= 2)
+        return {builtInCurveBuffer_, builtInCurveCachedCount_, builtInCurveCachedDomain_};
 
-    m_builtInCurveScratch.clear();
+    builtInCurveScratch_.clear();
     MathCurvePresets::append(math.preset, MathCurvePresets::shape(math, animated, flow, time),
-                             m_builtInCurveScratch);
-    const std::size_t count = m_builtInCurveScratch.size();
+                             builtInCurveScratch_);
+    const std::size_t count = builtInCurveScratch_.size();
     if (count < 2) {
-        m_builtInCurveCacheKey = key;
-        m_builtInCurveCachedCount = 0;
-        m_builtInCurveCachedDomain = {1.0f, 1.0f};
+        builtInCurveCacheKey_ = key;
+        builtInCurveCachedCount_ = 0;
+        builtInCurveCachedDomain_ = {1.0f, 1.0f};
         return {};
     }
 
-    if (!m_builtInCurveBuffer || m_builtInCurveCapacity < count) {
-        std::shared_ptr<MathCurveBuffer> buffer = m_makeBuffer(std::max<std::size_t>(count * sizeof(MathCurvePoint), 8));
+    if (!builtInCurveBuffer_ || builtInCurveCapacity_ < count) {
+        std::shared_ptr<MathCurveBuffer> buffer = makeBuffer_(std::max<std::size_t>(count * sizeof(MathCurvePoint), 8));
         if (!buffer)
             return {};
-        m_builtInCurveBuffer = std::move(buffer);
-        m_builtInCurveCapacity = count;
+        builtInCurveBuffer_ = std::move(buffer);
+        builtInCurveCapacity_ = count;
     }
-    m_builtInCurveBuffer->write(m_builtInCurveScratch);
-    m_builtInCurveCacheKey = key;
-    m_builtInCurveCachedCount = std::uint32_t(count);
-    m_builtInCurveCachedDomain = mathCurveDomain(m_builtInCurveScratch);
-    return {m_builtInCurveBuffer, m_builtInCurveCachedCount, m_builtInCurveCachedDomain};
+    builtInCurveBuffer_->write(builtInCurveScratch_);
+    builtInCurveCacheKey_ = key;
+    builtInCurveCachedCount_ = std::uint32_t(count);
+    builtInCurveCachedDomain_ = mathCurveDomain(builtInCurveScratch_);
+    return {builtInCurveBuffer_, builtInCurveCachedCount_, builtInCurveCachedDomain_};
 }
 
 void MathCurveSampler::dropCurves()
 {
-    m_customCurveBuffer.reset();
-    m_customCurveCapacity = 0;
-    m_customCurveCacheKey.reset();
-    m_customCurveCachedCount = 0;
-    m_customCurveDependsOnTime = false;
-    m_builtInCurveBuffer.reset();
-    m_builtInCurveCapacity = 0;
-    m_builtInCurveCacheKey.reset();
-    m_builtInCurveCachedCount = 0;
-    m_builtInCurveCachedDomain = {1.2f, 1.2f};
-    m_builtInCurveScratch.clear();
+    customCurveBuffer_.reset();
+    customCurveCapacity_ = 0;
+    customCurveCacheKey_.reset();
+    customCurveCachedCount_ = 0;
+    customCurveDependsOnTime_ = false;
+    builtInCurveBuffer_.reset();
+    builtInCurveCapacity_ = 0;
+    builtInCurveCacheKey_.reset();
+    builtInCurveCachedCount_ = 0;
+    builtInCurveCachedDomain_ = {1.2f, 1.2f};
+    builtInCurveScratch_.clear();
 }
 
 } // namespace halcyonite

@@ -44,7 +44,7 @@ public:
     // back to the same expressions does not compile them again.
     void dropCurves();
 
-    bool customCurveDependsOnTime() const { return m_customCurveDependsOnTime; }
+    bool customCurveDependsOnTime() const { return customCurveDependsOnTime_; }
 
 private:
     // The state of one of the two expressions.
@@ -61,23 +61,23 @@ private:
     bool sampleCustom(const MathParameters& math, float time);
     MathCurve noCustomCurve();
 
-    MathCurveBufferFactory m_makeBuffer;
+    MathCurveBufferFactory makeBuffer_;
 
-    std::shared_ptr<MathCurveBuffer> m_customCurveBuffer;
-    std::size_t m_customCurveCapacity = 0; // points
-    std::array<MathCurvePoint, customPointCount> m_customCurveScratch{};
-    CustomAxis m_customX;
-    CustomAxis m_customY;
-    bool m_customCurveDependsOnTime = false;
-    std::optional<MathCurveCacheKey> m_customCurveCacheKey;
-    std::uint32_t m_customCurveCachedCount = 0;
+    std::shared_ptr<MathCurveBuffer> customCurveBuffer_;
+    std::size_t customCurveCapacity_ = 0; // points
+    std::array<MathCurvePoint, customPointCount> customCurveScratch_{};
+    CustomAxis customX_;
+    CustomAxis customY_;
+    bool customCurveDependsOnTime_ = false;
+    std::optional<MathCurveCacheKey> customCurveCacheKey_;
+    std::uint32_t customCurveCachedCount_ = 0;
 
-    std::shared_ptr<MathCurveBuffer> m_builtInCurveBuffer;
-    std::size_t m_builtInCurveCapacity = 0; // points
-    std::vector<MathCurvePoint> m_builtInCurveScratch;
-    std::optional<BuiltInMathCurveCacheKey> m_builtInCurveCacheKey;
-    std::uint32_t m_builtInCurveCachedCount = 0;
-    std::array<float, 2> m_builtInCurveCachedDomain{1.2f, 1.2f};
+    std::shared_ptr<MathCurveBuffer> builtInCurveBuffer_;
+    std::size_t builtInCurveCapacity_ = 0; // points
+    std::vector<MathCurvePoint> builtInCurveScratch_;
+    std::optional<BuiltInMathCurveCacheKey> builtInCurveCacheKey_;
+    std::uint32_t builtInCurveCachedCount_ = 0;
+    std::array<float, 2> builtInCurveCachedDomain_{1.2f, 1.2f};
 };
 
 } // namespace halcyonite

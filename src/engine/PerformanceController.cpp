@@ -1,4 +1,5 @@
 #include "engine/PerformanceController.h"
+#include "engine/ThemeTraits.h"
 
 #include "settings/SettingsSnapshot.h"
 
@@ -39,13 +40,6 @@ constexpr PlanRow active{{fps60, 1, 0.07f, 1.0f, 0.04f}, true};
 
 constexpr float constrainedIdleActivity = 0.08f;
 constexpr float idleActivity = 0.05f;
-
-bool hasFineGrid(FluidTheme theme)
-{
-    // The curve themes spend their frame on their curves; the field behind
-    // them runs on a coarser grid.
-    return theme == FluidTheme::math || theme == FluidTheme::helix;
-}
 
 } // namespace
 
@@ -89,10 +83,11 @@ FramePlan PerformanceController::framePlan(const SettingsSnapshot& snapshot)
 FramePlan PerformanceController::framePlan(FluidTheme theme, bool reduceMotionEnabled)
 {
     const double now = now_();
-    const float themeGrid = hasFineGrid(theme) ? 0.85f : 1.0f;
-    // Weather plans the same way on any power; its own frame pacing is the
-    // economy, so the power state is not even read.
-    if (theme == FluidTheme::weather)
+    const ThemeTraits& traits = themeTraits(theme);
+    const float themeGrid = traits.fineGrid ? 0.85f : 1.0f;
+    // A theme that paces itself plans the same way on any power; its own
+    // frame pacing is the economy, so the power state is not even read.
+    if (traits.pacesItself)
         return weatherPlan;
 
     if (now - lastPowerRefresh_ >= powerRefreshInterval) {
@@ -104,7 +99,7 @@ FramePlan PerformanceController::framePlan(FluidTheme theme, bool reduceMotionEn
     const bool constrained = cachedBatteryState_ || cachedLowPowerMode_ || reduceMotionEnabled;
 
     const PlanRow& row = now - launchTime_ < warmUpDuration ? warmUp
-        : constrained && hasFineGrid(theme)                   ? constrainedFineGrid
+        : constrained && traits.fineGrid                      ? constrainedFineGrid
         : constrained                                         ? (activityScore_ < constrainedIdleActivity ? constrainedIdle
                                                                                                           : constrainedActive)
         : activityScore_ < idleActivity                       ? idle

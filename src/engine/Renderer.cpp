@@ -84,20 +84,20 @@ struct Renderer::DrawInputs {
 };
 
 Renderer::Renderer(RendererOptions options)
-    : m_device(makeDevice()),
-      m_commandQueue(makeCommandQueue(*m_device)),
-      m_library(loadLibrary(*m_device, options.shaderFolder)),
-      m_sharedFieldBuilder(std::make_unique<SharedFieldBuilder>(m_device, m_library)),
-      m_engines(ThemeEngines::make(m_device, m_library, drawablePixelFormat)),
-      m_mathCurves(GpuMathCurveBuffer::factory(m_device)),
-      m_uniformFill(std::move(options.displayOrigin))
+    : device_(makeDevice()),
+      commandQueue_(makeCommandQueue(*device_)),
+      library_(loadLibrary(*device_, options.shaderFolder)),
+      sharedFieldBuilder_(std::make_unique<SharedFieldBuilder>(device_, library_)),
+      engines_(ThemeEngines::make(device_, library_, drawablePixelFormat)),
+      mathCurves_(GpuMathCurveBuffer::factory(device_)),
+      uniformFill_(std::move(options.displayOrigin))
 {
     // The math draw always has something at its points binding; the count of
     // 0 tells the shader there is no curve.
-    m_noCurvePoints = m_device->makeBuffer(sizeof(MathCurvePoint));
-    m_passDescriptor.colorAttachment.loadAction = gpu::LoadAction::clear;
-    m_passDescriptor.colorAttachment.storeAction = gpu::StoreAction::store;
-    m_passDescriptor.colorAttachment.clearColor = {0.0, 0.0, 0.0, 0.0};
+    noCurvePoints_ = device_->makeBuffer(sizeof(MathCurvePoint));
+    passDescriptor_.colorAttachment.loadAction = gpu::LoadAction::clear;
+    passDescriptor_.colorAttachment.storeAction = gpu::StoreAction::store;
+    passDescriptor_.colorAttachment.clearColor = {0.0, 0.0, 0.0, 0.0};
 }
 
 Renderer::~Renderer() = default;
@@ -117,33 +117,33 @@ void Renderer::renderPreview(const std::shared_ptr<gpu::DrawableLayer>& layer, c
 
 void Renderer::preparePreviewResources(std::uint32_t displayID, GridSize gridSize)
 {
-    auto& table = m_sharedFieldBuilder->resourcesByDisplay;
+    auto& table = sharedFieldBuilder_->resourcesByDisplay;
     const auto found = table.find(displayID);
     if (found != table.end() && found->second.gridSize == gridSize)
         return;
-    if (auto made = m_sharedFieldBuilder->makeResources(gridSize))
+    if (auto made = sharedFieldBuilder_->makeResources(gridSize))
         table.insert_or_assign(displayID, std::move(*made));
 }
 
 SimulationUniforms Renderer::fillUniforms(const FrameContext& frame, const DisplayContext& display)
 {
-    return m_uniformFill.fill(frame, display, themeImageMetrics());
+    return uniformFill_.fill(frame, display, themeImageMetrics());
 }
 
 MathCurve Renderer::mathCurve(const FrameContext& frame)
 {
     const SettingsSnapshot& settings = *frame.settings;
-    return m_mathCurves.mathCurve(settings.math, settings.autoPilotEnabled, frame.time);
+    return mathCurves_.mathCurve(settings.math, settings.autoPilotEnabled, frame.time);
 }
 
 ThemeImageMetrics Renderer::themeImageMetrics() const
 {
     ThemeImageMetrics metrics;
-    const auto& size = m_engines.ascii->imageSize();
-    const auto& levels = m_engines.ascii->imageLevels();
+    const auto& size = engines_.ascii->imageSize();
+    const auto& levels = engines_.ascii->imageLevels();
     metrics.asciiImageSize = {size[0], size[1]};
     metrics.asciiImageLevels = {levels[0], levels[1], levels[2], 0.0f};
-    const auto glassSize = m_engines.liquidGlass->imageSize();
+    const auto glassSize = engines_.liquidGlass->imageSize();
     metrics.liquidGlassImageSize = {glassSize[0], glassSize[1]};
     return metrics;
 }
@@ -153,23 +153,23 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
 {
     if (!frame.settings || !target.layer)
         return;
-    const auto found = m_sharedFieldBuilder->resourcesByDisplay.find(target.context.id);
-    if (found == m_sharedFieldBuilder->resourcesByDisplay.end())
+    const auto found = sharedFieldBuilder_->resourcesByDisplay.find(target.context.id);
+    if (found == sharedFieldBuilder_->resourcesByDisplay.end())
         return;
     // Worked on as a copy and stored back only once the frame is committed,
     // so a skipped frame leaves the ping-pong flags as they were.
     SharedFieldResources resources = found->second;
 
-    auto commandBuffer = m_commandQueue->makeCommandBuffer();
+    auto commandBuffer = commandQueue_->makeCommandBuffer();
     if (!commandBuffer)
         return;
 
     const SettingsSnapshot& settings = *frame.settings;
     const ThemeDraw& draw = themeDraw(settings.theme);
     if (draw.beforeFill)
-        draw.beforeFill(m_engines, settings);
-    if (!target.isPreview && settings.theme != FluidTheme::math)
-        m_mathCurves.dropCurves();
+        draw.beforeFill(engines_, settings);
+    if (!target.isPreview && draw.kind != ThemeDrawKind::mathCurve)
+        mathCurves_.dropCurves();
 
     const SimulationUniforms filled = fillUniforms(frame, target.context);
     SimulationUniforms block = filled;
@@ -177,11 +177,11 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         if (draw.runsFieldPasses) {
             const auto count = static_cast<std::uint32_t>(
                 std::clamp<std::int64_t>(windowCount, 0, std::numeric_limits<std::uint32_t>::max()));
-            m_sharedFieldBuilder->encodeFieldPasses(*compute, resources, filled, windowBuffer, count);
+            sharedFieldBuilder_->encodeFieldPasses(*compute, resources, filled, windowBuffer, count);
             block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
         }
         if (draw.simulate)
-            draw.simulate(m_engines, *compute, resources, filled);
+            draw.simulate(engines_, *compute, resources, filled);
         compute->endEncoding();
     }
 
@@ -190,7 +190,7 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         return;
 
     gpu::RenderPassDescriptor previewPass;
-    gpu::RenderPassDescriptor& pass = target.isPreview ? previewPass : m_passDescriptor;
+    gpu::RenderPassDescriptor& pass = target.isPreview ? previewPass : passDescriptor_;
     pass.colorAttachment.texture = drawable->texture();
     pass.colorAttachment.loadAction = gpu::LoadAction::clear;
     pass.colorAttachment.storeAction = gpu::StoreAction::store;
@@ -215,7 +215,7 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
 
     commandBuffer->present(std::move(drawable));
     commandBuffer->commit();
-    m_sharedFieldBuilder->resourcesByDisplay.insert_or_assign(target.context.id, std::move(resources));
+    sharedFieldBuilder_->resourcesByDisplay.insert_or_assign(target.context.id, std::move(resources));
 }
 
 void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer,
@@ -223,15 +223,15 @@ void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandB
 {
     if (!draw.pipeline)
         return; // nothing is drawn: the pass only clears the drawable
-    auto pipeline = draw.pipeline(m_engines);
+    auto pipeline = draw.pipeline(engines_);
     if (!pipeline)
         return;
     if (draw.inPass)
-        draw.inPass(m_engines, *inputs.frame.settings);
+        draw.inPass(engines_, *inputs.frame.settings);
 
     encoder.setRenderPipelineState(std::move(pipeline));
     for (std::size_t index = 0; index < draw.fragmentTextures.size() && draw.fragmentTextures[index]; ++index)
-        encoder.setFragmentTexture(draw.fragmentTextures[index](m_engines, inputs.resources),
+        encoder.setFragmentTexture(draw.fragmentTextures[index](engines_, inputs.resources),
                                    static_cast<std::uint32_t>(index));
     encoder.setFragmentValue(inputs.size, 1);
     encoder.setFragmentValue(inputs.tint, 2);
@@ -252,7 +252,7 @@ void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandB
     encoder.setFragmentValue(inputs.block, 0);
     encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
     if (draw.kind == ThemeDrawKind::weather)
-        m_engines.weather->encodeParticleDraws(encoder, inputs.resources, inputs.block, inputs.size);
+        engines_.weather->encodeParticleDraws(encoder, inputs.resources, inputs.block, inputs.size);
 }
 
 void Renderer::encodeMathCurve(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer,
@@ -260,7 +260,7 @@ void Renderer::encodeMathCurve(gpu::RenderCommandEncoder& encoder, gpu::CommandB
 {
     const MathCurve curve = mathCurve(frame);
     auto points = curve.buffer ? std::static_pointer_cast<GpuMathCurveBuffer>(curve.buffer)->bindFor(commandBuffer)
-                               : m_noCurvePoints;
+                               : noCurvePoints_;
     const std::uint32_t count = curve.buffer ? curve.count : 0;
     encoder.setFragmentBuffer(points, 0, 3);
     encoder.setFragmentValue(count, 4);

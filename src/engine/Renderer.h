@@ -105,11 +105,11 @@ public:
     // top row first; null when the texture is empty or of another format.
     static QImage imageFromTexture(const gpu::Texture& texture);
 
-    const std::shared_ptr<gpu::Device>& device() const { return m_device; }
-    const std::shared_ptr<gpu::CommandQueue>& commandQueue() const { return m_commandQueue; }
-    const std::shared_ptr<gpu::Library>& library() const { return m_library; }
-    SharedFieldBuilder& sharedFieldBuilder() { return *m_sharedFieldBuilder; }
-    const ThemeEngines& themeEngines() const { return m_engines; }
+    const std::shared_ptr<gpu::Device>& device() const { return device_; }
+    const std::shared_ptr<gpu::CommandQueue>& commandQueue() const { return commandQueue_; }
+    const std::shared_ptr<gpu::Library>& library() const { return library_; }
+    SharedFieldBuilder& sharedFieldBuilder() { return *sharedFieldBuilder_; }
+    const ThemeEngines& themeEngines() const { return engines_; }
 
 private:
     struct Target;
@@ -126,19 +126,19 @@ private:
                               std::uint32_t displayID);
     ThemeImageMetrics themeImageMetrics() const;
 
-    std::shared_ptr<gpu::Device> m_device;
-    std::shared_ptr<gpu::CommandQueue> m_commandQueue;
-    std::shared_ptr<gpu::Library> m_library;
-    std::unique_ptr<SharedFieldBuilder> m_sharedFieldBuilder;
-    ThemeEngines m_engines;
-    MathCurveSampler m_mathCurves;
-    UniformFill m_uniformFill;
-    std::shared_ptr<gpu::Buffer> m_noCurvePoints; // bound when there is no curve
+    std::shared_ptr<gpu::Device> device_;
+    std::shared_ptr<gpu::CommandQueue> commandQueue_;
+    std::shared_ptr<gpu::Library> library_;
+    std::unique_ptr<SharedFieldBuilder> sharedFieldBuilder_;
+    ThemeEngines engines_;
+    MathCurveSampler mathCurves_;
+    UniformFill uniformFill_;
+    std::shared_ptr<gpu::Buffer> noCurvePoints_; // bound when there is no curve
 
-    mutable std::mutex m_previewCaptureLock;
-    std::optional<PreviewCaptureRequest> m_pendingPreviewCapture;
+    mutable std::mutex previewCaptureLock_;
+    std::optional<PreviewCaptureRequest> pendingPreviewCapture_;
 
-    gpu::RenderPassDescriptor m_passDescriptor; // every desktop frame reuses it
+    gpu::RenderPassDescriptor passDescriptor_; // every desktop frame reuses it
 };
 
 } // namespace halcyonite

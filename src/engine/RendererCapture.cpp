@@ -15,8 +15,8 @@ void Renderer::setPendingPreviewCapture(std::optional<PreviewCaptureRequest> req
 {
     std::optional<PreviewCaptureRequest> dropped;
     {
-        const std::lock_guard lock(m_previewCaptureLock);
-        dropped = std::exchange(m_pendingPreviewCapture, std::move(request));
+        const std::lock_guard lock(previewCaptureLock_);
+        dropped = std::exchange(pendingPreviewCapture_, std::move(request));
     }
     // `dropped` goes out of scope here, outside the lock: its completion may
     // hold things whose release takes other locks.
@@ -24,8 +24,8 @@ void Renderer::setPendingPreviewCapture(std::optional<PreviewCaptureRequest> req
 
 bool Renderer::hasPendingPreviewCapture() const
 {
-    const std::lock_guard lock(m_previewCaptureLock);
-    return m_pendingPreviewCapture.has_value();
+    const std::lock_guard lock(previewCaptureLock_);
+    return pendingPreviewCapture_.has_value();
 }
 
 void Renderer::fulfilPreviewCapture(gpu::CommandBuffer& commandBuffer,
@@ -33,10 +33,10 @@ void Renderer::fulfilPreviewCapture(gpu::CommandBuffer& commandBuffer,
 {
     std::optional<PreviewCaptureRequest> request;
     {
-        const std::lock_guard lock(m_previewCaptureLock);
-        if (!m_pendingPreviewCapture || m_pendingPreviewCapture->displayID != displayID)
+        const std::lock_guard lock(previewCaptureLock_);
+        if (!pendingPreviewCapture_ || pendingPreviewCapture_->displayID != displayID)
             return;
-        request = std::exchange(m_pendingPreviewCapture, std::nullopt);
+        request = std::exchange(pendingPreviewCapture_, std::nullopt);
     }
     auto completion = std::move(request->completion);
     if (!completion)
@@ -48,7 +48,7 @@ void Renderer::fulfilPreviewCapture(gpu::CommandBuffer& commandBuffer,
 
     const std::uint32_t width = drawableTexture->width();
     const std::uint32_t height = drawableTexture->height();
-    auto copy = m_device->makeTexture(gpu::TextureDescriptor::texture2D(
+    auto copy = device_->makeTexture(gpu::TextureDescriptor::texture2D(
         gpu::PixelFormat::bgra8Unorm, width, height, gpu::TextureUsage::shaderRead | gpu::TextureUsage::shaderWrite));
     if (!copy || !copy->isValid()) {
         completion(QImage());

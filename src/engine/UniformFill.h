@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/UniformSlotTable.h"
 #include "render/SimulationUniforms.h"
 
 namespace halcyonite {
@@ -50,9 +51,9 @@ public:
     std::uint32_t cachedAsciiGlyphCount() const { return cachedAsciiGlyphCount_; }
 
 private:
-    void composeUniforms(SimulationUniforms& block, const FrameContext& frame, const DisplayContext& display,
-                         const SettingsSnapshot& settings) const;
-    void writeAsciiAtlas(SimulationUniforms& block, const SettingsSnapshot& settings);
+    CursorInputs cursorInputs(const FrameContext& frame, const DisplayContext& display,
+                              const SettingsSnapshot& settings, float time) const;
+    AsciiAtlasShape asciiAtlas(const SettingsSnapshot& settings);
     QPointF displayOrigin(std::uint32_t displayID) const;
 
     SimulationUniforms zeroTemplate_{};

@@ -1,5 +1,6 @@
 #include "engine/VideoBackground.h"
 
+#include "platform/Log.h"
 #include "platform/MediaFileGuard.h"
 
 #include <algorithm>
@@ -8,12 +9,27 @@ namespace halcyonite {
 
 VideoBackground::VideoBackground(PlayerFactory makePlayer) : makePlayer_(std::move(makePlayer)) {}
 
+// A refused file leaves the wallpaper without its movie: said once per path,
+// as the pictures of other themes say it, not at every settings change.
+bool VideoBackground::isPlayable(const QString& path)
+{
+    const platform::Status playable = platform::MediaFileGuard::checkPlayable(path);
+    if (playable.ok()) {
+        refusedVideoPath_.clear();
+        return true;
+    }
+    if (path != refusedVideoPath_)
+        platform::log::info("Video background not shown: " + playable.error());
+    refusedVideoPath_ = path;
+    return false;
+}
+
 VideoBackground::Layers VideoBackground::apply(FluidTheme theme, const VideoBackgroundParameters& video,
                                                bool isEnabled)
 {
     const QString path = video.filePath.trimmed();
-    const bool show = !released_ && isEnabled && theme == FluidTheme::video && !path.isEmpty()
-                      && platform::MediaFileGuard::checkPlayable(path).ok();
+    const bool wanted = !released_ && isEnabled && theme == FluidTheme::video && !path.isEmpty();
+    const bool show = wanted && isPlayable(path);
 
     Layers layers;
     layers.videoVisible = show;

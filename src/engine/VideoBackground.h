@@ -67,6 +67,7 @@ public:
 
 private:
     void loadVideo(const QString& path, VideoQualityPreset preset, bool loopEnabled);
+    bool isPlayable(const QString& path);
 
     PlayerFactory makePlayer_;
     std::unique_ptr<VideoPlayer> player_;
@@ -76,6 +77,7 @@ private:
     bool activeVideoVisibility_ = false;
     float currentPlaybackSpeed_ = 1.0f;
     bool released_ = false;
+    QString refusedVideoPath_; // the file last refused, said once in the log
 };
 
 } // namespace halcyonite

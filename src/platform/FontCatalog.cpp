@@ -1,6 +1,7 @@
 #include "platform/FontCatalog.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 
 #include <fontconfig/fontconfig.h>
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace halcyonite::platform {
 namespace {
@@ -170,11 +172,50 @@ QString resolvedGenericFamily(const char* generic)
     return stringOf(match.get(), FC_FAMILY);
 }
 
+// The families fontconfig offers for "monospace", best first, that it also
+// reports as monospaced. Its first choice need not be: a family such as Noto
+// Sans Mono carries a few double-width glyphs and so has no mono spacing, and
+// a fallback such as Droid Sans Fallback is listed under "monospace" only to
+// cover scripts.
+std::vector<QString> monospacedGenericFamilies()
+{
+    std::lock_guard guard(fontconfigLock());
+    std::vector<QString> families;
+    Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>("monospace")));
+    if (!pattern)
+        return families;
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    FontSet sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+    if (!sorted)
+        return families;
+    for (int i = 0; i < sorted->nfont; ++i) {
+        int spacing = FC_PROPORTIONAL;
+        if (FcPatternGetInteger(sorted->fonts[i], FC_SPACING, 0, &spacing) != FcResultMatch || spacing != FC_MONO)
+            continue;
+        const QString family = stringOf(sorted->fonts[i], FC_FAMILY);
+        if (!family.isEmpty() && std::find(families.begin(), families.end(), family) == families.end())
+            families.push_back(family);
+    }
+    return families;
+}
+
+// The first monospaced family that Qt, too, draws at a fixed pitch; else
+// what fontconfig makes of "monospace".
+QString monospacedFamily()
+{
+    for (const QString& family : monospacedGenericFamilies())
+        if (QFontInfo(QFont(family)).fixedPitch())
+            return family;
+    return resolvedGenericFamily("monospace");
+}
+
 QFont genericFont(QFontDatabase::SystemFont qtDefault, qreal pointSize, QFont::Weight weight)
 {
     // Resolved once: the desktop's choice does not change while we run.
     static const QString sans = resolvedGenericFamily("sans-serif");
-    static const QString mono = resolvedGenericFamily("monospace");
+    static const QString mono = monospacedFamily();
     const QString& family = qtDefault == QFontDatabase::FixedFont ? mono : sans;
     QFont font = family.isEmpty() ? QFontDatabase::systemFont(qtDefault) : QFont(family);
     if (qtDefault == QFontDatabase::FixedFont)

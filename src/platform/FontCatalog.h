@@ -54,7 +54,9 @@ public:
 
     // The desktop's sans-serif and monospaced faces as fontconfig resolves
     // them (the generic names are the one place substitution is wanted), at
-    // `pointSize` in `weight`.
+    // `pointSize` in `weight`. The monospaced one is the first family
+    // fontconfig offers for "monospace" that it reports as monospaced and
+    // that Qt draws at a fixed pitch.
     static QFont systemFont(qreal pointSize, QFont::Weight weight = QFont::Normal);
     static QFont monospacedSystemFont(qreal pointSize, QFont::Weight weight = QFont::Normal);
 

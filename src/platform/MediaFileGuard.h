@@ -3,8 +3,9 @@
 // someone sent): only a regular file is handed to the media player.
 //
 // A FIFO would hang the player's reader until someone writes to it, a device
-// could stream for ever, a directory is no movie; all are refused without
-// opening anything. Symbolic links are followed: a link to a movie plays.
+// could stream for ever, a directory is no movie; all are refused. The path
+// is opened once without waiting and the opened file is what is judged.
+// Symbolic links are followed: a link to a movie plays.
 // Unlike a picture, a movie is streamed rather than read whole, so there is
 // no size cap.
 

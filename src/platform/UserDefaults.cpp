@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 namespace halcyonite::platform {
 
@@ -52,6 +53,55 @@ std::string utcStamp()
                        parts.tm_hour, parts.tm_min, parts.tm_sec);
 }
 
+// A key as a log line can show it: a NUL or other control character as
+// \xNN.
+std::string printableKey(std::string_view key)
+{
+    std::string shown;
+    for (const char c : key) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            shown += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+bool encodable(const PropertyList& value)
+{
+    return checkEncodable(PropertyList::Array{value}).ok();
+}
+
+// Removes from `value` the members and elements the writer would refuse,
+// naming each as "<path>" in `dropped`. Containers are walked; a scalar is
+// judged whole by its parent.
+void pruneUnwritable(PropertyList& value, const std::string& path, std::vector<std::string>& dropped)
+{
+    if (PropertyList::Dictionary* members = value.asDictionary()) {
+        for (auto member = members->begin(); member != members->end();) {
+            const std::string memberPath = path + "." + printableKey(member->first);
+            pruneUnwritable(member->second, memberPath, dropped);
+            if (!checkEncodable(PropertyList::Dictionary{{member->first, member->second}})) {
+                dropped.push_back(memberPath);
+                member = members->erase(member);
+            } else {
+                ++member;
+            }
+        }
+    } else if (PropertyList::Array* elements = value.asArray()) {
+        for (std::size_t i = 0; i < elements->size();) {
+            const std::string elementPath = path + "[" + std::to_string(i) + "]";
+            pruneUnwritable((*elements)[i], elementPath, dropped);
+            if (!encodable((*elements)[i])) {
+                dropped.push_back(elementPath);
+                elements->erase(elements->begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(std::filesystem::path file) : UserDefaults(std::move(file), Options{}) {}
@@ -77,6 +127,12 @@ UserDefaults& UserDefaults::standard()
 
 void UserDefaults::load()
 {
+    const std::string settingsName = file_.filename().string();
+    if (const std::size_t removed = removeStaleTemporaryFiles(
+            file_.parent_path(), [&](std::string_view target) { return target == settingsName; });
+        removed > 0)
+        log::info("Halcyonite: removed " + std::to_string(removed) + " temporary settings files left by an "
+                  "interrupted save");
     std::error_code error;
     const auto status = std::filesystem::symlink_status(file_, error);
     if (error || status.type() == std::filesystem::file_type::not_found)
@@ -93,6 +149,39 @@ void UserDefaults::load()
         return;
     }
     values_ = std::move(*dictionary);
+    dropUnwritableValues();
+}
+
+// The reader takes some values the writer refuses (a NUL character in a key
+// or a string, a date far out of range). Kept, such a value would make every
+// later save fail and lose every change after it; it was not written by us,
+// so it goes now, with the other values of its setting kept where it is
+// inside an array or a dictionary.
+void UserDefaults::dropUnwritableValues()
+{
+    std::vector<std::string> dropped;
+    for (auto entry = values_.begin(); entry != values_.end();) {
+        const std::string shown = printableKey(entry->first);
+        if (!checkEncodable(PropertyList::Dictionary{{entry->first, PropertyList(1)}})) {
+            dropped.push_back(shown);
+            entry = values_.erase(entry);
+            continue;
+        }
+        pruneUnwritable(entry->second, shown, dropped);
+        if (!checkEncodable(PropertyList::Dictionary{{entry->first, entry->second}})) {
+            dropped.push_back(shown);
+            entry = values_.erase(entry);
+            continue;
+        }
+        ++entry;
+    }
+    if (dropped.empty())
+        return;
+    std::string names;
+    for (const std::string& name : dropped)
+        names += (names.empty() ? "" : ", ") + name;
+    log::error("Halcyonite: settings file " + file_.string() + " holds values that cannot be saved again "
+               "(a NUL character or a date out of range); dropped: " + names);
 }
 
 void UserDefaults::setAside(const std::string& reason)

@@ -8,7 +8,10 @@
 // meant for quitting, sleeping and other moments that must not lose a change;
 // calling it after every change would undo the coalescing.
 //
-// A file that cannot be read is moved aside ("settings.plist.corrupt-<UTC
+// Values the file holds but the writer cannot write back (a NUL character
+// in a key or a string, a date far out of range: none of ours) are dropped
+// at load with one log line naming their keys, so that they can never stop
+// a save. A file that cannot be read is moved aside ("settings.plist.corrupt-<UTC
 // time>") and the settings start empty; it is never overwritten. Safe to use
 // from any thread.
 //
@@ -87,6 +90,7 @@ public:
 
 private:
     void load();
+    void dropUnwritableValues();
     void setAside(const std::string& reason);
     void markChanged();
     bool flush();

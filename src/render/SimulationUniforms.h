@@ -3,7 +3,7 @@
 // The block of constants every GPU function of the engine reads: the field
 // kernels, the weather passes and every theme draw. It travels by value with
 // each pass, so its bytes are a contract with resources/shaders/
-// SimulationUniforms.glsl: every field sits at a fixed offset, three-component
+// simulation_uniforms.glsl: every field sits at a fixed offset, three-component
 // values take a 16-byte slot whose fourth lane stays 0, two-component values
 // are 8-aligned, and the gaps are explicit so nothing is left to the compiler.
 // The offsets below are asserted one by one; a GPU test reads every field back

@@ -5,6 +5,7 @@
 #include "scenes/PreviewFileName.h"
 #include "scenes/SceneExchangeFile.h"
 #include "scenes/SceneImportStaging.h"
+#include "scenes/SceneLibraryLeftovers.h"
 #include "scenes/SceneOrdering.h"
 #include "scenes/ScenePreviewImages.h"
 #include "scenes/SceneRecordCoding.h"
@@ -85,7 +86,15 @@ std::optional<fs::path> SceneLibraryStore::previewPath(const SceneRecord& record
 
 void SceneLibraryStore::loadScenes()
 {
+    SceneLibraryLeftovers leftovers = removeStaleTemporaryFiles(location_);
     SceneLibraryLoad load = loadSceneLibrary(location_, now());
+    if (load.outcome == SceneLibraryLoad::Outcome::loaded)
+        leftovers.orphanPreviews = removeOrphanPreviews(location_, load.scenes);
+    if (leftovers.temporaryFiles + leftovers.orphanPreviews > 0)
+        platform::log::info(platform::log::withProductPrefix(
+            "scene library: removed " + std::to_string(leftovers.temporaryFiles)
+            + " temporary files and " + std::to_string(leftovers.orphanPreviews)
+            + " previews no scene names, left by an interrupted save"));
     scenes_ = std::move(load.scenes);
     if (load.mayReplaceFile())
         writeRefusal_.reset();
@@ -206,19 +215,23 @@ Status SceneLibraryStore::renameScene(const QUuid& id, std::string_view newName)
 
 Status SceneLibraryStore::deleteScene(const SceneRecord& record)
 {
+    // Callers usually hand in an element of scenes(), which the commit
+    // replaces: what is needed afterwards is copied first.
+    const QUuid id = record.id;
+    const std::optional<std::string> previewFileName = record.previewFileName;
     std::vector<SceneRecord> next;
     next.reserve(scenes_.size());
     std::copy_if(scenes_.begin(), scenes_.end(), std::back_inserter(next),
-                 [&](const SceneRecord& r) { return r.id != record.id; });
+                 [&](const SceneRecord& r) { return r.id != id; });
     if (auto committed = commit(std::move(next)); !committed)
         return committed;
     // Another record may name the same file (only a hand-edited library
     // does); its picture stays.
     const bool stillUsed = std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneRecord& r) {
-        return record.previewFileName && r.previewFileName == record.previewFileName;
+        return previewFileName && r.previewFileName == previewFileName;
     });
     if (!stillUsed)
-        removePreviewFile(record.previewFileName);
+        removePreviewFile(previewFileName);
     return {};
 }
 

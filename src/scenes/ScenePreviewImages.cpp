@@ -1,12 +1,12 @@
 #include "scenes/ScenePreviewImages.h"
 
+#include "platform/ImageFileGuard.h"
+
 #include "settings/FluidTheme.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,8 +57,9 @@ bool isLiquidGlass(const ScenePayload& payload)
     return payload.themeRawValue == rawValue(FluidTheme::liquidGlass);
 }
 
-// A path from a scene is opened only when it is a regular file of a sane
-// size; the reader's own allocation limit guards the decoded size.
+// A path from a scene is read only when what it opens is a regular file of
+// a sane size (opened once, without waiting, so a FIFO cannot block); the
+// picture is decoded from the bytes that were checked.
 std::optional<QImage> loadBackgroundImage(const ScenePayload& payload)
 {
     if (!isLiquidGlass(payload))
@@ -66,15 +67,11 @@ std::optional<QImage> loadBackgroundImage(const ScenePayload& payload)
     auto found = payload.strings.find("liquidGlassImagePath");
     if (found == payload.strings.end() || found->second.empty())
         return std::nullopt;
-    const QString path = QString::fromStdString(found->second);
-    QFileInfo info(path);
-    if (!info.isFile() || info.size() > ScenePreviewImages::backgroundImageLimit)
+    auto picture = platform::ImageFileGuard::readImage(QString::fromStdString(found->second),
+                                                       ScenePreviewImages::backgroundImageLimit);
+    if (!picture || picture->image.isNull())
         return std::nullopt;
-    QImageReader reader(path);
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
+    return picture->image;
 }
 
 // A linear gradient across the whole canvas at `degrees` (counter-clockwise

@@ -3,6 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace halcyonite {
 
 namespace {
@@ -13,26 +20,58 @@ platform::Expected<platform::Bytes> failure(const QString& path, const QString& 
                                                         + reason.toStdString());
 }
 
+struct FileDescriptor {
+    explicit FileDescriptor(int fd) : fd(fd) {}
+    ~FileDescriptor() { ::close(fd); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int fd;
+};
+
+// A compiled-in resource (":/..."): no file system, nothing can block.
+platform::Expected<platform::Bytes> readResource(const QString& path, std::int64_t limit)
+{
+    QFile file(path);
+    if (!file.exists())
+        return failure(path, QStringLiteral("No such file or directory"));
+    if (file.size() > limit)
+        return failure(path, QStringLiteral("larger than %1 bytes").arg(limit));
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(path, file.errorString());
+    const QByteArray data = file.readAll();
+    return platform::Bytes(data.begin(), data.end());
+}
+
 } // namespace
 
 platform::Expected<platform::Bytes> WholeFileReader::read(const QString& path, std::int64_t limit)
 {
-    QFileInfo info(path);
-    if (!info.exists())
-        return failure(path, QStringLiteral("No such file or directory"));
-    if (!info.isFile())
+    if (path.startsWith(u':'))
+        return readResource(path, limit);
+    // One open, then every check on what was opened: a FIFO or device put in
+    // the file's place cannot block the open (non-blocking) or slip past a
+    // check made on the name before.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return failure(path, QString::fromLocal8Bit(std::strerror(errno)));
+    const FileDescriptor closer(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return failure(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode))
         return failure(path, QStringLiteral("not a regular file"));
-    if (info.size() > limit)
+    if (info.st_size > limit)
         return failure(path, QStringLiteral("larger than %1 bytes").arg(limit));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(path, file.errorString());
     platform::Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
-        const qint64 n = file.read(buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0)
-            return failure(path, file.errorString());
+            return failure(path, QString::fromLocal8Bit(std::strerror(errno)));
         if (n == 0)
             break;
         if (static_cast<std::int64_t>(bytes.size()) + n > limit)

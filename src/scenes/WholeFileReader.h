@@ -2,7 +2,9 @@
 // Reads a whole file of the scene library, an exchange file or a starter
 // resource (":/…" paths of the compiled-in resources work too). Only regular
 // files are read, and a file larger than the limit is refused unread, so a
-// stray device or a huge file named .hyx cannot stall the window.
+// stray device or a huge file named .hyx cannot stall the window. The file is
+// opened once, without waiting, and judged by what was opened: a FIFO swapped
+// in for the file cannot block the reader.
 
 #include "platform/Expected.h"
 #include "platform/PropertyListCoding.h"

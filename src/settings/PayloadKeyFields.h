@@ -11,6 +11,7 @@
 #include "settings/EnumTable.h"
 #include "settings/PayloadIndex.h"
 #include "settings/PayloadKey.h"
+#include "settings/SettingsPropertyTable.h"
 
 #include <QString>
 
@@ -33,50 +34,8 @@ const auto& field(const SettingsValues& values)
     return (values .* ... .* Path);
 }
 
-// The published property that holds a member of SettingsValues.
-template <auto Member>
-struct PropertyOf;
-
-#define HALCYONITE_PROPERTY_OF(member)                                                                    \
-    template <>                                                                                           \
-    struct PropertyOf<&SettingsValues::member> {                                                          \
-        static constexpr SettingsProperty value = SettingsProperty::member;                               \
-    }
-HALCYONITE_PROPERTY_OF(masterIntensity);
-HALCYONITE_PROPERTY_OF(lineBrightness);
-HALCYONITE_PROPERTY_OF(tint);
-HALCYONITE_PROPERTY_OF(autoPilotEnabled);
-HALCYONITE_PROPERTY_OF(autoPilotSpeed);
-HALCYONITE_PROPERTY_OF(ticker);
-HALCYONITE_PROPERTY_OF(weather);
-HALCYONITE_PROPERTY_OF(math);
-HALCYONITE_PROPERTY_OF(helix);
-HALCYONITE_PROPERTY_OF(garden);
-HALCYONITE_PROPERTY_OF(space);
-HALCYONITE_PROPERTY_OF(liquidGlass);
-HALCYONITE_PROPERTY_OF(tide);
-HALCYONITE_PROPERTY_OF(neon);
-HALCYONITE_PROPERTY_OF(contour);
-HALCYONITE_PROPERTY_OF(smoke);
-HALCYONITE_PROPERTY_OF(magnetic);
-HALCYONITE_PROPERTY_OF(glyph);
-HALCYONITE_PROPERTY_OF(ascii);
-HALCYONITE_PROPERTY_OF(pulse);
-HALCYONITE_PROPERTY_OF(net);
-HALCYONITE_PROPERTY_OF(video);
-HALCYONITE_PROPERTY_OF(glyphItemSource);
-HALCYONITE_PROPERTY_OF(glyphEmoji);
-HALCYONITE_PROPERTY_OF(glyphSFSymbol);
-HALCYONITE_PROPERTY_OF(glyphShape);
-HALCYONITE_PROPERTY_OF(glyphLetter);
-HALCYONITE_PROPERTY_OF(glyphLetterUppercase);
-HALCYONITE_PROPERTY_OF(magneticFilamentColor);
-HALCYONITE_PROPERTY_OF(netColor);
-HALCYONITE_PROPERTY_OF(gardenVaseColor);
-#undef HALCYONITE_PROPERTY_OF
-
 template <auto First, auto...>
-constexpr SettingsProperty propertyOfPath = PropertyOf<First>::value;
+constexpr SettingsProperty propertyOfPath = propertyOfMember<First>();
 
 inline PayloadValue numberValue(float value)
 {

@@ -1,5 +1,7 @@
 #include "settings/ScenePayloadApply.h"
 
+#include "settings/SettingsPropertyTable.h"
+
 #include "settings/PayloadIndex.h"
 #include "settings/PayloadKeyTable.h"
 #include "settings/ScenePayloadCapture.h"
@@ -138,39 +140,10 @@ void SettingsValuesWriter::write(SettingsProperty property, const SettingsValues
 
 void copyProperty(SettingsProperty property, const SettingsValues& from, SettingsValues& to)
 {
-    switch (property) {
-    case SettingsProperty::masterIntensity: to.masterIntensity = from.masterIntensity; break;
-    case SettingsProperty::lineBrightness: to.lineBrightness = from.lineBrightness; break;
-    case SettingsProperty::tint: to.tint = from.tint; break;
-    case SettingsProperty::autoPilotEnabled: to.autoPilotEnabled = from.autoPilotEnabled; break;
-    case SettingsProperty::autoPilotSpeed: to.autoPilotSpeed = from.autoPilotSpeed; break;
-    case SettingsProperty::ticker: to.ticker = from.ticker; break;
-    case SettingsProperty::weather: to.weather = from.weather; break;
-    case SettingsProperty::math: to.math = from.math; break;
-    case SettingsProperty::helix: to.helix = from.helix; break;
-    case SettingsProperty::garden: to.garden = from.garden; break;
-    case SettingsProperty::space: to.space = from.space; break;
-    case SettingsProperty::liquidGlass: to.liquidGlass = from.liquidGlass; break;
-    case SettingsProperty::tide: to.tide = from.tide; break;
-    case SettingsProperty::neon: to.neon = from.neon; break;
-    case SettingsProperty::contour: to.contour = from.contour; break;
-    case SettingsProperty::smoke: to.smoke = from.smoke; break;
-    case SettingsProperty::magnetic: to.magnetic = from.magnetic; break;
-    case SettingsProperty::glyph: to.glyph = from.glyph; break;
-    case SettingsProperty::ascii: to.ascii = from.ascii; break;
-    case SettingsProperty::pulse: to.pulse = from.pulse; break;
-    case SettingsProperty::net: to.net = from.net; break;
-    case SettingsProperty::video: to.video = from.video; break;
-    case SettingsProperty::glyphItemSource: to.glyphItemSource = from.glyphItemSource; break;
-    case SettingsProperty::glyphEmoji: to.glyphEmoji = from.glyphEmoji; break;
-    case SettingsProperty::glyphSFSymbol: to.glyphSFSymbol = from.glyphSFSymbol; break;
-    case SettingsProperty::glyphShape: to.glyphShape = from.glyphShape; break;
-    case SettingsProperty::glyphLetter: to.glyphLetter = from.glyphLetter; break;
-    case SettingsProperty::glyphLetterUppercase: to.glyphLetterUppercase = from.glyphLetterUppercase; break;
-    case SettingsProperty::magneticFilamentColor: to.magneticFilamentColor = from.magneticFilamentColor; break;
-    case SettingsProperty::netColor: to.netColor = from.netColor; break;
-    case SettingsProperty::gardenVaseColor: to.gardenVaseColor = from.gardenVaseColor; break;
-    }
+    forEachPublishedProperty([&](auto row) {
+        if (row.property == property)
+            to.*row.member = from.*row.member;
+    });
 }
 
 } // namespace halcyonite

@@ -3,6 +3,7 @@
 #include "settings/FlagScope.h"
 #include "settings/WeatherBackupCoding.h"
 
+#include "platform/Log.h"
 #include "platform/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -94,13 +95,29 @@ void SettingsStore::fillThemeMemory()
     }
 }
 
+namespace {
+
+// A stored value the store cannot use is replaced by its default: said once,
+// at start-up, with the key and what was wrong; never with the stored value,
+// which may be anything a hand or another program put there.
+void logUnusableSetting(std::string_view key, std::string_view problem, std::string_view replacement)
+{
+    platform::log::error("Halcyonite: setting " + std::string(key) + " " + std::string(problem) + "; using "
+                         + std::string(replacement));
+}
+
+} // namespace
+
 void SettingsStore::readApplicationKeys()
 {
     // A stored object of another kind reads as the platform reads a Boolean
     // (nothing usable is false); the setter then writes it back as a Bool.
     const auto readFlag = [this](std::string_view key, void (SettingsStore::*setter)(bool), bool fallback) {
         if (defaults_.contains(key)) {
-            (this->*setter)(defaults_.boolValue(key).value_or(false));
+            const auto stored = defaults_.boolValue(key);
+            if (!stored)
+                logUnusableSetting(key, "is not a Boolean", "false");
+            (this->*setter)(stored.value_or(false));
         } else {
             (this->*setter)(fallback);
             writeUserDefault(key, fallback);
@@ -117,6 +134,9 @@ void SettingsStore::readApplicationKeys()
     if (const auto style = parseEnum<AppDockIconStyle>(storedText(defaults_keys::dockIconStyle))) {
         setDockIconStyle(*style);
     } else {
+        if (defaults_.contains(defaults_keys::dockIconStyle))
+            logUnusableSetting(defaults_keys::dockIconStyle, "is not one of the known styles",
+                               rawValue(AppDockIconStyle::light));
         setDockIconStyle(AppDockIconStyle::light);
         writeUserDefault(defaults_keys::dockIconStyle, rawValue(AppDockIconStyle::light));
     }
@@ -124,6 +144,9 @@ void SettingsStore::readApplicationKeys()
     if (const auto mode = parseEnum<UIAppearanceMode>(storedText(defaults_keys::uiAppearanceMode))) {
         setUiAppearanceMode(*mode);
     } else {
+        if (defaults_.contains(defaults_keys::uiAppearanceMode))
+            logUnusableSetting(defaults_keys::uiAppearanceMode, "is not one of the known modes",
+                               "the system's appearance");
         setUiAppearanceMode(services_.systemAppearance());
         writeUserDefault(defaults_keys::uiAppearanceMode, rawValue(uiAppearanceMode_));
     }
@@ -136,12 +159,19 @@ void SettingsStore::readApplicationKeys()
         const std::string_view json(reinterpret_cast<const char*>(data->data()), data->size());
         if (auto decoded = decodeKeyboardShortcut(json))
             shortcut = *decoded;
+        else
+            logUnusableSetting(defaults_keys::pauseResumeShortcut, "cannot be read", "the standard shortcut");
+    } else if (defaults_.contains(defaults_keys::pauseResumeShortcut)) {
+        logUnusableSetting(defaults_keys::pauseResumeShortcut, "is not data", "the standard shortcut");
     }
     setPauseResumeShortcut(shortcut);
 
     if (const auto limit = parseEnum<FrameRateLimit>(storedText(defaults_keys::frameRateLimit))) {
         setFrameRateLimit(*limit);
     } else {
+        if (defaults_.contains(defaults_keys::frameRateLimit))
+            logUnusableSetting(defaults_keys::frameRateLimit, "is not one of the known limits",
+                               rawValue(FrameRateLimit::fps48));
         setFrameRateLimit(FrameRateLimit::fps48);
         writeUserDefault(defaults_keys::frameRateLimit, rawValue(FrameRateLimit::fps48));
     }
@@ -157,9 +187,10 @@ void SettingsStore::restoreStartupTheme()
         autoPilotSpeedByTheme_[caseIndex(current)] = static_cast<float>(autoPilotSpeed());
         return;
     }
-    if (const auto saved = defaults_.stringValue(defaults_keys::selectedTheme))
-        if (const auto savedTheme = parseEnum<FluidTheme>(*saved))
-            setTheme(*savedTheme);
+    if (const auto savedTheme = parseEnum<FluidTheme>(defaults_.stringValue(defaults_keys::selectedTheme).value_or("")))
+        setTheme(*savedTheme);
+    else if (defaults_.contains(defaults_keys::selectedTheme))
+        logUnusableSetting(defaults_keys::selectedTheme, "is not one of the known themes", rawValue(theme()));
     applyThemeControls(theme());
 }
 

@@ -20,8 +20,10 @@
 // Construction reads the application-level keys (writing back the default of
 // a missing or unreadable one), restores the runtime payload (or the theme
 // saved under "selected_theme_raw_value" when there is no usable payload;
-// an undecodable payload is removed), resumes live weather when the restored
-// parameters ask for it and ends with one run of the hook, which persists.
+// a payload the strict decoder refuses is copied to a file beside the
+// settings, logged, and applied as far as its members can be read), resumes
+// live weather when the restored parameters ask for it and ends with one run
+// of the hook, which persists.
 //
 // Main thread only, except latestSnapshot().
 //
@@ -428,6 +430,9 @@ private:
     void resumeLiveWeather();
 
     bool restoreRuntimeState();
+    // A runtime payload the strict decoder refused: kept aside in a file,
+    // logged, and what can be read of it given back.
+    std::optional<ScenePayload> salvageUnreadableRuntimePayload(std::string_view json, const JsonError& error);
 
     // Observers.
     void themeDidChange();

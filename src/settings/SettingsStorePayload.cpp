@@ -6,13 +6,24 @@
 #include "settings/PayloadKeyTable.h"
 #include "settings/ScenePayloadApply.h"
 #include "settings/ScenePayloadCapture.h"
+#include "settings/SettingsPropertyTable.h"
 #include "settings/SettingsStore.h"
 
+#include "settings/ScenePayloadSalvage.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/UserDefaults.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <span>
 #include <string_view>
+#include <system_error>
 
 namespace halcyonite {
 
@@ -40,39 +51,10 @@ void SettingsStore::writePayloadKey(const PayloadKey& key, const PayloadValue& v
 
 void SettingsStore::writeProperty(SettingsProperty property, const SettingsValues& next)
 {
-    switch (property) {
-    case SettingsProperty::masterIntensity: setMasterIntensity(next.masterIntensity); break;
-    case SettingsProperty::lineBrightness: setLineBrightness(next.lineBrightness); break;
-    case SettingsProperty::tint: setTint(next.tint); break;
-    case SettingsProperty::autoPilotEnabled: setAutoPilotEnabled(next.autoPilotEnabled); break;
-    case SettingsProperty::autoPilotSpeed: setAutoPilotSpeed(next.autoPilotSpeed); break;
-    case SettingsProperty::ticker: setTicker(next.ticker); break;
-    case SettingsProperty::weather: setWeatherParameters(next.weather); break;
-    case SettingsProperty::math: setMath(next.math); break;
-    case SettingsProperty::helix: setHelix(next.helix); break;
-    case SettingsProperty::garden: setGarden(next.garden); break;
-    case SettingsProperty::space: setSpace(next.space); break;
-    case SettingsProperty::liquidGlass: setLiquidGlass(next.liquidGlass); break;
-    case SettingsProperty::tide: setTide(next.tide); break;
-    case SettingsProperty::neon: setNeon(next.neon); break;
-    case SettingsProperty::contour: setContour(next.contour); break;
-    case SettingsProperty::smoke: setSmoke(next.smoke); break;
-    case SettingsProperty::magnetic: setMagnetic(next.magnetic); break;
-    case SettingsProperty::glyph: setGlyph(next.glyph); break;
-    case SettingsProperty::ascii: setAscii(next.ascii); break;
-    case SettingsProperty::pulse: setPulse(next.pulse); break;
-    case SettingsProperty::net: setNet(next.net); break;
-    case SettingsProperty::video: setVideo(next.video); break;
-    case SettingsProperty::glyphItemSource: setGlyphItemSource(next.glyphItemSource); break;
-    case SettingsProperty::glyphEmoji: setGlyphEmoji(next.glyphEmoji); break;
-    case SettingsProperty::glyphSFSymbol: setGlyphSFSymbol(next.glyphSFSymbol); break;
-    case SettingsProperty::glyphShape: setGlyphShape(next.glyphShape); break;
-    case SettingsProperty::glyphLetter: setGlyphLetter(next.glyphLetter); break;
-    case SettingsProperty::glyphLetterUppercase: setGlyphLetterUppercase(next.glyphLetterUppercase); break;
-    case SettingsProperty::magneticFilamentColor: setMagneticFilamentColor(next.magneticFilamentColor); break;
-    case SettingsProperty::netColor: setNetColor(next.netColor); break;
-    case SettingsProperty::gardenVaseColor: setGardenVaseColor(next.gardenVaseColor); break;
-    }
+    forEachPublishedProperty([&](auto row) {
+        if (row.property == property)
+            (this->*row.setter)(next.*row.member);
+    });
 }
 
 ScenePayload SettingsStore::captureScenePayload(FluidTheme theme) const
@@ -97,14 +79,52 @@ bool SettingsStore::restoreRuntimeState()
     if (!data)
         return false;
     const std::string_view json(reinterpret_cast<const char*>(data->data()), data->size());
-    const auto payload = decodeScenePayload(json);
+    auto payload = decodeScenePayload(json);
     if (!payload) {
-        defaults_.remove(defaults_keys::runtimeScenePayload);
-        return false;
+        auto salvaged = salvageUnreadableRuntimePayload(json, payload.error());
+        if (!salvaged) {
+            defaults_.remove(defaults_keys::runtimeScenePayload);
+            return false;
+        }
+        payload = std::move(*salvaged);
     }
     FlagScope restoring(isRestoringRuntimeState_);
     applyScenePayload(*payload);
     return true;
+}
+
+// The whole theme configuration of the user is in that text: it is kept
+// beside the settings file before anything else happens, and what can still
+// be read of it is applied. The log names members, never their values (a
+// ticker's text is the user's own).
+std::optional<ScenePayload> SettingsStore::salvageUnreadableRuntimePayload(std::string_view json,
+                                                                           const JsonError& error)
+{
+    const std::filesystem::path folder = defaults_.filePath().parent_path();
+    const std::string base = std::string(defaults_keys::runtimeScenePayload) + ".unreadable-"
+                             + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    std::filesystem::path aside = folder / (base + ".json");
+    std::error_code ignored;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ignored)); ++n)
+        aside = folder / (base + "-" + std::to_string(n) + ".json");
+    platform::Paths::ensureDirectory(folder);
+    const platform::Status kept = platform::writeFileAtomically(
+        aside, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+
+    auto salvaged = salvageScenePayload(json);
+    std::string message = "Halcyonite: the saved theme configuration (" + std::string(defaults_keys::runtimeScenePayload)
+                          + ") could not be read at " + (error.path.empty() ? std::string("its top level") : error.path)
+                          + "; " + (kept ? "kept as " + aside.string() : "not kept: " + kept.error()) + "; ";
+    if (!salvaged) {
+        platform::log::error(message + "nothing of it could be used, so the theme starts from its defaults");
+        return std::nullopt;
+    }
+    std::string skipped;
+    for (const std::string& path : salvaged->skipped)
+        skipped += (skipped.empty() ? "" : ", ") + path;
+    platform::log::error(message + "applied what could be read"
+                         + (skipped.empty() ? std::string() : ", skipping " + skipped));
+    return std::move(salvaged->payload);
 }
 
 void SettingsStore::applyScenePayload(const ScenePayload& payload)

@@ -10,6 +10,8 @@ struct ThemeControlRow {
     FluidTheme theme;
     ThemeControlValues controls;
     float autoPilotSpeed;
+    // The theme only moves under the autopilot: switching it off is refused.
+    bool autoPilotForced = false;
 };
 
 constexpr RGBColor rgb(float r, float g, float b)
@@ -21,13 +23,13 @@ constexpr RGBColor rgb(float r, float g, float b)
 constexpr std::array<ThemeControlRow, caseCount<FluidTheme>()> rows{{
     {FluidTheme::ticker, {1.0f, 1.0f, rgb(1.0f, 0.18f, 0.18f), false}, 0.5f},
     {FluidTheme::weather, {1.0f, 1.35f, rgb(0.92f, 0.95f, 1.0f), false}, 0.5f},
-    {FluidTheme::math, {1.0f, 1.45f, rgb(0.75f, 0.94f, 0.98f), true}, 1.25f},
-    {FluidTheme::helix, {1.0f, 1.2f, rgb(0.78f, 0.93f, 1.0f), true}, 1.0f},
+    {FluidTheme::math, {1.0f, 1.45f, rgb(0.75f, 0.94f, 0.98f), true}, 1.25f, true},
+    {FluidTheme::helix, {1.0f, 1.2f, rgb(0.78f, 0.93f, 1.0f), true}, 1.0f, true},
     {FluidTheme::garden, {0.9f, 1.0f, rgb(0.86f, 0.95f, 0.84f), false}, 0.5f},
     {FluidTheme::space, {1.39f, 1.45f, rgb(0.25f, 0.52f, 0.96f), false}, 0.5f},
     {FluidTheme::liquidGlass, {1.0f, 1.0f, rgb(0.92f, 0.95f, 1.0f), false}, 0.5f},
-    {FluidTheme::tide, {0.92f, 0.3f, RGBColor::fromBytes(58, 136, 254), true}, 2.5f},
-    {FluidTheme::neon, {1.0f, 1.8f, rgb(0.27f, 0.94f, 1.0f), true}, 1.2f},
+    {FluidTheme::tide, {0.92f, 0.3f, RGBColor::fromBytes(58, 136, 254), true}, 2.5f, true},
+    {FluidTheme::neon, {1.0f, 1.8f, rgb(0.27f, 0.94f, 1.0f), true}, 1.2f, true},
     {FluidTheme::contour, {0.35f, 2.0f, rgb(1.0f, 1.0f, 1.0f), false}, 0.5f},
     {FluidTheme::smoke, {1.0f, 1.35f, rgb(0.72f, 0.92f, 0.98f), true}, 0.6f},
     {FluidTheme::magnetic, {1.0f, 1.5f, rgb(0.72f, 0.92f, 0.98f), false}, 0.5f},
@@ -71,15 +73,7 @@ float defaultAutoPilotSpeed(FluidTheme theme)
 
 bool autoPilotIsForced(FluidTheme theme)
 {
-    switch (theme) {
-    case FluidTheme::tide:
-    case FluidTheme::neon:
-    case FluidTheme::math:
-    case FluidTheme::helix:
-        return true;
-    default:
-        return false;
-    }
+    return rowOf(theme).autoPilotForced;
 }
 
 } // namespace halcyonite

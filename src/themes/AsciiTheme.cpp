@@ -30,16 +30,16 @@ struct AsciiTheme::ImageLoad {
 
 AsciiTheme::AsciiTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                        gpu::PixelFormat pixelFormat)
-    : m_device(device)
+    : device_(device)
 {
-    m_renderPipeline = ThemePipelineBuilder(device, std::move(library), pixelFormat)
+    renderPipeline_ = ThemePipelineBuilder(device, std::move(library), pixelFormat)
                            .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
                                            themeEngineErrors::asciiShaders);
-    auto fallback = makeFallbackTexture(*m_device);
+    auto fallback = makeFallbackTexture(*device_);
     if (!fallback)
         throw ThemeEngineError::fallbackTexture(themeEngineErrors::asciiFallback);
-    m_atlasTexture = fallback;
-    m_imageTexture = fallback;
+    atlasTexture_ = fallback;
+    imageTexture_ = fallback;
 }
 
 AsciiTheme::~AsciiTheme() = default;
@@ -48,25 +48,25 @@ void AsciiTheme::updateResources(const SettingsSnapshot& settings)
 {
     const AsciiParameters& ascii = settings.ascii;
     AtlasKey key{activeAsciiCharset(ascii), ascii.fontName};
-    if (key != m_atlasKey)
+    if (key != atlasKey_)
         rebuildAtlas(key);
 
-    if (ascii.imagePath != m_imagePath) {
-        m_imagePath = ascii.imagePath;
-        if (m_imagePath.isEmpty()) {
-            m_pendingImage.reset();
+    if (ascii.imagePath != imagePath_) {
+        imagePath_ = ascii.imagePath;
+        if (imagePath_.isEmpty()) {
+            pendingImage_.reset();
             showNoImage(false);
         } else {
-            startImageLoad(m_imagePath);
+            startImageLoad(imagePath_);
         }
     }
 
-    if (m_pendingImage) {
-        std::unique_lock guard(m_pendingImage->lock);
-        if (m_pendingImage->result) {
-            const auto loaded = std::move(*m_pendingImage->result);
+    if (pendingImage_) {
+        std::unique_lock guard(pendingImage_->lock);
+        if (pendingImage_->result) {
+            const auto loaded = std::move(*pendingImage_->result);
             guard.unlock();
-            m_pendingImage.reset();
+            pendingImage_.reset();
             takeImage(loaded);
         }
     }
@@ -79,30 +79,30 @@ void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResour
 
 void AsciiTheme::finishImageLoad()
 {
-    if (!m_pendingImage)
+    if (!pendingImage_)
         return;
-    std::unique_lock guard(m_pendingImage->lock);
-    m_pendingImage->finished.wait(guard, [this] { return m_pendingImage->result.has_value(); });
-    const auto loaded = std::move(*m_pendingImage->result);
+    std::unique_lock guard(pendingImage_->lock);
+    pendingImage_->finished.wait(guard, [this] { return pendingImage_->result.has_value(); });
+    const auto loaded = std::move(*pendingImage_->result);
     guard.unlock();
-    m_pendingImage.reset();
+    pendingImage_.reset();
     takeImage(loaded);
 }
 
 void AsciiTheme::rebuildAtlas(const AtlasKey& key)
 {
-    m_atlasKey = key; // first: an atlas that cannot be drawn is not retried every frame
-    std::shared_ptr<gpu::Texture> atlas = makeRGBATexture(CharacterAtlas::build(key), *m_device);
+    atlasKey_ = key; // first: an atlas that cannot be drawn is not retried every frame
+    std::shared_ptr<gpu::Texture> atlas = makeRGBATexture(CharacterAtlas::build(key), *device_);
     if (!atlas)
         atlas = newFallback();
     if (atlas)
-        m_atlasTexture = std::move(atlas);
+        atlasTexture_ = std::move(atlas);
 }
 
 void AsciiTheme::startImageLoad(const QString& path)
 {
     auto load = std::make_shared<ImageLoad>();
-    m_pendingImage = load;
+    pendingImage_ = load;
     QThreadPool::globalInstance()->start([load, path] {
         auto loaded = AsciiImage::load(path);
         std::lock_guard guard(load->lock);
@@ -115,7 +115,7 @@ void AsciiTheme::takeImage(const platform::Expected<AsciiImage>& loaded)
 {
     std::shared_ptr<gpu::Texture> texture;
     if (loaded) {
-        texture = makeRGBATexture(loaded->image, *m_device);
+        texture = makeRGBATexture(loaded->image, *device_);
     } else {
         platform::log::info(platform::log::withProductPrefix("ASCII picture not shown: " + loaded.error()));
     }
@@ -123,25 +123,25 @@ void AsciiTheme::takeImage(const platform::Expected<AsciiImage>& loaded)
         showNoImage(true);
         return;
     }
-    m_imageTexture = std::move(texture);
-    m_imageSize = {float(loaded->size.width()), float(loaded->size.height())};
-    m_imageLevels = loaded->levels;
+    imageTexture_ = std::move(texture);
+    imageSize_ = {float(loaded->size.width()), float(loaded->size.height())};
+    imageLevels_ = loaded->levels;
 }
 
 void AsciiTheme::showNoImage(bool pathGiven)
 {
     if (auto fallback = newFallback())
-        m_imageTexture = std::move(fallback);
+        imageTexture_ = std::move(fallback);
     // A path that gave no picture still reports the texture the shader samples
     // (1 x 1 for the fallback); no path reports no picture at all.
-    m_imageSize = pathGiven ? std::array<float, 2>{float(m_imageTexture->width()), float(m_imageTexture->height())}
+    imageSize_ = pathGiven ? std::array<float, 2>{float(imageTexture_->width()), float(imageTexture_->height())}
                             : std::array<float, 2>{0.0f, 0.0f};
-    m_imageLevels = kNeutralAsciiImageLevels;
+    imageLevels_ = kNeutralAsciiImageLevels;
 }
 
 std::shared_ptr<gpu::Texture> AsciiTheme::newFallback() const
 {
-    return makeFallbackTexture(*m_device);
+    return makeFallbackTexture(*device_);
 }
 
 } // namespace halcyonite

@@ -63,14 +63,14 @@ public:
     // updateResources would (render thread). For tests and screenshots.
     void finishImageLoad();
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
-    const std::shared_ptr<gpu::Texture>& atlasTexture() const { return m_atlasTexture; }
-    const std::shared_ptr<gpu::Texture>& imageTexture() const { return m_imageTexture; }
-    const AtlasKey& atlasKey() const { return m_atlasKey; }
-    const QString& imagePath() const { return m_imagePath; }
+    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
+    const std::shared_ptr<gpu::Texture>& atlasTexture() const { return atlasTexture_; }
+    const std::shared_ptr<gpu::Texture>& imageTexture() const { return imageTexture_; }
+    const AtlasKey& atlasKey() const { return atlasKey_; }
+    const QString& imagePath() const { return imagePath_; }
     // Pixels; (0, 0) without a picture or while the first one decodes.
-    const std::array<float, 2>& imageSize() const { return m_imageSize; }
-    const AsciiImageLevels& imageLevels() const { return m_imageLevels; }
+    const std::array<float, 2>& imageSize() const { return imageSize_; }
+    const AsciiImageLevels& imageLevels() const { return imageLevels_; }
 
 private:
     struct ImageLoad;
@@ -81,15 +81,15 @@ private:
     void showNoImage(bool pathGiven);
     std::shared_ptr<gpu::Texture> newFallback() const;
 
-    std::shared_ptr<gpu::Device> m_device;
-    std::shared_ptr<gpu::RenderPipelineState> m_renderPipeline;
-    std::shared_ptr<gpu::Texture> m_atlasTexture;
-    std::shared_ptr<gpu::Texture> m_imageTexture;
-    AtlasKey m_atlasKey;
-    QString m_imagePath;
-    std::array<float, 2> m_imageSize{0.0f, 0.0f};
-    AsciiImageLevels m_imageLevels = kNeutralAsciiImageLevels;
-    std::shared_ptr<ImageLoad> m_pendingImage;
+    std::shared_ptr<gpu::Device> device_;
+    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
+    std::shared_ptr<gpu::Texture> atlasTexture_;
+    std::shared_ptr<gpu::Texture> imageTexture_;
+    AtlasKey atlasKey_;
+    QString imagePath_;
+    std::array<float, 2> imageSize_{0.0f, 0.0f};
+    AsciiImageLevels imageLevels_ = kNeutralAsciiImageLevels;
+    std::shared_ptr<ImageLoad> pendingImage_;
 };
 
 } // namespace halcyonite

@@ -33,7 +33,7 @@ Pipelines buildPipelines(std::shared_ptr<gpu::Device> device, std::shared_ptr<gp
 
 ContourTheme::ContourTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                            gpu::PixelFormat pixelFormat)
-    : m_pipelines(buildPipelines(std::move(device), std::move(library), pixelFormat))
+    : pipelines_(buildPipelines(std::move(device), std::move(library), pixelFormat))
 {
 }
 
@@ -52,7 +52,7 @@ std::shared_ptr<gpu::RenderPipelineState> ContourTheme::pipeline(FluidTheme them
 {
     for (std::size_t i = 0; i < pipelineRows.size(); ++i)
         if (pipelineRows[i].theme == theme)
-            return m_pipelines[i];
+            return pipelines_[i];
     return nullptr;
 }
 

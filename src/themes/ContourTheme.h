@@ -56,18 +56,18 @@ public:
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                           const SimulationUniforms& uniforms) override;
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_pipelines[0]; }
-    const std::shared_ptr<gpu::RenderPipelineState>& mathRenderPipeline() const { return m_pipelines[1]; }
-    const std::shared_ptr<gpu::RenderPipelineState>& helixRenderPipeline() const { return m_pipelines[2]; }
-    const std::shared_ptr<gpu::RenderPipelineState>& tideRenderPipeline() const { return m_pipelines[3]; }
-    const std::shared_ptr<gpu::RenderPipelineState>& spaceRenderPipeline() const { return m_pipelines[4]; }
+    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return pipelines_[0]; }
+    const std::shared_ptr<gpu::RenderPipelineState>& mathRenderPipeline() const { return pipelines_[1]; }
+    const std::shared_ptr<gpu::RenderPipelineState>& helixRenderPipeline() const { return pipelines_[2]; }
+    const std::shared_ptr<gpu::RenderPipelineState>& tideRenderPipeline() const { return pipelines_[3]; }
+    const std::shared_ptr<gpu::RenderPipelineState>& spaceRenderPipeline() const { return pipelines_[4]; }
 
     // The pipeline that draws `theme`, or null for a theme this engine does
     // not draw.
     std::shared_ptr<gpu::RenderPipelineState> pipeline(FluidTheme theme) const;
 
 private:
-    std::array<std::shared_ptr<gpu::RenderPipelineState>, pipelineRows.size()> m_pipelines;
+    std::array<std::shared_ptr<gpu::RenderPipelineState>, pipelineRows.size()> pipelines_;
 };
 
 } // namespace halcyonite

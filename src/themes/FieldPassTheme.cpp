@@ -10,7 +10,7 @@ namespace halcyonite {
 FieldPassTheme::FieldPassTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                                gpu::PixelFormat pixelFormat, std::string_view vertexFunction,
                                std::string_view fragmentFunction, const ThemeEngineErrorText& missing)
-    : m_renderPipeline(ThemePipelineBuilder(std::move(device), std::move(library), pixelFormat)
+    : renderPipeline_(ThemePipelineBuilder(std::move(device), std::move(library), pixelFormat)
                            .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard, missing))
 {
 }

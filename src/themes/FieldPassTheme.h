@@ -30,7 +30,7 @@ public:
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                           const SimulationUniforms& uniforms) override;
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
+    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
 
 protected:
     // Throws ThemeEngineError::missingShaders(`missing`) or the GPU layer's error.
@@ -39,7 +39,7 @@ protected:
                    const ThemeEngineErrorText& missing);
 
 private:
-    std::shared_ptr<gpu::RenderPipelineState> m_renderPipeline;
+    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
 };
 
 } // namespace halcyonite

@@ -30,29 +30,29 @@ GlyphKey initialKey()
 
 GlyphTheme::GlyphTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                        gpu::PixelFormat pixelFormat)
-    : m_device(device),
-      m_renderPipeline(ThemePipelineBuilder(device, std::move(library), pixelFormat)
+    : device_(device),
+      renderPipeline_(ThemePipelineBuilder(device, std::move(library), pixelFormat)
                            .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
                                            themeEngineErrors::glyphShaders)),
-      m_glyphTexture(makeFallbackTexture(*device, kFallbackOpaqueWhite)),
-      m_currentKey(initialKey())
+      glyphTexture_(makeFallbackTexture(*device, kFallbackOpaqueWhite)),
+      currentKey_(initialKey())
 {
-    if (!m_glyphTexture)
+    if (!glyphTexture_)
         throw ThemeEngineError::fallbackTexture(themeEngineErrors::glyphFallback);
 }
 
 void GlyphTheme::updateResources(const SettingsSnapshot& settings)
 {
     GlyphKey key = GlyphKey::from(settings);
-    if (key == m_currentKey)
+    if (key == currentKey_)
         return;
-    m_currentKey = std::move(key);
-    const QImage picture = makeGlyphImage(glyphTextureSize, m_currentKey);
+    currentKey_ = std::move(key);
+    const QImage picture = makeGlyphImage(glyphTextureSize, currentKey_);
     if (picture.isNull())
         return;
-    if (auto texture = makeRGBATexture(picture, *m_device)) {
+    if (auto texture = makeRGBATexture(picture, *device_)) {
         texture->label = "glyph picture";
-        m_glyphTexture = std::move(texture);
+        glyphTexture_ = std::move(texture);
     }
 }
 

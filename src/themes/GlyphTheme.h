@@ -51,15 +51,15 @@ public:
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                           const SimulationUniforms& uniforms) override;
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
-    const std::shared_ptr<gpu::Texture>& glyphTexture() const { return m_glyphTexture; }
-    const GlyphKey& currentKey() const { return m_currentKey; }
+    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
+    const std::shared_ptr<gpu::Texture>& glyphTexture() const { return glyphTexture_; }
+    const GlyphKey& currentKey() const { return currentKey_; }
 
 private:
-    std::shared_ptr<gpu::Device> m_device;
-    std::shared_ptr<gpu::RenderPipelineState> m_renderPipeline;
-    std::shared_ptr<gpu::Texture> m_glyphTexture;
-    GlyphKey m_currentKey;
+    std::shared_ptr<gpu::Device> device_;
+    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
+    std::shared_ptr<gpu::Texture> glyphTexture_;
+    GlyphKey currentKey_;
 };
 
 } // namespace halcyonite

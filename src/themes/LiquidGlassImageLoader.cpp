@@ -20,9 +20,9 @@ struct LiquidGlassImageLoader::State {
 };
 
 LiquidGlassImageLoader::LiquidGlassImageLoader(int maxSide)
-    : m_maxSide(std::max(maxSide, 1)),
-      m_state(std::make_shared<State>()),
-      m_queue("halcyonite.liquidglass.image", platform::QueuePriority::utility)
+    : maxSide_(std::max(maxSide, 1)),
+      state_(std::make_shared<State>()),
+      queue_("halcyonite.liquidglass.image", platform::QueuePriority::utility)
 {
 }
 
@@ -37,11 +37,11 @@ void LiquidGlassImageLoader::request(const QString& path)
 {
     std::uint64_t generation = 0;
     {
-        std::lock_guard guard(m_state->lock);
-        generation = ++m_state->latest;
-        m_state->decoded.reset();
+        std::lock_guard guard(state_->lock);
+        generation = ++state_->latest;
+        state_->decoded.reset();
     }
-    m_queue.async([state = m_state, generation, path, maxSide = m_maxSide] {
+    queue_.async([state = state_, generation, path, maxSide = maxSide_] {
         {
             std::lock_guard guard(state->lock);
             if (state->latest != generation)
@@ -61,30 +61,30 @@ void LiquidGlassImageLoader::request(const QString& path)
 
 void LiquidGlassImageLoader::cancel()
 {
-    std::lock_guard guard(m_state->lock);
-    m_state->finished = ++m_state->latest;
-    m_state->decoded.reset();
-    m_state->settled.notify_all();
+    std::lock_guard guard(state_->lock);
+    state_->finished = ++state_->latest;
+    state_->decoded.reset();
+    state_->settled.notify_all();
 }
 
 std::optional<LiquidGlassImageLoader::Decoded> LiquidGlassImageLoader::takeDecoded()
 {
-    std::lock_guard guard(m_state->lock);
-    std::optional<Decoded> taken = std::move(m_state->decoded);
-    m_state->decoded.reset();
+    std::lock_guard guard(state_->lock);
+    std::optional<Decoded> taken = std::move(state_->decoded);
+    state_->decoded.reset();
     return taken;
 }
 
 bool LiquidGlassImageLoader::isPending() const
 {
-    std::lock_guard guard(m_state->lock);
-    return m_state->finished != m_state->latest;
+    std::lock_guard guard(state_->lock);
+    return state_->finished != state_->latest;
 }
 
 bool LiquidGlassImageLoader::waitUntilSettled(std::chrono::milliseconds timeout) const
 {
-    std::unique_lock guard(m_state->lock);
-    return m_state->settled.wait_for(guard, timeout, [&] { return m_state->finished == m_state->latest; });
+    std::unique_lock guard(state_->lock);
+    return state_->settled.wait_for(guard, timeout, [&] { return state_->finished == state_->latest; });
 }
 
 } // namespace halcyonite

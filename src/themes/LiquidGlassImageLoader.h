@@ -54,14 +54,14 @@ public:
     // `timeout` passed first. For tests and for taking a still picture.
     bool waitUntilSettled(std::chrono::milliseconds timeout) const;
 
-    int maxSide() const { return m_maxSide; }
+    int maxSide() const { return maxSide_; }
 
 private:
     struct State;
 
-    int m_maxSide;
-    std::shared_ptr<State> m_state;
-    platform::SerialQueue m_queue;
+    int maxSide_;
+    std::shared_ptr<State> state_;
+    platform::SerialQueue queue_;
 };
 
 } // namespace halcyonite

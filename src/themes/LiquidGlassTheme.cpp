@@ -32,15 +32,15 @@ int largestImageSide(const gpu::Device& device)
 
 LiquidGlassTheme::LiquidGlassTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                                    gpu::PixelFormat pixelFormat)
-    : m_device(device),
-      m_renderPipeline(ThemePipelineBuilder(device, std::move(library), pixelFormat)
+    : device_(device),
+      renderPipeline_(ThemePipelineBuilder(device, std::move(library), pixelFormat)
                            .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
                                            themeEngineErrors::liquidGlassShaders)),
-      m_imageTexture(makeFallbackTexture(*device, kFallbackTransparent)),
-      m_symbolTexture(m_imageTexture),
-      m_loader(largestImageSide(*device))
+      imageTexture_(makeFallbackTexture(*device, kFallbackTransparent)),
+      symbolTexture_(imageTexture_),
+      loader_(largestImageSide(*device))
 {
-    if (!m_imageTexture)
+    if (!imageTexture_)
         throw ThemeEngineError::fallbackTexture(themeEngineErrors::liquidGlassFallback);
 }
 
@@ -59,20 +59,20 @@ void LiquidGlassTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedField
 
 bool LiquidGlassTheme::finishLoadingImage(std::chrono::milliseconds timeout)
 {
-    const bool settled = m_loader.waitUntilSettled(timeout);
+    const bool settled = loader_.waitUntilSettled(timeout);
     showDecodedImage();
     return settled;
 }
 
 void LiquidGlassTheme::updateImage(const QString& path)
 {
-    if (path != m_imagePath) {
-        m_imagePath = path;
+    if (path != imagePath_) {
+        imagePath_ = path;
         if (path.isEmpty()) {
-            m_loader.cancel();
+            loader_.cancel();
             showNoImage();
         } else {
-            m_loader.request(path);
+            loader_.request(path);
         }
     }
     showDecodedImage();
@@ -80,40 +80,40 @@ void LiquidGlassTheme::updateImage(const QString& path)
 
 void LiquidGlassTheme::showDecodedImage()
 {
-    auto decoded = m_loader.takeDecoded();
-    if (!decoded || decoded->path != m_imagePath)
+    auto decoded = loader_.takeDecoded();
+    if (!decoded || decoded->path != imagePath_)
         return;
-    auto texture = decoded->image.isNull() ? nullptr : makeRGBATexture(decoded->image, *m_device);
+    auto texture = decoded->image.isNull() ? nullptr : makeRGBATexture(decoded->image, *device_);
     if (!texture) {
         showNoImage();
         return;
     }
     texture->label = "liquid glass image";
-    m_imageSize = {float(texture->width()), float(texture->height())};
-    m_imageTexture = std::move(texture);
+    imageSize_ = {float(texture->width()), float(texture->height())};
+    imageTexture_ = std::move(texture);
 }
 
 void LiquidGlassTheme::showNoImage()
 {
     // Where even a blank texture cannot be made the old one stays; the size
     // says there is no picture either way.
-    if (auto blank = makeFallbackTexture(*m_device, kFallbackTransparent))
-        m_imageTexture = std::move(blank);
-    m_imageSize = {0.0f, 0.0f};
+    if (auto blank = makeFallbackTexture(*device_, kFallbackTransparent))
+        imageTexture_ = std::move(blank);
+    imageSize_ = {0.0f, 0.0f};
 }
 
 void LiquidGlassTheme::updateSymbol(const QString& name)
 {
-    if (name == m_currentSymbolName)
+    if (name == currentSymbolName_)
         return;
-    m_currentSymbolName = name;
+    currentSymbolName_ = name;
     const QImage mask = makeLensSymbolMask(name);
-    auto texture = mask.isNull() ? nullptr : makeRGBATexture(mask, *m_device);
+    auto texture = mask.isNull() ? nullptr : makeRGBATexture(mask, *device_);
     if (!texture)
-        texture = makeFallbackTexture(*m_device, kFallbackTransparent);
+        texture = makeFallbackTexture(*device_, kFallbackTransparent);
     if (texture) {
         texture->label = "liquid glass lens symbol";
-        m_symbolTexture = std::move(texture);
+        symbolTexture_ = std::move(texture);
     }
 }
 

@@ -68,12 +68,12 @@ public:
     // preview's snapshot, tests.
     bool finishLoadingImage(std::chrono::milliseconds timeout);
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
-    const std::shared_ptr<gpu::Texture>& imageTexture() const { return m_imageTexture; }
-    std::array<float, 2> imageSize() const { return m_imageSize; }
-    const QString& imagePath() const { return m_imagePath; }
-    const std::shared_ptr<gpu::Texture>& symbolTexture() const { return m_symbolTexture; }
-    const QString& currentSymbolName() const { return m_currentSymbolName; }
+    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
+    const std::shared_ptr<gpu::Texture>& imageTexture() const { return imageTexture_; }
+    std::array<float, 2> imageSize() const { return imageSize_; }
+    const QString& imagePath() const { return imagePath_; }
+    const std::shared_ptr<gpu::Texture>& symbolTexture() const { return symbolTexture_; }
+    const QString& currentSymbolName() const { return currentSymbolName_; }
 
 private:
     void updateImage(const QString& path);
@@ -81,14 +81,14 @@ private:
     void showNoImage();
     void updateSymbol(const QString& name);
 
-    std::shared_ptr<gpu::Device> m_device;
-    std::shared_ptr<gpu::RenderPipelineState> m_renderPipeline;
-    std::shared_ptr<gpu::Texture> m_imageTexture;
-    std::array<float, 2> m_imageSize{0.0f, 0.0f};
-    QString m_imagePath;
-    std::shared_ptr<gpu::Texture> m_symbolTexture;
-    QString m_currentSymbolName;
-    LiquidGlassImageLoader m_loader;
+    std::shared_ptr<gpu::Device> device_;
+    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
+    std::shared_ptr<gpu::Texture> imageTexture_;
+    std::array<float, 2> imageSize_{0.0f, 0.0f};
+    QString imagePath_;
+    std::shared_ptr<gpu::Texture> symbolTexture_;
+    QString currentSymbolName_;
+    LiquidGlassImageLoader loader_;
 };
 
 } // namespace halcyonite

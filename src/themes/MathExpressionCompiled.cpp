@@ -23,24 +23,24 @@ class ValueStack {
 public:
     explicit ValueStack(std::size_t capacity)
     {
-        if (capacity > m_inline.size()) {
-            m_heap.resize(capacity);
-            m_data = m_heap.data();
+        if (capacity > inline_.size()) {
+            heap_.resize(capacity);
+            data_ = heap_.data();
         }
     }
     ValueStack(const ValueStack&) = delete;
     ValueStack& operator=(const ValueStack&) = delete;
 
-    std::size_t size() const { return m_size; }
-    void push(float v) { m_data[m_size++] = v; }
-    float pop() { return m_data[--m_size]; }
-    float top() const { return m_data[m_size - 1]; }
+    std::size_t size() const { return size_; }
+    void push(float v) { data_[size_++] = v; }
+    float pop() { return data_[--size_]; }
+    float top() const { return data_[size_ - 1]; }
 
 private:
-    std::array<float, 64> m_inline{};
-    std::vector<float> m_heap;
-    float* m_data = m_inline.data();
-    std::size_t m_size = 0;
+    std::array<float, 64> inline_{};
+    std::vector<float> heap_;
+    float* data_ = inline_.data();
+    std::size_t size_ = 0;
 };
 
 std::optional<float> variableValue(QStringView name, const MathExpressionVariables& v)

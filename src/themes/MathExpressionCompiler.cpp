@@ -86,15 +86,15 @@ std::optional<float> readNumber(const QString& run)
 
 class Tokenizer {
 public:
-    explicit Tokenizer(const QString& text) : m_text(text.toLower())
+    explicit Tokenizer(const QString& text) : text_(text.toLower())
     {
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text_);
         qsizetype start = 0;
-        while (start < m_text.size()) {
+        while (start < text_.size()) {
             qsizetype end = finder.toNextBoundary();
             if (end <= start)
-                end = m_text.size(); // no further boundary: the rest is one character
-            m_characters.push_back(QStringView(m_text).mid(start, end - start));
+                end = text_.size(); // no further boundary: the rest is one character
+            characters_.push_back(QStringView(text_).mid(start, end - start));
             start = end;
         }
     }
@@ -103,8 +103,8 @@ public:
     {
         std::vector<Token> tokens;
         std::size_t i = 0;
-        while (i < m_characters.size()) {
-            const QStringView ch = m_characters[i];
+        while (i < characters_.size()) {
+            const QStringView ch = characters_[i];
             if (QChar::isSpace(firstCodePoint(ch))) {
                 ++i;
             } else if (startsNumber(ch)) {
@@ -128,9 +128,9 @@ private:
     // predicate; leaves i after the last one taken.
     QString takeWhile(std::size_t& i, bool (*predicate)(QStringView))
     {
-        QString run = m_characters[i++].toString();
-        while (i < m_characters.size() && predicate(m_characters[i]))
-            run += m_characters[i++];
+        QString run = characters_[i++].toString();
+        while (i < characters_.size() && predicate(characters_[i]))
+            run += characters_[i++];
         return run;
     }
 
@@ -147,8 +147,8 @@ private:
         throw MathExpressionError::unsupportedCharacter(ch.toString());
     }
 
-    QString m_text;
-    std::vector<QStringView> m_characters;
+    QString text_;
+    std::vector<QStringView> characters_;
 };
 
 struct OperatorRule {
@@ -189,12 +189,12 @@ public:
             handle(token, previous);
             previous = &token;
         }
-        while (!m_stack.empty()) {
-            if (m_stack.back().kind == Pending::Kind::lparen)
+        while (!stack_.empty()) {
+            if (stack_.back().kind == Pending::Kind::lparen)
                 throw MathExpressionError::unclosedParenthesis();
             popToOutput();
         }
-        return std::move(m_output);
+        return std::move(output_);
     }
 
 private:
@@ -202,25 +202,25 @@ private:
     {
         switch (token.kind) {
         case Token::Kind::number:
-            m_output.push_back(RPNToken::number(token.value));
+            output_.push_back(RPNToken::number(token.value));
             break;
         case Token::Kind::identifier:
             if (MathExpressionFunctions::isFunctionName(token.text))
-                m_stack.push_back({Pending::Kind::function, token.text});
+                stack_.push_back({Pending::Kind::function, token.text});
             else
-                m_output.push_back(RPNToken::variable(token.text));
+                output_.push_back(RPNToken::variable(token.text));
             break;
         case Token::Kind::oper:
             pushOperator(isUnaryMinus(token, previous) ? QStringLiteral("u-") : token.text);
             break;
         case Token::Kind::lparen:
-            m_stack.push_back({Pending::Kind::lparen, {}});
+            stack_.push_back({Pending::Kind::lparen, {}});
             break;
         case Token::Kind::rparen:
             if (!popToOpenParenthesis())
                 throw MathExpressionError::unmatchedClosingParenthesis();
-            m_stack.pop_back();
-            if (!m_stack.empty() && m_stack.back().kind == Pending::Kind::function)
+            stack_.pop_back();
+            if (!stack_.empty() && stack_.back().kind == Pending::Kind::function)
                 popToOutput();
             break;
         case Token::Kind::comma:
@@ -240,8 +240,8 @@ private:
     void pushOperator(const QString& symbol)
     {
         const OperatorRule current = ruleOf(symbol);
-        while (!m_stack.empty()) {
-            const Pending& top = m_stack.back();
+        while (!stack_.empty()) {
+            const Pending& top = stack_.back();
             if (top.kind == Pending::Kind::lparen)
                 break;
             if (top.kind == Pending::Kind::oper) {
@@ -253,15 +253,15 @@ private:
             }
             popToOutput();
         }
-        m_stack.push_back({Pending::Kind::oper, symbol});
+        stack_.push_back({Pending::Kind::oper, symbol});
     }
 
     // Pops operators and functions until an open parenthesis is on top;
     // false when the stack runs empty first.
     bool popToOpenParenthesis()
     {
-        while (!m_stack.empty()) {
-            if (m_stack.back().kind == Pending::Kind::lparen)
+        while (!stack_.empty()) {
+            if (stack_.back().kind == Pending::Kind::lparen)
                 return true;
             popToOutput();
         }
@@ -270,18 +270,20 @@ private:
 
     void popToOutput()
     {
-        m_output.push_back(emitted(m_stack.back()));
-        m_stack.pop_back();
+        output_.push_back(emitted(stack_.back()));
+        stack_.pop_back();
     }
 
-    std::vector<Pending> m_stack;
-    std::vector<RPNToken> m_output;
+    std::vector<Pending> stack_;
+    std::vector<RPNToken> output_;
 };
 
 } // namespace
 
 MathExpressionCompiler::Compiled MathExpressionCompiler::compile(const QString& text)
 {
+    if (text.size() > maximumLength)
+        throw MathExpressionError::tooLong(maximumLength);
     const std::vector<Token> tokens = tokenize(text);
     if (tokens.empty())
         throw MathExpressionError::emptyExpression();

@@ -22,7 +22,9 @@ namespace halcyonite {
 //
 // All operations are pure and may be called from any thread. Failures throw
 // MathExpressionError: 200 empty, 201 bad number, 202 unsupported character,
-// 203 and 204 mismatched parentheses.
+// 203 and 204 mismatched parentheses, 205 longer than maximumLength (a text
+// from a scene file can be any length, and every sample of the curve walks
+// the whole program).
 class MathExpressionCompiler {
 public:
     using Compiled = MathExpressionCompiled;
@@ -36,6 +38,8 @@ public:
         QString text;       // the lower-case name, or the operator symbol
         friend bool operator==(const Token&, const Token&) = default;
     };
+
+    static constexpr qsizetype maximumLength = 1000;
 
     MathExpressionCompiler() = delete;
 

@@ -3,7 +3,7 @@
 namespace halcyonite {
 
 MathExpressionError::MathExpressionError(int code, QString description)
-    : m_code(code), m_description(std::move(description)), m_utf8(m_description.toUtf8())
+    : code_(code), description_(std::move(description)), utf8_(description_.toUtf8())
 {
 }
 
@@ -30,6 +30,11 @@ MathExpressionError MathExpressionError::unmatchedClosingParenthesis()
 MathExpressionError MathExpressionError::unclosedParenthesis()
 {
     return {204, QStringLiteral("Mismatched parentheses")};
+}
+
+MathExpressionError MathExpressionError::tooLong(qsizetype maximumLength)
+{
+    return {205, QStringLiteral("Expression is too long (at most %1 characters)").arg(maximumLength)};
 }
 
 MathExpressionError MathExpressionError::unknownVariable(const QString& name)

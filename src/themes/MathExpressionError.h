@@ -6,7 +6,7 @@
 
 namespace halcyonite {
 
-// Why a curve expression could not be compiled (codes 200-204) or evaluated
+// Why a curve expression could not be compiled (codes 200-205) or evaluated
 // (codes 300-304). The description is what the math editor shows the user.
 class MathExpressionError : public std::exception {
 public:
@@ -14,9 +14,9 @@ public:
 
     MathExpressionError(int code, QString description);
 
-    int code() const { return m_code; }
-    const QString& description() const { return m_description; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
+    int code() const { return code_; }
+    const QString& description() const { return description_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
 
     // Compiling.
     static MathExpressionError emptyExpression();
@@ -24,6 +24,7 @@ public:
     static MathExpressionError unsupportedCharacter(const QString& character);
     static MathExpressionError unmatchedClosingParenthesis();
     static MathExpressionError unclosedParenthesis();
+    static MathExpressionError tooLong(qsizetype maximumLength);
     // Evaluating.
     static MathExpressionError unknownVariable(const QString& name);
     static MathExpressionError unsupportedOperator(const QString& symbol);
@@ -32,9 +33,9 @@ public:
     static MathExpressionError invalidStackState();
 
 private:
-    int m_code;
-    QString m_description;
-    QByteArray m_utf8;
+    int code_;
+    QString description_;
+    QByteArray utf8_;
 };
 
 } // namespace halcyonite

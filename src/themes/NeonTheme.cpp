@@ -14,13 +14,13 @@ namespace halcyonite {
 
 NeonTheme::NeonTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                      gpu::PixelFormat pixelFormat)
-    : m_device(device)
+    : device_(device)
 {
-    m_renderPipeline = ThemePipelineBuilder(device, std::move(library), pixelFormat)
+    renderPipeline_ = ThemePipelineBuilder(device, std::move(library), pixelFormat)
                            .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::sourceAlphaWeightedAlpha,
                                            themeEngineErrors::neonShaders);
-    m_textTexture = makeFallbackTexture(*m_device);
-    if (!m_textTexture)
+    textTexture_ = makeFallbackTexture(*device_);
+    if (!textTexture_)
         throw ThemeEngineError::fallbackTexture(themeEngineErrors::neonFallback);
 }
 
@@ -28,16 +28,16 @@ void NeonTheme::updateResources(const SettingsSnapshot& settings)
 {
     const NeonParameters& neon = settings.neon;
     TextKey key{SignText::prepare(neon.text), neon.fontName, neon.fontSize};
-    if (key == m_currentKey)
+    if (key == currentKey_)
         return;
-    m_currentKey = std::move(key); // first: a sign that cannot be drawn is not retried every frame
-    ++m_drawCount;
-    const QImage sign = SignText::draw(SignText::width, SignText::height, m_currentKey.fontName, m_currentKey.text,
-                                       m_currentKey.fontSize);
+    currentKey_ = std::move(key); // first: a sign that cannot be drawn is not retried every frame
+    ++drawCount_;
+    const QImage sign = SignText::draw(SignText::width, SignText::height, currentKey_.fontName, currentKey_.text,
+                                       currentKey_.fontSize);
     if (sign.isNull())
         return;
-    if (auto texture = makeRGBATexture(sign, *m_device))
-        m_textTexture = std::move(texture);
+    if (auto texture = makeRGBATexture(sign, *device_))
+        textTexture_ = std::move(texture);
 }
 
 void NeonTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&)

@@ -62,18 +62,18 @@ public:
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                           const SimulationUniforms& uniforms) override;
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
-    const std::shared_ptr<gpu::Texture>& textTexture() const { return m_textTexture; }
-    const TextKey& currentKey() const { return m_currentKey; }
+    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
+    const std::shared_ptr<gpu::Texture>& textTexture() const { return textTexture_; }
+    const TextKey& currentKey() const { return currentKey_; }
     // How many times the sign was drawn (a seam for tests of the key).
-    int drawCount() const { return m_drawCount; }
+    int drawCount() const { return drawCount_; }
 
 private:
-    std::shared_ptr<gpu::Device> m_device;
-    std::shared_ptr<gpu::RenderPipelineState> m_renderPipeline;
-    std::shared_ptr<gpu::Texture> m_textTexture;
-    TextKey m_currentKey;
-    int m_drawCount = 0;
+    std::shared_ptr<gpu::Device> device_;
+    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
+    std::shared_ptr<gpu::Texture> textTexture_;
+    TextKey currentKey_;
+    int drawCount_ = 0;
 };
 
 } // namespace halcyonite

@@ -7,7 +7,7 @@ namespace halcyonite {
 
 ThemePipelineBuilder::ThemePipelineBuilder(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                                            gpu::PixelFormat pixelFormat)
-    : m_device(std::move(device)), m_library(std::move(library)), m_pixelFormat(pixelFormat)
+    : device_(std::move(device)), library_(std::move(library)), pixelFormat_(pixelFormat)
 {
 }
 
@@ -18,7 +18,7 @@ ThemePipelineBuilder::requireFunctions(std::initializer_list<std::string_view> n
     std::vector<std::shared_ptr<gpu::Function>> functions;
     functions.reserve(names.size());
     for (std::string_view name : names) {
-        auto function = m_library ? m_library->makeFunction(name) : nullptr;
+        auto function = library_ ? library_->makeFunction(name) : nullptr;
         if (!function)
             throw ThemeEngineError::missingShaders(missing);
         functions.push_back(std::move(function));
@@ -43,17 +43,17 @@ std::shared_ptr<gpu::RenderPipelineState> ThemePipelineBuilder::renderPipeline(s
     descriptor.label = vertex->name() + " + " + fragment->name();
     descriptor.vertexFunction = std::move(vertex);
     descriptor.fragmentFunction = std::move(fragment);
-    descriptor.colorAttachment = themeColorAttachment(m_pixelFormat, blend);
-    return m_device->makeRenderPipelineState(descriptor);
+    descriptor.colorAttachment = themeColorAttachment(pixelFormat_, blend);
+    return device_->makeRenderPipelineState(descriptor);
 }
 
 std::shared_ptr<gpu::ComputePipelineState> ThemePipelineBuilder::computePipeline(std::string_view name,
                                                                                  const ThemeEngineErrorText& missing) const
 {
-    auto function = m_library ? m_library->makeFunction(name) : nullptr;
+    auto function = library_ ? library_->makeFunction(name) : nullptr;
     if (!function)
         throw ThemeEngineError::missingFunction(missing, name);
-    return m_device->makeComputePipelineState(std::move(function));
+    return device_->makeComputePipelineState(std::move(function));
 }
 
 } // namespace halcyonite

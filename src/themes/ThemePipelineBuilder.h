@@ -58,14 +58,14 @@ public:
     std::shared_ptr<gpu::ComputePipelineState> computePipeline(std::string_view name,
                                                                const ThemeEngineErrorText& missing) const;
 
-    gpu::PixelFormat pixelFormat() const { return m_pixelFormat; }
-    const std::shared_ptr<gpu::Device>& device() const { return m_device; }
-    const std::shared_ptr<gpu::Library>& library() const { return m_library; }
+    gpu::PixelFormat pixelFormat() const { return pixelFormat_; }
+    const std::shared_ptr<gpu::Device>& device() const { return device_; }
+    const std::shared_ptr<gpu::Library>& library() const { return library_; }
 
 private:
-    std::shared_ptr<gpu::Device> m_device;
-    std::shared_ptr<gpu::Library> m_library;
-    gpu::PixelFormat m_pixelFormat;
+    std::shared_ptr<gpu::Device> device_;
+    std::shared_ptr<gpu::Library> library_;
+    gpu::PixelFormat pixelFormat_;
 };
 
 } // namespace halcyonite

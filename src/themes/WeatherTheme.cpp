@@ -42,17 +42,17 @@ WeatherTheme::WeatherTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<
 {
     const ThemePipelineBuilder build(std::move(device), std::move(library), pixelFormat);
     const auto& computeMissing = themeEngineErrors::weatherComputeShader;
-    m_updateParticles = build.computePipeline(updateParticlesFunction, computeMissing);
-    m_updatePrecip = build.computePipeline(updatePrecipFunction, computeMissing);
-    m_updateBottom = build.computePipeline(updateBottomFunction, computeMissing);
-    m_updateFog = build.computePipeline(updateFogFunction, computeMissing);
-    m_updateLightningState = build.computePipeline(updateLightningStateFunction, computeMissing);
-    m_renderPipeline = build.renderPipeline(compositeVertexFunction, compositeFragmentFunction, ThemeBlend::standard,
+    updateParticles_ = build.computePipeline(updateParticlesFunction, computeMissing);
+    updatePrecip_ = build.computePipeline(updatePrecipFunction, computeMissing);
+    updateBottom_ = build.computePipeline(updateBottomFunction, computeMissing);
+    updateFog_ = build.computePipeline(updateFogFunction, computeMissing);
+    updateLightningState_ = build.computePipeline(updateLightningStateFunction, computeMissing);
+    renderPipeline_ = build.renderPipeline(compositeVertexFunction, compositeFragmentFunction, ThemeBlend::standard,
                                             themeEngineErrors::weatherShaders);
     // Rain is light: overlapping streaks and splashes add up.
-    m_rainRenderPipeline = build.renderPipeline(rainVertexFunction, rainFragmentFunction, ThemeBlend::additiveColor,
+    rainRenderPipeline_ = build.renderPipeline(rainVertexFunction, rainFragmentFunction, ThemeBlend::additiveColor,
                                                 themeEngineErrors::weatherRainShaders);
-    m_snowRenderPipeline = build.renderPipeline(snowVertexFunction, snowFragmentFunction, ThemeBlend::standard,
+    snowRenderPipeline_ = build.renderPipeline(snowVertexFunction, snowFragmentFunction, ThemeBlend::standard,
                                                 themeEngineErrors::weatherSnowShaders);
 }
 
@@ -84,14 +84,14 @@ void WeatherTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedF
 void WeatherTheme::encodeParticles(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                                    const SimulationUniforms& uniforms, std::uint32_t rain, std::uint32_t snow) const
 {
-    encoder.setComputePipelineState(m_updateParticles);
+    encoder.setComputePipelineState(updateParticles_);
     encoder.setBuffer(resources.weatherRainBuffer, 0, 0);
     encoder.setBuffer(resources.weatherSnowBuffer, 0, 1);
     encoder.setValue(uniforms, 2);
     encoder.setValue(rain, 3);
     encoder.setValue(snow, 4);
     const std::uint32_t threads = std::max({rain, snow, std::uint32_t{1}});
-    encoder.dispatchThreads({threads, 1, 1}, oneDimensionalGroup(*m_updateParticles));
+    encoder.dispatchThreads({threads, 1, 1}, oneDimensionalGroup(*updateParticles_));
 }
 
 void WeatherTheme::encodeSnowVeil(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
@@ -103,7 +103,7 @@ void WeatherTheme::encodeSnowVeil(gpu::ComputeCommandEncoder& encoder, SharedFie
     encoder.setValue(uniforms, 2);
     encoder.setValue(rain, 3);
     encoder.setValue(snow, 4);
-    SharedFieldBuilder::dispatchFieldThreads(encoder, m_updatePrecip, resources.gridSize);
+    SharedFieldBuilder::dispatchFieldThreads(encoder, updatePrecip_, resources.gridSize);
 }
 
 void WeatherTheme::encodeSettledSnow(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
@@ -113,7 +113,7 @@ void WeatherTheme::encodeSettledSnow(gpu::ComputeCommandEncoder& encoder, Shared
     encoder.setBuffer(resources.weatherSnowBuffer, 0, 0);
     encoder.setValue(uniforms, 1);
     encoder.setValue(snow, 2);
-    SharedFieldBuilder::dispatchFieldThreads(encoder, m_updateBottom, resources.gridSize);
+    SharedFieldBuilder::dispatchFieldThreads(encoder, updateBottom_, resources.gridSize);
 }
 
 void WeatherTheme::encodeClouds(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
@@ -132,17 +132,17 @@ void WeatherTheme::encodeClouds(gpu::ComputeCommandEncoder& encoder, SharedField
     encoder.setTexture(fromA ? resources.weatherFogTextureA : resources.weatherFogTextureB, 0);
     encoder.setTexture(fromA ? resources.weatherFogTextureB : resources.weatherFogTextureA, 1);
     encoder.setValue(block, 0);
-    SharedFieldBuilder::dispatchFieldThreads(encoder, m_updateFog, resources.gridSize);
+    SharedFieldBuilder::dispatchFieldThreads(encoder, updateFog_, resources.gridSize);
     resources.useAAsWeatherFogSource = !fromA;
 }
 
 void WeatherTheme::encodeLightning(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                                    const SimulationUniforms& uniforms) const
 {
-    encoder.setComputePipelineState(m_updateLightningState);
+    encoder.setComputePipelineState(updateLightningState_);
     encoder.setBuffer(resources.weatherLightningStateBuffer, 0, 0);
     encoder.setValue(uniforms, 1);
-    encoder.dispatchThreads({1, 1, 1}, oneDimensionalGroup(*m_updateLightningState));
+    encoder.dispatchThreads({1, 1, 1}, oneDimensionalGroup(*updateLightningState_));
 }
 
 void WeatherTheme::encodeParticleDraws(gpu::RenderCommandEncoder& encoder, const SharedFieldResources& resources,
@@ -155,8 +155,8 @@ void WeatherTheme::encodeParticleDraws(gpu::RenderCommandEncoder& encoder, const
         const std::shared_ptr<gpu::Buffer>& particles;
     };
     const ParticleDraw draws[] = {
-        {uniforms.weatherRainEnabled, uniforms.weatherRainCount, m_rainRenderPipeline, resources.weatherRainBuffer},
-        {uniforms.weatherSnowEnabled, uniforms.weatherSnowCount, m_snowRenderPipeline, resources.weatherSnowBuffer},
+        {uniforms.weatherRainEnabled, uniforms.weatherRainCount, rainRenderPipeline_, resources.weatherRainBuffer},
+        {uniforms.weatherSnowEnabled, uniforms.weatherSnowCount, snowRenderPipeline_, resources.weatherSnowBuffer},
     };
     for (const ParticleDraw& draw : draws) {
         if (draw.enabled == 0 || draw.count == 0)
@@ -179,20 +179,20 @@ std::uint32_t WeatherTheme::fogStride(float fogSpeed)
 
 std::uint32_t& WeatherTheme::fogPhaseFor(const SharedFieldResources& resources)
 {
-    std::erase_if(m_fogPhases, [](const SurfaceFogPhase& entry) { return entry.fogTexture.expired(); });
+    std::erase_if(fogPhases_, [](const SurfaceFogPhase& entry) { return entry.fogTexture.expired(); });
     const auto& key = resources.weatherFogTextureA;
-    for (SurfaceFogPhase& entry : m_fogPhases) {
+    for (SurfaceFogPhase& entry : fogPhases_) {
         if (!entry.fogTexture.owner_before(key) && !key.owner_before(entry.fogTexture))
             return entry.phase;
     }
-    m_fogPhases.push_back({key, 0});
-    return m_fogPhases.back().phase;
+    fogPhases_.push_back({key, 0});
+    return fogPhases_.back().phase;
 }
 
 std::uint32_t WeatherTheme::fogUpdatePhase(const SharedFieldResources& resources) const
 {
     const auto& key = resources.weatherFogTextureA;
-    for (const SurfaceFogPhase& entry : m_fogPhases) {
+    for (const SurfaceFogPhase& entry : fogPhases_) {
         if (!entry.fogTexture.expired() && !entry.fogTexture.owner_before(key) && !key.owner_before(entry.fogTexture))
             return entry.phase;
     }

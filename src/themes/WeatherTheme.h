@@ -91,17 +91,17 @@ public:
     void encodeParticleDraws(gpu::RenderCommandEncoder& encoder, const SharedFieldResources& resources,
                              const SimulationUniforms& uniforms, const UniformFloat2& drawableSize) const;
 
-    const std::shared_ptr<gpu::ComputePipelineState>& updateParticlesPipeline() const { return m_updateParticles; }
-    const std::shared_ptr<gpu::ComputePipelineState>& updatePrecipPipeline() const { return m_updatePrecip; }
-    const std::shared_ptr<gpu::ComputePipelineState>& updateBottomPipeline() const { return m_updateBottom; }
-    const std::shared_ptr<gpu::ComputePipelineState>& updateFogPipeline() const { return m_updateFog; }
+    const std::shared_ptr<gpu::ComputePipelineState>& updateParticlesPipeline() const { return updateParticles_; }
+    const std::shared_ptr<gpu::ComputePipelineState>& updatePrecipPipeline() const { return updatePrecip_; }
+    const std::shared_ptr<gpu::ComputePipelineState>& updateBottomPipeline() const { return updateBottom_; }
+    const std::shared_ptr<gpu::ComputePipelineState>& updateFogPipeline() const { return updateFog_; }
     const std::shared_ptr<gpu::ComputePipelineState>& updateLightningStatePipeline() const
     {
-        return m_updateLightningState;
+        return updateLightningState_;
     }
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return m_renderPipeline; }
-    const std::shared_ptr<gpu::RenderPipelineState>& rainRenderPipeline() const { return m_rainRenderPipeline; }
-    const std::shared_ptr<gpu::RenderPipelineState>& snowRenderPipeline() const { return m_snowRenderPipeline; }
+    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
+    const std::shared_ptr<gpu::RenderPipelineState>& rainRenderPipeline() const { return rainRenderPipeline_; }
+    const std::shared_ptr<gpu::RenderPipelineState>& snowRenderPipeline() const { return snowRenderPipeline_; }
 
     // Every how many calls the clouds move at `fogSpeed`: 3 below 0.14 (and
     // for a speed that is not a number), 2 below 0.24, else 1.
@@ -138,15 +138,15 @@ private:
     void encodeLightning(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                          const SimulationUniforms& uniforms) const;
 
-    std::shared_ptr<gpu::ComputePipelineState> m_updateParticles;
-    std::shared_ptr<gpu::ComputePipelineState> m_updatePrecip;
-    std::shared_ptr<gpu::ComputePipelineState> m_updateBottom;
-    std::shared_ptr<gpu::ComputePipelineState> m_updateFog;
-    std::shared_ptr<gpu::ComputePipelineState> m_updateLightningState;
-    std::shared_ptr<gpu::RenderPipelineState> m_renderPipeline;
-    std::shared_ptr<gpu::RenderPipelineState> m_rainRenderPipeline;
-    std::shared_ptr<gpu::RenderPipelineState> m_snowRenderPipeline;
-    std::vector<SurfaceFogPhase> m_fogPhases;
+    std::shared_ptr<gpu::ComputePipelineState> updateParticles_;
+    std::shared_ptr<gpu::ComputePipelineState> updatePrecip_;
+    std::shared_ptr<gpu::ComputePipelineState> updateBottom_;
+    std::shared_ptr<gpu::ComputePipelineState> updateFog_;
+    std::shared_ptr<gpu::ComputePipelineState> updateLightningState_;
+    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
+    std::shared_ptr<gpu::RenderPipelineState> rainRenderPipeline_;
+    std::shared_ptr<gpu::RenderPipelineState> snowRenderPipeline_;
+    std::vector<SurfaceFogPhase> fogPhases_;
 };
 
 } // namespace halcyonite

@@ -5,9 +5,13 @@
 #include "engine/CurrentCoordinator.h"
 #include "platform/AtomicFile.h"
 #include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+#include "support/PrivateBus.h"
 #include "support/TempHome.h"
 
+#include <QDBusMessage>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -113,6 +117,10 @@ protected:
             return made;
         };
         dependencies.uptime = [this] { return now; };
+        // Sleep is heard on the test's own bus, or not at all.
+        dependencies.makeWorkspace = [this] {
+            return std::make_unique<platform::Workspace>(nullptr, sleepBus, sleepBus);
+        };
         auto made = std::make_unique<AppDelegate>(std::move(dependencies));
         delegate = made.get();
         return made;
@@ -132,6 +140,7 @@ protected:
     double now = 1000.0;
     AppDelegate* delegate = nullptr;
     RecordingEngine* engine = nullptr;
+    std::optional<QDBusConnection> sleepBus;
 };
 
 TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndShowsTheMainWindowAfterwards)
@@ -342,6 +351,62 @@ TEST_F(AppDelegateTest, SessionEndFlushesRightAwayEvenAfterARecentFlush)
     ASSERT_TRUE(onDisk);
     const QJsonObject numbers = onDisk->value("runtime_scene_payload_v1").toObject().value("numbers").toObject();
     EXPECT_DOUBLE_EQ(numbers.value("masterIntensity").toDouble(), 0.25);
+}
+
+} // namespace
+} // namespace halcyonite
+
+namespace halcyonite {
+namespace {
+
+bool sendSignal(QDBusConnection& bus, const char* path, const char* interface, const char* name, bool value)
+{
+    QDBusMessage message = QDBusMessage::createSignal(QString::fromLatin1(path), QString::fromLatin1(interface),
+                                                      QString::fromLatin1(name));
+    message << value;
+    return bus.send(message);
+}
+
+// logind and the screensaver are played on a bus of the test's own.
+TEST_F(AppDelegateTest, SleepFlushesAndSuspendsAndWakingResumes)
+{
+    test::PrivateBus bus;
+    if (!bus.ok())
+        GTEST_SKIP() << "no dbus-daemon";
+    sleepBus = bus.connect(QStringLiteral("delegate"));
+    QDBusConnection services = bus.connect(QStringLiteral("services"));
+    ASSERT_TRUE(services.registerService(QString::fromLatin1(platform::Workspace::logindService)));
+    ASSERT_TRUE(services.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+    auto appDelegate = makeDelegate();
+    appDelegate->finishLaunching();
+    journal.clear();
+    const int writesBefore = fileWrites;
+    const auto journalHas = [&](std::size_t size) {
+        return QTest::qWaitFor([&] { return journal.size() >= size; }, 5000) && journal.size() == size;
+    };
+
+    // The machine and its screens go to sleep at once: two forced flushes
+    // within the quarter second, two requests the engine answers once.
+    sendSignal(services, platform::Workspace::logindPath, platform::Workspace::logindInterface, "PrepareForSleep",
+               true);
+    sendSignal(services, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", true);
+    ASSERT_TRUE(journalHas(2));
+    EXPECT_EQ(fileWrites - writesBefore, 2);
+    sendSignal(services, platform::Workspace::logindPath, platform::Workspace::logindInterface, "PrepareForSleep",
+               false);
+    sendSignal(services, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", false);
+    ASSERT_TRUE(journalHas(4));
+    const Journal expected{"engine.suspendRendering", "engine.suspendRendering", "engine.resumeRendering(false)",
+                           "engine.resumeRendering(false)"};
+    EXPECT_EQ(journal, expected);
+
+    // After quitting nothing listens any more.
+    appDelegate->applicationWillTerminate();
+    journal.clear();
+    sendSignal(services, platform::Workspace::logindPath, platform::Workspace::logindInterface, "PrepareForSleep",
+               true);
+    QTest::qWait(200);
+    EXPECT_TRUE(journal.empty());
 }
 
 } // namespace

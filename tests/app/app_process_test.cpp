@@ -29,7 +29,10 @@ public:
         env_.insert("XDG_CONFIG_HOME", home_.path() + "/config");
         env_.insert("XDG_DATA_HOME", home_.path() + "/data");
         env_.insert("QT_QPA_PLATFORM", platform);
+        env_.insert("XDG_RUNTIME_DIR", home_.path() + "/runtime");
         QDir().mkpath(configFolder());
+        QDir().mkpath(home_.path() + "/runtime");
+        QFile::setPermissions(home_.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     ~RunningApp()
     {
@@ -79,6 +82,23 @@ public:
         return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
 
+    // Starts the binary once more in the same home; its exit code, or -1
+    // when it did not end by itself.
+    int startAgain()
+    {
+        QProcess again;
+        again.setProcessEnvironment(env_);
+        again.start(HALCYONITE_BINARY_DIR "/src/app/halcyonite", {});
+        if (!again.waitForFinished(20000)) {
+            again.kill();
+            again.waitForFinished(5000);
+            return -1;
+        }
+        secondOutput_ = QString::fromUtf8(again.readAllStandardError());
+        return again.exitStatus() == QProcess::NormalExit ? again.exitCode() : -1;
+    }
+    const QString& secondOutput() const { return secondOutput_; }
+
     bool isRunning() const { return process_.state() == QProcess::Running; }
     const QString& output() const { return output_; }
 
@@ -87,6 +107,7 @@ private:
     QProcessEnvironment env_;
     QProcess process_;
     QString output_;
+    QString secondOutput_;
 };
 
 class QuitFlushTest : public testing::TestWithParam<int> {};
@@ -156,7 +177,7 @@ protected:
 // Started on X with the taskbar button switched off: the wallpaper comes up
 // on every screen and the main window at its least size, out of the
 // taskbar; closing the window only hides it, and the application keeps
-// running until it is told to quit.
+// running until it is told to quit; starting it again brings the window back.
 TEST_F(AppUnderXTest, StartsShowsTheWallpaperAndTheMainWindowClosingHidesItSigtermQuits)
 {
     RunningApp app("xcb");
@@ -187,6 +208,13 @@ TEST_F(AppUnderXTest, StartsShowsTheWallpaperAndTheMainWindowClosingHidesItSigte
     EXPECT_TRUE(waitUntil([&] { return !x.isViewable(window); })) << "closing did not hide the window";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(app.isRunning()) << "closing the last window ended the application";
+
+    // Starting it again is how the user reopens it: the running one shows
+    // its window, the new process leaves at once without reading a setting.
+    EXPECT_EQ(app.startAgain(), 0);
+    EXPECT_FALSE(app.secondOutput().contains("Updates are disabled")) << app.secondOutput().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return x.isViewable(window); })) << "the second start did not bring the window up";
+    EXPECT_TRUE(app.isRunning());
 
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.output().toStdString();
 }

@@ -2,15 +2,16 @@
 // For tests that open the engine's desktop windows on a real X server.
 //
 // Including this header switches the test binary to Qt's xcb platform when
-// DISPLAY names a server (else the offscreen default stays and such tests
-// skip), and makes the engine's GL settings before the application object
-// exists, as the application does. It also gives a screen list the test
+// DISPLAY names a server (X11QtPlatform.h; else the offscreen default stays
+// and such tests skip), and makes the engine's GL settings before the
+// application object exists, as the application does. It also gives a screen list the test
 // writes itself (a test server cannot plug screens in and out), a frame tick
 // the test gives by hand, and outside looks at the X windows.
 
 #include "engine/HalcyoniteCoordinator.h"
 #include "engine/FrameLoopTickSource.h"
 #include "platform/ScreenList.h"
+#include "platform/X11QtPlatform.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,36 +32,11 @@
 
 namespace halcyonite::testing {
 
+// After X11QtPlatform.h has picked the platform.
 inline const bool desktopTestEnvironment = [] {
-    if (std::getenv("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
     HalcyoniteCoordinator::prepareApplication();
     return true;
 }();
-
-inline bool onX11()
-{
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-// Runs the event loop until `done` or the time is up; true when done.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-inline void spin(int ms)
-{
-    waitUntil([] { return false; }, ms);
-}
 
 class ScriptedScreenList : public platform::ScreenList {
 public:

@@ -2,6 +2,7 @@
 // the movie shows, the limits on speed, volume and dim, which changes load a
 // new item, looping, sleep, and that nothing plays again after shutdown.
 #include "engine/VideoBackground.h"
+#include "support/CapturedStandardError.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -122,6 +124,29 @@ TEST_F(VideoBackgroundRules, TheMovieShowsOnlyWhenOnInTheVideoThemeWithARegularF
             EXPECT_EQ(log.loads.front(), movie_) << c.what << ": the trimmed path plays";
         }
     }
+}
+
+// A file refused for the movie is said once in the log, with what is wrong
+// with it; applying the same settings again says nothing new.
+TEST_F(VideoBackgroundRules, ARefusedFileIsLoggedOncePerPath)
+{
+    const QString dangling = folder_.filePath(QStringLiteral("dangling.ogv"));
+    ASSERT_EQ(::symlink("/nonexistent/clip.ogv", QFile::encodeName(dangling).constData()), 0);
+    for (const QString& path : {fifo_, folder_.path(), QStringLiteral("/dev/zero"), dangling}) {
+        SCOPED_TRACE(path.toStdString());
+        test::CapturedStandardError log;
+        apply(video(path));
+        apply(video(path));
+        const std::string lines = log.finish();
+        const std::string said = "Video background not shown: ";
+        const auto at = lines.find(said);
+        ASSERT_NE(at, std::string::npos) << lines;
+        EXPECT_NE(lines.find(path.toStdString(), at), std::string::npos) << lines;
+        EXPECT_EQ(lines.find(said, at + 1), std::string::npos) << "once: " << lines;
+    }
+    test::CapturedStandardError quiet;
+    apply(video(movie_));
+    EXPECT_EQ(quiet.finish().find("not shown"), std::string::npos);
 }
 
 TEST_F(VideoBackgroundRules, SpeedVolumeAndDimAreKeptWithinTheirLimits)

@@ -26,7 +26,7 @@ void require(bool condition)
 
 void requireCompileError(const MathExpressionError& error)
 {
-    require(error.code() >= 200 && error.code() <= 204);
+    require(error.code() >= 200 && error.code() <= 205);
     require(!error.description().isEmpty());
 }
 

@@ -60,6 +60,25 @@ TEST_F(AtomicFileTest, WritesANewFileReadableByOthers)
     EXPECT_TRUE(othersThan("a.bin").empty());
 }
 
+// A new file follows the user's umask, as any file the user's programs make.
+TEST_F(AtomicFileTest, ANewFileFollowsTheUmask)
+{
+    struct Case {
+        mode_t umask;
+        mode_t mode;
+    };
+    for (const Case& c : {Case{077, 0600}, Case{027, 0640}, Case{002, 0664}}) {
+        const mode_t before = ::umask(c.umask);
+        const Status written = write(path("new.bin"), "x");
+        ::umask(before);
+        ASSERT_TRUE(written.ok()) << written.error();
+        struct stat info {};
+        ASSERT_EQ(::stat(path("new.bin").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode) << "umask " << std::oct << c.umask;
+        fs::remove(path("new.bin"));
+    }
+}
+
 TEST_F(AtomicFileTest, ReplacesAFileAndKeepsItsMode)
 {
     put(path("a.bin"), "old contents, longer than the new");
@@ -118,6 +137,44 @@ TEST_F(AtomicFileTest, ALinkIsFollowedAndKept)
     ASSERT_TRUE(write(path("link.bin"), "new").ok());
     EXPECT_TRUE(fs::is_symlink(path("link.bin")));
     EXPECT_EQ(contents(path("real.bin")), "new");
+}
+
+TEST(AtomicFileTemporaryNames, NameTheTargetOnlyForOurPattern)
+{
+    EXPECT_EQ(temporaryFileTarget("settings.plist.tmp-Ab12Cd"), "settings.plist");
+    EXPECT_EQ(temporaryFileTarget("a.jpg.tmp-000000"), "a.jpg");
+    for (const char* name : {"settings.plist", "settings.plist.tmp-", "settings.plist.tmp-Ab12C",
+                             "settings.plist.tmp-Ab12Cde", "settings.plist.tmp-Ab-2Cd", ".tmp-Ab12Cd"})
+        EXPECT_FALSE(temporaryFileTarget(name)) << name;
+}
+
+// What a killed writer leaves is removed at the next start; what is young,
+// not a plain file, someone else's pattern or another target stays.
+TEST_F(AtomicFileTest, RemovesOnlyStaleTemporaryFilesOfItsTargets)
+{
+    auto age = [&](const char* name, int seconds) {
+        const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(seconds);
+        fs::last_write_time(path(name), when);
+    };
+    put(path("settings.plist"), "current");
+    put(path("settings.plist.tmp-Old111"), "stale");
+    age("settings.plist.tmp-Old111", 120);
+    put(path("settings.plist.tmp-New222"), "being written");
+    put(path("other.plist.tmp-Old333"), "not ours to judge");
+    age("other.plist.tmp-Old333", 120);
+    put(path("settings.plist.backup"), "a name of the user's");
+    age("settings.plist.backup", 120);
+    fs::create_directory(path("settings.plist.tmp-Dir444"));
+    fs::create_symlink(path("settings.plist"), path("settings.plist.tmp-Lnk555"));
+
+    const std::size_t removed = removeStaleTemporaryFiles(
+        dir_.path().toStdString(), [](std::string_view target) { return target == "settings.plist"; });
+    EXPECT_EQ(removed, 1u);
+    EXPECT_FALSE(fs::exists(path("settings.plist.tmp-Old111")));
+    for (const char* kept : {"settings.plist", "settings.plist.tmp-New222", "other.plist.tmp-Old333",
+                             "settings.plist.backup", "settings.plist.tmp-Dir444"})
+        EXPECT_TRUE(fs::exists(path(kept))) << kept;
+    EXPECT_TRUE(fs::is_symlink(path("settings.plist.tmp-Lnk555")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,16 @@ TEST(FontCatalog, SystemFontsAreRealInstalledFamilies)
     EXPECT_TRUE(QFontInfo(sans).bold());
     EXPECT_TRUE(FontCatalog::find(QFontInfo(mono).family()).has_value());
     EXPECT_TRUE(FontCatalog::find(QFontInfo(sans).family()).has_value());
+
+    // fontconfig's own tool agrees that the family is monospaced: its first
+    // choice for "monospace" need not be (Noto Sans Mono has no mono spacing,
+    // Droid Sans Fallback is listed there only for its scripts).
+    QProcess fcList;
+    fcList.start(QStringLiteral("fc-list"), {QFontInfo(mono).family(), QStringLiteral("spacing")});
+    ASSERT_TRUE(fcList.waitForFinished(10000));
+    const QString spacings = QString::fromUtf8(fcList.readAllStandardOutput());
+    EXPECT_TRUE(spacings.contains(QStringLiteral("spacing=100"))) << QFontInfo(mono).family().toStdString() << ": "
+                                                                  << spacings.toStdString();
 }
 
 TEST(FontCatalog, ListsEveryInstalledFaceOnceInOrder)

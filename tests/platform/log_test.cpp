@@ -1,4 +1,5 @@
 #include "platform/Log.h"
+#include "support/CapturedStandardError.h"
 
 #include <QTemporaryFile>
 #include <fcntl.h>
@@ -14,41 +15,7 @@
 namespace halcyonite::platform {
 namespace {
 
-// Points standard error at a file for one scope and hands back what was
-// written.
-class CapturedStandardError {
-public:
-    CapturedStandardError()
-    {
-        file_.open();
-        saved_ = ::dup(STDERR_FILENO);
-        const int target = ::open(file_.fileName().toLocal8Bit().constData(), O_WRONLY | O_APPEND);
-        ::dup2(target, STDERR_FILENO);
-        ::close(target);
-    }
-    ~CapturedStandardError() { restore(); }
-
-    std::string finish()
-    {
-        restore();
-        std::ifstream in(file_.fileName().toStdString());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    void restore()
-    {
-        if (saved_ >= 0) {
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-            saved_ = -1;
-        }
-    }
-    QTemporaryFile file_;
-    int saved_ = -1;
-};
+using test::CapturedStandardError;
 
 TEST(Log, LinesReachStandardErrorWithTheProductPrefixWhereAsked)
 {

@@ -475,9 +475,9 @@ TEST(PropertyListHostileInput, RandomBytesAreErrors)
         // readers themselves are exercised, not only the format check.
         const std::string_view prefix = i % 3 == 0 ? "bplist00" : i % 3 == 1 ? "<?xml version=\"1.0\"?><plist>" : "";
         bytes.insert(bytes.begin(), prefix.begin(), prefix.end());
-        (void)decode(bytes);
+        const auto decoded = decode(bytes);
+        EXPECT_FALSE(decoded.ok()) << "case " << i << " of " << bytes.size() << " bytes decoded";
     }
-    SUCCEED();
 }
 
 TEST(PropertyListLimits, SizeIsCheckedBeforeReading)

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace halcyonite::platform {
 namespace {
 
@@ -315,8 +317,66 @@ TEST_F(UserDefaultsTest, TwoUnreadableFilesInOneSecondBothSurvive)
     EXPECT_EQ(contents(secondAside), "second bad file");
 }
 
+// The reader takes what the writer refuses. Such a value, written by
+// another program, is dropped at load so that it cannot stop the saves: a
+// change made afterwards reaches the file, and the other values stay.
+TEST_F(UserDefaultsTest, AValueTheWriterRefusesIsDroppedAndSavesGoOn)
+{
+    struct Case {
+        const char* name;
+        const char* badEntry;  // Python: one more member of the settings dictionary
+        const char* goneKey;   // dropped whole
+    };
+    const Case cases[] = {
+        {"NUL in a key", "'broken\\x00key': 'x'", "broken"},
+        {"NUL in a string", "'title': 'before\\x00after'", "title"},
+        {"date out of range", "'when': datetime.datetime(1, 1, 1)", "when"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file());
+        const QString script = QString(R"(
+import datetime, plistlib, sys
+d = {'theme': 'tide', 'volume': 0.5, 'nested': {'kept': 1, 'bad': 'a\x00b'}, %1}
+with open(sys.argv[1], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
+)").arg(c.badEntry);
+        auto run = test::runPython(script, {QString::fromStdString(file().string())});
+        ASSERT_TRUE(run.ok()) << run.errors.toStdString();
+
+        {
+            UserDefaults defaults(file());
+            EXPECT_TRUE(defaults.setAsidePath().empty());
+            EXPECT_EQ(defaults.stringValue("theme"), "tide");
+            EXPECT_EQ(defaults.value("nested"), PropertyList(Dictionary{{"kept", 1}}));
+            for (const auto& key : {std::string(c.goneKey), std::string("broken\0key", 10)})
+                EXPECT_FALSE(defaults.contains(key));
+            defaults.setString("theme", "neon");
+            ASSERT_TRUE(defaults.synchronize());
+        }
+        UserDefaults reloaded(file());
+        EXPECT_EQ(reloaded.stringValue("theme"), "neon");
+        EXPECT_EQ(reloaded.doubleValue("volume"), 0.5);
+    }
+}
+
+// A new settings file is as private as the user's umask asks.
+TEST_F(UserDefaultsTest, ANewFileFollowsTheUmask)
+{
+    const mode_t before = ::umask(077);
+    bool saved = false;
+    {
+        UserDefaults defaults(file());
+        defaults.setString("theme", "tide");
+        saved = defaults.synchronize();
+    }
+    ::umask(before);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fs::status(file()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // A write killed between the temporary file and the rename leaves the
-// temporary file behind; the settings still load from the old file.
+// temporary file behind; the settings still load from the old file, and the
+// next start removes it once it is old enough that no writer can still own it.
 TEST_F(UserDefaultsTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
 {
     {
@@ -327,10 +387,16 @@ TEST_F(UserDefaultsTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
     Bytes newer = *encodeBinaryPropertyList(Dictionary{{"theme", "smoke"}, {"more", Array(50, PropertyList(1))}});
     put(file().string() + ".tmp-K1ll3d", std::string(newer.begin(), newer.begin() + 20));
 
+    const fs::path stale = file().string() + ".tmp-Stale1";
+    put(stale, "older");
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - 2min);
+
     UserDefaults defaults(file());
     EXPECT_TRUE(defaults.setAsidePath().empty());
     EXPECT_EQ(defaults.stringValue("theme"), "tide");
     EXPECT_EQ(contents(file()), before);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(file().string() + ".tmp-K1ll3d")) << "too young to be sure it is stale";
 
     defaults.setString("theme", "neon");
     ASSERT_TRUE(defaults.synchronize());

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -132,6 +134,27 @@ TEST(SceneExchange, RefusesAFileTooLargeToBeAScene)
     auto result = store->importSceneFiles({huge});
     ASSERT_TRUE(result.importError.has_value());
     EXPECT_EQ(result.error, "\"huge.hyx\" is not a valid Halcyonite .hyx scene file.");
+}
+
+// What is named but is no file is refused at once: a FIFO without a writer
+// does not block the import, a device is not read for ever.
+TEST(SceneExchange, RefusesWhatIsNoRegularFileWithoutWaiting)
+{
+    LibraryFolder folder;
+    auto store = folder.open();
+    const fs::path fifo = folder.root() / "fifo.hyx";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path directory = folder.root() / "folder.hyx";
+    fs::create_directory(directory);
+    const fs::path dangling = folder.root() / "dangling.hyx";
+    fs::create_symlink(folder.root() / "nothing-here", dangling);
+    for (const fs::path& path : {fifo, directory, dangling, fs::path("/dev/zero")}) {
+        SCOPED_TRACE(path.string());
+        auto result = store->importSceneFiles({path});
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find(path.string()), std::string::npos) << result.error;
+        EXPECT_EQ(store->sceneCount(), 0);
+    }
 }
 
 // ---- files written by Python's plistlib --------------------------------------

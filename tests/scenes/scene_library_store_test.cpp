@@ -171,6 +171,27 @@ TEST(SceneLibraryStore, DeletesTheRecordAndItsPreview)
     EXPECT_TRUE(recordsOnDisk(folder).empty());
 }
 
+// The list view hands in the element of scenes() itself, which the write
+// replaces; the preview to remove is still the right one (under
+// AddressSanitizer a read of the replaced list stops the test).
+TEST(SceneLibraryStore, DeletesAnElementOfItsOwnList)
+{
+    LibraryFolder folder;
+    auto store = folder.open();
+    store->saveScene("First", FluidTheme::pulse, samplePayload("pulse"));
+    store->saveScene("Second", FluidTheme::pulse, samplePayload("pulse"));
+    const fs::path firstPreview = folder.previews() / *store->scenes().front().previewFileName;
+    const fs::path secondPreview = folder.previews() / *store->scenes().back().previewFileName;
+
+    ASSERT_TRUE(store->deleteScene(store->scenes().front()));
+    EXPECT_EQ(namesOf(store->scenes()), std::vector<std::string>{"Second"});
+    EXPECT_FALSE(fs::exists(firstPreview));
+    EXPECT_TRUE(fs::exists(secondPreview));
+
+    ASSERT_TRUE(store->renameScene(store->scenes().front().id, store->scenes().front().name + " renamed"));
+    EXPECT_EQ(namesOf(store->scenes()), std::vector<std::string>{"Second renamed"});
+}
+
 TEST(SceneLibraryStore, DeletesEveryRecordWithTheIdFromAHandMadeFile)
 {
     LibraryFolder folder;

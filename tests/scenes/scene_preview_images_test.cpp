@@ -7,7 +7,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace halcyonite {
 namespace {
@@ -135,7 +138,12 @@ TEST(PlaceholderPreview, LiquidGlassPictureBehindATintVeil)
     const double red = 0.04 * 0.15, green = 0.05 * 0.15, bluePart = 0.85 + 0.07 * 0.15;
     expectNear(centre, over(1.0, 0.18, red), over(0.0, 0.18, green), over(0.0, 0.18, bluePart), 6, "picture");
 
-    for (const std::string& path : {std::string("/no/such/picture.png"), folder.path().toStdString(), std::string()}) {
+    // Nothing that is not a plain picture file is read, and a FIFO without a
+    // writer never blocks the drawing.
+    const QString fifo = folder.path() + "/fifo.png";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const std::string& path : {std::string("/no/such/picture.png"), folder.path().toStdString(), std::string(),
+                                    fifo.toStdString(), std::string("/dev/zero")}) {
         payload.strings["liquidGlassImagePath"] = path;
         const QColor corner = ScenePreviewImages::drawPlaceholderPreview(payload).pixelColor(0, 0);
         expectNear(corner, over(1.0, 0.58, 0.04), over(0.0, 0.58, 0.05), over(0.0, 0.58, 0.07), 6, path.c_str());

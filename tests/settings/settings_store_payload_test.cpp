@@ -6,12 +6,16 @@
 #include "settings/ThemeSettings.h"
 
 #include "settings/ScenePayloadCapture.h"
+#include "support/CapturedStandardError.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace halcyonite::testing {
@@ -123,8 +127,9 @@ TEST_F(SettingsStorePayloadTest, onlyTheCurrentThemeIsKeptAcrossARestart)
     EXPECT_EQ(again.rememberedControls(FluidTheme::smoke), ThemeControlValues::defaults(FluidTheme::smoke));
 }
 
-// What a damaged runtime payload does at start-up: the theme saved under
-// "selected_theme_raw_value" is used instead, and the damaged value is gone.
+// What a runtime payload of which nothing can be used does at start-up: the
+// theme saved under "selected_theme_raw_value" is used instead, and the
+// damaged value is replaced.
 struct DamagedPayloadCase {
     const char* name;
     std::function<void(platform::UserDefaults&)> store;
@@ -139,16 +144,9 @@ TEST_F(SettingsStorePayloadTest, anUnusablePayloadFallsBackToTheSavedThemeAndIsR
 {
     const std::vector<DamagedPayloadCase> cases{
         {"not JSON", [](auto& d) { storeText(d, "{\"themeRawValue\":\"smoke\",\"numb"); }},
-        {"no colors member",
-         [](auto& d) { storeText(d, R"({"themeRawValue":"smoke","numbers":{},"bools":{},"strings":{}})"); }},
-        {"a member of the wrong kind",
-         [](auto& d) {
-             storeText(d, R"({"themeRawValue":"smoke","numbers":{"smokeDensity":"0.5"},"bools":{},"strings":{},"colors":{}})");
-         }},
-        {"a number beyond a float",
-         [](auto& d) {
-             storeText(d, R"({"themeRawValue":"smoke","numbers":{"smokeDensity":1e39},"bools":{},"strings":{},"colors":{}})");
-         }},
+        {"not an object", [](auto& d) { storeText(d, R"(["smoke"])"); }},
+        {"no theme name", [](auto& d) { storeText(d, R"({"numbers":{"smokeDensity":0.5}})"); }},
+        {"a theme name that is no text", [](auto& d) { storeText(d, R"({"themeRawValue":7,"numbers":{}})"); }},
         {"text instead of data", [](auto& d) { d.setString("runtime_scene_payload_v1", "{}"); }},
     };
     for (const DamagedPayloadCase& c : cases) {
@@ -167,6 +165,70 @@ TEST_F(SettingsStorePayloadTest, anUnusablePayloadFallsBackToTheSavedThemeAndIsR
         const auto stored = decodeScenePayload(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->themeRawValue, "neon");
+    }
+}
+
+// A payload the strict decoder refuses still holds the user's configuration:
+// its text is kept beside the settings file, one log line says where (naming
+// what was skipped, never a value), and every member of the right kind is
+// applied.
+TEST_F(SettingsStorePayloadTest, aPayloadFailingTheStrictDecodeIsKeptAsideAndAppliedMemberByMember)
+{
+    struct Case {
+        const char* name;
+        std::string json;
+        std::vector<std::string> skipped;
+    };
+    const std::vector<Case> cases{
+        {"a member of the wrong kind",
+         R"({"themeRawValue":"smoke","numbers":{"smokeDensity":"secret text","smokeGlow":0.25},"bools":{},"strings":{},"colors":{}})",
+         {"numbers.smokeDensity"}},
+        {"a number beyond a float",
+         R"({"themeRawValue":"smoke","numbers":{"smokeDensity":1e39,"smokeGlow":0.25},"bools":{},"strings":{},"colors":{}})",
+         {"numbers.smokeDensity"}},
+        {"a map missing and one of the wrong kind",
+         R"({"themeRawValue":"smoke","numbers":{"smokeGlow":0.25},"bools":[],"strings":{}})",
+         {"bools", "colors"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quit();
+        for (const auto& entry : std::filesystem::directory_iterator(defaultsFile().parent_path()))
+            if (entry.path().filename().string().starts_with("runtime_scene_payload_v1.unreadable-"))
+                std::filesystem::remove(entry.path());
+        std::filesystem::remove(defaultsFile());
+        storeText(defaults(), c.json);
+        defaults().setString("selected_theme_raw_value", "neon");
+
+        test::CapturedStandardError log;
+        SettingsStore& s = launch();
+        const std::string lines = log.finish();
+
+        EXPECT_EQ(s.theme(), FluidTheme::smoke);
+        EXPECT_EQ(s.smoke().glow, 0.25f) << "the readable member is applied";
+        EXPECT_EQ(s.smoke().density, SmokeParameters{}.density) << "the unreadable one keeps its default";
+
+        std::vector<std::filesystem::path> asides;
+        for (const auto& entry : std::filesystem::directory_iterator(defaultsFile().parent_path()))
+            if (entry.path().filename().string().starts_with("runtime_scene_payload_v1.unreadable-"))
+                asides.push_back(entry.path());
+        ASSERT_EQ(asides.size(), 1u);
+        std::ifstream in(asides[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.json);
+
+        EXPECT_NE(lines.find("runtime_scene_payload_v1"), std::string::npos) << lines;
+        EXPECT_NE(lines.find(asides[0].string()), std::string::npos) << lines;
+        for (const std::string& skipped : c.skipped)
+            EXPECT_NE(lines.find(skipped), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("secret text"), std::string::npos) << "no value is logged";
+
+        // What start-up keeps is the configuration it applied.
+        const auto data = defaults().dataValue("runtime_scene_payload_v1");
+        ASSERT_TRUE(data);
+        const auto stored = decodeScenePayload(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->themeRawValue, "smoke");
+        EXPECT_EQ(stored->numbers.at("smokeGlow"), 0.25f);
     }
 }
 

@@ -5,12 +5,14 @@
 #include "settings/StoreFixture.h"
 
 #include "platform/AtomicFile.h"
+#include "support/CapturedStandardError.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -143,6 +145,51 @@ TEST_F(SettingsStoreTest, storedApplicationKeysAreReadAndUnusableOnesRewritten)
         c.seed(defaults());
         c.expectStore(launch());
         c.expectKeys(defaults());
+    }
+}
+
+// A stored value replaced by its default is said once in the log, with its
+// key and what was wrong, never with the value itself.
+TEST_F(SettingsStoreTest, anUnusableStoredValueIsLoggedWithItsKeyButNotItsValue)
+{
+    using UD = platform::UserDefaults;
+    const std::string secret = "private-words";
+    struct Case {
+        const char* key;
+        std::function<void(UD&)> seed;
+        const char* problem; // empty: usable, nothing is said
+    };
+    const std::vector<Case> cases{
+        {"launch_at_login_enabled", [&](UD& d) { d.setData("launch_at_login_enabled", {secret.begin(), secret.end()}); },
+         "is not a Boolean"},
+        {"launch_at_login_enabled", [](UD& d) { d.setString("launch_at_login_enabled", "NO"); }, ""},
+        {"dock_icon_style", [&](UD& d) { d.setString("dock_icon_style", secret); }, "is not one of the known styles"},
+        {"ui_appearance_mode", [&](UD& d) { d.setString("ui_appearance_mode", secret); },
+         "is not one of the known modes"},
+        {"frame_rate_limit", [&](UD& d) { d.setString("frame_rate_limit", secret); }, "is not one of the known limits"},
+        {"pause_resume_shortcut_v1", [&](UD& d) { d.setString("pause_resume_shortcut_v1", secret); }, "is not data"},
+        {"pause_resume_shortcut_v1",
+         [&](UD& d) { d.setData("pause_resume_shortcut_v1", {secret.begin(), secret.end()}); }, "cannot be read"},
+        {"selected_theme_raw_value", [&](UD& d) { d.setString("selected_theme_raw_value", secret); },
+         "is not one of the known themes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.problem);
+        quit();
+        ASSERT_NO_THROW(std::filesystem::remove(defaultsFile()));
+        c.seed(defaults());
+        test::CapturedStandardError log;
+        launch();
+        const std::string lines = log.finish();
+        const std::string expected = std::string("setting ") + c.key + " " + c.problem;
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(lines.find(c.key), std::string::npos) << lines;
+            continue;
+        }
+        const auto at = lines.find(expected);
+        ASSERT_NE(at, std::string::npos) << lines;
+        EXPECT_EQ(lines.find(expected, at + 1), std::string::npos) << "said once: " << lines;
+        EXPECT_EQ(lines.find(secret), std::string::npos) << lines;
     }
 }
 

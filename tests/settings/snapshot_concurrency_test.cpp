@@ -3,10 +3,11 @@
 // Every copy must be one whole snapshot (never half old, half new) and the
 // values must only move forward.
 //
-// Run it under ThreadSanitizer to check the swap for data races:
-//   cmake -S /work/main -B /work/main/build-tsan -G Ninja -DHALCYONITE_TSAN=ON
-//   ninja -C /work/main/build-tsan settings_snapshot_concurrency_test
-//   ctest --test-dir /work/main/build-tsan -R settings_snapshot_concurrency_test --output-on-failure
+// Run it under ThreadSanitizer to check the swap for data races (from the
+// checkout's root):
+//   cmake -S . -B build-tsan -G Ninja -DHALCYONITE_TSAN=ON
+//   ninja -C build-tsan settings_snapshot_concurrency_test
+//   ctest --test-dir build-tsan -R settings_snapshot_concurrency_test --output-on-failure
 
 #include "settings/SettingsStore.h"
 

@@ -55,34 +55,34 @@ public:
     std::vector<Bgra> readBack(bool preview = false);
 
     Bgra pixelAt(std::uint32_t x, std::uint32_t y) const;
-    const std::vector<Bgra>& pixels() const { return m_pixels; }
-    int presentedFrames() const { return m_presented; }
+    const std::vector<Bgra>& pixels() const { return pixels_; }
+    int presentedFrames() const { return presented_; }
 
-    Renderer& renderer() { return *m_renderer; }
-    gpu::Device& device() { return *m_renderer->device(); }
-    DisplaySurface& surface() { return m_surface; }
-    const std::shared_ptr<gpu::DrawableLayer>& previewLayer() { return m_previewLayer; }
-    gpu::CommandCounter& counter() { return m_counter; }
-    std::uint32_t width() const { return m_width; }
-    std::uint32_t height() const { return m_height; }
-    float time() const { return m_time; }
+    Renderer& renderer() { return *renderer_; }
+    gpu::Device& device() { return *renderer_->device(); }
+    DisplaySurface& surface() { return surface_; }
+    const std::shared_ptr<gpu::DrawableLayer>& previewLayer() { return previewLayer_; }
+    gpu::CommandCounter& counter() { return counter_; }
+    std::uint32_t width() const { return width_; }
+    std::uint32_t height() const { return height_; }
+    float time() const { return time_; }
 
 private:
     struct Sink;
 
-    std::unique_ptr<gpu::HeadlessContext> m_context;
-    std::unique_ptr<Renderer> m_renderer;
-    gpu::CommandCounter m_counter;
-    std::uint32_t m_width;
-    std::uint32_t m_height;
-    DisplaySurface m_surface;
-    std::shared_ptr<gpu::DrawableLayer> m_previewLayer;
-    std::shared_ptr<Sink> m_displaySink;
-    std::shared_ptr<Sink> m_previewSink;
-    std::shared_ptr<gpu::Buffer> m_windowBuffer;
-    float m_time = 0.0f;
-    std::vector<Bgra> m_pixels;
-    int m_presented = 0;
+    std::unique_ptr<gpu::HeadlessContext> context_;
+    std::unique_ptr<Renderer> renderer_;
+    gpu::CommandCounter counter_;
+    std::uint32_t width_;
+    std::uint32_t height_;
+    DisplaySurface surface_;
+    std::shared_ptr<gpu::DrawableLayer> previewLayer_;
+    std::shared_ptr<Sink> displaySink_;
+    std::shared_ptr<Sink> previewSink_;
+    std::shared_ptr<gpu::Buffer> windowBuffer_;
+    float time_ = 0.0f;
+    std::vector<Bgra> pixels_;
+    int presented_ = 0;
 };
 
 } // namespace halcyonite::testing

@@ -8,7 +8,7 @@ namespace halcyonite::testing {
 
 ThemeDrawer::ThemeDrawer(std::shared_ptr<gpu::CommandQueue> queue, SharedFieldBuilder& fieldBuilder,
                          std::shared_ptr<gpu::Buffer> windowBuffer)
-    : m_queue(std::move(queue)), m_fieldBuilder(fieldBuilder), m_windowBuffer(std::move(windowBuffer))
+    : queue_(std::move(queue)), fieldBuilder_(fieldBuilder), windowBuffer_(std::move(windowBuffer))
 {
 }
 
@@ -17,9 +17,9 @@ Picture ThemeDrawer::draw(SharedFieldResources& resources, const std::shared_ptr
 {
     for (const FrameContext& frame : frames) {
         SimulationUniforms block = fill(frame);
-        auto commandBuffer = m_queue->makeCommandBuffer();
+        auto commandBuffer = queue_->makeCommandBuffer();
         auto compute = commandBuffer->makeComputeCommandEncoder();
-        m_fieldBuilder.encodeFieldPasses(*compute, resources, block, m_windowBuffer, 0);
+        fieldBuilder_.encodeFieldPasses(*compute, resources, block, windowBuffer_, 0);
         compute->endEncoding();
         block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
 

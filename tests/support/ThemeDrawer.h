@@ -43,9 +43,9 @@ public:
                  const std::vector<FrameContext>& frames, const Fill& fill, const Bind& bind);
 
 private:
-    std::shared_ptr<gpu::CommandQueue> m_queue;
-    SharedFieldBuilder& m_fieldBuilder;
-    std::shared_ptr<gpu::Buffer> m_windowBuffer;
+    std::shared_ptr<gpu::CommandQueue> queue_;
+    SharedFieldBuilder& fieldBuilder_;
+    std::shared_ptr<gpu::Buffer> windowBuffer_;
 };
 
 } // namespace halcyonite::testing

@@ -474,45 +474,5 @@ TEST(FieldThemeRendererTest, ARendererWithoutAThemesFunctionFailsWithThatEngines
     }
 }
 
-// Not a check: writes each theme (and a few of its modes) at 640 x 360 after
-// a cursor sweep, and with the cursor still, into the folder
-// HALCYONITE_FIELD_THEME_IMAGES names, to look at; HALCYONITE_FIELD_THEME_ONLY
-// picks one theme.
-TEST(FieldThemePreviews, DISABLED_Write)
-{
-    ThemeCamera camera(640, 360);
-    struct Variant {
-        FluidTheme theme;
-        const char* name;
-        std::function<void(SettingsSnapshot&)> change;
-    };
-    const std::vector<Variant> variants = {
-        {FluidTheme::magnetic, "", [](auto&) {}},
-        {FluidTheme::magnetic, "_real", [](auto& s) { s.magnetic.mode = MagneticMode::realWorld; }},
-        {FluidTheme::magnetic, "_long", [](auto& s) { s.magnetic.filingLength = 12.0f; }},
-        {FluidTheme::net, "", [](auto&) {}},
-        {FluidTheme::net, "_hexagon", [](auto& s) { s.net.shape = NetHoleShape::hexagon; }},
-        {FluidTheme::net, "_triangle", [](auto& s) { s.net.shape = NetHoleShape::triangle; }},
-        {FluidTheme::net, "_spider", [](auto& s) { s.net.shape = NetHoleShape::spider; }},
-        {FluidTheme::pulse, "", [](auto&) {}},
-        {FluidTheme::pulse, "_autopilot", [](auto& s) { s.autoPilotEnabled = true; }},
-        {FluidTheme::smoke, "", [](auto&) {}},
-        {FluidTheme::smoke, "_autopilot", [](auto& s) { s.autoPilotEnabled = true; }},
-    };
-    const char* only = std::getenv("HALCYONITE_FIELD_THEME_ONLY");
-    for (const Variant& v : variants) {
-        const Member& m = member(v.theme);
-        if (only && std::string(only) != m.name)
-            continue;
-        SettingsSnapshot settings = defaults(v.theme);
-        v.change(settings);
-        DrawRun run;
-        run.sweep = {40, 20.0f, {0.35, 0.4}, {0.6, 0.55}};
-        keep(camera.draw(settings, run), std::string("preview_") + m.name + v.name);
-        run.sweep.to = run.sweep.from;
-        keep(camera.draw(settings, run), std::string("preview_still_") + m.name + v.name);
-    }
-}
-
 } // namespace
 } // namespace halcyonite

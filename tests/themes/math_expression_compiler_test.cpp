@@ -4,6 +4,8 @@
 
 #include "themes/MathExpressionCompiler.h"
 #include "themes/MathExpressionError.h"
+#include "settings/ScenePayload.h"
+#include "settings/ScenePayloadApply.h"
 
 #include <gtest/gtest.h>
 
@@ -205,14 +207,63 @@ TEST(MathExpressionCompiler, TokenizerYieldsTokensInTextOrder)
 
 TEST(MathExpressionCompiler, DeeplyNestedAndLongTextsCompile)
 {
+    // Deep nesting costs no stack in the tokenizer or the converter.
     const int depth = 5000;
     const QString nested = QString(depth, u'(') + "t" + QString(depth, u')');
-    EXPECT_EQ(render(MathExpressionCompiler::compile(nested).tokens), "t");
+    EXPECT_EQ(render(MathExpressionCompiler::toRPN(MathExpressionCompiler::tokenize(nested))), "t");
+
+    const QString nestedWithinTheLimit = QString(499, u'(') + "t" + QString(499, u')');
+    EXPECT_EQ(render(MathExpressionCompiler::compile(nestedWithinTheLimit).tokens), "t");
 
     QString sum = "1";
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 499; ++i)
         sum += "+1";
-    EXPECT_EQ(MathExpressionCompiler::compile(sum).tokens.size(), 4001u);
+    sum += " ";
+    ASSERT_EQ(sum.size(), MathExpressionCompiler::maximumLength);
+    EXPECT_EQ(MathExpressionCompiler::compile(sum).tokens.size(), 999u);
+}
+
+// A text from a scene file can be any length; past the limit it is refused
+// like any other text that does not compile, before a token is read.
+TEST(MathExpressionCompiler, TextsLongerThanTheLimitAreACompileError)
+{
+    for (const qsizetype length : {MathExpressionCompiler::maximumLength + 1, qsizetype(2'000'000)}) {
+        QString text = QString(length, u't');
+        try {
+            MathExpressionCompiler::compile(text);
+            ADD_FAILURE() << length << " characters compiled";
+        } catch (const MathExpressionError& error) {
+            EXPECT_EQ(error.code(), 205);
+            EXPECT_EQ(error.description(), "Expression is too long (at most 1000 characters)");
+        }
+    }
+}
+
+// A scene file whose custom curve holds two million characters: the text
+// reaches the math settings as it stands, and compiling it (what the
+// renderer and the math editor do) is refused at once with the length error.
+TEST(MathExpressionCompiler, AnOverlongExpressionFromASceneIsRefusedWhenCompiled)
+{
+    const std::string longText(2'000'000, 't');
+    const std::string json = R"({"themeRawValue":"math","numbers":{},"bools":{"mathUseCustomFunction":true},)"
+                             R"("strings":{"mathPreset":"custom","mathCustomXExpression":")"
+                             + longText + R"(","mathCustomYExpression":"t"},"colors":{}})";
+    const auto payload = decodeScenePayload(json);
+    ASSERT_TRUE(payload) << payload.error().describe();
+    SettingsValuesWriter writer{SettingsValues{}};
+    applyScenePayloadKeys(*payload, FluidTheme::math, writer);
+    const MathParameters& math = writer.values().math;
+    ASSERT_EQ(math.customXExpression.size(), qsizetype(longText.size()));
+
+    for (const QString& text : {math.customXExpression, math.customYExpression}) {
+        try {
+            MathExpressionCompiler::compile(text);
+            EXPECT_EQ(text, "t");
+        } catch (const MathExpressionError& error) {
+            EXPECT_EQ(text.size(), qsizetype(longText.size()));
+            EXPECT_EQ(error.code(), 205);
+        }
+    }
 }
 
 } // namespace

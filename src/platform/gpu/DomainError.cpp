@@ -3,7 +3,7 @@
 namespace halcyonite::gpu {
 
 DomainError::DomainError(int code, QString description, ErrorCode kind)
-    : Error(kind, description.toStdString()), m_code(code), m_description(std::move(description))
+    : Error(kind, description.toStdString()), code_(code), description_(std::move(description))
 {
 }
 

@@ -18,12 +18,12 @@ public:
     DomainError(int code, QString description, ErrorCode kind);
 
     // The domain's own code; the layer's kind of fault stays Error::code().
-    int code() const { return m_code; }
-    const QString& description() const { return m_description; }
+    int code() const { return code_; }
+    const QString& description() const { return description_; }
 
 private:
-    int m_code;
-    QString m_description;
+    int code_;
+    QString description_;
 };
 
 } // namespace halcyonite::gpu

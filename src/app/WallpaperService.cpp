@@ -1,0 +1,42 @@
+#include "app/WallpaperService.h"
+
+#include "platform/Log.h"
+
+namespace halcyonite {
+
+WallpaperService::WallpaperService(std::unique_ptr<platform::DesktopWallpaperClient> client,
+                                   WallpaperFileWriter fileWriter, QObject* parent)
+    : QObject(parent),
+      client_(client ? std::move(client) : platform::DesktopWallpaperClient::forThisSession()),
+      fileWriter_(std::move(fileWriter))
+{
+}
+
+WallpaperService::~WallpaperService() = default;
+
+platform::Expected<QUrl> WallpaperService::apply()
+{
+    using Result = platform::Expected<QUrl>;
+    const auto file = fileWriter_.writeBlackWallpaper();
+    if (!file)
+        return Result::failure(file.error());
+    const QString path = QString::fromStdString(file->string());
+    for (const QString& screen : client_->screens()) {
+        const auto options = client_->desktopImageOptions(screen).value_or(platform::DesktopWallpaperClient::Options{});
+        if (const auto set = client_->setDesktopImage(path, screen, options); !set)
+            return Result::failure(set.error());
+    }
+    return QUrl::fromLocalFile(path);
+}
+
+QVariantMap WallpaperService::applyBlackWallpaper()
+{
+    const auto result = apply();
+    if (!result) {
+        platform::log::error("Halcyonite: could not set the black desktop picture: " + result.error());
+        return {{QStringLiteral("error"), QString::fromStdString(result.error())}};
+    }
+    return {{QStringLiteral("url"), result->toString()}};
+}
+
+} // namespace halcyonite

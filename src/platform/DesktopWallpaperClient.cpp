@@ -1,0 +1,28 @@
+#include "platform/DesktopWallpaperClient.h"
+
+#include "platform/GSettingsWallpaperClient.h"
+#include "platform/XRootWallpaperClient.h"
+
+namespace halcyonite::platform {
+
+std::unique_ptr<DesktopWallpaperClient> DesktopWallpaperClient::forDesktop(const QString& currentDesktop)
+{
+    for (const QString& name : currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString desktop = name.trimmed().toUpper();
+        if (desktop == QLatin1String("GNOME") || desktop == QLatin1String("UNITY")
+            || desktop == QLatin1String("BUDGIE") || desktop == QLatin1String("PANTHEON"))
+            return std::make_unique<GSettingsWallpaperClient>(GSettingsWallpaperClient::gnome);
+        if (desktop == QLatin1String("X-CINNAMON") || desktop == QLatin1String("CINNAMON"))
+            return std::make_unique<GSettingsWallpaperClient>(GSettingsWallpaperClient::cinnamon);
+        if (desktop == QLatin1String("MATE"))
+            return std::make_unique<GSettingsWallpaperClient>(GSettingsWallpaperClient::mate);
+    }
+    return std::make_unique<XRootWallpaperClient>();
+}
+
+std::unique_ptr<DesktopWallpaperClient> DesktopWallpaperClient::forThisSession()
+{
+    return forDesktop(qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+}
+
+} // namespace halcyonite::platform

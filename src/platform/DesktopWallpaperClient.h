@@ -1,0 +1,44 @@
+#pragma once
+// The desktop's own picture behind our wallpaper windows: which screens have
+// one, their picture options, and setting a new picture file while keeping
+// each screen's options (fit, fill, span...). Which desktop answers depends
+// on the session:
+//
+//   GNOME, Unity, Budgie, Pantheon   GSettings org.gnome.desktop.background
+//   Cinnamon                         GSettings org.cinnamon.desktop.background
+//   MATE                             GSettings org.mate.background
+//   anything else on X               the X root window's background
+//
+// The GSettings desktops keep one picture for all monitors: they list one
+// screen. Main thread only.
+
+#include "platform/Expected.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+namespace halcyonite::platform {
+
+class DesktopWallpaperClient {
+public:
+    using Options = QVariantMap;
+
+    virtual ~DesktopWallpaperClient() = default;
+
+    virtual QStringList screens() = 0;
+    // None for a value that names no screen.
+    virtual std::optional<Options> desktopImageOptions(const QString& screen) = 0;
+    // A value that names no screen is skipped without error.
+    virtual Status setDesktopImage(const QString& imagePath, const QString& screen, const Options& options) = 0;
+
+    // For $XDG_CURRENT_DESKTOP's value (a colon-separated list, most
+    // specific first).
+    static std::unique_ptr<DesktopWallpaperClient> forDesktop(const QString& currentDesktop);
+    static std::unique_ptr<DesktopWallpaperClient> forThisSession();
+};
+
+} // namespace halcyonite::platform

@@ -1,0 +1,83 @@
+#include "platform/GSettingsWallpaperClient.h"
+
+#include <QUrl>
+
+// GLib names a struct member "signals", which Qt defines as a keyword.
+#undef signals
+#include <gio/gio.h>
+
+#include <memory>
+
+namespace halcyonite::platform {
+
+namespace {
+
+struct SettingsFree {
+    void operator()(GSettings* settings) const { g_object_unref(settings); }
+};
+struct SchemaFree {
+    void operator()(GSettingsSchema* schema) const { g_settings_schema_unref(schema); }
+};
+
+std::unique_ptr<GSettingsSchema, SchemaFree> lookUp(const char* id)
+{
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    return std::unique_ptr<GSettingsSchema, SchemaFree>(source ? g_settings_schema_source_lookup(source, id, TRUE)
+                                                               : nullptr);
+}
+
+} // namespace
+
+const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::gnome{
+    "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, nullptr, "picture-options"};
+const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::cinnamon{
+    "org.cinnamon.desktop.background", {"picture-uri"}, nullptr, "picture-options"};
+const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::mate{
+    "org.mate.background", {}, "picture-filename", "picture-options"};
+
+GSettingsWallpaperClient::GSettingsWallpaperClient(Schema schema) : schema_(std::move(schema)) {}
+
+QStringList GSettingsWallpaperClient::screens()
+{
+    return {QString::fromLatin1(allScreens)};
+}
+
+std::optional<DesktopWallpaperClient::Options> GSettingsWallpaperClient::desktopImageOptions(const QString& screen)
+{
+    if (screen != QLatin1String(allScreens))
+        return std::nullopt;
+    const auto schema = lookUp(schema_.id);
+    if (!schema || !g_settings_schema_has_key(schema.get(), schema_.optionsKey))
+        return Options{};
+    std::unique_ptr<GSettings, SettingsFree> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
+    gchar* value = g_settings_get_string(settings.get(), schema_.optionsKey);
+    Options options{{QString::fromLatin1(schema_.optionsKey), QString::fromUtf8(value)}};
+    g_free(value);
+    return options;
+}
+
+Status GSettingsWallpaperClient::setDesktopImage(const QString& imagePath, const QString& screen, const Options&)
+{
+    // The options are the desktop's own, and stay as they are.
+    if (screen != QLatin1String(allScreens))
+        return {};
+    const auto schema = lookUp(schema_.id);
+    if (!schema)
+        return Status::failure(std::string("the desktop's background settings (") + schema_.id
+                               + ") are not installed");
+    std::unique_ptr<GSettings, SettingsFree> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
+    const QByteArray uri = QUrl::fromLocalFile(imagePath).toEncoded();
+    bool written = true;
+    for (const char* key : schema_.uriKeys)
+        if (g_settings_schema_has_key(schema.get(), key))
+            written = g_settings_set_string(settings.get(), key, uri.constData()) && written;
+    if (schema_.pathKey)
+        written = g_settings_set_string(settings.get(), schema_.pathKey, imagePath.toUtf8().constData()) && written;
+    g_settings_sync();
+    if (!written)
+        return Status::failure(std::string("the desktop's background settings (") + schema_.id
+                               + ") are not writable");
+    return {};
+}
+
+} // namespace halcyonite::platform

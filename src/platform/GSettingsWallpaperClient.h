@@ -1,0 +1,39 @@
+#pragma once
+// The desktop picture of the GNOME family, Cinnamon and MATE, through
+// GSettings: the picture's key (a file URI, or MATE's plain path) is
+// written; its options key is read and left as it is. GNOME keeps a second
+// picture for its dark style, which is set too.
+
+#include "platform/DesktopWallpaperClient.h"
+
+#include <vector>
+
+namespace halcyonite::platform {
+
+class GSettingsWallpaperClient : public DesktopWallpaperClient {
+public:
+    struct Schema {
+        const char* id;
+        // Keys taking a file URI, or (uriKeys empty) the plain path key.
+        std::vector<const char*> uriKeys;
+        const char* pathKey;
+        const char* optionsKey;
+    };
+    static const Schema gnome;
+    static const Schema cinnamon;
+    static const Schema mate;
+
+    explicit GSettingsWallpaperClient(Schema schema);
+
+    // One picture for every monitor.
+    static constexpr const char* allScreens = "all";
+
+    QStringList screens() override;
+    std::optional<Options> desktopImageOptions(const QString& screen) override;
+    Status setDesktopImage(const QString& imagePath, const QString& screen, const Options& options) override;
+
+private:
+    Schema schema_;
+};
+
+} // namespace halcyonite::platform
