@@ -220,6 +220,14 @@ Item { width: 360; height: 340
         Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
     }
 })"},
+    {"emoji-picker", {400, 440}, R"(
+Item { width: 360; height: 400
+    EmojiPickerButton {
+        id: picker
+        selection: "🌸"
+        Timer { interval: 50; running: true; onTriggered: picker.palette.open() }
+    }
+})"},
     {"ticker-direction", {420, 180}, R"(
 RowLayout { width: 380
     TickerDirectionControl { Layout.fillWidth: true; isLeftward: true }
