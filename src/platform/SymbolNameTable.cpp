@@ -275,7 +275,7 @@ constexpr std::array kSymbols{
     SymbolArtwork{"minus", bootstrap, "dash-lg"},
     SymbolArtwork{"minus.circle", bootstrap, "dash-circle"},
     SymbolArtwork{"minus.circle.fill", bootstrap, "dash-circle-fill"},
-    SymbolArtwork{"equal", materialDesign, "equal"},
+    SymbolArtwork{"equal", materialDesign, "equal-box"},
     SymbolArtwork{"grid", materialDesign, "grid"},
     SymbolArtwork{"shuffle", materialDesign, "shuffle"},
     SymbolArtwork{"exclamationmark.triangle", bootstrap, "exclamation-triangle"},
