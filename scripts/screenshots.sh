@@ -18,14 +18,21 @@ BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 case $BUILD_DIR in /*) ;; *) BUILD_DIR=$ROOT/$BUILD_DIR ;; esac
 OUT=$ROOT/docs/screenshots
 
-# The controls are photographed by their view test on a private X server:
-# <name>.png in the light appearance, <name>-dark.png in the dark one.
+# The controls are photographed by their view tests on a private X server:
+# <name>.png or <name>-light.png in the light appearance, <name>-dark.png in
+# the dark one. The formula view needs a web view (its sandbox is off, as in
+# the test suite).
 if [ "${1:-}" = ui ]; then
-    cmake --build "$BUILD_DIR" --target ui_components_control_views_test
+    UI_TESTS="ui_components_control_views_test ui_components_window_control_views_test ui_components_formula_view_web_test"
+    for test in $UI_TESTS; do
+        cmake --build "$BUILD_DIR" --target "$test"
+    done
     mkdir -p "$OUT/ui"
-    LIBGL_ALWAYS_SOFTWARE=1 \
-    HALCYONITE_SCREENSHOT_UI_DIR="$OUT/ui" \
-        "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/ui/components/ui_components_control_views_test"
+    for test in $UI_TESTS; do
+        LIBGL_ALWAYS_SOFTWARE=1 QTWEBENGINE_DISABLE_SANDBOX=1 \
+        HALCYONITE_SCREENSHOT_UI_DIR="$OUT/ui" \
+            "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/ui/components/$test"
+    done
     ls "$OUT"/ui/*.png
     exit 0
 fi

@@ -22,3 +22,14 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
   locale-gen >/dev/null
 fi
+
+# The web pages' scripts (MathJax for the formula view), pinned by
+# package-lock.json and built into the application's resources, so no page
+# ever fetches one from the network. A Node.js that brings its own npm (as
+# NodeSource's does) conflicts with Debian's npm package: use whichever is
+# there.
+if ! command -v npm >/dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -qq --no-install-recommends npm >/dev/null
+fi
+(cd "$here/.." && npm ci --no-audit --no-fund --loglevel=error)

@@ -2,6 +2,7 @@
 
 #include "app/AppUpdater.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowMenus.h"
 #include "app/TrayMenu.h"
 #include "app/TrayIcon.h"
 #include "app/TrayIconVisibility.h"
@@ -24,17 +25,24 @@ HalcyoniteApp::HalcyoniteApp(AppDelegateDependencies dependencies, QObject* pare
     // own module.
     mainWindow_ = std::make_unique<MainWindow>();
 
+    // The actions the tray menu and the main window's menus share.
+    const TrayMenu::Action checkForUpdates = [&delegate] { delegate.updater().checkForUpdatesManually(); };
+    const TrayMenu::Action showAbout = [&delegate] { delegate.showAboutPanel(); };
+    const TrayMenu::Action quit = [] { QCoreApplication::quit(); };
+
     TrayMenu menu(
         delegate.settingsStore(),
-        [&delegate] { delegate.showMainWindow(true); },                // Open Halcyonite
-        [&delegate] { delegate.requestHideMenuBarIcon(); },            // Hide Menu Bar Icon
-        [&delegate] { delegate.updater().checkForUpdatesManually(); }, // Check for Updates…
-        [&delegate] { delegate.showAboutPanel(); },                    // About Halcyonite
-        [] { QCoreApplication::quit(); });                             // Quit Halcyonite
+        [&delegate] { delegate.showMainWindow(true); },     // Open Halcyonite
+        [&delegate] { delegate.requestHideMenuBarIcon(); }, // Hide Menu Bar Icon
+        checkForUpdates, showAbout, quit);
     trayIcon_ = std::make_unique<TrayIcon>(*showMenuBarIcon_, std::move(menu));
+    // The main window's menus: their keys work in the window from now on.
+    MainWindowMenus(delegate.settingsStore(), checkForUpdates, showAbout, quit).installShortcuts(*mainWindow_);
     // Queued: a menu entry's own action may change these while its menu is
     // being used.
-    for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::pauseResumeShortcutChanged})
+    for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::pauseResumeShortcutChanged,
+                         &SettingsStore::uiAppearanceModeChanged, &SettingsStore::themeChanged,
+                         &SettingsStore::autoPilotEnabledChanged})
         connect(&delegate.settingsStore(), changed, trayIcon_.get(), &TrayIcon::rebuildMenu,
                 Qt::QueuedConnection);
 

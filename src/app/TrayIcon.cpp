@@ -70,21 +70,36 @@ void TrayIcon::followBinding()
 
 void TrayIcon::rebuildMenu()
 {
-    menu_->clear();
-    for (const TrayMenuItem& item : content_.items()) {
-        if (item.isSeparator) {
-            menu_->addSeparator();
+    fillMenu(*menu_, content_.items());
+}
+
+void TrayIcon::fillMenu(QMenu& menu, const std::vector<TrayMenuItem>& rows)
+{
+    // The submenus of the previous build go with it; one may still be on
+    // its way out of an event of its own, hence later.
+    for (QMenu* old : menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    menu.clear();
+    for (const TrayMenuItem& row : rows) {
+        if (row.isSeparator) {
+            menu.addSeparator();
             continue;
         }
-        QAction* action = menu_->addAction(item.title);
-        action->setToolTip(item.toolTip.isEmpty() ? item.title : item.toolTip);
-        action->setShortcut(item.keyEquivalent);
-        connect(action, &QAction::triggered, this, [action = item.action] {
+        if (row.isSubmenu()) {
+            fillMenu(*menu.addMenu(row.title), row.children);
+            continue;
+        }
+        QAction* action = menu.addAction(row.title);
+        action->setToolTip(row.toolTip.isEmpty() ? row.title : row.toolTip);
+        action->setShortcut(row.keyEquivalent);
+        QObject::connect(action, &QAction::triggered, &menu, [action = row.action] {
             if (action)
                 action();
         });
     }
-    menu_->setToolTipsVisible(true);
+    menu.setToolTipsVisible(true);
 }
 
 } // namespace halcyonite

@@ -32,6 +32,10 @@ public:
     // menu opens).
     void rebuildMenu();
 
+    // Puts the rows into `menu` in place of what it held: separators,
+    // commands with their tool tips and keys, submenus for submenu rows.
+    static void fillMenu(QMenu& menu, const std::vector<TrayMenuItem>& rows);
+
 private:
     void followBinding();
 

@@ -7,6 +7,7 @@ namespace halcyonite {
 TrayMenu::TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disableMenuBarIcon,
                                Action checkForUpdates, Action showAbout, Action quit)
     : settings_(settings),
+      controls_(settings),
       openHalcyonite_(std::move(openHalcyonite)),
       disableMenuBarIcon_(std::move(disableMenuBarIcon)),
       checkForUpdates_(std::move(checkForUpdates)),
@@ -15,31 +16,26 @@ TrayMenu::TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disabl
 {
 }
 
-QString TrayMenu::pauseTitle(bool isEnabled)
-{
-    return isEnabled ? QStringLiteral("Pause") : QStringLiteral("Start");
-}
-
-void TrayMenu::togglePause() const
-{
-    // The setter runs the store's change hook, so the next frame sees it.
-    settings_.setIsEnabled(!settings_.isEnabled());
-}
-
 std::vector<TrayMenuItem> TrayMenu::items() const
 {
+    TrayMenuItem pause = controls_.pauseItem();
+    pause.toolTip = settings_.pauseResumeShortcut().displayString();
     return {
-        TrayMenuItem{false, pauseTitle(settings_.isEnabled()), settings_.pauseResumeShortcut().displayString(), {},
-                    [this] { togglePause(); }},
+        pause,
+        TrayMenuItem::separator(),
+        controls_.appearanceMenu(),
+        TrayMenuItem::separator(),
+        controls_.themeMenu(),
         TrayMenuItem::separator(),
         TrayMenuItem{false, QStringLiteral("Open Halcyonite"), {}, {}, openHalcyonite_},
         TrayMenuItem::separator(),
         TrayMenuItem{false, QStringLiteral("Hide Menu Bar Icon"), {}, {}, disableMenuBarIcon_},
         TrayMenuItem::separator(),
-        TrayMenuItem{false, QStringLiteral("About Halcyonite"), {}, QKeySequence(Qt::CTRL | Qt::Key_Comma),
-                    showAbout_},
-        TrayMenuItem{false, QStringLiteral("Check for Updates\u2026"), {}, {}, checkForUpdates_},
-        TrayMenuItem{false, QStringLiteral("Quit Halcyonite"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q), quit_},
+        controls_.autopilotItem(),
+        TrayMenuItem::separator(),
+        TrayMenuItem{false, aboutTitle(), {}, aboutKey(), showAbout_},
+        TrayMenuItem{false, checkForUpdatesTitle(), {}, {}, checkForUpdates_},
+        TrayMenuItem{false, QStringLiteral("Quit Halcyonite"), {}, quitKey(), quit_},
     };
 }
 

@@ -4,18 +4,25 @@
 //
 //   Pause | Start            (tool tip: the pause shortcut)
 //   ──
+//   Appearance ▸
+//   ──
+//   Theme ▸
+//   ──
 //   Open Halcyonite
 //   ──
 //   Hide Menu Bar Icon
+//   ──
+//   Enable Autopilot | Disable Autopilot     Ctrl+Shift+A
 //   ──
 //   About Halcyonite         Ctrl+,
 //   Check for Updates…
 //   Quit Halcyonite          Ctrl+Q
 //
-// Pause writes the wallpaper switch; the engine hides or shows the desktop
-// windows from the next frame on. The other entries call the actions handed
-// in by the application.
+// Pause, Appearance, Theme and Autopilot are the rows the main window's
+// Controls menu shows too (ControlsMenu). The other entries call the
+// actions handed in by the application.
 
+#include "app/ControlsMenu.h"
 #include "app/TrayMenuItem.h"
 
 #include <functional>
@@ -34,12 +41,14 @@ public:
 
     std::vector<TrayMenuItem> items() const;
 
-    static QString pauseTitle(bool isEnabled);
+    static QKeySequence aboutKey() { return QKeySequence(Qt::CTRL | Qt::Key_Comma); }
+    static QKeySequence quitKey() { return QKeySequence(Qt::CTRL | Qt::Key_Q); }
+    static QString aboutTitle() { return QStringLiteral("About Halcyonite"); }
+    static QString checkForUpdatesTitle() { return QStringLiteral("Check for Updates\u2026"); }
 
 private:
-    void togglePause() const;
-
     SettingsStore& settings_;
+    ControlsMenu controls_;
     Action openHalcyonite_;
     Action disableMenuBarIcon_;
     Action checkForUpdates_;

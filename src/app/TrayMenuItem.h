@@ -1,11 +1,14 @@
 #pragma once
-// One entry of the tray menu as the menu shows it: a separator, or a command
-// with its title, optional tool tip and key hint, and what picking it does.
+// One row of a menu as the menu shows it: a separator, a command with its
+// title, optional tool tip and key hint and what picking it does, or a
+// submenu (a title over its own rows). The tray menu and the main window's
+// menus are both built from these rows.
 
 #include <QKeySequence>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace halcyonite {
 
@@ -15,8 +18,18 @@ struct TrayMenuItem {
     QString toolTip;
     QKeySequence keyEquivalent;
     std::function<void()> action;
+    // The current choice of a submenu; its title then starts with "✓ ".
+    bool isChecked = false;
+    // Non-empty for a submenu.
+    std::vector<TrayMenuItem> children = {};
+
+    bool isSubmenu() const { return !children.empty(); }
 
     static TrayMenuItem separator() { return TrayMenuItem{true, {}, {}, {}, {}}; }
+    static TrayMenuItem submenu(QString title, std::vector<TrayMenuItem> children)
+    {
+        return TrayMenuItem{false, std::move(title), {}, {}, {}, false, std::move(children)};
+    }
 };
 
 } // namespace halcyonite

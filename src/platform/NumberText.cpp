@@ -46,7 +46,7 @@ std::string formatShortest(float value)
     return shortest(value);
 }
 
-std::optional<double> parseDouble(std::string_view text)
+std::optional<double> parseDouble(std::string_view text, Overflow overflow)
 {
     if (text.empty())
         return std::nullopt;
@@ -56,7 +56,7 @@ std::optional<double> parseDouble(std::string_view text)
     const double value = ::strtod_l(terminated.c_str(), &end, cLocale());
     if (end == terminated.c_str() || end != terminated.c_str() + terminated.size())
         return std::nullopt;
-    if (errno == ERANGE && std::isinf(value))
+    if (errno == ERANGE && std::isinf(value) && overflow == Overflow::refuse)
         return std::nullopt;
     return value;
 }

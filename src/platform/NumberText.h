@@ -19,10 +19,16 @@ std::string formatFixed(double value, int decimals);
 std::string formatShortest(double value);
 std::string formatShortest(float value);
 
+// What a magnitude too large for a double ("1e999") reads as.
+enum class Overflow {
+    refuse,   // no number: files and payloads never gain an infinity
+    infinity, // the signed infinity, as strtod gives it (a typed field clamps it)
+};
+
 // What strtod accepts in the C locale (leading white space, sign, decimal or
 // hexadecimal digits, exponent, "inf", "nan"), and only when the whole text
-// is the number. Out-of-range magnitudes ("1e999") are refused rather than
-// turned into infinity; tiny ones become zero or subnormal as in strtod.
-std::optional<double> parseDouble(std::string_view text);
+// is the number. Out-of-range magnitudes are refused unless `overflow` says
+// otherwise; tiny ones become zero or subnormal as in strtod.
+std::optional<double> parseDouble(std::string_view text, Overflow overflow = Overflow::refuse);
 
 } // namespace halcyonite::platform

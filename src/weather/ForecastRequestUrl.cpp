@@ -1,5 +1,7 @@
 #include "weather/ForecastRequestUrl.h"
 
+#include "platform/ServiceBaseUrl.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -28,15 +30,14 @@ std::optional<QUrl> forecastRequestUrl(const QString& base, double latitude, dou
     const auto lon = coordinateText(longitude);
     if (!lat || !lon)
         return std::nullopt;
-    QUrl url(base.trimmed(), QUrl::StrictMode);
     // Conditions are fetched over TLS only; a base of any other scheme is a
     // misconfiguration, never a reason to send the location in the clear.
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+    const auto checked = platform::ServiceBaseUrl::check(base);
+    if (!checked)
         return std::nullopt;
-    url.setPath(QString::fromLatin1(forecastPath));
+    QUrl url(*checked + QString::fromLatin1(forecastPath), QUrl::StrictMode);
     url.setQuery(QStringLiteral("latitude=%1&longitude=%2&current=%3&timezone=auto")
                      .arg(*lat, *lon, QString::fromLatin1(forecastCurrentVariables)));
-    url.setFragment(QString());
     if (!url.isValid())
         return std::nullopt;
     return url;

@@ -1,8 +1,9 @@
 #pragma once
 // The address of one current-conditions request:
 //   <base>/v1/forecast?latitude=…&longitude=…&current=<ten names>&timezone=auto
-// The base (scheme, host, port) is a setting; the path and the query are
-// fixed. Coordinates are written as the shortest plain decimal that reads
+// The base (scheme, host, port, maybe a path) is a setting read as every
+// service's base URL is (platform::ServiceBaseUrl); the path "/v1/forecast"
+// and the query are appended to it. Coordinates are written as the shortest plain decimal that reads
 // back as the same double, a whole number keeping ".0" (48.0, 0.00001),
 // never in exponent form.
 
@@ -22,8 +23,9 @@ inline constexpr const char* forecastCurrentVariables =
 // Nothing for a value that is not finite.
 std::optional<QString> coordinateText(double degrees);
 
-// Nothing when the base is not an https address with a host, or when a
-// coordinate is not finite: such a request is never sent.
+// Nothing when ServiceBaseUrl::check refuses the base (not an https address
+// with a host, or one with a query or fragment), or when a coordinate is not
+// finite: such a request is never sent.
 std::optional<QUrl> forecastRequestUrl(const QString& base, double latitude, double longitude);
 
 } // namespace halcyonite

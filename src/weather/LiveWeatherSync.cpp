@@ -1,5 +1,6 @@
 #include "weather/LiveWeatherSync.h"
 
+#include "platform/ServiceBaseUrl.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsStore.h"
 #include "weather/LiveWeatherStatusText.h"
@@ -11,8 +12,11 @@ LiveWeatherSync::Options LiveWeatherSync::Options::fromDefaults(const platform::
 {
     Options options;
     options.location = LocationSourceSettings::read(defaults);
-    if (const auto base = defaults.stringValue(weatherForecastBaseUrlKey); base && !base->empty())
-        options.forecast.baseUrl = QString::fromStdString(*base);
+    // A refused base leaves no address: every fetch then fails as an invalid
+    // response and nothing is sent.
+    const auto base = platform::ServiceBaseUrl::read(defaults, platform::ServiceBaseUrl::weatherForecastKey,
+                                                     forecastBaseUrlDefault);
+    options.forecast.baseUrl = base ? *base : QString();
     return options;
 }
 

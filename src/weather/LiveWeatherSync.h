@@ -16,9 +16,9 @@
 // request instead of being refused with "already in progress".
 //
 // Settings, read from the user defaults once:
-//   "weather_forecast_base_url"  scheme, host and port of the forecast
-//                                service (https only); default
-//                                "https://api.open-meteo.com"
+//   "weather_forecast_base_url"  base URL of the forecast service, read by
+//                                platform::ServiceBaseUrl (https only);
+//                                default "https://api.open-meteo.com"
 //   "weather_location_source_v1" the position source (LocationSourceSettings)
 
 #include "settings/LiveWeatherService.h"
@@ -30,15 +30,12 @@
 
 #include <chrono>
 #include <memory>
-#include <string_view>
 
 namespace halcyonite {
 
 namespace platform {
 class UserDefaults;
 }
-
-inline constexpr std::string_view weatherForecastBaseUrlKey = "weather_forecast_base_url";
 
 class LiveWeatherSync final : public LiveWeatherService {
 public:

@@ -43,7 +43,7 @@ class OpenMeteoWeatherClient : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        // Scheme, host and port of the service; the path and query are fixed.
+        // The service's base URL; "/v1/forecast" and the query are appended.
         QString baseUrl = QString::fromLatin1(forecastBaseUrlDefault);
         std::chrono::milliseconds timeout{60000};
         qint64 maxBodyBytes = 1024 * 1024;

@@ -1,32 +1,19 @@
 #include "app/TrayMenu.h"
+#include "app/TrayIcon.h"
 #include "app/TrayIconVisibility.h"
-#include "platform/UserDefaults.h"
-#include "settings/SettingsStore.h"
-#include "support/TempHome.h"
+#include "SettingsStoreOnFile.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QMenu>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace halcyonite {
 namespace {
 
-// A settings store over a settings file of its own, as the application has.
-class TrayIconTest : public testing::Test {
-protected:
-    std::unique_ptr<SettingsStore> makeStore()
-    {
-        defaults = std::make_unique<platform::UserDefaults>((home.path() + "/settings.plist").toStdString());
-        for (const auto& [key, value] : seeded)
-            defaults->setBool(key, value);
-        return std::make_unique<SettingsStore>(*defaults);
-    }
-
-    test::TempHome home;
-    std::vector<std::pair<std::string, bool>> seeded;
-    std::unique_ptr<platform::UserDefaults> defaults;
-};
+using TrayIconTest = test::SettingsStoreOnFile;
 
 TEST_F(TrayIconTest, TrayIconFollowsTheSettingWrittenByTheStore)
 {
@@ -90,32 +77,39 @@ TEST_F(TrayMenuTest, EntriesInOrderWithTheirActions)
 
     struct Expected {
         QString title;
-        const char* action; // null: a separator or the pause entry
+        const char* action; // null: a separator, a submenu or a settings entry
+        QKeySequence key = {};
     };
     const Expected expected[] = {
         {"Pause", nullptr},
+        {"", nullptr},
+        {"Appearance", nullptr},
+        {"", nullptr},
+        {"Theme", nullptr},
         {"", nullptr},
         {"Open Halcyonite", "openHalcyonite"},
         {"", nullptr},
         {"Hide Menu Bar Icon", "disableMenuBarIcon"},
         {"", nullptr},
-        {"About Halcyonite", "showAbout"},
+        {"Enable Autopilot", nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+        {"", nullptr},
+        {"About Halcyonite", "showAbout", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {QStringLiteral("Check for Updates\u2026"), "checkForUpdates"},
-        {"Quit Halcyonite", "quit"},
+        {"Quit Halcyonite", "quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     ASSERT_EQ(items.size(), std::size(expected));
     for (std::size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i].title, expected[i].title) << "entry " << i;
         EXPECT_EQ(items[i].isSeparator, expected[i].title.isEmpty()) << "entry " << i;
+        EXPECT_EQ(items[i].keyEquivalent, expected[i].key) << "entry " << i;
         if (!expected[i].action)
             continue;
         called.clear();
         items[i].action();
         EXPECT_EQ(called, std::vector<std::string>{expected[i].action}) << "entry " << i;
     }
-    EXPECT_EQ(items[6].keyEquivalent, QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    EXPECT_EQ(items[8].keyEquivalent, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EXPECT_TRUE(items[0].keyEquivalent.isEmpty()) << "the pause shortcut is the global hot key's";
+    EXPECT_TRUE(items[2].isSubmenu());
+    EXPECT_TRUE(items[4].isSubmenu());
 }
 
 // Pause reaches the engine through the snapshot; the entry then reads Start.
@@ -136,5 +130,64 @@ TEST_F(TrayMenuTest, PauseTogglesTheWallpaperThroughTheSnapshot)
     EXPECT_TRUE(called.empty());
 }
 
+QStringList titles(const QMenu& menu)
+{
+    QStringList out;
+    for (const QAction* action : menu.actions())
+        out << (action->isSeparator() ? QStringLiteral("--") : action->text());
+    return out;
+}
+
+// The menu the tray shows, built from the rows: submenus with their choices,
+// tool tips and keys; picking a choice writes the setting, and opening the
+// menu again shows the new state in place of the old submenus.
+TEST_F(TrayMenuTest, TheTrayMenuShowsTheRowsAndFollowsTheSettings)
+{
+    auto store = makeStore();
+    store->setTheme(FluidTheme::weather);
+    store->setUiAppearanceMode(UIAppearanceMode::dark);
+    TrayIconVisibility binding(*defaults, *store);
+    TrayIcon icon(binding, makeContent(*store));
+    QMenu* menu = icon.trayIcon().contextMenu();
+    ASSERT_NE(menu, nullptr);
+
+    EXPECT_EQ(titles(*menu), QStringList({"Pause", "--", "Appearance", "--", "Theme", "--", "Open Halcyonite", "--",
+                                          "Hide Menu Bar Icon", "--", "Enable Autopilot", "--", "About Halcyonite",
+                                          QStringLiteral("Check for Updates\u2026"), "Quit Halcyonite"}));
+    EXPECT_EQ(menu->actions()[0]->toolTip(), store->pauseResumeShortcut().displayString());
+    EXPECT_EQ(menu->actions()[10]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    EXPECT_EQ(titles(*menu->actions()[2]->menu()), QStringList({QStringLiteral("\u2713 Dark"), "    Light"}));
+    QPointer<QMenu> theme = menu->actions()[4]->menu();
+    ASSERT_TRUE(theme);
+    ASSERT_EQ(theme->actions().size(), 17);
+    EXPECT_EQ(theme->actions()[1]->text(), QStringLiteral("\u2713 Weather"));
+    EXPECT_EQ(theme->actions()[5]->text(), "    Liquid Glass");
+
+    theme->actions()[5]->trigger();
+    menu->actions()[2]->menu()->actions()[1]->trigger();
+    EXPECT_EQ(store->theme(), FluidTheme::liquidGlass);
+    EXPECT_EQ(store->uiAppearanceMode(), UIAppearanceMode::light);
+
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(theme.isNull()) << "the previous build's submenus are gone";
+    EXPECT_EQ(menu->findChildren<QMenu*>().size(), 2);
+    EXPECT_EQ(titles(*menu->actions()[2]->menu()), QStringList({"    Dark", QStringLiteral("\u2713 Light")}));
+    EXPECT_EQ(menu->actions()[4]->menu()->actions()[1]->text(), "    Weather");
+    EXPECT_EQ(menu->actions()[4]->menu()->actions()[5]->text(), QStringLiteral("\u2713 Liquid Glass"));
+    menu->hide();
+}
+
 } // namespace
 } // namespace halcyonite
+
+// The tray menu is a widget menu, so this binary runs in the widgets
+// application object, as the application does.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

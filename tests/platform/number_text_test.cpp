@@ -127,6 +127,10 @@ TEST_F(NumberTextTest, ParsingAcceptsWhatCStrtodAccepts)
     ASSERT_TRUE(nan.has_value());
     EXPECT_TRUE(std::isnan(*nan));
     EXPECT_FALSE(parseDouble(std::string_view("1.5\0" "9", 5)).has_value());
+    // A typed field asks for strtod's own reading of an overflow.
+    EXPECT_EQ(parseDouble("1e999", Overflow::infinity), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(parseDouble("-1e999", Overflow::infinity), -std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(parseDouble("1e999x", Overflow::infinity).has_value());
 }
 
 // What the application does at start: Qt takes the locale from the

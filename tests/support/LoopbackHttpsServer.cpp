@@ -79,6 +79,18 @@ void LoopbackHttpsServer::route(const QString& path, int status, const QByteArra
             QByteArray::number(delaySeconds, 'f', 3) + ' ' + (body.isEmpty() ? QByteArray("-") : body.toBase64()));
 }
 
+void LoopbackHttpsServer::routeRepeated(const QString& path, int status, const QByteArray& piece, int times,
+                                        bool declareLength)
+{
+    command("route " + path.toUtf8() + ' ' + QByteArray::number(status) + " 0 " + (piece.isEmpty() ? QByteArray("-") : piece.toBase64()) + " repeat=" +
+            QByteArray::number(times) + (declareLength ? "" : " length=no"));
+}
+
+void LoopbackHttpsServer::routeSilent(const QString& path)
+{
+    command("silent " + path.toUtf8());
+}
+
 void LoopbackHttpsServer::hold()
 {
     command("hold");
@@ -103,6 +115,13 @@ bool LoopbackHttpsServer::waitForRequests(int count, int ms)
         readLines(10);
     }
     return requests_.size() >= count;
+}
+
+std::optional<QString> LoopbackHttpsServer::takeRequest(int ms)
+{
+    if (!waitForRequests(int(taken_) + 1, ms))
+        return std::nullopt;
+    return requests_.at(taken_++);
 }
 
 } // namespace halcyonite::test

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace halcyonite::test {
 
 class LoopbackHttpsServer {
@@ -31,8 +33,15 @@ public:
     QList<QSslCertificate> certificates() const { return certificates_; }
 
     // GETs of `path` (with its query) answer `status` and `body`, the body
-    // after `delaySeconds`.
+    // after `delaySeconds`. A path ending in "?*" answers that path with any
+    // query, after the exact routes.
     void route(const QString& path, int status, const QByteArray& body, double delaySeconds = 0);
+    // The body is `piece` `times` times over, sent with its Content-Length or,
+    // without one, ended by closing the connection: for clients that cap what
+    // they read.
+    void routeRepeated(const QString& path, int status, const QByteArray& piece, int times, bool declareLength);
+    // GETs of `path` are never answered, for clients' time-outs.
+    void routeSilent(const QString& path);
     // Answers wait until release().
     void hold();
     void release();
@@ -41,6 +50,9 @@ public:
     QStringList requests();
     // Runs the event loop until `count` requests have come or `ms` passed.
     bool waitForRequests(int count, int ms = 10000);
+    // The first request not taken yet, waiting up to `ms` for it with the
+    // event loop running; nothing when none came.
+    std::optional<QString> takeRequest(int ms = 10000);
 
 private:
     void command(const QByteArray& line);
@@ -50,6 +62,7 @@ private:
     QProcess process_;
     QList<QSslCertificate> certificates_;
     QStringList requests_;
+    qsizetype taken_ = 0;
     int acknowledgements_ = 0;
     int port_ = 0;
     QString error_;

@@ -7,14 +7,19 @@ Makes a self-signed certificate for 127.0.0.1 with openssl in <folder>
 (cert.pem, key.pem), listens on a free port and prints "port <n>". Then it
 reads commands from standard input, one a line, and answers each with "ok":
 
-  route <path> <status> <delay seconds> <base64 body>   answer GETs of <path>
+  route <path> <status> <delay seconds> <base64 body> [repeat=<n>] [length=no]
+                        answer GETs of <path>: the body <n> times over, with
+                        a Content-Length unless length=no (then the
+                        connection closes after the body)
+  silent <path>         never answer GETs of <path> (until "quit")
   hold                  keep every answer back until "release"
   release               send the answers kept back
   quit
 
 Every request is reported on standard output as "request <method> <path>"
-(the path with its query) before it is answered. Paths without a route get
-404. The delay passes between the headers and the body, so a client's
+(the path with its query) before it is answered. A route whose path ends in
+"?*" answers that path with any query; an exact route comes first. Paths
+without a route get 404. The delay passes between the headers and the body, so a client's
 transfer time-out can be tried.
 """
 import base64
@@ -38,6 +43,7 @@ routes = {}
 lock = threading.Lock()
 released = threading.Event()
 released.set()
+stopping = threading.Event()
 out_lock = threading.Lock()
 
 
@@ -54,19 +60,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
         say("request GET " + self.path)
         released.wait()
         with lock:
-            status, delay, body = routes.get(self.path, (404, 0.0, b"not here"))
+            route = routes.get(self.path) or routes.get(self.path.split("?", 1)[0] + "?*")
+        if route is None:
+            route = {"status": 404, "delay": 0.0, "body": b"not here"}
+        if route.get("silent"):
+            stopping.wait()
+            self.close_connection = True
+            return
+        status, body = route["status"], route["body"]
+        repeat = route.get("repeat", 1)
         try:
             self.send_response(status)
             self.send_header("Content-Type", "application/octet-stream")
-            self.send_header("Content-Length", str(len(body)))
+            if route.get("length", True):
+                self.send_header("Content-Length", str(len(body) * repeat))
+            else:
+                self.send_header("Connection", "close")
+                self.close_connection = True
             self.end_headers()
             self.wfile.flush()
-            if delay > 0:
-                time.sleep(delay)
+            if route["delay"] > 0:
+                time.sleep(route["delay"])
             if status != 304:
-                self.wfile.write(body)
-        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
-            pass
+                for _ in range(repeat):
+                    self.wfile.write(body)
+        except OSError:  # the client went away, as a capped client does
+            self.close_connection = True
 
     def log_message(self, *args):
         pass
@@ -86,14 +105,26 @@ for line in sys.stdin:
         continue
     if parts[0] == "route":
         body = base64.b64decode(parts[4]) if len(parts) > 4 and parts[4] != "-" else b""
+        route = {"status": int(parts[2]), "delay": float(parts[3]), "body": body}
+        for option in parts[5:]:
+            name, _, value = option.partition("=")
+            if name == "repeat":
+                route["repeat"] = int(value)
+            elif name == "length":
+                route["length"] = value != "no"
         with lock:
-            routes[parts[1]] = (int(parts[2]), float(parts[3]), body)
+            routes[parts[1]] = route
+    elif parts[0] == "silent":
+        with lock:
+            routes[parts[1]] = {"silent": True}
     elif parts[0] == "hold":
         released.clear()
     elif parts[0] == "release":
         released.set()
     elif parts[0] == "quit":
+        stopping.set()
         say("ok")
         break
     say("ok")
+stopping.set()
 server.shutdown()

@@ -3,7 +3,7 @@
 // own message for everything else.
 
 #include "weather/ForecastReply.h"
-#include "weather/ForecastServer.h"
+#include "weather/ForecastFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// The request address: fixed path and query, coordinates as the shortest
-// plain decimal that reads back as the same double, https only.
+// The request address: "/v1/forecast" and a fixed query after the base,
+// coordinates as the shortest plain decimal that reads back as the same
+// double, https only.
 
 #include "weather/ForecastRequestUrl.h"
 
@@ -47,21 +48,32 @@ TEST(ForecastRequestUrl, theDefaultAddress)
 TEST(ForecastRequestUrl, onlyHttpsBasesWithAHost)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"https://127.0.0.1:8443", true},  {"https://example.test/", true}, {"HTTPS://example.test", true},
-        {"http://api.open-meteo.com", false}, {"ftp://example.test", false}, {"file:///tmp/x", false},
-        {"https://", false},               {"not a url", false},           {"", false},
+        {"https://127.0.0.1:8443", true},     {"https://example.test/", true}, {"HTTPS://example.test", true},
+        {"http://api.open-meteo.com", false}, {"ftp://example.test", false},   {"file:///tmp/x", false},
+        {"https://", false},                  {"not a url", false},            {"", false},
+        {"https:///v1", false},               {"https://example.test/?x=1", false},
+        {"https://example.test#f", false},
     };
     for (const auto& [base, ok] : cases)
         EXPECT_EQ(forecastRequestUrl(QString::fromLatin1(base), 1.0, 2.0).has_value(), ok) << base;
 }
 
-TEST(ForecastRequestUrl, aPathInTheBaseIsReplaced)
+// The base is read as every service's base URL is: a path in it is kept,
+// with "/v1/forecast" after it, and trailing slashes do not double.
+TEST(ForecastRequestUrl, thePathFollowsTheBase)
 {
-    const auto url = forecastRequestUrl(QStringLiteral("https://example.test/elsewhere?x=1#f"), 1.0, 2.0);
-    ASSERT_TRUE(url);
-    EXPECT_EQ(url->path(), QStringLiteral("/v1/forecast"));
-    EXPECT_TRUE(url->query().startsWith(QStringLiteral("latitude=1.0&longitude=2.0&")));
-    EXPECT_FALSE(url->hasFragment());
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://example.test", "/v1/forecast"},
+        {"https://example.test//", "/v1/forecast"},
+        {"https://example.test/weather/", "/weather/v1/forecast"},
+    };
+    for (const auto& [base, path] : cases) {
+        const auto url = forecastRequestUrl(QString::fromLatin1(base), 1.0, 2.0);
+        ASSERT_TRUE(url) << base;
+        EXPECT_EQ(url->path().toStdString(), path) << base;
+        EXPECT_TRUE(url->query().startsWith(QStringLiteral("latitude=1.0&longitude=2.0&")));
+        EXPECT_FALSE(url->hasFragment());
+    }
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 
 #include "weather/LiveWeatherSync.h"
 
+#include "platform/ServiceBaseUrl.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsStore.h"
+#include "support/LoopbackHttpsServer.h"
 #include "support/TempHome.h"
-#include "weather/ForecastServer.h"
+#include "weather/ForecastFixtures.h"
 #include "weather/ScriptedPositionSource.h"
 #include "weather/WeatherConditionMapping.h"
 
@@ -28,7 +30,11 @@ using namespace std::chrono_literals;
 
 class LiveWeatherEndToEnd : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = new ForecastServer; }
+    static void SetUpTestSuite()
+    {
+        server_ = new test::LoopbackHttpsServer;
+        ASSERT_TRUE(server_->ok()) << server_->error().toStdString();
+    }
     static void TearDownTestSuite()
     {
         delete server_;
@@ -96,14 +102,16 @@ protected:
         loop.exec();
     }
 
-    static ForecastServer* server_;
+    static void answer(int status, const QByteArray& body) { server_->route(forecastRoute(), status, body); }
+
+    static test::LoopbackHttpsServer* server_;
     test::TempHome home_;
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<SettingsStore> store_;
     QStringList statuses_;
 };
 
-ForecastServer* LiveWeatherEndToEnd::server_ = nullptr;
+test::LoopbackHttpsServer* LiveWeatherEndToEnd::server_ = nullptr;
 
 TEST_F(LiveWeatherEndToEnd, switchingOnSyncsTheWeatherThemeAndSwitchingOffPutsTheUsersParametersBack)
 {
@@ -115,7 +123,7 @@ TEST_F(LiveWeatherEndToEnd, switchingOnSyncsTheWeatherThemeAndSwitchingOffPutsTh
     store.setWeatherParameters(mine);
     statuses_.clear();
 
-    server_->answer(200, forecastReply());
+    answer(200, forecastReply());
     setLiveSync(store, true);
     waitForRefresh(store);
 
@@ -125,7 +133,7 @@ TEST_F(LiveWeatherEndToEnd, switchingOnSyncsTheWeatherThemeAndSwitchingOffPutsTh
     const auto request = server_->takeRequest();
     ASSERT_TRUE(request);
     // The log's fix, as the NMEA reader computes it from degrees and minutes.
-    const QUrlQuery query(QUrl(*request).query());
+    const QUrlQuery query(QUrl(request->section(QLatin1Char(' '), 1)).query());
     EXPECT_NEAR(query.queryItemValue(QStringLiteral("latitude")).toDouble(), 48.8566, 1e-6) << request->toStdString();
     EXPECT_NEAR(query.queryItemValue(QStringLiteral("longitude")).toDouble(), 2.3522, 1e-6);
 
@@ -230,11 +238,60 @@ TEST_F(LiveWeatherEndToEnd, switchingBackOnWhileTheLocationWaitsTakesOverThatReq
     EXPECT_EQ(source->requests, 1) << "no second request while the first waits";
     EXPECT_EQ(store.weatherLiveStatusText(), QStringLiteral("Fetching local weather..."));
 
-    server_->answer(200, forecastReply());
+    answer(200, forecastReply());
     emit source->positionUpdated(QGeoPositionInfo(QGeoCoordinate(48.8566, 2.3522), QDateTime::currentDateTimeUtc()));
     waitForRefresh(store);
     EXPECT_EQ(store.weatherLiveStatusText(), QStringLiteral("Synced: Rain \u2022 13C"));
     EXPECT_TRUE(server_->takeRequest());
+}
+
+// The forecast service's address is read as every service's base URL is: the
+// user's value over the build's default, https only; a refused value leaves
+// no address at all, never the default in its place.
+TEST(LiveWeatherOptions, theForecastAddressComesFromTheUserDefaults)
+{
+    struct Case {
+        const char* stored; // nullptr: not set
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, "https://api.open-meteo.com"},
+        {"https://weather.example/", "https://weather.example"},
+        {"https://weather.example/proxy", "https://weather.example/proxy"},
+        {"http://weather.example", ""},
+        {"https://weather.example/?key=1", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        test::TempHome home;
+        platform::UserDefaults defaults(home.configHome().toStdString() + "/settings.plist");
+        if (c.stored)
+            defaults.setString(platform::ServiceBaseUrl::weatherForecastKey, c.stored);
+        EXPECT_EQ(LiveWeatherSync::Options::fromDefaults(defaults).forecast.baseUrl.toStdString(), c.expected)
+            << (c.stored ? c.stored : "(not set)");
+    }
+}
+
+TEST_F(LiveWeatherEndToEnd, aRefusedForecastAddressFailsTheRefreshAndSendsNothing)
+{
+    defaults_ = std::make_unique<platform::UserDefaults>(home_.configHome().toStdString() + "/settings.plist");
+    defaults_->setString(platform::ServiceBaseUrl::weatherForecastKey,
+                         server_->baseUrl().replace(QStringLiteral("https:"), QStringLiteral("http:")).toStdString());
+    auto o = LiveWeatherSync::Options::fromDefaults(*defaults_);
+    o.locationSource = parisLog();
+    o.forecast.trustedCertificates = server_->certificates();
+    SettingsStore& store = launch(std::move(o));
+    answer(200, forecastReply());
+    const auto requestsBefore = server_->requests().size();
+
+    setLiveSync(store, true);
+    const WeatherParameters before = store.weather();
+    waitForRefresh(store);
+    EXPECT_EQ(store.weatherLiveStatusText(),
+              QStringLiteral("Live weather update failed: Open-Meteo returned an invalid response."));
+    EXPECT_EQ(store.weather(), before);
+    EXPECT_FALSE(store.weatherLiveLastUpdatedAt().isValid());
+    EXPECT_EQ(server_->requests().size(), requestsBefore);
 }
 
 TEST_F(LiveWeatherEndToEnd, noPositionSourceIsMadeWhileLiveSyncIsOff)

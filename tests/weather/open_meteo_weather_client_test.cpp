@@ -1,13 +1,13 @@
 // The forecast client against a real HTTPS server on a loopback port
-// (forecast_server.py, with a certificate made for this run).
+// (support/LoopbackHttpsServer, with a certificate made for this run).
 
 #include "weather/OpenMeteoWeatherClient.h"
 #include "weather/ForecastFetch.h"
-#include "weather/ForecastServer.h"
+#include "support/LoopbackHttpsServer.h"
+#include "weather/ForecastFixtures.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTimer>
@@ -24,7 +24,11 @@ using namespace std::chrono_literals;
 
 class OpenMeteoWeatherClientTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = new ForecastServer; }
+    static void SetUpTestSuite()
+    {
+        server_ = new test::LoopbackHttpsServer;
+        ASSERT_TRUE(server_->ok()) << server_->error().toStdString();
+    }
     static void TearDownTestSuite()
     {
         delete server_;
@@ -76,11 +80,13 @@ protected:
         loop.exec();
     }
 
-    static ForecastServer* server_;
+    static void answer(int status, const QByteArray& body) { server_->route(forecastRoute(), status, body); }
+
+    static test::LoopbackHttpsServer* server_;
     QNetworkAccessManager network_;
 };
 
-ForecastServer* OpenMeteoWeatherClientTest::server_ = nullptr;
+test::LoopbackHttpsServer* OpenMeteoWeatherClientTest::server_ = nullptr;
 
 TEST_F(OpenMeteoWeatherClientTest, asksForTheTenValuesAtTheCoordinatesAndReadsTheReply)
 {
@@ -90,13 +96,13 @@ TEST_F(OpenMeteoWeatherClientTest, asksForTheTenValuesAtTheCoordinatesAndReadsTh
         {1e-5, 0.0, "latitude=0.00001&longitude=0.0"},
     };
     for (const auto& [latitude, longitude, coordinates] : cases) {
-        server_->answer(200, forecastReply());
+        answer(200, forecastReply());
         const auto result = fetch(latitude, longitude);
         ASSERT_TRUE(result && std::holds_alternative<CurrentWeatherConditions>(*result))
             << (result ? std::get<ForecastError>(*result).description.toStdString() : "no result");
         EXPECT_EQ(std::get<CurrentWeatherConditions>(*result).weatherCode, 61);
         EXPECT_EQ(server_->takeRequest().value_or(QString()).toStdString(),
-                  std::string("/v1/forecast?") + coordinates
+                  std::string("GET /v1/forecast?") + coordinates
                       + "&current=temperature_2m,relative_humidity_2m,precipitation,rain,snowfall,cloud_cover,"
                         "wind_speed_10m,wind_direction_10m,weather_code,is_day&timezone=auto");
     }
@@ -105,7 +111,7 @@ TEST_F(OpenMeteoWeatherClientTest, asksForTheTenValuesAtTheCoordinatesAndReadsTh
 TEST_F(OpenMeteoWeatherClientTest, missingAndNullRainAndSnowfallAreZero)
 {
     for (const QByteArray& rainAndSnow : {QByteArray(), QByteArray("\"rain\":null,\"snowfall\":null,")}) {
-        server_->answer(200, forecastReply(rainAndSnow
+        answer(200, forecastReply(rainAndSnow
                                            + "\"temperature_2m\":-3,\"relative_humidity_2m\":90,\"precipitation\":0.4,"
                                              "\"cloud_cover\":100,\"wind_speed_10m\":3,\"wind_direction_10m\":10,"
                                              "\"weather_code\":73,\"is_day\":0"));
@@ -120,7 +126,7 @@ TEST_F(OpenMeteoWeatherClientTest, missingAndNullRainAndSnowfallAreZero)
 TEST_F(OpenMeteoWeatherClientTest, aStatusOutside200To299IsAnInvalidResponseWhateverTheBody)
 {
     for (const int status : {304, 500, 404}) {
-        server_->answer(status, forecastReply());
+        answer(status, forecastReply());
         const ForecastError error = errorOf(fetch());
         EXPECT_EQ(error.kind, ForecastError::Kind::invalidResponse) << status;
         EXPECT_EQ(error.description, QStringLiteral("Open-Meteo returned an invalid response.")) << status;
@@ -137,7 +143,7 @@ TEST_F(OpenMeteoWeatherClientTest, anUnreadableReplyReportsTheReadersMessage)
         {"Service Unavailable", "line 1, column 1"},
     };
     for (const auto& [body, message] : cases) {
-        server_->answer(200, body);
+        answer(200, body);
         const ForecastError error = errorOf(fetch());
         EXPECT_EQ(error.kind, ForecastError::Kind::undecodable);
         EXPECT_TRUE(error.description.startsWith(QString::fromUtf8(message))) << error.description.toStdString();
@@ -148,9 +154,7 @@ TEST_F(OpenMeteoWeatherClientTest, anUnreadableReplyReportsTheReadersMessage)
 TEST_F(OpenMeteoWeatherClientTest, aBodyOverTheCapIsStopped)
 {
     for (const bool declared : {true, false}) {
-        server_->answerWith(QJsonObject{{"status", 200},
-                                        {"repeat", QJsonArray{QStringLiteral("0123456789abcdef"), 160 * 1024}},
-                                        {"chunked", !declared}});
+        server_->routeRepeated(forecastRoute(), 200, "0123456789abcdef", 160 * 1024, declared);
         const ForecastError error = errorOf(fetch());
         EXPECT_EQ(error.kind, ForecastError::Kind::invalidResponse) << "declared length: " << declared;
         server_->takeRequest();
@@ -159,7 +163,7 @@ TEST_F(OpenMeteoWeatherClientTest, aBodyOverTheCapIsStopped)
 
 TEST_F(OpenMeteoWeatherClientTest, aServerThatNeverAnswersTimesOut)
 {
-    server_->answerWith(QJsonObject{{"hang", true}});
+    server_->routeSilent(forecastRoute());
     auto o = options();
     o.timeout = 300ms;
     OpenMeteoWeatherClient client(network_, o);
@@ -174,7 +178,7 @@ TEST_F(OpenMeteoWeatherClientTest, aServerThatNeverAnswersTimesOut)
 
 TEST_F(OpenMeteoWeatherClientTest, aCancelledRequestNeverDelivers)
 {
-    server_->answer(200, forecastReply());
+    answer(200, forecastReply());
     bool delivered = false;
     {
         OpenMeteoWeatherClient client(network_, options());
@@ -188,7 +192,7 @@ TEST_F(OpenMeteoWeatherClientTest, aCancelledRequestNeverDelivers)
         EXPECT_FALSE(fetch) << "the cancelled request is deleted";
 
         // The same for a request whose client goes away while it waits.
-        server_->answerWith(QJsonObject{{"hang", true}});
+        server_->routeSilent(forecastRoute());
         client.fetchCurrentWeather(1.0, 2.0, [&](const ForecastResult&) { delivered = true; });
         ASSERT_TRUE(server_->takeRequest());
     }

@@ -9,6 +9,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTimer>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QtWebEngineQuick/qquickwebengineprofile.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <atomic>
@@ -29,6 +31,7 @@ WebEngineView {
     signal scriptAnswered(int token, var result)
     signal loadEnded(bool succeeded)
     signal renderProcessEnded()
+    signal consoleLogged(int level, string message)
     property bool fillsParent: false
     anchors.fill: fillsParent ? parent : undefined
     visible: false
@@ -43,6 +46,7 @@ WebEngineView {
             view.loadEnded(false)
     }
     onRenderProcessTerminated: function (status, code) { view.renderProcessEnded() }
+    onJavaScriptConsoleMessage: function (level, message, line, source) { view.consoleLogged(level, message) }
 }
 )qml";
 
@@ -71,12 +75,33 @@ QVariant plainValue(const QVariant& value)
 
 } // namespace
 
+// Lets a page have only what it carries with it. Called on the main thread.
+class NetworkRefusal : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        static const QStringList local = {QStringLiteral("qrc"), QStringLiteral("data"), QStringLiteral("blob"),
+                                          QStringLiteral("about")};
+        if (local.contains(info.requestUrl().scheme()))
+            return;
+        info.block(true);
+        ++refused;
+        log::info(log::withProductPrefix("web view refused " + info.requestUrl().toDisplayString().toStdString()));
+    }
+
+    std::atomic<int> refused{0};
+};
+
 void WebView::prepareApplication()
 {
     QtWebEngineQuick::initialize();
 }
 
-WebView::WebView(QQuickItem* parentItem)
+WebView::WebView(QQuickItem* parentItem) : WebView(parentItem, Options{}) {}
+
+WebView::WebView(QQuickItem* parentItem, Options options)
 {
     ++liveViews;
     QQmlComponent* component = viewComponent();
@@ -90,10 +115,22 @@ WebView::WebView(QQuickItem* parentItem)
     }
     item_->setParent(this);
     item_->setParentItem(parentItem);
+    if (options.privateProfile) {
+        // A profile made without a storage name is off the record. The page
+        // is made with the view, so the profile is set before completion.
+        profile_ = new QQuickWebEngineProfile(this);
+        profile_->setOffTheRecord(true);
+        if (options.refuseNetwork) {
+            refusal_ = new NetworkRefusal(this);
+            profile_->setUrlRequestInterceptor(refusal_);
+        }
+        item_->setProperty("profile", QVariant::fromValue(profile_));
+    }
     component->completeCreate();
     connect(item_, SIGNAL(scriptAnswered(int, QVariant)), this, SLOT(onScriptAnswered(int, QVariant)));
     connect(item_, SIGNAL(loadEnded(bool)), this, SLOT(onLoadEnded(bool)));
     connect(item_, SIGNAL(renderProcessEnded()), this, SLOT(onRenderProcessEnded()));
+    connect(item_, SIGNAL(consoleLogged(int, QString)), this, SLOT(onConsoleLogged(int, QString)));
 }
 
 WebView::~WebView()
@@ -103,15 +140,16 @@ WebView::~WebView()
     if (item_) {
         // Nothing the page does while it goes reaches the owner any more.
         item_->disconnect(this);
-        // The page's process ends with its view.
+        // The page's process ends with its view, before its profile.
         delete item_;
+        item_ = nullptr;
     }
 }
 
-void WebView::loadHtml(const QString& html)
+void WebView::loadHtml(const QString& html, const QUrl& baseUrl)
 {
     if (item_)
-        QMetaObject::invokeMethod(item_, "loadHtml", Q_ARG(QString, html), Q_ARG(QUrl, QUrl()));
+        QMetaObject::invokeMethod(item_, "loadHtml", Q_ARG(QString, html), Q_ARG(QUrl, baseUrl));
 }
 
 void WebView::evaluate(const QString& script, ScriptDone done)
@@ -146,6 +184,16 @@ void WebView::onLoadEnded(bool succeeded)
 void WebView::onRenderProcessEnded()
 {
     emit renderProcessTerminated();
+}
+
+void WebView::onConsoleLogged(int level, const QString& message)
+{
+    emit consoleMessage(level, message);
+}
+
+int WebView::refusedRequests() const
+{
+    return refusal_ ? refusal_->refused.load() : 0;
 }
 
 void WebView::setVisible(bool visible)

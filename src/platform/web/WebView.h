@@ -7,6 +7,7 @@
 //     ...
 //     platform::WebView view(parentItem);        // hidden, empty
 //     view.loadHtml(page);                       // no base URL
+//     view.loadHtml(page, QUrl("qrc:/pages/"));   // resources beside it
 //     view.evaluate(script, [](const QVariant& result) { ... });
 //     connect(&view, &WebView::loadFinished, ...);
 //
@@ -17,6 +18,7 @@
 #include <QObject>
 #include <QRectF>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 #include <functional>
@@ -24,8 +26,11 @@
 #include <memory>
 
 class QQuickItem;
+class QQuickWebEngineProfile;
 
 namespace halcyonite::platform {
+
+class NetworkRefusal;
 
 class WebView : public QObject {
     Q_OBJECT
@@ -38,8 +43,18 @@ public:
     // The web engine's settings, before the application object is made.
     static void prepareApplication();
 
+    struct Options {
+        // A profile of its own that keeps nothing, in memory or on disk,
+        // beyond the view's life.
+        bool privateProfile = false;
+        // Refuses every request but the page's own resources (qrc:, data:,
+        // blob:, about:); needs privateProfile.
+        bool refuseNetwork = false;
+    };
+
     // A hidden, empty view inside `parentItem`.
     explicit WebView(QQuickItem* parentItem);
+    WebView(QQuickItem* parentItem, Options options);
     ~WebView() override;
     WebView(const WebView&) = delete;
     WebView& operator=(const WebView&) = delete;
@@ -49,8 +64,10 @@ public:
     bool isValid() const { return item_ != nullptr; }
     QQuickItem* item() const { return item_; }
 
-    // Loads the page text with no base URL: it reaches nothing outside itself.
-    void loadHtml(const QString& html);
+    // Loads the page text. With no base URL it reaches nothing outside
+    // itself; with one, its relative and same-scheme references resolve
+    // there.
+    void loadHtml(const QString& html, const QUrl& baseUrl = {});
     // Runs a script in the current page; `done`, when given, is called with
     // the result later, never before evaluate returns, and not at all once
     // the view is destroyed.
@@ -68,20 +85,28 @@ public:
 
     // Views alive in this process.
     static int liveCount();
+    // Requests refused since the view was made (Options::refuseNetwork).
+    int refusedRequests() const;
 
 signals:
     void loadFinished();
     // Also when a load was stopped by a newer one.
     void loadFailed();
     void renderProcessTerminated();
+    // The page wrote to its console; level: 0 information, 1 warning,
+    // 2 error.
+    void consoleMessage(int level, const QString& message);
 
 private slots:
     void onScriptAnswered(int token, const QVariant& result);
     void onLoadEnded(bool succeeded);
     void onRenderProcessEnded();
+    void onConsoleLogged(int level, const QString& message);
 
 private:
     QQuickItem* item_ = nullptr;
+    QQuickWebEngineProfile* profile_ = nullptr;
+    NetworkRefusal* refusal_ = nullptr;
     int lastToken_ = 0;
     std::map<int, ScriptDone> waiting_;
 };

@@ -18,7 +18,9 @@ QtObject {
         return Qt.rgba(1, 1, 1, dark ? darkOpacity : lightOpacity)
     }
 
-    readonly property color windowBackground: dark ? "#1e1f24" : "#ececef"
+    readonly property color windowBackgroundLight: "#ececef"
+    readonly property color windowBackgroundDark: "#1e1f24"
+    readonly property color windowBackground: dark ? windowBackgroundDark : windowBackgroundLight
     readonly property color errorText: Qt.rgba(1.0, 0.6, 0.6, 1)
     readonly property color errorOutline: Qt.rgba(1.0, 0.23, 0.19, 0.75)
     readonly property color effectAccent: Qt.rgba(0.46, 0.79, 0.97, 1)

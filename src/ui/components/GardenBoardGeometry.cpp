@@ -1,5 +1,7 @@
 #include "ui/components/GardenBoardGeometry.h"
 
+#include "ui/components/GardenBoardPicker.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -222,27 +224,12 @@ int GardenBoardGeometry::clampedSelectedIndex() const
 
 double GardenBoardGeometry::boardHeight(std::span<const GardenInstance> instances)
 {
-    double largest = 0;
-    bool any = false;
-    for (const GardenInstance& plant : instances) {
-        largest = std::max(largest, plantScale(sanitised(plant)));
-        any = true;
-    }
-    return 220 + (any ? std::max(0.0, (largest - 1) * 112) : 0.0);
+    return GardenBoardPicker::boardHeight(instances);
 }
 
 QSizeF gardenReferenceScreenSize(std::span<const QSizeF> screens)
 {
-    double width = 0, height = 0;
-    bool any = false;
-    for (const QSizeF& s : screens) {
-        if (s.width() > 0 && s.height() > 0) {
-            width = std::max(width, s.width());
-            height = std::max(height, s.height());
-            any = true;
-        }
-    }
-    return any ? QSizeF(width, height) : QSizeF(1920, 1080);
+    return GardenBoardPicker::largestScreenSize(screens);
 }
 
 } // namespace halcyonite::ui

@@ -1,5 +1,7 @@
 #include "ui/components/GardenBoardModel.h"
 
+#include "ui/components/GardenBoardPicker.h"
+
 #include <QGuiApplication>
 #include <QColor>
 #include <QScreen>
@@ -32,25 +34,7 @@ double resizedScale(double start, double dx, double dy, double lo, double hi)
 
 QSizeF cachedGardenReferenceScreenSize()
 {
-    static std::mutex lock;
-    static std::optional<QSizeF> cached;
-    static double computedAt = 0;
-    const double now = steadySeconds();
-    {
-        std::lock_guard guard(lock);
-        if (cached && now - computedAt <= 1.0)
-            return *cached;
-    }
-    std::vector<QSizeF> sizes;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        for (QScreen* screen : QGuiApplication::screens())
-            sizes.push_back(screen->geometry().size());
-    }
-    const QSizeF size = gardenReferenceScreenSize(sizes);
-    std::lock_guard guard(lock);
-    cached = size;
-    computedAt = now;
-    return size;
+    return GardenBoardPicker::referenceScreenSize();
 }
 
 GardenBoardModel::GardenBoardModel(QObject* parent)

@@ -39,11 +39,18 @@ Item {
             id: track
             width: 22
             height: root.trackHeight
-            // The track line.
-            Rectangle { x: 9.5; y: 0; width: 1; height: root.trackHeight; color: Appearance.ink(0.24, 0.20) }
-            // The fill from the bottom up to the value.
+            // The track line and the value segment, [x1, y1, x2, y2] each,
+            // drawn as thin bars centred on their lines.
+            readonly property var trackLine: MiniVerticalScaleLines.track(root.height)
+            readonly property var valueLine: MiniVerticalScaleLines.valueSegment(root.value, root.minimum, root.maximum, root.height)
             Rectangle {
-                x: 9.3; y: root.markerY; width: 1.4; height: root.trackHeight - root.markerY
+                x: track.trackLine[0] - 0.5; y: track.trackLine[1]
+                width: 1; height: track.trackLine[3] - track.trackLine[1]
+                color: Appearance.ink(0.24, 0.20)
+            }
+            Rectangle {
+                x: track.valueLine[0] - 0.7; y: track.valueLine[1]
+                width: 1.4; height: track.valueLine[3] - track.valueLine[1]
                 color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.75)
             }
             // The end ticks.

@@ -1,9 +1,13 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Halcyonite.Components
 
 // The on/off switch of the panels: a 50 by 30 capsule with a white knob that
-// slides right while on. It keeps no state: a click asks for the flip through
-// `toggled`, and the caller writes its setting (which comes back as `isOn`).
+// slides right while on. It keeps no state: a click anywhere on it (or Space)
+// asks for the flip through `toggled`, and the caller writes its setting
+// (which comes back as `isOn`). The left half holds the off symbol and the
+// right half the on symbol, so the knob covers the one that names the state
+// it is in.
 Item {
     id: root
 
@@ -43,15 +47,19 @@ Item {
     Row {
         visible: root.showsSymbols
         SymbolIcon {
+            objectName: "offSymbol"
             width: 25; height: 30
-            name: root.offIcon
+            name: root.offIcon !== "" ? root.offIcon : "xmark"
             size: 10
+            opacity: root.isOn ? 1.0 : 0.98
             color: root.isOn ? "black" : Appearance.dark ? Qt.rgba(0, 0, 0, 0.74) : Qt.rgba(1, 1, 1, 0.94)
         }
         SymbolIcon {
+            objectName: "onSymbol"
             width: 25; height: 30
-            name: root.onIcon
+            name: root.onIcon !== "" ? root.onIcon : "checkmark"
             size: 10
+            opacity: root.isOn ? 0.98 : 1.0
             color: root.isOn ? Qt.rgba(1, 1, 1, 0.97) : "white"
         }
     }
@@ -61,8 +69,14 @@ Item {
         y: 3
         x: root.isOn ? 23 : 3
         color: "white"
-        border.width: 0.5
-        border.color: Qt.rgba(0, 0, 0, 0.2)
+        layer.enabled: true
+        layer.effect: DropShadow {
+            color: Qt.rgba(0, 0, 0, 0.2)
+            radius: 2
+            samples: 5
+            verticalOffset: 1
+            transparentBorder: true
+        }
         Behavior on x { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }
     MouseArea {

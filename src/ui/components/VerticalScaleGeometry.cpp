@@ -9,9 +9,11 @@ namespace halcyonite::ui {
 
 double verticalScaleFraction(double value, double lower, double upper)
 {
+    // Equal bounds give +-infinity off the bound (clamped like any other
+    // quotient) and 0/0 on it.
     const double t = (value - lower) / (upper - lower);
-    if (!std::isfinite(t))
-        return value > lower && upper > lower ? 1.0 : 0.0;
+    if (std::isnan(t))
+        return 0.0;
     return std::clamp(t, 0.0, 1.0);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Where the small vertical scale of a slider row draws its marker and what
 // value a pointer height means. The lower bound is at the bottom; y grows
-// downwards from the scale's top. A range whose bounds are equal draws its
-// marker at the bottom, and any pointer sets it to that bound.
+// downwards from the scale's top. A range whose bounds are equal draws a
+// value above it at the top and any other at the bottom, and any pointer sets
+// it to that bound.
 
 #include <QObject>
 #include <QString>
@@ -10,7 +11,8 @@
 
 namespace halcyonite::ui {
 
-// Fraction of the range, clamped to 0...1 (0 for equal bounds or NaN).
+// Fraction of the range, clamped to 0...1: 0 for a value that is not a
+// number or equal to both bounds, 1 above equal bounds.
 double verticalScaleFraction(double value, double lower, double upper);
 // The marker's y for a scale `height` high (at least 1).
 double verticalScaleMarkerY(double value, double lower, double upper, double height);

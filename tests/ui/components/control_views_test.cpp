@@ -89,12 +89,6 @@ SliderRow {
 })"},
     {"mini-vertical-scale", {120, 120}, R"(
 MiniVerticalScale { value: 108; minimum: 36; maximum: 180; format: "%.0f"; accent: "#61c7f7" })"},
-    {"pill-toggle", {220, 64}, R"(
-Row { spacing: 12
-    PillToggle { isOn: true; showsSymbols: true }
-    PillToggle { isOn: false; showsSymbols: true }
-    PillToggle { isOn: true; showsSymbols: false }
-})"},
     {"weather-effect-disclosure", {380, 300}, R"(
 Column { width: 348; spacing: 10
     WeatherEffectDisclosure {

@@ -132,7 +132,8 @@ TEST(GardenBoardGeometry, BoardHeightFollowsTheLargestPlant)
 {
     EXPECT_EQ(GardenBoardGeometry::boardHeight({}), 220);
     const std::vector<GardenInstance> plants{plantAt(0, 0, 0.9f), plantAt(0, 0, 1.5f), plantAt(0, 0, 9.0f)};
-    EXPECT_DOUBLE_EQ(GardenBoardGeometry::boardHeight(plants), 220 + 0.8 * 112);
+    // The clamp runs on the stored 32-bit scale: 1.8f widened.
+    EXPECT_EQ(GardenBoardGeometry::boardHeight(plants), 309.5999946594238);
 }
 
 TEST(GardenReferenceScreen, LargestWidthAndHeightTakenApart)

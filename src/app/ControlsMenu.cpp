@@ -1,0 +1,75 @@
+#include "app/ControlsMenu.h"
+
+#include "settings/SettingsStore.h"
+
+namespace halcyonite {
+
+namespace {
+
+QString text(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+} // namespace
+
+QString ControlsMenu::choiceTitle(bool isCurrent, const QString& name)
+{
+    return (isCurrent ? QStringLiteral("\u2713 ") : QStringLiteral("    ")) + name;
+}
+
+QString ControlsMenu::pauseTitle(bool isEnabled)
+{
+    return isEnabled ? QStringLiteral("Pause") : QStringLiteral("Start");
+}
+
+QString ControlsMenu::autopilotTitle(bool autoPilotEnabled)
+{
+    return autoPilotEnabled ? QStringLiteral("Disable Autopilot") : QStringLiteral("Enable Autopilot");
+}
+
+TrayMenuItem ControlsMenu::pauseItem() const
+{
+    SettingsStore& settings = settings_;
+    // The setter runs the store's change hook, so the next frame sees it.
+    return TrayMenuItem{false, pauseTitle(settings.isEnabled()), {}, {},
+                        [&settings] { settings.setIsEnabled(!settings.isEnabled()); }};
+}
+
+TrayMenuItem ControlsMenu::appearanceMenu() const
+{
+    SettingsStore& settings = settings_;
+    std::vector<TrayMenuItem> rows;
+    for (const auto& [mode, name] : {std::pair{UIAppearanceMode::dark, QStringLiteral("Dark")},
+                                     std::pair{UIAppearanceMode::light, QStringLiteral("Light")}}) {
+        const bool current = settings.uiAppearanceMode() == mode;
+        rows.push_back(TrayMenuItem{false, choiceTitle(current, name), {}, {},
+                                    [&settings, mode] { settings.setUiAppearanceMode(mode); }, current});
+    }
+    return TrayMenuItem::submenu(QStringLiteral("Appearance"), std::move(rows));
+}
+
+TrayMenuItem ControlsMenu::themeMenu() const
+{
+    SettingsStore& settings = settings_;
+    std::vector<TrayMenuItem> rows;
+    for (FluidTheme theme : themeOrder) {
+        const bool current = settings.theme() == theme;
+        // Picking the current theme again still switches to it: the store
+        // puts its remembered controls back.
+        rows.push_back(TrayMenuItem{false, choiceTitle(current, text(displayName(theme))), {}, {},
+                                    [&settings, theme] { settings.setTheme(theme); }, current});
+    }
+    return TrayMenuItem::submenu(QStringLiteral("Theme"), std::move(rows));
+}
+
+TrayMenuItem ControlsMenu::autopilotItem() const
+{
+    SettingsStore& settings = settings_;
+    // The setter keeps the flag in the theme's memory and rebuilds the
+    // snapshot.
+    return TrayMenuItem{false, autopilotTitle(settings.autoPilotEnabled()), {}, autopilotKey(),
+                        [&settings] { settings.setAutoPilotEnabled(!settings.autoPilotEnabled()); }};
+}
+
+} // namespace halcyonite

@@ -1,0 +1,52 @@
+#pragma once
+// The rows the tray menu and the main window's "Controls" menu share, read
+// from the settings each time a menu is built:
+//
+//   Pause | Start
+//   Appearance ▸   ✓ Dark / Light
+//   Theme ▸        the seventeen themes, the current one with "✓ "
+//   Enable Autopilot | Disable Autopilot      Ctrl+Shift+A
+//
+// A choice's title is "✓ " and its name when it is the current one, else
+// four spaces and its name, so the names line up with or without the mark.
+// Every row writes one setting of the store; the store's observers do the
+// rest (the snapshot, the per-theme memory, the window appearance).
+
+#include "app/TrayMenuItem.h"
+#include "settings/FluidTheme.h"
+
+#include <array>
+
+namespace halcyonite {
+
+class SettingsStore;
+
+class ControlsMenu {
+public:
+    // The order the Theme submenu lists the themes in (not the stored order).
+    static constexpr std::array<FluidTheme, 17> themeOrder{
+        FluidTheme::video,   FluidTheme::weather, FluidTheme::ticker,      FluidTheme::garden,
+        FluidTheme::space,   FluidTheme::liquidGlass, FluidTheme::contour, FluidTheme::magnetic,
+        FluidTheme::math,    FluidTheme::helix,   FluidTheme::ascii,       FluidTheme::glyphs,
+        FluidTheme::smoke,   FluidTheme::tide,    FluidTheme::pulse,       FluidTheme::neon,
+        FluidTheme::net,
+    };
+
+    explicit ControlsMenu(SettingsStore& settings) : settings_(settings) {}
+
+    // Without a tool tip; the tray menu adds the pause shortcut's text.
+    TrayMenuItem pauseItem() const;
+    TrayMenuItem appearanceMenu() const;
+    TrayMenuItem themeMenu() const;
+    TrayMenuItem autopilotItem() const;
+
+    static QString choiceTitle(bool isCurrent, const QString& name);
+    static QString pauseTitle(bool isEnabled);
+    static QString autopilotTitle(bool autoPilotEnabled);
+    static QKeySequence autopilotKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A); }
+
+private:
+    SettingsStore& settings_;
+};
+
+} // namespace halcyonite

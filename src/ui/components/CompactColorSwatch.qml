@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Dialogs
+import Halcyonite.Components
+
+// A colour well: a plate of the bound colour that opens Qt Quick's colour
+// dialog on a click (or Space, or Return). The dialog has no buttons and is
+// drawn by Qt Quick, not by the desktop, so every change the user makes in it
+// arrives at once: each is sent with `picked` for the caller to store, as
+// many times as the dialog reports one while the user drags. Without a width
+// or height it fills what its container gives it.
+//
+//     CompactColorSwatch { color: store.tint; onPicked: c => store.tint = c }
+Item {
+    id: root
+
+    property color color: "white"
+    property string accessibleName: "Colour"
+    readonly property alias dialog: colourDialog
+    signal picked(color color)
+
+    implicitWidth: 44
+    implicitHeight: 24
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.description: root.color.toString()
+    Accessible.onPressAction: openDialog()
+    Keys.onSpacePressed: openDialog()
+    Keys.onReturnPressed: openDialog()
+
+    // Opening the dialog shows the bound colour without reporting it back.
+    property bool showing: false
+    function openDialog() {
+        showing = false
+        colourDialog.selectedColor = root.color
+        // The dialog is drawn in the window the swatch is in, which it may
+        // not have had when it was made.
+        colourDialog.parentWindow = root.Window.window
+        showing = true
+        colourDialog.open()
+    }
+
+    Rectangle {
+        objectName: "well"
+        anchors.fill: parent
+        radius: 6
+        color: root.color
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.ink(0.18, 0.20)
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            root.forceActiveFocus()
+            root.openDialog()
+        }
+    }
+
+    ColorDialog {
+        id: colourDialog
+        objectName: "colourDialog"
+        title: root.accessibleName
+        options: ColorDialog.NoButtons | ColorDialog.DontUseNativeDialog
+        onSelectedColorChanged: {
+            if (root.showing && visible)
+                root.picked(selectedColor)
+        }
+        onVisibleChanged: {
+            if (!visible)
+                root.showing = false
+        }
+    }
+}

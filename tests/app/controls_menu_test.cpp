@@ -1,0 +1,136 @@
+// The rows the tray menu and the main window's Controls menu share, checked
+// through each menu as it is built.
+
+#include "app/MainWindowMenus.h"
+#include "app/TrayMenu.h"
+#include "SettingsStoreOnFile.h"
+
+#include <QSignalSpy>
+
+namespace halcyonite {
+namespace {
+
+using ControlsMenuTest = test::SettingsStoreOnFile;
+
+struct SharedRows {
+    TrayMenuItem pause, appearance, theme, autopilot;
+};
+
+SharedRows trayRows(SettingsStore& settings)
+{
+    const auto items = TrayMenu(settings, {}, {}, {}, {}, {}).items();
+    return {items[0], items[2], items[4], items[10]};
+}
+
+SharedRows windowRows(SettingsStore& settings)
+{
+    const auto controls = MainWindowMenus(settings, {}, {}, {}).menus()[1].children;
+    return {controls[0], controls[2], controls[4], controls[6]};
+}
+
+const std::pair<const char*, SharedRows (*)(SettingsStore&)> bothMenus[] = {{"tray", trayRows},
+                                                                           {"window", windowRows}};
+
+// The Theme submenu's names, in the order the menu lists them.
+const QStringList themeNames{"Custom Video", "Weather",      "Ticker",        "Garden",        "Space",
+                             "Liquid Glass", "Contour",      "Magnetic Field", "Math",         "DNA",
+                             "ASCII Field",  "Glyph Swarm",  "Smoke",         "Tide",          "Pulse Rings",
+                             "Neon Wireframe", "Net"};
+
+QStringList titles(const TrayMenuItem& submenu)
+{
+    QStringList out;
+    for (const TrayMenuItem& row : submenu.children)
+        out << row.title;
+    return out;
+}
+
+// The names with the mark on the one at `current` and four spaces elsewhere.
+QStringList marked(const QStringList& names, qsizetype current)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        out << (i == current ? QStringLiteral("\u2713 ") : QStringLiteral("    ")) + names[i];
+    return out;
+}
+
+TEST_F(ControlsMenuTest, BothMenusShowTheSameRowsInBothStates)
+{
+    auto store = makeStore();
+    for (const auto& [menu, rowsOf] : bothMenus) {
+        SCOPED_TRACE(menu);
+        store->setTheme(FluidTheme::weather);
+        store->setIsEnabled(true);
+        store->setAutoPilotEnabled(false);
+        store->setUiAppearanceMode(UIAppearanceMode::dark);
+        SharedRows rows = rowsOf(*store);
+        EXPECT_EQ(rows.pause.title, "Pause");
+        EXPECT_TRUE(rows.pause.keyEquivalent.isEmpty()) << "the pause shortcut is the global hot key's";
+        EXPECT_EQ(rows.appearance.title, "Appearance");
+        EXPECT_EQ(titles(rows.appearance), marked({"Dark", "Light"}, 0));
+        EXPECT_EQ(rows.theme.title, "Theme");
+        EXPECT_EQ(titles(rows.theme), marked(themeNames, 1));
+        EXPECT_EQ(rows.autopilot.title, "Enable Autopilot");
+        EXPECT_EQ(rows.autopilot.keyEquivalent, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+
+        // The theme first: a switch brings back that theme's own autopilot.
+        store->setTheme(FluidTheme::net);
+        store->setIsEnabled(false);
+        store->setAutoPilotEnabled(true);
+        store->setUiAppearanceMode(UIAppearanceMode::light);
+        rows = rowsOf(*store);
+        EXPECT_EQ(rows.pause.title, "Start");
+        EXPECT_EQ(titles(rows.appearance), marked({"Dark", "Light"}, 1));
+        EXPECT_EQ(titles(rows.theme), marked(themeNames, 16));
+        EXPECT_EQ(rows.autopilot.title, "Disable Autopilot");
+    }
+}
+
+// Each theme row switches to its theme, and the next build marks exactly
+// that one; picking the current theme switches to it again.
+TEST_F(ControlsMenuTest, EveryThemeRowPicksItsThemeAndTheMarkFollows)
+{
+    auto store = makeStore();
+    for (const auto& [menu, rowsOf] : bothMenus) {
+        SCOPED_TRACE(menu);
+        for (qsizetype i = 0; i < themeNames.size(); ++i) {
+            rowsOf(*store).theme.children[std::size_t(i)].action();
+            const SharedRows rows = rowsOf(*store);
+            EXPECT_EQ(titles(rows.theme), marked(themeNames, i));
+            for (std::size_t j = 0; j < rows.theme.children.size(); ++j)
+                EXPECT_EQ(rows.theme.children[j].isChecked, qsizetype(j) == i);
+        }
+        QSignalSpy switched(store.get(), &SettingsStore::themeChanged);
+        rowsOf(*store).theme.children.back().action();
+        EXPECT_EQ(switched.count(), 1);
+        EXPECT_EQ(store->theme(), FluidTheme::net);
+    }
+}
+
+// Pause and Autopilot reach the engine through the snapshot; Appearance
+// writes the stored mode.
+TEST_F(ControlsMenuTest, RowsWriteTheirSettings)
+{
+    auto store = makeStore();
+    store->setTheme(FluidTheme::weather); // a theme whose autopilot can be switched off
+    for (const auto& [menu, rowsOf] : bothMenus) {
+        SCOPED_TRACE(menu);
+        const bool wasEnabled = store->isEnabled();
+        rowsOf(*store).pause.action();
+        EXPECT_EQ(store->isEnabled(), !wasEnabled);
+        EXPECT_EQ(store->latestSnapshot()->isEnabled, !wasEnabled);
+
+        const bool wasAutopilot = store->autoPilotEnabled();
+        rowsOf(*store).autopilot.action();
+        EXPECT_EQ(store->autoPilotEnabled(), !wasAutopilot);
+        EXPECT_EQ(store->latestSnapshot()->autoPilotEnabled, !wasAutopilot);
+
+        rowsOf(*store).appearance.children[1].action();
+        EXPECT_EQ(store->uiAppearanceMode(), UIAppearanceMode::light);
+        rowsOf(*store).appearance.children[0].action();
+        EXPECT_EQ(store->uiAppearanceMode(), UIAppearanceMode::dark);
+    }
+}
+
+} // namespace
+} // namespace halcyonite

@@ -1,0 +1,117 @@
+#include "app/MainWindow.h"
+#include "app/MainWindowMenus.h"
+#include "app/TrayMenu.h"
+#include "SettingsStoreOnFile.h"
+#include "support/XTestKeyboard.h"
+
+#include <QGuiApplication>
+
+namespace halcyonite {
+namespace {
+
+using test::XTestKeyboard;
+
+// Key codes of the test X server's evdev keymap.
+constexpr std::uint8_t xKeyA = 30 + 8;
+constexpr std::uint8_t xKeyQ = 16 + 8;
+constexpr std::uint8_t xKeyComma = 51 + 8;
+
+class MainWindowMenusTest : public test::SettingsStoreOnFile {
+protected:
+    MainWindowMenus makeMenus(SettingsStore& store)
+    {
+        auto record = [this](std::string name) { return [this, name] { called.push_back(name); }; };
+        return MainWindowMenus(store, record("checkForUpdates"), record("showAbout"), record("quit"));
+    }
+
+    std::vector<std::string> called;
+};
+
+QStringList titles(const std::vector<TrayMenuItem>& rows)
+{
+    QStringList out;
+    for (const TrayMenuItem& row : rows)
+        out << row.title;
+    return out;
+}
+
+TEST_F(MainWindowMenusTest, MenusInOrderWithTheirKeysAndActions)
+{
+    auto store = makeStore();
+    const auto menus = makeMenus(*store).menus();
+    ASSERT_EQ(titles(menus), QStringList({"Halcyonite", "Controls", "Window"}));
+
+    // Where a settings item would be, About with its key; no new-window item.
+    const auto& application = menus[0].children;
+    ASSERT_EQ(titles(application), QStringList({"About Halcyonite", "", "Quit Halcyonite"}));
+    EXPECT_EQ(application[0].keyEquivalent, QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    EXPECT_EQ(application[2].keyEquivalent, QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    const auto& controls = menus[1].children;
+    EXPECT_EQ(titles(controls), QStringList({"Pause", "", "Appearance", "", "Theme", "", "Enable Autopilot"}));
+    EXPECT_TRUE(controls[0].toolTip.isEmpty()) << "only the tray's Pause shows the shortcut";
+    EXPECT_FALSE(TrayMenu(*store, {}, {}, {}, {}, {}).items()[0].toolTip.isEmpty());
+
+    const auto& window = menus[2].children;
+    ASSERT_GE(window.size(), 2u);
+    const TrayMenuItem& updates = window[window.size() - 2];
+    const TrayMenuItem& about = window.back();
+    EXPECT_EQ(updates.title, QStringLiteral("Check for Updates\u2026"));
+    EXPECT_EQ(about.title, "About Halcyonite");
+    EXPECT_TRUE(updates.keyEquivalent.isEmpty());
+    EXPECT_TRUE(about.keyEquivalent.isEmpty());
+
+    for (const TrayMenuItem* row : {&application[0], &application[2], &updates, &about})
+        row->action();
+    EXPECT_EQ(called, (std::vector<std::string>{"showAbout", "quit", "checkForUpdates", "showAbout"}));
+}
+
+// Real presses in the focused main window: Ctrl+Shift+A switches autopilot
+// (both menus then read the other title), Ctrl+, opens About, Ctrl+Q quits.
+TEST_F(MainWindowMenusTest, KeysWorkInTheMainWindow)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs Qt on X";
+    auto keyboard = XTestKeyboard::open();
+    ASSERT_TRUE(keyboard);
+    auto store = makeStore();
+    store->setTheme(FluidTheme::weather); // a theme whose autopilot can be switched off
+    store->setAutoPilotEnabled(false);
+    const MainWindowMenus menus = makeMenus(*store);
+    MainWindow window;
+    menus.installShortcuts(window);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
+
+    auto titlesNow = [&] {
+        return std::pair{menus.menus()[1].children.back().title,
+                         TrayMenu(*store, {}, {}, {}, {}, {}).items()[10].title};
+    };
+    keyboard->chord({XTestKeyboard::leftCtrl, XTestKeyboard::leftShift}, xKeyA);
+    keyboard->sync();
+    ASSERT_TRUE(test::processEventsUntil([&] { return store->autoPilotEnabled(); }));
+    EXPECT_EQ(titlesNow(), std::pair(QString("Disable Autopilot"), QString("Disable Autopilot")));
+    keyboard->chord({XTestKeyboard::leftCtrl, XTestKeyboard::leftShift}, xKeyA);
+    keyboard->sync();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store->autoPilotEnabled(); }));
+    EXPECT_EQ(titlesNow(), std::pair(QString("Enable Autopilot"), QString("Enable Autopilot")));
+
+    keyboard->chord({XTestKeyboard::leftCtrl}, xKeyComma);
+    keyboard->sync();
+    ASSERT_TRUE(test::processEventsUntil([&] { return called.size() == 1; }));
+    keyboard->chord({XTestKeyboard::leftCtrl}, xKeyQ);
+    keyboard->sync();
+    ASSERT_TRUE(test::processEventsUntil([&] { return called.size() == 2; }));
+    EXPECT_EQ(called, (std::vector<std::string>{"showAbout", "quit"}));
+
+    // A plain A types; it switches nothing.
+    keyboard->tap(xKeyA);
+    keyboard->sync();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_FALSE(store->autoPilotEnabled());
+    EXPECT_EQ(called.size(), 2u);
+}
+
+} // namespace
+} // namespace halcyonite

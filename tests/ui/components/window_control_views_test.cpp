@@ -1,0 +1,368 @@
+// The second set of window controls under the test X server: each view loads
+// and draws in the light and the dark appearance with no QML warning (with
+// HALCYONITE_SCREENSHOT_UI_DIR set, scripts/screenshots.sh ui, each is saved
+// as <name>-light.png and <name>-dark.png), and the user's paths driven by
+// real mouse and key events.
+
+#include "QmlViewHarness.h"
+
+#include "platform/UserDefaults.h"
+#include "settings/SettingsStore.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+using halcyonite::testing::QmlViewHarness;
+
+struct View {
+    const char* name;
+    QSize size;
+    const char* qml;
+};
+
+const View kViews[] = {
+    {"compact-text-input", {400, 110}, R"(
+Column { spacing: 10
+    CompactTextInput { width: 360; placeholder: "Scene Name" }
+    CompactTextInput { width: 170; placeholder: " .:-=+*#%@"; text: "A long scene name that scrolls inside the plate" }
+})"},
+    {"wind-direction-knob", {380, 200}, R"(
+Row { spacing: 24
+    WindDirectionKnob { knobSize: 116; degrees: 35 }
+    WindDirectionKnob { width: 200; knobSize: 96; degrees: -90; showHeader: true; label: "Wind Direction"
+                        infoText: "Where the wind blows to." }
+})"},
+    {"weather-compact-card", {520, 220}, R"(
+Row { spacing: 12
+    WeatherCompactControlCard { width: 240; title: "Wind Speed"; icon: "wind"; infoText: "How fast the wind blows."
+        editableValue: 1.2; editableRange: [0, 3]; editableFormat: "%.2f"; editableSuffix: "m/s"
+        VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value: 1.2 } }
+    WeatherCompactControlCard { width: 220; title: "Drops"; icon: "drop"; valueText: "240" }
+})"},
+    {"pill-toggle", {280, 64}, R"(
+Row { spacing: 12
+    PillToggle { isOn: true }
+    PillToggle { isOn: false }
+    PillToggle { isOn: true; onIcon: "sun.max.fill"; offIcon: "moon.fill" }
+    PillToggle { isOn: false; showsSymbols: false }
+})"},
+    {"colour-card", {260, 170}, R"(
+ColorControlCard { width: 220; title: "Tint Color"; infoText: "Colour of the lines."; color: "#5ac8fa"; minHeight: 132 })"},
+    {"toggle-card", {480, 170}, R"(
+Column { spacing: 10
+    ToggleControlCard { width: 440; title: "Lightning"; subtitle: "Flashes during storms"; isOn: true
+                        inlineWarningText: "Uses more power"; dismissible: true }
+    ToggleControlCard { width: 440; title: "Show Dock Icon"; isOn: false; toggleShowsSymbols: true
+                        inlineWarningText: "Restart needed" }
+})"},
+    {"vertical-intensity", {200, 160}, R"(
+Row { spacing: 16
+    VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value: 1.2 }
+    VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value: 0; accent: "#a5b4fc" }
+    VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value: 3; accent: "#86efac" }
+})"},
+    {"visual-effect-background", {300, 100}, R"(
+Row { spacing: 8
+    VisualEffectBackground { width: 86; height: 60 }
+    VisualEffectBackground { width: 86; height: 60; colorScheme: "light" }
+    VisualEffectBackground { width: 86; height: 60; colorScheme: "dark" }
+})"},
+};
+
+class WindowControlViews : public ::testing::TestWithParam<View> {};
+
+TEST_P(WindowControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
+{
+    const View& view = GetParam();
+    const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR");
+    for (const bool dark : {false, true}) {
+        QmlViewHarness harness;
+        harness.setDark(dark);
+        ASSERT_TRUE(harness.show(view.qml, view.size)) << view.name;
+        QTest::qWait(300); // let animations settle
+        const QImage image = harness.grab();
+        ASSERT_FALSE(image.isNull());
+        const QRgb background = image.pixel(1, 1);
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; y += 2)
+            for (int x = 0; x < image.width() && !drawn; x += 2)
+                drawn = image.pixel(x, y) != background;
+        EXPECT_TRUE(drawn) << view.name;
+        EXPECT_TRUE(harness.warnings().isEmpty()) << view.name << (dark ? " dark\n" : " light\n") << harness.warningText();
+        if (!shots.isEmpty()) {
+            QDir().mkpath(shots);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(shots, view.name, dark ? "dark" : "light");
+            EXPECT_TRUE(image.save(file)) << file.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, WindowControlViews, ::testing::ValuesIn(kViews),
+                         [](const ::testing::TestParamInfo<View>& param) {
+                             std::string name = param.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// QTest types strings into widgets only.
+void typeText(QWindow* window, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        QTest::keyClick(window, *c);
+}
+
+// Animations run on the window's frames, which a loaded machine delays.
+bool settlesTo(QQuickItem* item, double scale)
+{
+    return QTest::qWaitFor([&] { return item->scale() == scale; }, 5000);
+}
+
+double readReal(QObject* object, const char* name)
+{
+    return object->property(name).toDouble();
+}
+
+TEST(WindDirectionKnobInput, CircularDragTurnsAndGrowsTheDial)
+{
+    QmlViewHarness harness;
+    QQuickItem* knob = harness.show(R"(
+WindDirectionKnob { knobSize: 116; degrees: 0; property int writes: 0
+                    onMoved: d => { degrees = d; writes++ } })",
+                                    {200, 180});
+    ASSERT_TRUE(knob);
+    QQuickItem* dial = harness.find("dial");
+    ASSERT_TRUE(dial);
+    const QPointF centre = dial->mapToScene({58, 58});
+    const auto at = [&](double degrees) {
+        const double t = degrees * std::numbers::pi / 180;
+        return (centre + QPointF(40 * std::cos(t), 40 * std::sin(t))).toPoint();
+    };
+    QWindow* window = harness.window();
+    QTest::mousePress(window, Qt::LeftButton, {}, at(10));
+    EXPECT_NEAR(readReal(knob, "degrees"), 10, 1.5);
+    for (int a = 20; a <= 300; a += 20)
+        QTest::mouseMove(window, at(a), 5);
+    EXPECT_NEAR(readReal(knob, "degrees"), 300, 1.5);
+    EXPECT_TRUE(settlesTo(dial, 1.02)) << dial->scale();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(300));
+    EXPECT_TRUE(settlesTo(dial, 1.0)) << dial->scale();
+    EXPECT_GE(knob->property("writes").toInt(), 10);
+
+    // A press in a corner of the square is not on the dial.
+    const int writes = knob->property("writes").toInt();
+    const QPoint corner = dial->mapToScene({3, 3}).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window, at(90), 5);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(90));
+    EXPECT_EQ(knob->property("writes").toInt(), writes);
+
+    // Arrows turn it a degree, fifteen with Shift.
+    dial->forceActiveFocus();
+    const double before = readReal(knob, "degrees");
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_NEAR(readReal(knob, "degrees"), before + 1, 1e-9);
+    QTest::keyClick(window, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(readReal(knob, "degrees"), before - 14, 1e-9);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+TEST(InlineNumericFieldInput, TypedValueIsClampedShownAndStored)
+{
+    QmlViewHarness harness;
+    QQuickItem* card = harness.show(R"(
+WeatherCompactControlCard {
+    width: 260; title: "Humidity"; icon: "drop"
+    property real stored: 50
+    property int writes: 0
+    editableValue: stored; editableRange: [0, 100]; editableFormat: "%.0f"; editableSuffix: "%"
+    onEditableValueCommitted: v => { stored = v; writes++ }
+    TextInput { objectName: "elsewhere"; width: 100; height: 20; text: "x" }
+})",
+                                    {300, 140});
+    ASSERT_TRUE(card);
+    QTest::qWait(50);
+    QQuickItem* field = harness.find("field");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), "50");
+    QWindow* window = harness.window();
+
+    // Focus in and out: nothing written.
+    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(field));
+    EXPECT_TRUE(field->hasActiveFocus());
+    harness.find("elsewhere")->forceActiveFocus();
+    EXPECT_EQ(card->property("writes").toInt(), 0);
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(field));
+    QTest::keySequence(window, QKeySequence::SelectAll);
+    typeText(window, "150");
+    EXPECT_EQ(card->property("writes").toInt(), 0); // typing writes nothing
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(card->property("writes").toInt(), 1);
+    EXPECT_EQ(readReal(card, "stored"), 100);
+    EXPECT_EQ(field->property("text").toString(), "100");
+    EXPECT_TRUE(field->hasActiveFocus()); // Return keeps the focus
+
+    // Text that is not a number is put back.
+    QTest::keySequence(window, QKeySequence::SelectAll);
+    typeText(window, "12,5");
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(card->property("writes").toInt(), 1);
+    EXPECT_EQ(field->property("text").toString(), "100");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+TEST(PillToggleInput, ClickAndSpaceFlip)
+{
+    QmlViewHarness harness;
+    QQuickItem* pill = harness.show(R"(
+PillToggle { isOn: false; onToggled: on => isOn = on })",
+                                    {120, 60});
+    ASSERT_TRUE(pill);
+    QWindow* window = harness.window();
+    // Anywhere on it: here the left end.
+    QTest::mouseClick(window, Qt::LeftButton, {}, pill->mapToScene({4, 15}).toPoint());
+    EXPECT_TRUE(pill->property("isOn").toBool());
+    pill->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(pill->property("isOn").toBool());
+    // With no symbol names the halves hold a cross (left) and a check (right).
+    EXPECT_EQ(harness.find("offSymbol")->property("name").toString(), "xmark");
+    EXPECT_EQ(harness.find("onSymbol")->property("name").toString(), "checkmark");
+}
+
+TEST(ToggleCardInput, OnlyTheSwitchTogglesAndDismissOnlyReports)
+{
+    QmlViewHarness harness;
+    QQuickItem* card = harness.show(R"(
+ToggleControlCard { width: 420; title: "Lightning"; subtitle: "Flashes"; isOn: false
+    inlineWarningText: "Uses more power"; dismissible: true
+    property int dismissals: 0
+    onToggled: on => isOn = on
+    onWarningDismissed: dismissals++ })",
+                                    {460, 100});
+    ASSERT_TRUE(card);
+    QTest::qWait(50);
+    QWindow* window = harness.window();
+    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("titleBlock")));
+    QTest::mouseClick(window, Qt::LeftButton, {}, card->mapToScene({card->width() / 2, 6}).toPoint());
+    EXPECT_FALSE(card->property("isOn").toBool());
+    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("toggle")));
+    EXPECT_TRUE(card->property("isOn").toBool());
+    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("dismissButton")));
+    EXPECT_EQ(card->property("dismissals").toInt(), 1);
+    // The card never hides the pill itself.
+    EXPECT_TRUE(harness.find("warningPill")->isVisible());
+    card->setProperty("dismissible", false);
+    EXPECT_FALSE(harness.find("dismissButton")->isVisible());
+    card->setProperty("inlineWarningText", QString());
+    EXPECT_FALSE(harness.find("warningPill")->isVisible());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+TEST(VerticalIntensityInput, DragPastTheTopPinsTheUpperBound)
+{
+    QmlViewHarness harness;
+    QQuickItem* fader = harness.show(R"(
+VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value: 0
+                           onMoved: v => value = v })",
+                                     {100, 200});
+    ASSERT_TRUE(fader);
+    fader->setY(60);
+    QTest::qWait(50);
+    QWindow* window = harness.window();
+    const QPoint middle = fader->mapToScene({22, 60}).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, middle);
+    EXPECT_NEAR(readReal(fader, "value"), 1.5, 0.03);
+    QTest::mouseMove(window, fader->mapToScene({22, 20}).toPoint(), 5);
+    QTest::mouseMove(window, fader->mapToScene({22, -40}).toPoint(), 5);
+    EXPECT_EQ(readReal(fader, "value"), 3);
+    EXPECT_TRUE(settlesTo(fader, 1.02)) << fader->scale();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, fader->mapToScene({22, -40}).toPoint());
+    // The knob is at 5 from the top when full.
+    QQuickItem* knob = harness.find("knob");
+    EXPECT_DOUBLE_EQ(knob->y() + knob->height() / 2, 5);
+    fader->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_NEAR(readReal(fader, "value"), 2.97, 1e-9);
+}
+
+TEST(CompactTextInputKeys, ReturnOnlyReportsAndPlaceholderIsLiteral)
+{
+    QmlViewHarness harness;
+    QQuickItem* input = harness.show(R"(
+CompactTextInput { width: 170; placeholder: "%1 <b>qsTr</b>"; property int returns: 0; onAccepted: returns++ })",
+                                     {220, 60});
+    ASSERT_TRUE(input);
+    QQuickItem* placeholder = harness.find("placeholder");
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_EQ(placeholder->property("text").toString(), "%1 <b>qsTr</b>");
+    QWindow* window = harness.window();
+    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(input));
+    typeText(window, "Rename me to something much longer than the plate");
+    EXPECT_FALSE(placeholder->isVisible());
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(input->property("returns").toInt(), 1);
+    EXPECT_EQ(input->property("text").toString(), "Rename me to something much longer than the plate");
+    EXPECT_EQ(input->width(), 170); // the plate never grows
+}
+
+// A colour card on the store's tint: dragging in the open dialog writes the
+// store, and its snapshot, on the way.
+TEST(ColorCardInput, DraggingInTheDialogWritesTheStoreContinuously)
+{
+    halcyonite::test::TempHome home;
+    halcyonite::platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    halcyonite::SettingsStore store{defaults};
+    QmlViewHarness harness;
+    harness.context()->setContextProperty(QStringLiteral("settingsStore"), &store);
+    QQuickItem* card = harness.show(R"(
+ColorControlCard { width: 220; title: "Tint"; color: settingsStore.tint; onPicked: c => settingsStore.tint = c })",
+                                    {640, 640});
+    ASSERT_TRUE(card);
+    QWindow* window = harness.window();
+    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("swatch")));
+    QTest::qWait(300);
+    QObject* dialog = harness.find("swatch")->property("dialog").value<QObject*>();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(dialog->property("visible").toBool());
+    // The dialog's saturation and lightness square.
+    QQuickItem* square = nullptr;
+    std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+        if (!square && QString::fromLatin1(item->metaObject()->className()).contains(QLatin1String("SaturationLightness")))
+            square = item;
+        for (QQuickItem* child : item->childItems())
+            look(child);
+    };
+    // Popups live in the window's overlay, beside its content item.
+    QQuickItem* content = harness.window()->contentItem();
+    look(content->parentItem() ? content->parentItem() : content);
+    ASSERT_TRUE(square) << "no saturation-lightness picker in the dialog";
+    int tintChanges = 0;
+    QObject::connect(&store, &halcyonite::SettingsStore::tintChanged, [&] { ++tintChanges; });
+    QList<QColor> snapshots;
+    const auto from = square->mapToScene({square->width() * 0.2, square->height() * 0.3}).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 6; ++i) {
+        QTest::mouseMove(window, square->mapToScene({square->width() * (0.2 + 0.1 * i), square->height() * (0.3 + 0.05 * i)}).toPoint(), 10);
+        const auto snapshot = store.latestSnapshot();
+        snapshots.push_back(QColor::fromRgbF(snapshot->tint.red, snapshot->tint.green, snapshot->tint.blue));
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, square->mapToScene({square->width() * 0.8, square->height() * 0.6}).toPoint());
+    EXPECT_GE(tintChanges, 3);
+    // The snapshot moved during the drag, not only at its end.
+    snapshots.removeIf([&](const QColor& c) { return c == snapshots.first(); });
+    EXPECT_GE(snapshots.size(), 2);
+    EXPECT_NE(store.tintColor(), QColor(Qt::white));
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+} // namespace
