@@ -34,6 +34,7 @@
 #include "settings/AppOptions.h"
 #include "settings/KeyboardShortcut.h"
 #include "settings/LiveWeatherService.h"
+#include "settings/PayloadKey.h"
 #include "settings/ScenePayload.h"
 #include "settings/SettingsProperty.h"
 #include "settings/SettingsSnapshot.h"
@@ -326,6 +327,9 @@ public:
     // that theme's keys through the setters; a payload naming no theme
     // changes nothing.
     void applyScenePayload(const ScenePayload& payload);
+    // Writes one key of the payload table as applying a scene would, through
+    // its published properties; a control bound to a key writes this way.
+    void writePayloadKey(const PayloadKey& key, const PayloadValue& value);
     // Stores the current theme's payload under "runtime_scene_payload_v1";
     // a payload that cannot be encoded leaves the stored one as it was.
     void persistRuntimeState();

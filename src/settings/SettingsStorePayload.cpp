@@ -40,6 +40,15 @@ private:
     SettingsStore& store_;
 };
 
+void SettingsStore::writePayloadKey(const PayloadKey& key, const PayloadValue& value)
+{
+    for (const PayloadWrite& step : key.writeSteps()) {
+        SettingsValues next = values_;
+        step.write(next, value);
+        writeProperty(step.target, next);
+    }
+}
+
 void SettingsStore::writeProperty(SettingsProperty property, const SettingsValues& next)
 {
     forEachPublishedProperty([&](auto row) {

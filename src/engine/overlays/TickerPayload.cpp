@@ -1,10 +1,25 @@
 #include "engine/overlays/TickerPayload.h"
 
+#include "platform/FontCatalog.h"
 #include "settings/JsonWriter.h"
 
 #include <cmath>
 
 namespace halcyonite {
+
+namespace {
+
+// The page draws with the family the name stands for here ("Helvetica" is
+// not installed, its alias is), so the band editor's list of available
+// fonts and what the band shows agree. An unknown name goes as it is and
+// the page falls back.
+QString drawnFontFamily(const QString& fontName)
+{
+    const std::optional<platform::FontFace> face = platform::FontCatalog::find(fontName);
+    return face ? face->family : fontName;
+}
+
+} // namespace
 
 JsonValue tickerBandPayload(const TickerBand& band)
 {
@@ -19,7 +34,7 @@ JsonValue tickerBandPayload(const TickerBand& band)
         .set("scrollsLeft", band.scrollsLeft)
         .set("itemSpacing", band.itemSpacing)
         .set("fontSize", band.fontSize)
-        .set("fontName", band.fontName)
+        .set("fontName", drawnFontFamily(band.fontName))
         .set("fontWeight", band.fontWeight)
         .set("letterSpacing", band.letterSpacing)
         .set("bandColorR", band.bandColorR)

@@ -89,6 +89,27 @@ TEST(TickerPayload, valuesAreSentAsTheyStand)
     EXPECT_EQ(value->find("reduceMotion")->toBool(), true);
 }
 
+TEST(TickerPayload, theFontIsTheFamilyItStandsForHereOrTheNameAsGiven)
+{
+    // "Helvetica" is not installed on Linux; the page gets the family its
+    // alias names, so what the band editor lists as available is drawn.
+    const struct {
+        const char* name;
+        const char* sent;
+    } cases[] = {{"Helvetica", "Liberation Sans"}, {"DejaVu Sans Mono", "DejaVu Sans Mono"},
+                 {"No Such Family", "No Such Family"}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TickerParameters ticker;
+        ticker.bands.resize(1);
+        ticker.bands[0].fontName = QString::fromUtf8(c.name);
+        const auto value = JsonReader::read(*makeTickerPayloadJson(ticker, false, 1.0));
+        const JsonObject& band = *(*value->find("bands")->array())[0].object();
+        ASSERT_TRUE(band.find("fontName")->string());
+        EXPECT_EQ(*band.find("fontName")->string(), c.sent);
+    }
+}
+
 TEST(TickerPayload, aNumberThatIsNotFiniteGivesAnErrorNotAPayload)
 {
     for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {

@@ -137,6 +137,96 @@ KeyboardShortcutRecorder { width: 288; store: helixStore; statusMessage: "Ctrl+S
 KeyboardShortcutRecorder { width: 288; store: helixStore })"},
     {"garden-board", {460, 280}, R"(
 GardenBoardPicker { width: 420; height: 240; store: gardenStore })"},
+    {"segmented-controls", {460, 630}, R"(
+Column { width: 420; spacing: 10
+    Repeater {
+        model: [["FrameRateSegmentedControl", "fps48"], ["VideoQualitySegmentedControl", "high"],
+                ["VideoScaleSegmentedControl", "fill"], ["DockIconSegmentedControl", "classic"],
+                ["GlyphSourceSegmentedControl", "sfSymbol"], ["NetShapeSegmentedControl", "spider"],
+                ["MagneticModeSegmentedControl", "realWorld"], ["GlyphShapeWrapControl", "roundedSquare"],
+                ["NeonWireStyleSegmentedControl", "dual"], ["AsciiModeSegmentedControl", "random"],
+                ["AsciiCharsetModeSegmentedControl", "custom"], ["AsciiCharsetPresetSegmentedControl", "blocks"],
+                ["AsciiImageSizingSegmentedControl", "scaleToFit"]]
+        SegmentedOptionControl { width: 420; member: modelData[0]; selection: modelData[1] }
+    }
+})"},
+    {"math-function-picker", {400, 400}, R"(
+Item { width: 360; height: 360
+    MathFunctionPicker {
+        id: picker
+        selection: "rose"
+        Component.onCompleted: model.query = "  "
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
+    {"math-expression-field", {320, 150}, R"qml(
+Column { width: 280; spacing: 12
+    MathExpressionInputField { width: 280; title: "x(t)"; placeholder: "0.72 * sin(3.0 * t)"; text: "0.6 * sin(2.0 * t)" }
+    MathExpressionInputField { width: 280; title: "y(t)"; placeholder: "0.52 * cos(5.0 * t)" }
+})qml"},
+    {"letter-picker", {300, 260}, R"(
+Item { width: 260; height: 220
+    LetterPickerButton {
+        id: picker
+        letter: "g"; uppercase: false
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
+    {"ticker-font-picker", {340, 500}, R"(
+Item { width: 300; height: 460
+    TickerFontPicker {
+        id: picker
+        triggerWidth: 170; selection: "Courier"
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
+    {"ticker-separator-picker", {240, 320}, R"(
+Item { width: 200; height: 280
+    TickerSeparatorPicker {
+        id: picker
+        triggerWidth: 110; selection: "●"
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
+    {"neon-font-picker", {360, 440}, R"(
+Item { width: 320; height: 400
+    NeonFontPicker {
+        id: picker
+        selection: "LiberationSerif-Bold"
+        Component.onCompleted: model.query = "liberation"
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
+    {"ascii-font-picker", {240, 300}, R"(
+Item { width: 200; height: 260
+    AsciiFontPicker {
+        id: picker
+        selection: "Courier"
+        fonts: ["Menlo", "Monaco", "Courier", "Courier New", "SF Mono", "Andale Mono"]
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
+    {"symbol-picker", {400, 380}, R"(
+Item { width: 360; height: 340
+    SFSymbolPickerButton {
+        id: picker
+        selection: "leaf.fill"
+        Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
+    }
+})"},
+    {"emoji-picker", {400, 440}, R"(
+Item { width: 360; height: 400
+    EmojiPickerButton {
+        id: picker
+        selection: "🌸"
+        Timer { interval: 50; running: true; onTriggered: picker.palette.open() }
+    }
+})"},
+    {"ticker-direction", {420, 180}, R"(
+RowLayout { width: 380
+    TickerDirectionControl { Layout.fillWidth: true; isLeftward: true }
+    TickerDirectionControl { Layout.fillWidth: true; isLeftward: false }
+})"},
 };
 
 class ControlViews : public ::testing::TestWithParam<View> {};

@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halcyonite.Components
+
+// The popover of the pickers, below its trigger (the parent): one
+// background for all of them, closed by a pick, Escape or a click outside.
+// A press on the trigger itself does not close it first, so the trigger's
+// own click decides. Closing gives the keyboard back to the trigger.
+Popup {
+    id: root
+
+    y: parent ? parent.height + 4 : 0
+    padding: 0
+    modal: false
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    // The keyboard goes back to the trigger, so Space opens it again.
+    onClosed: if (parent && parent.activeFocusOnTab) parent.forceActiveFocus(Qt.PopupFocusReason)
+    background: Rectangle {
+        radius: 10
+        color: Appearance.dark ? Qt.rgba(0.1, 0.1, 0.13, 1) : Qt.rgba(1, 1, 1, 0.98)
+        border.width: 1
+        border.color: Appearance.ink(0.12, 0.1)
+    }
+}
