@@ -19,7 +19,7 @@ case $BUILD_DIR in /*) ;; *) BUILD_DIR=$ROOT/$BUILD_DIR ;; esac
 OUT=$ROOT/docs/screenshots
 
 # The controls are photographed by their view tests on a private X server:
-# <name>.png or <name>-light.png in the light appearance, <name>-dark.png in
+# <name>-light.png in the light appearance, <name>-dark.png in
 # the dark one. The formula view needs a web view (its sandbox is off, as in
 # the test suite).
 if [ "${1:-}" = ui ]; then

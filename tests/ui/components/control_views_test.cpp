@@ -1,7 +1,7 @@
 // Every control of the set loads and draws in the light and the dark
 // appearance with no QML warning. With HALCYONITE_SCREENSHOT_UI_DIR set
 // (scripts/screenshots.sh ui), each view is also saved there as
-// <name>.png and <name>-dark.png.
+// <name>-light.png and <name>-dark.png.
 
 #include "QmlViewHarness.h"
 
@@ -256,7 +256,7 @@ TEST_P(ControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
         EXPECT_TRUE(harness.warnings().isEmpty()) << view.name << (dark ? " dark\n" : " light\n") << harness.warningText();
         if (!shots.isEmpty()) {
             QDir().mkpath(shots);
-            const QString file = QStringLiteral("%1/%2%3.png").arg(shots, view.name, dark ? "-dark" : "");
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(shots, view.name, dark ? "dark" : "light");
             EXPECT_TRUE(image.save(file)) << file.toStdString();
         }
     }
