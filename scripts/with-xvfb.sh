@@ -8,9 +8,13 @@ set -euo pipefail
 read -r -a screens <<< "${HALCYONITE_XVFB_SCREENS:--screen 0 1280x720x24 -screen 1 1024x768x24}"
 ready=$(mktemp)
 log=$(mktemp /tmp/xvfb-XXXXXX.log)
-Xvfb -displayfd 3 "${screens[@]}" +extension RANDR +extension GLX -nolisten tcp 3>"$ready" >"$log" 2>&1 &
+# -noreset: the server stays as it is when its last client leaves, rather than
+# resetting between tests (a reset with GLX has been seen to abort Xvfb).
+Xvfb -displayfd 3 "${screens[@]}" +extension RANDR +extension GLX -nolisten tcp -noreset 3>"$ready" >"$log" 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true; rm -f "$ready"' EXIT
+# The command's status is the script's: a server already gone by now must not
+# turn a passing run into a failure (errexit applies inside the trap too).
+trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -f "$ready"' EXIT
 for _ in $(seq 1 200); do
   [ -s "$ready" ] && break
   kill -0 $xvfb 2>/dev/null || { cat "$log" >&2; exit 1; }
