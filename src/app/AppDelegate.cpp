@@ -287,7 +287,13 @@ void AppDelegate::installLifecycleObservers()
                                               else if (state == Qt::ApplicationHidden)
                                                   flushState("applicationWillHide", false);
                                               else if (state == Qt::ApplicationActive)
-                                                  applicationDidBecomeActive();
+                                                  // After the activation event is through:
+                                                  // showing and raising windows from inside it
+                                                  // lets Qt deliver events to a window it is
+                                                  // still setting up.
+                                                  QMetaObject::invokeMethod(
+                                                      this, [this] { applicationDidBecomeActive(); },
+                                                      Qt::QueuedConnection);
                                           }));
     if (!workspace_)
         workspace_ = makeWorkspace_();
