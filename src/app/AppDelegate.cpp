@@ -330,6 +330,10 @@ void AppDelegate::removeLifecycleObservers()
 
 void AppDelegate::applicationDidBecomeActive()
 {
+    // A quit under way closes the windows: nothing comes back up, and the
+    // engine it has stopped stays stopped.
+    if (hasTerminated_)
+        return;
     if (coordinator_)
         coordinator_->resumeRendering(true);
     normalizeMainWindows();

@@ -8,8 +8,7 @@
 #include "platform/ImageFileGuard.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
-
-#include <QDateTime>
+#include "platform/SetAsideName.h"
 
 #include <set>
 #include <system_error>
@@ -20,17 +19,6 @@ namespace fs = std::filesystem;
 using platform::CustomFolderIcon;
 
 namespace {
-
-fs::path setAsideName(const fs::path& file)
-{
-    const std::string base = file.filename().string() + ".unreadable-" +
-                             QDateTime::currentDateTimeUtc().toString("yyyyMMdd-HHmmss").toStdString();
-    fs::path candidate = file.parent_path() / base;
-    std::error_code error;
-    for (int n = 2; fs::symlink_status(candidate, error).type() != fs::file_type::not_found; ++n)
-        candidate = file.parent_path() / (base + "-" + std::to_string(n));
-    return candidate;
-}
 
 QString namesOf(const std::vector<std::string>& names)
 {
@@ -82,7 +70,7 @@ void FolderAssignmentStore::load()
     } else {
         problem = bytes.error();
     }
-    const fs::path aside = setAsideName(file);
+    const fs::path aside = platform::setAsideName(file);
     fs::rename(file, aside, error);
     if (error) {
         writesBlocked_ = true;

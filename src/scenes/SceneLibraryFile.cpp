@@ -2,14 +2,13 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "platform/SetAsideName.h"
 #include "scenes/PreviewFileName.h"
 #include "scenes/SceneRecordCoding.h"
 #include "scenes/WholeFileReader.h"
 
-#include <QDateTime>
 #include <QString>
 
-#include <cmath>
 #include <system_error>
 
 namespace halcyonite {
@@ -35,27 +34,6 @@ platform::Status SceneLibraryLocation::ensureDirectories() const
 }
 
 namespace {
-
-std::string timeStamp(SceneTime now)
-{
-    double seconds = now.unixTime();
-    if (!std::isfinite(seconds))
-        seconds = 0;
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds), Qt::UTC)
-        .toString(QStringLiteral("yyyyMMdd-HHmmss"))
-        .toStdString();
-}
-
-// A name beside the library file that nothing uses yet.
-fs::path setAsideName(const fs::path& file, SceneTime now)
-{
-    const std::string base = file.filename().string() + ".unreadable-" + timeStamp(now);
-    fs::path candidate = file.parent_path() / base;
-    std::error_code error;
-    for (int n = 2; fs::symlink_status(candidate, error).type() != fs::file_type::not_found; ++n)
-        candidate = file.parent_path() / (base + "-" + std::to_string(n));
-    return candidate;
-}
 
 // A preview name from a file is used only when it names a file directly in
 // the previews folder.
@@ -94,7 +72,7 @@ SceneLibraryLoad loadSceneLibrary(const SceneLibraryLocation& location, SceneTim
         load.problem = bytes.error();
     }
 
-    const fs::path aside = setAsideName(file, now);
+    const fs::path aside = platform::setAsideName(file, now.unixTime());
     fs::rename(file, aside, error);
     if (error) {
         load.outcome = SceneLibraryLoad::Outcome::unreadableInPlace;

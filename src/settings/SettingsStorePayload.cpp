@@ -14,9 +14,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/SetAsideName.h"
 #include "platform/UserDefaults.h"
-
-#include <QDateTime>
 
 #include <algorithm>
 #include <array>
@@ -101,12 +100,8 @@ std::optional<ScenePayload> SettingsStore::salvageUnreadableRuntimePayload(std::
                                                                            const JsonError& error)
 {
     const std::filesystem::path folder = defaults_.filePath().parent_path();
-    const std::string base = std::string(defaults_keys::runtimeScenePayload) + ".unreadable-"
-                             + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
-    std::filesystem::path aside = folder / (base + ".json");
-    std::error_code ignored;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ignored)); ++n)
-        aside = folder / (base + "-" + std::to_string(n) + ".json");
+    const std::filesystem::path aside =
+        platform::setAsideName(folder / std::string(defaults_keys::runtimeScenePayload), ".json");
     platform::Paths::ensureDirectory(folder);
     const platform::Status kept = platform::writeFileAtomically(
         aside, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
