@@ -4,6 +4,7 @@
 // QQuickWindow on the test X server when there is one, so QTest's mouse and
 // key events go through the same path as a user's.
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -141,5 +142,28 @@ private:
     std::unique_ptr<QQuickItem> root_;
     QObject* appearance_ = nullptr;
 };
+
+// Whether anything besides the background (the top-left pixel) was drawn.
+inline bool drewSomething(const QImage& image)
+{
+    const QRgb background = image.pixel(1, 1);
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != background)
+                return true;
+    return false;
+}
+
+// With HALCYONITE_SCREENSHOT_UI_DIR set (scripts/screenshots.sh ui), saves
+// the picture there as <name>-light.png or <name>-dark.png.
+inline void saveScreenshot(const QImage& image, const QString& name, bool dark)
+{
+    const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR");
+    if (shots.isEmpty())
+        return;
+    QDir().mkpath(shots);
+    const QString file = QStringLiteral("%1/%2-%3.png").arg(shots, name, dark ? "dark" : "light");
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+}
 
 } // namespace halcyonite::testing

@@ -234,7 +234,6 @@ class ControlViews : public ::testing::TestWithParam<View> {};
 TEST_P(ControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
 {
     const View& view = GetParam();
-    const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR");
     for (const bool dark : {false, true}) {
         halcyonite::testing::QmlViewHarness harness;
         harness.setDark(dark);
@@ -246,19 +245,9 @@ TEST_P(ControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
         QTest::qWait(300); // let animations settle
         const QImage image = harness.grab();
         ASSERT_FALSE(image.isNull());
-        // Something besides the background was drawn.
-        const QRgb background = image.pixel(1, 1);
-        bool drawn = false;
-        for (int y = 0; y < image.height() && !drawn; y += 2)
-            for (int x = 0; x < image.width() && !drawn; x += 2)
-                drawn = image.pixel(x, y) != background;
-        EXPECT_TRUE(drawn) << view.name;
+        EXPECT_TRUE(halcyonite::testing::drewSomething(image)) << view.name;
         EXPECT_TRUE(harness.warnings().isEmpty()) << view.name << (dark ? " dark\n" : " light\n") << harness.warningText();
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            const QString file = QStringLiteral("%1/%2-%3.png").arg(shots, view.name, dark ? "dark" : "light");
-            EXPECT_TRUE(image.save(file)) << file.toStdString();
-        }
+        halcyonite::testing::saveScreenshot(image, view.name, dark);
     }
 }
 

@@ -83,7 +83,6 @@ class WindowControlViews : public ::testing::TestWithParam<View> {};
 TEST_P(WindowControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
 {
     const View& view = GetParam();
-    const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR");
     for (const bool dark : {false, true}) {
         QmlViewHarness harness;
         harness.setDark(dark);
@@ -91,18 +90,9 @@ TEST_P(WindowControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
         QTest::qWait(300); // let animations settle
         const QImage image = harness.grab();
         ASSERT_FALSE(image.isNull());
-        const QRgb background = image.pixel(1, 1);
-        bool drawn = false;
-        for (int y = 0; y < image.height() && !drawn; y += 2)
-            for (int x = 0; x < image.width() && !drawn; x += 2)
-                drawn = image.pixel(x, y) != background;
-        EXPECT_TRUE(drawn) << view.name;
+        EXPECT_TRUE(halcyonite::testing::drewSomething(image)) << view.name;
         EXPECT_TRUE(harness.warnings().isEmpty()) << view.name << (dark ? " dark\n" : " light\n") << harness.warningText();
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            const QString file = QStringLiteral("%1/%2-%3.png").arg(shots, view.name, dark ? "dark" : "light");
-            EXPECT_TRUE(image.save(file)) << file.toStdString();
-        }
+        halcyonite::testing::saveScreenshot(image, view.name, dark);
     }
 }
 
