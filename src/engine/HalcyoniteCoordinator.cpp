@@ -168,10 +168,13 @@ HalcyoniteCoordinator::HalcyoniteCoordinator(SettingsStore& settings, Coordinato
 HalcyoniteCoordinator::~HalcyoniteCoordinator()
 {
     // No tick and no memory event after these; then the frames still queued
-    // run (and find the loop suspended) before the windows go.
-    tickSource_.reset();
+    // run (and find the loop suspended) before the windows go. The tick
+    // source is stopped, not yet gone: render tasks queued before this (a
+    // resume, say) still reach it.
+    tickSource_->stop();
     memoryPressureSource_.reset();
     renderThread_->sync([this] { frameLoop_->suspend(); });
+    tickSource_.reset();
     // Overlay applies still queued for the main thread go with it.
     overlayStateSync_.reset();
     displayManager_.reset();
