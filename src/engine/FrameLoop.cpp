@@ -269,7 +269,10 @@ void FrameLoop::resetTiming(double now)
     accumulatedFrameDelta_ = 0.0f;
     frameCounter_ = 0;
     accumulator_ = 0.0f;
+    // The covering windows are forgotten, so they are read again on the next
+    // frame: until then a covered display would count as uncovered and show.
     cachedOccludedDisplays_.clear();
+    performance_.lastWindowPollTime = PerformanceController::never;
     previousEffectiveVisible_.clear();
 }
 

@@ -243,18 +243,21 @@ TEST(FrameLoop, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncoveredOnes)
     EXPECT_EQ(rig.host.renderedSince(drawn), (std::set<std::uint32_t>{3}));
 }
 
+// A wake soon after the last read of the covering windows reads them again:
+// a covered display never shows for a frame.
 TEST(FrameLoop, AfterASleepTheFirstFrameSettlesEveryDisplayHiddenOnesToo)
 {
     Rig rig;
-    rig.host.setDisplays({1, 2});
+    rig.host.setDisplays({1, 2, 3});
+    rig.coverDisplay(2);
     rig.ticks(2);
     rig.host.edit([](SettingsSnapshot& s) { s.displayEnabled = {{1, true}, {2, false}}; });
     rig.loop.pauseForSleep();
-    rig.ticks(2);
+    rig.tickOnce();
     rig.host.changes.clear();
     rig.loop.resetFrameTiming();
-    rig.tickOnce();
-    EXPECT_EQ(rig.host.changes, (std::vector<VisibilityChange>{{1, true}, {2, false}}));
+    rig.tickOnce(0.001); // well within the window-poll interval
+    EXPECT_EQ(rig.host.changes, (std::vector<VisibilityChange>{{1, true}, {2, false}, {3, false}}));
 }
 
 TEST(FrameLoop, ACoveredDisplayComesBackWhenTheWindowGoes)
