@@ -18,11 +18,15 @@ using halcyonite::ui::CardScrollController;
 using halcyonite::ui::HorizontalStripController;
 
 // Six 150-point cards 10 apart (950 points) in a 400-point strip: 550 to
-// scroll. Each card counts its clicks.
+// scroll. Each card counts its clicks and takes the focus by Tab; the page
+// shows chevrons as the strip's metrics say.
 const char* const kStripPage = R"(
 Flickable {
     objectName: "page"; width: 400; height: 300; contentWidth: width; contentHeight: 900; clip: true
+    readonly property bool showsChevrons: strip.metrics.showsPaging
+    readonly property bool canPageForward: strip.metrics.canPageForward
     HorizontalDragScrollView {
+        id: strip
         objectName: "strip"; y: 40; width: 400; height: 120
         scrollDelta: 272
         Row {
@@ -30,7 +34,9 @@ Flickable {
             Repeater {
                 model: 6
                 Rectangle {
+                    objectName: "face" + index
                     width: 150; height: 120; color: index % 2 ? "#8bd2ec" : "#f29b9b"
+                    activeFocusOnTab: true
                     MouseArea { objectName: "card" + index; anchors.fill: parent; property int clicks: 0; onClicked: clicks++ }
                 }
             }
@@ -135,6 +141,31 @@ TEST(DragScrollView, EachPagingCommandLandsAStepFurtherUpToTheEnd)
     EXPECT_TRUE(QTest::qWaitFor([&] { return p.strip->metrics().offset == 550; }, 5000));
     EXPECT_FALSE(p.strip->metrics().canPageForward());
     EXPECT_TRUE(p.strip->metrics().canPageBack());
+    // What the page binds to.
+    EXPECT_TRUE(p.page->property("showsChevrons").toBool());
+    EXPECT_FALSE(p.page->property("canPageForward").toBool());
+    EXPECT_TRUE(p.harness.warnings().isEmpty()) << p.harness.warningText();
+}
+
+TEST(DragScrollView, ACardReachedByTabIsScrolledIntoView)
+{
+    StripPage p;
+    ASSERT_TRUE(p.strip);
+    p.harness.find("face0")->forceActiveFocus();
+    for (int card = 1; card <= 5; ++card) {
+        QTest::keyClick(p.window(), Qt::Key_Tab);
+        QQuickItem* face = p.harness.find(qPrintable(QStringLiteral("face%1").arg(card)));
+        ASSERT_TRUE(face->hasActiveFocus()) << card;
+        const QRectF shown = face->mapRectToItem(p.strip, face->boundingRect());
+        EXPECT_GE(shown.left(), 0) << card;
+        EXPECT_LE(shown.right(), p.strip->width()) << card;
+    }
+    EXPECT_EQ(p.strip->position(), 550);
+    // Back to the first: the strip follows to the start.
+    for (int card = 4; card >= 0; --card)
+        QTest::keyClick(p.window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(p.harness.find("face0")->hasActiveFocus());
+    EXPECT_EQ(p.strip->position(), 0);
 }
 
 TEST(DragScrollView, AStripOverflowingByAPointDragsByAPointOnly)
