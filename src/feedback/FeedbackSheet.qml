@@ -111,6 +111,9 @@ FocusScope {
             x: 32
             width: parent.width - 64
             height: (sheetModel.submitted ? thanks.implicitHeight : form.implicitHeight) + 32
+            // The sheet takes the thank-you panel's height at once; the form
+            // fading out must not spill below it meanwhile.
+            clip: true
 
             Column {
                 id: form
