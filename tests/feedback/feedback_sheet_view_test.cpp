@@ -83,7 +83,11 @@ protected:
     // The sheet and its margin, as it stands now.
     void screenshot(const QString& name)
     {
-        QTest::qWait(300); // lets the fade between form and thank-you panel end
+        // The fade between form and thank-you panel has ended.
+        EXPECT_TRUE(spinUntil([&] {
+            const qreal form = item("form")->opacity();
+            return (form == 0.0 || form == 1.0) && item("thanks")->opacity() == 1.0 - form;
+        }));
         const QImage image = harness.grab();
         const int height = int(harness.root()->height()) + 32;
         saveScreenshot(image.copy(0, 0, image.width(), std::min(height, image.height())), name, GetParam());
@@ -106,9 +110,13 @@ TEST_P(FeedbackSheetViewTest, ASentMessageEndsInTheThankYouPanel)
     EXPECT_TRUE(item("messagePlaceholder")->isVisible());
     screenshot("feedback-sheet");
 
-    typeMessage("It froze");
-    EXPECT_EQ(model->message(), "It froze");
+    // Spaces hide the placeholder but make no message.
+    typeMessage("  ");
     EXPECT_FALSE(item("messagePlaceholder")->isVisible());
+    EXPECT_FALSE(item("submitButton")->property("live").toBool());
+    typeText(harness.window(), "It froze");
+    EXPECT_EQ(model->message(), "  It froze");
+    EXPECT_TRUE(item("submitButton")->property("live").toBool());
     click("chip-bug");
     EXPECT_EQ(model->category(), "bug");
 
