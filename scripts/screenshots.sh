@@ -23,16 +23,18 @@ OUT=$ROOT/docs/screenshots
 # the dark one. The formula view needs a web view (its sandbox is off, as in
 # the test suite).
 if [ "${1:-}" = ui ]; then
-    UI_TESTS="ui_components_control_views_test ui_components_window_control_views_test ui_components_formula_view_web_test
-              ui_components_mini_watering_can_icon_test"
-    for test in $UI_TESTS; do
-        cmake --build "$BUILD_DIR" --target "$test"
+    # Each entry is <folder under tests/>:<test binary>.
+    UI_TESTS="ui/components:ui_components_control_views_test ui/components:ui_components_window_control_views_test
+              ui/components:ui_components_formula_view_web_test ui/components:ui_components_mini_watering_can_icon_test
+              feedback:feedback_feedback_sheet_view_test"
+    for entry in $UI_TESTS; do
+        cmake --build "$BUILD_DIR" --target "${entry#*:}"
     done
     mkdir -p "$OUT/ui"
-    for test in $UI_TESTS; do
+    for entry in $UI_TESTS; do
         LIBGL_ALWAYS_SOFTWARE=1 QTWEBENGINE_DISABLE_SANDBOX=1 \
         HALCYONITE_SCREENSHOT_UI_DIR="$OUT/ui" \
-            "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/ui/components/$test"
+            "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/${entry%%:*}/${entry#*:}"
     done
     ls "$OUT"/ui/*.png
     exit 0
