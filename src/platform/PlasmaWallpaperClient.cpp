@@ -17,7 +17,7 @@ constexpr int callTimeoutMs = 10000;
 // a failure of the shell's own calls (a locked desktop refusing its settings)
 // into an answer rather than a half-done run.
 constexpr std::string_view scriptHead = R"js((function (request) {
-    function answer(value) { print(JSON.stringify({ok: value})); }
+    function answer(value) { print(JSON.stringify({halcyoniteAnswer: {ok: value}})); }
     try {
         var all = desktops();
         var desktop = null;
@@ -29,7 +29,7 @@ constexpr std::string_view scriptHead = R"js((function (request) {
 
 constexpr std::string_view scriptTail = R"js(
     } catch (error) {
-        print(JSON.stringify({error: String(error)}));
+        print(JSON.stringify({halcyoniteAnswer: {error: String(error)}}));
     }
 })()js";
 
@@ -78,12 +78,16 @@ Expected<QJsonValue> PlasmaWallpaperClient::run(std::string_view body, const QJs
     if (reply.type() == QDBusMessage::ErrorMessage)
         return Result::failure("KDE Plasma's shell did not run the desktop script: "
                                + reply.errorMessage().toStdString());
-    // The shell answers with everything the script printed; ours is the last
-    // line.
+    // The shell answers with everything printed while the script ran (its
+    // own warnings too, with or without line breaks between prints); ours
+    // is the last thing printed, a JSON object under a key of its own.
     const QString printed = reply.arguments().value(0).toString();
-    const QStringList lines = printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QJsonObject answer =
-        QJsonDocument::fromJson(lines.isEmpty() ? QByteArray() : lines.last().trimmed().toUtf8()).object();
+    const qsizetype start = printed.lastIndexOf(QLatin1String("{\"halcyoniteAnswer\":"));
+    const QJsonObject answer = start < 0 ? QJsonObject()
+                                         : QJsonDocument::fromJson(printed.mid(start).trimmed().toUtf8())
+                                               .object()
+                                               .value(QLatin1String("halcyoniteAnswer"))
+                                               .toObject();
     if (answer.contains(QLatin1String("error")))
         return Result::failure("KDE Plasma's shell refused the desktop picture: "
                                + answer.value(QLatin1String("error")).toString().toStdString());

@@ -78,7 +78,8 @@ class ShellGlobals : public QObject {
 public:
     explicit ShellGlobals(QVariantList desktops) : desktops_(std::move(desktops)) {}
     Q_INVOKABLE QVariantList desktops() const { return desktops_; }
-    Q_INVOKABLE void print(const QString& text) { printed += text + QLatin1Char('\n'); }
+    // Everything printed, run together as the shell hands it back.
+    Q_INVOKABLE void print(const QString& text) { printed += text; }
     QString printed;
 
 private:
