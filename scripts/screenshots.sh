@@ -23,7 +23,7 @@ OUT=$ROOT/docs/screenshots
 # the dark one. The formula view needs a web view (its sandbox is off, as in
 # the test suite).
 if [ "${1:-}" = ui ]; then
-    UI_TESTS="ui_components_control_views_test ui_components_window_control_views_test ui_components_formula_view_web_test"
+    UI_TESTS="ui_components_app_icon_image_test ui_components_control_views_test ui_components_window_control_views_test ui_components_formula_view_web_test"
     for test in $UI_TESTS; do
         cmake --build "$BUILD_DIR" --target "$test"
     done
