@@ -25,7 +25,7 @@ OUT=$ROOT/docs/screenshots
 # The tray menu is a widget menu: it is shown on the X server too.
 if [ "${1:-}" = ui ]; then
     # Each entry is <folder under tests/>:<test binary>.
-    UI_TESTS="ui/components:ui_components_control_views_test ui/components:ui_components_window_control_views_test
+    UI_TESTS="ui/components:ui_components_app_icon_image_test ui/components:ui_components_control_views_test ui/components:ui_components_window_control_views_test
               ui/components:ui_components_formula_view_web_test ui/components:ui_components_mini_watering_can_icon_test
               feedback:feedback_feedback_sheet_view_test app:app_tray_menu_test"
     for entry in $UI_TESTS; do

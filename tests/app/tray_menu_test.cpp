@@ -269,14 +269,3 @@ TEST_F(TrayMenuTest, TheOpenMenusAsShown)
 
 } // namespace
 } // namespace halcyonite
-
-// The tray menu is a widget menu, so this binary runs in the widgets
-// application object, as the application does.
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
