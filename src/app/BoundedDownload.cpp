@@ -18,6 +18,11 @@ BoundedDownload::BoundedDownload(QNetworkAccessManager& network, QNetworkRequest
     reply_ = network.get(request);
     reply_->setParent(this);
     connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && status.toInt() != 200) {
+            failWithStatus(status.toInt());
+            return;
+        }
         const QVariant declared = reply_->header(QNetworkRequest::ContentLengthHeader);
         if (!declared.isValid())
             return;
@@ -70,7 +75,7 @@ void BoundedDownload::replyFinished()
         return;
     }
     if (status.toInt() != 200) {
-        fail(QStringLiteral("The server answered %1 for %2.").arg(status.toInt()).arg(reply_->url().toDisplayString()));
+        failWithStatus(status.toInt());
         return;
     }
     if (reply_->error() != QNetworkReply::NoError) {
@@ -82,6 +87,11 @@ void BoundedDownload::replyFinished()
         return;
     }
     deliver(std::nullopt);
+}
+
+void BoundedDownload::failWithStatus(int status)
+{
+    fail(QStringLiteral("The server answered %1 for %2.").arg(status).arg(reply_->url().toDisplayString()));
 }
 
 void BoundedDownload::fail(const QString& error)

@@ -40,6 +40,7 @@ public:
 private:
     void readAvailable();
     void replyFinished();
+    void failWithStatus(int status);
     void fail(const QString& error);
     void deliver(const std::optional<QString>& error);
 
