@@ -9,11 +9,17 @@
 
 namespace halcyonite {
 
+namespace {
+
+// Wide enough for a two-button row and a few lines of text.
+constexpr int textWidth = 400;
+
+} // namespace
+
 UpdateDialog::UpdateDialog(UpdateDialogModel& model, QWidget* parent) : QDialog(parent), model_(model)
 {
     setWindowTitle(QStringLiteral("Software Update"));
     setAccessibleName(QStringLiteral("Software Update"));
-    setMinimumWidth(420);
 
     title_ = new QLabel(this);
     QFont heading = title_->font();
@@ -25,6 +31,8 @@ UpdateDialog::UpdateDialog(UpdateDialogModel& model, QWidget* parent) : QDialog(
     message_->setWordWrap(true);
     message_->setTextFormat(Qt::PlainText);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* label : {title_, message_})
+        label->setFixedWidth(textWidth);
 
     dismiss_ = new QPushButton(this);
     accept_ = new QPushButton(this);
@@ -36,6 +44,7 @@ UpdateDialog::UpdateDialog(UpdateDialogModel& model, QWidget* parent) : QDialog(
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setSpacing(10);
     layout->addWidget(title_);
     layout->addWidget(message_);
@@ -61,6 +70,10 @@ void UpdateDialog::follow()
     dismiss_->setAccessibleName(model_.dismissText());
     dismiss_->setVisible(!model_.dismissText().isEmpty());
     (model_.acceptText().isEmpty() ? dismiss_ : accept_)->setFocus();
+    // As tall as this moment's text, no taller: the labels wrap at the
+    // dialog's width, and the layout fixes the window to what they need.
+    for (QLabel* label : {title_, message_})
+        label->setFixedHeight(label->heightForWidth(textWidth));
     if (model_.shown() && !isVisible()) {
         show();
         raise();
