@@ -181,13 +181,5 @@ TEST_F(TrayMenuTest, TheTrayMenuShowsTheRowsAndFollowsTheSettings)
 } // namespace
 } // namespace halcyonite
 
-// The tray menu is a widget menu, so this binary runs in the widgets
-// application object, as the application does.
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
+// The tray menu is a widget menu.
+#include "WidgetsTestMain.h"

@@ -88,6 +88,8 @@ TEST(UpdateDialog, ShowsEachMomentWithItsButtons)
          [](UpdateDialogModel& m) { m.showFailed("The update feed could not be fetched: Connection refused"); },
          {"Update failed", "The update feed could not be fetched: Connection refused", "[OK]"}},
     };
+    // One style on every machine, so the pictures compare.
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
     for (const bool dark : {false, true}) {
         QApplication::setPalette(palette(dark));
         for (const Case& c : cases) {
@@ -146,14 +148,4 @@ TEST(UpdateDialog, ReturnTakesTheOfferAndEscapeDeclinesIt)
 } // namespace
 } // namespace halcyonite
 
-// A widget dialog: this binary runs in the widgets application object, as
-// the application does.
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    return RUN_ALL_TESTS();
-}
+#include "WidgetsTestMain.h"
