@@ -99,8 +99,18 @@ void UpdaterController::checkForUpdates()
 
 void UpdaterController::startCycle(bool userInitiated)
 {
-    if (cycle_)
+    if (cycle_) {
+        // No second cycle; a manual check during a quiet one makes the
+        // running one show how it ends, and brings back a hidden dialog.
+        if (userInitiated) {
+            cycle_->showsOutcome = true;
+            if (cycle_->update && cycle_->transfer)
+                dialog_.showDownloading(cycle_->update->shortVersion);
+            else if (cycle_->update)
+                dialog_.showAvailable(cycle_->update->shortVersion, options_.currentShortVersion);
+        }
         return;
+    }
     cycle_ = std::make_unique<Cycle>();
     cycle_->showsOutcome = userInitiated;
 

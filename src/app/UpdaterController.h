@@ -17,7 +17,8 @@
 //
 // Every step is reported to the UpdaterDelegate (see there for the order);
 // a cycle always ends with didFinishUpdateCycle. A check while a cycle runs
-// does nothing (canCheckForUpdates is false).
+// starts nothing (canCheckForUpdates is false); a manual one makes the
+// running cycle show its outcome as if it had been asked for.
 
 #include "app/UpdateDialogModel.h"
 #include "app/UpdateFeed.h"

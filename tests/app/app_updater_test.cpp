@@ -288,7 +288,8 @@ TEST_F(AppUpdaterTest, TheSettingsFileHoldsTheSessionBeforeTheUpdateIsInstalled)
 }
 
 // A manual check that is still running at 2 s makes the launch check step
-// aside; alone, the launch check runs at 2 s and not before.
+// aside; alone, the launch check runs at 2 s and not before, quietly unless
+// the user asks during it.
 TEST_F(AppUpdaterTest, TheLaunchCheckRunsAfterTwoSecondsUnlessACheckIsUnderWay)
 {
     server.route("/feed.xml", 200, feedOf(server.baseUrl(), {}));
@@ -321,6 +322,22 @@ TEST_F(AppUpdaterTest, TheLaunchCheckRunsAfterTwoSecondsUnlessACheckIsUnderWay)
                                  "Appcast fetched and parsed (0 items)", "Update cycle finished successfully"});
         EXPECT_EQ(log.find("Running launch background update check"), std::string::npos);
         EXPECT_EQ(updater.controller()->dialog().state(), "upToDate");
+    }
+    {
+        // The other way round: a manual check while the quiet one runs
+        // starts nothing of its own, and the user sees the outcome.
+        server.hold();
+        AppUpdater updater(configuration(server.baseUrl() + "/feed.xml"));
+        const int before = int(server.requests().size());
+        updater.startUpdater();
+        ASSERT_TRUE(server.waitForRequests(before + 1, 10000));
+        updater.checkForUpdatesManually();
+        server.release();
+        ASSERT_TRUE(waitForCycleEnd(updater));
+        QTest::qWait(200);
+        EXPECT_EQ(server.requests().size(), before + 1);
+        EXPECT_EQ(updater.controller()->dialog().state(), "upToDate");
+        EXPECT_TRUE(updater.controller()->dialog().shown());
     }
 }
 
