@@ -135,6 +135,8 @@ void UpdaterController::startCycle(bool userInitiated)
 
 void UpdaterController::feedArrived(const std::optional<QString>& error)
 {
+    if (!cycle_ || !cycle_->transfer)
+        return;
     cycle_->transfer->deleteLater();
     cycle_->transfer = nullptr;
     if (error) {
@@ -204,6 +206,8 @@ void UpdaterController::download()
 
 void UpdaterController::downloadArrived(const std::optional<QString>& error)
 {
+    if (!cycle_ || !cycle_->transfer)
+        return;
     cycle_->transfer->deleteLater();
     cycle_->transfer = nullptr;
     if (error) {
