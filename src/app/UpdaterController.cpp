@@ -67,8 +67,9 @@ UpdaterController::UpdaterController(Options options, UpdaterDelegate& delegate,
 
 UpdaterController::~UpdaterController()
 {
-    if (cycle_ && cycle_->transfer)
-        delete cycle_->transfer;
+    // Transfers (the running one and any awaiting deletion) go before the
+    // network manager their replies belong to, and before the cycle's sinks.
+    qDeleteAll(findChildren<BoundedDownload*>(Qt::FindDirectChildrenOnly));
 }
 
 fs::path UpdaterController::updatesFolder() const
@@ -246,6 +247,8 @@ void UpdaterController::install()
         return;
     const fs::path folder = updatesFolder();
     const fs::path target = folder / fileNameFor(update).toStdString();
+    // fileName() gives an unnamed file its name; the rename then replaces
+    // an earlier download of the same name at once.
     std::error_code failed;
     fs::rename(cycle_->file->fileName().toStdString(), target, failed);
     if (failed) {

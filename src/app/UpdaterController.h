@@ -4,8 +4,10 @@
 //   1. GET the feed (https only, at most 1 MiB) and read it (UpdateFeed).
 //   2. Pick the item with the highest build version above ours; none →
 //      "not found" (a manual check shows "up to date").
-//   3. Offer it in the dialog. Download → GET the enclosure into a hidden
-//      file in the Updates folder, stopping at the length the feed lists.
+//   3. Offer it in the dialog. Download → GET the enclosure into a file in
+//      the Updates folder that has no name yet (QTemporaryFile makes it
+//      with O_TMPFILE where the file system can; elsewhere it is a hidden
+//      ".incoming-…" file), stopping at the length the feed lists.
 //   4. Check its Ed25519 signature with the configured key. Bad → the file
 //      is removed; nothing is kept.
 //   5. Tell the delegate it will install, then rename the file to its own

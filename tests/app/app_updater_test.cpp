@@ -1,7 +1,8 @@
 // Software updates against a real HTTPS server on the loopback (with a
 // certificate only these tests trust) and a signing key made here with
 // libsodium: each step of a cycle writes its line in order, only a download
-// with a valid signature is kept, the settings file holds the session before
+// with a valid signature is kept (and nothing when the application quits
+// mid-download), the settings file holds the session before
 // an update is moved into place, the launch check waits 2 s and steps aside
 // for a running check, blank settings keep updates off and a plain http://
 // feed is never contacted.
@@ -285,6 +286,25 @@ TEST_F(AppUpdaterTest, TheSettingsFileHoldsTheSessionBeforeTheUpdateIsInstalled)
     ASSERT_TRUE(fileInPlace);
     ASSERT_TRUE(atInstall);
     EXPECT_DOUBLE_EQ(payloadIntensity(*atInstall), 0.625);
+}
+
+// Quitting during a download ends it: no delivery afterwards, nothing kept.
+TEST_F(AppUpdaterTest, QuittingDuringADownloadKeepsNothing)
+{
+    server.route("/feed.xml", 200,
+                 feedOf(server.baseUrl(), {{"1.2", "120", "/slow.tar.gz", 1000, key.sign(QByteArray(1000, 'x'))}}));
+    server.routeSilent("/slow.tar.gz");
+    {
+        AppUpdater updater(configuration(server.baseUrl() + "/feed.xml"));
+        updater.startUpdater();
+        updater.checkForUpdatesManually();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return updater.controller()->dialog().state() == "available"; }, 20000));
+        updater.controller()->dialog().accept();
+        ASSERT_TRUE(server.waitForRequests(2, 10000));
+    }
+    QTest::qWait(100);
+    EXPECT_TRUE(filesIn(updatesFolder).isEmpty());
+    EXPECT_TRUE(opened.empty());
 }
 
 // A manual check that is still running at 2 s makes the launch check step
