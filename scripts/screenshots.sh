@@ -25,7 +25,8 @@ OUT=$ROOT/docs/screenshots
 if [ "${1:-}" = ui ]; then
     # Each as <folder under tests/>/<test binary>.
     UI_TESTS="ui/components/ui_components_control_views_test ui/components/ui_components_window_control_views_test
-              ui/components/ui_components_formula_view_web_test app/app_update_dialog_test"
+              ui/components/ui_components_formula_view_web_test ui/components/ui_components_mini_watering_can_icon_test
+              app/app_update_dialog_test"
     for test in $UI_TESTS; do
         cmake --build "$BUILD_DIR" --target "$(basename "$test")"
     done
