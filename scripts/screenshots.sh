@@ -27,7 +27,7 @@ if [ "${1:-}" = ui ]; then
     # Each entry is <folder under tests/>:<test binary>.
     UI_TESTS="ui/components:ui_components_app_icon_image_test ui/components:ui_components_control_views_test ui/components:ui_components_window_control_views_test
               ui/components:ui_components_formula_view_web_test ui/components:ui_components_mini_watering_can_icon_test
-              feedback:feedback_feedback_sheet_view_test app:app_tray_menu_test"
+              feedback:feedback_feedback_sheet_view_test app:app_tray_menu_test app:app_update_dialog_test"
     for entry in $UI_TESTS; do
         cmake --build "$BUILD_DIR" --target "${entry#*:}"
     done
