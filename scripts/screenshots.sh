@@ -20,10 +20,10 @@ OUT=$ROOT/docs/screenshots
 
 # The controls are photographed by their view tests on a private X server:
 # <name>-light.png in the light appearance, <name>-dark.png in
-# the dark one. The formula view needs a web view (its sandbox is off, as in
-# the test suite).
+# the dark one. The formula view and the garden board need web views (their
+# sandbox is off, as in the test suite).
 if [ "${1:-}" = ui ]; then
-    UI_TESTS="ui_components_control_views_test ui_components_window_control_views_test ui_components_formula_view_web_test"
+    UI_TESTS="ui_components_control_views_test ui_components_window_control_views_test ui_components_formula_view_web_test ui_components_garden_previews_web_test"
     for test in $UI_TESTS; do
         cmake --build "$BUILD_DIR" --target "$test"
     done
