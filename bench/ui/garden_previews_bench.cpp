@@ -159,7 +159,10 @@ void GardenBoardWithFivePlantsAndTheCan(benchmark::State& state)
                 continue;
             ++engineProcesses;
             enginePss += rollupKiB(pid, "Pss");
-            if (process.commandLine.contains("--type=renderer")) {
+            // Renderers are forked from the zygote and keep its command line.
+            const auto parent = all.find(process.parent);
+            const bool forkedFromZygote = parent != all.end() && parent->second.commandLine.contains("--type=zygote");
+            if (process.commandLine.contains("--type=renderer") || forkedFromZygote) {
                 ++renderers;
                 rendererPss += rollupKiB(pid, "Pss");
                 rendererRss += rollupKiB(pid, "Rss");
