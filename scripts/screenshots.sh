@@ -23,7 +23,8 @@ OUT=$ROOT/docs/screenshots
 # the dark one. The formula view and the garden board need web views (their
 # sandbox is off, as in the test suite).
 if [ "${1:-}" = ui ]; then
-    UI_TESTS="ui_components_control_views_test ui_components_window_control_views_test ui_components_formula_view_web_test ui_components_garden_previews_web_test"
+    UI_TESTS="ui_components_control_views_test ui_components_window_control_views_test ui_components_formula_view_web_test
+              ui_components_mini_watering_can_icon_test ui_components_garden_previews_web_test"
     for test in $UI_TESTS; do
         cmake --build "$BUILD_DIR" --target "$test"
     done
