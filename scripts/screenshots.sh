@@ -23,15 +23,18 @@ OUT=$ROOT/docs/screenshots
 # the dark one. The formula view needs a web view (its sandbox is off, as in
 # the test suite).
 if [ "${1:-}" = ui ]; then
-    UI_TESTS="ui_components_control_views_test ui_components_window_control_views_test ui_components_formula_view_web_test"
+    # Each test as <folder under tests/>/<binary>.
+    UI_TESTS="ui/components/ui_components_control_views_test ui/components/ui_components_window_control_views_test
+              ui/components/ui_components_formula_view_web_test ui/main/ui_main_content_view_test
+              app/app_main_window_content_test"
     for test in $UI_TESTS; do
-        cmake --build "$BUILD_DIR" --target "$test"
+        cmake --build "$BUILD_DIR" --target "$(basename "$test")"
     done
     mkdir -p "$OUT/ui"
     for test in $UI_TESTS; do
-        LIBGL_ALWAYS_SOFTWARE=1 QTWEBENGINE_DISABLE_SANDBOX=1 \
+        LIBGL_ALWAYS_SOFTWARE=1 QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb \
         HALCYONITE_SCREENSHOT_UI_DIR="$OUT/ui" \
-            "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/ui/components/$test"
+            "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/$test"
     done
     ls "$OUT"/ui/*.png
     exit 0

@@ -56,12 +56,12 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(par
         delete created;
         return;
     }
-    QQuickItem* content = parts.window.contentItem();
-    view_->setParentItem(content);
-    view_->setSize(content->size());
+    MainWindow& window = parts.window;
+    view_->setParentItem(window.contentItem());
+    view_->setSize(window.size());
     QQuickItem* view = view_;
-    connect(content, &QQuickItem::widthChanged, view, [content, view] { view->setWidth(content->width()); });
-    connect(content, &QQuickItem::heightChanged, view, [content, view] { view->setHeight(content->height()); });
+    connect(&window, &QWindow::widthChanged, view, [view](int width) { view->setWidth(width); });
+    connect(&window, &QWindow::heightChanged, view, [view](int height) { view->setHeight(height); });
 }
 
 MainWindowContent::~MainWindowContent()

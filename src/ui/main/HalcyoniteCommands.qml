@@ -13,7 +13,21 @@ MenuBar {
 
     Accessible.name: "Menu bar"
 
-    Component { id: menuComponent; Menu {} }
+    // The window's appearance, for the bar and its menus alike.
+    palette.window: light ? "#f4f4f6" : "#24252b"
+    palette.windowText: light ? "#1d1d1f" : "#ececf0"
+    palette.button: light ? "#f4f4f6" : "#24252b"
+    palette.buttonText: light ? "#1d1d1f" : "#ececf0"
+    palette.base: light ? "#ffffff" : "#2c2d33"
+    palette.text: light ? "#1d1d1f" : "#ececf0"
+    palette.mid: light ? "#d0d0d4" : "#4a4b52"
+    palette.dark: light ? "#c4c4c8" : "#55565e"
+    palette.light: light ? "#ffffff" : "#34353c"
+    palette.midlight: light ? "#e8e8ec" : "#3a3b42"
+    palette.highlight: Qt.rgba(0.24, 0.52, 0.96, 1)
+    palette.highlightedText: "white"
+
+    Component { id: menuComponent; Menu { palette: root.palette } }
     Component { id: separatorComponent; MenuSeparator {} }
     Component {
         id: itemComponent
@@ -38,13 +52,13 @@ MenuBar {
     function fill(menu, rows) {
         for (const row of rows) {
             if (row.separator) {
-                menu.addItem(separatorComponent.createObject(menu))
+                menu.addItem(separatorComponent.createObject(root))
             } else if (row.children.length > 0) {
                 const sub = menuComponent.createObject(menu, { title: row.title })
                 fill(sub, row.children)
                 menu.addMenu(sub)
             } else {
-                menu.addItem(itemComponent.createObject(menu, { text: row.title, path: row.path,
+                menu.addItem(itemComponent.createObject(root, { text: row.title, path: row.path,
                                                                 keyText: row.shortcut }))
             }
         }
