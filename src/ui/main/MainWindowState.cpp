@@ -287,13 +287,6 @@ void MainWindowState::themeCardHoverChanged(bool hovering, const QString& theme)
 
 // --- Card carousel ---
 
-void MainWindowState::setCardMetrics(double offset, double contentWidth, double viewportWidth)
-{
-    setCardContentWidth(contentWidth);
-    setCardViewportWidth(viewportWidth);
-    setCardScrollOffset(offset);
-}
-
 void MainWindowState::scrollCardsLeft()
 {
     setCardScrollOffset(CardCarousel{cardScrollOffset_, cardContentWidth_, cardViewportWidth_}.offsetAfterScrollLeft());

@@ -278,8 +278,8 @@ public:
     Q_INVOKABLE void themeCardHoverChanged(bool hovering, const QString& theme);
 
     // --- Card carousel ---
-    // The strip reports where it is; the arrows write only the offset.
-    Q_INVOKABLE void setCardMetrics(double offset, double contentWidth, double viewportWidth);
+    // The strip (CardScrollView) reports its offset and widths into the
+    // three card cells; the arrows write only the offset.
     Q_INVOKABLE void scrollCardsLeft();
     Q_INVOKABLE void scrollCardsRight();
 

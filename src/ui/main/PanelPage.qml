@@ -73,10 +73,10 @@ Item {
 
             Item { objectName: "panelTop"; Layout.preferredHeight: 8 }
 
-            // Centred; narrower pages wrap it onto further rows.
             ThemeIconBar {
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: Math.min(implicitFullWidth, page.width - 56)
+                Layout.fillWidth: true
+                Layout.leftMargin: 28
+                Layout.rightMargin: 28
                 Layout.bottomMargin: 6
                 windowState: root.windowState
                 catalog: root.catalog

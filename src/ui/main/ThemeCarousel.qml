@@ -15,51 +15,24 @@ Item {
 
     implicitHeight: 188
 
-    Flickable {
+    CardScrollView {
         id: strip
         objectName: "cardStrip"
         anchors.fill: parent
-        contentWidth: cards.width
-        contentHeight: height
-        flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        function report() { root.windowState.setCardMetrics(contentX, contentWidth, width) }
-        onContentXChanged: report()
-        onContentWidthChanged: report()
-        onWidthChanged: report()
-
-        Behavior on contentX {
-            enabled: !strip.moving
-            NumberAnimation { duration: 300; easing.type: Easing.InOutQuad }
-        }
+        offset: root.windowState.cardScrollOffset
+        // The window's cells notify on every write; writing back the value
+        // the binding just gave would start the binding again.
+        onOffsetChanged: if (root.windowState.cardScrollOffset !== offset) root.windowState.cardScrollOffset = offset
+        onContentWidthChanged: root.windowState.cardContentWidth = contentWidth
+        onViewportWidthChanged: root.windowState.cardViewportWidth = viewportWidth
 
         Row {
-            id: cards
             leftPadding: 28; rightPadding: 28; topPadding: 6; bottomPadding: 6
             spacing: 14
             Repeater {
                 model: root.catalog
                 delegate: ThemeCard { windowState: root.windowState }
             }
-        }
-
-        // A vertical wheel scrolls the strip sideways, as a trackpad's
-        // horizontal swipe does.
-        WheelHandler {
-            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-            orientation: Qt.Vertical
-            property: "contentX"
-            rotationScale: -1
-            onWheel: strip.contentX = Math.max(0, Math.min(strip.contentX, strip.contentWidth - strip.width))
-        }
-    }
-    Connections {
-        target: root.windowState
-        function onCardScrollOffsetChanged() {
-            if (Math.abs(strip.contentX - root.windowState.cardScrollOffset) > 0.5)
-                strip.contentX = root.windowState.cardScrollOffset
         }
     }
 

@@ -3,9 +3,9 @@ import Halcyonite.Components
 import Halcyonite.Main
 
 // A row of seventeen theme buttons, wrapping onto centred rows when the
-// page is narrow. The current theme's button is bold with a dot under it;
+// page is narrow (FlowLayout). The current theme's button is bold with a dot under it;
 // a hovered one shows its name in a tool tip below it.
-Flow {
+FlowLayout {
     id: root
     required property MainWindowState windowState
     required property ThemeCatalogModel catalog
@@ -14,8 +14,6 @@ Flow {
         return light ? Qt.rgba(0, 0, 0, lightOpacity) : Qt.rgba(1, 1, 1, darkOpacity)
     }
 
-    // Seventeen 40-point buttons 2 apart on one row.
-    readonly property real implicitFullWidth: 17 * 40 + 16 * 2
     spacing: 2
     // The tool tips hang below the bar over what follows it.
     z: 2

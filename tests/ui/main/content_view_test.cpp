@@ -157,7 +157,7 @@ TEST_F(ContentViewTest, ArrowsPageTheStrip)
     click(find("rightArrow"));
     settle(600);
     EXPECT_DOUBLE_EQ(state->cardScrollOffset(), 572);
-    EXPECT_NEAR(find("cardStrip")->property("contentX").toDouble(), 572, 0.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble() - 572) < 0.5; }));
     ASSERT_TRUE(find("leftArrow")->isVisible());
     click(find("leftArrow"));
     settle(600);
