@@ -24,8 +24,8 @@
 //
 // Main thread only.
 
-// moc reads the cell macros below with their includes; it needs none of
-// these and cannot parse the standard library's concepts.
+// Hidden from moc, which cannot parse the standard library's concepts
+// these bring in and needs neither.
 #ifndef Q_MOC_RUN
 #include "scenes/SceneRecord.h"
 #include "settings/FluidTheme.h"

@@ -333,5 +333,70 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
     EXPECT_EQ(settings->theme(), FluidTheme::video);
 }
 
+// Five cards in their states side by side: ready, applying, applied, a
+// liquid-glass scene with its tiles off, and one whose preview is gone
+// (shown again once the file is back and the card reappears).
+TEST_F(ContentViewTest, SceneCardsShowTheirStates)
+{
+    const QString ready = addScene("Harbour");
+    const QString applying = addScene("Applying one");
+    const QString applied = addScene("A very long scene name that does not fit on the card");
+    ScenePayload glass = settings->captureScenePayload(FluidTheme::liquidGlass);
+    glass.bools["liquidGlassLensEnabled"] = true;
+    glass.numbers["liquidGlassRefraction"] = 0.35f;
+    glass.strings.erase("liquidGlassLensShape");
+    glass.numbers.erase("liquidGlassLensSize");
+    const QString lens = library->saveScene("Glass", FluidTheme::liquidGlass, glass).value().toString(QUuid::WithoutBraces);
+    const QString missing = addScene("No picture");
+    const auto previewOf = [this](const QString& id) {
+        for (const SceneRecord& scene : library->scenes())
+            if (scene.id == QUuid(id))
+                return QString::fromStdString(library->previewPath(scene)->string());
+        return QString();
+    };
+    const QString missingPreview = previewOf(missing);
+    ASSERT_TRUE(QFile::rename(missingPreview, missingPreview + ".away"));
+
+    harness.context()->setContextProperty("testLibrary", library.get());
+    for (const bool dark : {false, true}) {
+        harness.setDark(dark);
+        QQuickItem* row = harness.show(QStringLiteral(R"(import Halcyonite.Main
+Row {
+    spacing: 12
+    property int renames: 0
+    SceneCardView { card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%1" } onRenameRequested: parent.renames++ }
+    SceneCardView { card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%2"; isApplying: true; isApplyEnabled: false; isActionEnabled: false } }
+    SceneCardView { card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%3"; isApplied: true } }
+    SceneCardView { card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%4"; isActionEnabled: false } onRenameRequested: parent.renames++ }
+    SceneCardView { objectName: "missing"; card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%5" } }
+})").arg(ready, applying, applied, lens, missing).toUtf8(), {1360, 280});
+        ASSERT_TRUE(row);
+        settle(600);
+        testing::saveScreenshot(harness.grab(), "scene-card-states", dark);
+    }
+    QQuickItem* row = harness.root();
+    const auto cards = row->childItems();
+    ASSERT_EQ(cards.size(), 5);
+    const auto in = [](QQuickItem* card, const char* name) { return QmlViewHarness::findIn(card, name); };
+    EXPECT_EQ(in(cards[0], "applyTile")->property("title").toString(), "Apply");
+    EXPECT_EQ(in(cards[1], "applyTile")->property("title").toString(), "Applying");
+    EXPECT_EQ(in(cards[2], "applyTile")->property("title").toString(), "Applied");
+    EXPECT_EQ(in(cards[3], "sceneDetail")->property("text").toString(), QString("R:0.350 \u00B7 circle 0.05"));
+    EXPECT_FALSE(in(cards[0], "sceneDetail")->isVisible());
+
+    click(in(cards[3], "renameTile")); // its tiles are off
+    EXPECT_EQ(row->property("renames").toInt(), 0);
+    click(in(cards[0], "renameTile"));
+    EXPECT_EQ(row->property("renames").toInt(), 1);
+
+    constexpr int imageReady = 1;
+    EXPECT_EQ(in(cards[0], "scenePreview")->property("status").toInt(), imageReady);
+    EXPECT_NE(in(cards[4], "scenePreview")->property("status").toInt(), imageReady);
+    ASSERT_TRUE(QFile::rename(missingPreview + ".away", missingPreview));
+    cards[4]->setVisible(false);
+    cards[4]->setVisible(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return in(cards[4], "scenePreview")->property("status").toInt() == imageReady; }));
+}
+
 } // namespace
 } // namespace halcyonite
