@@ -166,7 +166,7 @@ Item {
             CompactTextInput {
                 id: renameField
                 objectName: "renameField"
-                width: 360
+                Layout.preferredWidth: 360
                 placeholder: "Scene Name"
                 text: root.windowState.renameSceneDraft
                 onEdited: t => root.windowState.renameSceneDraft = t
