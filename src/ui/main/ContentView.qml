@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Shapes
+import QtQuick.Window
 import Halcyonite.Components
 import Halcyonite.Main
 
@@ -49,7 +50,13 @@ Item {
         return Qt.rect(topLeft.x, topLeft.y, item.width, item.height)
     }
 
-    Component.onCompleted: windowState.handleWindowAppear()
+    // The appearance work runs each time the content comes on screen: when
+    // it is made in a shown window, and whenever its window is shown again.
+    Component.onCompleted: if (Window.window && Window.window.visible) windowState.handleWindowAppear()
+    Connections {
+        target: root.Window.window
+        function onVisibleChanged() { if (root.Window.window.visible) root.windowState.handleWindowAppear() }
+    }
 
     // --- Root layers ---
     VisualEffectBackground {
