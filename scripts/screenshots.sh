@@ -22,19 +22,21 @@ OUT=$ROOT/docs/screenshots
 # <name>-light.png in the light appearance, <name>-dark.png in
 # the dark one. The formula view needs a web view (its sandbox is off, as in
 # the test suite).
+# The tray menu is a widget menu: it is shown on the X server too.
 if [ "${1:-}" = ui ]; then
-    # Each test as <folder under tests/>/<binary>.
-    UI_TESTS="ui/components/ui_components_control_views_test ui/components/ui_components_window_control_views_test
-              ui/components/ui_components_formula_view_web_test ui/main/ui_main_content_view_test
-              app/app_main_window_content_test"
-    for test in $UI_TESTS; do
-        cmake --build "$BUILD_DIR" --target "$(basename "$test")"
+    # Each entry is <folder under tests/>:<test binary>.
+    UI_TESTS="ui/components:ui_components_app_icon_image_test ui/components:ui_components_control_views_test ui/components:ui_components_window_control_views_test
+              ui/components:ui_components_formula_view_web_test ui/components:ui_components_mini_watering_can_icon_test
+              feedback:feedback_feedback_sheet_view_test app:app_tray_menu_test
+              ui/main:ui_main_content_view_test app:app_main_window_content_test"
+    for entry in $UI_TESTS; do
+        cmake --build "$BUILD_DIR" --target "${entry#*:}"
     done
     mkdir -p "$OUT/ui"
-    for test in $UI_TESTS; do
+    for entry in $UI_TESTS; do
         LIBGL_ALWAYS_SOFTWARE=1 QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb \
         HALCYONITE_SCREENSHOT_UI_DIR="$OUT/ui" \
-            "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/$test"
+            "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/${entry%%:*}/${entry#*:}"
     done
     ls "$OUT"/ui/*.png
     exit 0

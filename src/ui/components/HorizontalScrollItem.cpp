@@ -3,6 +3,7 @@
 #include "ui/components/HorizontalStripMetrics.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -114,6 +115,35 @@ void HorizontalScrollItem::fitContent()
     // The visible part never lies beyond the content.
     scrollTo(clamp(position_));
     laidOut();
+}
+
+void HorizontalScrollItem::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    disconnect(focusWatch_);
+    if (value.window)
+        focusWatch_ = connect(value.window, &QQuickWindow::activeFocusItemChanged, this,
+                              &HorizontalScrollItem::revealFocusedItem);
+}
+
+void HorizontalScrollItem::revealFocusedItem()
+{
+    QQuickItem* item = window() ? window()->activeFocusItem() : nullptr;
+    if (!item || !content_ || !content_->isAncestorOf(item))
+        return;
+    const QRectF shown = item->mapRectToItem(this, item->boundingRect());
+    double target = position_;
+    if (shown.right() > width())
+        target += shown.right() - width();
+    // An item wider than the viewport shows its start.
+    if (shown.left() - (target - position_) < 0)
+        target = position_ + shown.left();
+    if (target == position_)
+        return;
+    stopAnimation();
+    scrollTo(clamp(target));
 }
 
 void HorizontalScrollItem::wheelEvent(QWheelEvent* event)

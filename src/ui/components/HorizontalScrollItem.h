@@ -16,6 +16,8 @@
 //     Nested Flickables do not share out a diagonal step like this: a mostly
 //     vertical step over a sideways Flickable inside a vertical one moved
 //     neither.
+//   - An item of the content that takes the keyboard focus (Tab) is
+//     scrolled into view, so the focus never sits on a card out of sight.
 //   - Animated moves ease in and out and aim at a clamped target; if the
 //     content or viewport changes size on the way, the target is clamped
 //     again against the new sizes.
@@ -85,10 +87,12 @@ protected:
 
     void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     void fitContent();
+    void revealFocusedItem();
 
     QPointer<QQuickItem> content_;
     double position_ = 0;
@@ -96,6 +100,7 @@ private:
     // the sizes change.
     double animationRequest_ = 0;
     QVariantAnimation animation_;
+    QMetaObject::Connection focusWatch_;
 };
 
 } // namespace halcyonite::ui
