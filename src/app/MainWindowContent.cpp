@@ -17,6 +17,7 @@
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
 
 namespace halcyonite {
 

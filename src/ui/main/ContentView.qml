@@ -226,16 +226,18 @@ Item {
         }
     }
     Sheet {
+        id: feedbackSheet
         objectName: "feedbackSheet"
-        // The feedback form is its own part of the application; until it
-        // exists the sheet never opens.
-        shown: root.windowState.showFeedbackSheet && feedback.filled
+        // The feedback form is its own part of the application; a new form
+        // for each presentation. Without it the sheet never opens.
+        readonly property bool available: SlotComponents.find("Halcyonite.Feedback", "FeedbackSheet") !== null
+        shown: root.windowState.showFeedbackSheet && available
         onCancelRequested: root.windowState.showFeedbackSheet = false
         contentItem: NamedSlot {
-            id: feedback
             module: "Halcyonite.Feedback"
-            typeName: "FeedbackSheet"
+            typeName: feedbackSheet.shown ? "FeedbackSheet" : ""
             windowState: root.windowState
+            onCloseRequested: root.windowState.showFeedbackSheet = false
         }
     }
 

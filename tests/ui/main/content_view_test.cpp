@@ -10,6 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
 
 namespace halcyonite {
 namespace {
@@ -331,6 +332,34 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
     EXPECT_FALSE(find("onboardingOverlay")->isVisible());
     click(find("card:video"), {150, 40});
     EXPECT_EQ(settings->theme(), FluidTheme::video);
+}
+
+// The feedback form, another part's view, opens in its sheet; Escape or its
+// own close button closes it and clears the flag.
+TEST_F(ContentViewTest, FeedbackSheetOpensFromItsFlag)
+{
+    ASSERT_TRUE(show());
+    state->setShowFeedbackSheet(true);
+    settle();
+    QQuickItem* form = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* top = harness.window()->contentItem();
+        while (top->parentItem())
+            top = top->parentItem();
+        std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
+            if (QString(item->metaObject()->className()).startsWith("FeedbackSheet") && item->isVisible())
+                return item;
+            for (QQuickItem* child : item->childItems())
+                if (QQuickItem* found = search(child))
+                    return found;
+            return nullptr;
+        };
+        form = search(top);
+        return form != nullptr;
+    })) << "no feedback form shown";
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(state->showFeedbackSheet());
 }
 
 // Five cards in their states side by side: ready, applying, applied, a
