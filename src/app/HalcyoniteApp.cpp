@@ -2,6 +2,8 @@
 
 #include "app/AppUpdater.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowCommands.h"
+#include "app/MainWindowContent.h"
 #include "app/MainWindowMenus.h"
 #include "app/TrayMenu.h"
 #include "app/TrayIcon.h"
@@ -23,8 +25,6 @@ HalcyoniteApp::HalcyoniteApp(AppDelegateDependencies dependencies, QObject* pare
     showMenuBarIcon_ = std::make_unique<TrayIconVisibility>(delegate.userDefaults(), delegate.settingsStore());
 
     // The main window: made now, shown by the delegate shortly after launch.
-    // Its content (the settings views) is loaded into it by the main window's
-    // own module.
     mainWindow_ = std::make_unique<MainWindow>();
     // The Dock-icon style picker previews the tiles the taskbar shows.
     ui::SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"),
@@ -42,7 +42,14 @@ HalcyoniteApp::HalcyoniteApp(AppDelegateDependencies dependencies, QObject* pare
         checkForUpdates, showAbout, quit);
     trayIcon_ = std::make_unique<TrayIcon>(*showMenuBarIcon_, std::move(menu));
     // The main window's menus: their keys work in the window from now on.
-    MainWindowMenus(delegate.settingsStore(), checkForUpdates, showAbout, quit).installShortcuts(*mainWindow_);
+    MainWindowMenus windowMenus(delegate.settingsStore(), checkForUpdates, showAbout, quit);
+    windowMenus.installShortcuts(*mainWindow_);
+    // The window's content: its view, its state and the menu bar drawn from
+    // the same table as the shortcuts.
+    mainWindowCommands_ = std::make_unique<MainWindowCommands>(delegate.settingsStore(), std::move(windowMenus));
+    mainWindowContent_ = std::make_unique<MainWindowContent>(MainWindowContent::Parts{
+        *mainWindow_, delegate.settingsStore(), delegate.sceneLibraryStore(), delegate.userDefaults(),
+        mainWindowCommands_.get()});
     // Queued: a menu entry's own action may change these while its menu is
     // being used.
     for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::pauseResumeShortcutChanged,
@@ -65,6 +72,8 @@ HalcyoniteApp::~HalcyoniteApp()
     // shuts the engine down before the windows and stores go.
     appDelegate_->applicationWillTerminate();
     trayIcon_.reset();
+    mainWindowContent_.reset();
+    mainWindowCommands_.reset();
     mainWindow_.reset();
 }
 

@@ -20,6 +20,8 @@
 namespace halcyonite {
 
 class MainWindow;
+class MainWindowCommands;
+class MainWindowContent;
 class TrayIcon;
 class TrayIconVisibility;
 
@@ -35,6 +37,7 @@ public:
     AppDelegate& appDelegate() { return *appDelegate_; }
     TrayIconVisibility& showMenuBarIcon() { return *showMenuBarIcon_; }
     MainWindow& mainWindow() { return *mainWindow_; }
+    MainWindowContent& mainWindowContent() { return *mainWindowContent_; }
 
     // For a saved scene's preview: the engine's still, or none without an
     // engine. Call it off the main thread.
@@ -44,6 +47,8 @@ private:
     std::unique_ptr<AppDelegate> appDelegate_;
     std::unique_ptr<TrayIconVisibility> showMenuBarIcon_;
     std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<MainWindowCommands> mainWindowCommands_;
+    std::unique_ptr<MainWindowContent> mainWindowContent_;
     std::unique_ptr<TrayIcon> trayIcon_;
 };
 

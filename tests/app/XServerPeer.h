@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,25 @@ public:
         std::unique_ptr<xcb_get_geometry_reply_t, Free> reply(
             xcb_get_geometry_reply(c(), xcb_get_geometry(c(), window), nullptr));
         return reply ? std::pair<int, int>{reply->width, reply->height} : std::pair<int, int>{0, 0};
+    }
+
+    // How many different pixel values the window shows (read back from the
+    // server, as a screenshot would); 0 when it cannot be read.
+    std::size_t distinctPixels(xcb_window_t window)
+    {
+        const auto [width, height] = size(window);
+        std::unique_ptr<xcb_get_image_reply_t, Free> reply(xcb_get_image_reply(
+            c(), xcb_get_image(c(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<std::uint16_t>(width),
+                               static_cast<std::uint16_t>(height), ~0u),
+            nullptr));
+        if (!reply || reply->depth < 24)
+            return 0;
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply.get()));
+        const int count = xcb_get_image_data_length(reply.get()) / 4;
+        std::set<std::uint32_t> seen;
+        for (int i = 0; i < count && seen.size() < 64; i += 7)
+            seen.insert(pixels[i] & 0xffffffu);
+        return seen.size();
     }
 
     std::vector<xcb_atom_t> atoms(xcb_window_t window, const char* property)

@@ -194,6 +194,8 @@ TEST_F(AppUnderXTest, StartsShowsTheWallpaperAndTheMainWindowClosingHidesItSigte
     })) << "no main window mapped\n"
         << app.output().toStdString();
     EXPECT_EQ(x.size(window), (std::pair<int, int>{980, 640}));
+    // The window shows its content (bar, cards, guide), not one flat colour.
+    EXPECT_TRUE(waitUntil([&] { return x.distinctPixels(window) > 16; })) << x.distinctPixels(window);
     const auto states = x.atoms(window, "_NET_WM_STATE");
     EXPECT_NE(std::find(states.begin(), states.end(), x.atom("_NET_WM_STATE_SKIP_TASKBAR")), states.end());
 

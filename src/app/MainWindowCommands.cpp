@@ -1,0 +1,68 @@
+#include "app/MainWindowCommands.h"
+
+#include "settings/SettingsStore.h"
+
+#include <QStringList>
+
+namespace halcyonite {
+
+namespace {
+
+QVariantList rowsOf(const std::vector<TrayMenuItem>& rows, const QString& prefix)
+{
+    QVariantList list;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TrayMenuItem& row = rows[i];
+        const QString path = prefix.isEmpty() ? QString::number(i) : prefix + QLatin1Char('/') + QString::number(i);
+        list.append(QVariantMap{
+            {QStringLiteral("title"), row.title},
+            {QStringLiteral("shortcut"), row.keyEquivalent.toString(QKeySequence::NativeText)},
+            {QStringLiteral("checked"), row.isChecked},
+            {QStringLiteral("separator"), row.isSeparator},
+            {QStringLiteral("path"), path},
+            {QStringLiteral("children"), rowsOf(row.children, path)},
+        });
+    }
+    return list;
+}
+
+} // namespace
+
+MainWindowCommands::MainWindowCommands(SettingsStore& settings, MainWindowMenus menus, QObject* parent)
+    : QObject(parent), menus_(std::move(menus))
+{
+    for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::uiAppearanceModeChanged,
+                         &SettingsStore::themeChanged, &SettingsStore::autoPilotEnabledChanged})
+        connect(&settings, changed, this, &MainWindowCommands::menusChanged, Qt::QueuedConnection);
+}
+
+QVariantList MainWindowCommands::menus() const
+{
+    QVariantList list;
+    const std::vector<TrayMenuItem> table = menus_.menus();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        list.append(QVariantMap{{QStringLiteral("title"), table[i].title},
+                                {QStringLiteral("rows"), rowsOf(table[i].children, QString::number(i))}});
+    return list;
+}
+
+bool MainWindowCommands::trigger(const QString& path) const
+{
+    const std::vector<TrayMenuItem> table = menus_.menus();
+    const std::vector<TrayMenuItem>* rows = &table;
+    const TrayMenuItem* row = nullptr;
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        bool ok = false;
+        const int index = part.toInt(&ok);
+        if (!ok || !rows || index < 0 || static_cast<std::size_t>(index) >= rows->size())
+            return false;
+        row = &(*rows)[static_cast<std::size_t>(index)];
+        rows = &row->children;
+    }
+    if (!row || !row->action)
+        return false;
+    row->action();
+    return true;
+}
+
+} // namespace halcyonite

@@ -1,0 +1,76 @@
+#include "app/MainWindowContent.h"
+
+#include "app/MainWindow.h"
+#include "app/MainWindowCommands.h"
+#include "artwork/ArtworkImageProvider.h"
+#include "artwork/CoverImageManager.h"
+#include "artwork/DownloadServer.h"
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "ui/components/AppIconImageProvider.h"
+#include "ui/main/LiquidGlassBackdrop.h"
+#include "ui/main/MainWindowState.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Halcyonite_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
+
+namespace halcyonite {
+
+MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(parent)
+{
+    covers_ = std::make_unique<CoverImageManager>(DownloadServer::standard(parts.defaults));
+    // The desktop's picture and solid colour are not read on Linux yet
+    // (the desktop services can only set a picture): the theme keeps an
+    // empty image, the quiet failure of the backdrop.
+    backdrop_ = std::make_unique<ui::LiquidGlassBackdrop>(
+        parts.settings,
+        ui::LiquidGlassBackdrop::Sources{
+            .desktopPicture = {},
+            .solidColor = {},
+            .writeSolidColorPicture =
+                [](const QColor& color) {
+                    return ui::LiquidGlassBackdrop::writeSolidColorPicture(color,
+                                                                           platform::Paths::applicationSupport());
+                },
+        });
+    state_ = std::make_unique<ui::MainWindowState>(ui::MainWindowState::Services{
+        parts.settings, parts.sceneLibrary, parts.defaults, [backdrop = backdrop_.get()] { backdrop->load(); }});
+
+    engine_ = std::make_unique<QQmlEngine>();
+    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine_->addImageProvider(QString::fromLatin1(CoverImageManager::providerName),
+                              ArtworkImageProvider::forCovers(*covers_));
+    // The taskbar icon styles' tiles, for the settings' icon style picker.
+    engine_->addImageProvider(QLatin1String(ui::AppIconImageProvider::providerId), new ui::AppIconImageProvider);
+    QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/qt/qml/Halcyonite/Main/ContentView.qml")));
+    QObject* created = component.createWithInitialProperties(
+        {{QStringLiteral("windowState"), QVariant::fromValue(state_.get())},
+         {QStringLiteral("covers"), QVariant::fromValue(static_cast<QObject*>(covers_.get()))},
+         {QStringLiteral("commands"), QVariant::fromValue(static_cast<QObject*>(parts.commands))}});
+    view_ = qobject_cast<QQuickItem*>(created);
+    if (!view_) {
+        platform::log::error("Halcyonite: the main window's view cannot be made: " +
+                             component.errorString().toStdString());
+        delete created;
+        return;
+    }
+    MainWindow& window = parts.window;
+    view_->setParentItem(window.contentItem());
+    view_->setSize(window.size());
+    QQuickItem* view = view_;
+    connect(&window, &QWindow::widthChanged, view, [view](int width) { view->setWidth(width); });
+    connect(&window, &QWindow::heightChanged, view, [view](int height) { view->setHeight(height); });
+}
+
+MainWindowContent::~MainWindowContent()
+{
+    delete view_;
+}
+
+} // namespace halcyonite

@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+
+// The frame every confirmation card shares: a title, a question, an
+// optional third row (a switch or a field), and Cancel and the confirming
+// button at the trailing end. Colours follow `light`.
+Rectangle {
+    id: root
+    property bool light
+    property string title
+    property string question
+    property string confirmTitle
+    // "blue", "red" or "prominentRed" (the Delete card's system-style button).
+    property string confirmStyle: "blue"
+    default property alias extra: extraRow.data
+    signal cancelled()
+    signal confirmed()
+
+    function ink(lightOpacity, darkOpacity) {
+        return light ? Qt.rgba(0, 0, 0, lightOpacity) : Qt.rgba(1, 1, 1, darkOpacity)
+    }
+
+    implicitWidth: Math.max(420, column.implicitWidth + 40)
+    implicitHeight: column.implicitHeight + 40
+    radius: 12
+    color: light ? Qt.rgba(1, 1, 1, 0.98) : Qt.rgba(0.10, 0.10, 0.13, 1)
+    border.width: 1
+    border.color: ink(0.10, 0.10)
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+
+    ColumnLayout {
+        id: column
+        x: 20; y: 20
+        width: root.width - 40
+        spacing: 14
+        Text {
+            objectName: "cardTitle"
+            text: root.title
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+            color: root.ink(0.90, 0.94)
+        }
+        Text {
+            objectName: "cardQuestion"
+            Layout.fillWidth: true
+            text: root.question
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: root.ink(0.68, 0.72)
+        }
+        ColumnLayout { id: extraRow; visible: children.length > 0; spacing: 0 }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            CardButton {
+                objectName: "cancelButton"
+                title: "Cancel"
+                fill: root.confirmStyle === "prominentRed" ? root.ink(0.05, 0.12) : root.ink(0.06, 0.10)
+                stroke: root.ink(0.12, 0.12)
+                textColor: root.ink(0.82, 0.82)
+                onActivated: root.cancelled()
+            }
+            CardButton {
+                objectName: "confirmButton"
+                title: root.confirmTitle
+                fill: root.confirmStyle === "blue" ? Qt.rgba(0.24, 0.52, 0.96, 1)
+                      : root.confirmStyle === "red" ? Qt.rgba(0.80, 0.24, 0.24, 1) : Qt.rgba(0.90, 0.22, 0.21, 1)
+                stroke: "transparent"
+                textColor: "white"
+                onActivated: root.confirmed()
+            }
+        }
+    }
+
+    component CardButton: Rectangle {
+        id: button
+        property string title
+        property color fill
+        property color stroke
+        property color textColor
+        signal activated()
+        implicitWidth: Math.max(72, label.implicitWidth + 28)
+        implicitHeight: 30
+        radius: 8
+        color: fill
+        border.width: activeFocus ? 2 : 1
+        border.color: activeFocus ? root.ink(0.5, 0.6) : stroke
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: title
+        Accessible.onPressAction: activated()
+        Keys.onSpacePressed: activated()
+        Keys.onReturnPressed: activated()
+        Text {
+            id: label
+            anchors.centerIn: parent
+            text: button.title
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: button.textColor
+        }
+        MouseArea { anchors.fill: parent; onClicked: button.activated() }
+    }
+}

@@ -1,0 +1,253 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Shapes
+import QtQuick.Window
+import Halcyonite.Components
+import Halcyonite.Main
+
+// The main window's one view: the backdrop and its tint, the menu bar, the
+// top bar over the detail area, and what is shown over the window — the
+// five confirmation cards and the feedback form as modal sheets (Escape is
+// Cancel), and the getting-started guide with its spotlight.
+//
+// All state is the window's MainWindowState; this file lays out and binds.
+Item {
+    id: root
+    required property MainWindowState windowState
+    // The cover cache of the theme cards; none shows their placeholders.
+    property var covers: null
+    // The menu bar's table (MainWindowCommands); none hides the bar.
+    property var commands: null
+
+    readonly property bool light: windowState.isLightAppearance
+    readonly property color pageColor: light ? Qt.rgba(0.97, 0.97, 0.97, 1) : Qt.rgba(0.09, 0.09, 0.12, 1)
+
+    implicitWidth: 980
+    implicitHeight: 640
+
+    // Keeps the controls' shared measures in the window's appearance.
+    Binding { target: Appearance; property: "dark"; value: !root.light }
+
+    ThemeCatalogModel {
+        id: catalog
+        windowState: root.windowState
+        covers: root.covers
+    }
+
+    // --- Where the guide can point: the latest visible publisher wins. ---
+    property var onboardingTargets: ({})
+    function publishTarget(target, item) {
+        const next = Object.assign({}, onboardingTargets)
+        next[target] = item
+        onboardingTargets = next
+    }
+    function targetRect(target) {
+        const item = onboardingTargets[target]
+        if (!item || !item.visible || item.width <= 0)
+            return Qt.rect(0, 0, 0, 0)
+        const topLeft = item.mapToItem(root, 0, 0)
+        return Qt.rect(topLeft.x, topLeft.y, item.width, item.height)
+    }
+
+    // The appearance work runs each time the content comes on screen: when
+    // it is made in a shown window, and whenever its window is shown again.
+    Component.onCompleted: if (Window.window && Window.window.visible) windowState.handleWindowAppear()
+    Connections {
+        target: root.Window.window
+        function onVisibleChanged() { if (root.Window.window.visible) root.windowState.handleWindowAppear() }
+    }
+
+    // --- Root layers ---
+    VisualEffectBackground {
+        anchors.fill: parent
+        colorScheme: root.light ? "light" : "dark"
+    }
+    Rectangle {
+        objectName: "tint"
+        anchors.fill: parent
+        color: root.light ? Qt.rgba(1, 1, 1, 0.97) : Qt.rgba(0.06, 0.06, 0.09, 0.5)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        HalcyoniteCommands {
+            Layout.fillWidth: true
+            visible: root.commands !== null
+            commands: root.commands
+            light: root.light
+        }
+
+        TopBar {
+            Layout.fillWidth: true
+            Layout.leftMargin: 28
+            Layout.rightMargin: 28
+            Layout.topMargin: 36
+            Layout.bottomMargin: 10
+            windowState: root.windowState
+            publishTarget: root.publishTarget
+        }
+
+        PanelPage {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            windowState: root.windowState
+            catalog: catalog
+            pageColor: root.pageColor
+            publishTarget: root.publishTarget
+        }
+    }
+
+    // --- Sheets ---
+    component Sheet: Popup {
+        id: sheet
+        property bool shown
+        signal cancelRequested()
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        focus: true
+        padding: 0
+        closePolicy: Popup.CloseOnEscape
+        background: null
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
+        onShownChanged: shown ? open() : close()
+        Component.onCompleted: if (shown) open()
+        // Closed by Escape: the same as Cancel.
+        onClosed: if (shown) cancelRequested()
+    }
+
+    component DontAskAgain: Row {
+        id: dontAsk
+        property bool isOn
+        signal toggled(bool isOn)
+        spacing: 8
+        PillToggle {
+            objectName: "dontAskAgain"
+            isOn: dontAsk.isOn
+            showsSymbols: false
+            accessibleName: "Don’t ask me again"
+            onToggled: on => dontAsk.toggled(on)
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Don’t ask me again"
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            color: root.light ? Qt.rgba(0, 0, 0, 0.72) : Qt.rgba(1, 1, 1, 0.78)
+        }
+    }
+
+    Sheet {
+        objectName: "deleteSceneSheet"
+        shown: root.windowState.hasPendingDeleteScene
+        onCancelRequested: root.windowState.cancelDeleteScene()
+        contentItem: ConfirmationCard {
+            light: root.light
+            title: "Delete Scene"
+            question: root.windowState.deleteSceneQuestion
+            confirmTitle: "Delete"
+            confirmStyle: "prominentRed"
+            onCancelled: root.windowState.cancelDeleteScene()
+            onConfirmed: root.windowState.confirmDeleteScene()
+            DontAskAgain {
+                isOn: root.windowState.sceneDeleteDontAskAgain
+                onToggled: on => root.windowState.sceneDeleteDontAskAgain = on
+            }
+        }
+    }
+    Sheet {
+        objectName: "renameSceneSheet"
+        shown: root.windowState.hasPendingRenameScene
+        onCancelRequested: root.windowState.cancelRenameScene()
+        onOpened: renameField.inputItem.forceActiveFocus()
+        contentItem: ConfirmationCard {
+            light: root.light
+            title: "Rename Scene"
+            question: "Update the scene name shown in Scene Library."
+            confirmTitle: "Save"
+            onCancelled: root.windowState.cancelRenameScene()
+            onConfirmed: root.windowState.confirmRenameScene()
+            CompactTextInput {
+                id: renameField
+                objectName: "renameField"
+                Layout.preferredWidth: 360
+                placeholder: "Scene Name"
+                text: root.windowState.renameSceneDraft
+                onEdited: t => root.windowState.renameSceneDraft = t
+                onAccepted: root.windowState.confirmRenameScene()
+            }
+        }
+    }
+    Sheet {
+        objectName: "resetModeSheet"
+        shown: root.windowState.showResetConfirmation
+        onCancelRequested: root.windowState.cancelModeReset()
+        contentItem: ConfirmationCard {
+            light: root.light
+            title: root.windowState.resetModeTitle
+            question: "Are you sure you want to reset this mode to default values?"
+            confirmTitle: "Reset"
+            confirmStyle: "red"
+            onCancelled: root.windowState.cancelModeReset()
+            onConfirmed: root.windowState.confirmModeReset()
+            DontAskAgain {
+                isOn: root.windowState.resetModeDontAskAgain
+                onToggled: on => root.windowState.resetModeDontAskAgain = on
+            }
+        }
+    }
+    Sheet {
+        objectName: "applyVaseColorSheet"
+        shown: root.windowState.showGardenApplyVaseColorConfirmation
+        onCancelRequested: root.windowState.showGardenApplyVaseColorConfirmation = false
+        contentItem: ConfirmationCard {
+            light: root.light
+            title: "Apply Vase Color"
+            question: "Apply selected vase color to every plant?"
+            confirmTitle: "Apply"
+            onCancelled: root.windowState.showGardenApplyVaseColorConfirmation = false
+            onConfirmed: root.windowState.confirmApplyVaseColor()
+        }
+    }
+    Sheet {
+        objectName: "resetAllGrowthSheet"
+        shown: root.windowState.showResetAllGrowthConfirmation
+        onCancelRequested: root.windowState.showResetAllGrowthConfirmation = false
+        contentItem: ConfirmationCard {
+            light: root.light
+            title: "Reset All Growth"
+            question: "Reset leaf growth for every plant back to 1.0x?"
+            confirmTitle: "Reset"
+            onCancelled: root.windowState.showResetAllGrowthConfirmation = false
+            onConfirmed: root.windowState.confirmResetAllGrowth()
+        }
+    }
+    Sheet {
+        id: feedbackSheet
+        objectName: "feedbackSheet"
+        // The feedback form is its own part of the application; a new form
+        // for each presentation. Without it the sheet never opens.
+        readonly property bool available: SlotComponents.find("Halcyonite.Feedback", "FeedbackSheet") !== null
+        shown: root.windowState.showFeedbackSheet && available
+        onCancelRequested: root.windowState.showFeedbackSheet = false
+        contentItem: NamedSlot {
+            module: "Halcyonite.Feedback"
+            typeName: feedbackSheet.shown ? "FeedbackSheet" : ""
+            windowState: root.windowState
+            onCloseRequested: root.windowState.showFeedbackSheet = false
+        }
+    }
+
+    // --- The getting-started guide ---
+    OnboardingOverlay {
+        anchors.fill: parent
+        windowState: root.windowState
+        light: root.light
+        targetRect: root.targetRect
+        // Re-placed whenever a publisher comes or goes.
+        targets: root.onboardingTargets
+    }
+}

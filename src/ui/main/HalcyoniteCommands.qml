@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+
+// The main window's menu bar, drawn from the application's one table of
+// menu rows (`commands.menus`: each menu a title over rows; a row is a
+// separator, a command with its key text, or a submenu). Picking a row runs
+// `commands.trigger(path)`. The keys themselves are window shortcuts the
+// application installs; here they are only shown.
+MenuBar {
+    id: root
+    property var commands: null
+    property bool light
+
+    Accessible.name: "Menu bar"
+
+    // The window's appearance, for the bar and its menus alike.
+    palette.window: light ? "#f4f4f6" : "#24252b"
+    palette.windowText: light ? "#1d1d1f" : "#ececf0"
+    palette.button: light ? "#f4f4f6" : "#24252b"
+    palette.buttonText: light ? "#1d1d1f" : "#ececf0"
+    palette.base: light ? "#ffffff" : "#2c2d33"
+    palette.text: light ? "#1d1d1f" : "#ececf0"
+    palette.mid: light ? "#d0d0d4" : "#4a4b52"
+    palette.dark: light ? "#c4c4c8" : "#55565e"
+    palette.light: light ? "#ffffff" : "#34353c"
+    palette.midlight: light ? "#e8e8ec" : "#3a3b42"
+    palette.highlight: Qt.rgba(0.24, 0.52, 0.96, 1)
+    palette.highlightedText: "white"
+
+    Component { id: menuComponent; Menu { palette: root.palette } }
+    Component { id: separatorComponent; MenuSeparator {} }
+    Component {
+        id: itemComponent
+        MenuItem {
+            property string path
+            property string keyText
+            Accessible.name: text
+            onTriggered: root.commands.trigger(path)
+            // The key equivalent, right-aligned after the title.
+            Text {
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: parent.keyText
+                font.pixelSize: 12
+                opacity: 0.6
+                color: parent.palette.text
+            }
+        }
+    }
+
+    function fill(menu, rows) {
+        for (const row of rows) {
+            if (row.separator) {
+                menu.addItem(separatorComponent.createObject(root))
+            } else if (row.children.length > 0) {
+                const sub = menuComponent.createObject(menu, { title: row.title })
+                fill(sub, row.children)
+                menu.addMenu(sub)
+            } else {
+                menu.addItem(itemComponent.createObject(root, { text: row.title, path: row.path,
+                                                                keyText: row.shortcut }))
+            }
+        }
+    }
+    function rebuild() {
+        while (count > 0) {
+            const old = takeMenu(0)
+            if (old)
+                old.destroy()
+        }
+        if (!commands)
+            return
+        for (const menu of commands.menus) {
+            const built = menuComponent.createObject(root, { title: menu.title })
+            fill(built, menu.rows)
+            addMenu(built)
+        }
+    }
+    onCommandsChanged: rebuild()
+    Component.onCompleted: rebuild()
+    Connections {
+        target: root.commands
+        ignoreUnknownSignals: true
+        function onMenusChanged() { root.rebuild() }
+    }
+}

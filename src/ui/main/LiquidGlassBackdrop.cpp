@@ -1,0 +1,66 @@
+#include "ui/main/LiquidGlassBackdrop.h"
+
+#include "settings/SettingsStore.h"
+
+#include <QImage>
+#include <QSaveFile>
+
+#include <system_error>
+
+namespace halcyonite::ui {
+
+LiquidGlassBackdrop::LiquidGlassBackdrop(SettingsStore& settings, Sources sources)
+    : settings_(settings), sources_(std::move(sources))
+{
+}
+
+bool LiquidGlassBackdrop::isPlaceholderPicture(const QString& path)
+{
+    return path.contains(QStringLiteral("Transparent.tiff")) || path.contains(QStringLiteral("Solid Colors"));
+}
+
+void LiquidGlassBackdrop::load()
+{
+    const std::optional<QString> picture = sources_.desktopPicture ? sources_.desktopPicture() : std::nullopt;
+    std::error_code error;
+    if (picture && std::filesystem::is_regular_file(picture->toStdString(), error) && !isPlaceholderPicture(*picture)) {
+        LiquidGlassParameters glass = settings_.liquidGlass();
+        glass.imagePath = *picture;
+        settings_.setLiquidGlass(glass);
+        return;
+    }
+    const std::optional<QColor> color = sources_.solidColor ? sources_.solidColor() : std::nullopt;
+    if (!color || !sources_.writeSolidColorPicture)
+        return;
+    const std::optional<QString> path = sources_.writeSolidColorPicture(*color);
+    if (!path)
+        return;
+    // Three writes, each published: the first snapshot already carries the
+    // new picture with the old highlights.
+    LiquidGlassParameters glass = settings_.liquidGlass();
+    glass.imagePath = *path;
+    settings_.setLiquidGlass(glass);
+    glass.specular = 0;
+    settings_.setLiquidGlass(glass);
+    glass.fresnel = 0;
+    settings_.setLiquidGlass(glass);
+}
+
+std::optional<QString> LiquidGlassBackdrop::writeSolidColorPicture(const QColor& color,
+                                                                   const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return std::nullopt;
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(color.rgb());
+    const QString name = QStringLiteral("liquid-glass-solid-color-%1.png").arg(color.name(QColor::HexRgb).mid(1));
+    const QString path = QString::fromStdString((folder / name.toStdString()).string());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace halcyonite::ui

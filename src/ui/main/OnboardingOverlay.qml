@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Halcyonite.Components
+import Halcyonite.Main
+
+// The getting-started guide over the whole window: a dimmed layer with a
+// clear rounded hole and a ring around the current step's target, and the
+// guide's card beside it. While it is up it takes every click outside the
+// card's own buttons, the highlighted control's included.
+Item {
+    id: root
+    required property MainWindowState windowState
+    property bool light
+    property var targetRect: function(target) { return Qt.rect(0, 0, 0, 0) }
+    property var targets
+
+    readonly property bool shown: windowState.onboardingVisible && !windowState.onboardingCompleted
+    readonly property var placement: {
+        targets; width; height; windowState.onboardingStep // re-placed when any of these change
+        return windowState.onboardingPlacement(width, height, targetRect(windowState.onboardingTarget))
+    }
+    readonly property rect highlight: placement.highlight
+
+    objectName: "onboardingOverlay"
+    visible: opacity > 0
+    opacity: shown ? 1 : 0
+    Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
+
+    // Swallows every press, hover and wheel outside the card.
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.shown
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    function roundedRect(r, radius) {
+        const x = r.x, y = r.y, w = r.width, h = r.height, k = Math.min(radius, w / 2, h / 2)
+        return "M" + (x + k) + " " + y + " H" + (x + w - k) + " A" + k + " " + k + " 0 0 1 " + (x + w) + " " + (y + k)
+             + " V" + (y + h - k) + " A" + k + " " + k + " 0 0 1 " + (x + w - k) + " " + (y + h)
+             + " H" + (x + k) + " A" + k + " " + k + " 0 0 1 " + x + " " + (y + h - k)
+             + " V" + (y + k) + " A" + k + " " + k + " 0 0 1 " + (x + k) + " " + y + " Z"
+    }
+
+    Shape {
+        objectName: "spotlight"
+        anchors.fill: parent
+        ShapePath {
+            fillRule: ShapePath.OddEvenFill
+            strokeColor: "transparent"
+            fillColor: Qt.rgba(0, 0, 0, root.light ? 0.42 : 0.56)
+            PathSvg {
+                path: "M0 0 H" + root.width + " V" + root.height + " H0 Z " + root.roundedRect(root.highlight, 14)
+            }
+        }
+        ShapePath {
+            strokeColor: Qt.rgba(1, 1, 1, root.light ? 0.85 : 0.9)
+            strokeWidth: 2
+            fillColor: "transparent"
+            PathSvg { path: root.roundedRect(root.highlight, 14) }
+        }
+    }
+
+    Rectangle {
+        id: card
+        objectName: "onboardingCard"
+        width: root.placement.cardWidth
+        height: content.implicitHeight + 36
+        x: root.placement.cardCenter.x - width / 2
+        y: root.placement.cardCenter.y - height / 2
+        Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        radius: 14
+        color: root.light ? Qt.rgba(1, 1, 1, 0.98) : Qt.rgba(0.1, 0.1, 0.13, 0.96)
+        border.width: 1
+        border.color: root.light ? Qt.rgba(0, 0, 0, 0.1) : Qt.rgba(1, 1, 1, 0.09)
+        Accessible.role: Accessible.Dialog
+        Accessible.name: "Getting Started"
+
+        ColumnLayout {
+            id: content
+            x: 18; y: 18
+            width: card.width - 36
+            spacing: 14
+            NamedSlot {
+                id: stepContent
+                Layout.fillWidth: true
+                module: "Halcyonite.Main"
+                typeName: "OnboardingStepContent"
+                windowState: root.windowState
+            }
+            // Until the guide's steps are written, the card only offers a
+            // way out, so nobody is kept behind it.
+            Text {
+                visible: !stepContent.filled
+                text: "Getting Started"
+                font.pixelSize: 17
+                font.weight: Font.DemiBold
+                color: root.light ? Qt.rgba(0, 0, 0, 0.9) : Qt.rgba(1, 1, 1, 0.94)
+            }
+            Rectangle {
+                id: skip
+                objectName: "onboardingSkip"
+                visible: !stepContent.filled
+                Layout.alignment: Qt.AlignRight
+                implicitWidth: 80; implicitHeight: 30; radius: 8
+                color: Qt.rgba(0.24, 0.52, 0.96, 1)
+                border.width: activeFocus ? 2 : 0
+                border.color: "white"
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: "Skip"
+                Accessible.onPressAction: root.windowState.finishOnboarding()
+                Keys.onSpacePressed: root.windowState.finishOnboarding()
+                Keys.onReturnPressed: root.windowState.finishOnboarding()
+                Text { anchors.centerIn: parent; text: "Skip"; color: "white"; font.pixelSize: 13; font.weight: Font.DemiBold }
+                MouseArea { anchors.fill: parent; onClicked: root.windowState.finishOnboarding() }
+            }
+        }
+    }
+}

@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Main
+
+// What lies under the top bar, first match wins: the application settings
+// page while it is open, the folder icons page, or the scrolling panel page
+// (theme icon bar, theme cards, then the Wallpapers page's save-scene row
+// and parameter sections, or the Saved Scenes page's scene library).
+// The settings page, the folders page, the save-scene row and the scene
+// library are other parts' views, placed here by name.
+Item {
+    id: root
+    required property MainWindowState windowState
+    required property ThemeCatalogModel catalog
+    property color pageColor: "transparent"
+    property var publishTarget: function(target, item) {}
+
+    readonly property string detail: windowState.showGlobalSettings ? "settings"
+                                     : windowState.selectedPanel === MainWindowState.PanelSelection.Folders ? "folders" : "panel"
+
+    Flickable {
+        id: settingsPage
+        objectName: "settingsPage"
+        anchors.fill: parent
+        visible: root.detail === "settings"
+        contentHeight: settingsColumn.implicitHeight + 24
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ColumnLayout {
+            id: settingsColumn
+            x: 28; y: 8
+            width: settingsPage.width - 56
+            spacing: 16
+            NamedSlot {
+                Layout.fillWidth: true
+                module: "Halcyonite.Main"
+                typeName: root.detail === "settings" ? "SettingsPanel" : ""
+                windowState: root.windowState
+            }
+        }
+    }
+
+    NamedSlot {
+        objectName: "foldersPage"
+        anchors.fill: parent
+        visible: root.detail === "folders"
+        module: "Halcyonite.Artwork"
+        typeName: root.detail === "folders" ? "FoldersPanel" : ""
+        windowState: root.windowState
+    }
+
+    Flickable {
+        id: panelPage
+        objectName: "panelPage"
+        anchors.fill: parent
+        visible: root.detail === "panel"
+        contentHeight: page.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Connections {
+            target: root.windowState
+            // Every bump scrolls back to the top, at once.
+            function onPanelScrollToTopTriggerChanged() { panelPage.contentY = 0 }
+        }
+
+        ColumnLayout {
+            id: page
+            x: 28
+            width: panelPage.width - 56
+            spacing: 16
+
+            Item { objectName: "panelTop"; Layout.preferredHeight: 8 }
+
+            ThemeIconBar {
+                Layout.fillWidth: true
+                Layout.leftMargin: 28
+                Layout.rightMargin: 28
+                Layout.bottomMargin: 6
+                windowState: root.windowState
+                catalog: root.catalog
+            }
+
+            ThemeCarousel {
+                id: carousel
+                Layout.fillWidth: true
+                Layout.preferredHeight: 188
+                windowState: root.windowState
+                catalog: root.catalog
+                pageColor: root.pageColor
+                Component.onCompleted: root.publishTarget(MainWindowState.OnboardingTarget.ThemeSidebar, carousel)
+            }
+
+            ColumnLayout {
+                id: sceneControls
+                objectName: "sceneControls"
+                visible: root.windowState.selectedPanel === MainWindowState.PanelSelection.Mode
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                Layout.bottomMargin: 4
+                spacing: 4
+                onVisibleChanged: if (visible) root.publishTarget(MainWindowState.OnboardingTarget.SceneControls, sceneControls)
+                Component.onCompleted: if (visible) root.publishTarget(MainWindowState.OnboardingTarget.SceneControls, sceneControls)
+                NamedSlot {
+                    module: "Halcyonite.Main"
+                    typeName: sceneControls.visible ? "SaveSceneRow" : ""
+                    windowState: root.windowState
+                }
+            }
+
+            ThemeParameterSections {
+                visible: root.windowState.selectedPanel === MainWindowState.PanelSelection.Mode
+                Layout.fillWidth: true
+                windowState: root.windowState
+                publishTarget: root.publishTarget
+            }
+
+            NamedSlot {
+                objectName: "sceneLibrarySlot"
+                Layout.fillWidth: true
+                module: "Halcyonite.Main"
+                typeName: root.windowState.selectedPanel === MainWindowState.PanelSelection.SceneLibrary ? "SceneLibraryPanel" : ""
+                windowState: root.windowState
+            }
+
+            Item { Layout.preferredHeight: 16 }
+        }
+    }
+}

@@ -1,0 +1,173 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Halcyonite.Components
+import Halcyonite.Main
+
+// One theme's picture card: its cover (or the accent gradient while there
+// is none), its name in large type, and its "New" or "Popular" badge whose
+// small x dismisses the badge without choosing the theme. The current
+// theme's card carries an accent border and glow; a hovered card grows.
+Item {
+    id: root
+    required property MainWindowState windowState
+    required property string themeId
+    required property string label
+    required property string cardTitle
+    required property color accent
+    required property bool selected
+    required property bool hovered
+    required property string badgeText
+    required property string cover
+
+    objectName: "card:" + themeId
+    width: 272; height: 176
+    scale: hovered && !selected ? 1.03 : 1.0
+    Behavior on scale { SpringAnimation { spring: 6; damping: 0.86; epsilon: 0.001 } }
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: label + (badgeText !== "" ? ", " + badgeText : "")
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: activate()
+    Keys.onSpacePressed: activate()
+    Keys.onReturnPressed: activate()
+    onActiveFocusChanged: windowState.themeCardHoverChanged(activeFocus, themeId)
+
+    function activate() {
+        windowState.selectTheme(themeId)
+        windowState.dismissThemeBadge(themeId)
+    }
+
+    RectangularGlow {
+        anchors.fill: face
+        anchors.topMargin: 2
+        anchors.bottomMargin: -2
+        glowRadius: root.selected ? 8 : 4
+        cornerRadius: 12 + glowRadius
+        color: root.selected ? Qt.rgba(root.windowState.themeAccentColor.r, root.windowState.themeAccentColor.g,
+                                       root.windowState.themeAccentColor.b, 0.3)
+                             : Qt.rgba(0, 0, 0, root.hovered ? 0.2 : 0.1)
+    }
+    Item {
+        id: face
+        anchors.fill: parent
+        layer.enabled: true
+        layer.effect: OpacityMask {
+            maskSource: Rectangle { width: face.width; height: face.height; radius: 12 }
+        }
+        // The placeholder: the accent from the top-leading to the
+        // bottom-trailing corner, on black so the card looks the same on a
+        // light page as on a dark one.
+        Rectangle {
+            anchors.fill: parent
+            visible: coverImage.status !== Image.Ready
+            color: "black"
+            LinearGradient {
+                anchors.fill: parent
+                start: Qt.point(0, 0)
+                end: Qt.point(width, height)
+                gradient: Gradient {
+                    GradientStop { position: 0; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.6) }
+                    GradientStop { position: 1; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.2) }
+                }
+            }
+        }
+        Image {
+            id: coverImage
+            objectName: "cover"
+            anchors.fill: parent
+            source: root.cover
+            fillMode: Image.PreserveAspectCrop
+            asynchronous: true
+            cache: false
+        }
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.5) }
+                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0) }
+                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.35) }
+            }
+        }
+        Text {
+            objectName: "cardTitle"
+            x: 14; y: 14
+            width: parent.width - 28
+            text: root.cardTitle
+            maximumLineCount: 2
+            lineHeight: 0.92
+            font.pixelSize: 42
+            font.weight: Font.Bold
+            color: Qt.rgba(1, 1, 1, root.selected || root.hovered ? 1 : 0.5)
+            Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        }
+        Rectangle {
+            anchors.fill: parent
+            color: "transparent"
+            radius: 12
+            border.width: root.selected ? 2 : 0
+            border.color: Qt.rgba(root.windowState.themeAccentColor.r, root.windowState.themeAccentColor.g,
+                                  root.windowState.themeAccentColor.b, 0.7)
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: root.activeFocus
+        color: "transparent"
+        radius: 12
+        border.width: 2
+        border.color: Qt.rgba(1, 1, 1, 0.8)
+    }
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        onContainsMouseChanged: root.windowState.themeCardHoverChanged(containsMouse, root.themeId)
+        onClicked: root.activate()
+    }
+    // Above the card's own mouse area, so a click on the x never selects.
+    Rectangle {
+        id: badge
+        objectName: "badge"
+        visible: root.badgeText !== ""
+        readonly property bool isNew: root.badgeText === "New"
+        readonly property color dot: isNew ? Qt.rgba(96 / 255, 165 / 255, 250 / 255, 1) : Qt.rgba(196 / 255, 181 / 255, 253 / 255, 1)
+        readonly property color ink: isNew ? Qt.rgba(191 / 255, 219 / 255, 254 / 255, 1) : Qt.rgba(233 / 255, 213 / 255, 255 / 255, 1)
+        x: 14
+        y: root.height - 14 - height
+        width: badgeRow.implicitWidth + 14
+        height: badgeRow.implicitHeight + 8
+        radius: height / 2
+        color: isNew ? Qt.rgba(7 / 255, 33 / 255, 66 / 255, 1) : Qt.rgba(45 / 255, 21 / 255, 66 / 255, 1)
+        border.width: 1
+        border.color: Qt.rgba(dot.r, dot.g, dot.b, 0.3)
+        Row {
+            id: badgeRow
+            anchors.centerIn: parent
+            spacing: 4
+            Rectangle { width: 6; height: 6; radius: 3; color: badge.dot; anchors.verticalCenter: parent.verticalCenter }
+            Text {
+                text: root.badgeText
+                font.pixelSize: 10
+                font.weight: Font.DemiBold
+                color: badge.ink
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Item {
+                // The "New" badge is never dismissed: no mark on it.
+                visible: !badge.isNew
+                width: 10; height: 10
+                anchors.verticalCenter: parent.verticalCenter
+                SymbolIcon { anchors.fill: parent; name: "xmark"; size: 7; color: badge.ink }
+                MouseArea {
+                    objectName: "badgeDismiss"
+                    anchors.fill: parent
+                    anchors.margins: -3
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Dismiss badge"
+                    Accessible.onPressAction: root.windowState.dismissThemeBadge(root.themeId)
+                    onClicked: root.windowState.dismissThemeBadge(root.themeId)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,96 @@
+import QtQuick
+import Halcyonite.Components
+import Halcyonite.Main
+
+// The strip of seventeen theme cards, wider than the window: scrolled
+// sideways by the wheel or by two round arrows that page two cards at a
+// time, with soft fades at an edge while more cards lie beyond it. The strip
+// reports its offset and sizes to the window's state; the arrows write the
+// offset there and the strip glides to it.
+Item {
+    id: root
+    required property MainWindowState windowState
+    required property ThemeCatalogModel catalog
+    property color pageColor: "transparent"
+
+    implicitHeight: 188
+
+    CardScrollView {
+        id: strip
+        objectName: "cardStrip"
+        anchors.fill: parent
+        offset: root.windowState.cardScrollOffset
+        // The window's cells notify on every write; writing back the value
+        // the binding just gave would start the binding again.
+        onOffsetChanged: if (root.windowState.cardScrollOffset !== offset) root.windowState.cardScrollOffset = offset
+        onContentWidthChanged: root.windowState.cardContentWidth = contentWidth
+        onViewportWidthChanged: root.windowState.cardViewportWidth = viewportWidth
+
+        Row {
+            leftPadding: 28; rightPadding: 28; topPadding: 6; bottomPadding: 6
+            spacing: 14
+            Repeater {
+                model: root.catalog
+                delegate: ThemeCard { windowState: root.windowState }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "leftFade"
+        width: 56; height: parent.height
+        opacity: root.windowState.canScrollCardsLeft ? 1 : 0
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: root.pageColor }
+            GradientStop { position: 1; color: "transparent" }
+        }
+    }
+    Rectangle {
+        objectName: "rightFade"
+        anchors.right: parent.right
+        width: 56; height: parent.height
+        opacity: root.windowState.canScrollCardsRight ? 1 : 0
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "transparent" }
+            GradientStop { position: 1; color: root.pageColor }
+        }
+    }
+
+    component Arrow: Rectangle {
+        id: arrow
+        property string icon
+        property string name
+        signal activated()
+        width: 30; height: 30; radius: 15
+        anchors.verticalCenter: parent.verticalCenter
+        color: Qt.rgba(0, 0, 0, 0.45)
+        border.width: activeFocus ? 2 : 1
+        border.color: Qt.rgba(1, 1, 1, activeFocus ? 0.8 : 0.2)
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: name
+        Accessible.onPressAction: activated()
+        Keys.onSpacePressed: activated()
+        Keys.onReturnPressed: activated()
+        SymbolIcon { anchors.centerIn: parent; name: arrow.icon; size: 12; color: "white" }
+        MouseArea { anchors.fill: parent; onClicked: arrow.activated() }
+    }
+    Arrow {
+        objectName: "leftArrow"
+        x: 6
+        visible: root.windowState.canScrollCardsLeft
+        icon: "chevron.left"
+        name: "Scroll themes left"
+        onActivated: root.windowState.scrollCardsLeft()
+    }
+    Arrow {
+        objectName: "rightArrow"
+        x: root.width - 6 - width
+        visible: root.windowState.canScrollCardsRight
+        icon: "chevron.right"
+        name: "Scroll themes right"
+        onActivated: root.windowState.scrollCardsRight()
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The seventeen themes as the main window offers them, in the order the
+// icon bar and the card strip both show (not the order of FluidTheme): each
+// entry's label, symbol, accent colour and cover file, and which badge its
+// card may carry. Built once; never changes.
+
+#include "settings/FluidTheme.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace halcyonite::ui {
+
+// The badge a theme's card can carry; "Popular" ones show only while the
+// popular badges are on and that theme's badge was not dismissed.
+enum class ThemeBadge { none, isNew, popular };
+
+struct ThemeCatalogEntry {
+    FluidTheme theme;
+    QString label;      // the card title and the icon bar's tool tip, verbatim
+    QString icon;       // the symbol name of the icon bar button
+    QColor accent;      // opaque sRGB
+    QString coverFile;  // the cover cache's file name for the theme
+    ThemeBadge badge;
+
+    // The theme's raw value: the identity the bar and the strip use.
+    QString id() const;
+};
+
+class ThemeCatalog {
+public:
+    static constexpr std::size_t count = 17;
+
+    static const std::array<ThemeCatalogEntry, count>& entries();
+    static const ThemeCatalogEntry& entry(FluidTheme theme);
+    static std::optional<FluidTheme> themeForId(const QString& id);
+    static QColor accentColor(FluidTheme theme) { return entry(theme).accent; }
+};
+
+} // namespace halcyonite::ui

@@ -1,0 +1,63 @@
+#pragma once
+// The theme catalogue as the icon bar and the card strip show it: one row
+// per entry, in catalogue order, with what each entry looks like now
+// (selected, hovered, its tool tip, its badge, its cover). Rows follow the
+// window's state and the stores; the views only read the roles and call the
+// state's actions (selectTheme, dismissThemeBadge, the hover calls).
+
+#include "artwork/CoverImageManager.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace halcyonite::ui {
+
+class MainWindowState;
+
+class ThemeCatalogModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(halcyonite::ui::MainWindowState* windowState READ windowState WRITE setWindowState NOTIFY
+                   windowStateChanged)
+    // The cover cache; none: every card shows its placeholder.
+    Q_PROPERTY(halcyonite::CoverImageManager* covers READ covers WRITE setCovers NOTIFY coversChanged)
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        LabelRole,
+        CardTitleRole, // the label with each space a line break
+        IconRole,
+        AccentRole,
+        SelectedRole,
+        HoveredRole,
+        ShowsTooltipRole,
+        BadgeTextRole,
+        CoverRole
+    };
+    Q_ENUM(Role)
+
+    explicit ThemeCatalogModel(QObject* parent = nullptr);
+
+    MainWindowState* windowState() const { return state_; }
+    void setWindowState(MainWindowState* state);
+    CoverImageManager* covers() const { return covers_; }
+    void setCovers(CoverImageManager* covers);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void windowStateChanged();
+    void coversChanged();
+
+private:
+    void refresh(QList<int> roles);
+
+    QPointer<MainWindowState> state_;
+    QPointer<CoverImageManager> covers_;
+};
+
+} // namespace halcyonite::ui

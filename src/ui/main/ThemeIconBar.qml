@@ -1,0 +1,108 @@
+import QtQuick
+import Halcyonite.Components
+import Halcyonite.Main
+
+// A row of seventeen theme buttons, wrapping onto centred rows when the
+// page is narrow (FlowLayout). The current theme's button is bold with a dot under it;
+// a hovered one shows its name in a tool tip below it.
+FlowLayout {
+    id: root
+    required property MainWindowState windowState
+    required property ThemeCatalogModel catalog
+    readonly property bool light: windowState.isLightAppearance
+    function ink(lightOpacity, darkOpacity) {
+        return light ? Qt.rgba(0, 0, 0, lightOpacity) : Qt.rgba(1, 1, 1, darkOpacity)
+    }
+
+    spacing: 2
+    // The tool tips hang below the bar over what follows it.
+    z: 2
+
+    Repeater {
+        model: root.catalog
+        delegate: Item {
+            id: button
+            required property string themeId
+            required property string label
+            required property string icon
+            required property bool selected
+            required property bool hovered
+            required property bool showsTooltip
+
+            objectName: "iconBar:" + themeId
+            width: 40; height: 37
+            z: showsTooltip ? 10 : 0
+            activeFocusOnTab: true
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: label
+            Accessible.checkable: true
+            Accessible.checked: selected
+            Accessible.onPressAction: activate()
+            Keys.onSpacePressed: activate()
+            Keys.onReturnPressed: activate()
+            onActiveFocusChanged: root.windowState.iconBarHoverChanged(activeFocus, themeId)
+
+            function activate() {
+                root.windowState.selectTheme(themeId)
+                root.windowState.dismissThemeBadge(themeId)
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                color: button.selected ? root.ink(0.08, 0.1) : button.hovered ? root.ink(0.04, 0.05) : "transparent"
+                border.width: button.activeFocus ? 1.5 : 0
+                border.color: root.ink(0.35, 0.45)
+                Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+            }
+            Column {
+                anchors.centerIn: parent
+                spacing: 3
+                SymbolIcon {
+                    width: 28; height: 22
+                    name: button.icon
+                    size: 12
+                    color: button.selected ? root.ink(0.85, 0.9) : button.hovered ? root.ink(0.65, 0.65) : root.ink(0.4, 0.35)
+                    Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+                }
+                Rectangle {
+                    objectName: "selectionDot"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 4; height: 4; radius: 2
+                    color: button.selected ? root.ink(0.7, 0.8) : "transparent"
+                }
+            }
+            Rectangle {
+                id: tooltip
+                objectName: "tooltip"
+                visible: opacity > 0
+                opacity: button.showsTooltip ? 1 : 0
+                scale: button.showsTooltip ? 1 : 0.8
+                Behavior on opacity { NumberAnimation { duration: 120 } }
+                Behavior on scale { NumberAnimation { duration: 120 } }
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: button.height + 28 - height
+                width: tipText.implicitWidth + 16
+                height: tipText.implicitHeight + 8
+                radius: 6
+                color: root.light ? Qt.rgba(1, 1, 1, 0.95) : Qt.rgba(0.18, 0.18, 0.21, 0.95)
+                border.width: 1
+                border.color: Qt.rgba(0, 0, 0, 0.08)
+                Text {
+                    id: tipText
+                    anchors.centerIn: parent
+                    text: button.label
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    color: root.ink(0.75, 0.8)
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                onContainsMouseChanged: root.windowState.iconBarHoverChanged(containsMouse, button.themeId)
+                onClicked: button.activate()
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Main
+
+// The current theme's parameter sections, top to bottom (ThemeSectionsModel):
+// each a section card whose body is the theme's panel, loaded by name. The
+// AutoPilot section publishes itself as the guide's autopilot target; the
+// math section reloads the expression drafts each time it appears.
+ColumnLayout {
+    id: root
+    required property MainWindowState windowState
+    property var publishTarget: function(target, item) {}
+
+    spacing: 18
+
+    Repeater {
+        model: ThemeSectionsModel { windowState: root.windowState }
+        delegate: SectionCard {
+            id: section
+            // The row as a whole: its role names would hide the card's own
+            // `title` and `icon`.
+            required property var model
+            objectName: "section:" + model.title
+            title: model.title
+            icon: model.icon
+            Layout.fillWidth: true
+            Component.onCompleted: {
+                if (model.isAutoPilot)
+                    root.publishTarget(MainWindowState.OnboardingTarget.AutoPilotControls, section)
+                if (model.panel === "MathPanel")
+                    root.windowState.syncMathExpressionDrafts()
+            }
+            NamedSlot {
+                Layout.fillWidth: true
+                typeName: section.model.panel
+                windowState: root.windowState
+            }
+        }
+    }
+}

@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Main
+
+// The bar across the top of the main window: the mark, the page switcher
+// centred in the free space, and the appearance switch, settings gear and
+// power button. Publishes the guide's targets for the mark and two pages.
+RowLayout {
+    id: root
+    required property MainWindowState windowState
+    // Called with (target, item) by each part the guide can point at.
+    property var publishTarget: function(target, item) {}
+
+    readonly property bool light: windowState.isLightAppearance
+    function ink(lightOpacity, darkOpacity) {
+        return light ? Qt.rgba(0, 0, 0, lightOpacity) : Qt.rgba(1, 1, 1, darkOpacity)
+    }
+
+    spacing: 0
+
+    Row {
+        id: mark
+        spacing: 10
+        Layout.alignment: Qt.AlignVCenter
+        Accessible.role: Accessible.StaticText
+        Accessible.name: "Halcyonite"
+        Component.onCompleted: root.publishTarget(MainWindowState.OnboardingTarget.MenuBarReference, mark)
+        SymbolIcon { name: "water.waves"; size: 15; color: root.ink(0.84, 0.9); anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            text: "Halcyonite"
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: root.ink(0.84, 0.9)
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    Item { Layout.fillWidth: true }
+
+    Rectangle {
+        id: navigation
+        objectName: "pageSwitcher"
+        Layout.alignment: Qt.AlignVCenter
+        implicitWidth: pages.implicitWidth + 6
+        implicitHeight: pages.implicitHeight + 6
+        radius: 10
+        color: root.ink(0.05, 0.06)
+        Row {
+            id: pages
+            x: 3; y: 3
+            spacing: 2
+            Repeater {
+                model: [
+                    { title: "Wallpapers", icon: "wand.and.stars", page: MainWindowState.PanelSelection.Mode, target: -1 },
+                    { title: "Folder Icons", icon: "folder.fill", page: MainWindowState.PanelSelection.Folders,
+                      target: MainWindowState.OnboardingTarget.FolderIconsPanel },
+                    { title: "Saved Scenes", icon: "square.stack.3d.up.fill", page: MainWindowState.PanelSelection.SceneLibrary,
+                      target: MainWindowState.OnboardingTarget.SceneLibraryPanel }
+                ]
+                delegate: Rectangle {
+                    id: pageButton
+                    required property var modelData
+                    readonly property bool selected: !root.windowState.showGlobalSettings
+                                                     && root.windowState.selectedPanel === modelData.page
+                    objectName: "page:" + modelData.title
+                    implicitWidth: label.implicitWidth + 28
+                    implicitHeight: label.implicitHeight + 14
+                    radius: 8
+                    color: selected ? (root.light ? Qt.rgba(1, 1, 1, 0.95) : Qt.rgba(1, 1, 1, 0.12)) : "transparent"
+                    border.width: activeFocus ? 2 : 0
+                    border.color: root.ink(0.4, 0.5)
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: modelData.title
+                    Accessible.selected: selected
+                    Accessible.onPressAction: activate()
+                    Keys.onSpacePressed: activate()
+                    Keys.onReturnPressed: activate()
+                    function activate() { root.windowState.showPanel(modelData.page) }
+                    Component.onCompleted: if (modelData.target >= 0) root.publishTarget(modelData.target, pageButton)
+                    Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+                    Row {
+                        id: label
+                        anchors.centerIn: parent
+                        spacing: 6
+                        readonly property color ink: pageButton.selected ? root.ink(0.9, 0.92) : root.ink(0.5, 0.5)
+                        SymbolIcon { name: pageButton.modelData.icon; size: 11; color: label.ink; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            text: pageButton.modelData.title
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                            color: label.ink
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: pageButton.activate() }
+                }
+            }
+        }
+    }
+
+    Item { Layout.fillWidth: true }
+
+    Row {
+        Layout.alignment: Qt.AlignVCenter
+        spacing: 12
+
+        PillToggle {
+            objectName: "appearanceSwitch"
+            anchors.verticalCenter: parent.verticalCenter
+            isOn: root.light
+            accent: Qt.rgba(0.24, 0.68, 0.9, 1)
+            onIcon: "sun.max.fill"
+            offIcon: "moon.fill"
+            accessibleName: "Light appearance"
+            onToggled: isOn => root.windowState.setLightAppearance(isOn)
+        }
+
+        Rectangle {
+            id: gear
+            objectName: "settingsGear"
+            anchors.verticalCenter: parent.verticalCenter
+            readonly property bool open: root.windowState.showGlobalSettings
+            width: 34; height: 34; radius: 17
+            color: open ? root.ink(0.1, 0.12) : root.ink(0.04, 0.06)
+            border.width: activeFocus ? 2 : 0
+            border.color: root.ink(0.4, 0.5)
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: "Settings"
+            Accessible.checkable: true
+            Accessible.checked: open
+            Accessible.onPressAction: root.windowState.toggleGlobalSettings()
+            Keys.onSpacePressed: root.windowState.toggleGlobalSettings()
+            Keys.onReturnPressed: root.windowState.toggleGlobalSettings()
+            SymbolIcon {
+                anchors.centerIn: parent
+                name: "gearshape.fill"
+                size: 16
+                color: gear.open ? root.ink(0.9, 0.92) : root.ink(0.5, 0.5)
+            }
+            MouseArea { anchors.fill: parent; onClicked: root.windowState.toggleGlobalSettings() }
+        }
+
+        PowerButton {
+            anchors.verticalCenter: parent.verticalCenter
+            windowState: root.windowState
+        }
+    }
+}

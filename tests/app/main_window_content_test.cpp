@@ -1,0 +1,133 @@
+// The main window with its content as the application puts it together:
+// the view, its state over the real stores, and the menu bar drawn from the
+// same table as the window's shortcuts. Real key presses (XTEST) in the
+// focused window on the test X server.
+
+#include "app/MainWindow.h"
+#include "app/MainWindowCommands.h"
+#include "app/MainWindowContent.h"
+#include "app/MainWindowMenus.h"
+#include "scenes/SceneLibraryStore.h"
+#include "SettingsStoreOnFile.h"
+#include "support/XTestKeyboard.h"
+#include "ui/main/MainWindowState.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+
+namespace halcyonite {
+namespace {
+
+using test::XTestKeyboard;
+
+constexpr std::uint8_t xKeyA = 30 + 8;
+constexpr std::uint8_t xKeyComma = 51 + 8;
+
+QQuickItem* findItem(QQuickItem* item, const char* className)
+{
+    if (item->inherits(className))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, className))
+            return found;
+    return nullptr;
+}
+
+class MainWindowContentTest : public test::SettingsStoreOnFile {
+protected:
+    void SetUp() override
+    {
+        seeded.push_back({"onboarding_completed_v3", true});
+        store = makeStore();
+        SceneLibraryStore::Options options;
+        options.libraryDirectory = (home.path() + "/library").toStdString();
+        library = std::make_unique<SceneLibraryStore>(options);
+        MainWindowMenus menus(
+            *store, [this] { called.push_back("checkForUpdates"); }, [this] { called.push_back("showAbout"); },
+            [this] { called.push_back("quit"); });
+        menus.installShortcuts(window);
+        commands = std::make_unique<MainWindowCommands>(*store, std::move(menus));
+        content = std::make_unique<MainWindowContent>(
+            MainWindowContent::Parts{window, *store, *library, *defaults, commands.get()});
+    }
+
+    // Evaluates `expression` on the menu bar (a QML MenuBar).
+    QVariant onMenuBar(const QString& expression)
+    {
+        QQuickItem* bar = findItem(content->view(), "QQuickMenuBar");
+        if (!bar)
+            return {};
+        QQmlExpression evaluate(qmlContext(bar), bar, expression);
+        return evaluate.evaluate();
+    }
+
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<SceneLibraryStore> library;
+    MainWindow window;
+    std::unique_ptr<MainWindowCommands> commands;
+    std::unique_ptr<MainWindowContent> content;
+    std::vector<std::string> called;
+};
+
+TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
+{
+    ASSERT_TRUE(content->view());
+    window.resize(1200, 800);
+    EXPECT_EQ(content->view()->size(), QSizeF(1200, 800));
+    EXPECT_EQ(onMenuBar("count").toInt(), 3);
+    EXPECT_EQ(onMenuBar("[menuAt(0).title, menuAt(1).title, menuAt(2).title].join('|')").toString(),
+              "Halcyonite|Controls|Window");
+    EXPECT_EQ(onMenuBar("menuAt(2).itemAt(menuAt(2).count - 2).text").toString(), QString("Check for Updates\u2026"));
+    EXPECT_EQ(onMenuBar("menuAt(2).itemAt(menuAt(2).count - 1).text").toString(), "About Halcyonite");
+    EXPECT_EQ(onMenuBar("menuAt(0).itemAt(0).keyText").toString(),
+              QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText));
+
+    // Photographed for scripts/screenshots.sh, with the menu bar.
+    if (const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR"); !shots.isEmpty()) {
+        window.resize(1100, 760);
+        window.show();
+        for (const bool dark : {false, true}) {
+            store->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+            QTest::qWait(400);
+            EXPECT_TRUE(window.grabWindow().save(
+                QStringLiteral("%1/main-window-%2.png").arg(shots, dark ? "dark" : "light")));
+        }
+        window.hide();
+    }
+
+    // Picking a row runs its action: the theme submenu's "Net".
+    onMenuBar("menuAt(1).itemAt(4).subMenu.itemAt(16).triggered()");
+    EXPECT_EQ(store->theme(), FluidTheme::net);
+}
+
+TEST_F(MainWindowContentTest, AutopilotAndAboutKeysWorkInTheWindowAndTheMenuFollows)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs Qt on X";
+    auto keyboard = XTestKeyboard::open();
+    ASSERT_TRUE(keyboard);
+    store->setTheme(FluidTheme::weather);
+    store->setAutoPilotEnabled(false);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
+    const QString autopilotRow = "menuAt(1).itemAt(menuAt(1).count - 1).text";
+    ASSERT_EQ(onMenuBar(autopilotRow).toString(), "Enable Autopilot");
+
+    keyboard->chord({XTestKeyboard::leftCtrl, XTestKeyboard::leftShift}, xKeyA);
+    keyboard->sync();
+    ASSERT_TRUE(test::processEventsUntil([&] { return store->autoPilotEnabled(); }));
+    EXPECT_TRUE(test::processEventsUntil([&] { return onMenuBar(autopilotRow).toString() == "Disable Autopilot"; }))
+        << onMenuBar(autopilotRow).toString().toStdString();
+
+    keyboard->chord({XTestKeyboard::leftCtrl}, xKeyComma);
+    keyboard->sync();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !called.empty(); }));
+    EXPECT_EQ(called, std::vector<std::string>{"showAbout"}) << "one key, one action";
+}
+
+} // namespace
+} // namespace halcyonite

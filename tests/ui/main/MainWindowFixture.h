@@ -1,0 +1,56 @@
+#pragma once
+// The main window's state over real stores on a temporary home: the
+// settings store and its user defaults file, and a scene library folder
+// holding a few scenes.
+
+#include "platform/UserDefaults.h"
+#include "scenes/SceneLibraryStore.h"
+#include "settings/SettingsStore.h"
+#include "support/TempHome.h"
+#include "ui/main/MainWindowState.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace halcyonite::test {
+
+class MainWindowFixture : public testing::Test {
+protected:
+    void SetUp() override { open(); }
+
+    // (Re)makes the stores and the state over the same files, as a relaunch.
+    void open()
+    {
+        state.reset();
+        library.reset();
+        settings.reset();
+        defaults.reset();
+        defaults = std::make_unique<platform::UserDefaults>(settingsFile().toStdString());
+        settings = std::make_unique<SettingsStore>(*defaults);
+        SceneLibraryStore::Options options;
+        options.libraryDirectory = (home.path() + "/library").toStdString();
+        options.starterResourceRoot = QString(); // no starter scenes: the tests add their own
+        library = std::make_unique<SceneLibraryStore>(options);
+        state = std::make_unique<ui::MainWindowState>(ui::MainWindowState::Services{
+            *settings, *library, *defaults, [this] { ++backdropLoads; }});
+    }
+
+    QString settingsFile() const { return home.path() + "/settings.plist"; }
+
+    QString addScene(const std::string& name)
+    {
+        const auto id = library->saveScene(name, FluidTheme::contour, settings->captureScenePayload(FluidTheme::contour));
+        EXPECT_TRUE(id.ok()) << id.error();
+        return id.value().toString(QUuid::WithoutBraces);
+    }
+
+    TempHome home;
+    std::unique_ptr<platform::UserDefaults> defaults;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<SceneLibraryStore> library;
+    std::unique_ptr<ui::MainWindowState> state;
+    int backdropLoads = 0;
+};
+
+} // namespace halcyonite::test

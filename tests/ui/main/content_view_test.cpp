@@ -1,0 +1,431 @@
+// The main window's view as a user meets it: the real ContentView in a real
+// window on the test X server, over real stores on a temporary home, driven
+// by QTest's mouse and key events.
+
+#include "MainWindowFixture.h"
+
+#include "ui/components/PopupItems.h"
+#include "ui/components/QmlViewHarness.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
+
+namespace halcyonite {
+namespace {
+
+using testing::QmlViewHarness;
+using Page = ui::MainWindowState::PanelSelection;
+
+class ContentViewTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        // The guide is its own test; the others start after it.
+        test::MainWindowFixture::SetUp();
+        state->setOnboardingCompleted(true);
+    }
+
+    QQuickItem* show(bool dark = true, QSize size = {1100, 760})
+    {
+        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+        harness.context()->setContextProperty("testWindowState", state.get());
+        QQuickItem* view = harness.show("import Halcyonite.Main\nContentView { windowState: testWindowState }", size);
+        if (view) {
+            view->setPosition({0, 0});
+            view->setSize(size);
+            settle();
+        }
+        return view;
+    }
+    // Lets animations and bindings finish.
+    static void settle(int ms = 400) { QTest::qWait(ms); }
+
+    QQuickItem* find(const char* name) { return testing::findInWindow(harness, name); }
+    // The one of several same-named items (each sheet has a Cancel) that is
+    // on screen now.
+    QQuickItem* findShown(const char* name)
+    {
+        QQuickItem* top = harness.window()->contentItem();
+        while (top->parentItem())
+            top = top->parentItem();
+        return findShownIn(top, QString::fromLatin1(name));
+    }
+    static QQuickItem* findShownIn(QQuickItem* item, const QString& name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = findShownIn(child, name))
+                return found;
+        return nullptr;
+    }
+    void click(QQuickItem* item, QPointF at = {-1, -1})
+    {
+        ASSERT_TRUE(item);
+        const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
+    }
+    void shoot(const QString& name, bool dark) { testing::saveScreenshot(harness.grab(), name, dark); }
+
+    void TearDown() override { EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText(); }
+
+    QmlViewHarness harness;
+};
+
+TEST_F(ContentViewTest, ShowsTheWallpapersPageInBothAppearances)
+{
+    for (const bool dark : {false, true}) {
+        settings->setTheme(FluidTheme::contour);
+        ASSERT_TRUE(show(dark));
+        const QImage picture = harness.grab();
+        EXPECT_TRUE(testing::drewSomething(picture));
+        ASSERT_TRUE(find("section:AutoPilot"));
+        ASSERT_TRUE(find("section:Contour Parameters"));
+        EXPECT_TRUE(find("page:Wallpapers"));
+        shoot("main-window-wallpapers", dark);
+
+        state->showPanel(Page::SceneLibrary);
+        settle();
+        EXPECT_FALSE(find("section:Contour Parameters")->isVisible());
+        EXPECT_TRUE(find("card:net")) << "the cards stay above the scene library";
+        shoot("main-window-saved-scenes", dark);
+        state->showPanel(Page::Mode);
+    }
+}
+
+TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses)
+{
+    settings->setTheme(FluidTheme::net);
+    ASSERT_TRUE(show());
+    click(find("card:weather"), {150, 40});
+    EXPECT_EQ(settings->theme(), FluidTheme::weather);
+    EXPECT_EQ(settings->latestSnapshot()->theme, FluidTheme::weather);
+    EXPECT_TRUE(settings->weatherPopularBadgeDismissed()) << "a click on the card sees its badge too";
+
+    QQuickItem* ascii = find("card:ascii");
+    ASSERT_TRUE(ascii);
+    state->setCardScrollOffset(ascii->x() - 100); // bring it into view
+    settle(600);
+    QQuickItem* mark = testing::QmlViewHarness::findIn(ascii, "badgeDismiss");
+    ASSERT_TRUE(mark && mark->isVisible());
+    click(mark);
+    settle();
+    EXPECT_TRUE(state->asciiPopularBadgeDismissed());
+    EXPECT_EQ(settings->theme(), FluidTheme::weather) << "the mark never selects";
+    EXPECT_FALSE(testing::QmlViewHarness::findIn(ascii, "badge")->isVisible());
+}
+
+TEST_F(ContentViewTest, HoveringAnIconShowsItsNameAndGrowsItsCard)
+{
+    settings->setTheme(FluidTheme::video);
+    ASSERT_TRUE(show());
+    QQuickItem* icon = find("iconBar:weather");
+    ASSERT_TRUE(icon);
+    QTest::mouseMove(harness.window(), icon->mapToScene({20, 18}).toPoint());
+    settle();
+    QQuickItem* tooltip = testing::QmlViewHarness::findIn(icon, "tooltip");
+    ASSERT_TRUE(tooltip);
+    EXPECT_TRUE(tooltip->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("card:weather")->scale() - 1.03) < 1e-3; }))
+        << find("card:weather")->scale();
+    EXPECT_DOUBLE_EQ(find("card:ticker")->scale(), 1.0);
+    for (const bool dark : {false, true}) {
+        state->setLightAppearance(!dark);
+        settle(200);
+        shoot("icon-bar-tooltip", dark);
+    }
+    // The current theme's button shows no tool tip.
+    QQuickItem* current = find("iconBar:video");
+    QTest::mouseMove(harness.window(), current->mapToScene({20, 18}).toPoint());
+    settle();
+    EXPECT_FALSE(testing::QmlViewHarness::findIn(current, "tooltip")->isVisible());
+}
+
+TEST_F(ContentViewTest, ArrowsPageTheStrip)
+{
+    ASSERT_TRUE(show());
+    EXPECT_FALSE(find("leftArrow")->isVisible());
+    ASSERT_TRUE(find("rightArrow")->isVisible());
+    for (const bool dark : {false, true}) {
+        state->setLightAppearance(!dark);
+        settle(100);
+        shoot("theme-cards", dark);
+    }
+    click(find("rightArrow"));
+    settle(600);
+    EXPECT_DOUBLE_EQ(state->cardScrollOffset(), 572);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble() - 572) < 0.5; }));
+    ASSERT_TRUE(find("leftArrow")->isVisible());
+    click(find("leftArrow"));
+    settle(600);
+    EXPECT_DOUBLE_EQ(state->cardScrollOffset(), 0);
+    EXPECT_FALSE(find("leftArrow")->isVisible());
+}
+
+TEST_F(ContentViewTest, PowerButtonStopsAndStartsTheWallpaper)
+{
+    ASSERT_TRUE(show());
+    QQuickItem* power = find("powerButton");
+    click(power);
+    EXPECT_FALSE(settings->latestSnapshot()->isEnabled);
+    settle();
+    const QColor glyph = testing::QmlViewHarness::findIn(power, "powerGlyph")->property("color").value<QColor>();
+    EXPECT_GT(glyph.redF(), 0.9);
+    EXPECT_LT(glyph.greenF(), 0.3);
+    // Keyboard too: the button takes focus.
+    power->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_Space);
+    EXPECT_TRUE(settings->latestSnapshot()->isEnabled);
+    settle();
+    EXPECT_GT(testing::QmlViewHarness::findIn(power, "powerGlyph")->property("color").value<QColor>().greenF(), 0.8);
+}
+
+TEST_F(ContentViewTest, AppearanceSwitchStoresLightInTheSettingsFile)
+{
+    ASSERT_TRUE(show(true));
+    click(find("appearanceSwitch"));
+    EXPECT_TRUE(state->isLightAppearance());
+    ASSERT_TRUE(defaults->synchronize());
+    platform::UserDefaults reread(settingsFile().toStdString());
+    EXPECT_EQ(reread.stringValue("ui_appearance_mode"), "light");
+}
+
+TEST_F(ContentViewTest, GearOpensSettingsAndAPageButtonClosesThem)
+{
+    ASSERT_TRUE(show());
+    click(find("settingsGear"));
+    EXPECT_TRUE(state->showGlobalSettings());
+    settle();
+    EXPECT_TRUE(find("settingsPage")->isVisible());
+    EXPECT_FALSE(find("panelPage")->isVisible());
+    EXPECT_FALSE(find("page:Wallpapers")->property("selected").toBool()) << "no page is selected under settings";
+    click(find("page:Wallpapers"));
+    EXPECT_FALSE(state->showGlobalSettings());
+    settle();
+    EXPECT_TRUE(find("panelPage")->isVisible());
+    EXPECT_TRUE(find("page:Wallpapers")->property("selected").toBool());
+    click(find("page:Saved Scenes"));
+    EXPECT_EQ(state->selectedPanel(), Page::SceneLibrary);
+    EXPECT_TRUE(find("page:Saved Scenes")->property("selected").toBool());
+    EXPECT_FALSE(find("page:Wallpapers")->property("selected").toBool());
+}
+
+TEST_F(ContentViewTest, DeleteWithDontAskAgainNeverAsksAgain)
+{
+    const QString first = addScene("Evening");
+    const QString second = addScene("Morning");
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show(dark));
+        state->requestDeleteScene(first);
+        settle();
+        shoot("confirm-delete-scene", dark);
+        state->cancelDeleteScene();
+        settle();
+    }
+    state->requestDeleteScene(first);
+    settle();
+    QQuickItem* dontAsk = findShown("dontAskAgain");
+    ASSERT_TRUE(dontAsk && dontAsk->isVisible());
+    click(dontAsk);
+    EXPECT_TRUE(state->sceneDeleteDontAskAgain());
+    click(findShown("confirmButton"));
+    settle();
+    EXPECT_FALSE(state->hasPendingDeleteScene());
+    EXPECT_EQ(defaults->boolValue("scene_delete_confirmation_enabled"), false);
+
+    // The library file no longer holds it: a fresh library reads one scene.
+    SceneLibraryStore::Options options;
+    options.libraryDirectory = (home.path() + "/library").toStdString();
+    options.starterResourceRoot = QString();
+    SceneLibraryStore reread(options);
+    ASSERT_EQ(reread.sceneCount(), 1);
+    EXPECT_EQ(reread.scenes().front().name, "Morning");
+
+    state->requestDeleteScene(second);
+    EXPECT_FALSE(state->hasPendingDeleteScene()) << "asks nothing now";
+    EXPECT_EQ(library->sceneCount(), 0);
+}
+
+TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
+{
+    const QString id = addScene("Old");
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show(dark));
+        state->requestRenameScene(id);
+        settle();
+        shoot("confirm-rename-scene", dark);
+        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(state->hasPendingRenameScene()) << "Escape is Cancel";
+    }
+    state->requestRenameScene(id);
+    settle();
+    QQuickItem* field = findShown("renameField");
+    ASSERT_TRUE(field);
+    QQuickItem* input = field->property("inputItem").value<QQuickItem*>();
+    ASSERT_TRUE(input);
+    input->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_A, Qt::ControlModifier);
+    for (const char c : std::string("Harbour at dusk"))
+        QTest::keyClick(harness.window(), c);
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(state->hasPendingRenameScene());
+    EXPECT_EQ(library->scenes().front().name, "Harbour at dusk");
+    EXPECT_EQ(state->sceneLibraryMessage(), "Scene renamed.");
+}
+
+TEST_F(ContentViewTest, SettingsCardsOpenFromTheirState)
+{
+    settings->setTheme(FluidTheme::garden);
+    const std::tuple<const char*, std::function<void(bool)>> cards[] = {
+        {"confirm-reset-mode", [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }},
+        {"confirm-apply-vase-color", [this](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }},
+        {"confirm-reset-all-growth", [this](bool on) { state->setShowResetAllGrowthConfirmation(on); }},
+    };
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show(dark));
+        for (const auto& [name, open] : cards) {
+            open(true);
+            settle();
+            shoot(name, dark);
+            open(false);
+            settle();
+        }
+    }
+    // Cancel by click closes the card and runs nothing.
+    GardenParameters garden = settings->garden();
+    garden.instances.front().leafGrowthScale = 1.3f;
+    settings->setGarden(garden);
+    state->setShowResetAllGrowthConfirmation(true);
+    settle();
+    click(findShown("cancelButton"));
+    settle();
+    EXPECT_FALSE(state->showResetAllGrowthConfirmation());
+    EXPECT_FLOAT_EQ(settings->garden().instances.front().leafGrowthScale, 1.3f);
+}
+
+TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCard)
+{
+    defaults->setBool("onboarding_completed_v3", false);
+    open(); // a first start
+    settings->setTheme(FluidTheme::net);
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show(dark));
+        EXPECT_TRUE(state->onboardingVisible());
+        QQuickItem* card = find("onboardingCard");
+        ASSERT_TRUE(card && card->isVisible());
+        shoot("main-window-onboarding", dark);
+    }
+    // A click on a theme card seen through the spotlight does nothing.
+    click(find("card:video"));
+    click(find("powerButton"));
+    EXPECT_EQ(settings->theme(), FluidTheme::net);
+    EXPECT_TRUE(settings->isEnabled());
+    click(find("onboardingSkip"));
+    settle();
+    EXPECT_TRUE(state->onboardingCompleted());
+    EXPECT_FALSE(find("onboardingOverlay")->isVisible());
+    click(find("card:video"), {150, 40});
+    EXPECT_EQ(settings->theme(), FluidTheme::video);
+}
+
+// The feedback form, another part's view, opens in its sheet; Escape or its
+// own close button closes it and clears the flag.
+TEST_F(ContentViewTest, FeedbackSheetOpensFromItsFlag)
+{
+    ASSERT_TRUE(show());
+    state->setShowFeedbackSheet(true);
+    settle();
+    QQuickItem* form = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* top = harness.window()->contentItem();
+        while (top->parentItem())
+            top = top->parentItem();
+        std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
+            if (QString(item->metaObject()->className()).startsWith("FeedbackSheet") && item->isVisible())
+                return item;
+            for (QQuickItem* child : item->childItems())
+                if (QQuickItem* found = search(child))
+                    return found;
+            return nullptr;
+        };
+        form = search(top);
+        return form != nullptr;
+    })) << "no feedback form shown";
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(state->showFeedbackSheet());
+}
+
+// Five cards in their states side by side: ready, applying, applied, a
+// liquid-glass scene with its tiles off, and one whose preview is gone
+// (shown again once the file is back and the card reappears).
+TEST_F(ContentViewTest, SceneCardsShowTheirStates)
+{
+    const QString ready = addScene("Harbour");
+    const QString applying = addScene("Applying one");
+    const QString applied = addScene("A very long scene name that does not fit on the card");
+    ScenePayload glass = settings->captureScenePayload(FluidTheme::liquidGlass);
+    glass.bools["liquidGlassLensEnabled"] = true;
+    glass.numbers["liquidGlassRefraction"] = 0.35f;
+    glass.strings.erase("liquidGlassLensShape");
+    glass.numbers.erase("liquidGlassLensSize");
+    const QString lens = library->saveScene("Glass", FluidTheme::liquidGlass, glass).value().toString(QUuid::WithoutBraces);
+    const QString missing = addScene("No picture");
+    const auto previewOf = [this](const QString& id) {
+        for (const SceneRecord& scene : library->scenes())
+            if (scene.id == QUuid(id))
+                return QString::fromStdString(library->previewPath(scene)->string());
+        return QString();
+    };
+    const QString missingPreview = previewOf(missing);
+    ASSERT_TRUE(QFile::rename(missingPreview, missingPreview + ".away"));
+
+    harness.context()->setContextProperty("testLibrary", library.get());
+    for (const bool dark : {false, true}) {
+        harness.setDark(dark);
+        QQuickItem* row = harness.show(QStringLiteral(R"(import Halcyonite.Main
+Row {
+    spacing: 12
+    property int renames: 0
+    SceneCardView { card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%1" } onRenameRequested: parent.renames++ }
+    SceneCardView { card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%2"; isApplying: true; isApplyEnabled: false; isActionEnabled: false } }
+    SceneCardView { card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%3"; isApplied: true } }
+    SceneCardView { card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%4"; isActionEnabled: false } onRenameRequested: parent.renames++ }
+    SceneCardView { objectName: "missing"; card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%5" } }
+})").arg(ready, applying, applied, lens, missing).toUtf8(), {1360, 280});
+        ASSERT_TRUE(row);
+        settle(600);
+        testing::saveScreenshot(harness.grab(), "scene-card-states", dark);
+    }
+    QQuickItem* row = harness.root();
+    const auto cards = row->childItems();
+    ASSERT_EQ(cards.size(), 5);
+    const auto in = [](QQuickItem* card, const char* name) { return QmlViewHarness::findIn(card, name); };
+    EXPECT_EQ(in(cards[0], "applyTile")->property("title").toString(), "Apply");
+    EXPECT_EQ(in(cards[1], "applyTile")->property("title").toString(), "Applying");
+    EXPECT_EQ(in(cards[2], "applyTile")->property("title").toString(), "Applied");
+    EXPECT_EQ(in(cards[3], "sceneDetail")->property("text").toString(), QString("R:0.350 \u00B7 circle 0.05"));
+    EXPECT_FALSE(in(cards[0], "sceneDetail")->isVisible());
+
+    click(in(cards[3], "renameTile")); // its tiles are off
+    EXPECT_EQ(row->property("renames").toInt(), 0);
+    click(in(cards[0], "renameTile"));
+    EXPECT_EQ(row->property("renames").toInt(), 1);
+
+    constexpr int imageReady = 1;
+    EXPECT_EQ(in(cards[0], "scenePreview")->property("status").toInt(), imageReady);
+    EXPECT_NE(in(cards[4], "scenePreview")->property("status").toInt(), imageReady);
+    ASSERT_TRUE(QFile::rename(missingPreview + ".away", missingPreview));
+    cards[4]->setVisible(false);
+    cards[4]->setVisible(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return in(cards[4], "scenePreview")->property("status").toInt() == imageReady; }));
+}
+
+} // namespace
+} // namespace halcyonite

@@ -1,0 +1,180 @@
+// The rules the main window's views follow, without a window: where the
+// guide goes, how the card strip scrolls, the theme catalogue, the
+// parameter sections of every theme and the scene card's texts.
+
+#include "ui/main/CardCarousel.h"
+#include "ui/main/OnboardingPlacement.h"
+#include "ui/main/SceneCardRules.h"
+#include "ui/main/ThemeCatalog.h"
+#include "ui/main/ThemeSections.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace halcyonite::ui {
+namespace {
+
+TEST(OnboardingPlacement, CardWidthIsFortyTwoPercentWithinBounds)
+{
+    const std::pair<double, double> cases[] = {{900, 378}, {600, 300}, {1200, 430}};
+    for (const auto& [width, card] : cases)
+        EXPECT_DOUBLE_EQ(OnboardingPlacement::place(width, 800, QRectF(10, 10, 50, 50)).cardWidth, card) << width;
+}
+
+TEST(OnboardingPlacement, CardGoesBelowWhenThereIsRoomElseAbove)
+{
+    // A highlight whose bottom lies at 500 (target grown by 10 on each side).
+    const QRectF target(100, 410, 200, 80);
+    EXPECT_DOUBLE_EQ(OnboardingPlacement::place(1000, 800, target).cardCenter.y(), 630);
+    const auto above = OnboardingPlacement::place(1000, 700, target);
+    EXPECT_DOUBLE_EQ(above.cardCenter.y(), std::max(400.0 - 130, 130.0));
+    // Near the top, "above" is held at 130.
+    EXPECT_DOUBLE_EQ(OnboardingPlacement::place(1000, 250, QRectF(0, 20, 10, 10)).cardCenter.y(), 130);
+    EXPECT_DOUBLE_EQ(OnboardingPlacement::place(1000, 800, target).cardCenter.x(), 500);
+}
+
+TEST(OnboardingPlacement, NoTargetHighlightsTheFallbackNearTheTop)
+{
+    const auto placement = OnboardingPlacement::place(1000, 800, std::nullopt);
+    EXPECT_EQ(placement.highlight, QRectF(1000 / 2.0 - 130, 72, 260, 76));
+}
+
+TEST(CardCarousel, ArrowsAndFadesFollowTheOffset)
+{
+    struct Case {
+        CardCarousel strip;
+        bool left, right;
+        double afterLeft, afterRight;
+    };
+    const Case cases[] = {
+        {{0, 4904, 924}, false, true, 0, 572},
+        {{1, 4904, 924}, false, true, 0, 573},             // ≤ 1 shows no left arrow
+        {{3700, 4904, 924}, true, true, 3128, 3980},        // stops at content − viewport
+        {{3980, 4904, 924}, true, false, 3408, 3980},
+        {{500, 4904, 924}, true, true, 0, 1072},            // left from under 572 goes to 0
+        {{0, 800, 924}, false, false, 0, 0},                // the strip fits: nothing moves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strip.offset);
+        EXPECT_EQ(c.strip.canScrollLeft(), c.left);
+        EXPECT_EQ(c.strip.canScrollRight(), c.right);
+        EXPECT_DOUBLE_EQ(c.strip.offsetAfterScrollLeft(), c.afterLeft);
+        EXPECT_DOUBLE_EQ(c.strip.offsetAfterScrollRight(), c.afterRight);
+    }
+}
+
+TEST(ThemeCatalog, SeventeenEntriesInCatalogueOrder)
+{
+    const QStringList ids{"video", "weather", "ticker", "garden", "space", "liquidGlass", "contour", "magnetic", "math",
+                          "helix", "ascii", "glyphs", "smoke", "tide", "pulse", "neon", "net"};
+    const auto& entries = ThemeCatalog::entries();
+    ASSERT_EQ(entries.size(), static_cast<std::size_t>(ids.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].id(), ids[static_cast<qsizetype>(i)]);
+
+    const ThemeCatalogEntry& helix = ThemeCatalog::entry(FluidTheme::helix);
+    EXPECT_EQ(helix.label, "DNA");
+    EXPECT_EQ(helix.icon, "circle.hexagonpath.fill");
+    EXPECT_EQ(helix.coverFile, "cover-dna.png");
+    EXPECT_EQ(helix.accent, QColor::fromRgbF(0.4f, 0.8f, 1.0f));
+    EXPECT_EQ(ThemeCatalog::entry(FluidTheme::neon).label, "Neon Wireframe");
+    EXPECT_EQ(ThemeCatalog::entry(FluidTheme::ticker).coverFile, "cover-ticker-v2.png");
+    EXPECT_EQ(ThemeCatalog::entry(FluidTheme::magnetic).icon, "point.3.filled.connected.trianglepath.dotted");
+    EXPECT_EQ(ThemeCatalog::accentColor(FluidTheme::ticker), QColor::fromRgbF(0.95f, 0.16f, 0.12f));
+    EXPECT_EQ(ThemeCatalog::entry(FluidTheme::ticker).badge, ThemeBadge::isNew);
+    int popular = 0;
+    for (const auto& entry : entries)
+        popular += entry.badge == ThemeBadge::popular;
+    EXPECT_EQ(popular, 3);
+    EXPECT_FALSE(ThemeCatalog::themeForId("Weather")) << "ids are raw values, exact";
+}
+
+TEST(ThemeSections, EveryThemeGetsItsSectionsInOrder)
+{
+    using enum FluidTheme;
+    const std::pair<FluidTheme, QStringList> cases[] = {
+        {ticker, {"Ticker Bands"}},
+        {video, {"Video Background"}},
+        {weather, {"Weather"}},
+        {math, {"Math Parameters"}},
+        {helix, {"DNA Parameters"}},
+        {garden, {"Garden Board"}},
+        {space, {"AutoPilot", "Space Parameters"}},
+        {liquidGlass, {"Liquid Glass"}},
+        {tide, {"Tide Parameters"}},
+        {neon, {"Neon Parameters"}},
+        {contour, {"AutoPilot", "Contour Parameters"}},
+        {smoke, {"AutoPilot", "Smoke Parameters"}},
+        {magnetic, {"AutoPilot", "Magnetic Parameters"}},
+        {glyphs, {"AutoPilot", "Glyph Parameters"}},
+        {ascii, {"AutoPilot", "ASCII Parameters"}},
+        {pulse, {"AutoPilot", "Pulse Parameters"}},
+        {net, {"AutoPilot", "Net Parameters"}},
+    };
+    ASSERT_EQ(std::size(cases), 17u);
+    for (const auto& [theme, titles] : cases) {
+        const auto sections = ThemeSections::forTheme(theme);
+        QStringList got;
+        for (const auto& section : sections)
+            got << section.title;
+        EXPECT_EQ(got, titles) << rawValue(theme);
+        EXPECT_EQ(sections.front().isAutoPilot, titles.size() == 2) << rawValue(theme);
+    }
+    EXPECT_EQ(ThemeSections::forTheme(space).front().panel, "SpaceAutoPilotSection");
+    EXPECT_EQ(ThemeSections::forTheme(net).front().panel, "AutoPilotSection");
+    EXPECT_EQ(ThemeSections::themeSection(ascii).panel, "AsciiPanel");
+}
+
+TEST(SceneCardRules, LiquidGlassDetail)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(SceneCardRules::liquidGlassDetailParts(true, 0.35, "circle", 0.05), QStringList({"R:0.350", "circle 0.05"}));
+    EXPECT_EQ(SceneCardRules::liquidGlassDetailParts(false, std::nullopt, "circle", 0.3), QStringList({"R:0.000"}));
+    EXPECT_EQ(SceneCardRules::liquidGlassDetailParts(true, nan, "roundedSquare", INFINITY),
+              QStringList({"R:0.000", "roundedSquare 0.05"}))
+        << "a number that is not finite counts as absent";
+
+    ScenePayload payload;
+    payload.themeRawValue = "liquidGlass";
+    payload.numbers["liquidGlassRefraction"] = 0.35f;
+    payload.bools["liquidGlassLensEnabled"] = true;
+    EXPECT_EQ(SceneCardRules::liquidGlassDetail(payload), QString("R:0.350 \u00B7 circle 0.05"));
+    payload.themeRawValue = "tide";
+    EXPECT_FALSE(SceneCardRules::liquidGlassDetail(payload));
+    payload.themeRawValue = "LiquidGlass";
+    EXPECT_FALSE(SceneCardRules::liquidGlassDetail(payload));
+}
+
+TEST(SceneCardRules, ApplyTileInEveryState)
+{
+    struct Case {
+        bool applied, applying, enabled;
+        QString title;
+        bool pressable;
+        SceneTileKind kind;
+    };
+    const Case cases[] = {
+        {false, false, true, "Apply", true, SceneTileKind::primary},
+        {false, false, false, "Apply", false, SceneTileKind::primary},
+        {false, true, true, "Applying", false, SceneTileKind::primary},
+        {false, true, false, "Applying", false, SceneTileKind::primary},
+        {true, false, true, "Applied", false, SceneTileKind::applied},
+        {true, false, false, "Applied", false, SceneTileKind::applied},
+        {true, true, true, "Applying", false, SceneTileKind::applied},
+        {true, true, false, "Applying", false, SceneTileKind::applied},
+    };
+    for (const Case& c : cases) {
+        const SceneApplyTile tile = SceneCardRules::applyTile(c.applied, c.applying, c.enabled);
+        SCOPED_TRACE(c.title.toStdString());
+        EXPECT_EQ(tile.title, c.title);
+        EXPECT_EQ(tile.pressable, c.pressable);
+        EXPECT_EQ(tile.kind, c.kind);
+        EXPECT_EQ(tile.spinning, c.applying);
+        EXPECT_EQ(tile.icon, c.applied ? "checkmark.circle.fill" : "checkmark.circle");
+    }
+}
+
+} // namespace
+} // namespace halcyonite::ui
