@@ -4,6 +4,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/InputCapture.h"
 #include "engine/PerformanceController.h"
+#include "engine/ThemeDrawTable.h"
 #include "engine/WindowGeometryTracker.h"
 #include "platform/WindowList.h"
 
@@ -430,4 +431,25 @@ TEST(FrameLoop, OverlaysAreSyncedOncePerNewSnapshot)
     rig.host.edit([](SettingsSnapshot& s) { s.isEnabled = false; });
     rig.ticks(5);
     EXPECT_EQ(rig.host.overlaySyncs, 2) << "switching off reaches the overlays";
+}
+
+// A theme the engine draws nothing for (its picture is the desktop window's
+// own layers: a video, a web page) is cleared once and then rests until its
+// surfaces change, instead of a clear and a present at every tick under it.
+TEST(FrameLoop, ThemesWithoutAPictureOfTheEnginesRestAfterTheFirstClear)
+{
+    for (const FluidTheme theme : allCases<FluidTheme>()) {
+        if (themeDraw(theme).pipeline)
+            continue;
+        Rig rig;
+        rig.host.edit([theme](SettingsSnapshot& s) {
+            s.theme = theme;
+            s.autoPilotEnabled = false;
+        });
+        rig.ticks(30);
+        EXPECT_EQ(rig.host.rendered.size(), 1u) << rawValue(theme);
+        rig.host.setDisplays({1});
+        rig.ticks(30);
+        EXPECT_EQ(rig.host.rendered.size(), 2u) << rawValue(theme) << ": new surfaces are cleared again";
+    }
 }
