@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppUpdater.h"
+#include "app/ApplicationPalette.h"
 #include "app/CoordinatorEngine.h"
 #include "app/GlobalHotkeyManager.h"
 #include "app/LinuxSystemIntegration.h"
@@ -108,7 +109,7 @@ void AppDelegate::finishLaunching()
     subscribeToSettings();
     system_->syncLaunchAtLogin(settingsStore_->launchAtLogin());
 
-    updater_->setSettingsStore(settingsStore_.get());
+    updater_->setSettingsStore(settingsStore_.get(), &defaults_);
     updater_->startUpdater();
 
     coordinator_ = makeCoordinator_(*settingsStore_);
@@ -238,7 +239,9 @@ void AppDelegate::presentWindow(QWindow& window)
 void AppDelegate::applyAppearance(UIAppearanceMode mode)
 {
     // The views read the appearance from the settings store themselves; the
-    // windows take its background.
+    // windows take its background, and what Qt draws itself (the tray menu,
+    // dialogs) the application palette.
+    QGuiApplication::setPalette(applicationPalette(mode));
     for (QWindow* window : QGuiApplication::topLevelWindows())
         if (auto* mainWindow = qobject_cast<MainWindow*>(window))
             mainWindow->applyAppearance(mode);

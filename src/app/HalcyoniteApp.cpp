@@ -6,6 +6,8 @@
 #include "app/TrayMenu.h"
 #include "app/TrayIcon.h"
 #include "app/TrayIconVisibility.h"
+#include "ui/components/AppIconImageProvider.h"
+#include "ui/components/SegmentedOptionModel.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -24,6 +26,9 @@ HalcyoniteApp::HalcyoniteApp(AppDelegateDependencies dependencies, QObject* pare
     // Its content (the settings views) is loaded into it by the main window's
     // own module.
     mainWindow_ = std::make_unique<MainWindow>();
+    // The Dock-icon style picker previews the tiles the taskbar shows.
+    ui::SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"),
+                                               ui::AppIconImageProvider::previewUrls());
 
     // The actions the tray menu and the main window's menus share.
     const TrayMenu::Action checkForUpdates = [&delegate] { delegate.updater().checkForUpdatesManually(); };

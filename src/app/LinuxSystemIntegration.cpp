@@ -2,18 +2,44 @@
 
 #include "app/LaunchAtLogin.h"
 #include "app/MainWindow.h"
+#include "platform/FontCatalog.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QWindow>
 
 namespace halcyonite {
 
+FontRegistration registerFontFile(const QString& family, const QString& file)
+{
+    if (platform::FontCatalog::find(family))
+        return FontRegistration::alreadyInstalled;
+    if (!QFile::exists(file) || QFontDatabase::addApplicationFont(file) < 0)
+        return FontRegistration::unavailable;
+    return FontRegistration::registered;
+}
+
+void applyDockIconStyle(AppDockIconStyle style, const ui::AppIconArtwork& artwork)
+{
+    const QIcon icon = ui::dockIcon(style, artwork);
+    if (icon.isNull())
+        return;
+    const qint64 previous = QGuiApplication::windowIcon().cacheKey();
+    QGuiApplication::setWindowIcon(icon);
+    // An open window keeps the application icon it was given as its own, so
+    // a second change would pass it by: the windows still wearing the
+    // previous one take the new one here.
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->icon().cacheKey() == previous)
+            window->setIcon(icon);
+}
+
 void LinuxSystemIntegration::registerBundledFonts()
 {
-    if (QFile::exists(bundledFont))
-        QFontDatabase::addApplicationFont(bundledFont);
+    // Failures are silent: the views then draw in the desktop's own face.
+    registerFontFile(QString::fromLatin1(bundledFontFamily), QString::fromLatin1(bundledFont));
 }
 
 void LinuxSystemIntegration::setShowsInTaskbar(bool shown)
@@ -26,16 +52,7 @@ void LinuxSystemIntegration::setShowsInTaskbar(bool shown)
 
 void LinuxSystemIntegration::applyDockIconStyle(AppDockIconStyle style)
 {
-    // The style's own artwork first, then the plain application icon; when
-    // neither is shipped the icon stays as it is.
-    const char* artwork = style == AppDockIconStyle::classic ? ":/icons/Halcyonite-Classic.png"
-                                                              : ":/icons/Halcyonite-Light.png";
-    for (const char* path : {artwork, ":/icons/AppIcon.png"}) {
-        if (QFile::exists(path)) {
-            QGuiApplication::setWindowIcon(QIcon(path));
-            return;
-        }
-    }
+    halcyonite::applyDockIconStyle(style, artwork_);
 }
 
 void LinuxSystemIntegration::syncLaunchAtLogin(bool enabled)

@@ -21,7 +21,10 @@ platform::Expected<QUrl> WallpaperService::apply()
     if (!file)
         return Result::failure(file.error());
     const QString path = QString::fromStdString(file->string());
-    for (const QString& screen : client_->screens()) {
+    const auto screens = client_->screens();
+    if (!screens)
+        return Result::failure(screens.error());
+    for (const QString& screen : *screens) {
         const auto options = client_->desktopImageOptions(screen).value_or(platform::DesktopWallpaperClient::Options{});
         if (const auto set = client_->setDesktopImage(path, screen, options); !set)
             return Result::failure(set.error());

@@ -1,7 +1,9 @@
 #include "platform/DesktopWallpaperClient.h"
 
 #include "platform/GSettingsWallpaperClient.h"
+#include "platform/PlasmaWallpaperClient.h"
 #include "platform/XRootWallpaperClient.h"
+#include "platform/XfconfWallpaperClient.h"
 
 namespace halcyonite::platform {
 
@@ -16,6 +18,10 @@ std::unique_ptr<DesktopWallpaperClient> DesktopWallpaperClient::forDesktop(const
             return std::make_unique<GSettingsWallpaperClient>(GSettingsWallpaperClient::cinnamon);
         if (desktop == QLatin1String("MATE"))
             return std::make_unique<GSettingsWallpaperClient>(GSettingsWallpaperClient::mate);
+        if (desktop == QLatin1String("KDE"))
+            return std::make_unique<PlasmaWallpaperClient>();
+        if (desktop == QLatin1String("XFCE"))
+            return std::make_unique<XfconfWallpaperClient>();
     }
     return std::make_unique<XRootWallpaperClient>();
 }

@@ -7,6 +7,8 @@
 //   GNOME, Unity, Budgie, Pantheon   GSettings org.gnome.desktop.background
 //   Cinnamon                         GSettings org.cinnamon.desktop.background
 //   MATE                             GSettings org.mate.background
+//   KDE Plasma                       the shell's desktop scripting, per desktop
+//   Xfce                             xfconf, per monitor and workspace
 //   anything else on X               the X root window's background
 //
 // The GSettings desktops keep one picture for all monitors: they list one
@@ -29,7 +31,9 @@ public:
 
     virtual ~DesktopWallpaperClient() = default;
 
-    virtual QStringList screens() = 0;
+    // Fails when the desktop cannot be asked (its service or the X server
+    // is not there), so that setting no screen never passes for success.
+    virtual Expected<QStringList> screens() = 0;
     // None for a value that names no screen.
     virtual std::optional<Options> desktopImageOptions(const QString& screen) = 0;
     // A value that names no screen is skipped without error.

@@ -43,6 +43,9 @@ constexpr std::array kAliases = {
     FontCatalog::Alias{"Helvetica Neue", "Liberation Sans", ""},
     FontCatalog::Alias{"HelveticaNeue", "Liberation Sans", ""},
     FontCatalog::Alias{"Apple Color Emoji", "Noto Color Emoji", ""},
+    // The application's own book face: Debian's file carries the PostScript
+    // name without its style.
+    FontCatalog::Alias{"GoudyBookletter1911-Regular", "Goudy Bookletter 1911", ""},
     FontCatalog::Alias{"AppleColorEmoji", "Noto Color Emoji", ""},
 };
 

@@ -37,9 +37,9 @@ const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::mate{
 
 GSettingsWallpaperClient::GSettingsWallpaperClient(Schema schema) : schema_(std::move(schema)) {}
 
-QStringList GSettingsWallpaperClient::screens()
+Expected<QStringList> GSettingsWallpaperClient::screens()
 {
-    return {QString::fromLatin1(allScreens)};
+    return QStringList{QString::fromLatin1(allScreens)};
 }
 
 std::optional<DesktopWallpaperClient::Options> GSettingsWallpaperClient::desktopImageOptions(const QString& screen)

@@ -28,7 +28,7 @@ public:
     // One picture for every monitor.
     static constexpr const char* allScreens = "all";
 
-    QStringList screens() override;
+    Expected<QStringList> screens() override;
     std::optional<Options> desktopImageOptions(const QString& screen) override;
     Status setDesktopImage(const QString& imagePath, const QString& screen, const Options& options) override;
 

@@ -53,12 +53,12 @@ std::optional<xcb_pixmap_t> pixmapProperty(xcb_connection_t* c, xcb_window_t roo
 
 XRootWallpaperClient::XRootWallpaperClient(std::string displayName) : displayName_(std::move(displayName)) {}
 
-QStringList XRootWallpaperClient::screens()
+Expected<QStringList> XRootWallpaperClient::screens()
 {
     Connection c(xcb_connect(displayName_.empty() ? nullptr : displayName_.c_str(), nullptr));
     QStringList screens;
     if (xcb_connection_has_error(c.get()))
-        return screens;
+        return Expected<QStringList>::failure("no X server to set the desktop picture on");
     for (int i = 0; i < screenCount(c.get()); ++i)
         screens << QString::number(i);
     return screens;

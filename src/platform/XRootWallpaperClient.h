@@ -20,7 +20,7 @@ public:
     explicit XRootWallpaperClient(std::string displayName = {});
 
     // The X screen numbers ("0", "1"...).
-    QStringList screens() override;
+    Expected<QStringList> screens() override;
     std::optional<Options> desktopImageOptions(const QString& screen) override;
     // The picture is stretched over the screen's whole root.
     Status setDesktopImage(const QString& imagePath, const QString& screen, const Options& options) override;

@@ -73,6 +73,18 @@ public:
         return {data, data + xcb_get_property_value_length(reply.get()) / 4};
     }
 
+    // A CARDINAL property's 32-bit values whole (e.g. _NET_WM_ICON); empty
+    // when the window has none.
+    std::vector<std::uint32_t> cardinals(xcb_window_t window, const char* property)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, Free> reply(xcb_get_property_reply(
+            c(), xcb_get_property(c(), 0, window, atom(property), XCB_ATOM_CARDINAL, 0, UINT32_MAX / 4), nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
     // On each screen, how many mapped windows say they are the desktop.
     std::vector<int> desktopWindowsPerScreen()
     {

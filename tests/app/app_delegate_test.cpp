@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/AppUpdater.h"
+#include "app/ApplicationPalette.h"
 #include "app/MainWindow.h"
 #include "app/SettingsFilePeer.h"
 #include "engine/CurrentCoordinator.h"
@@ -173,6 +174,19 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndShowsTheMainWindowAfterwards
     // The appearance subscription follows later changes.
     appDelegate->settingsStore().setUiAppearanceMode(UIAppearanceMode::dark);
     EXPECT_EQ(window.color(), MainWindow::backgroundColor(UIAppearanceMode::dark));
+}
+
+TEST_F(AppDelegateTest, TheApplicationPaletteFollowsTheAppearance)
+{
+    defaults->setString("ui_appearance_mode", "light");
+    auto appDelegate = makeDelegate();
+    appDelegate->finishLaunching();
+    EXPECT_EQ(QGuiApplication::palette(), applicationPalette(UIAppearanceMode::light));
+
+    appDelegate->settingsStore().setUiAppearanceMode(UIAppearanceMode::dark);
+    EXPECT_EQ(QGuiApplication::palette(), applicationPalette(UIAppearanceMode::dark));
+    appDelegate->settingsStore().setUiAppearanceMode(UIAppearanceMode::light);
+    EXPECT_EQ(QGuiApplication::palette(), applicationPalette(UIAppearanceMode::light));
 }
 
 TEST_F(AppDelegateTest, SettingsSubscriptionsFollowLaterChanges)

@@ -1,3 +1,4 @@
+#include "app/MainWindowMenus.h"
 #include "app/TrayMenu.h"
 #include "app/TrayIcon.h"
 #include "app/TrayIconVisibility.h"
@@ -5,6 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QMenu>
@@ -178,16 +184,88 @@ TEST_F(TrayMenuTest, TheTrayMenuShowsTheRowsAndFollowsTheSettings)
     menu->hide();
 }
 
+// The open menu and, beside it, its open submenu (if any) as one picture at
+// their places on the screen, over a plain backdrop.
+QImage photograph(QMenu& menu, QMenu* submenu)
+{
+    QRect area = menu.geometry();
+    if (submenu)
+        area |= submenu->geometry();
+    QImage picture(area.size().grownBy({0, 0, 24, 24}) * menu.devicePixelRatio(), QImage::Format_ARGB32);
+    picture.setDevicePixelRatio(menu.devicePixelRatio());
+    picture.fill(QColor(0x5B, 0x6B, 0x7B));
+    QPainter painter(&picture);
+    const QPoint origin = area.topLeft() - QPoint(12, 12);
+    painter.drawPixmap(menu.pos() - origin, menu.grab());
+    if (submenu)
+        painter.drawPixmap(submenu->pos() - origin, submenu->grab());
+    return picture;
+}
+
+// Colours other than the backdrop's: the menus' own drawing.
+int drawnColours(const QImage& picture)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            colours.insert(picture.pixel(x, y));
+    return int(colours.size()) - 1;
+}
+
+// With HALCYONITE_SCREENSHOT_UI_DIR set (scripts/screenshots.sh ui), saves
+// the picture there.
+void saveScreenshot(const QImage& picture, const QString& name)
+{
+    const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR");
+    if (shots.isEmpty())
+        return;
+    QDir().mkpath(shots);
+    EXPECT_TRUE(picture.save(shots + QLatin1Char('/') + name)) << name.toStdString();
+}
+
+// The tray menu open with its Theme submenu beside the Theme row, and the
+// window's Controls menu, as the desktop shows them: each submenu opens next
+// to its row and inside the screen, all seventeen themes visible.
+TEST_F(TrayMenuTest, TheOpenMenusAsShown)
+{
+    auto store = makeStore();
+    store->setTheme(FluidTheme::contour);
+    TrayIconVisibility binding(*defaults, *store);
+    TrayIcon icon(binding, makeContent(*store));
+    QMenu* menu = icon.trayIcon().contextMenu();
+    ASSERT_NE(menu, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    menu->popup(screen.topLeft() + QPoint(40, 30));
+    QAction* themeRow = menu->actions()[4];
+    QMenu* theme = themeRow->menu();
+    ASSERT_NE(theme, nullptr);
+    menu->setActiveAction(themeRow);
+    const QRect row = menu->actionGeometry(themeRow).translated(menu->pos());
+    theme->popup(QPoint(menu->geometry().right() + 1, row.top()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(theme));
+
+    EXPECT_EQ(theme->geometry().left(), menu->geometry().right() + 1) << "beside the menu";
+    EXPECT_TRUE(screen.contains(theme->geometry())) << "the whole submenu on the screen";
+    for (QAction* choice : theme->actions())
+        EXPECT_TRUE(theme->rect().contains(theme->actionGeometry(choice))) << choice->text().toStdString();
+    const QImage tray = photograph(*menu, theme);
+    EXPECT_GT(drawnColours(tray), 4);
+    saveScreenshot(tray, QStringLiteral("tray-menu.png"));
+    theme->hide();
+    menu->hide();
+
+    const auto rows = MainWindowMenus(*store, [] {}, [] {}, [] {}).menus();
+    ASSERT_EQ(rows[1].title, "Controls");
+    QMenu controls;
+    TrayIcon::fillMenu(controls, rows[1].children);
+    controls.popup(screen.topLeft() + QPoint(40, 30));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controls));
+    const QImage window = photograph(controls, nullptr);
+    EXPECT_GT(drawnColours(window), 4);
+    saveScreenshot(window, QStringLiteral("controls-menu.png"));
+    controls.hide();
+}
+
 } // namespace
 } // namespace halcyonite
-
-// The tray menu is a widget menu, so this binary runs in the widgets
-// application object, as the application does.
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -73,10 +73,13 @@ public:
         bool refuses = false;
     };
     std::vector<Screen> screenList;
+    std::string unreachable; // the desktop cannot be asked when set
     std::vector<std::pair<QString, Options>> calls;
 
-    QStringList screens() override
+    platform::Expected<QStringList> screens() override
     {
+        if (!unreachable.empty())
+            return platform::Expected<QStringList>::failure(unreachable);
         QStringList names;
         for (const auto& screen : screenList)
             names << screen.name;
@@ -161,6 +164,23 @@ TEST(WallpaperService, NoPictureNoScreenTouched)
                                  return std::filesystem::path(base.path().toStdString());
                              }));
     EXPECT_TRUE(service.applyBlackWallpaper().contains("error"));
+    EXPECT_TRUE(screens->calls.empty());
+}
+
+// A desktop that cannot be asked for its screens is an error, not a run that
+// set nothing.
+TEST(WallpaperService, ADesktopThatCannotBeAskedIsAnError)
+{
+    QTemporaryDir base;
+    auto desktop = std::make_unique<DesktopOfScreens>();
+    desktop->screenList = {{"only", {}, {}}};
+    desktop->unreachable = "the desktop's settings service is not running";
+    DesktopOfScreens* screens = desktop.get();
+    WallpaperService service(std::move(desktop), WallpaperFileWriter([&] {
+                                 return std::filesystem::path(base.path().toStdString());
+                             }));
+    EXPECT_EQ(service.applyBlackWallpaper().value("error").toString(),
+              "the desktop's settings service is not running");
     EXPECT_TRUE(screens->calls.empty());
 }
 

@@ -35,8 +35,11 @@ protected:
         }
     }
 
-    // Builds and starts the engine; the screens are the system's unless given.
-    HalcyoniteCoordinator& startEngine(std::shared_ptr<platform::ScreenList> screens = {})
+    // Builds and starts the engine; the screens are the system's unless
+    // given, the settings the fixture's own unless another store is given
+    // (the application's, say).
+    HalcyoniteCoordinator& startEngine(std::shared_ptr<platform::ScreenList> screens = {},
+                                       SettingsStore* settings = nullptr)
     {
         CoordinatorOptions options;
         options.screens = std::move(screens);
@@ -45,7 +48,7 @@ protected:
         // middle of a test (a loaded build machine does reach it); tests
         // inject the events they mean.
         options.memoryPressurePath = "/nonexistent/pressure/memory";
-        auto made = HalcyoniteCoordinator::create(store(), std::move(options));
+        auto made = HalcyoniteCoordinator::create(settings ? *settings : store(), std::move(options));
         EXPECT_TRUE(made.coordinator) << (made.error ? made.error->what() : "");
         coordinator_ = std::move(made.coordinator);
         if (coordinator_) {

@@ -1,7 +1,9 @@
 #include "platform/DesktopWallpaperClient.h"
 #include "platform/GSettingsWallpaperClient.h"
+#include "platform/PlasmaWallpaperClient.h"
 #include "platform/X11Connection.h"
 #include "platform/XRootWallpaperClient.h"
+#include "platform/XfconfWallpaperClient.h"
 
 #include <QImage>
 #include <QProcess>
@@ -18,24 +20,24 @@ namespace {
 
 TEST(DesktopWallpaperClient, ChosenByTheSessionsDesktop)
 {
+    enum class Kind { gsettings, plasma, xfconf, xRoot };
     struct Row {
         const char* desktop;
-        const char* schema; // null: the X root
+        Kind kind;
     };
     const Row table[] = {
-        {"GNOME", "org.gnome.desktop.background"},
-        {"ubuntu:GNOME", "org.gnome.desktop.background"},
-        {"Budgie:GNOME", "org.gnome.desktop.background"},
-        {"X-Cinnamon", "org.cinnamon.desktop.background"},
-        {"MATE", "org.mate.background"},
-        {"i3", nullptr},
-        {"", nullptr},
+        {"GNOME", Kind::gsettings},  {"ubuntu:GNOME", Kind::gsettings}, {"Budgie:GNOME", Kind::gsettings},
+        {"X-Cinnamon", Kind::gsettings}, {"MATE", Kind::gsettings},     {"KDE", Kind::plasma},
+        {"XFCE", Kind::xfconf},      {"i3", Kind::xRoot},               {"", Kind::xRoot},
     };
     for (const auto& row : table) {
         const auto client = DesktopWallpaperClient::forDesktop(QString::fromLatin1(row.desktop));
-        auto* gsettings = dynamic_cast<GSettingsWallpaperClient*>(client.get());
-        EXPECT_EQ(gsettings != nullptr, row.schema != nullptr) << row.desktop;
-        EXPECT_EQ(dynamic_cast<XRootWallpaperClient*>(client.get()) != nullptr, row.schema == nullptr) << row.desktop;
+        const Kind kind = dynamic_cast<GSettingsWallpaperClient*>(client.get()) ? Kind::gsettings
+                          : dynamic_cast<PlasmaWallpaperClient*>(client.get()) ? Kind::plasma
+                          : dynamic_cast<XfconfWallpaperClient*>(client.get()) ? Kind::xfconf
+                          : dynamic_cast<XRootWallpaperClient*>(client.get()) ? Kind::xRoot
+                                                                                : Kind(-1);
+        EXPECT_EQ(kind, row.kind) << row.desktop;
     }
 }
 
@@ -73,7 +75,9 @@ TEST_F(GSettingsWallpaperTest, GnomeTakesThePictureAndKeepsItsOptions)
     ASSERT_EQ(gsettings({"get", schema, "picture-options"}), "'spanned'");
 
     GSettingsWallpaperClient client(GSettingsWallpaperClient::gnome);
-    ASSERT_EQ(client.screens(), QStringList{"all"});
+    const auto screens = client.screens();
+    ASSERT_TRUE(screens) << screens.error();
+    ASSERT_EQ(*screens, QStringList{"all"});
     const auto options = client.desktopImageOptions("all");
     ASSERT_TRUE(options);
     EXPECT_EQ(options->value("picture-options").toString(), "spanned");
@@ -113,7 +117,9 @@ TEST(XRootWallpaperClient, TheRootTurnsBlack)
     ASSERT_TRUE(black.save(path));
 
     XRootWallpaperClient client;
-    const QStringList screens = client.screens();
+    const auto listed = client.screens();
+    ASSERT_TRUE(listed) << listed.error();
+    const QStringList screens = *listed;
     ASSERT_FALSE(screens.isEmpty());
     EXPECT_EQ(client.desktopImageOptions("0"), DesktopWallpaperClient::Options{});
     EXPECT_FALSE(client.desktopImageOptions("DP-1"));
@@ -138,6 +144,11 @@ TEST(XRootWallpaperClient, TheRootTurnsBlack)
     EXPECT_EQ(lit, 0);
     EXPECT_EQ(keeper->property32(root, keeper->atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP),
               keeper->property32(root, keeper->atom("ESETROOT_PMAP_ID"), XCB_ATOM_PIXMAP));
+}
+
+TEST(XRootWallpaperClient, NoServerIsAnError)
+{
+    EXPECT_FALSE(XRootWallpaperClient(":999").screens());
 }
 
 } // namespace

@@ -41,6 +41,8 @@ TEST(FontCatalog, FindsInstalledNamesExactlyAndNothingElse)
         {"Courier New", "Liberation Mono", ""},
         {"SF Mono", "DejaVu Sans Mono", ""},
         {"Andale Mono", "Liberation Mono", ""},
+        {"GoudyBookletter1911-Regular", "Goudy Bookletter 1911", ""},
+        {"Goudy Bookletter 1911", "Goudy Bookletter 1911", ""},
         // Names that only substitution would answer.
         {"", nullptr, ""},
         {"   ", nullptr, ""},

@@ -6,6 +6,28 @@
 
 namespace halcyonite::test {
 
+namespace {
+
+QByteArray fromField(const QByteArray& field)
+{
+    return field == "-" ? QByteArray() : QByteArray::fromBase64(field);
+}
+
+// "<base64 Content-Type> <base64 body> <base64 JSON>", "-" for nothing.
+LoopbackHttpsServer::Post parsePost(const QByteArray& fields)
+{
+    const QList<QByteArray> parts = fields.split(' ');
+    LoopbackHttpsServer::Post post;
+    if (parts.size() != 3)
+        return post;
+    post.contentType = QString::fromUtf8(fromField(parts[0]));
+    post.body = fromField(parts[1]);
+    post.json = QString::fromUtf8(fromField(parts[2]));
+    return post;
+}
+
+} // namespace
+
 LoopbackHttpsServer::LoopbackHttpsServer()
 {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
@@ -60,6 +82,8 @@ void LoopbackHttpsServer::readLines(int waitMs)
             ++acknowledgements_;
         else if (line.startsWith("request "))
             requests_ << QString::fromUtf8(line.mid(8));
+        else if (line.startsWith("posted "))
+            posts_ << parsePost(line.mid(7));
     }
 }
 
@@ -73,10 +97,15 @@ void LoopbackHttpsServer::command(const QByteArray& line)
         readLines(50);
 }
 
-void LoopbackHttpsServer::route(const QString& path, int status, const QByteArray& body, double delaySeconds)
+void LoopbackHttpsServer::route(const QString& path, int status, const QByteArray& body, double delaySeconds,
+                                const QStringList& headers)
 {
-    command("route " + path.toUtf8() + ' ' + QByteArray::number(status) + ' ' +
-            QByteArray::number(delaySeconds, 'f', 3) + ' ' + (body.isEmpty() ? QByteArray("-") : body.toBase64()));
+    QByteArray line = "route " + path.toUtf8() + ' ' + QByteArray::number(status) + ' ' +
+                      QByteArray::number(delaySeconds, 'f', 3) + ' ' +
+                      (body.isEmpty() ? QByteArray("-") : body.toBase64());
+    for (const QString& header : headers)
+        line += " header=" + header.toUtf8().toBase64();
+    command(line);
 }
 
 void LoopbackHttpsServer::routeRepeated(const QString& path, int status, const QByteArray& piece, int times,
@@ -105,6 +134,12 @@ QStringList LoopbackHttpsServer::requests()
 {
     readLines(0);
     return requests_;
+}
+
+QList<LoopbackHttpsServer::Post> LoopbackHttpsServer::posts()
+{
+    readLines(0);
+    return posts_;
 }
 
 bool LoopbackHttpsServer::waitForRequests(int count, int ms)

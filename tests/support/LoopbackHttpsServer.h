@@ -32,15 +32,17 @@ public:
     QString baseUrl() const;
     QList<QSslCertificate> certificates() const { return certificates_; }
 
-    // GETs of `path` (with its query) answer `status` and `body`, the body
-    // after `delaySeconds`. A path ending in "?*" answers that path with any
-    // query, after the exact routes.
-    void route(const QString& path, int status, const QByteArray& body, double delaySeconds = 0);
+    // GETs and POSTs of `path` (with its query) answer `status` and `body`,
+    // the body after `delaySeconds`, with `headers` ("Location: /x") besides
+    // the usual ones. A path ending in "?*" answers that path with any query,
+    // after the exact routes.
+    void route(const QString& path, int status, const QByteArray& body, double delaySeconds = 0,
+               const QStringList& headers = {});
     // The body is `piece` `times` times over, sent with its Content-Length or,
     // without one, ended by closing the connection: for clients that cap what
     // they read.
     void routeRepeated(const QString& path, int status, const QByteArray& piece, int times, bool declareLength);
-    // GETs of `path` are never answered, for clients' time-outs.
+    // Requests of `path` are never answered, for clients' time-outs.
     void routeSilent(const QString& path);
     // Answers wait until release().
     void hold();
@@ -48,6 +50,17 @@ public:
 
     // Paths requested so far, in arrival order ("GET /covers/a.png").
     QStringList requests();
+    // A POST as the server received it: its Content-Type, its body, and the
+    // body as Python's json module read it, written again with sorted keys
+    // and without ASCII escapes (empty when it was no JSON).
+    struct Post {
+        QString contentType;
+        QByteArray body;
+        QString json;
+    };
+    // The POSTs so far, in arrival order.
+    QList<Post> posts();
+
     // Runs the event loop until `count` requests have come or `ms` passed.
     bool waitForRequests(int count, int ms = 10000);
     // The first request not taken yet, waiting up to `ms` for it with the
@@ -62,6 +75,7 @@ private:
     QProcess process_;
     QList<QSslCertificate> certificates_;
     QStringList requests_;
+    QList<Post> posts_;
     qsizetype taken_ = 0;
     int acknowledgements_ = 0;
     int port_ = 0;

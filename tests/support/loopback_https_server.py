@@ -8,22 +8,29 @@ Makes a self-signed certificate for 127.0.0.1 with openssl in <folder>
 reads commands from standard input, one a line, and answers each with "ok":
 
   route <path> <status> <delay seconds> <base64 body> [repeat=<n>] [length=no]
-                        answer GETs of <path>: the body <n> times over, with
-                        a Content-Length unless length=no (then the
-                        connection closes after the body)
-  silent <path>         never answer GETs of <path> (until "quit")
+        [header=<base64 "Name: value">]...
+                        answer GETs and POSTs of <path>: the body <n> times
+                        over, with a Content-Length unless length=no (then
+                        the connection closes after the body), and each
+                        extra header given
+  silent <path>         never answer requests of <path> (until "quit")
   hold                  keep every answer back until "release"
   release               send the answers kept back
   quit
 
 Every request is reported on standard output as "request <method> <path>"
-(the path with its query) before it is answered. A route whose path ends in
+(the path with its query) before it is answered. A POST is first reported as
+"posted <base64 Content-Type> <base64 body> <base64 JSON>", where the JSON is
+the body as Python's json module reads it, written again with sorted keys
+and without ASCII escapes ("-" when it is no JSON), so a test compares what
+the server understood, not the client's bytes. A route whose path ends in
 "?*" answers that path with any query; an exact route comes first. Paths
 without a route get 404. The delay passes between the headers and the body, so a client's
 transfer time-out can be tried.
 """
 import base64
 import http.server
+import json
 import os
 import ssl
 import subprocess
@@ -58,6 +65,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         say("request GET " + self.path)
+        self.answer()
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length > 0 else b""
+        try:
+            understood = json.dumps(json.loads(body.decode("utf-8")), sort_keys=True,
+                                    ensure_ascii=False).encode("utf-8")
+            understood = base64.b64encode(understood).decode("ascii")
+        except ValueError:
+            understood = "-"
+        content_type = (self.headers.get("Content-Type") or "").encode("utf-8")
+        say("posted %s %s %s" % (base64.b64encode(content_type).decode("ascii") or "-",
+                                 base64.b64encode(body).decode("ascii") or "-", understood))
+        say("request POST " + self.path)
+        self.answer()
+
+    def answer(self):
         released.wait()
         with lock:
             route = routes.get(self.path) or routes.get(self.path.split("?", 1)[0] + "?*")
@@ -72,7 +97,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         try:
             self.send_response(status)
             self.send_header("Content-Type", "application/octet-stream")
-            if route.get("length", True):
+            for header in route.get("headers", []):
+                name, _, value = header.partition(":")
+                self.send_header(name.strip(), value.strip())
+            # A 204 (like a 304) ends at its headers; a body there would be
+            # read as the start of the next answer on the connection.
+            if status == 204:
+                pass
+            elif route.get("length", True):
                 self.send_header("Content-Length", str(len(body) * repeat))
             else:
                 self.send_header("Connection", "close")
@@ -81,7 +113,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             if route["delay"] > 0:
                 time.sleep(route["delay"])
-            if status != 304:
+            if status not in (204, 304):
                 for _ in range(repeat):
                     self.wfile.write(body)
         except OSError:  # the client went away, as a capped client does
@@ -112,6 +144,8 @@ for line in sys.stdin:
                 route["repeat"] = int(value)
             elif name == "length":
                 route["length"] = value != "no"
+            elif name == "header":
+                route.setdefault("headers", []).append(base64.b64decode(value).decode("utf-8"))
         with lock:
             routes[parts[1]] = route
     elif parts[0] == "silent":

@@ -8,10 +8,7 @@
 //
 //   (function (payload) { …; if (!ticker) return "missing"; ticker.apply(payload); return "ok"; })(<JSON>)
 //
-// JSON text is a valid script expression; the few characters where the two
-// differ in practice (U+2028 and U+2029 line separators, "</" that would end
-// an enclosing script element) are written as escapes, which read back as the
-// same JSON.
+// The JSON text is made script-safe first (platform/ScriptSafeJson.h).
 
 #include <QString>
 #include <QVariant>
@@ -36,8 +33,5 @@ QString tickerStopScript();
 
 // Reads the result of evaluating one of the scripts above.
 TickerScriptStatus tickerScriptStatus(const QVariant& result);
-
-// The JSON text with U+2028, U+2029 and "</" escaped.
-std::string scriptSafeJson(std::string_view json);
 
 } // namespace halcyonite

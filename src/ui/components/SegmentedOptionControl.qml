@@ -126,6 +126,9 @@ GridLayout {
                         width: visible ? 64 : 0
                         height: 64
                         source: tile.preview
+                        // Drawn at twice its size, so it stays sharp on a
+                        // doubled screen and is not shrunk from a large picture.
+                        sourceSize: Qt.size(128, 128)
                         fillMode: Image.PreserveAspectFit
                     }
                     SymbolIcon {

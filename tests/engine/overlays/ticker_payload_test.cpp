@@ -208,16 +208,5 @@ TEST(TickerOverlayScript, answersTellAFailureFromASuccess)
         EXPECT_EQ(tickerScriptStatus(result), expected) << result.toString().toStdString();
 }
 
-TEST(TickerOverlayScript, escapingKeepsTheJsonTheSame)
-{
-    const std::string json = "{\"a\":\"x\xE2\x80\xA8y\xE2\x80\xA9z</script><\\/\"}";
-    const std::string safe = scriptSafeJson(json);
-    EXPECT_EQ(safe, "{\"a\":\"x\\u2028y\\u2029z<\\/script><\\/\"}");
-    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(safe)),
-              QJsonDocument::fromJson(QByteArray::fromStdString(json)));
-    // Other three-byte characters starting with E2 pass unchanged.
-    EXPECT_EQ(scriptSafeJson("\"\xE2\x80\xA6\xE2\xB5\x98\""), "\"\xE2\x80\xA6\xE2\xB5\x98\"");
-}
-
 } // namespace
 } // namespace halcyonite

@@ -1,0 +1,76 @@
+import QtQuick
+import Halcyonite.Components
+
+// One category chip of the feedback sheet: symbol and label on a rounded
+// plate, filled with the accent while selected. The label is shown as it
+// stands. Stays live while a post runs.
+Rectangle {
+    id: root
+
+    property string label
+    property string symbol
+    property bool selected
+    signal clicked()
+
+    readonly property color textColor: selected ? Appearance.ink(0.92, 0.96) : Appearance.ink(0.62, 0.55)
+
+    readonly property real labelRoom: width - 8 - chipSymbol.width - chipLabel.spacing
+
+    // Every chip as tall as one with an 11-point label, whatever size its own
+    // label is set in.
+    implicitHeight: Math.ceil(labelFont.height) + 12
+    radius: 8
+    color: selected ? Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.6 : 0.34)
+                    : Qt.rgba(1, 1, 1, Appearance.dark ? 0.06 : 0.96)
+    border.width: activeFocus ? 2 : 1
+    border.color: selected || activeFocus ? Qt.rgba(0.24, 0.68, 0.9, 0.88) : Appearance.ink(0.1, 0.08)
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: selected
+    Accessible.onPressAction: root.clicked()
+    Keys.onSpacePressed: root.clicked()
+    Keys.onReturnPressed: root.clicked()
+
+    Row {
+        id: chipLabel
+        anchors.centerIn: parent
+        spacing: 4
+
+        SymbolIcon {
+            id: chipSymbol
+            anchors.verticalCenter: parent.verticalCenter
+            name: root.symbol
+            size: 10
+            color: root.textColor
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.label
+            textFormat: Text.PlainText
+            font.family: Appearance.fontFamily
+            // A label wider than its third of the row is set smaller rather
+            // than spilling over the plate.
+            font.pixelSize: Math.max(8, Math.min(11, Math.floor(11 * root.labelRoom / fullLabel.advanceWidth)))
+            font.weight: Font.DemiBold
+            color: root.textColor
+        }
+    }
+    FontMetrics {
+        id: labelFont
+        font.family: Appearance.fontFamily
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+    }
+    TextMetrics {
+        id: fullLabel
+        text: root.label
+        font: labelFont.font
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.clicked()
+    }
+}

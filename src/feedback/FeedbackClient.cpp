@@ -1,0 +1,129 @@
+#include "feedback/FeedbackClient.h"
+
+#include "platform/ServiceBaseUrl.h"
+#include "platform/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include <utility>
+
+#ifndef HALCYONITE_FEEDBACK_SERVICE_BASE_URL
+#define HALCYONITE_FEEDBACK_SERVICE_BASE_URL ""
+#endif
+
+namespace halcyonite {
+
+namespace {
+
+// The reply's body is never looked at; this much of it is buffered at most
+// while it is thrown away.
+constexpr qint64 replyBufferBytes = 4096;
+
+QByteArray requestBody(const std::optional<QString>& email, const QString& category, const QString& message,
+                       const std::optional<QString>& appVersion)
+{
+    QJsonObject body{{QStringLiteral("category"), category}, {QStringLiteral("message"), message}};
+    if (email && !email->isEmpty())
+        body.insert(QStringLiteral("email"), *email);
+    if (appVersion)
+        body.insert(QStringLiteral("appVersion"), *appVersion);
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+const char* FeedbackClient::buildDefaultBaseUrl()
+{
+    return HALCYONITE_FEEDBACK_SERVICE_BASE_URL;
+}
+
+FeedbackClient::FeedbackClient(const platform::UserDefaults& defaults, QObject* parent)
+    : FeedbackClient(defaults, Options{}, parent)
+{
+}
+
+FeedbackClient::FeedbackClient(const platform::UserDefaults& defaults, Options options, QObject* parent)
+    : QObject(parent), defaults_(defaults), options_(std::move(options)), network_(this)
+{
+    // No cache is set on the manager, so nothing reaches the disk; cookies
+    // and credentials are neither kept nor sent (see submit()).
+    network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+FeedbackClient::~FeedbackClient()
+{
+    for (QNetworkReply* reply : network_.findChildren<QNetworkReply*>()) {
+        reply->disconnect(this);
+        reply->abort();
+    }
+}
+
+FeedbackClient& FeedbackClient::shared()
+{
+    static QPointer<FeedbackClient> client;
+    if (!client)
+        client = new FeedbackClient(platform::UserDefaults::standard(), QCoreApplication::instance());
+    return *client;
+}
+
+void FeedbackClient::deliverLater(Outcome outcome, Completion done)
+{
+    QMetaObject::invokeMethod(
+        this, [outcome = std::move(outcome), done = std::move(done)] { done(outcome); }, Qt::QueuedConnection);
+}
+
+void FeedbackClient::submit(const std::optional<QString>& email, const QString& category, const QString& message,
+                            const std::optional<QString>& appVersion, Completion done)
+{
+    const auto base = platform::ServiceBaseUrl::read(defaults_, platform::ServiceBaseUrl::feedbackServiceKey,
+                                                     options_.buildDefaultBaseUrl);
+    const QUrl url = base ? QUrl(*base + QLatin1String(endpointPath), QUrl::StrictMode) : QUrl();
+    if (!url.isValid()) {
+        deliverLater(FeedbackClientError::configuration(), std::move(done));
+        return;
+    }
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(static_cast<int>(options_.transferTimeout.count()));
+    // A followed 301 or 302 would turn the POST into a GET and lose the
+    // message while the outcome looked normal: a redirect is the server's
+    // error.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    if (!options_.trustedCertificates.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(options_.trustedCertificates);
+        request.setSslConfiguration(tls);
+    }
+
+    QNetworkReply* reply = network_.post(request, requestBody(email, category, message, appVersion));
+    reply->setReadBufferSize(replyBufferBytes);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->skip(reply->bytesAvailable()); });
+    connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
+        reply->deleteLater();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid()) {
+            done(FeedbackClientError::network(reply->errorString()));
+            return;
+        }
+        const qint64 code = status.toLongLong();
+        if (code >= 200 && code <= 299)
+            done(std::nullopt);
+        else
+            done(FeedbackClientError::server(code));
+    });
+}
+
+} // namespace halcyonite

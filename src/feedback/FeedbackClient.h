@@ -1,0 +1,82 @@
+#pragma once
+// Sends one feedback message to the feedback service: a POST of a small JSON
+// object to <base URL>/api/feedback, where the base URL is the user default
+// "feedback_service_base_url" over the build's default (empty in this build,
+// so every post is a configuration error until one is set).
+//
+// One client serves the application (shared()). It keeps nothing between
+// posts: no disk cache, no cookies, no credentials, no queue, no retry. The
+// outcome of a post reaches the caller's completion on the GUI thread, always
+// after submit() has returned: nothing (accepted) or one FeedbackClientError.
+//
+// The client owns each reply until it finishes, so a caller that goes away
+// mid-post leaves the post to run to its end; a caller that can go away
+// guards its completion (the sheet's model captures a QPointer to itself).
+// Nothing of the message or the address is ever logged.
+
+#include "feedback/FeedbackClientError.h"
+
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace halcyonite {
+
+namespace platform {
+class UserDefaults;
+}
+
+class FeedbackClient : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("one client serves the application")
+
+public:
+    struct Options {
+        // Certificates to trust instead of the system's; tests only.
+        QList<QSslCertificate> trustedCertificates;
+        // Bounds the whole post: without it a post to a silent server could
+        // show "Sending..." forever.
+        std::chrono::milliseconds transferTimeout{15000};
+        // The base URL when the user defaults name none.
+        std::string buildDefaultBaseUrl = FeedbackClient::buildDefaultBaseUrl();
+    };
+
+    // Nothing when the service accepted the feedback.
+    using Outcome = std::optional<FeedbackClientError>;
+    using Completion = std::function<void(const Outcome&)>;
+
+    static constexpr const char* endpointPath = "/api/feedback";
+
+    explicit FeedbackClient(const platform::UserDefaults& defaults, QObject* parent = nullptr);
+    FeedbackClient(const platform::UserDefaults& defaults, Options options, QObject* parent = nullptr);
+    // Posts still running end with the client, and their completions are
+    // not called.
+    ~FeedbackClient() override;
+
+    // The application's client, made on first use with the standard user
+    // defaults and owned by the application object.
+    static FeedbackClient& shared();
+    static const char* buildDefaultBaseUrl();
+
+    // `email` is sent when given and not empty, `appVersion` when given.
+    void submit(const std::optional<QString>& email, const QString& category, const QString& message,
+                const std::optional<QString>& appVersion, Completion done);
+
+private:
+    void deliverLater(Outcome outcome, Completion done);
+
+    const platform::UserDefaults& defaults_;
+    Options options_;
+    QNetworkAccessManager network_;
+};
+
+} // namespace halcyonite

@@ -1,0 +1,431 @@
+import QtQuick
+import Halcyonite.Components
+import Halcyonite.Feedback
+
+// The feedback form, 400 wide and as tall as its content: category chips, an
+// optional e-mail address, the message and the submit button, replaced by a
+// thank-you panel once the service accepted the feedback. Every rule is the
+// model's (FeedbackSheetModel); this file lays it out in the colours of the
+// current appearance.
+//
+// The presenter makes a new sheet for each presentation and closes it on
+// `closeRequested` (the close button, "Done", Escape):
+//
+//     Popup { id: sheet; modal: true; visible: state.showFeedbackSheet
+//             onClosed: state.showFeedbackSheet = false
+//             contentItem: Loader { active: sheet.visible
+//                 sourceComponent: FeedbackSheet { onCloseRequested: sheet.close() } } }
+//
+// Closing while a post runs does not stop the post; its answer reaches no one.
+FocusScope {
+    id: root
+
+    // Put into the e-mail field each time the sheet comes on screen.
+    property string prefillEmail
+    // The client to post through; the application's when null.
+    property FeedbackClient client: null
+    readonly property alias model: sheetModel
+    signal closeRequested()
+
+    width: 400
+    implicitWidth: 400
+    implicitHeight: layout.implicitHeight
+    height: implicitHeight
+
+    // White at `darkOpacity` in the dark appearance, black at `lightOpacity`
+    // in the light one.
+    function ink(darkOpacity, lightOpacity) { return Appearance.ink(lightOpacity, darkOpacity) }
+    readonly property color primary: Appearance.dark ? "white" : "black"
+    readonly property color accentBlue: Qt.rgba(0.2, 0.56, 0.78, 1)
+    readonly property color accentFill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.6 : 0.34)
+    readonly property color accentBlueLight: Qt.rgba(0.24, 0.68, 0.9, 0.88)
+    readonly property color successGreen: Qt.rgba(0.2, 0.84, 0.6, 1)
+    readonly property color errorRed: Qt.rgba(1.0, 0.4, 0.4, 1)
+    readonly property color fieldFill: ink(0.06, 0.035)
+    readonly property color fieldStroke: ink(0.1, 0.12)
+    readonly property color secondaryText: ink(0.45, 0.45)
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: qsTr("Send Feedback")
+
+    FeedbackSheetModel {
+        id: sheetModel
+        client: root.client
+        prefillEmail: root.prefillEmail
+    }
+
+    Component.onCompleted: if (visible) sheetModel.shown()
+    onVisibleChanged: if (visible) sheetModel.shown()
+    Keys.onEscapePressed: root.closeRequested()
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Appearance.cardRadius
+        color: Appearance.windowBackground
+    }
+
+    Column {
+        id: layout
+        width: parent.width
+        spacing: 0
+
+        Item {
+            width: parent.width
+            height: 16 + 24
+
+            Rectangle {
+                id: closeButton
+                objectName: "closeButton"
+                x: parent.width - 16 - width
+                y: 16
+                width: 24
+                height: 24
+                radius: 12
+                color: root.ink(0.08, 0.06)
+                border.width: activeFocus ? 2 : 0
+                border.color: root.accentBlueLight
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("Close")
+                Accessible.onPressAction: root.closeRequested()
+                Keys.onSpacePressed: root.closeRequested()
+                Keys.onReturnPressed: root.closeRequested()
+
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    name: "xmark"
+                    size: 12
+                    color: root.secondaryText
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.closeRequested()
+                }
+            }
+        }
+
+        Item {
+            id: content
+            x: 32
+            width: parent.width - 64
+            height: (sheetModel.submitted ? thanks.implicitHeight : form.implicitHeight) + 32
+            // The sheet takes the thank-you panel's height at once; the form
+            // fading out must not spill below it meanwhile.
+            clip: true
+
+            Column {
+                id: form
+                objectName: "form"
+                width: parent.width
+                spacing: 24
+                opacity: sheetModel.submitted ? 0 : 1
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+
+                Column {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 8
+
+                    SymbolIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: "bubble.left.fill"
+                        size: 28
+                        color: root.ink(0.6, 0.55)
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("Send Feedback")
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 20
+                        font.weight: Font.Bold
+                        color: root.primary
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("Help us improve Halcyonite")
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 13
+                        color: root.secondaryText
+                    }
+                }
+
+                Column {
+                    width: parent.width
+                    spacing: 14
+
+                    Row {
+                        id: chips
+                        width: parent.width
+                        spacing: 8
+
+                        Repeater {
+                            model: sheetModel.categories
+                            FeedbackCategoryChip {
+                                width: (chips.width - 2 * chips.spacing) / 3
+                                objectName: "chip-" + modelData.rawValue
+                                label: modelData.label
+                                symbol: modelData.symbol
+                                selected: sheetModel.category === modelData.rawValue
+                                onClicked: sheetModel.category = modelData.rawValue
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        width: parent.width
+                        height: emailInput.implicitHeight + 20
+                        radius: 10
+                        color: root.fieldFill
+                        border.width: emailInput.activeFocus ? 2 : 1
+                        border.color: emailInput.activeFocus ? root.accentBlueLight : root.fieldStroke
+                        enabled: !sheetModel.isSubmitting
+                        opacity: enabled ? 1 : 0.6
+
+                        TextInput {
+                            id: emailInput
+                            objectName: "emailField"
+                            anchors.fill: parent
+                            anchors.leftMargin: 12
+                            anchors.rightMargin: 12
+                            verticalAlignment: TextInput.AlignVCenter
+                            clip: true
+                            selectByMouse: true
+                            activeFocusOnTab: true
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: 13
+                            color: root.primary
+                            selectionColor: root.accentBlue
+                            text: sheetModel.email
+                            onTextEdited: sheetModel.email = text
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: qsTr("Email (optional)")
+                        }
+                        Text {
+                            anchors.fill: emailInput
+                            verticalAlignment: Text.AlignVCenter
+                            visible: emailInput.text.length === 0
+                            text: qsTr("Email (optional)")
+                            font: emailInput.font
+                            color: root.secondaryText
+                        }
+                    }
+
+                    Rectangle {
+                        width: parent.width
+                        height: 120
+                        radius: 10
+                        color: root.fieldFill
+                        border.width: messageEditor.activeFocus ? 2 : 1
+                        border.color: messageEditor.activeFocus ? root.accentBlueLight : root.fieldStroke
+                        enabled: !sheetModel.isSubmitting
+                        opacity: enabled ? 1 : 0.6
+
+                        // Only while the message holds no character at all; it
+                        // takes no clicks, so they reach the editor below.
+                        Text {
+                            objectName: "messagePlaceholder"
+                            x: 12
+                            y: 10
+                            width: parent.width - 24
+                            visible: sheetModel.message.length === 0
+                            text: qsTr("Describe your feedback...")
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: 13
+                            color: root.secondaryText
+                        }
+                        Flickable {
+                            id: messageScroll
+                            anchors.fill: parent
+                            anchors.leftMargin: 8
+                            anchors.rightMargin: 8
+                            anchors.topMargin: 6
+                            anchors.bottomMargin: 6
+                            clip: true
+                            contentWidth: width
+                            contentHeight: messageEditor.implicitHeight
+                            boundsBehavior: Flickable.StopAtBounds
+                            interactive: contentHeight > height
+
+                            TextEdit {
+                                id: messageEditor
+                                objectName: "messageEditor"
+                                width: messageScroll.width
+                                height: Math.max(implicitHeight, messageScroll.height)
+                                leftPadding: 4
+                                topPadding: 4
+                                textFormat: TextEdit.PlainText
+                                wrapMode: TextEdit.Wrap
+                                selectByMouse: true
+                                activeFocusOnTab: true
+                                font.family: Appearance.fontFamily
+                                font.pixelSize: 13
+                                color: root.primary
+                                selectionColor: root.accentBlue
+                                text: sheetModel.message
+                                onTextChanged: if (text !== sheetModel.message) sheetModel.message = text
+                                onCursorRectangleChanged: {
+                                    if (cursorRectangle.y < messageScroll.contentY)
+                                        messageScroll.contentY = cursorRectangle.y
+                                    else if (cursorRectangle.y + cursorRectangle.height > messageScroll.contentY + messageScroll.height)
+                                        messageScroll.contentY = cursorRectangle.y + cursorRectangle.height - messageScroll.height
+                                }
+                                // Tab moves on; the message itself takes no tabs.
+                                Keys.onTabPressed: event => submitButton.forceActiveFocus(Qt.TabFocusReason)
+                                Keys.onBacktabPressed: event => emailInput.forceActiveFocus(Qt.BacktabFocusReason)
+                                Accessible.role: Accessible.EditableText
+                                Accessible.name: qsTr("Describe your feedback...")
+                                Accessible.multiLine: true
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        id: submitButton
+                        objectName: "submitButton"
+                        readonly property bool live: sheetModel.canSubmit
+                        readonly property color labelColor: live ? root.primary : root.ink(0.6, 0.55)
+                        width: parent.width
+                        height: submitLabel.implicitHeight + 22
+                        radius: 10
+                        color: live ? root.accentFill : Qt.rgba(1, 1, 1, 0.06)
+                        border.width: activeFocus ? 2 : 0
+                        border.color: root.accentBlueLight
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: submitText.text
+                        Accessible.onPressAction: sheetModel.submit()
+                        Keys.onSpacePressed: sheetModel.submit()
+                        Keys.onReturnPressed: sheetModel.submit()
+
+                        Row {
+                            id: submitLabel
+                            anchors.centerIn: parent
+                            spacing: 8
+
+                            FeedbackSpinner {
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: sheetModel.isSubmitting
+                                running: visible
+                                color: root.primary
+                            }
+                            SymbolIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                visible: !sheetModel.isSubmitting
+                                name: "paperplane.fill"
+                                size: 13
+                                color: submitButton.labelColor
+                            }
+                            Text {
+                                id: submitText
+                                objectName: "submitText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: sheetModel.isSubmitting ? qsTr("Sending...") : qsTr("Submit")
+                                font.family: Appearance.fontFamily
+                                font.pixelSize: 14
+                                font.weight: Font.DemiBold
+                                color: submitButton.labelColor
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: submitButton.live
+                            onClicked: sheetModel.submit()
+                        }
+                    }
+                }
+
+                // Shown and removed at once, with no animation.
+                Text {
+                    objectName: "errorLine"
+                    width: parent.width
+                    visible: sheetModel.errorMessage !== ""
+                    text: sheetModel.errorMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                    color: root.errorRed
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+
+            Column {
+                id: thanks
+                objectName: "thanks"
+                width: parent.width
+                spacing: 16
+                opacity: sheetModel.submitted ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+                onVisibleChanged: if (visible) doneButton.forceActiveFocus()
+
+                SymbolIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "checkmark.circle.fill"
+                    size: 36
+                    color: root.successGreen
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Thank You!")
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 20
+                    font.weight: Font.Bold
+                    color: root.primary
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Your feedback has been submitted.")
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 13
+                    color: root.secondaryText
+                }
+                Item {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: doneBackground.width
+                    height: doneBackground.height + 4
+
+                    // The padding and plate lie outside the button: only the
+                    // word takes clicks.
+                    Rectangle {
+                        id: doneBackground
+                        y: 4
+                        width: doneButton.implicitWidth + 48
+                        height: doneButton.implicitHeight + 16
+                        radius: 10
+                        color: root.ink(0.08, 0.06)
+                        border.width: doneButton.activeFocus ? 2 : 0
+                        border.color: root.accentBlueLight
+
+                        Text {
+                            id: doneButton
+                            objectName: "doneButton"
+                            anchors.centerIn: parent
+                            text: qsTr("Done")
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: 14
+                            font.weight: Font.DemiBold
+                            color: root.primary
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: text
+                            Accessible.onPressAction: root.closeRequested()
+                            Keys.onSpacePressed: root.closeRequested()
+                            Keys.onReturnPressed: root.closeRequested()
+
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: root.closeRequested()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,137 @@
+#include "platform/PlasmaWallpaperClient.h"
+
+#include "platform/ScriptSafeJson.h"
+
+#include <QDBusMessage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+namespace halcyonite::platform {
+
+namespace {
+
+constexpr int callTimeoutMs = 10000;
+
+// Every script looks the desktop up by id, answers one JSON line, and turns
+// a failure of the shell's own calls (a locked desktop refusing its settings)
+// into an answer rather than a half-done run.
+constexpr std::string_view scriptHead = R"js((function (request) {
+    function answer(value) { print(JSON.stringify({halcyoniteAnswer: {ok: value}})); }
+    try {
+        var all = desktops();
+        var desktop = null;
+        for (var i = 0; i < all.length; ++i) {
+            if (String(all[i].id) === request.desktop) { desktop = all[i]; }
+        }
+        var imageGroup = ["Wallpaper", "org.kde.image", "General"];
+)js";
+
+constexpr std::string_view scriptTail = R"js(
+    } catch (error) {
+        print(JSON.stringify({halcyoniteAnswer: {error: String(error)}}));
+    }
+})()js";
+
+constexpr std::string_view listBody = R"js(
+        var ids = [];
+        for (var j = 0; j < all.length; ++j) { ids.push(String(all[j].id)); }
+        answer(ids);
+)js";
+
+constexpr std::string_view optionsBody = R"js(
+        if (!desktop) { answer(null); return; }
+        desktop.currentConfigGroup = imageGroup;
+        var fillMode = desktop.readConfig("FillMode");
+        var options = {};
+        if (fillMode !== undefined && fillMode !== null && fillMode !== "") { options.FillMode = fillMode; }
+        answer(options);
+)js";
+
+constexpr std::string_view setBody = R"js(
+        if (!desktop) { answer(false); return; }
+        desktop.wallpaperPlugin = "org.kde.image";
+        desktop.currentConfigGroup = imageGroup;
+        desktop.writeConfig("Image", request.image);
+        for (var key in request.options) { desktop.writeConfig(key, request.options[key]); }
+        answer(true);
+)js";
+
+} // namespace
+
+PlasmaWallpaperClient::PlasmaWallpaperClient(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+Expected<QJsonValue> PlasmaWallpaperClient::run(std::string_view body, const QJsonObject& request)
+{
+    using Result = Expected<QJsonValue>;
+    QString script = QString::fromUtf8(scriptHead.data(), qsizetype(scriptHead.size()));
+    script += QString::fromUtf8(body.data(), qsizetype(body.size()));
+    script += QString::fromUtf8(scriptTail.data(), qsizetype(scriptTail.size()));
+    script += scriptLiteral(request) + QStringLiteral(");\n");
+
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.plasmashell"),
+                                                       QStringLiteral("/PlasmaShell"),
+                                                       QStringLiteral("org.kde.PlasmaShell"),
+                                                       QStringLiteral("evaluateScript"));
+    call << script;
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, callTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return Result::failure("KDE Plasma's shell did not run the desktop script: "
+                               + reply.errorMessage().toStdString());
+    // The shell answers with everything printed while the script ran (its
+    // own warnings too, with or without line breaks between prints); ours
+    // is the last thing printed, a JSON object under a key of its own.
+    const QString printed = reply.arguments().value(0).toString();
+    const qsizetype start = printed.lastIndexOf(QLatin1String("{\"halcyoniteAnswer\":"));
+    const QJsonObject answer = start < 0 ? QJsonObject()
+                                         : QJsonDocument::fromJson(printed.mid(start).trimmed().toUtf8())
+                                               .object()
+                                               .value(QLatin1String("halcyoniteAnswer"))
+                                               .toObject();
+    if (answer.contains(QLatin1String("error")))
+        return Result::failure("KDE Plasma's shell refused the desktop picture: "
+                               + answer.value(QLatin1String("error")).toString().toStdString());
+    if (!answer.contains(QLatin1String("ok")))
+        return Result::failure("KDE Plasma's shell gave no answer to the desktop script: "
+                               + printed.left(200).toStdString());
+    return answer.value(QLatin1String("ok"));
+}
+
+Expected<QStringList> PlasmaWallpaperClient::screens()
+{
+    const auto answer = run(listBody, {});
+    if (!answer)
+        return Expected<QStringList>::failure(answer.error());
+    QStringList ids;
+    for (const QJsonValue& id : answer->toArray())
+        ids << id.toString();
+    return ids;
+}
+
+std::optional<DesktopWallpaperClient::Options> PlasmaWallpaperClient::desktopImageOptions(const QString& screen)
+{
+    const auto answer = run(optionsBody, {{QStringLiteral("desktop"), screen}});
+    // A desktop the shell cannot be asked about has no options to keep;
+    // setting its picture reports why.
+    if (!answer)
+        return Options{};
+    if (!answer->isObject())
+        return std::nullopt;
+    return answer->toObject().toVariantMap();
+}
+
+Status PlasmaWallpaperClient::setDesktopImage(const QString& imagePath, const QString& screen,
+                                              const Options& options)
+{
+    // The fully encoded URL reads back as the same file whatever the
+    // image wallpaper parses it with.
+    const QString image = QString::fromLatin1(QUrl::fromLocalFile(imagePath).toEncoded());
+    const auto answer = run(setBody, {{QStringLiteral("desktop"), screen},
+                                      {QStringLiteral("image"), image},
+                                      {QStringLiteral("options"), QJsonObject::fromVariantMap(options)}});
+    if (!answer)
+        return Status::failure(answer.error());
+    return {};
+}
+
+} // namespace halcyonite::platform

@@ -1,0 +1,37 @@
+#pragma once
+// The desktop picture of KDE Plasma, through its shell's desktop scripting
+// (org.kde.PlasmaShell.evaluateScript on the session bus). Each desktop (one
+// per screen and activity) is a screen here, named by its containment id;
+// the picture goes into its image wallpaper's settings and the fill mode it
+// had is written back unchanged.
+//
+// The scripts are fixed text; what varies (the desktop, the picture's URL,
+// the options) reaches them only as JSON data, never as script code.
+
+#include "platform/DesktopWallpaperClient.h"
+
+#include <QDBusConnection>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <string_view>
+
+namespace halcyonite::platform {
+
+class PlasmaWallpaperClient : public DesktopWallpaperClient {
+public:
+    explicit PlasmaWallpaperClient(QDBusConnection bus = QDBusConnection::sessionBus());
+
+    Expected<QStringList> screens() override;
+    std::optional<Options> desktopImageOptions(const QString& screen) override;
+    Status setDesktopImage(const QString& imagePath, const QString& screen, const Options& options) override;
+
+private:
+    // Runs the script body with `request` bound; the body prints its answer
+    // through answer(value).
+    Expected<QJsonValue> run(std::string_view body, const QJsonObject& request);
+
+    QDBusConnection bus_;
+};
+
+} // namespace halcyonite::platform

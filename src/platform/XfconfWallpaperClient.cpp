@@ -1,0 +1,124 @@
+#include "platform/XfconfWallpaperClient.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QRegularExpression>
+
+namespace halcyonite::platform {
+
+namespace {
+
+constexpr int callTimeoutMs = 10000;
+const QString channel = QStringLiteral("xfce4-desktop");
+const QString pictureKey = QStringLiteral("/last-image");
+const QString styleKey = QStringLiteral("image-style");
+
+// A monitor's workspace: the prefix of its "last-image" property.
+const QRegularExpression screenPrefix(QStringLiteral("^/backdrop/screen[0-9]+/monitor[^/]+/workspace[0-9]+$"));
+
+QDBusMessage xfconfCall(const QString& method)
+{
+    return QDBusMessage::createMethodCall(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+                                          QStringLiteral("org.xfce.Xfconf"), method);
+}
+
+std::string failure(const char* what, const QDBusMessage& reply)
+{
+    return std::string("Xfce's settings service (xfconf) ") + what + ": " + reply.errorMessage().toStdString();
+}
+
+} // namespace
+
+XfconfWallpaperClient::XfconfWallpaperClient(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+Expected<QStringList> XfconfWallpaperClient::screens()
+{
+    using Result = Expected<QStringList>;
+    QDBusMessage call = xfconfCall(QStringLiteral("GetAllProperties"));
+    call << channel << QStringLiteral("/backdrop");
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, callTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return Result::failure(failure("could not list the desktop's pictures", reply));
+    const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    QStringList screens;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        if (it.key().endsWith(pictureKey)) {
+            const QString prefix = it.key().chopped(pictureKey.size());
+            if (screenPrefix.match(prefix).hasMatch())
+                screens << prefix;
+        }
+    // The desktop records a picture for every monitor and workspace it
+    // shows; none means there is no Xfce desktop to set one on.
+    if (screens.isEmpty())
+        return Result::failure("Xfce's settings (xfconf) hold no desktop picture to replace; is the desktop "
+                               "(xfdesktop) running?");
+    return screens;
+}
+
+Expected<std::optional<QVariant>> XfconfWallpaperClient::property(const QString& name)
+{
+    using Result = Expected<std::optional<QVariant>>;
+    QDBusMessage call = xfconfCall(QStringLiteral("GetProperty"));
+    call << channel << name;
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, callTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        if (reply.errorName() == QLatin1String("org.xfce.Xfconf.Error.PropertyNotFound"))
+            return std::optional<QVariant>();
+        return Result::failure(failure("could not read the desktop's picture", reply));
+    }
+    return std::optional<QVariant>(qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant());
+}
+
+Status XfconfWallpaperClient::setProperty(const QString& name, const QVariant& value)
+{
+    QDBusMessage call = xfconfCall(QStringLiteral("SetProperty"));
+    call << channel << name << QVariant::fromValue(QDBusVariant(value));
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, callTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return Status::failure(failure("refused the desktop picture", reply));
+    return {};
+}
+
+Expected<bool> XfconfWallpaperClient::namesAScreen(const QString& screen)
+{
+    if (!screenPrefix.match(screen).hasMatch())
+        return false;
+    const auto picture = property(screen + pictureKey);
+    if (!picture)
+        return Expected<bool>::failure(picture.error());
+    return picture->has_value();
+}
+
+std::optional<DesktopWallpaperClient::Options> XfconfWallpaperClient::desktopImageOptions(const QString& screen)
+{
+    // A desktop that cannot be asked has no options to keep; setting its
+    // picture reports why.
+    const auto named = namesAScreen(screen);
+    if (!named)
+        return Options{};
+    if (!*named)
+        return std::nullopt;
+    const auto style = property(screen + QLatin1Char('/') + styleKey);
+    if (!style || !style->has_value())
+        return Options{};
+    return Options{{styleKey, **style}};
+}
+
+Status XfconfWallpaperClient::setDesktopImage(const QString& imagePath, const QString& screen, const Options& options)
+{
+    const auto named = namesAScreen(screen);
+    if (!named)
+        return Status::failure(named.error());
+    if (!*named)
+        return {};
+    if (const auto set = setProperty(screen + pictureKey, imagePath); !set)
+        return set;
+    // The style goes back as it came, with its own D-Bus type: the desktop
+    // reads it as an integer.
+    if (const auto style = options.find(styleKey); style != options.cend())
+        return setProperty(screen + QLatin1Char('/') + styleKey, *style);
+    return {};
+}
+
+} // namespace halcyonite::platform

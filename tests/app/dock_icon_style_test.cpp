@@ -1,0 +1,127 @@
+// The chosen icon style reaches every window of the application as its
+// _NET_WM_ICON, the icon taskbars and window switchers show, read back from
+// the test X server by a client of its own: the style's tile at each size,
+// the plain application icon when the style's artwork is missing, and the
+// icon left as it was when nothing can be drawn.
+
+#include "app/LinuxSystemIntegration.h"
+#include "app/XServerPeer.h"
+#include "ui/components/AppIconImage.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace halcyonite {
+namespace {
+
+using Icons = std::map<int, QImage>; // by side
+
+// The pictures of a _NET_WM_ICON: width, height, then ARGB rows, repeated.
+Icons iconsIn(const std::vector<std::uint32_t>& values)
+{
+    Icons icons;
+    std::size_t at = 0;
+    while (at + 2 <= values.size()) {
+        const int width = int(values[at]), height = int(values[at + 1]);
+        at += 2;
+        if (width <= 0 || height <= 0 || at + std::size_t(width) * std::size_t(height) > values.size())
+            return {};
+        QImage image(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, values[at + std::size_t(y) * std::size_t(width) + std::size_t(x)]);
+        at += std::size_t(width) * std::size_t(height);
+        icons.emplace(width, image);
+    }
+    return icons;
+}
+
+QImage expectedAt(AppDockIconStyle style, int side, const ui::AppIconArtwork& artwork)
+{
+    return ui::dockIconImage(style, side, artwork)->convertToFormat(QImage::Format_ARGB32);
+}
+
+class DockIconStyleTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || !server)
+            GTEST_SKIP() << "needs Qt on X";
+        window.setTitle(QStringLiteral("Halcyonite icon test"));
+        window.resize(200, 120);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // The window's icons once the X server holds `wanted` (Qt's connection
+    // sends the property on its own schedule).
+    Icons iconsOnceTheyAre(const QImage& wanted)
+    {
+        Icons icons;
+        (void)QTest::qWaitFor(
+            [&] {
+                icons = iconsIn(server.cardinals(xcb_window_t(window.winId()), "_NET_WM_ICON"));
+                return icons.count(wanted.width()) && icons.at(wanted.width()) == wanted;
+            },
+            5000);
+        return icons;
+    }
+
+    test::XServer server;
+    QWindow window;
+};
+
+TEST_F(DockIconStyleTest, TheWindowIconFollowsTheStyle)
+{
+    QTemporaryDir dir;
+    const ui::AppIconArtwork shipped;
+    const ui::AppIconArtwork lightMissing{dir.filePath("missing.svg"), shipped.classic, shipped.plain};
+    struct Case {
+        const char* name;
+        AppDockIconStyle style;
+        ui::AppIconArtwork artwork;
+    };
+    const Case cases[] = {
+        {"light", AppDockIconStyle::light, shipped},
+        {"classic", AppDockIconStyle::classic, shipped},
+        {"light with its artwork missing: the plain icon", AppDockIconStyle::light, lightMissing},
+        {"light again", AppDockIconStyle::light, shipped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinuxSystemIntegration(c.artwork).applyDockIconStyle(c.style);
+        const Icons icons = iconsOnceTheyAre(expectedAt(c.style, 256, c.artwork));
+        ASSERT_FALSE(icons.empty());
+        for (int side : {16, 32, 48, 64, 128, 256}) {
+            ASSERT_TRUE(icons.count(side)) << side;
+            EXPECT_EQ(icons.at(side), expectedAt(c.style, side, c.artwork)) << side;
+        }
+    }
+}
+
+TEST_F(DockIconStyleTest, NothingToDrawLeavesTheIconAsItWas)
+{
+    QTemporaryDir dir;
+    const ui::AppIconArtwork nothing{dir.filePath("a.svg"), dir.filePath("b.svg"), dir.filePath("c.svg")};
+    const ui::AppIconArtwork shipped;
+    applyDockIconStyle(AppDockIconStyle::classic, shipped);
+    const QImage classic = expectedAt(AppDockIconStyle::classic, 64, shipped);
+    ASSERT_FALSE(iconsOnceTheyAre(classic).empty());
+
+    const qint64 shown = window.icon().cacheKey();
+    applyDockIconStyle(AppDockIconStyle::light, nothing);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.icon().cacheKey(), shown);
+    const Icons icons = iconsIn(server.cardinals(xcb_window_t(window.winId()), "_NET_WM_ICON"));
+    ASSERT_TRUE(icons.count(64));
+    EXPECT_EQ(icons.at(64), classic);
+}
+
+} // namespace
+} // namespace halcyonite
