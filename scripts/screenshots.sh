@@ -20,14 +20,15 @@ OUT=$ROOT/docs/screenshots
 
 # The controls are photographed by their view tests on a private X server:
 # <name>-light.png in the light appearance, <name>-dark.png in
-# the dark one. The formula view needs a web view (its sandbox is off, as in
-# the test suite).
+# the dark one. The formula view and the garden board need web views (their
+# sandbox is off, as in the test suite).
 # The tray menu is a widget menu: it is shown on the X server too.
 if [ "${1:-}" = ui ]; then
     # Each entry is <folder under tests/>:<test binary>.
-    UI_TESTS="ui/components:ui_components_app_icon_image_test ui/components:ui_components_control_views_test ui/components:ui_components_window_control_views_test
-              ui/components:ui_components_formula_view_web_test ui/components:ui_components_mini_watering_can_icon_test
-              feedback:feedback_feedback_sheet_view_test app:app_tray_menu_test
+    UI_TESTS="ui/components:ui_components_app_icon_image_test ui/components:ui_components_control_views_test
+              ui/components:ui_components_window_control_views_test ui/components:ui_components_formula_view_web_test
+              ui/components:ui_components_mini_watering_can_icon_test ui/components:ui_components_garden_previews_web_test
+              feedback:feedback_feedback_sheet_view_test app:app_tray_menu_test app:app_update_dialog_test
               ui/main:ui_main_content_view_test app:app_main_window_content_test"
     for entry in $UI_TESTS; do
         cmake --build "$BUILD_DIR" --target "${entry#*:}"

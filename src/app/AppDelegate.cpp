@@ -109,7 +109,7 @@ void AppDelegate::finishLaunching()
     subscribeToSettings();
     system_->syncLaunchAtLogin(settingsStore_->launchAtLogin());
 
-    updater_->setSettingsStore(settingsStore_.get());
+    updater_->setSettingsStore(settingsStore_.get(), &defaults_);
     updater_->startUpdater();
 
     coordinator_ = makeCoordinator_(*settingsStore_);

@@ -3,6 +3,8 @@
 # its clang-only block, so fuzz_flags is set). The settings headers need clang
 # 17 or later (scripts/packages-fuzz.txt). The code under test is compiled
 # into each target with the fuzzer's instrumentation.
+# The ticker's payload looks its fonts up in fontconfig.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 file(GLOB settings_fuzz_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/settings/*.cpp)
 # The store is a QObject over the user defaults: none of the readers.
 list(FILTER settings_fuzz_sources EXCLUDE REGEX "/SettingsStore[A-Za-z]*\\.cpp$")
@@ -51,9 +53,14 @@ halcyonite_fuzzer(user_defaults 16384
                   LIBRARIES Qt6::Core PkgConfig::PLIST fmt::fmt)
 halcyonite_fuzzer(ticker_payload 4096
                   SOURCES ${settings_fuzz_sources} ${settings_fuzz_platform_sources}
-                          ${PROJECT_SOURCE_DIR}/src/engine/TickerOverlayScript.cpp
-                          ${PROJECT_SOURCE_DIR}/src/engine/TickerPayload.cpp
-                  LIBRARIES Qt6::Gui Qt6::Qml fmt::fmt
+                          ${PROJECT_SOURCE_DIR}/src/engine/overlays/TickerOverlayScript.cpp
+                          ${PROJECT_SOURCE_DIR}/src/platform/ScriptSafeJson.cpp
+                          ${PROJECT_SOURCE_DIR}/src/platform/FontCatalog.cpp
+                          ${PROJECT_SOURCE_DIR}/src/engine/overlays/TickerPayload.cpp
+                  LIBRARIES Qt6::Gui Qt6::Qml fmt::fmt PkgConfig::FONTCONFIG
                   # The JavaScript engine's garbage-collected heap is out of
                   # LeakSanitizer's sight: every object in it reads as leaked.
                   OPTIONS -detect_leaks=0)
+# fontconfig keeps its configuration for the life of the process; the check
+# LeakSanitizer makes at exit would count it, and the heap above, as leaks.
+set_tests_properties(fuzz_ticker_payload_smoke PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)

@@ -5,8 +5,8 @@
 // JSON.parse gives for the payload text: the text reaches the page as data,
 // never as code.
 
-#include "engine/TickerOverlayScript.h"
-#include "engine/TickerPayload.h"
+#include "engine/overlays/TickerOverlayScript.h"
+#include "engine/overlays/TickerPayload.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>

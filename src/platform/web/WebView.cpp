@@ -36,6 +36,8 @@ WebEngineView {
     anchors.fill: fillsParent ? parent : undefined
     visible: false
     backgroundColor: "transparent"
+    property bool pageScripts: true
+    settings.javascriptEnabled: pageScripts
     function evaluate(token, script) {
         view.runJavaScript(script, function (result) { view.scriptAnswered(token, result) })
     }
@@ -94,6 +96,37 @@ public:
     std::atomic<int> refused{0};
 };
 
+// An off-the-record profile, perhaps refusing the network; shared by name
+// between views that ask for it. Main thread only, as the views are.
+class PrivateProfile {
+public:
+    explicit PrivateProfile(bool refuseNetwork)
+    {
+        // A profile made without a storage name is off the record.
+        profile.setOffTheRecord(true);
+        if (refuseNetwork)
+            profile.setUrlRequestInterceptor(&refusal);
+    }
+    ~PrivateProfile() { profile.setUrlRequestInterceptor(nullptr); }
+    PrivateProfile(const PrivateProfile&) = delete;
+    PrivateProfile& operator=(const PrivateProfile&) = delete;
+
+    static std::shared_ptr<PrivateProfile> shared(const QString& name, bool refuseNetwork)
+    {
+        static std::map<QString, std::weak_ptr<PrivateProfile>> profiles;
+        std::weak_ptr<PrivateProfile>& slot = profiles[name];
+        std::shared_ptr<PrivateProfile> found = slot.lock();
+        if (!found) {
+            found = std::make_shared<PrivateProfile>(refuseNetwork);
+            slot = found;
+        }
+        return found;
+    }
+
+    NetworkRefusal refusal;
+    QQuickWebEngineProfile profile;
+};
+
 void WebView::prepareApplication()
 {
     QtWebEngineQuick::initialize();
@@ -116,16 +149,14 @@ WebView::WebView(QQuickItem* parentItem, Options options)
     item_->setParent(this);
     item_->setParentItem(parentItem);
     if (options.privateProfile) {
-        // A profile made without a storage name is off the record. The page
-        // is made with the view, so the profile is set before completion.
-        profile_ = new QQuickWebEngineProfile(this);
-        profile_->setOffTheRecord(true);
-        if (options.refuseNetwork) {
-            refusal_ = new NetworkRefusal(this);
-            profile_->setUrlRequestInterceptor(refusal_);
-        }
-        item_->setProperty("profile", QVariant::fromValue(profile_));
+        // The page is made with the view, so the profile is set before
+        // completion.
+        profile_ = options.sharedProfile.isEmpty()
+                       ? std::make_shared<PrivateProfile>(options.refuseNetwork)
+                       : PrivateProfile::shared(options.sharedProfile, options.refuseNetwork);
+        item_->setProperty("profile", QVariant::fromValue(&profile_->profile));
     }
+    item_->setProperty("pageScripts", options.pageScripts);
     component->completeCreate();
     connect(item_, SIGNAL(scriptAnswered(int, QVariant)), this, SLOT(onScriptAnswered(int, QVariant)));
     connect(item_, SIGNAL(loadEnded(bool)), this, SLOT(onLoadEnded(bool)));
@@ -193,7 +224,12 @@ void WebView::onConsoleLogged(int level, const QString& message)
 
 int WebView::refusedRequests() const
 {
-    return refusal_ ? refusal_->refused.load() : 0;
+    return profile_ ? profile_->refusal.refused.load() : 0;
+}
+
+QObject* WebView::profile() const
+{
+    return item_ ? item_->property("profile").value<QObject*>() : nullptr;
 }
 
 void WebView::setVisible(bool visible)

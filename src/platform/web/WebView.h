@@ -30,7 +30,7 @@ class QQuickWebEngineProfile;
 
 namespace halcyonite::platform {
 
-class NetworkRefusal;
+class PrivateProfile;
 
 class WebView : public QObject {
     Q_OBJECT
@@ -50,6 +50,16 @@ public:
         // Refuses every request but the page's own resources (qrc:, data:,
         // blob:, about:); needs privateProfile.
         bool refuseNetwork = false;
+        // Views given the same name share one such private profile (and,
+        // where the engine can, renderer processes) instead of one each;
+        // it lives while any of them does. The first view's refuseNetwork
+        // holds for all, and refusedRequests() counts the profile's.
+        // Needs privateProfile.
+        QString sharedProfile;
+        // Off: the page's own scripts never run, so a page of markup and
+        // CSS alone cannot do more than it shows. evaluate() is then of no
+        // use on the view.
+        bool pageScripts = true;
     };
 
     // A hidden, empty view inside `parentItem`.
@@ -87,6 +97,9 @@ public:
     static int liveCount();
     // Requests refused since the view was made (Options::refuseNetwork).
     int refusedRequests() const;
+    // The web engine profile the page runs in: views sharing a profile give
+    // the same object.
+    QObject* profile() const;
 
 signals:
     void loadFinished();
@@ -105,8 +118,8 @@ private slots:
 
 private:
     QQuickItem* item_ = nullptr;
-    QQuickWebEngineProfile* profile_ = nullptr;
-    NetworkRefusal* refusal_ = nullptr;
+    // A profile of this view's own, or the one it shares by name.
+    std::shared_ptr<PrivateProfile> profile_;
     int lastToken_ = 0;
     std::map<int, ScriptDone> waiting_;
 };

@@ -1,6 +1,5 @@
 #include "ui/components/FormulaPageItem.h"
 
-#include <QQuickWindow>
 #include <QUrl>
 
 #include "platform/web/WebView.h"
@@ -8,7 +7,10 @@
 
 namespace halcyonite::ui {
 
-FormulaPageItem::FormulaPageItem(QQuickItem* parent) : QQuickItem(parent) {}
+FormulaPageItem::FormulaPageItem(QQuickItem* parent)
+    : ShownWebViewItem(platform::WebView::Options{.privateProfile = true, .refuseNetwork = true}, parent)
+{
+}
 
 FormulaPageItem::~FormulaPageItem() = default;
 
@@ -34,57 +36,28 @@ QString FormulaPageItem::page() const
 
 int FormulaPageItem::refusedRequests() const
 {
-    return refusedBefore_ + (view_ ? view_->refusedRequests() : 0);
+    return refusedBefore_ + (view() ? view()->refusedRequests() : 0);
 }
 
-void FormulaPageItem::componentComplete()
+void FormulaPageItem::viewMade(platform::WebView& made)
 {
-    QQuickItem::componentComplete();
-    updateView();
-}
-
-void FormulaPageItem::itemChange(ItemChange change, const ItemChangeData& value)
-{
-    QQuickItem::itemChange(change, value);
-    if (change == ItemVisibleHasChanged || change == ItemSceneChange)
-        updateView();
-}
-
-void FormulaPageItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
-{
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (view_)
-        view_->setGeometry({{0, 0}, newGeometry.size()});
-}
-
-void FormulaPageItem::updateView()
-{
-    const bool shown = isVisible() && window();
-    if (shown == hasView())
-        return;
-    if (!shown) {
-        refusedBefore_ += view_->refusedRequests();
-        view_.reset();
-        emit hasViewChanged();
-        return;
-    }
-    view_ = std::make_unique<platform::WebView>(this, platform::WebView::Options{.privateProfile = true,
-                                                                                  .refuseNetwork = true});
-    view_->setGeometry({{0, 0}, size()});
-    view_->setVisible(true);
-    connect(view_.get(), &platform::WebView::loadFinished, this, [this] {
+    connect(&made, &platform::WebView::loadFinished, this, [this] {
         ++loads_;
         emit loaded();
     });
-    connect(view_.get(), &platform::WebView::consoleMessage, this, &FormulaPageItem::consoleMessage);
-    emit hasViewChanged();
+    connect(&made, &platform::WebView::consoleMessage, this, &FormulaPageItem::consoleMessage);
     reload();
+}
+
+void FormulaPageItem::viewGoing(platform::WebView& going)
+{
+    refusedBefore_ += going.refusedRequests();
 }
 
 void FormulaPageItem::reload()
 {
-    if (view_ && isComponentComplete())
-        view_->loadHtml(page(), QUrl(QString::fromLatin1(kFormulaPageBaseUrl)));
+    if (view() && isComponentComplete())
+        view()->loadHtml(page(), QUrl(QString::fromLatin1(kFormulaPageBaseUrl)));
 }
 
 } // namespace halcyonite::ui

@@ -61,6 +61,7 @@ QVariantMap GardenBoardModel::plantItem(int index) const
     const QPointF c = dragging && liveDragCenter_ ? *liveDragCenter_ : box.center();
     const bool selected = !selection_.can && selection_.plant == index;
     const GardenInstance& plant = g.instances()[std::size_t(index)];
+    const GardenParameters garden = this->garden();
     return {
         {QStringLiteral("x"), c.x() - box.width() / 2},
         {QStringLiteral("y"), c.y() - box.height() / 2},
@@ -73,6 +74,9 @@ QVariantMap GardenBoardModel::plantItem(int index) const
         {QStringLiteral("z"), dragging ? 2000 : selected ? 1000 : index},
         {QStringLiteral("vaseColor"), QColor::fromRgbF(plant.vaseColorR, plant.vaseColorG, plant.vaseColorB)},
         {QStringLiteral("style"), plant.plantRawValue},
+        {QStringLiteral("leafGrowthScale"), double(plant.leafGrowthScale)},
+        {QStringLiteral("breezePower"), double(garden.breezePower)},
+        {QStringLiteral("animationsEnabled"), !garden.suppressPlantAnimations},
     };
 }
 

@@ -83,7 +83,9 @@ public:
     double boardHeight() const { return GardenBoardGeometry::boardHeight(garden().instances); }
     int revision() const { return revision_; }
     // Plant i as drawn: x, y, width, height (the zone box), extra (leaf
-    // height above it), selected, watered, dragging, z, vaseColor, style.
+    // height above it), selected, watered, dragging, z, and what its preview
+    // shows: vaseColor, style, leafGrowthScale, breezePower (the garden's)
+    // and animationsEnabled (not the garden's suppressPlantAnimations).
     Q_INVOKABLE QVariantMap plantItem(int index) const;
     // The can as drawn: visible, x, y, width, height, selected, z, color.
     Q_INVOKABLE QVariantMap wateringCanItem() const;

@@ -58,7 +58,7 @@ Item {
     Repeater {
         model: board.plantCount
         delegate: Item {
-            id: plant
+            id: plantCell
             required property int index
             readonly property var item: board.revision >= 0 ? board.plantItem(index) : ({})
             readonly property real extra: item.extra || 0
@@ -85,40 +85,32 @@ Item {
 
             // The zone box, green while selected; the watering box over it.
             Rectangle {
-                y: plant.extra * 7 / 12
-                width: plant.width; height: plant.item.height || 0
+                y: plantCell.extra * 7 / 12
+                width: plantCell.width; height: plantCell.item.height || 0
                 radius: 10
-                color: plant.item.selected ? Qt.rgba(0.55, 0.86, 0.53, 0.12) : "transparent"
-                border.width: plant.item.selected ? 2 : 0
+                color: plantCell.item.selected ? Qt.rgba(0.55, 0.86, 0.53, 0.12) : "transparent"
+                border.width: plantCell.item.selected ? 2 : 0
                 border.color: Qt.rgba(0.55, 0.86, 0.53, 1)
             }
             Rectangle {
-                visible: plant.item.watered || false
-                y: plant.extra * 7 / 12
-                width: plant.width; height: plant.item.height || 0
+                visible: plantCell.item.watered || false
+                y: plantCell.extra * 7 / 12
+                width: plantCell.width; height: plantCell.item.height || 0
                 radius: 10
                 color: Qt.rgba(0.22, 0.73, 0.98, 0.10)
                 border.width: 2
                 border.color: Qt.rgba(0.2, 0.66, 0.96, 0.95)
             }
-            // Stands in for the plant's picture: its pot in the vase colour
-            // and leaves that grow with the leaf scale.
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: parent.height * 0.08
-                width: parent.width * 0.46; height: parent.height * 0.26
-                radius: 4
-                color: plant.item.vaseColor || "tan"
-            }
-            SymbolIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: parent.height * 0.32
-                width: parent.width; height: parent.height * 0.58
-                name: "leaf.fill"
-                size: Math.min(width, height)
-                color: Qt.rgba(0.36, 0.68, 0.36, 1)
+            // The plant as the desktop draws it, over the zone box and
+            // under the gestures.
+            GardenPlantPreview {
+                anchors.fill: parent
+                plant: plantCell.item.style || "corgi"
+                vaseColor: plantCell.item.vaseColor || "white"
+                breezePower: plantCell.item.breezePower ?? 1.6
+                leafGrowthScale: plantCell.item.leafGrowthScale ?? 1.0
+                renderMode: GardenPlantPreviewItem.Board
+                animationsEnabled: plantCell.item.animationsEnabled !== false
             }
 
             MouseArea {
@@ -133,25 +125,25 @@ Item {
                     if (!moved && Math.hypot(dx, dy) < 2)
                         return
                     moved = true
-                    board.plantDragChanged(plant.index, dx, dy)
+                    board.plantDragChanged(plantCell.index, dx, dy)
                 }
                 onReleased: {
                     if (moved)
-                        board.plantDragEnded(plant.index)
+                        board.plantDragEnded(plantCell.index)
                     else
                         board.boardTap(start.x, start.y, 0)
                 }
             }
             Loader {
-                active: plant.item.selected || false
-                y: plant.extra * 7 / 12
-                width: plant.width; height: plant.item.height || 0
+                active: plantCell.item.selected || false
+                y: plantCell.extra * 7 / 12
+                width: plantCell.width; height: plantCell.item.height || 0
                 sourceComponent: BoardControls {
                     boardArea: root
-                    itemName: "plant " + (plant.index + 1)
-                    onMinusClicked: board.deletePlant(plant.index)
-                    onResizeChanged: (dx, dy) => board.plantResizeChanged(plant.index, dx, dy)
-                    onResizeEnded: board.plantResizeEnded(plant.index)
+                    itemName: "plant " + (plantCell.index + 1)
+                    onMinusClicked: board.deletePlant(plantCell.index)
+                    onResizeChanged: (dx, dy) => board.plantResizeChanged(plantCell.index, dx, dy)
+                    onResizeEnded: board.plantResizeEnded(plantCell.index)
                 }
             }
         }
@@ -178,13 +170,9 @@ Item {
             border.width: 2
             border.color: Qt.rgba(0.55, 0.86, 0.53, 1)
         }
-        // Stands in for the can's picture.
-        SymbolIcon {
-            anchors.centerIn: parent
-            width: parent.width * 0.7; height: parent.height * 0.7
-            name: "drop.fill"
-            size: width
-            color: can.item.color || "pink"
+        GardenWateringCanPreview {
+            anchors.fill: parent
+            canColor: can.item.color || "pink"
         }
         MouseArea {
             anchors.fill: parent

@@ -8,6 +8,8 @@ import Halcyonite.Components
 //
 //     SliderRow { label: "Master Intensity"; minimum: 0; maximum: 1; format: "%.2f"
 //                 target: store; targetProperty: "masterIntensity" }
+//     SliderRow { label: "Density"; format: "%.2f"; target: store; payloadKey: "smokeDensity" }
+//                 // bounds from the payload key range table
 Rectangle {
     id: root
 
@@ -18,6 +20,7 @@ Rectangle {
     property alias format: rowModel.format
     property alias target: rowModel.target
     property alias targetProperty: rowModel.targetProperty
+    property alias payloadKey: rowModel.payloadKey
     property string infoText
     readonly property alias model: rowModel
 

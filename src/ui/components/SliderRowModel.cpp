@@ -5,7 +5,12 @@
 #include <cstdint>
 
 #include "platform/NumberText.h"
+#include "settings/PayloadKeyRange.h"
+#include "settings/PayloadKeyTable.h"
+#include "settings/SettingsStore.h"
 #include "ui/components/ModelProperty.h"
+
+#include <charconv>
 
 namespace halcyonite::ui {
 
@@ -31,6 +36,17 @@ std::uint32_t fnv1a(const QByteArray& bytes)
 
 QString twoDecimals(double value) { return QString::fromStdString(platform::formatFixed(value, 2)); }
 
+// The double the table's text means: 0.05f is the table's "0.05", not the
+// float's 0.0500000007, so a typed 0.05 is inside the range.
+double asWritten(float value)
+{
+    char text[32];
+    const auto written = std::to_chars(std::begin(text), std::end(text), value);
+    double parsed = value;
+    std::from_chars(std::begin(text), written.ptr, parsed);
+    return parsed;
+}
+
 } // namespace
 
 SliderRowModel::SliderRowModel(QObject* parent) : QObject(parent) {}
@@ -51,6 +67,12 @@ void SliderRowModel::setValue(double value)
 
 void SliderRowModel::writeValue(double value)
 {
+    if (boundKey_ && target_) {
+        static_cast<SettingsStore*>(target_.data())->writePayloadKey(*boundKey_, PayloadValue(float(value)));
+        // Also when the write changed nothing, so no signal came back.
+        readPayloadKey(false);
+        return;
+    }
     if (target_ && boundProperty_.isValid()) {
         // The target's change signal brings the value back (readTarget).
         boundProperty_.write(target_, value);
@@ -104,10 +126,68 @@ void SliderRowModel::setTargetProperty(const QString& name)
     emit targetChanged();
 }
 
+void SliderRowModel::setPayloadKey(const QString& key)
+{
+    if (key == payloadKey_)
+        return;
+    payloadKey_ = key;
+    connectTarget();
+    emit targetChanged();
+}
+
+void SliderRowModel::updateKeyRange()
+{
+    const QString& name = payloadKey_.isEmpty() ? targetProperty_ : payloadKey_;
+    const QByteArray utf8 = name.toUtf8();
+    const PayloadKeyRange* row = name.isEmpty() ? nullptr : findPayloadKeyRange(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    std::optional<Range> range;
+    if (row)
+        range = Range{asWritten(row->minimum), asWritten(row->maximum)};
+    const bool changed = range.has_value() != keyRange_.has_value()
+        || (range && (range->minimum != keyRange_->minimum || range->maximum != keyRange_->maximum));
+    keyRange_ = range;
+    if (changed) {
+        emit rangeChanged();
+        emit controlWidthChanged();
+    }
+}
+
+bool SliderRowModel::connectPayloadKey()
+{
+    auto* store = qobject_cast<SettingsStore*>(target_.data());
+    const QByteArray utf8 = payloadKey_.toUtf8();
+    const PayloadKey* key = findPayloadKey(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    if (!store || !key || key->map != PayloadMap::numbers) {
+        qWarning("SliderRowModel: %s is not a number key of the settings store", qPrintable(payloadKey_));
+        return false;
+    }
+    boundKey_ = key;
+    // The key's field lives in a record the store publishes whole (smoke,
+    // net, ...), and scenes write many at once: any change of the store may
+    // be this key's, and reading it back is cheap.
+    const QMetaObject* meta = store->metaObject();
+    const QMetaMethod onChanged = metaObject()->method(metaObject()->indexOfSlot("onTargetChanged()"));
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.hasNotifySignal())
+            targetConnections_.push_back(connect(store, property.notifySignal(), this, onChanged));
+    }
+    readPayloadKey(true);
+    return true;
+}
+
 void SliderRowModel::connectTarget()
 {
-    QObject::disconnect(targetConnection_);
+    for (const QMetaObject::Connection& connection : targetConnections_)
+        QObject::disconnect(connection);
+    targetConnections_.clear();
     boundProperty_ = QMetaProperty();
+    boundKey_ = nullptr;
+    updateKeyRange();
+    if (target_ && !payloadKey_.isEmpty()) {
+        connectPayloadKey();
+        return;
+    }
     if (!target_ || targetProperty_.isEmpty())
         return;
     const QMetaObject* meta = target_->metaObject();
@@ -118,14 +198,33 @@ void SliderRowModel::connectTarget()
     }
     boundProperty_ = meta->property(index);
     if (boundProperty_.hasNotifySignal()) {
-        targetConnection_ = connect(target_, boundProperty_.notifySignal(), this,
-                                    metaObject()->method(metaObject()->indexOfSlot("onTargetChanged()")));
+        targetConnections_.push_back(connect(target_, boundProperty_.notifySignal(), this,
+                                             metaObject()->method(metaObject()->indexOfSlot("onTargetChanged()"))));
     }
     readTarget();
 }
 
+void SliderRowModel::readPayloadKey(bool always)
+{
+    if (!boundKey_ || !target_)
+        return;
+    const PayloadValue read = boundKey_->read(static_cast<SettingsStore*>(target_.data())->values());
+    const double value = std::holds_alternative<float>(read) ? double(std::get<float>(read)) : value_;
+    // Most changes of the store are other keys'.
+    if (value == value_ && !always)
+        return;
+    value_ = value;
+    emit valueChanged();
+    if (!inputFocused_)
+        syncInputText();
+}
+
 void SliderRowModel::readTarget()
 {
+    if (boundKey_) {
+        readPayloadKey(false);
+        return;
+    }
     if (!target_ || !boundProperty_.isValid())
         return;
     value_ = boundProperty_.read(target_).toDouble();
@@ -150,7 +249,7 @@ void SliderRowModel::setInputFocused(bool focused)
 
 double SliderRowModel::controlWidth() const
 {
-    const qsizetype characters = std::max(parsed_.format(minimum_).size(), parsed_.format(maximum_).size());
+    const qsizetype characters = std::max(parsed_.format(minimum()).size(), parsed_.format(maximum()).size());
     return std::max(66.0, 7.6 * double(characters) + 14.0);
 }
 
@@ -177,8 +276,8 @@ void SliderRowModel::step(int direction)
     setValidationMessage(QString());
     const double amount = direction >= 0 ? parsed_.step : -parsed_.step;
     double v = value_ + amount;
-    v = std::max(v, minimum_);
-    v = std::min(v, maximum_);
+    v = std::max(v, minimum());
+    v = std::min(v, maximum());
     writeValue(v);
     syncInputText();
 }
@@ -195,8 +294,8 @@ void SliderRowModel::commitInput()
     }
     const double v = *parsed;
     // Not-a-number fails both comparisons, so it is refused as out of range.
-    if (!(minimum_ <= v && v <= maximum_)) {
-        setValidationMessage(QStringLiteral("Enter %1 to %2.").arg(twoDecimals(minimum_), twoDecimals(maximum_)));
+    if (!(minimum() <= v && v <= maximum())) {
+        setValidationMessage(QStringLiteral("Enter %1 to %2.").arg(twoDecimals(minimum()), twoDecimals(maximum())));
         return;
     }
     setValidationMessage(QString());

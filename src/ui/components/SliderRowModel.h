@@ -6,7 +6,15 @@
 // The value is a two-way double. A row can also be bound to a property of a
 // settings object (`target` and `targetProperty`, e.g. the store and
 // "masterIntensity"): it then reads the property, follows its change signal
-// and writes through it, like any other writer of the store.
+// and writes through it, like any other writer of the store. Or to a number
+// key of the scene payload (`target` the settings store and `payloadKey`,
+// e.g. "smokeDensity"): it reads the key's field, follows the store and
+// writes through the key as applying a scene would.
+//
+// A row bound to a key with a range in the payload key range table (by
+// `payloadKey`, or a `targetProperty` that is such a key, as
+// "autoPilotSpeed") takes its bounds from there, the bounds the shaders
+// clamp to; `minimum` and `maximum` as written hold only for other rows.
 //
 // Typed text is parsed in the C locale with the whole text consumed, after
 // trimming white space and dropping every "%"; a number outside the range,
@@ -22,7 +30,11 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "settings/PayloadKey.h"
 #include "ui/components/FloatFormat.h"
+
+#include <optional>
+#include <vector>
 
 namespace halcyonite::ui {
 
@@ -37,6 +49,7 @@ class SliderRowModel : public QObject {
     Q_PROPERTY(QString format READ format WRITE setFormat NOTIFY formatChanged)
     Q_PROPERTY(QObject* target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(QString targetProperty READ targetProperty WRITE setTargetProperty NOTIFY targetChanged)
+    Q_PROPERTY(QString payloadKey READ payloadKey WRITE setPayloadKey NOTIFY targetChanged)
 
     Q_PROPERTY(QString inputText READ inputText NOTIFY inputTextChanged)
     Q_PROPERTY(QString validationMessage READ validationMessage NOTIFY validationMessageChanged)
@@ -60,9 +73,9 @@ public:
     // A write from outside the row: the text follows unless the field has
     // focus.
     void setValue(double value);
-    double minimum() const { return minimum_; }
+    double minimum() const { return keyRange_ ? keyRange_->minimum : minimum_; }
     void setMinimum(double minimum);
-    double maximum() const { return maximum_; }
+    double maximum() const { return keyRange_ ? keyRange_->maximum : maximum_; }
     void setMaximum(double maximum);
     QString format() const { return format_; }
     void setFormat(const QString& format);
@@ -70,6 +83,8 @@ public:
     void setTarget(QObject* target);
     QString targetProperty() const { return targetProperty_; }
     void setTargetProperty(const QString& name);
+    QString payloadKey() const { return payloadKey_; }
+    void setPayloadKey(const QString& key);
 
     QString inputText() const { return inputText_; }
     QString validationMessage() const { return validationMessage_; }
@@ -82,8 +97,8 @@ public:
     double stepSize() const { return parsed_.step; }
     double controlWidth() const;
     QColor accentColor() const { return accentColorFor(label_); }
-    QString upperLabel() const { return parsed_.format(maximum_); }
-    QString lowerLabel() const { return parsed_.format(minimum_); }
+    QString upperLabel() const { return parsed_.format(maximum()); }
+    QString lowerLabel() const { return parsed_.format(minimum()); }
 
     // What the user typed; marks the text as edited.
     Q_INVOKABLE void editInput(const QString& text);
@@ -115,7 +130,10 @@ private slots:
 private:
     void writeValue(double value);
     void readTarget();
+    void readPayloadKey(bool always);
     void connectTarget();
+    bool connectPayloadKey();
+    void updateKeyRange();
     void setInputText(const QString& text, bool edited);
     void setValidationMessage(const QString& message);
 
@@ -128,7 +146,15 @@ private:
     QPointer<QObject> target_;
     QString targetProperty_;
     QMetaProperty boundProperty_;
-    QMetaObject::Connection targetConnection_;
+    QString payloadKey_;
+    const PayloadKey* boundKey_ = nullptr;
+    // The bounds of the key the row binds, as the table writes them.
+    struct Range {
+        double minimum;
+        double maximum;
+    };
+    std::optional<Range> keyRange_;
+    std::vector<QMetaObject::Connection> targetConnections_;
 
     QString inputText_;
     bool inputEdited_ = false;

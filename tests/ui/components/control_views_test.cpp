@@ -9,8 +9,6 @@
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
-#include "GardenBoardFixtures.h"
-
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -29,29 +27,6 @@ struct HelixFixture {
         helix.instances[2].positionY = -0.5f;
         helix.selectedInstanceIndex = 1;
         store.setHelix(helix);
-    }
-    halcyonite::test::TempHome home;
-    halcyonite::platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
-    halcyonite::SettingsStore store{defaults};
-};
-
-// Three plants, the first selected, the can watering the third.
-struct GardenFixture {
-    GardenFixture()
-    {
-        halcyonite::GardenParameters g = store.garden();
-        g.instances = {halcyonite::testing::gardenPlantAt(-0.6f, 0.1f, 1.0f),
-                       halcyonite::testing::gardenPlantAt(0.0f, -0.3f, 0.8f, 0.9f),
-                       halcyonite::testing::gardenPlantAt(0.6f, 0.3f, 1.2f, 1.1f)};
-        g.instances[1].vaseColorR = 0.55f;
-        g.instances[1].vaseColorG = 0.75f;
-        g.instances[1].vaseColorB = 0.95f;
-        g.selectedInstanceIndex = 0;
-        g.wateringCan.isVisible = true;
-        g.wateringCan.positionX = 0.6f;
-        g.wateringCan.positionY = 0.3f;
-        g.wateringCan.scale = 0.8f;
-        store.setGarden(g);
     }
     halcyonite::test::TempHome home;
     halcyonite::platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
@@ -135,8 +110,6 @@ KeyboardShortcutRecorder { width: 288; store: helixStore; statusMessage: "Ctrl+S
     Component.onCompleted: { model.startRecording() } })"},
     {"shortcut-recorder-idle", {320, 110}, R"(
 KeyboardShortcutRecorder { width: 288; store: helixStore })"},
-    {"garden-board", {460, 280}, R"(
-GardenBoardPicker { width: 420; height: 240; store: gardenStore })"},
     {"segmented-controls", {460, 630}, R"(
 Column { width: 420; spacing: 10
     Repeater {
@@ -239,8 +212,6 @@ TEST_P(ControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
         harness.setDark(dark);
         HelixFixture helix;
         harness.context()->setContextProperty(QStringLiteral("helixStore"), &helix.store);
-        GardenFixture garden;
-        harness.context()->setContextProperty(QStringLiteral("gardenStore"), &garden.store);
         ASSERT_TRUE(harness.show(view.qml, view.size)) << view.name;
         QTest::qWait(300); // let animations settle
         const QImage image = harness.grab();

@@ -8,9 +8,17 @@
 #include "platform/UserDefaults.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
+#include "platform/web/WebView.h"
 #include "ui/components/GardenBoardModel.h"
 
 #include <gtest/gtest.h>
+
+// The board draws its plants and can in web views; the web engine must be
+// set up before the application object exists.
+static const bool webEngineInitialised = [] {
+    halcyonite::platform::WebView::prepareApplication();
+    return true;
+}();
 
 namespace {
 

@@ -208,4 +208,84 @@ TEST_F(SliderRowOnStore, ReadsFollowsAndWritesThroughTheStore)
     EXPECT_DOUBLE_EQ(store_.masterIntensity(), 0.6);
 }
 
+struct KeyRangeCase {
+    const char* payloadKey;
+    const char* targetProperty;
+    // The bounds the row takes; the hand-written 0...1 where the key has none.
+    double minimum, maximum;
+    const char* refusal; // typing 99
+};
+
+const KeyRangeCase kKeyRanges[] = {
+    {"smokeDensity", "", 0, 5, "Enter 0.00 to 5.00."},
+    {"smokeSoftness", "", 0.05, 3, "Enter 0.05 to 3.00."},
+    {"liquidGlassRefraction", "", 0, 0.2, "Enter 0.00 to 0.20."},
+    {"asciiImageGamma", "", 0.1, 10, "Enter 0.10 to 10.00."},
+    // A store property that is a payload key with a range.
+    {"", "autoPilotSpeed", 0, 10, "Enter 0.00 to 10.00."},
+    // The shared controls have no row: the row's own range holds.
+    {"", "masterIntensity", 0, 1, "Enter 0.00 to 1.00."},
+};
+
+class SliderRowKeyRange : public SliderRowOnStore, public ::testing::WithParamInterface<KeyRangeCase> {};
+
+TEST_P(SliderRowKeyRange, ARowBoundToAKeyTakesTheKeysBounds)
+{
+    const KeyRangeCase& c = GetParam();
+    SliderRowModel row;
+    row.setMinimum(0);
+    row.setMaximum(1);
+    row.setTarget(&store_);
+    row.setPayloadKey(c.payloadKey);
+    row.setTargetProperty(c.targetProperty);
+    EXPECT_EQ(row.minimum(), c.minimum);
+    EXPECT_EQ(row.maximum(), c.maximum);
+    // The bounds as the table writes them: the lower bound typed is inside.
+    row.editInput(QString::number(c.minimum));
+    row.commitInput();
+    EXPECT_EQ(row.validationMessage(), "");
+    EXPECT_FLOAT_EQ(float(row.value()), float(c.minimum));
+    row.editInput("99");
+    row.commitInput();
+    EXPECT_EQ(row.validationMessage(), c.refusal);
+    // Hand-written bounds do not override a key's.
+    row.setMaximum(0.5);
+    const bool fromTable = std::string_view(c.targetProperty) != "masterIntensity";
+    EXPECT_EQ(row.maximum(), fromTable ? c.maximum : 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SliderRowKeyRange, ::testing::ValuesIn(kKeyRanges),
+                         [](const ::testing::TestParamInfo<KeyRangeCase>& param) {
+                             return std::string(param.param.payloadKey[0] ? param.param.payloadKey : param.param.targetProperty);
+                         });
+
+TEST_F(SliderRowOnStore, ARowBoundToAPayloadKeyReadsFollowsAndWritesThroughIt)
+{
+    SliderRowModel row;
+    row.setTarget(&store_);
+    row.setPayloadKey("smokeDensity");
+    EXPECT_FLOAT_EQ(float(row.value()), store_.smoke().density);
+    EXPECT_EQ(row.inputText(), "1.10");
+
+    row.editInput("2.5");
+    row.commitInput();
+    EXPECT_EQ(store_.smoke().density, 2.5f);
+    EXPECT_EQ(store_.latestSnapshot()->smoke.density, 2.5f);
+
+    // Another writer of the record, and a change of another key.
+    halcyonite::SmokeParameters smoke = store_.smoke();
+    smoke.density = 4.0f;
+    store_.setSmoke(smoke);
+    EXPECT_EQ(row.value(), 4.0);
+    EXPECT_EQ(row.inputText(), "4.00");
+    smoke.coverage = 0.2f;
+    store_.setSmoke(smoke);
+    EXPECT_EQ(row.value(), 4.0);
+
+    // The step stops at the key's bound.
+    row.setValue(4.995);
+    row.step(+1);
+    EXPECT_EQ(store_.smoke().density, 5.0f);
+}
+
 } // namespace
