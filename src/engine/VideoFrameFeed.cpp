@@ -1,28 +1,67 @@
 #include "engine/VideoFrameFeed.h"
 
-#include <QVideoFrame>
+#include "engine/VideoFrameTextures.h"
 
 namespace halcyonite {
 
-VideoFrameFeed::VideoFrameFeed(QObject* parent) : QObject(parent) {}
+VideoFrameFeed::VideoFrameFeed(QObject* parent)
+    : QObject(parent), textures_(std::make_shared<VideoFrameTextures>())
+{
+}
+
+VideoFrameFeed::~VideoFrameFeed() = default;
 
 void VideoFrameFeed::present(const QVideoFrame& frame)
 {
     if (!frame.isValid())
         return;
-    presentImage(frame.toImage());
+    if (!VideoFrameTextures::converts(frame)) {
+        presentImage(frame.toImage());
+        return;
+    }
+    {
+        const std::lock_guard lock(imageMutex_);
+        frame_ = frame;
+        pictureSize_ = boundedSize(frame.size(), maximumResolution_);
+        image_ = QImage();
+        imageMade_ = false;
+    }
+    ++serial_;
+    emit frameArrived();
 }
 
 void VideoFrameFeed::presentImage(QImage image)
 {
     if (image.isNull())
         return;
+    image = boundedImage(std::move(image));
+    {
+        const std::lock_guard lock(imageMutex_);
+        frame_ = QVideoFrame();
+        pictureSize_ = image.size();
+        image_ = std::move(image);
+        imageMade_ = true;
+    }
+    ++serial_;
+    emit frameArrived();
+}
+
+QImage VideoFrameFeed::image() const
+{
+    const std::lock_guard lock(imageMutex_);
+    if (!imageMade_ && frame_.isValid()) {
+        image_ = boundedImage(frame_.toImage());
+        imageMade_ = true;
+    }
+    return image_;
+}
+
+QImage VideoFrameFeed::boundedImage(QImage image) const
+{
     const QSize bounded = boundedSize(image.size(), maximumResolution_);
     if (bounded != image.size())
         image = image.scaled(bounded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    image_ = std::move(image);
-    ++serial_;
-    emit frameArrived();
+    return image;
 }
 
 QSize VideoFrameFeed::boundedSize(const QSize& frame, const QSize& maximum)

@@ -1,12 +1,16 @@
 #pragma once
 // The video layer of one desktop window: draws the feed's newest picture,
 // filling the window (cut to fit) or fitted inside it, as the sizing mode
-// says (VideoFramePlacement). One per display, all on the same feed.
+// says (VideoFramePlacement). One per display, all on the same feed; a
+// frame the GPU converts is converted once for all of them, and nothing is
+// uploaded or converted while no new frame comes.
 
 #include "settings/ThemeOptions.h"
 
 #include <QPointer>
 #include <QQuickItem>
+
+class QSGSimpleTextureNode;
 
 namespace halcyonite {
 
@@ -27,6 +31,9 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
+    QSGSimpleTextureNode* pictureNode(QSGNode* oldNode);
+    QSGSimpleTextureNode* imageNode(QSGNode* oldNode);
+
     QPointer<VideoFrameFeed> feed_;
     QMetaObject::Connection feedConnection_;
     VideoScaleMode scaleMode_ = VideoScaleMode::fill;
