@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/MainWindowCommands.h"
+#include "app/WallpaperService.h"
 #include "artwork/ArtworkImageProvider.h"
 #include "artwork/CoverImageManager.h"
 #include "artwork/DownloadServer.h"
@@ -10,6 +11,7 @@
 #include "ui/components/AppIconImageProvider.h"
 #include "ui/main/LiquidGlassBackdrop.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/WindowModels.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -41,6 +43,14 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(par
         });
     state_ = std::make_unique<ui::MainWindowState>(ui::MainWindowState::Services{
         parts.settings, parts.sceneLibrary, parts.defaults, [backdrop = backdrop_.get()] { backdrop->load(); }});
+    // "Clear Image Cache" on the settings page empties the covers' cache.
+    ui::WindowModels::settingsPanel(state_.get())->addCacheClearer([covers = covers_.get()] {
+        return covers->clearCoverCache();
+    });
+    wallpaper_ = std::make_unique<WallpaperService>();
+    ui::WindowModels::onboardingGuide(state_.get())->setWallpaperAction([service = wallpaper_.get()] {
+        return service->apply().ok();
+    });
 
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));

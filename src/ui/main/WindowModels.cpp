@@ -35,4 +35,14 @@ SceneLibraryModel* WindowModels::sceneLibrary(MainWindowState* state)
     return modelOf<SceneLibraryModel>(state);
 }
 
+SettingsPanelModel* WindowModels::settingsPanel(MainWindowState* state)
+{
+    return modelOf<SettingsPanelModel>(state);
+}
+
+OnboardingGuide* WindowModels::onboardingGuide(MainWindowState* state)
+{
+    return modelOf<OnboardingGuide>(state);
+}
+
 } // namespace halcyonite::ui

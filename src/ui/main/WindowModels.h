@@ -6,8 +6,10 @@
 //
 //     SaveSceneRow { readonly property SceneSaveModel model: WindowModels.sceneSave(windowState) }
 
+#include "ui/main/OnboardingGuide.h"
 #include "ui/main/SceneLibraryModel.h"
 #include "ui/main/SceneSaveModel.h"
+#include "ui/main/SettingsPanelModel.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -27,6 +29,8 @@ public:
     // Null for a null state.
     Q_INVOKABLE static halcyonite::ui::SceneSaveModel* sceneSave(halcyonite::ui::MainWindowState* state);
     Q_INVOKABLE static halcyonite::ui::SceneLibraryModel* sceneLibrary(halcyonite::ui::MainWindowState* state);
+    Q_INVOKABLE static halcyonite::ui::SettingsPanelModel* settingsPanel(halcyonite::ui::MainWindowState* state);
+    Q_INVOKABLE static halcyonite::ui::OnboardingGuide* onboardingGuide(halcyonite::ui::MainWindowState* state);
 };
 
 } // namespace halcyonite::ui
