@@ -6,6 +6,7 @@
 #include "artwork/ArtworkImageProvider.h"
 #include "artwork/CoverImageManager.h"
 #include "artwork/DownloadServer.h"
+#include "platform/DesktopWallpaperClient.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "ui/components/AppIconImageProvider.h"
@@ -27,14 +28,14 @@ namespace halcyonite {
 MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(parent)
 {
     covers_ = std::make_unique<CoverImageManager>(DownloadServer::standard(parts.defaults));
-    // The desktop's picture and solid colour are not read on Linux yet
-    // (the desktop services can only set a picture): the theme keeps an
-    // empty image, the quiet failure of the backdrop.
+    // The desktop's picture is not read on Linux yet: with its plain colour
+    // (GNOME family, Plasma, Xfce) the theme shows that colour, else it
+    // keeps an empty image, the quiet failure of the backdrop.
     backdrop_ = std::make_unique<ui::LiquidGlassBackdrop>(
         parts.settings,
         ui::LiquidGlassBackdrop::Sources{
             .desktopPicture = {},
-            .solidColor = {},
+            .solidColor = [] { return platform::DesktopWallpaperClient::forThisSession()->solidColor(QString()); },
             .writeSolidColorPicture =
                 [](const QColor& color) {
                     return ui::LiquidGlassBackdrop::writeSolidColorPicture(color,
