@@ -1,10 +1,7 @@
 #pragma once
 // A D-Bus message bus of the test's own (a dbus-daemon it starts), standing
 // in for the system or session bus: the test owns the service names on it and
-// speaks for logind, the screensaver or a desktop shell. The bus starts no
-// services of its own: with the machine's service files, asking for a peer
-// the test has not published would start the real one (xfconfd, say, where
-// Xfce is installed), which then holds the name the test means to own.
+// speaks for logind, the screensaver or a desktop shell.
 
 #include <QDBusConnection>
 #include <QFile>
@@ -17,15 +14,27 @@ namespace halcyonite::test {
 // A private message bus for the life of the object.
 class PrivateBus {
 public:
-    PrivateBus()
+    // Services installed on the machine (xfconfd, GVfs...) start on demand,
+    // as on a session bus, unless the test wants only its own peers there: a
+    // test that speaks for xfconf itself would otherwise find the real daemon
+    // started in its place, holding the name it means to own.
+    enum class Installed { start, absent };
+
+    explicit PrivateBus(Installed installed = Installed::start)
     {
-        const QString config = folder_.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        if (!folder_.isValid() || !file.open(QIODevice::WriteOnly) || file.write(configuration) < 0)
-            return;
-        file.close();
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config,
-                                                      QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        QStringList arguments{QStringLiteral("--session")};
+        if (installed == Installed::absent) {
+            // The session bus's rules without its service folders.
+            QFile config(configFolder_.filePath(QStringLiteral("bus.conf")));
+            if (config.open(QIODevice::WriteOnly))
+                config.write("<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                             "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                             "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>");
+            config.close();
+            arguments = {QStringLiteral("--config-file=") + config.fileName()};
+        }
+        daemon_.start(QStringLiteral("dbus-daemon"),
+                      arguments + QStringList{QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000))
             address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
     }
@@ -37,6 +46,8 @@ public:
         daemon_.waitForFinished(5000);
     }
     bool ok() const { return !address_.isEmpty(); }
+    // For the tools a test runs on this bus (DBUS_SESSION_BUS_ADDRESS).
+    QString address() const { return address_; }
 
     QDBusConnection connect(const QString& name)
     {
@@ -45,23 +56,7 @@ public:
     }
 
 private:
-    // The session bus's own rules, without its service folders.
-    static constexpr const char* configuration = R"(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
-
-    QTemporaryDir folder_;
+    QTemporaryDir configFolder_;
     QProcess daemon_;
     QString address_;
     QStringList names_;
