@@ -1,5 +1,7 @@
 #include "app/HalcyoniteApp.h"
 
+#include <QThreadPool>
+
 #include "app/AppUpdater.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowCommands.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QThreadPool>
 
 namespace halcyonite {
 
@@ -50,6 +53,8 @@ HalcyoniteApp::HalcyoniteApp(AppDelegateDependencies dependencies, QObject* pare
     mainWindowContent_ = std::make_unique<MainWindowContent>(MainWindowContent::Parts{
         *mainWindow_, delegate.settingsStore(), delegate.sceneLibraryStore(), delegate.userDefaults(),
         mainWindowCommands_.get()});
+    // A new scene's preview is the wallpaper as drawn at the save.
+    delegate.sceneLibraryStore().setPreviewCapture(previewCapture());
     // Queued: a menu entry's own action may change these while its menu is
     // being used.
     for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::pauseResumeShortcutChanged,
@@ -71,6 +76,10 @@ HalcyoniteApp::~HalcyoniteApp()
     // Quit normally ends the run first; a run left any other way still
     // shuts the engine down before the windows and stores go.
     appDelegate_->applicationWillTerminate();
+    // A preview capture still running on a worker thread reads the engine
+    // through the delegate: let it end (it is bounded to about a second)
+    // before the delegate goes.
+    QThreadPool::globalInstance()->waitForDone(2000);
     trayIcon_.reset();
     mainWindowContent_.reset();
     mainWindowCommands_.reset();

@@ -2,14 +2,17 @@
 
 #include "app/MainWindow.h"
 #include "app/MainWindowCommands.h"
+#include "app/WallpaperService.h"
 #include "artwork/ArtworkImageProvider.h"
 #include "artwork/CoverImageManager.h"
 #include "artwork/DownloadServer.h"
+#include "platform/DesktopWallpaperClient.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "ui/components/AppIconImageProvider.h"
 #include "ui/main/LiquidGlassBackdrop.h"
 #include "ui/main/MainWindowState.h"
+#include "ui/main/WindowModels.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,14 +28,14 @@ namespace halcyonite {
 MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(parent)
 {
     covers_ = std::make_unique<CoverImageManager>(DownloadServer::standard(parts.defaults));
-    // The desktop's picture and solid colour are not read on Linux yet
-    // (the desktop services can only set a picture): the theme keeps an
-    // empty image, the quiet failure of the backdrop.
+    // The desktop's picture is not read on Linux yet: with its plain colour
+    // (GNOME family, Plasma, Xfce) the theme shows that colour, else it
+    // keeps an empty image, the quiet failure of the backdrop.
     backdrop_ = std::make_unique<ui::LiquidGlassBackdrop>(
         parts.settings,
         ui::LiquidGlassBackdrop::Sources{
             .desktopPicture = {},
-            .solidColor = {},
+            .solidColor = [] { return platform::DesktopWallpaperClient::forThisSession()->solidColor(QString()); },
             .writeSolidColorPicture =
                 [](const QColor& color) {
                     return ui::LiquidGlassBackdrop::writeSolidColorPicture(color,
@@ -41,6 +44,14 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(par
         });
     state_ = std::make_unique<ui::MainWindowState>(ui::MainWindowState::Services{
         parts.settings, parts.sceneLibrary, parts.defaults, [backdrop = backdrop_.get()] { backdrop->load(); }});
+    // "Clear Image Cache" on the settings page empties the covers' cache.
+    ui::WindowModels::settingsPanel(state_.get())->addCacheClearer([covers = covers_.get()] {
+        return covers->clearCoverCache();
+    });
+    wallpaper_ = std::make_unique<WallpaperService>();
+    ui::WindowModels::onboardingGuide(state_.get())->setWallpaperAction([service = wallpaper_.get()] {
+        return service->apply().ok();
+    });
 
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -23,6 +23,7 @@ class MainWindow;
 class MainWindowCommands;
 class SceneLibraryStore;
 class SettingsStore;
+class WallpaperService;
 namespace platform {
 class UserDefaults;
 }
@@ -52,6 +53,8 @@ public:
 private:
     std::unique_ptr<CoverImageManager> covers_;
     std::unique_ptr<ui::LiquidGlassBackdrop> backdrop_;
+    // The guide's "Set Pure Black Wallpaper".
+    std::unique_ptr<WallpaperService> wallpaper_;
     std::unique_ptr<ui::MainWindowState> state_;
     std::unique_ptr<QQmlEngine> engine_;
     QPointer<QQuickItem> view_;

@@ -7,6 +7,13 @@
 
 namespace halcyonite::platform {
 
+std::optional<QColor> DesktopWallpaperClient::solidColor(const QString&)
+{
+    // The X root window's background, and any desktop not known here, has
+    // no colour setting to read.
+    return std::nullopt;
+}
+
 std::unique_ptr<DesktopWallpaperClient> DesktopWallpaperClient::forDesktop(const QString& currentDesktop)
 {
     for (const QString& name : currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {

@@ -16,6 +16,7 @@
 
 #include "platform/Expected.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -38,6 +39,12 @@ public:
     virtual std::optional<Options> desktopImageOptions(const QString& screen) = 0;
     // A value that names no screen is skipped without error.
     virtual Status setDesktopImage(const QString& imagePath, const QString& screen, const Options& options) = 0;
+
+    // The plain colour the desktop shows on the screen instead of a
+    // picture; none while it shows a picture, or when it cannot tell. The
+    // screen's own setting comes first, else the first usable one (a
+    // screen value of "" takes that one).
+    virtual std::optional<QColor> solidColor(const QString& screen);
 
     // For $XDG_CURRENT_DESKTOP's value (a colon-separated list, most
     // specific first).

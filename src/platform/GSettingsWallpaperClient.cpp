@@ -1,5 +1,6 @@
 #include "platform/GSettingsWallpaperClient.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 // GLib names a struct member "signals", which Qt defines as a keyword.
@@ -24,6 +25,16 @@ std::unique_ptr<GSettingsSchema, SchemaFree> lookUp(const char* id)
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     return std::unique_ptr<GSettingsSchema, SchemaFree>(source ? g_settings_schema_source_lookup(source, id, TRUE)
                                                                : nullptr);
+}
+
+QString stringKey(GSettings* settings, GSettingsSchema* schema, const char* key)
+{
+    if (!key || !g_settings_schema_has_key(schema, key))
+        return {};
+    gchar* value = g_settings_get_string(settings, key);
+    QString text = QString::fromUtf8(value);
+    g_free(value);
+    return text;
 }
 
 } // namespace
@@ -78,6 +89,31 @@ Status GSettingsWallpaperClient::setDesktopImage(const QString& imagePath, const
         return Status::failure(std::string("the desktop's background settings (") + schema_.id
                                + ") are not writable");
     return {};
+}
+
+std::optional<QColor> GSettingsWallpaperClient::solidColor(const QString& screen)
+{
+    if (!screen.isEmpty() && screen != QLatin1String(allScreens))
+        return std::nullopt;
+    // g_settings_new aborts the process for a schema that is not installed.
+    const auto schema = lookUp(schema_.id);
+    if (!schema)
+        return std::nullopt;
+    std::unique_ptr<GSettings, SettingsFree> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
+    const QString options = stringKey(settings.get(), schema.get(), schema_.optionsKey);
+    const QString picture = schema_.uriKeys.empty()
+                                ? stringKey(settings.get(), schema.get(), schema_.pathKey)
+                                : stringKey(settings.get(), schema.get(), schema_.uriKeys.front());
+    const QUrl url(picture);
+    const QString file = url.isLocalFile() ? url.toLocalFile() : picture;
+    const bool showsPicture = options != QLatin1String("none") && !file.isEmpty() && QFileInfo(file).isFile()
+                              && QFileInfo(file).isReadable();
+    if (showsPicture)
+        return std::nullopt;
+    const QColor color = QColor::fromString(stringKey(settings.get(), schema.get(), "primary-color"));
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
 }
 
 } // namespace halcyonite::platform

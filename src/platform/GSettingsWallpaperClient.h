@@ -31,6 +31,9 @@ public:
     Expected<QStringList> screens() override;
     std::optional<Options> desktopImageOptions(const QString& screen) override;
     Status setDesktopImage(const QString& imagePath, const QString& screen, const Options& options) override;
+    // "primary-color" while the options are 'none' or the picture names no
+    // readable file.
+    std::optional<QColor> solidColor(const QString& screen) override;
 
 private:
     Schema schema_;

@@ -3,6 +3,9 @@
 #include "platform/ScriptSafeJson.h"
 
 #include <QDBusMessage>
+#include <QFile>
+#include <QMap>
+#include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -132,6 +135,81 @@ Status PlasmaWallpaperClient::setDesktopImage(const QString& imagePath, const QS
     if (!answer)
         return Status::failure(answer.error());
     return {};
+}
+
+namespace {
+
+// "Color=r,g,b" or "r,g,b,a" (0...255), or a "#rrggbb" name.
+std::optional<QColor> plasmaColor(const QString& value)
+{
+    if (value.startsWith(QLatin1Char('#'))) {
+        const QColor named = QColor::fromString(value);
+        return named.isValid() ? std::optional<QColor>(named) : std::nullopt;
+    }
+    const QStringList parts = value.split(QLatin1Char(','));
+    if (parts.size() != 3 && parts.size() != 4)
+        return std::nullopt;
+    int channels[4] = {0, 0, 0, 255};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        channels[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok || channels[i] < 0 || channels[i] > 255)
+            return std::nullopt;
+    }
+    return QColor(channels[0], channels[1], channels[2], channels[3]);
+}
+
+} // namespace
+
+std::optional<QColor> PlasmaWallpaperClient::solidColorIn(const QString& appletsrcText, const QString& screen)
+{
+    // Per containment: its wallpaper plugin, and the colour plugin's colour.
+    QMap<QString, QString> plugins;
+    QMap<QString, QString> colors;
+    QStringList order;
+    QStringList group;
+    for (const QString& rawLine : appletsrcText.split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            group = line.mid(1, line.size() - 2).split(QStringLiteral("]["));
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || group.size() < 2 || group[0] != QLatin1String("Containments"))
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        const QString& id = group[1];
+        if (!order.contains(id))
+            order << id;
+        if (group.size() == 2 && key == QLatin1String("wallpaperplugin"))
+            plugins[id] = value;
+        else if (group.size() == 5 && group[2] == QLatin1String("Wallpaper") &&
+                 group[3] == QLatin1String("org.kde.color") && group[4] == QLatin1String("General") &&
+                 key == QLatin1String("Color"))
+            colors[id] = value;
+    }
+    const auto usable = [&](const QString& id) -> std::optional<QColor> {
+        if (plugins.value(id) != QLatin1String("org.kde.color") || !colors.contains(id))
+            return std::nullopt;
+        return plasmaColor(colors.value(id));
+    };
+    if (!screen.isEmpty())
+        if (auto own = usable(screen))
+            return own;
+    for (const QString& id : order)
+        if (auto color = usable(id))
+            return color;
+    return std::nullopt;
+}
+
+std::optional<QColor> PlasmaWallpaperClient::solidColor(const QString& screen)
+{
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/plasma-org.kde.plasma.desktop-appletsrc"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return solidColorIn(QString::fromUtf8(file.readAll()), screen);
 }
 
 } // namespace halcyonite::platform

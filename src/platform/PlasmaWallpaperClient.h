@@ -25,6 +25,11 @@ public:
     Expected<QStringList> screens() override;
     std::optional<Options> desktopImageOptions(const QString& screen) override;
     Status setDesktopImage(const QString& imagePath, const QString& screen, const Options& options) override;
+    // Read from the shell's own settings file (its scripting cannot tell a
+    // colour): a desktop whose wallpaper plugin is "org.kde.color".
+    std::optional<QColor> solidColor(const QString& screen) override;
+    // The same from a given settings file's text.
+    static std::optional<QColor> solidColorIn(const QString& appletsrcText, const QString& screen);
 
 private:
     // Runs the script body with `request` bound; the body prints its answer

@@ -5,6 +5,9 @@
 #include <QDBusVariant>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace halcyonite::platform {
 
 namespace {
@@ -119,6 +122,79 @@ Status XfconfWallpaperClient::setDesktopImage(const QString& imagePath, const QS
     if (const auto style = options.find(styleKey); style != options.cend())
         return setProperty(screen + QLatin1Char('/') + styleKey, *style);
     return {};
+}
+
+namespace {
+
+// A D-Bus array as it arrives inside a variant ("av" or "ad").
+QVariantList listOf(const QVariant& value)
+{
+    if (!value.canConvert<QDBusArgument>())
+        return value.toList();
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    QVariantList list;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        if (argument.currentType() == QDBusArgument::VariantType) {
+            QDBusVariant element;
+            argument >> element;
+            list << element.variant();
+        } else {
+            QVariant element;
+            argument >> element;
+            list << element;
+        }
+    }
+    argument.endArray();
+    return list;
+}
+
+std::optional<QColor> rgbaColor(const QVariant& value)
+{
+    const QVariantList parts = listOf(value);
+    if (parts.size() != 4)
+        return std::nullopt;
+    float channels[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const double component = parts[i].toDouble(&ok);
+        if (!ok || !std::isfinite(component))
+            return std::nullopt;
+        channels[i] = float(std::clamp(component, 0.0, 1.0));
+    }
+    return QColor::fromRgbF(channels[0], channels[1], channels[2], channels[3]);
+}
+
+} // namespace
+
+std::optional<QColor> XfconfWallpaperClient::solidColor(const QString& screen)
+{
+    QDBusMessage call = xfconfCall(QStringLiteral("GetAllProperties"));
+    call << channel << QStringLiteral("/backdrop");
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, callTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return std::nullopt;
+    const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    const QString colorKey = QStringLiteral("/rgba1");
+    const auto usable = [&](const QString& prefix) -> std::optional<QColor> {
+        const QVariant style = properties.value(prefix + QLatin1Char('/') + styleKey);
+        bool ok = false;
+        if (style.toInt(&ok) != 0 || !ok || !properties.contains(prefix + colorKey))
+            return std::nullopt;
+        return rgbaColor(properties.value(prefix + colorKey));
+    };
+    if (screenPrefix.match(screen).hasMatch())
+        if (auto own = usable(screen))
+            return own;
+    // The map is in key order: the first monitor and workspace first.
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        if (it.key().endsWith(colorKey)) {
+            const QString prefix = it.key().chopped(colorKey.size());
+            if (screenPrefix.match(prefix).hasMatch())
+                if (auto color = usable(prefix))
+                    return color;
+        }
+    return std::nullopt;
 }
 
 } // namespace halcyonite::platform

@@ -24,6 +24,9 @@ public:
     Expected<QStringList> screens() override;
     std::optional<Options> desktopImageOptions(const QString& screen) override;
     Status setDesktopImage(const QString& imagePath, const QString& screen, const Options& options) override;
+    // A monitor and workspace whose "image-style" is 0 (no picture) shows
+    // its "rgba1" colour (four doubles, 0...1).
+    std::optional<QColor> solidColor(const QString& screen) override;
 
 private:
     // The property's value; none when the channel has no such property.

@@ -318,6 +318,15 @@ std::vector<SceneRecord> SceneLibraryStore::scenesForTheme(FluidTheme theme) con
     return halcyonite::scenesForTheme(scenes_, theme);
 }
 
+std::vector<SceneRecord> SceneLibraryStore::scenesOfOtherThemes(FluidTheme theme) const
+{
+    std::vector<SceneRecord> others;
+    for (const SceneRecord& record : scenes_)
+        if (sceneTheme(record) != theme)
+            others.push_back(record);
+    return others;
+}
+
 // ---- starter scenes --------------------------------------------------------
 
 std::string SceneLibraryStore::sceneNameKey(const SceneRecord& record)

@@ -110,6 +110,9 @@ public:
 
     // The records of one theme, most recently changed first.
     std::vector<SceneRecord> scenesForTheme(FluidTheme theme) const;
+    // Every record not of that theme, in library order; with scenesForTheme
+    // it lists each record once.
+    std::vector<SceneRecord> scenesOfOtherThemes(FluidTheme theme) const;
 
     // Adds every shipped starter scene the library does not hold under the
     // same theme and name (video scenes excepted). Runs at creation; silent.

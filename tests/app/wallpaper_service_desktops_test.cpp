@@ -233,7 +233,8 @@ protected:
         return wallpaper.applyBlackWallpaper();
     }
 
-    test::PrivateBus bus;
+    // Only the fakes: an xfconfd installed here must not answer instead.
+    test::PrivateBus bus{test::PrivateBus::Installed::absent};
     QThread peers;
     std::unique_ptr<QDBusConnection> service;
     std::unique_ptr<FakePlasmaShell> plasmaPeer;

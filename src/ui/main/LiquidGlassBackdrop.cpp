@@ -53,10 +53,15 @@ std::optional<QString> LiquidGlassBackdrop::writeSolidColorPicture(const QColor&
     std::filesystem::create_directories(folder, error);
     if (error)
         return std::nullopt;
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(color.rgb());
+    // The picture is opaque, so its colour's red, green and blue name it.
     const QString name = QStringLiteral("liquid-glass-solid-color-%1.png").arg(color.name(QColor::HexRgb).mid(1));
     const QString path = QString::fromStdString((folder / name.toStdString()).string());
+    // A picture of this colour made before is this picture: paths that
+    // name it (a saved scene, a cache) stay right, and nothing is rewritten.
+    if (std::filesystem::is_regular_file(path.toStdString(), error))
+        return path;
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(color.rgb());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
         return std::nullopt;

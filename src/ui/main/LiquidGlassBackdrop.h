@@ -41,7 +41,8 @@ public:
 
     // A PNG of the colour, named by the colour so that two colours never
     // share a file ("liquid-glass-solid-color-1a2b3c.png" in `folder`, made
-    // when missing); none when the folder or the file cannot be written.
+    // when missing, taken as it is when present); none when the folder or
+    // the file cannot be written.
     static std::optional<QString> writeSolidColorPicture(const QColor& color, const std::filesystem::path& folder);
     // Paths of pictures that only stand for "no picture".
     static bool isPlaceholderPicture(const QString& path);

@@ -168,8 +168,11 @@ TEST_F(ContentViewTest, ArrowsPageTheStrip)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble() - 572) < 0.5; }));
     ASSERT_TRUE(find("leftArrow")->isVisible());
     click(find("leftArrow"));
-    settle(600);
-    EXPECT_DOUBLE_EQ(state->cardScrollOffset(), 0);
+    // The strip reports its offset all along its animation, which a loaded
+    // machine draws out past any fixed wait: wait for its end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->cardScrollOffset() == 0; }, 3000))
+        << state->cardScrollOffset();
+    settle(100);
     EXPECT_FALSE(find("leftArrow")->isVisible());
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+// The settings page's "Displays" card: one row per connected display in
+// ascending id order, "Display <id>" (the id in full unsigned decimal,
+// C locale), and whether the wallpaper is on there. The switches write
+// through the settings store, which only changes displays the engine has
+// reported.
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace halcyonite {
+class SettingsStore;
+}
+
+namespace halcyonite::ui {
+
+class DisplayListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by SettingsPanelModel")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role { TitleRole = Qt::UserRole + 1, EnabledRole };
+
+    explicit DisplayListModel(SettingsStore& settings, QObject* parent = nullptr);
+
+    int count() const { return static_cast<int>(ids_.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    static QString title(std::uint32_t displayID);
+    Q_INVOKABLE void setEnabled(int row, bool enabled);
+
+signals:
+    void countChanged();
+
+private:
+    void reload();
+
+    SettingsStore& settings_;
+    std::vector<std::uint32_t> ids_;
+};
+
+} // namespace halcyonite::ui

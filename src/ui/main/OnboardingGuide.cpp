@@ -1,0 +1,112 @@
+#include "ui/main/OnboardingGuide.h"
+
+#include "ui/main/MainWindowState.h"
+
+#include <array>
+
+namespace halcyonite::ui {
+
+namespace {
+
+struct StepText {
+    const char* title;
+    const char* text;
+};
+
+// In step order.
+constexpr std::array<StepText, 6> steps{{
+    {"Recommended Wallpaper Setup", ""},
+    {"Menu Bar Control", "Quickly pause, switch themes, or open settings from the menu bar icon."},
+    {"Scene Library Starter Packs", "Apply bundled starter scenes or save and manage your own."},
+    {"Build and Save Your Own Scenes", "Save your current setup as a Scene. Export and import .hyx scene files."},
+    {"Custom Folder Icons",
+     "Replace default folder icons with artisan-crafted designs. Tap the folder button on any card to apply."},
+    {"Autopilot by Mode", "Autopilot animates supported modes automatically. Some modes are autopilot-only."},
+}};
+
+constexpr int lastStep = int(steps.size()) - 1;
+
+} // namespace
+
+OnboardingGuide::OnboardingGuide(MainWindowState& state) : QObject(&state), state_(&state)
+{
+    connect(&state, &MainWindowState::onboardingStepChanged, this, &OnboardingGuide::changed);
+    connect(&state, &MainWindowState::onboardingWallpaperStatusChanged, this, &OnboardingGuide::changed);
+}
+
+int OnboardingGuide::stepIndex() const
+{
+    return static_cast<int>(state_->onboardingStep());
+}
+
+QString OnboardingGuide::counterText() const
+{
+    return QStringLiteral("%1/%2").arg(stepIndex() + 1).arg(steps.size());
+}
+
+QString OnboardingGuide::title() const
+{
+    return QString::fromUtf8(steps[std::size_t(stepIndex())].title);
+}
+
+QStringList OnboardingGuide::bullets() const
+{
+    if (stepIndex() != 0)
+        return {};
+    return {QStringLiteral("Set your desktop wallpaper to pure black for best visibility."),
+            QStringLiteral("Right-click the desktop background to change wallpaper.")};
+}
+
+QString OnboardingGuide::text() const
+{
+    return QString::fromUtf8(steps[std::size_t(stepIndex())].text);
+}
+
+bool OnboardingGuide::showsWallpaperRow() const
+{
+    return stepIndex() == 0;
+}
+
+QString OnboardingGuide::wallpaperStatus() const
+{
+    return state_->onboardingWallpaperStatus();
+}
+
+bool OnboardingGuide::showsBack() const
+{
+    return stepIndex() > 0;
+}
+
+QString OnboardingGuide::nextTitle() const
+{
+    return stepIndex() == lastStep ? QStringLiteral("Finish") : QStringLiteral("Next");
+}
+
+void OnboardingGuide::skip()
+{
+    state_->finishOnboarding();
+}
+
+void OnboardingGuide::back()
+{
+    if (stepIndex() > 0)
+        state_->setOnboardingStep(static_cast<MainWindowState::OnboardingStep>(stepIndex() - 1));
+}
+
+void OnboardingGuide::next()
+{
+    if (stepIndex() == lastStep)
+        state_->finishOnboarding();
+    else
+        state_->setOnboardingStep(static_cast<MainWindowState::OnboardingStep>(stepIndex() + 1));
+}
+
+void OnboardingGuide::applyWallpaper()
+{
+    const bool applied = wallpaperAction_ && wallpaperAction_();
+    state_->setOnboardingWallpaperStatus(
+        applied ? QStringLiteral("Applied. You can still change wallpaper anytime from your desktop settings.")
+                : QStringLiteral("Couldn\u2019t apply automatically. Use desktop right-click > Change Wallpaper."));
+}
+
+} // namespace halcyonite::ui

@@ -1,0 +1,69 @@
+#pragma once
+// The guide card's content for the current step: counter, title, bullets or
+// text, the black-wallpaper row on the first step, and Skip / Back / Next
+// (Finish on the last step). One per window (see WindowModels); the step
+// itself, its page and its spotlight are MainWindowState's.
+//
+// The black wallpaper is set through the action the application hands in
+// (WallpaperService); without one, the button reports the manual way. Its
+// result line stays while the guide runs and goes when it ends.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace halcyonite::ui {
+
+class MainWindowState;
+
+class OnboardingGuide : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("One per window: WindowModels.onboardingGuide(windowState)")
+    Q_PROPERTY(QString counterText READ counterText NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // The first step's list; empty on the others, which have `text`.
+    Q_PROPERTY(QStringList bullets READ bullets NOTIFY changed)
+    Q_PROPERTY(QString text READ text NOTIFY changed)
+    Q_PROPERTY(bool showsWallpaperRow READ showsWallpaperRow NOTIFY changed)
+    Q_PROPERTY(QString wallpaperStatus READ wallpaperStatus NOTIFY changed)
+    Q_PROPERTY(bool showsBack READ showsBack NOTIFY changed)
+    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY changed)
+
+public:
+    // Sets the black picture on every screen; true when it was set.
+    using WallpaperAction = std::function<bool()>;
+
+    explicit OnboardingGuide(MainWindowState& state);
+
+    QString counterText() const;
+    QString title() const;
+    QStringList bullets() const;
+    QString text() const;
+    bool showsWallpaperRow() const;
+    QString wallpaperStatus() const;
+    bool showsBack() const;
+    QString nextTitle() const;
+
+    void setWallpaperAction(WallpaperAction action) { wallpaperAction_ = std::move(action); }
+
+    Q_INVOKABLE void skip();
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void applyWallpaper();
+
+signals:
+    void changed();
+
+private:
+    int stepIndex() const;
+
+    QPointer<MainWindowState> state_;
+    WallpaperAction wallpaperAction_;
+};
+
+} // namespace halcyonite::ui

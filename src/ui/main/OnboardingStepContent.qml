@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Main
+
+// The guide card's content for the current step: "Getting Started" and the
+// counter, the title, the bullets or text, the black-wallpaper row on the
+// first step, and Skip / Back / Next or Finish. The texts and what the
+// buttons do are OnboardingGuide's.
+ColumnLayout {
+    id: root
+    property MainWindowState windowState
+    readonly property OnboardingGuide guide: windowState ? WindowModels.onboardingGuide(windowState) : null
+    readonly property color blue: Qt.rgba(0.2, 0.56, 0.78, 1)
+
+    spacing: 14
+
+    RowLayout {
+        Layout.fillWidth: true
+        Text {
+            text: "Getting Started"
+            font.family: Appearance.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: Appearance.ink(0.68, 0.66)
+        }
+        Item { Layout.fillWidth: true }
+        Text {
+            objectName: "onboardingCounter"
+            text: root.guide ? root.guide.counterText : ""
+            font.family: Appearance.monospaceFamily
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            color: Appearance.ink(0.56, 0.52)
+        }
+    }
+
+    Text {
+        objectName: "onboardingTitle"
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        text: root.guide ? root.guide.title : ""
+        font.family: Appearance.fontFamily
+        font.pixelSize: 19
+        font.weight: Font.Bold
+        color: Appearance.ink(0.9, 0.94)
+    }
+
+    Column {
+        Layout.fillWidth: true
+        visible: root.guide !== null && root.guide.bullets.length > 0
+        spacing: 6
+        Repeater {
+            model: root.guide ? root.guide.bullets : []
+            delegate: Row {
+                required property string modelData
+                width: parent ? parent.width : 0
+                spacing: 8
+                Body { text: "\u2022" }
+                Body { width: parent.width - 16; text: modelData; wrapMode: Text.Wrap }
+            }
+        }
+    }
+    Body {
+        objectName: "onboardingText"
+        Layout.fillWidth: true
+        visible: text !== ""
+        wrapMode: Text.Wrap
+        text: root.guide ? root.guide.text : ""
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        visible: root.guide !== null && root.guide.showsWallpaperRow
+        spacing: 8
+        GuideButton {
+            objectName: "setBlackWallpaper"
+            title: "Set Pure Black Wallpaper"
+            icon: "paintbrush.fill"
+            foreground: "white"
+            fill: root.blue
+            onActivated: root.guide.applyWallpaper()
+        }
+        Text {
+            objectName: "onboardingWallpaperStatus"
+            Layout.fillWidth: true
+            visible: text !== ""
+            wrapMode: Text.Wrap
+            text: root.guide ? root.guide.wallpaperStatus : ""
+            font.family: Appearance.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: Appearance.ink(0.58, 0.64)
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        GuideButton {
+            objectName: "onboardingSkip"
+            title: "Skip"
+            foreground: Appearance.ink(0.62, 0.62)
+            fill: Appearance.ink(0.06, 0.1)
+            onActivated: root.guide.skip()
+        }
+        GuideButton {
+            objectName: "onboardingBack"
+            visible: root.guide !== null && root.guide.showsBack
+            title: "Back"
+            foreground: Appearance.ink(0.78, 0.78)
+            fill: Appearance.ink(0.09, 0.12)
+            onActivated: root.guide.back()
+        }
+        Item { Layout.fillWidth: true }
+        GuideButton {
+            objectName: "onboardingNext"
+            title: root.guide ? root.guide.nextTitle : ""
+            sideMargin: 14
+            foreground: "white"
+            fill: root.blue
+            onActivated: root.guide.next()
+        }
+    }
+
+    component Body: Text {
+        font.family: Appearance.fontFamily
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        color: Appearance.ink(0.68, 0.72)
+    }
+
+    component GuideButton: Rectangle {
+        id: button
+        property string title
+        property string icon
+        property color foreground
+        property color fill
+        property real sideMargin: 12
+        signal activated()
+        implicitWidth: label.implicitWidth + 2 * sideMargin
+        implicitHeight: label.implicitHeight + 14
+        radius: 8
+        color: fill
+        border.width: activeFocus ? 2 : 0
+        border.color: Appearance.effectAccent
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: title
+        Accessible.onPressAction: activated()
+        Keys.onSpacePressed: activated()
+        Keys.onReturnPressed: activated()
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 6
+            SymbolIcon {
+                visible: button.icon !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                name: button.icon
+                size: 11
+                color: button.foreground
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.title
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: button.foreground
+            }
+        }
+        MouseArea { anchors.fill: parent; onClicked: button.activated() }
+    }
+}

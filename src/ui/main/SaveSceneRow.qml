@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Main
+
+// The save row: name field, "Save This Scene" and, on the Saved Scenes page,
+// the import button; the validation line under them. Every rule is in
+// SceneSaveModel, which both pages' rows share.
+ColumnLayout {
+    id: root
+    property MainWindowState windowState
+    property bool showsImportButton: false
+    property real nameFieldWidth: 280
+    readonly property SceneSaveModel model: windowState ? WindowModels.sceneSave(windowState) : null
+    signal importRequested()
+
+    spacing: 4
+
+    RowLayout {
+        spacing: 10
+        CompactTextInput {
+            id: nameField
+            objectName: "sceneNameField"
+            Layout.preferredWidth: root.nameFieldWidth
+            text: root.model ? root.model.draft : ""
+            placeholder: root.model ? root.model.placeholder : ""
+            accessibleName: "Scene name"
+            onEdited: t => root.model.draft = t
+            onAccepted: root.model.save()
+        }
+        RowButton {
+            objectName: "saveSceneButton"
+            title: root.model ? root.model.buttonTitle : ""
+            icon: "arrow.triangle.2.circlepath"
+            spinning: root.model !== null && root.model.isSaving
+            enabled: root.model !== null && !root.model.isSaving
+            ready: root.model !== null && root.model.isReady
+            onActivated: root.model.save()
+        }
+        RowButton {
+            objectName: "importScenesButton"
+            visible: root.showsImportButton
+            title: "Import .hyx"
+            icon: "square.and.arrow.down"
+            plain: true
+            onActivated: root.importRequested()
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    Text {
+        objectName: "saveSceneValidation"
+        visible: root.model !== null && root.model.validationMessage !== ""
+        text: root.model ? root.model.validationMessage : ""
+        textFormat: Text.PlainText
+        font.family: Appearance.fontFamily
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        color: root.model && root.model.validationIsError ? Qt.rgba(0.95, 0.45, 0.4, 1) : Appearance.ink(0.55, 0.55)
+    }
+
+    // The save and import buttons: a rounded, outlined label; the save
+    // button is "ready" (blue) when the name can be used, and still answers
+    // when not, with the reason under the row.
+    component RowButton: Rectangle {
+        id: button
+        property string title
+        property string icon
+        property bool ready: false
+        property bool plain: false
+        property bool spinning: false
+        signal activated()
+        readonly property color foreground: plain ? Appearance.ink(0.88, 0.88)
+                                                  : ready ? Appearance.ink(0.92, 0.92) : Appearance.ink(0.35, 0.35)
+        implicitWidth: label.implicitWidth + 24
+        implicitHeight: label.implicitHeight + 14
+        radius: 8
+        color: plain ? (Appearance.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(1, 1, 1, 0.96))
+                     : ready ? Qt.rgba(0.18, 0.57, 0.78, Appearance.dark ? 0.64 : 0.42) : Appearance.ink(0.06, 0.06)
+        border.width: activeFocus ? 2 : 1
+        border.color: plain ? Appearance.ink(0.1, 0.08)
+                            : ready ? Qt.rgba(0.24, 0.68, 0.9, 0.82) : Appearance.ink(0.08, 0.08)
+        opacity: enabled ? 1 : 0.6
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: title
+        Accessible.onPressAction: if (enabled) activated()
+        Keys.onSpacePressed: if (enabled) activated()
+        Keys.onReturnPressed: if (enabled) activated()
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 6
+            SymbolIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: button.icon
+                size: 11
+                color: button.foreground
+                RotationAnimation on rotation {
+                    running: button.spinning
+                    loops: Animation.Infinite
+                    from: 0; to: 360; duration: 1000
+                    onStopped: parent.rotation = 0
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.title
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                color: button.foreground
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            enabled: button.enabled
+            cursorShape: Qt.PointingHandCursor
+            onClicked: button.activated()
+        }
+    }
+}

@@ -1,0 +1,119 @@
+import QtQuick
+import Halcyonite.Components
+import Halcyonite.Main
+
+// One row of scene cards on the drag scroller, 245 high, cards 258 wide and
+// 10 apart, with a chevron at each end that pages by 272 while the row
+// overflows. A row shorter than the strip sits at the leading edge.
+Item {
+    id: root
+    required property SceneListModel scenes
+    required property SceneLibraryModel library
+    // The scene library store the cards read their scenes from.
+    required property QtObject sceneStore
+    property int scrollCommandID: 0
+    property real scrollDelta: 0
+    readonly property alias metrics: strip.metrics
+    signal exportRequested(string sceneId)
+
+    function scroll(delta) {
+        scrollDelta = delta
+        scrollCommandID += 1
+    }
+
+    implicitHeight: 245
+    implicitWidth: 300
+
+    HorizontalDragScrollView {
+        id: strip
+        objectName: "sceneStrip"
+        anchors.fill: parent
+        scrollDelta: root.scrollDelta
+        scrollCommandID: root.scrollCommandID
+
+        // The row at its natural width; the scroller widens narrower
+        // content to the viewport, so a short row sits at the leading edge.
+        Item {
+            implicitWidth: row.implicitWidth + 4
+            implicitHeight: root.height
+            Row {
+                id: row
+                x: 2
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 10
+                Repeater {
+                    model: root.scenes
+                    delegate: SceneCardView {
+                        id: cardView
+                        required property string sceneId
+                        required property bool isApplied
+                        required property bool isApplying
+                        width: 258
+                        card: SceneCardModel {
+                            sceneLibrary: root.sceneStore
+                            sceneId: cardView.sceneId
+                            isApplied: cardView.isApplied
+                            isApplying: cardView.isApplying
+                            isApplyEnabled: root.library !== null && !root.library.isAnyApplying
+                            isActionEnabled: root.library !== null && !root.library.isAnyApplying
+                        }
+                        onApplyRequested: root.library.apply(sceneId)
+                        onRenameRequested: root.library.rename(sceneId)
+                        onExportRequested: root.exportRequested(sceneId)
+                        onDeleteRequested: root.library.remove(sceneId)
+                    }
+                }
+            }
+        }
+    }
+
+    Chevron {
+        objectName: "pageBack"
+        anchors.left: parent.left
+        anchors.leftMargin: 4
+        icon: "chevron.left"
+        label: "Scroll Back"
+        pressable: strip.metrics.canPageBack
+        onActivated: root.scroll(-272)
+    }
+    Chevron {
+        objectName: "pageForward"
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        icon: "chevron.right"
+        label: "Scroll Forward"
+        pressable: strip.metrics.canPageForward
+        onActivated: root.scroll(272)
+    }
+
+    component Chevron: Rectangle {
+        id: chevron
+        property string icon
+        property string label
+        property bool pressable
+        signal activated()
+        visible: strip.metrics.showsPaging
+        anchors.verticalCenter: parent.verticalCenter
+        width: 34; height: 34; radius: 17
+        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(1, 1, 1, 0.96)
+        border.width: activeFocus ? 2 : 1
+        border.color: Appearance.ink(0.14, 0.12)
+        activeFocusOnTab: pressable
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        Accessible.onPressAction: if (pressable) activated()
+        Keys.onSpacePressed: if (pressable) activated()
+        Keys.onReturnPressed: if (pressable) activated()
+        SymbolIcon {
+            anchors.centerIn: parent
+            name: chevron.icon
+            size: 14
+            color: chevron.pressable ? Appearance.ink(0.82, 0.88) : Appearance.ink(0.28, 0.30)
+        }
+        MouseArea {
+            anchors.fill: parent
+            enabled: chevron.pressable
+            onClicked: chevron.activated()
+        }
+    }
+}

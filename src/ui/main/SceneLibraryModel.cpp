@@ -1,0 +1,212 @@
+#include "ui/main/SceneLibraryModel.h"
+
+#include "scenes/SceneLibraryStore.h"
+#include "scenes/SceneOrdering.h"
+#include "settings/SettingsStore.h"
+#include "ui/main/MainWindowState.h"
+#include "ui/main/SceneFileNames.h"
+#include "ui/main/SceneListModel.h"
+
+#include <optional>
+
+namespace halcyonite::ui {
+
+namespace {
+
+QString themeName(FluidTheme theme)
+{
+    const std::string_view name = displayName(theme);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+QString idText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces);
+}
+
+std::vector<SceneListModel::Row> rowsOf(const SceneLibraryStore& library, const std::vector<SceneRecord>& records)
+{
+    std::vector<SceneListModel::Row> rows;
+    rows.reserve(records.size());
+    for (const SceneRecord& record : records) {
+        const auto preview = library.previewPath(record);
+        rows.push_back({idText(record.id), QString::fromStdString(record.name),
+                        preview ? QUrl::fromLocalFile(QString::fromStdString(preview->string())) : QUrl()});
+    }
+    return rows;
+}
+
+std::optional<SceneRecord> findRecord(const SceneLibraryStore& library, const QString& sceneID)
+{
+    const QUuid id(sceneID);
+    for (const SceneRecord& record : library.scenes())
+        if (record.id == id)
+            return record;
+    return std::nullopt;
+}
+
+} // namespace
+
+SceneLibraryModel::SceneLibraryModel(MainWindowState& state)
+    : QObject(&state), state_(&state), current_(new SceneListModel(this)), others_(new SceneListModel(this))
+{
+    for (auto signal : {&MainWindowState::currentThemeChanged, &MainWindowState::sceneLibraryMessageChanged})
+        connect(&state, signal, this, &SceneLibraryModel::refresh);
+    for (auto signal : {&MainWindowState::appliedSceneIDChanged, &MainWindowState::applyingSceneIDChanged})
+        connect(&state, signal, this, &SceneLibraryModel::refreshMarks);
+    connect(&library(), &SceneLibraryStore::scenesChanged, this, &SceneLibraryModel::refresh);
+    connect(&library(), &SceneLibraryStore::statusTextChanged, this, &SceneLibraryModel::changed);
+    refresh();
+    refreshMarks();
+}
+
+SceneLibraryStore& SceneLibraryModel::library() const
+{
+    return *static_cast<SceneLibraryStore*>(state_->sceneLibraryObject());
+}
+
+void SceneLibraryModel::refresh()
+{
+    const FluidTheme theme = state_->settings().theme();
+    current_->setRows(rowsOf(library(), library().scenesForTheme(theme)));
+    others_->setRows(rowsOf(library(), library().scenesOfOtherThemes(theme)));
+    emit changed();
+}
+
+void SceneLibraryModel::refreshMarks()
+{
+    current_->setMarks(state_->appliedSceneID(), state_->applyingSceneID());
+    others_->setMarks(state_->appliedSceneID(), state_->applyingSceneID());
+    emit changed();
+}
+
+QString SceneLibraryModel::statusMessage() const
+{
+    return state_->sceneLibraryMessage();
+}
+
+QString SceneLibraryModel::libraryStatus() const
+{
+    return library().statusText();
+}
+
+QString SceneLibraryModel::countText() const
+{
+    const int count = library().sceneCount();
+    return count == 1 ? QStringLiteral("1 scene") : QString::number(count) + QStringLiteral(" scenes");
+}
+
+QString SceneLibraryModel::currentTitle() const
+{
+    return themeName(state_->settings().theme()) + QStringLiteral(" Scenes");
+}
+
+QString SceneLibraryModel::emptyText() const
+{
+    return QStringLiteral("No saved scenes for ") + themeName(state_->settings().theme()) + QStringLiteral(" yet.");
+}
+
+bool SceneLibraryModel::hasCurrentScenes() const
+{
+    return current_->count() > 0;
+}
+
+bool SceneLibraryModel::hasOtherScenes() const
+{
+    return others_->count() > 0;
+}
+
+bool SceneLibraryModel::isAnyApplying() const
+{
+    return !state_->applyingSceneID().isEmpty();
+}
+
+void SceneLibraryModel::apply(const QString& sceneID)
+{
+    if (isAnyApplying())
+        return;
+    const auto record = findRecord(library(), sceneID);
+    if (!record)
+        return;
+    // The settings store ignores a payload naming no theme it knows; saying
+    // "applied" for it would be a lie.
+    if (!parseEnum<FluidTheme>(record->payload.themeRawValue)) {
+        state_->setSceneLibraryMessage(QStringLiteral("Failed to apply scene: unknown theme \"") +
+                                       QString::fromStdString(record->payload.themeRawValue) + QStringLiteral("\"."));
+        return;
+    }
+    state_->setApplyingSceneID(sceneID);
+    state_->setSceneLibraryMessage(QStringLiteral("Applying ") + QString::fromStdString(record->name) +
+                                   QStringLiteral("..."));
+    QMetaObject::invokeMethod(this, [this, sceneID] { finishApplying(sceneID); }, Qt::QueuedConnection);
+}
+
+void SceneLibraryModel::finishApplying(const QString& sceneID)
+{
+    const auto record = findRecord(library(), sceneID);
+    // Deleted in between (only another window could): nothing to apply.
+    if (record) {
+        state_->settings().applyScenePayload(record->payload);
+        state_->setAppliedSceneID(sceneID);
+    }
+    SettingsStore& settings = state_->settings();
+    state_->setSelectedHelixInstanceIndex(int(settings.helix().selectedInstanceIndex));
+    state_->setSelectedGardenInstanceIndex(int(settings.garden().selectedInstanceIndex));
+    state_->setSceneLibraryMessage({});
+    state_->setApplyingSceneID({});
+}
+
+void SceneLibraryModel::rename(const QString& sceneID)
+{
+    state_->requestRenameScene(sceneID);
+}
+
+void SceneLibraryModel::remove(const QString& sceneID)
+{
+    state_->requestDeleteScene(sceneID);
+}
+
+QString SceneLibraryModel::exportFileName(const QString& sceneID) const
+{
+    const auto record = findRecord(library(), sceneID);
+    return record ? QString::fromStdString(record->name) + QStringLiteral(".hyx") : QString();
+}
+
+void SceneLibraryModel::exportScene(const QString& sceneID, const QUrl& destination)
+{
+    if (!destination.isLocalFile())
+        return;
+    const auto record = findRecord(library(), sceneID);
+    if (!record)
+        return;
+    const SceneRecord& scene = *record;
+    const QString path = SceneFileNames::exportPath(destination.toLocalFile());
+    const platform::Status status = library().exportScene(scene, path.toStdString());
+    if (status)
+        state_->setSceneLibraryMessage(QStringLiteral("Exported ") + QString::fromStdString(scene.name) +
+                                       QStringLiteral(" as .hyx"));
+    else
+        state_->setSceneLibraryMessage(QStringLiteral("Export failed: ") + QString::fromStdString(status.error()));
+}
+
+void SceneLibraryModel::importScenes(const QList<QUrl>& files)
+{
+    const QList<QString> kept = SceneFileNames::sceneFiles(files);
+    if (kept.isEmpty()) {
+        state_->setSceneLibraryMessage(QStringLiteral("No .hyx files selected."));
+        return;
+    }
+    std::vector<std::filesystem::path> paths;
+    for (const QString& file : kept)
+        paths.emplace_back(file.toStdString());
+    const SceneImportResult result = library().importSceneFiles(paths);
+    if (!result.ok())
+        state_->setSceneLibraryMessage(QStringLiteral("Import failed: ") + QString::fromStdString(result.error));
+    else if (result.importedCount > 0)
+        state_->setSceneLibraryMessage(QStringLiteral("Imported ") + QString::number(result.importedCount) +
+                                       QStringLiteral(" .hyx scene file(s)."));
+    else
+        state_->setSceneLibraryMessage(QStringLiteral("No valid .hyx scene files found."));
+}
+
+} // namespace halcyonite::ui

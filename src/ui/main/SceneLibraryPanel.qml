@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Dialogs
+import Halcyonite.Components
+import Halcyonite.Main
+
+// The Saved Scenes page: the save row with import, the status line, the
+// current theme's scenes, then every other scene. The rules and texts are
+// SceneLibraryModel's; the two file dialogs hand their choice to it.
+SectionCard {
+    id: root
+    property MainWindowState windowState
+    readonly property SceneLibraryModel model: windowState ? WindowModels.sceneLibrary(windowState) : null
+    property string exportingSceneId
+
+    objectName: "sceneLibraryPanel"
+    title: "Scene Library"
+    icon: "square.stack.3d.up.fill"
+    accessory: [
+        Rectangle {
+            objectName: "sceneCount"
+            width: countText.implicitWidth + 20
+            height: countText.implicitHeight + 10
+            radius: 6
+            color: Appearance.ink(0.06, 0.08)
+            border.width: 1
+            border.color: Appearance.ink(0.12, 0.18)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: countText.text
+            Text {
+                id: countText
+                objectName: "sceneCountText"
+                anchors.centerIn: parent
+                text: root.model ? root.model.countText : ""
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                color: Appearance.dark ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0, 0, 0, 0.72)
+            }
+        }
+    ]
+    contentSpacing: 14
+
+    function beginExport(sceneId) {
+        exportingSceneId = sceneId
+        exportDialog.selectedFile = "file:///" + root.model.exportFileName(sceneId)
+        exportDialog.open()
+    }
+
+    SaveSceneRow {
+        width: parent.width
+        windowState: root.windowState
+        showsImportButton: true
+        nameFieldWidth: 220
+        onImportRequested: importDialog.open()
+    }
+
+    Line {
+        objectName: "libraryStatus"
+        visible: text !== ""
+        text: root.model ? root.model.libraryStatus : ""
+        color: Appearance.ink(0.62, 0.6)
+    }
+    Line {
+        objectName: "sceneLibraryMessage"
+        visible: text !== ""
+        text: root.model ? root.model.statusMessage : ""
+        color: Appearance.ink(0.62, 0.6)
+    }
+
+    Line {
+        objectName: "emptyThemeText"
+        visible: root.model !== null && !root.model.hasCurrentScenes
+        text: root.model ? root.model.emptyText : ""
+        font.pixelSize: 12
+        color: Appearance.ink(0.5, 0.48)
+    }
+    Section {
+        objectName: "currentScenes"
+        visible: root.model !== null && root.model.hasCurrentScenes
+        title: root.model ? root.model.currentTitle : ""
+        scenes: root.model ? root.model.currentScenes : null
+    }
+    Rectangle {
+        objectName: "scenesDivider"
+        visible: root.model !== null && root.model.showsDivider
+        width: parent.width
+        height: 1
+        radius: 0.5
+        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.08)
+    }
+    Section {
+        objectName: "otherScenes"
+        visible: root.model !== null && root.model.hasOtherScenes
+        title: "Other Scenes"
+        scenes: root.model ? root.model.otherScenes : null
+    }
+
+    FileDialog {
+        id: exportDialog
+        title: "Export Scene"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["Scene files (*.hyx)", "All files (*)"]
+        onAccepted: root.model.exportScene(root.exportingSceneId, selectedFile)
+    }
+    FileDialog {
+        id: importDialog
+        title: "Import Scenes"
+        fileMode: FileDialog.OpenFiles
+        acceptLabel: "Import"
+        nameFilters: ["All files (*)"]
+        onAccepted: root.model.importScenes(selectedFiles)
+    }
+
+    component Line: Text {
+        width: parent ? parent.width : 0
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.family: Appearance.fontFamily
+        font.pixelSize: 11
+        font.weight: Font.Medium
+    }
+
+    component Section: Column {
+        id: section
+        property string title
+        property SceneListModel scenes
+        width: parent ? parent.width : 0
+        spacing: 6
+        Text {
+            text: section.title
+            font.family: Appearance.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: Appearance.ink(0.7, 0.72)
+        }
+        SceneCardStrip {
+            width: parent.width
+            scenes: section.scenes
+            library: root.model
+            sceneStore: root.windowState ? root.windowState.sceneLibrary : null
+            onExportRequested: id => root.beginExport(id)
+        }
+    }
+}

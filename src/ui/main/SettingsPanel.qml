@@ -1,0 +1,429 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Main
+
+// The settings page: the "Settings" card (frame rate, taskbar icon, the
+// five switches, the restore row, the image caches, the pause shortcut, the
+// guide and feedback), the "Displays" card and the version line. The rules
+// and texts are SettingsPanelModel's; switches and selectors bind the
+// settings store and the window's stored flags.
+ColumnLayout {
+    id: root
+    property MainWindowState windowState
+    readonly property SettingsPanelModel model: windowState ? WindowModels.settingsPanel(windowState) : null
+    readonly property QtObject settings: windowState ? windowState.settings : null
+    readonly property color warningFill: Appearance.dark ? Qt.rgba(0.32, 0.24, 0.08, 1) : Qt.rgba(1.0, 0.97, 0.65, 1)
+    readonly property color warningBorder: Appearance.dark ? Qt.rgba(0.72, 0.53, 0.15, 1) : Qt.rgba(1.0, 0.8, 0.15, 1)
+    readonly property color warningIcon: Appearance.dark ? Qt.rgba(1.0, 0.86, 0.42, 1) : Qt.rgba(0.92, 0.48, 0.04, 1)
+    readonly property color warningText: Appearance.dark ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0.22, 0.16, 0.0, 1)
+
+    objectName: "settingsPanel"
+    spacing: 16
+
+    SectionCard {
+        Layout.fillWidth: true
+        title: "Settings"
+        icon: "gearshape.fill"
+        contentSpacing: 18
+
+        // Frame rate.
+        Column {
+            width: parent.width
+            spacing: 8
+            RowLayout {
+                width: parent.width
+                Label13 { text: "Frames Per Second (FPS) Limit" }
+                Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "frameRateValue"
+                    text: root.model ? root.model.frameRateValueText : ""
+                    font.family: Appearance.monospaceFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    color: Appearance.ink(0.45, 0.4)
+                }
+            }
+            SegmentedOptionControl {
+                objectName: "frameRateControl"
+                width: parent.width
+                member: "FrameRateSegmentedControl"
+                target: root.settings
+                targetProperty: "frameRateLimit"
+            }
+            Text {
+                objectName: "frameRateDescription"
+                width: parent.width
+                visible: text !== ""
+                text: root.model ? root.model.frameRateDescription : ""
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                color: {
+                    const shades = [[0.44, 0.38], [0.48, 0.42], [0.46, 0.4], [0.46, 0.4]]
+                    const shade = shades[root.model ? root.model.frameRateIndex : 1]
+                    return Appearance.ink(shade[0], shade[1])
+                }
+            }
+            Rectangle {
+                objectName: "unlimitedWarning"
+                visible: root.model !== null && root.model.showsUnlimitedWarning
+                width: parent.width
+                height: warningRow.implicitHeight + 12
+                radius: 8
+                color: root.warningFill
+                border.width: 1
+                border.color: root.warningBorder
+                RowLayout {
+                    id: warningRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 8
+                    anchors.rightMargin: 8
+                    spacing: 6
+                    SymbolIcon { name: "exclamationmark.triangle.fill"; size: 11; color: root.warningIcon }
+                    Text {
+                        Layout.fillWidth: true
+                        text: "Highest energy draw. Use only when you need maximum smoothness."
+                        wrapMode: Text.Wrap
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: root.warningText
+                    }
+                    Rectangle {
+                        objectName: "dismissUnlimitedWarning"
+                        width: 17; height: 17; radius: 8.5
+                        color: Appearance.ink(0.08, 0.14)
+                        border.width: activeFocus ? 2 : 0
+                        border.color: Appearance.effectAccent
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Dismiss warning"
+                        Accessible.onPressAction: root.model.dismissUnlimitedWarning()
+                        Keys.onSpacePressed: root.model.dismissUnlimitedWarning()
+                        Keys.onReturnPressed: root.model.dismissUnlimitedWarning()
+                        SymbolIcon {
+                            anchors.centerIn: parent
+                            name: "xmark"; size: 9
+                            color: Qt.rgba(root.warningText.r, root.warningText.g, root.warningText.b, 0.84)
+                        }
+                        MouseArea { anchors.fill: parent; onClicked: root.model.dismissUnlimitedWarning() }
+                    }
+                }
+            }
+        }
+
+        // Taskbar icon style.
+        Column {
+            width: parent.width
+            spacing: 8
+            Label13 { text: "Dock Icon" }
+            SegmentedOptionControl {
+                width: parent.width
+                member: "DockIconSegmentedControl"
+                target: root.settings
+                targetProperty: "dockIconStyle"
+            }
+        }
+
+        CompactControlGrid {
+            width: parent.width
+            columns: 3
+            spacing: 12
+            SettingSwitch {
+                title: "Delete Confirmation"; subtitle: "Ask before deleting scenes from library."; icon: "trash"
+                isOn: root.windowState ? root.windowState.sceneDeleteConfirmationEnabled : false
+                onToggled: on => root.windowState.sceneDeleteConfirmationEnabled = on
+            }
+            SettingSwitch {
+                title: "Reset Confirmation"; subtitle: "Ask before resetting mode values."; icon: "arrow.counterclockwise"
+                isOn: root.windowState ? root.windowState.modeResetConfirmationEnabled : false
+                onToggled: on => root.windowState.modeResetConfirmationEnabled = on
+            }
+            SettingSwitch {
+                title: "Launch At Login"; subtitle: "Start Halcyonite when you log in."; icon: "power"
+                isOn: root.settings ? root.settings.launchAtLogin : false
+                onToggled: on => root.settings.launchAtLogin = on
+            }
+            SettingSwitch {
+                objectName: "showDockIconSwitch"
+                title: "Show Dock Icon"; subtitle: "Show Halcyonite in the taskbar."; icon: "dock.rectangle"
+                isOn: root.settings ? root.settings.showDockIcon : false
+                onToggled: on => root.settings.showDockIcon = on
+            }
+            SettingSwitch {
+                objectName: "showMenuBarIconSwitch"
+                title: "Show Menu Bar Icon"; subtitle: "Show Halcyonite in the system tray."; icon: "menubar.rectangle"
+                isOn: root.settings ? root.settings.showMenuBarIcon : false
+                onToggled: on => root.settings.showMenuBarIcon = on
+            }
+        }
+
+        RowLayout {
+            width: parent.width
+            spacing: 10
+            RestoreButton {
+                objectName: "restorePopular"
+                badge: "Popular"
+                onActivated: root.model.restorePopularBadges()
+            }
+            RestoreButton {
+                objectName: "restoreNew"
+                badge: "New"
+                onActivated: root.model.restoreNewBadges()
+            }
+            RestoreButton {
+                objectName: "restoreWarnings"
+                badge: "Warning"
+                onActivated: root.model.restoreWarnings()
+            }
+        }
+
+        PlainButton {
+            id: clearCache
+            objectName: "clearImageCache"
+            width: parent.width
+            readonly property string clearState: root.model ? root.model.cacheClearState : "idle"
+            enabled: clearState === "idle"
+            title: root.model ? root.model.cacheClearTitle : ""
+            icon: clearState === "cleared" ? "checkmark.circle.fill" : clearState === "failed" ? "exclamationmark.triangle.fill" : "trash"
+            foreground: clearState === "cleared" ? Qt.rgba(0.2, 0.78, 0.35, 1) : clearState === "failed" ? root.warningIcon
+                                               : Appearance.ink(0.72, 0.78)
+            fill: clearState === "cleared" ? Qt.rgba(0.2, 0.78, 0.35, Appearance.dark ? 0.14 : 0.1) : Appearance.ink(0.05, 0.08)
+            toolTip: "Removes all cached wallpaper covers and folder icon images. They will be re-downloaded on next use."
+            onActivated: root.model.clearImageCache()
+        }
+
+        Column {
+            width: parent.width
+            spacing: 6
+            Label13 { text: "Pause/Resume Shortcut" }
+            RowLayout {
+                width: parent.width
+                spacing: 10
+                KeyboardShortcutRecorder {
+                    Layout.alignment: Qt.AlignTop
+                    store: root.settings
+                    statusMessage: root.settings ? root.settings.pauseHotkeyStatusMessage : ""
+                    onBeginRecording: root.model.beginShortcutRecording()
+                }
+                PlainButton {
+                    objectName: "rewatchTutorial"
+                    Layout.alignment: Qt.AlignTop
+                    title: "Rewatch Tutorial"
+                    icon: "play.rectangle"
+                    foreground: Appearance.ink(0.86, 0.9)
+                    fill: Appearance.ink(0.06, 0.1)
+                    stroke: Appearance.ink(0.1, 0.1)
+                    onActivated: root.model.rewatchTutorial()
+                }
+                PlainButton {
+                    objectName: "sendFeedback"
+                    Layout.alignment: Qt.AlignTop
+                    title: "Send Feedback"
+                    icon: "bubble.left.fill"
+                    iconColor: Qt.rgba(0.2, 0.56, 0.78, 1)
+                    foreground: Appearance.ink(0.86, 0.9)
+                    fill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.2 : 0.15)
+                    stroke: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.35 : 0.25)
+                    onActivated: root.model.openFeedbackSheet()
+                }
+                Item { Layout.fillWidth: true }
+            }
+            Text {
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: "Global shortcut works while Halcyonite runs, and the menu command follows the same combo."
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Appearance.ink(0.45, 0.4)
+            }
+        }
+    }
+
+    SectionCard {
+        Layout.fillWidth: true
+        title: "Displays"
+        icon: "display.2"
+        contentSpacing: 12
+
+        Text {
+            objectName: "noDisplays"
+            visible: root.model !== null && root.model.displays.count === 0
+            text: "No displays detected"
+            font.family: Appearance.fontFamily
+            font.pixelSize: 12
+            color: Appearance.ink(0.42, 0.35)
+        }
+        Repeater {
+            model: root.model ? root.model.displays : null
+            delegate: RowLayout {
+                id: displayRow
+                required property int index
+                required property string title
+                required property bool displayEnabled
+                objectName: "display:" + title
+                width: parent ? parent.width : 0
+                Label13 { text: displayRow.title }
+                Item { Layout.fillWidth: true }
+                PillToggle {
+                    objectName: "displayToggle"
+                    isOn: displayRow.displayEnabled
+                    accent: Qt.rgba(0.35, 0.78, 0.95, 1)
+                    onIcon: "display"
+                    offIcon: "display.slash"
+                    showsSymbols: true
+                    accessibleName: displayRow.title
+                    onToggled: on => root.model.displays.setEnabled(displayRow.index, on)
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "versionText"
+        Layout.leftMargin: 2
+        text: root.model ? root.model.versionText : ""
+        font.family: Appearance.fontFamily
+        font.pixelSize: 11
+        color: Appearance.ink(0.4, 0.32)
+    }
+
+    component Label13: Text {
+        font.family: Appearance.fontFamily
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        color: Appearance.ink(0.72, 0.7)
+    }
+
+    component SettingSwitch: ToggleControlCard {
+        accent: Qt.rgba(0.46, 0.79, 0.97, 1)
+        toggleShowsSymbols: false
+    }
+
+    // A label on a rounded plate; the whole plate takes the click.
+    component PlainButton: Rectangle {
+        id: button
+        property string title
+        property string icon
+        property color foreground: Appearance.ink(0.72, 0.78)
+        property color iconColor: foreground
+        property color fill: Appearance.ink(0.05, 0.08)
+        property color stroke: "transparent"
+        property string toolTip
+        signal activated()
+        implicitWidth: row.implicitWidth + 24
+        implicitHeight: 34
+        radius: 8
+        color: fill
+        border.width: activeFocus ? 2 : 1
+        border.color: activeFocus ? Appearance.effectAccent : stroke
+        activeFocusOnTab: enabled
+        Accessible.role: Accessible.Button
+        Accessible.name: title
+        Accessible.description: toolTip
+        Accessible.onPressAction: if (enabled) activated()
+        Keys.onSpacePressed: if (enabled) activated()
+        Keys.onReturnPressed: if (enabled) activated()
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 6
+            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: button.icon; size: 11; color: button.iconColor }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.title
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: button.foreground
+            }
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            enabled: button.enabled
+            hoverEnabled: button.toolTip !== ""
+            onClicked: button.activated()
+        }
+        ToolTip.visible: toolTip !== "" && area.containsMouse
+        ToolTip.delay: 600
+        ToolTip.text: toolTip
+    }
+
+    // "Restore" with the badge or chip it brings back; the three share the row.
+    component RestoreButton: Rectangle {
+        id: restore
+        property string badge
+        signal activated()
+        readonly property bool isWarning: badge === "Warning"
+        readonly property color badgeFill: badge === "Popular" ? Qt.rgba(45 / 255, 21 / 255, 66 / 255, 1) : Qt.rgba(7 / 255, 33 / 255, 66 / 255, 1)
+        readonly property color badgeDot: badge === "Popular" ? Qt.rgba(196 / 255, 181 / 255, 253 / 255, 1) : Qt.rgba(96 / 255, 165 / 255, 250 / 255, 1)
+        readonly property color badgeText: badge === "Popular" ? Qt.rgba(233 / 255, 213 / 255, 255 / 255, 1) : Qt.rgba(191 / 255, 219 / 255, 254 / 255, 1)
+        Layout.fillWidth: true
+        implicitWidth: content.implicitWidth + 24
+        implicitHeight: content.implicitHeight + 18
+        radius: 8
+        color: Appearance.ink(0.05, 0.08)
+        border.width: activeFocus ? 2 : 0
+        border.color: Appearance.effectAccent
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: "Restore " + badge
+        Accessible.onPressAction: activated()
+        Keys.onSpacePressed: activated()
+        Keys.onReturnPressed: activated()
+        Row {
+            id: content
+            anchors.centerIn: parent
+            spacing: 6
+            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.counterclockwise"; size: 11; color: Appearance.ink(0.72, 0.78) }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Restore"
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: Appearance.ink(0.72, 0.78)
+            }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: chip.implicitWidth + (restore.isWarning ? 12 : 14)
+                height: chip.implicitHeight + (restore.isWarning ? 6 : 8)
+                radius: height / 2
+                color: restore.isWarning ? root.warningFill : restore.badgeFill
+                border.width: 1
+                border.color: restore.isWarning ? root.warningBorder
+                                                : Qt.rgba(restore.badgeDot.r, restore.badgeDot.g, restore.badgeDot.b, 0.3)
+                Row {
+                    id: chip
+                    anchors.centerIn: parent
+                    spacing: restore.isWarning ? 5 : 4
+                    Rectangle {
+                        visible: !restore.isWarning
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 6; height: 6; radius: 3
+                        color: restore.badgeDot
+                    }
+                    SymbolIcon {
+                        visible: restore.isWarning
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "exclamationmark.triangle.fill"; size: 9
+                        color: root.warningIcon
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: restore.badge
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 10
+                        font.weight: Font.DemiBold
+                        color: restore.isWarning ? root.warningText : restore.badgeText
+                    }
+                }
+            }
+        }
+        MouseArea { anchors.fill: parent; onClicked: restore.activated() }
+    }
+}

@@ -1,0 +1,167 @@
+// The guide card's content over real stores on a temporary home: the
+// per-step table, Skip, the black-wallpaper row with a stand-in for the
+// desktop, and the card clicked through under the test X server.
+
+#include "MainWindowFixture.h"
+
+#include "ui/components/QmlViewHarness.h"
+#include "ui/main/OnboardingGuide.h"
+#include "ui/main/WindowModels.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
+
+namespace halcyonite {
+namespace {
+
+using testing::QmlViewHarness;
+using Page = ui::MainWindowState::PanelSelection;
+using Step = ui::MainWindowState::OnboardingStep;
+
+const QString appliedLine = "Applied. You can still change wallpaper anytime from your desktop settings.";
+const QString manualLine = "Couldn\u2019t apply automatically. Use desktop right-click > Change Wallpaper.";
+
+class OnboardingGuideTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        test::MainWindowFixture::SetUp();
+        guide = ui::WindowModels::onboardingGuide(state.get());
+    }
+    ui::OnboardingGuide* guide = nullptr;
+};
+
+TEST_F(OnboardingGuideTest, EachStep)
+{
+    struct Row {
+        QString counter, title;
+        bool back;
+        QString next;
+        Page page;
+    };
+    const std::vector<Row> rows{
+        {"1/6", "Recommended Wallpaper Setup", false, "Next", Page::Mode},
+        {"2/6", "Menu Bar Control", true, "Next", Page::Mode},
+        {"3/6", "Scene Library Starter Packs", true, "Next", Page::SceneLibrary},
+        {"4/6", "Build and Save Your Own Scenes", true, "Next", Page::Mode},
+        {"5/6", "Custom Folder Icons", true, "Next", Page::Folders},
+        {"6/6", "Autopilot by Mode", true, "Finish", Page::Mode},
+    };
+    state->setOnboardingStep(Step::Wallpaper);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Row& row = rows[i];
+        EXPECT_EQ(guide->counterText(), row.counter);
+        EXPECT_EQ(guide->title(), row.title);
+        EXPECT_EQ(guide->showsBack(), row.back);
+        EXPECT_EQ(guide->nextTitle(), row.next);
+        EXPECT_EQ(state->selectedPanel(), row.page);
+        EXPECT_EQ(guide->showsWallpaperRow(), i == 0);
+        EXPECT_EQ(guide->bullets().isEmpty(), i != 0);
+        EXPECT_EQ(guide->text().isEmpty(), i == 0);
+        EXPECT_EQ(defaults->integerValue("onboarding_current_step_v4").value_or(-1), int(i));
+        if (i + 1 < rows.size())
+            guide->next();
+    }
+    guide->back();
+    EXPECT_EQ(guide->counterText(), "5/6");
+}
+
+TEST_F(OnboardingGuideTest, SkipEndsTheGuideForGood)
+{
+    state->setOnboardingStep(Step::SceneLibrary);
+    state->setOnboardingVisible(true);
+    guide->skip();
+    EXPECT_FALSE(state->onboardingVisible());
+    EXPECT_TRUE(defaults->boolValue("onboarding_completed_v3").value_or(false));
+    EXPECT_EQ(defaults->integerValue("onboarding_current_step_v4").value_or(-1), 0);
+    open();
+    state->handleWindowAppear();
+    EXPECT_FALSE(state->onboardingVisible()) << "the next opening shows no guide";
+}
+
+TEST_F(OnboardingGuideTest, WallpaperLineSurvivesStepsAndEndsWithTheGuide)
+{
+    int calls = 0;
+    bool succeeds = false;
+    guide->setWallpaperAction([&] { ++calls; return succeeds; });
+    state->setOnboardingStep(Step::Wallpaper);
+    guide->applyWallpaper();
+    EXPECT_EQ(guide->wallpaperStatus(), manualLine);
+    succeeds = true;
+    guide->applyWallpaper();
+    EXPECT_EQ(guide->wallpaperStatus(), appliedLine);
+    EXPECT_EQ(calls, 2);
+    guide->next();
+    guide->back();
+    EXPECT_EQ(guide->wallpaperStatus(), appliedLine);
+    guide->skip();
+    EXPECT_EQ(guide->wallpaperStatus(), "");
+}
+
+TEST_F(OnboardingGuideTest, WithoutADesktopActionTheManualWayIsShown)
+{
+    guide->applyWallpaper();
+    EXPECT_EQ(guide->wallpaperStatus(), manualLine);
+}
+
+TEST_F(OnboardingGuideTest, FinishingRestoresTheRememberedTheme)
+{
+    settings->setTheme(FluidTheme::contour);
+    state->setPreOnboardingTheme("garden");
+    state->setOnboardingStep(Step::AutoPilot);
+    guide->next();
+    EXPECT_EQ(settings->theme(), FluidTheme::garden);
+    EXPECT_TRUE(state->onboardingCompleted());
+}
+
+TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
+{
+    int calls = 0;
+    guide->setWallpaperAction([&] { ++calls; return true; });
+    settings->setTheme(FluidTheme::contour);
+    state->setPreOnboardingTheme("tide");
+    state->setOnboardingStep(Step::Wallpaper);
+    state->setOnboardingVisible(true);
+    QmlViewHarness harness;
+    harness.context()->setContextProperty("testWindowState", state.get());
+    for (const bool dark : {false, true}) {
+        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+        harness.setDark(dark);
+        ASSERT_TRUE(harness.show("import Halcyonite.Main\nRectangle { width: 420; height: 280; radius: 16; "
+                                 "color: Appearance.surface(0.98, 0.1)\n"
+                                 "  OnboardingStepContent { x: 20; y: 20; width: 380; windowState: testWindowState } }",
+                                 {452, 312}));
+        QTest::qWait(200);
+        if (!dark)
+            QTest::mouseClick(harness.window(), Qt::LeftButton, {},
+                              QmlViewHarness::centreOf(harness.find("setBlackWallpaper")));
+        QTest::qWait(100);
+        testing::saveScreenshot(harness.grab(), "onboarding-wallpaper", dark);
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(harness.find("onboardingWallpaperStatus")->property("text").toString(), appliedLine);
+
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("onboardingNext")));
+        QTest::qWait(50);
+        if (i == 2) {
+            for (const bool dark : {false, true}) {
+                harness.setDark(dark);
+                QTest::qWait(100);
+                testing::saveScreenshot(harness.grab(), "onboarding-scenes", dark);
+            }
+        }
+    }
+    EXPECT_EQ(harness.find("onboardingCounter")->property("text").toString(), "6/6");
+    EXPECT_EQ(harness.find("onboardingNext")->property("title").toString(), "Finish");
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("onboardingNext")));
+    EXPECT_TRUE(state->onboardingCompleted());
+    EXPECT_FALSE(state->onboardingVisible());
+    EXPECT_EQ(settings->theme(), FluidTheme::tide);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+} // namespace
+} // namespace halcyonite

@@ -1,0 +1,218 @@
+// The Saved Scenes page's rules over real stores on a temporary home: what
+// the two strips hold, the texts around them, apply over two turns, and the
+// export and import names.
+
+#include "MainWindowFixture.h"
+
+#include "ui/main/SceneFileNames.h"
+#include "ui/main/SceneLibraryModel.h"
+#include "ui/main/SceneListModel.h"
+#include "ui/main/WindowModels.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace halcyonite {
+namespace {
+
+using ui::SceneLibraryModel;
+using ui::SceneListModel;
+
+class SceneLibraryModelTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        test::MainWindowFixture::SetUp();
+        model = ui::WindowModels::sceneLibrary(state.get());
+    }
+
+    QString add(const std::string& name, FluidTheme theme)
+    {
+        const auto id = library->saveScene(name, theme, settings->captureScenePayload(theme));
+        EXPECT_TRUE(id.ok());
+        return id.value().toString(QUuid::WithoutBraces);
+    }
+
+    static QStringList names(const SceneListModel* list)
+    {
+        QStringList out;
+        for (int row = 0; row < list->rowCount(); ++row)
+            out << list->data(list->index(row), SceneListModel::NameRole).toString();
+        return out;
+    }
+    static QVariant roleOf(const SceneListModel* list, const QString& id, int role)
+    {
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (list->data(list->index(row), SceneListModel::SceneIdRole).toString() == id)
+                return list->data(list->index(row), role);
+        return {};
+    }
+
+    SceneLibraryModel* model = nullptr;
+};
+
+TEST_F(SceneLibraryModelTest, PanelStates)
+{
+    settings->setTheme(FluidTheme::tide);
+    struct Expect {
+        QString count;
+        bool current, other, divider;
+    };
+    auto check = [&](const Expect& e) {
+        EXPECT_EQ(model->countText(), e.count);
+        EXPECT_EQ(model->hasCurrentScenes(), e.current);
+        EXPECT_EQ(model->hasOtherScenes(), e.other);
+        EXPECT_EQ(model->showsDivider(), e.divider);
+    };
+    {
+        SCOPED_TRACE("empty");
+        check({"0 scenes", false, false, false});
+        EXPECT_EQ(model->emptyText(), "No saved scenes for Tide yet.");
+    }
+    add("Reef", FluidTheme::net);
+    {
+        SCOPED_TRACE("only other themes");
+        check({"1 scene", false, true, false});
+    }
+    add("Ebb", FluidTheme::tide);
+    {
+        SCOPED_TRACE("both");
+        check({"2 scenes", true, true, true});
+        EXPECT_EQ(model->currentTitle(), "Tide Scenes");
+    }
+}
+
+TEST_F(SceneLibraryModelTest, EveryRecordOnceAndAThemeSwitchMovesThemWithoutAWrite)
+{
+    add("Reef", FluidTheme::net);
+    add("Ebb", FluidTheme::tide);
+    add("Grid", FluidTheme::net);
+    add("Flood", FluidTheme::tide);
+    add("Hills", FluidTheme::contour);
+    settings->setTheme(FluidTheme::tide);
+    EXPECT_EQ(names(model->currentScenes()).size(), 2);
+    EXPECT_EQ(names(model->otherScenes()), (QStringList{"Reef", "Grid", "Hills"})) << "library order";
+
+    const auto written = QFileInfo(QString::fromStdString((library->libraryDirectoryURL() / "scenes.binplist").string())).lastModified();
+    QSignalSpy writes(library.get(), &SceneLibraryStore::scenesChanged);
+    settings->setTheme(FluidTheme::net);
+    EXPECT_EQ(names(model->currentScenes()).size(), 2);
+    EXPECT_TRUE(names(model->currentScenes()).contains("Grid"));
+    EXPECT_EQ(names(model->otherScenes()), (QStringList{"Ebb", "Flood", "Hills"}));
+    EXPECT_EQ(writes.count(), 0);
+    EXPECT_EQ(QFileInfo(QString::fromStdString((library->libraryDirectoryURL() / "scenes.binplist").string())).lastModified(), written);
+}
+
+TEST_F(SceneLibraryModelTest, ApplyPublishesApplyingFirstAndRunsOneAtATime)
+{
+    const QString dunes = add("Dunes", FluidTheme::contour);
+    const QString reef = add("Reef", FluidTheme::net);
+    settings->setTheme(FluidTheme::tide);
+
+    QStringList seen;
+    QObject::connect(state.get(), &ui::MainWindowState::sceneLibraryMessageChanged, [&] {
+        seen << state->sceneLibraryMessage() + "|" + QString(rawValue(settings->theme()).data());
+    });
+    model->apply(dunes);
+    model->apply(reef); // while the first is applying
+    EXPECT_TRUE(model->isAnyApplying());
+    EXPECT_TRUE(roleOf(model->otherScenes(), dunes, SceneListModel::IsApplyingRole).toBool());
+    EXPECT_EQ(settings->theme(), FluidTheme::tide) << "nothing changes on the first turn";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isAnyApplying(); }, 2000));
+    EXPECT_EQ(seen, (QStringList{"Applying Dunes...|tide", "|contour"}));
+    EXPECT_EQ(settings->theme(), FluidTheme::contour);
+    EXPECT_EQ(state->appliedSceneID(), dunes);
+    EXPECT_TRUE(roleOf(model->currentScenes(), dunes, SceneListModel::IsAppliedRole).toBool())
+        << "now among the current theme's scenes, marked applied";
+
+    state->setSceneDeleteConfirmationEnabled(false);
+    model->remove(reef);
+    EXPECT_EQ(state->appliedSceneID(), dunes) << "deleting another scene keeps the mark";
+    model->remove(dunes);
+    EXPECT_EQ(state->appliedSceneID(), "");
+}
+
+TEST_F(SceneLibraryModelTest, ApplyFollowsTheStoredHelixSelection)
+{
+    settings->setTheme(FluidTheme::helix);
+    ScenePayload payload = settings->captureScenePayload(FluidTheme::helix);
+    const auto id = library->saveScene("Spiral", FluidTheme::helix, payload);
+    ASSERT_TRUE(id.ok());
+    state->setSelectedHelixInstanceIndex(7);
+    model->apply(id.value().toString(QUuid::WithoutBraces));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isAnyApplying(); }, 2000));
+    EXPECT_EQ(state->selectedHelixInstanceIndex(), int(settings->helix().selectedInstanceIndex));
+}
+
+TEST_F(SceneLibraryModelTest, AScenePayloadNamingNoThemeIsRefused)
+{
+    ScenePayload payload = settings->captureScenePayload(FluidTheme::contour);
+    payload.themeRawValue = "aurora";
+    const auto id = library->saveScene("Odd", FluidTheme::contour, payload);
+    ASSERT_TRUE(id.ok());
+    settings->setTheme(FluidTheme::net);
+    model->apply(id.value().toString(QUuid::WithoutBraces));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state->sceneLibraryMessage(), "Failed to apply scene: unknown theme \"aurora\".");
+    EXPECT_EQ(state->appliedSceneID(), "");
+    EXPECT_FALSE(model->isAnyApplying());
+    EXPECT_EQ(settings->theme(), FluidTheme::net);
+}
+
+TEST(SceneFileNames, ExportPaths)
+{
+    const std::vector<std::pair<QString, QString>> cases{
+        {"/tmp/Dawn.HYX.hyx", "/tmp/Dawn.hyx"},
+        {"/tmp/a.txt", "/tmp/a.txt.hyx"},
+        {"/tmp/Dawn", "/tmp/Dawn.hyx"},
+        {"/tmp/Dawn.hyx", "/tmp/Dawn.hyx"},
+    };
+    for (const auto& [chosen, written] : cases)
+        EXPECT_EQ(ui::SceneFileNames::exportPath(chosen), written) << chosen.toStdString();
+}
+
+TEST_F(SceneLibraryModelTest, ExportWritesOneLowerCaseExtension)
+{
+    const QString id = add("Dawn", FluidTheme::contour);
+    const QString chosen = home.path() + "/Dawn.HYX.hyx";
+    model->exportScene(id, QUrl::fromLocalFile(chosen));
+    EXPECT_EQ(state->sceneLibraryMessage(), "Exported Dawn as .hyx");
+    EXPECT_TRUE(QFileInfo::exists(home.path() + "/Dawn.hyx"));
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+    EXPECT_EQ(model->exportFileName(id), "Dawn.hyx");
+
+    model->exportScene(id, QUrl::fromLocalFile(home.path() + "/missing/Dawn.hyx"));
+    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Export failed: "));
+}
+
+TEST_F(SceneLibraryModelTest, ImportKeepsOnlySceneFiles)
+{
+    const QString id = add("Dawn", FluidTheme::contour);
+    model->exportScene(id, QUrl::fromLocalFile(home.path() + "/one.hyx"));
+    model->exportScene(id, QUrl::fromLocalFile(home.path() + "/two.hyx"));
+    QFile other(home.path() + "/notes.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("not a scene");
+    other.close();
+
+    QSignalSpy writes(library.get(), &SceneLibraryStore::scenesChanged);
+    model->importScenes({QUrl::fromLocalFile(home.path() + "/notes.txt")});
+    EXPECT_EQ(state->sceneLibraryMessage(), "No .hyx files selected.");
+    EXPECT_EQ(writes.count(), 0);
+
+    model->importScenes({QUrl::fromLocalFile(home.path() + "/one.hyx"), QUrl::fromLocalFile(home.path() + "/notes.txt"),
+                         QUrl::fromLocalFile(home.path() + "/TWO.HYX")});
+    // TWO.HYX does not exist: the store refuses the whole import.
+    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Import failed: "));
+    EXPECT_EQ(library->sceneCount(), 1);
+
+    model->importScenes({QUrl::fromLocalFile(home.path() + "/one.hyx"), QUrl::fromLocalFile(home.path() + "/two.hyx")});
+    EXPECT_EQ(state->sceneLibraryMessage(), "Imported 2 .hyx scene file(s).");
+    EXPECT_EQ(library->sceneCount(), 3);
+}
+
+} // namespace
+} // namespace halcyonite

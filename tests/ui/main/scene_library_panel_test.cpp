@@ -1,0 +1,172 @@
+// The save row and the Saved Scenes page as a user meets them: the real
+// views in a real window on the test X server, over real stores on a
+// temporary home, driven by QTest's mouse and key events.
+
+#include "MainWindowFixture.h"
+
+#include "ui/components/QmlViewHarness.h"
+#include "ui/main/SceneLibraryModel.h"
+#include "ui/main/WindowModels.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
+
+namespace halcyonite {
+namespace {
+
+using testing::QmlViewHarness;
+
+class SceneLibraryPanelTest : public test::MainWindowFixture {
+protected:
+    QQuickItem* show(const char* type, bool dark, QSize size = {900, 720})
+    {
+        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+        harness.setDark(dark);
+        harness.context()->setContextProperty("testWindowState", state.get());
+        QQuickItem* view = harness.show(QByteArray("import Halcyonite.Main\n") + type +
+                                            " { width: " + QByteArray::number(size.width() - 32) +
+                                            "; windowState: testWindowState }",
+                                        size);
+        QTest::qWait(300);
+        return view;
+    }
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(harness.window(), *c);
+    }
+    QQuickItem* find(const char* name) { return harness.find(name); }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(item));
+    }
+    QString add(const std::string& name, FluidTheme theme)
+    {
+        return library->saveScene(name, theme, settings->captureScenePayload(theme)).value().toString(QUuid::WithoutBraces);
+    }
+    // The cards of one section, in their order on screen.
+    QList<QQuickItem*> cardsIn(const char* section)
+    {
+        QList<QQuickItem*> cards;
+        collect(find(section), cards);
+        return cards;
+    }
+    static void collect(QQuickItem* item, QList<QQuickItem*>& cards)
+    {
+        if (!item)
+            return;
+        if (item->objectName() == "sceneCard")
+            cards << item;
+        for (QQuickItem* child : item->childItems())
+            collect(child, cards);
+    }
+
+    static QString nameOf(QQuickItem* card) { return card->property("card").value<QObject*>()->property("name").toString(); }
+
+    void TearDown() override { EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText(); }
+
+    QmlViewHarness harness;
+};
+
+TEST_F(SceneLibraryPanelTest, TypeANameAndSave)
+{
+    settings->setTheme(FluidTheme::weather);
+    add("Sunset", FluidTheme::weather);
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show("SaveSceneRow", dark, {640, 90}));
+        QQuickItem* field = QmlViewHarness::findIn(find("sceneNameField"), "textInput");
+        ASSERT_TRUE(field);
+        click(field);
+        type(" sunset ");
+        click(find("saveSceneButton"));
+        QTest::qWait(200);
+        EXPECT_EQ(find("saveSceneValidation")->property("text").toString(), "A scene named \"sunset\" already exists.");
+        EXPECT_EQ(find("saveSceneValidation")->property("color").value<QColor>().rgb(), QColor::fromRgbF(0.95f, 0.45f, 0.4f).rgb());
+        testing::saveScreenshot(harness.grab(), "save-row-taken", dark);
+        state->setSceneNameDraft({});
+    }
+
+    QQuickItem* field = QmlViewHarness::findIn(find("sceneNameField"), "textInput");
+    click(field);
+    type("Dusk");
+    EXPECT_FALSE(find("saveSceneValidation")->isVisible()) << "a keystroke clears the line";
+    click(find("saveSceneButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isSavingScene() && library->sceneCount() == 2; }, 5000));
+    EXPECT_EQ(library->scenes().back().name, "Dusk");
+    EXPECT_EQ(field->property("text").toString(), "");
+    EXPECT_EQ(state->sceneLibraryMessage(), "Scene saved.");
+}
+
+TEST_F(SceneLibraryPanelTest, EmptyLibrary)
+{
+    settings->setTheme(FluidTheme::tide);
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show("SceneLibraryPanel", dark, {900, 260}));
+        EXPECT_EQ(find("sceneCountText")->property("text").toString(), "0 scenes");
+        EXPECT_TRUE(find("emptyThemeText")->isVisible());
+        EXPECT_EQ(find("emptyThemeText")->property("text").toString(), "No saved scenes for Tide yet.");
+        EXPECT_FALSE(find("scenesDivider")->isVisible());
+        EXPECT_FALSE(find("otherScenes")->isVisible());
+        testing::saveScreenshot(harness.grab(), "scene-library-empty", dark);
+    }
+}
+
+TEST_F(SceneLibraryPanelTest, DragPageAndApply)
+{
+    settings->setTheme(FluidTheme::contour);
+    for (const char* name : {"Ridge", "Valley", "Plateau", "Canyon", "Mesa"})
+        add(name, FluidTheme::contour);
+    const QString reef = add("Reef", FluidTheme::net);
+    add("Ebb", FluidTheme::tide);
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show("SceneLibraryPanel", dark));
+        testing::saveScreenshot(harness.grab(), "scene-library", dark);
+    }
+    EXPECT_TRUE(find("scenesDivider")->isVisible());
+    const QList<QQuickItem*> current = cardsIn("currentScenes");
+    ASSERT_EQ(current.size(), 5);
+    EXPECT_EQ(find("sceneCountText")->property("text").toString(), "7 scenes");
+    QQuickItem* strip = QmlViewHarness::findIn(find("currentScenes"), "sceneStrip");
+    ASSERT_TRUE(strip);
+
+    // Drag the strip left by 150 from a card's picture.
+    const QPoint start = current[1]->mapToScene({120, 60}).toPoint();
+    QTest::mousePress(harness.window(), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(harness.window(), start - QPoint(15 * step, 0), 10);
+    QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, start - QPoint(150, 0));
+    QTest::qWait(100);
+    EXPECT_NEAR(strip->property("position").toDouble(), 150, 2);
+
+    // The forward chevron pages by 272.
+    QQuickItem* forward = QmlViewHarness::findIn(find("currentScenes"), "pageForward");
+    ASSERT_TRUE(forward && forward->isVisible());
+    click(forward);
+    QTest::qWait(600);
+    EXPECT_NEAR(strip->property("position").toDouble(), 150 + 272, 2);
+    QQuickItem* back = QmlViewHarness::findIn(find("currentScenes"), "pageBack");
+    EXPECT_TRUE(back->property("pressable").toBool());
+
+    // Apply the other theme's scene from its card.
+    const QList<QQuickItem*> others = cardsIn("otherScenes");
+    ASSERT_EQ(others.size(), 2);
+    QQuickItem* reefCard = others[0];
+    EXPECT_EQ(nameOf(reefCard), "Reef") << "other themes' scenes in library order";
+    QStringList messages;
+    QObject::connect(state.get(), &ui::MainWindowState::sceneLibraryMessageChanged,
+                     [&] { messages << state->sceneLibraryMessage(); });
+    click(QmlViewHarness::findIn(reefCard, "applyTile"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->applyingSceneID().isEmpty() && !messages.isEmpty(); }, 2000));
+    EXPECT_EQ(messages, (QStringList{"Applying Reef...", ""})) << "the applying line comes first";
+    EXPECT_EQ(settings->theme(), FluidTheme::net);
+    EXPECT_EQ(state->appliedSceneID(), reef);
+    QTest::qWait(200);
+    const QList<QQuickItem*> now = cardsIn("currentScenes");
+    ASSERT_EQ(now.size(), 1);
+    EXPECT_EQ(QmlViewHarness::findIn(now[0], "applyTile")->property("title").toString(), "Applied");
+}
+
+} // namespace
+} // namespace halcyonite

@@ -1,0 +1,110 @@
+// The settings page as a user meets it: the real view in a real window on
+// the test X server, over real stores on a temporary home, driven by QTest's
+// mouse events.
+
+#include "MainWindowFixture.h"
+
+#include "ui/components/QmlViewHarness.h"
+#include "ui/main/SettingsPanelModel.h"
+#include "ui/main/WindowModels.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
+
+namespace halcyonite {
+namespace {
+
+using testing::QmlViewHarness;
+
+class SettingsPanelViewTest : public test::MainWindowFixture {
+protected:
+    // As wide as the settings page of the main window at its usual size.
+    QQuickItem* show(bool dark)
+    {
+        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+        harness.setDark(dark);
+        harness.context()->setContextProperty("testWindowState", state.get());
+        QQuickItem* view =
+            harness.show("import Halcyonite.Main\nSettingsPanel { width: 1044; windowState: testWindowState }", {1076, 880});
+        QTest::qWait(300);
+        return view;
+    }
+    QQuickItem* find(const char* name) { return harness.find(name); }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->isVisible());
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(item));
+        QTest::qWait(50);
+    }
+    QString text(const char* name) { return find(name)->property("text").toString(); }
+
+    void TearDown() override { EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText(); }
+
+    QmlViewHarness harness;
+};
+
+TEST_F(SettingsPanelViewTest, ShowsEveryPartInBothAppearances)
+{
+    settings->updateActiveDisplays({2, 1});
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show(dark));
+        EXPECT_EQ(text("frameRateValue"), "48");
+        EXPECT_TRUE(find("display:Display 1"));
+        EXPECT_TRUE(find("display:Display 2"));
+        EXPECT_FALSE(find("noDisplays")->isVisible());
+        EXPECT_TRUE(text("versionText").startsWith("Halcyonite v"));
+        testing::saveScreenshot(harness.grab(), "settings", dark);
+    }
+}
+
+TEST_F(SettingsPanelViewTest, NoDisplays)
+{
+    ASSERT_TRUE(show(true));
+    EXPECT_TRUE(find("noDisplays")->isVisible());
+}
+
+TEST_F(SettingsPanelViewTest, ClicksReachTheStores)
+{
+    settings->updateActiveDisplays({3, 7});
+    int clears = 0;
+    ui::WindowModels::settingsPanel(state.get())->addCacheClearer([&] { ++clears; return true; });
+    ASSERT_TRUE(show(false));
+
+    click(find("segment_unlimited"));
+    EXPECT_EQ(settings->frameRateLimit(), FrameRateLimit::unlimited);
+    EXPECT_EQ(text("frameRateValue"), "60+");
+    EXPECT_TRUE(find("unlimitedWarning")->isVisible());
+    testing::saveScreenshot(harness.grab(), "settings-unlimited", false);
+    click(find("dismissUnlimitedWarning"));
+    EXPECT_TRUE(state->warningDismissedUnlimitedFPS());
+    EXPECT_FALSE(find("unlimitedWarning")->isVisible());
+
+    click(QmlViewHarness::findIn(find("display:Display 7"), "displayToggle"));
+    EXPECT_FALSE(settings->isDisplayEnabled(7));
+    EXPECT_TRUE(settings->isDisplayEnabled(3));
+
+    click(find("clearImageCache"));
+    click(find("clearImageCache"));
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(find("clearImageCache")->property("title").toString(), "Cache Cleared");
+    EXPECT_FALSE(find("clearImageCache")->isEnabled());
+
+    settings->setTheme(FluidTheme::garden);
+    state->setOnboardingCompleted(true);
+    click(find("rewatchTutorial"));
+    EXPECT_TRUE(state->onboardingVisible());
+    EXPECT_EQ(settings->theme(), FluidTheme::contour);
+    EXPECT_EQ(state->preOnboardingTheme(), "garden");
+
+    click(find("sendFeedback"));
+    EXPECT_TRUE(state->showFeedbackSheet());
+
+    click(QmlViewHarness::findIn(find("showDockIconSwitch"), "toggle"));
+    click(QmlViewHarness::findIn(find("showMenuBarIconSwitch"), "toggle"));
+    EXPECT_TRUE(settings->showDockIcon() || settings->showMenuBarIcon()) << "never both icons off";
+}
+
+} // namespace
+} // namespace halcyonite
