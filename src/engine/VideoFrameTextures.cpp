@@ -10,12 +10,13 @@
 #include <QThread>
 
 #include <array>
+#include <utility>
 
 namespace halcyonite {
 
 namespace {
 
-constexpr const char* vertexSource = R"(#version 330 core
+constexpr const char* vertexSource = R"(
 // One triangle over the whole target.
 void main()
 {
@@ -25,13 +26,17 @@ void main()
 )";
 
 // Row 0 of every texture is the picture's top, as Qt Quick samples it.
-constexpr const char* fragmentSource = R"(#version 330 core
+// One program a way of fetching the planes (FETCH, defined before this): on
+// a CPU driver every branch of a shader runs for every pixel, so the shader
+// holds no branch on the format. The fetched vec4 goes through one matrix
+// and offset: the colour standard's (YUV), a choice of channels (packed
+// RGB), or both (packed YUV).
+constexpr const char* fragmentSource = R"(
 uniform sampler2D plane0;
 uniform sampler2D plane1;
 uniform sampler2D plane2;
-uniform int sampling;       // VideoPlaneLayout::Sampling
-uniform mat4 colourMatrix;  // stored Y, Cb, Cr, 1 -> RGB
-uniform ivec3 rgbOrder;     // packed: the byte of red, green, blue (or Y, U, V)
+uniform mat4 colourMatrix;
+uniform vec3 colourOffset;
 uniform vec2 targetSize;
 uniform bool bottomUp;
 out vec4 colour;
@@ -39,33 +44,57 @@ out vec4 colour;
 void main()
 {
     vec2 uv = gl_FragCoord.xy / targetSize;
-    if (bottomUp)
-        uv.y = 1.0 - uv.y;
-    if (sampling == 3) {
-        vec4 texel = texture(plane0, uv);
-        colour = vec4(texel[rgbOrder.x], texel[rgbOrder.y], texel[rgbOrder.z], 1.0);
-        return;
-    }
-    float luma = texture(plane0, uv).r;
-    vec2 chroma;
-    if (sampling == 4) {
-        vec4 texel = texture(plane0, uv);
-        luma = texel[rgbOrder.x];
-        chroma = vec2(texel[rgbOrder.y], texel[rgbOrder.z]);
-    } else if (sampling == 0)
-        chroma = vec2(texture(plane1, uv).r, texture(plane2, uv).r);
-    else if (sampling == 1)
-        chroma = texture(plane1, uv).rg;
-    else
-        chroma = texture(plane1, uv).gr;
-    colour = vec4(clamp((colourMatrix * vec4(luma, chroma, 1.0)).rgb, 0.0, 1.0), 1.0);
+    uv.y = bottomUp ? 1.0 - uv.y : uv.y;
+#if FETCH == 0
+    vec4 stored = vec4(texture(plane0, uv).r, texture(plane1, uv).r, texture(plane2, uv).r, 0.0);
+#elif FETCH == 1
+    vec4 stored = vec4(texture(plane0, uv).r, texture(plane1, uv).rg, 0.0);
+#elif FETCH == 2
+    vec4 stored = vec4(texture(plane0, uv).r, texture(plane1, uv).gr, 0.0);
+#else
+    vec4 stored = texture(plane0, uv);
+#endif
+    colour = vec4(clamp((colourMatrix * stored).rgb + colourOffset, 0.0, 1.0), 1.0);
 }
 )";
 
-GLuint compile(QOpenGLExtraFunctions& gl, GLenum kind, const char* source)
+// The fetch a sampling uses (the shader's FETCH).
+int fetchOf(VideoPlaneLayout::Sampling sampling)
+{
+    switch (sampling) {
+    case VideoPlaneLayout::Sampling::threePlanes:
+        return 0;
+    case VideoPlaneLayout::Sampling::interleavedUV:
+        return 1;
+    case VideoPlaneLayout::Sampling::interleavedVU:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+// The matrix and offset from the fetched vec4 to RGB.
+std::pair<QMatrix4x4, QVector3D> colourTransform(const VideoPlaneLayout& layout, const QVideoFrameFormat& format)
+{
+    QMatrix4x4 standard = VideoPlaneLayout::colourMatrix(format);
+    const QVector3D offset = standard.column(3).toVector3D();
+    standard.setColumn(3, QVector4D(0, 0, 0, 1));
+    if (layout.planeCount != 1)
+        return {standard, offset};
+    // Packed: texel bytes to (R, G, B) or (Y, U, V) first.
+    QMatrix4x4 select;
+    select.fill(0.0f);
+    for (int row = 0; row < 3; ++row)
+        select(row, layout.rgbOrder[row]) = 1.0f;
+    select(3, 3) = 1.0f;
+    return {standard * select, offset};
+}
+
+GLuint compile(QOpenGLExtraFunctions& gl, GLenum kind, const char* source, const char* prelude = "#version 330 core\n")
 {
     const GLuint shader = gl.glCreateShader(kind);
-    gl.glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[] = {prelude, source};
+    gl.glShaderSource(shader, 2, sources, nullptr);
     gl.glCompileShader(shader);
     GLint ok = 0;
     gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -166,12 +195,16 @@ private:
 
 // Objects every shared context sees: the program and the plane textures.
 struct VideoFrameTextures::Gl {
-    GLuint program = 0;
-    GLint sampling = -1, colourMatrix = -1, rgbOrder = -1, targetSize = -1, bottomUp = -1;
+    struct Program {
+        GLuint name = 0;
+        GLint colourMatrix = -1, colourOffset = -1, targetSize = -1, bottomUp = -1;
+        bool failed = false;
+    };
+    std::array<Program, 4> programs{}; // by fetch
+
     std::array<GLuint, 3> planes{};
     std::array<QSize, 3> planeSizes{};
     std::array<int, 3> planeBytes{};
-    bool failed = false;
 };
 
 VideoFrameTextures::VideoFrameTextures() = default;
@@ -278,44 +311,48 @@ bool VideoFrameTextures::convert(const QVideoFrame& source, Picture& into)
     if (!gl_)
         gl_ = std::make_unique<Gl>();
     Gl& objects = *gl_;
-    if (objects.failed)
+    const VideoPlaneLayout layout = *VideoPlaneLayout::of(source.pixelFormat());
+    const int fetch = fetchOf(layout.sampling);
+    Gl::Program& program = objects.programs[fetch];
+    if (program.failed)
         return false;
-    if (!objects.program) {
+    if (!program.name) {
+        const QByteArray prelude = "#version 330 core\n#define FETCH " + QByteArray::number(fetch) + "\n";
         const GLuint vertex = compile(gl, GL_VERTEX_SHADER, vertexSource);
-        const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, fragmentSource);
+        const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, fragmentSource, prelude.constData());
         GLint linked = 0;
         if (vertex && fragment) {
-            objects.program = gl.glCreateProgram();
-            gl.glAttachShader(objects.program, vertex);
-            gl.glAttachShader(objects.program, fragment);
-            gl.glLinkProgram(objects.program);
-            gl.glGetProgramiv(objects.program, GL_LINK_STATUS, &linked);
+            program.name = gl.glCreateProgram();
+            gl.glAttachShader(program.name, vertex);
+            gl.glAttachShader(program.name, fragment);
+            gl.glLinkProgram(program.name);
+            gl.glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
         }
         gl.glDeleteShader(vertex);
         gl.glDeleteShader(fragment);
         if (!linked) {
-            // Said once; every frame then goes the slower way.
+            // Said once; frames of this kind then go the slower way.
             platform::log::error("Halcyonite: the video shader does not link; movie frames are converted on the CPU");
-            gl.glDeleteProgram(objects.program);
-            objects.program = 0;
-            objects.failed = true;
+            gl.glDeleteProgram(program.name);
+            program.name = 0;
+            program.failed = true;
             return false;
         }
-        objects.sampling = gl.glGetUniformLocation(objects.program, "sampling");
-        objects.colourMatrix = gl.glGetUniformLocation(objects.program, "colourMatrix");
-        objects.rgbOrder = gl.glGetUniformLocation(objects.program, "rgbOrder");
-        objects.targetSize = gl.glGetUniformLocation(objects.program, "targetSize");
-        objects.bottomUp = gl.glGetUniformLocation(objects.program, "bottomUp");
-        gl.glUseProgram(objects.program);
+        program.colourMatrix = gl.glGetUniformLocation(program.name, "colourMatrix");
+        program.colourOffset = gl.glGetUniformLocation(program.name, "colourOffset");
+        program.targetSize = gl.glGetUniformLocation(program.name, "targetSize");
+        program.bottomUp = gl.glGetUniformLocation(program.name, "bottomUp");
+        GLint current = 0;
+        gl.glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        gl.glUseProgram(program.name);
         for (int unit = 0; unit < 3; ++unit)
-            gl.glUniform1i(gl.glGetUniformLocation(objects.program, QByteArray("plane") + char('0' + unit)), unit);
-        gl.glUseProgram(0);
+            gl.glUniform1i(gl.glGetUniformLocation(program.name, QByteArray("plane") + char('0' + unit)), unit);
+        gl.glUseProgram(GLuint(current));
     }
 
     QVideoFrame frame = source;
     if (!frame.map(QVideoFrame::ReadOnly))
         return false;
-    const VideoPlaneLayout layout = *VideoPlaneLayout::of(frame.pixelFormat());
     const QVideoFrameFormat format = frame.surfaceFormat();
     SavedState saved(gl);
 
@@ -362,12 +399,12 @@ bool VideoFrameTextures::convert(const QVideoFrame& source, Picture& into)
         gl.glGenVertexArrays(1, &vertexArray);
         gl.glBindVertexArray(vertexArray);
         gl.glViewport(0, 0, into.size_.width(), into.size_.height());
-        gl.glUseProgram(objects.program);
-        gl.glUniform1i(objects.sampling, int(layout.sampling));
-        gl.glUniformMatrix4fv(objects.colourMatrix, 1, GL_FALSE, VideoPlaneLayout::colourMatrix(format).constData());
-        gl.glUniform3i(objects.rgbOrder, layout.rgbOrder[0], layout.rgbOrder[1], layout.rgbOrder[2]);
-        gl.glUniform2f(objects.targetSize, float(into.size_.width()), float(into.size_.height()));
-        gl.glUniform1i(objects.bottomUp, format.scanLineDirection() == QVideoFrameFormat::BottomToTop);
+        const auto [matrix, offset] = colourTransform(layout, format);
+        gl.glUseProgram(program.name);
+        gl.glUniformMatrix4fv(program.colourMatrix, 1, GL_FALSE, matrix.constData());
+        gl.glUniform3f(program.colourOffset, offset.x(), offset.y(), offset.z());
+        gl.glUniform2f(program.targetSize, float(into.size_.width()), float(into.size_.height()));
+        gl.glUniform1i(program.bottomUp, format.scanLineDirection() == QVideoFrameFormat::BottomToTop);
         gl.glDrawArrays(GL_TRIANGLES, 0, 3);
         gl.glBindVertexArray(0);
         gl.glDeleteVertexArrays(1, &vertexArray);
@@ -418,8 +455,9 @@ void VideoFrameTextures::release()
         for (GLuint plane : gl_->planes)
             if (plane)
                 gl.glDeleteTextures(1, &plane);
-        if (gl_->program)
-            gl.glDeleteProgram(gl_->program);
+        for (const Gl::Program& program : gl_->programs)
+            if (program.name)
+                gl.glDeleteProgram(program.name);
         gl_.reset();
     }
     if (context)

@@ -16,8 +16,7 @@
 namespace halcyonite {
 
 struct VideoPlaneLayout {
-    // What the fragment shader does with the planes; the values are the
-    // shader's own.
+    // How the fragment shader reads the planes.
     enum class Sampling : int {
         threePlanes = 0,     // Y, U, V each in its own plane (one byte a texel)
         interleavedUV = 1,   // Y, then U and V side by side (two bytes a texel)
