@@ -29,7 +29,8 @@ if [ "${1:-}" = ui ]; then
               ui/components:ui_components_window_control_views_test ui/components:ui_components_formula_view_web_test
               ui/components:ui_components_mini_watering_can_icon_test ui/components:ui_components_garden_previews_web_test
               feedback:feedback_feedback_sheet_view_test app:app_tray_menu_test app:app_update_dialog_test
-              ui/main:ui_main_content_view_test app:app_main_window_content_test"
+              ui/main:ui_main_content_view_test app:app_main_window_content_test
+              ui/panels:ui_panels_panel_views_test"
     for entry in $UI_TESTS; do
         cmake --build "$BUILD_DIR" --target "${entry#*:}"
     done
