@@ -2,6 +2,7 @@
 
 #include "ui/panels/NeonPanelTable.h"
 #include "ui/panels/SharedPanelTables.h"
+#include "ui/panels/TickerPanelTable.h"
 
 #include <array>
 
@@ -9,7 +10,8 @@ namespace halcyonite::ui {
 
 std::span<const PanelTable* const> PanelRegistry::tables()
 {
-    static const std::array<const PanelTable*, 3> all{&colourRowsTable, &autoPilotTable, &neonPanelTable};
+    static const std::array<const PanelTable*, 4> all{&colourRowsTable, &autoPilotTable, &neonPanelTable,
+                                                      &tickerPanelTable};
     return all;
 }
 

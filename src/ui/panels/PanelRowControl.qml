@@ -12,7 +12,9 @@ Loader {
     required property int index
     required property var model
     property ThemePanelModel panelModel
-    // Cards a panel draws itself, by slot name.
+    // Cards a panel draws itself, by slot name. A card that declares `row`
+    // gets this row: its `model.value`, and `panelModel.setValue(index, v)`
+    // to write.
     property var slots: ({})
 
     objectName: "row:" + model.label
@@ -21,6 +23,10 @@ Loader {
                    : model.kind === "colour" ? colourCard
                    : model.kind === "choice" ? choiceControl
                    : (slots[model.slot] ?? null)
+    onLoaded: {
+        if (item.hasOwnProperty("row"))
+            item.row = root
+    }
 
     Component {
         id: sliderRow

@@ -7,11 +7,16 @@ import Halcyonite.Panels
 // the groups `spacing` apart. A group with no row to show takes no room.
 //
 //     ThemePanel { store: windowState.settings; table: "neon" }
+//     ThemePanel { store: ...; table: "ticker"; custom: tickerModel
+//                  slots: ({ direction: directionCard }) }
 ColumnLayout {
     id: root
 
     property QtObject store
     property string table
+    // The panel's own model for the table's custom rows, and the cards its
+    // slot rows load, by name.
+    property QtObject custom
     property var slots: ({})
 
     spacing: 18
@@ -37,6 +42,7 @@ ColumnLayout {
                 store: root.store
                 table: root.table
                 group: grid.index
+                custom: root.custom
             }
 
             Repeater {

@@ -50,6 +50,31 @@ void ThemePanelModel::setStore(QObject* store)
     rebind();
 }
 
+QObject* ThemePanelModel::custom() const
+{
+    return custom_.data();
+}
+
+void ThemePanelModel::setCustom(QObject* custom)
+{
+    auto* bindings = qobject_cast<PanelCustomBindings*>(custom);
+    if (bindings == custom_)
+        return;
+    disconnect(customConnection_);
+    custom_ = bindings;
+    if (bindings)
+        customConnection_ =
+            connect(bindings, &PanelCustomBindings::customValuesChanged, this, &ThemePanelModel::refresh);
+    rebind();
+}
+
+QVariant ThemePanelModel::read(const PanelRow& row) const
+{
+    if (row.binding.kind == BindingKind::custom)
+        return custom_ ? custom_->customValue(row.binding.key) : QVariant();
+    return readPanelRow(*store_, row);
+}
+
 void ThemePanelModel::setTable(const QString& id)
 {
     if (id == tableId_)
@@ -101,7 +126,7 @@ void ThemePanelModel::rebind()
     values_.clear();
     const PanelGroup* g = currentGroup();
     for (int r : visible_)
-        values_.push_back(readPanelRow(*store_, g->rows[std::size_t(r)]));
+        values_.push_back(read(g->rows[std::size_t(r)]));
     const bool wasShown = shown();
     groupShown_ = store_ && g && isShown(*store_, g->shown);
     endResetModel();
@@ -149,12 +174,12 @@ void ThemePanelModel::refresh()
         const int i = int(at - visible_.begin());
         beginInsertRows({}, i, i);
         visible_.insert(at, r);
-        values_.insert(values_.begin() + i, readPanelRow(*store_, g->rows[std::size_t(r)]));
+        values_.insert(values_.begin() + i, read(g->rows[std::size_t(r)]));
         endInsertRows();
     }
 
     for (std::size_t i = 0; i < visible_.size(); ++i) {
-        QVariant now = readPanelRow(*store_, g->rows[std::size_t(visible_[i])]);
+        QVariant now = read(g->rows[std::size_t(visible_[i])]);
         if (now != values_[i]) {
             values_[i] = std::move(now);
             const QModelIndex at = index(int(i));
@@ -183,6 +208,11 @@ void ThemePanelModel::setValue(int row, const QVariant& value)
     // per change, and a value stored outside the range stays until moved.
     if (value == values_[std::size_t(row)])
         return;
+    if (panel->binding.kind == BindingKind::custom) {
+        if (custom_)
+            custom_->setCustomValue(panel->binding.key, value);
+        return;
+    }
     writePanelRow(*store_, *panel, value);
 }
 

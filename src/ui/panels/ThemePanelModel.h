@@ -11,6 +11,7 @@
 //
 //     ThemePanelModel { store: windowState.settings; table: "neon"; group: 0 }
 
+#include "ui/panels/PanelCustomBindings.h"
 #include "ui/panels/PanelTable.h"
 
 #include <QAbstractListModel>
@@ -32,6 +33,8 @@ class ThemePanelModel : public QAbstractListModel {
     Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY bindingChanged)
     Q_PROPERTY(QString table READ table WRITE setTable NOTIFY bindingChanged)
     Q_PROPERTY(int group READ group WRITE setGroup NOTIFY bindingChanged)
+    // The panel's own model for its custom rows (a PanelCustomBindings).
+    Q_PROPERTY(QObject* custom READ custom WRITE setCustom NOTIFY bindingChanged)
     Q_PROPERTY(int groupCount READ groupCount NOTIFY bindingChanged)
     Q_PROPERTY(int columns READ columns NOTIFY bindingChanged)
     Q_PROPERTY(double spacing READ spacing NOTIFY bindingChanged)
@@ -63,6 +66,8 @@ public:
     void setTable(const QString& id);
     int group() const { return groupIndex_; }
     void setGroup(int group);
+    QObject* custom() const;
+    void setCustom(QObject* custom);
     int groupCount() const;
     int columns() const;
     double spacing() const;
@@ -87,12 +92,15 @@ private:
     void rebind();
     void refresh();
     std::vector<int> visibleRows() const;
+    QVariant read(const PanelRow& row) const;
 
     QPointer<SettingsStore> store_;
     QString tableId_;
     int groupIndex_ = 0;
     const PanelTable* table_ = nullptr;
     QMetaObject::Connection storeConnection_;
+    QPointer<PanelCustomBindings> custom_;
+    QMetaObject::Connection customConnection_;
 
     bool groupShown_ = false;
     std::vector<int> visible_;     // table rows shown, ascending

@@ -156,6 +156,8 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
     for (const PanelTable* table : PanelRegistry::tables()) {
         for (std::size_t g = 0; g < table->groups.size(); ++g) {
             for (const PanelRow& row : table->groups[g].rows) {
+                if (row.binding.kind == BindingKind::custom)
+                    continue; // the panel's own model: its own tests
                 for (FluidTheme theme : allCases<FluidTheme>()) {
                     store_.setTheme(theme);
                     store_.setAutoPilotEnabled(true);

@@ -14,6 +14,8 @@
 #include "engine/UniformFill.h"
 #include "render/DisplayContext.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)
@@ -29,7 +31,8 @@ protected:
 
     QQuickItem* showPanel(const char* type, FluidTheme theme, bool dark = true, QSize size = {820, 1180})
     {
-        settings->setTheme(theme);
+        if (settings->theme() != theme)
+            settings->setTheme(theme);
         harness_.setDark(dark);
         harness_.context()->setContextProperty(QStringLiteral("mainState"), state.get());
         return harness_.show(QByteArray("import Halcyonite.Panels\n") + type +
@@ -189,6 +192,62 @@ TEST_F(PanelViews, TheAutoPilotCardOfTheNetThemeFollowsItsSwitch)
     QTest::keyClick(harness_.window(), Qt::Key_Space);
     EXPECT_TRUE(settings->autoPilotEnabled());
     EXPECT_TRUE(row("Auto Wave Speed"));
+}
+
+} // namespace
+} // namespace halcyonite::ui
+
+namespace halcyonite::ui {
+namespace {
+
+TEST_F(PanelViews, TheTickerPanelAddsSelectsAndRemovesBands)
+{
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("TickerPanel", FluidTheme::ticker, dark, {860, 900}));
+        EXPECT_TRUE(row("Position") && row("Direction"));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-ticker"), dark);
+    }
+    const std::size_t before = settings->ticker().bands.size();
+    click(harness_.find("addBand"));
+    EXPECT_EQ(settings->ticker().bands.size(), before + 1);
+    EXPECT_EQ(settings->ticker().selectedBandIndex, std::int64_t(before));
+
+    QQuickItem* first = harness_.find("chip:1");
+    ASSERT_TRUE(first);
+    click(first->childItems().at(0));
+    EXPECT_EQ(settings->ticker().selectedBandIndex, 0);
+    const QUuid second = settings->ticker().bands[1].id;
+    QQuickItem* badge = part(first, "removeBand");
+    ASSERT_TRUE(badge && badge->isVisible());
+    click(badge);
+    EXPECT_EQ(settings->ticker().bands.size(), before);
+    EXPECT_EQ(settings->ticker().bands[0].id, second);
+
+    // The direction card writes through the grid's custom row.
+    QQuickItem* direction = row("Direction");
+    ASSERT_TRUE(direction);
+    direction->setProperty("isLeftward", true);
+    QMetaObject::invokeMethod(direction, "chosen", Q_ARG(bool, false));
+    EXPECT_FALSE(settings->ticker().bands[0].scrollsLeft);
+    EXPECT_LE(settings->ticker().bands[0].scrollSpeed, 0.0f);
+}
+
+// A band whose separator and font the pickers do not list is shown as it
+// is: opening the editor writes nothing.
+TEST_F(PanelViews, OpeningTheTickerEditorOnAnUnlistedSeparatorAndFontWritesNothing)
+{
+    TickerParameters t = settings->ticker();
+    t.bands[0].separatorSymbol = QStringLiteral("\u2603");
+    t.bands[0].fontName = QStringLiteral("No Such Family");
+    t.selectedBandIndex = 0;
+    settings->setTheme(FluidTheme::ticker);
+    settings->setTicker(t);
+    QSignalSpy hooks(settings.get(), &SettingsStore::snapshotRebuilt);
+    ASSERT_TRUE(showPanel("TickerPanel", FluidTheme::ticker, true, {860, 900}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hooks.count(), 0);
+    EXPECT_EQ(settings->ticker().bands[0].separatorSymbol, QStringLiteral("\u2603"));
+    EXPECT_EQ(settings->ticker().bands[0].fontName, "No Such Family");
 }
 
 } // namespace
