@@ -1,5 +1,8 @@
 // What the wallpaper costs while the user works: the CPU share (all threads,
-// from /proc/<pid>/stat) of a running process over 10 s, in three states:
+// from /proc/<pid>/stat) of a running process over 10 s, and the context
+// switches a second of its busiest thread (from /proc/<pid>/task: every sleep
+// counts, so a tick that waits for three X replies counts four), in three
+// states:
 //
 //   running  the wallpaper drawn as usual (main window closed, cursor still)
 //   covered  every screen covered by a window of the frontmost application
@@ -41,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fmt/format.h>
 #include <xcb/xcb.h>
 
 #include <unistd.h>
@@ -52,6 +56,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -130,17 +135,61 @@ std::optional<double> processCpuSeconds(qint64 pid)
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Share of one core, in percent, over `span`.
-std::optional<double> cpuShare(qint64 pid, std::chrono::seconds span)
+// Each thread's context switches so far (voluntary and not: every time it
+// slept and woke, or was put aside), by thread id, with its name.
+struct ThreadSwitches {
+    std::string name;
+    unsigned long long switches = 0;
+};
+
+std::map<std::string, ThreadSwitches> threadSwitches(qint64 pid)
+{
+    std::map<std::string, ThreadSwitches> threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream status(tasks.filePath(tid + "/status").toStdString());
+        ThreadSwitches thread;
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("Name:", 0) == 0)
+                thread.name = line.substr(line.find_first_not_of(" \t", 5));
+            else if (line.find("ctxt_switches:") != std::string::npos)
+                thread.switches += std::stoull(line.substr(line.find(':') + 1));
+        }
+        threads[tid.toStdString()] = thread;
+    }
+    return threads;
+}
+
+struct Share {
+    std::optional<double> percent;
+    // The thread that woke most often, and how often a second.
+    std::string busiestThread;
+    double wakesPerSecond = 0.0;
+};
+
+// Share of one core, in percent, over `span`, and the most wakeful thread.
+Share cpuShare(qint64 pid, std::chrono::seconds span)
 {
     const auto before = processCpuSeconds(pid);
+    const auto switchesBefore = threadSwitches(pid);
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(span);
     const auto after = processCpuSeconds(pid);
+    const auto switchesAfter = threadSwitches(pid);
     const double wall = Seconds(std::chrono::steady_clock::now() - start).count();
-    if (!before || !after)
-        return std::nullopt;
-    return 100.0 * (*after - *before) / wall;
+    Share share;
+    if (before && after)
+        share.percent = 100.0 * (*after - *before) / wall;
+    for (const auto& [tid, thread] : switchesAfter) {
+        const auto earlier = switchesBefore.find(tid);
+        const auto from = earlier == switchesBefore.end() ? 0ULL : earlier->second.switches;
+        const double rate = static_cast<double>(thread.switches - from) / wall;
+        if (rate > share.wakesPerSecond) {
+            share.wakesPerSecond = rate;
+            share.busiestThread = thread.name;
+        }
+    }
+    return share;
 }
 
 // --- The X server, seen from outside ----------------------------------------
@@ -266,25 +315,29 @@ struct Row {
     std::string state;
     std::optional<double> percent;
     int shownWindows = 0;
+    std::string busiestThread;
+    double wakesPerSecond = 0.0;
 };
 
 void printRows(const std::vector<Row>& rows)
 {
     std::printf("\nCPU over %lld s, all threads, percent of one core:\n",
                 static_cast<long long>(kMeasured.count()));
-    std::printf("%-34s %-10s %10s %16s\n", "process", "state", "CPU %", "desktop windows");
+    std::printf("%-34s %-10s %10s %16s   %s\n", "process", "state", "CPU %", "desktop windows",
+                "switches/s of busiest thread");
     for (const Row& row : rows) {
-        if (row.percent)
-            std::printf("%-34s %-10s %10.2f %16d\n", row.what.c_str(), row.state.c_str(), *row.percent,
-                        row.shownWindows);
-        else
-            std::printf("%-34s %-10s %10s %16d\n", row.what.c_str(), row.state.c_str(), "n/a", row.shownWindows);
+        const std::string percent = row.percent ? fmt::format("{:.2f}", *row.percent) : "n/a";
+        const std::string wakes =
+            row.percent ? fmt::format("{:.1f} ({})", row.wakesPerSecond, row.busiestThread) : "";
+        std::printf("%-34s %-10s %10s %16d   %s\n", row.what.c_str(), row.state.c_str(), percent.c_str(),
+                    row.shownWindows, wakes.c_str());
     }
 }
 
 Row measureNow(XServer& x, const Measured& process, const std::string& what, const std::string& state)
 {
-    Row row{what, state, cpuShare(process.pid(), kMeasured), 0};
+    const Share share = cpuShare(process.pid(), kMeasured);
+    Row row{what, state, share.percent, 0, share.busiestThread, share.wakesPerSecond};
     row.shownWindows = shownDesktopWindows(x);
     std::fprintf(stderr, "measured %s, %s\n", what.c_str(), state.c_str());
     return row;

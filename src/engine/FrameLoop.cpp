@@ -20,6 +20,17 @@ FrameLoop::FrameLoop(FrameLoopHost& host, PerformanceController& performance, In
 
 void FrameLoop::renderFrame()
 {
+    // A tick that ends because nothing is to be drawn slows the pace; every
+    // other end wants the next tick, and so does a preview being drawn.
+    pace_ = TickPace::everyTick();
+    previewWantsTicks_ = false;
+    runTick();
+    if (previewWantsTicks_)
+        pace_ = TickPace::everyTick();
+}
+
+void FrameLoop::runTick()
+{
     Tick tick{clock_()};
     const SharedSettingsSnapshot snapshot = startTick(tick.now);
     if (!snapshot)
@@ -30,12 +41,15 @@ void FrameLoop::renderFrame()
     noteThemeAndPlan(settings, tick);
 
     const DisplaySurfaceTable table = host_.surfaces();
-    if (table.surfaces.empty())
+    if (table.surfaces.empty()) {
+        pace_ = TickPace::every(hiddenPollInterval);
         return;
+    }
     if (!settleDisplays(settings, table, tick))
         return;
     if (tickerPictureIsCurrent(settings, table)) {
         accumulator_ = 0.0f;
+        pace_ = TickPace::every(hiddenPollInterval);
         return;
     }
     if (!sampleInput(settings, tick))
@@ -55,13 +69,17 @@ SharedSettingsSnapshot FrameLoop::startTick(double now)
     SharedSettingsSnapshot snapshot = host_.latestSnapshot();
     if (!snapshot)
         return nullptr;
-    host_.syncOverlays(snapshot);
+    // The overlays follow the settings, so only a new snapshot can move them.
+    if (snapshot != syncedSnapshot_) {
+        host_.syncOverlays(snapshot);
+        syncedSnapshot_ = snapshot;
+    }
 
     const float dt = std::clamp(static_cast<float>(now - previousFrameTime_), minimumStep, maximumStep);
     previousFrameTime_ = now;
     accumulatedFrameDelta_ += dt;
 
-    host_.renderPreview(snapshot, dt);
+    previewWantsTicks_ = host_.renderPreview(snapshot, dt);
     return snapshot;
 }
 
@@ -71,7 +89,6 @@ bool FrameLoop::admitTick(const SettingsSnapshot& settings, Tick& tick)
 {
     if (!rateLimit_.admits(settings.frameRateLimit, tick.now))
         return false;
-    host_.requestContextRefresh();
 
     tick.frameDt = std::clamp(accumulatedFrameDelta_, minimumStep, maximumStep);
     accumulatedFrameDelta_ = 0.0f;
@@ -125,6 +142,8 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
         }
         preparedSurfacesRevision_ = unpreparedRevision;
         accumulator_ = 0.0f;
+        // Only new settings (or a preview) can change anything now.
+        pace_ = TickPace::asleep();
         return false;
     }
     if (!wasGloballyEnabled_) {
@@ -162,8 +181,14 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
         host_.applyVisibilityChanges(std::move(changes));
     if (visibleCount == 0) {
         accumulator_ = 0.0f;
+        // Covered displays come back when the covering window goes, which
+        // only the window list tells; displays switched off wait for new
+        // settings.
+        pace_ = anyEnabled ? TickPace::every(std::max(hiddenPollInterval, double(tick.plan.windowPollInterval)))
+                           : TickPace::asleep();
         return false;
     }
+    host_.requestContextRefresh();
     return true;
 }
 
@@ -185,13 +210,21 @@ bool FrameLoop::sampleInput(const SettingsSnapshot& settings, Tick& tick)
     const ThemeTraits& traits = themeTraits(settings.theme);
     if (hasPresentedFrameForCurrentTheme_ && traits.throttlesIdleCursor
         && performance_.activityScore() < idleActivity) {
-        if (tick.now - performance_.lastIdleCursorCheckTime < static_cast<double>(tick.plan.idleCursorPollInterval))
+        // Between polls of the resting pointer the timer need not tick.
+        const TickPace restingPace = TickPace::every(tick.plan.idleCursorPollInterval);
+        if (tick.now - performance_.lastIdleCursorCheckTime < static_cast<double>(tick.plan.idleCursorPollInterval)) {
+            pace_ = restingPace;
             return false;
+        }
         performance_.lastIdleCursorCheckTime = tick.now;
-        cachedCursor_ = input_.sampleCursor(std::max(tick.frameDt, 1.0f / 60.0f));
+        // One 60 Hz tick's step, as when the timer ticked all through the
+        // rest: a slower pace must not make a waking pointer seem slower.
+        cachedCursor_ = input_.sampleCursor(static_cast<float>(FrameLoopRateLimit::tickInterval));
         performance_.noteActivity(cachedCursor_.velocity);
-        if (performance_.activityScore() < idleActivity)
+        if (performance_.activityScore() < idleActivity) {
+            pace_ = restingPace;
             return false;
+        }
     }
     if (!traits.pacesItself && !gatherInterval(tick.frameDt, tick.plan, tick.dtUsed))
         return false;

@@ -4,12 +4,11 @@
 // One frame, in order (render thread):
 //    1. nothing while rendering is suspended (sleep, shutdown)
 //    2. copy the latest settings snapshot
-//    3. bring the overlays in line with it
+//    3. a new snapshot: bring the overlays in line with it
 //    4. measure the tick's time step (1/240 s ... 0.125 s) and gather it
 //    5. draw the preview, whatever follows
 //    6. the frame-rate limit (see FrameLoopRateLimit)
-//    7. ask for a (throttled) refresh of the display contexts
-//    8. take the gathered time; 9. ask the performance controller for a plan
+//    7-8. take the gathered time; 9. ask the performance controller for a plan
 //   10. autopilot just switched on: start the field over; the weather theme
 //       gathers time up to the plan's frame interval first
 //   11. a theme change starts the field and the activity score over
@@ -20,13 +19,21 @@
 //   20. read the window list at the plan's interval: which displays does the
 //       frontmost application cover
 //   21-23. show or hide each display's window (switched off or covered:
-//       hidden); no visible display: stop
+//       hidden); no visible display: stop; else ask for a (throttled)
+//       refresh of the display contexts
 //   24. ticker at rest; autopilot; idle cursor (contour, magnetic, glyphs,
 //       net poll a resting cursor only now and then); the frame interval;
 //       sample the cursor
 //   25. the plan's frame stride
 //   26-29. prepare the field for new surfaces, build the frame context and
 //       render every visible display
+//
+// Each tick leaves the pace it wants next (pace()): every tick while it draws
+// (or draws the preview); while nothing shows only as often as something has
+// to be polled - the resting pointer at the plan's poll interval, the window
+// list of covered displays twice a second - and not at all while the
+// wallpaper is switched off. The engine wakes the loop for new settings,
+// displays or a preview.
 //
 // Times are seconds on a monotonic clock (injected; steady by default), so a
 // wall clock stepped back never freezes the desktop. The frame interval of
@@ -36,6 +43,7 @@
 
 #include "engine/CursorState.h"
 #include "engine/FrameLoopHost.h"
+#include "engine/FrameLoopTickSource.h"
 #include "engine/FrameLoopRateLimit.h"
 #include "engine/FramePlan.h"
 #include "settings/FluidTheme.h"
@@ -61,11 +69,16 @@ public:
     static constexpr float idleActivity = 0.015f;
     static constexpr double intervalTolerance = FrameLoopRateLimit::tickInterval / 4.0;
     static constexpr std::uint64_t unpreparedRevision = std::numeric_limits<std::uint64_t>::max();
+    // How often a loop with nothing to draw looks again (covered displays,
+    // a ticker at rest, no display yet), s.
+    static constexpr double hiddenPollInterval = 0.5;
 
     FrameLoop(FrameLoopHost& host, PerformanceController& performance, InputCapture& input,
               WindowGeometryTracker& windows, Clock clock);
 
     void renderFrame();
+    // What the last tick asks of the next ones.
+    TickPace pace() const { return pace_; }
 
     // Sleep: frames return at once, the timing starts over at the resume.
     void pauseForSleep();
@@ -92,6 +105,7 @@ private:
         bool autoPilot = false;
     };
 
+    void runTick();
     // The phases of a tick, in order; each false or null ends it.
     SharedSettingsSnapshot startTick(double now);
     bool admitTick(const SettingsSnapshot& settings, Tick& tick);
@@ -129,6 +143,9 @@ private:
     bool hasPresentedFrameForCurrentTheme_ = false;
     CursorState cachedCursor_;
     bool renderSuspended_ = false;
+    SharedSettingsSnapshot syncedSnapshot_;
+    TickPace pace_;
+    bool previewWantsTicks_ = false;
 };
 
 } // namespace halcyonite

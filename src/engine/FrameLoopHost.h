@@ -31,8 +31,9 @@ public:
     virtual SharedSettingsSnapshot latestSnapshot() = 0;
     // Brings the video, ticker and garden overlays in line with the snapshot.
     virtual void syncOverlays(const SharedSettingsSnapshot& snapshot) = 0;
-    // One preview frame, when a preview is attached.
-    virtual void renderPreview(const SharedSettingsSnapshot& snapshot, float dt) = 0;
+    // One preview frame, when a preview is attached; true while the preview
+    // wants every tick (attached, and the theme has one).
+    virtual bool renderPreview(const SharedSettingsSnapshot& snapshot, float dt) = 0;
 
     // The display manager's surfaces and their revision, taken together.
     virtual DisplaySurfaceTable surfaces() = 0;

@@ -12,6 +12,7 @@ public:
     void start() override { driver_.start(); }
     void stop() override { driver_.stop(); }
     void setPaused(bool paused) override { driver_.setPaused(paused); }
+    void setPace(TickPace pace) override { driver_.setPace(pace); }
 
 private:
     FrameTimer driver_;

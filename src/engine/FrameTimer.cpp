@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace halcyonite {
@@ -41,7 +43,7 @@ void FrameTimer::start()
     std::lock_guard lock(stateLock_);
     if (timerRunning_ || isStopped_)
         return;
-    if (timer_)
+    if (timer_ && !pace_.isAsleep())
         timer_->resume();
     timerRunning_ = true;
 }
@@ -69,6 +71,32 @@ void FrameTimer::setPaused(bool paused)
 {
     std::lock_guard lock(stateLock_);
     isPaused_ = paused;
+}
+
+void FrameTimer::setPace(TickPace pace)
+{
+    std::lock_guard lock(stateLock_);
+    if (pace == pace_)
+        return;
+    pace_ = pace;
+    if (!timer_)
+        return;
+    if (pace.isAsleep()) {
+        timer_->pause();
+        return;
+    }
+    const double period = std::chrono::duration<double>(tickInterval).count();
+    // A hair under a whole number counts as it: 0.5 s is thirty ticks, not 31.
+    const auto ticks = std::max(1.0, std::ceil(pace.interval / period - 1e-6));
+    timer_->setInterval(tickInterval * static_cast<long>(ticks));
+    if (timerRunning_)
+        timer_->resume();
+}
+
+TickPace FrameTimer::pace() const
+{
+    std::lock_guard lock(stateLock_);
+    return pace_;
 }
 
 bool FrameTimer::isPaused() const

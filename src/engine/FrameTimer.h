@@ -6,8 +6,10 @@
 // late tick counts once for all it missed rather than as a burst. The
 // coordinator sets the callback, starts the driver, pauses it across sleep
 // (ticks keep firing and are dropped) and stops it at shutdown; a stopped
-// driver never starts again.
+// driver never starts again. The frame loop slows it or stops it while there
+// is nothing to draw (setPace): then its thread sleeps too.
 
+#include "engine/FrameLoopTickSource.h"
 #include "platform/RepeatingTimer.h"
 
 #include <atomic>
@@ -42,6 +44,11 @@ public:
     void setPaused(bool paused);
     bool isPaused() const;
 
+    // A slower pace is a whole number of 60 Hz ticks; asleep, the timer
+    // stops firing until a faster pace.
+    void setPace(TickPace pace);
+    TickPace pace() const;
+
     // Ticks fired since start, paused ones included.
     std::uint64_t firedTicks() const { return firedTicks_.load(); }
 
@@ -54,6 +61,7 @@ private:
     bool timerRunning_ = false;
     bool isPaused_ = false;
     bool isStopped_ = false;
+    TickPace pace_;
     std::atomic<std::uint64_t> firedTicks_{0};
     // Declared last: destroyed first, so a tick in flight still finds the
     // fields above; the timer's thread is joined before they go.

@@ -51,9 +51,9 @@ public:
 
     SharedSettingsSnapshot latestSnapshot() override { return c_.settings_.latestSnapshot(); }
     void syncOverlays(const SharedSettingsSnapshot& snapshot) override { c_.overlayStateSync_->sync(snapshot); }
-    void renderPreview(const SharedSettingsSnapshot& snapshot, float dt) override
+    bool renderPreview(const SharedSettingsSnapshot& snapshot, float dt) override
     {
-        c_.renderPreviewFrame(snapshot, dt);
+        return c_.renderPreviewFrame(snapshot, dt);
     }
     DisplaySurfaceTable surfaces() override { return c_.displayManager_->snapshot(); }
     void requestContextRefresh() override { c_.displayManager_->requestContextRefresh(false); }
@@ -163,6 +163,8 @@ HalcyoniteCoordinator::HalcyoniteCoordinator(SettingsStore& settings, Coordinato
         manager->syncGardenOverlays(theme, garden, isEnabled);
     };
     overlayStateSync_ = std::make_unique<OverlayStateSync>(std::move(appliers));
+    // A loop resting or asleep picks up new settings at once.
+    QObject::connect(&settings_, &SettingsStore::snapshotRebuilt, &lifetime_, [this] { wakeFrames(); });
 }
 
 HalcyoniteCoordinator::~HalcyoniteCoordinator()
@@ -214,6 +216,7 @@ void HalcyoniteCoordinator::startFrameTimer()
 void HalcyoniteCoordinator::publishSurfaces()
 {
     settings_.updateActiveDisplays(displayManager_->displayIDSnapshot());
+    wakeFrames();
 }
 
 void HalcyoniteCoordinator::onTick()
@@ -223,8 +226,37 @@ void HalcyoniteCoordinator::onTick()
         return;
     renderThread_->async([this] {
         const GateRelease release{renderGate_};
+        std::uint64_t wakesBefore = 0;
+        {
+            const std::lock_guard lock(paceLock_);
+            wakesBefore = wakes_;
+        }
         frameLoop_->renderFrame();
+        settlePace(wakesBefore, frameLoop_->pace());
     });
+}
+
+void HalcyoniteCoordinator::settlePace(std::uint64_t wakesBefore, TickPace pace)
+{
+    const std::lock_guard lock(paceLock_);
+    // A wake during the frame may bring what the frame did not see (settings
+    // swapped in after it read them): the next tick looks.
+    if (wakes_ != wakesBefore)
+        pace = TickPace::everyTick();
+    if (pace == pace_ || !tickSource_)
+        return;
+    pace_ = pace;
+    tickSource_->setPace(pace);
+}
+
+void HalcyoniteCoordinator::wakeFrames()
+{
+    const std::lock_guard lock(paceLock_);
+    ++wakes_;
+    if (pace_ == TickPace::everyTick() || !tickSource_)
+        return;
+    pace_ = TickPace::everyTick();
+    tickSource_->setPace(pace_);
 }
 
 void HalcyoniteCoordinator::suspendRendering()
@@ -255,6 +287,7 @@ void HalcyoniteCoordinator::resumeRendering(bool force)
     renderThread_->async([this] {
         frameLoop_->resetFrameTiming();
         tickSource_->setPaused(false);
+        wakeFrames();
     });
 }
 
@@ -362,18 +395,21 @@ void HalcyoniteCoordinator::applyPreviewLayer(std::shared_ptr<gpu::DrawableLayer
     previewLayer_ = std::move(layer);
     previewGridSize_ = {};
     previewResourcesReady_ = false;
+    // Here on the render thread, so every frame after this one sees the layer.
+    wakeFrames();
 }
 
-void HalcyoniteCoordinator::renderPreviewFrame(const SharedSettingsSnapshot& snapshot, float dt)
+bool HalcyoniteCoordinator::renderPreviewFrame(const SharedSettingsSnapshot& snapshot, float dt)
 {
     if (!previewLayer_)
-        return;
+        return false;
     // A theme the desktop window draws in its own layers has no preview here.
     if (!themeDraw(snapshot->theme).pipeline)
-        return;
+        return false;
+    // A layer not sized yet still wants the ticks: it draws once it is.
     const gpu::Size size = previewLayer_->drawableSize();
     if (size.width == 0 || size.height == 0)
-        return;
+        return true;
     const GridSize grid = previewGridSize(size.width, size.height);
     Renderer& renderer = renderThread_->renderer();
     if (grid != previewGridSize_ || !previewResourcesReady_) {
@@ -398,6 +434,7 @@ void HalcyoniteCoordinator::renderPreviewFrame(const SharedSettingsSnapshot& sna
     frame.time = previewSimulationClock_;
     frame.settings = std::move(settings);
     renderer.renderPreview(previewLayer_, display, frame, emptyWindowBuffer_, 0);
+    return true;
 }
 
 } // namespace halcyonite

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <semaphore>
 #include <set>
@@ -139,7 +140,11 @@ private:
     void onTick();
     void applyDisplayGridScale(float scale);
     void handleMemoryPressure(const platform::MemoryPressureEvent& event);
-    void renderPreviewFrame(const SharedSettingsSnapshot& snapshot, float dt);
+    bool renderPreviewFrame(const SharedSettingsSnapshot& snapshot, float dt);
+    // The loop's pace after a frame; wakeFrames: back to every tick (new
+    // settings, displays or preview; a wake from sleep). Any thread.
+    void settlePace(std::uint64_t wakesBefore, TickPace pace);
+    void wakeFrames();
     void applyPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer);
 
     SettingsStore& settings_;
@@ -151,6 +156,10 @@ private:
     PerformanceController performance_;
     std::unique_ptr<RenderThread> renderThread_;
     std::binary_semaphore renderGate_{1};
+    // The pace asked of the tick source, and the wakes so far.
+    std::mutex paceLock_;
+    TickPace pace_;
+    std::uint64_t wakes_ = 0;
     std::unique_ptr<Host> host_;
     std::unique_ptr<FrameLoop> frameLoop_; // render thread only
     std::unique_ptr<FrameLoopTickSource> tickSource_;

@@ -100,7 +100,7 @@ constexpr std::array<ThemeTraits, caseCount<FluidTheme>()> kTraits{{
     {FluidTheme::weather, true, true, false, false, true, false, 0.0f, nullptr, nullptr, contourLines},
     {FluidTheme::math, false, false, false, true, false, false, 0.0f, nullptr, nullptr, mathLines},
     {FluidTheme::helix, false, false, false, true, false, false, 0.0f, nullptr, nullptr, helixLines},
-    {FluidTheme::garden, false, false, false, false, false, false, 0.0f, nullptr, nullptr, contourLines},
+    {FluidTheme::garden, false, false, false, false, false, true, 0.0f, nullptr, nullptr, contourLines},
     {FluidTheme::space, false, false, false, false, false, false, 0.0f, nullptr, nullptr, spaceLines},
     {FluidTheme::liquidGlass, false, false, false, false, false, false, 0.0f, liquidGlassResponse, liquidGlassAssist,
      liquidGlassLines},
@@ -114,7 +114,7 @@ constexpr std::array<ThemeTraits, caseCount<FluidTheme>()> kTraits{{
     {FluidTheme::ascii, false, false, false, false, false, false, 0.0f, asciiMotion, asciiMotion, contourLines},
     {FluidTheme::pulse, false, false, false, false, false, false, 0.0f, pulseResponse, pulseResponse, contourLines},
     {FluidTheme::net, false, false, true, false, false, false, 0.0f, netInfluence, netInfluence, contourLines},
-    {FluidTheme::video, false, false, false, false, false, false, 0.0f, nullptr, nullptr, contourLines},
+    {FluidTheme::video, false, false, false, false, false, true, 0.0f, nullptr, nullptr, contourLines},
 }};
 
 constexpr bool rowsFollowThemeOrder()

@@ -25,7 +25,10 @@ struct ThemeTraits {
     bool fineGrid = false;
     // Keeps its own frame pace on any power and never samples the pointer.
     bool pacesItself = false;
-    // Its picture changes only with its surfaces: once drawn, it rests.
+    // Its picture changes only with its surfaces: once drawn, it rests. So
+    // do the themes whose pictures are the desktop window's own layers (the
+    // engine only clears under them): a clear and a present at every tick
+    // under a playing video cost as much as the video.
     bool restsOnceDrawn = false;
     // Seconds the theme's clock runs ahead of the frame's.
     float timeOffset = 0.0f;

@@ -105,6 +105,20 @@ void RepeatingTimer::cancel()
     state_->wake.notify_all();
 }
 
+void RepeatingTimer::setInterval(Clock::duration interval)
+{
+    interval = std::max(interval, Clock::duration{1});
+    {
+        std::lock_guard lock(state_->mutex);
+        if (interval == state_->interval)
+            return;
+        const auto now = Clock::now();
+        state_->deadline = interval < state_->interval ? now : now + interval;
+        state_->interval = interval;
+    }
+    state_->wake.notify_all();
+}
+
 bool RepeatingTimer::isRunning() const
 {
     std::lock_guard lock(state_->mutex);

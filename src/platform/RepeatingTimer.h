@@ -43,6 +43,10 @@ public:
     void resume();
     void pause();
     void cancel();
+    // A new period from now on. Shorter than the one before: the next tick is
+    // due at once (a wake must not wait out the slow period); longer: one new
+    // period after now.
+    void setInterval(Clock::duration interval);
 
     bool isRunning() const;
     bool isCancelled() const;

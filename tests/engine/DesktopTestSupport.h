@@ -75,6 +75,8 @@ public:
         bool running = false;
         bool paused = false;
         bool stopped = false;
+        // The pace the engine asks for; ticks given by hand come regardless.
+        TickPace pace;
     };
 
     explicit ManualTicks(std::shared_ptr<State> state) : state_(std::move(state)) {}
@@ -98,6 +100,12 @@ public:
     {
         const std::lock_guard lock(state_->mutex);
         state_->paused = paused;
+    }
+
+    void setPace(TickPace pace) override
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->pace = pace;
     }
 
     // One tick, as the frame timer would give it; false when it was dropped.

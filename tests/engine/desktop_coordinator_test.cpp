@@ -254,6 +254,43 @@ TEST_F(DesktopCoordinator, ThePreviewDrawsOnEveryTickUnlessAsleep)
     EXPECT_EQ(presented->load(), 8);
 }
 
+// Switched off with no preview shown, the engine lets its timer sleep; new
+// settings wake it at once (before any tick), and so does a preview, which
+// then keeps it ticking.
+TEST_F(DesktopCoordinator, SwitchedOffTheTimerSleepsUntilSettingsOrAPreviewWakeIt)
+{
+    store().setAutoPilotEnabled(true);
+    HalcyoniteCoordinator& engine = startEngine();
+    const auto pace = [this] {
+        const std::lock_guard lock(ticks_->mutex);
+        return ticks_->pace;
+    };
+    frames(3);
+    EXPECT_EQ(pace(), TickPace::everyTick());
+
+    store().setIsEnabled(false);
+    frames(2);
+    EXPECT_TRUE(pace().isAsleep());
+    store().setIsEnabled(true);
+    EXPECT_EQ(pace(), TickPace::everyTick());
+    EXPECT_TRUE(framesUntil([&] { return !viewableDisplays().empty(); }));
+
+    store().setIsEnabled(false);
+    frames(2);
+    ASSERT_TRUE(pace().isAsleep());
+    auto layer = engine.makePreviewLayer();
+    layer->setDrawableSize(100, 60);
+    auto presented = std::make_shared<std::atomic<int>>(0);
+    layer->setConsumer([presented](std::shared_ptr<gpu::PresentedDrawable>) { ++*presented; });
+    engine.setPreviewLayer(layer);
+    engine.waitForRenderQueue();
+    EXPECT_EQ(pace(), TickPace::everyTick());
+    frames(3, 5);
+    EXPECT_EQ(presented->load(), 3);
+    EXPECT_EQ(pace(), TickPace::everyTick()) << "the preview keeps the ticks coming";
+    engine.setPreviewLayer(nullptr);
+}
+
 // Memory pressure sheds what the preview can rebuild: a warning drops its
 // layer (no more preview frames) and keeps its field, a critical event drops
 // the field as well. The desktop displays keep their fields either way, and a

@@ -4,6 +4,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/InputCapture.h"
 #include "engine/PerformanceController.h"
+#include "engine/ThemeDrawTable.h"
 #include "engine/WindowGeometryTracker.h"
 #include "platform/WindowList.h"
 
@@ -31,10 +32,16 @@ struct RecordingHost final : FrameLoopHost {
     int fieldResets = 0;
     int fieldPreparations = 0;
     int previewFrames = 0;
+    int overlaySyncs = 0;
+    bool previewAttached = true;
 
     SharedSettingsSnapshot latestSnapshot() override { return snapshot; }
-    void syncOverlays(const SharedSettingsSnapshot&) override {}
-    void renderPreview(const SharedSettingsSnapshot&, float) override { ++previewFrames; }
+    void syncOverlays(const SharedSettingsSnapshot&) override { ++overlaySyncs; }
+    bool renderPreview(const SharedSettingsSnapshot&, float) override
+    {
+        previewFrames += previewAttached ? 1 : 0;
+        return previewAttached;
+    }
     DisplaySurfaceTable surfaces() override { return table; }
     void requestContextRefresh() override {}
     void resetSharedField() override { ++fieldResets; }
@@ -352,4 +359,97 @@ TEST(FrameLoop, CursorIsZeroInThemesThatIgnoreItAndUnderAutopilot)
         rig.tickOnce();
     }
     EXPECT_EQ(rig.host.rendered.back().second.cursor.globalPosition, QVector2D(rig.pointer));
+}
+
+// The pace each situation leaves for the next tick: every tick while frames
+// are drawn (the preview's too), a slow poll while only the window list or a
+// resting pointer can change anything, none while switched off.
+TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Rig&)> setUp;
+        double minimum;
+        double maximum;
+    };
+    const double sleeping = TickPace::asleep().interval;
+    const Case cases[] = {
+        {"drawing", [](Rig&) {}, 0.0, 0.0},
+        {"switched off", [](Rig& r) { r.host.edit([](SettingsSnapshot& s) { s.isEnabled = false; }); }, sleeping,
+         sleeping},
+        {"switched off, preview shown",
+         [](Rig& r) {
+             r.host.previewAttached = true;
+             r.host.edit([](SettingsSnapshot& s) { s.isEnabled = false; });
+         },
+         0.0, 0.0},
+        {"every display covered", [](Rig& r) { r.coverDisplay(0); }, FrameLoop::hiddenPollInterval,
+         FrameLoop::hiddenPollInterval},
+        {"every display covered, preview shown",
+         [](Rig& r) {
+             r.host.previewAttached = true;
+             r.coverDisplay(0);
+         },
+         0.0, 0.0},
+        {"every display switched off", [](Rig& r) { r.host.edit([](SettingsSnapshot& s) { s.displayEnabled = {{1, false}}; }); },
+         sleeping, sleeping},
+        {"contour, pointer at rest",
+         [](Rig& r) {
+             r.host.edit([](SettingsSnapshot& s) {
+                 s.autoPilotEnabled = false;
+                 s.theme = FluidTheme::contour;
+             });
+         },
+         0.02, 0.06},
+        {"ticker at rest",
+         [](Rig& r) {
+             r.host.edit([](SettingsSnapshot& s) {
+                 s.autoPilotEnabled = false;
+                 s.theme = FluidTheme::ticker;
+             });
+         },
+         FrameLoop::hiddenPollInterval, FrameLoop::hiddenPollInterval},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.host.previewAttached = false;
+        c.setUp(rig);
+        rig.ticks(90);
+        const double interval = rig.loop.pace().interval;
+        EXPECT_GE(interval, c.minimum) << c.what;
+        EXPECT_LE(interval, c.maximum) << c.what;
+    }
+}
+
+// The overlays follow the settings: one sync per new snapshot, not one per
+// tick.
+TEST(FrameLoop, OverlaysAreSyncedOncePerNewSnapshot)
+{
+    Rig rig;
+    rig.ticks(20);
+    EXPECT_EQ(rig.host.overlaySyncs, 1);
+    rig.host.edit([](SettingsSnapshot& s) { s.isEnabled = false; });
+    rig.ticks(5);
+    EXPECT_EQ(rig.host.overlaySyncs, 2) << "switching off reaches the overlays";
+}
+
+// A theme the engine draws nothing for (its picture is the desktop window's
+// own layers: a video, a web page) is cleared once and then rests until its
+// surfaces change, instead of a clear and a present at every tick under it.
+TEST(FrameLoop, ThemesWithoutAPictureOfTheEnginesRestAfterTheFirstClear)
+{
+    for (const FluidTheme theme : allCases<FluidTheme>()) {
+        if (themeDraw(theme).pipeline)
+            continue;
+        Rig rig;
+        rig.host.edit([theme](SettingsSnapshot& s) {
+            s.theme = theme;
+            s.autoPilotEnabled = false;
+        });
+        rig.ticks(30);
+        EXPECT_EQ(rig.host.rendered.size(), 1u) << rawValue(theme);
+        rig.host.setDisplays({1});
+        rig.ticks(30);
+        EXPECT_EQ(rig.host.rendered.size(), 2u) << rawValue(theme) << ": new surfaces are cleared again";
+    }
 }

@@ -80,6 +80,35 @@ TEST(FrameTimer, PausedTicksFireButAreDropped)
     driver.stop();
 }
 
+// Asleep the timer itself stops firing (its thread sleeps, unlike a pause);
+// a slow pace fires on its own period; every tick again comes at once.
+TEST(FrameTimer, APaceSlowsOrStopsTheTimerItself)
+{
+    FrameTimer driver;
+    FrameCounter counter;
+    counter.attach(driver);
+    driver.setPace(halcyonite::TickPace::asleep());
+    driver.start();
+    EXPECT_EQ(counter.framesOver(200ms), 0) << "started asleep";
+
+    driver.setPace(halcyonite::TickPace::everyTick());
+    EXPECT_GT(counter.framesOver(200ms), 2);
+
+    driver.setPace(halcyonite::TickPace::asleep());
+    const auto firedAsleep = driver.firedTicks();
+    EXPECT_EQ(counter.framesOver(300ms), 0);
+    EXPECT_LE(driver.firedTicks(), firedAsleep + 1) << "asleep, the timer does not fire at all";
+
+    driver.setPace(halcyonite::TickPace::every(0.5));
+    const int slow = counter.framesOver(1s);
+    EXPECT_GE(slow, 1);
+    EXPECT_LE(slow, 3) << "about two ticks a second";
+
+    driver.setPace(halcyonite::TickPace::everyTick());
+    EXPECT_GT(counter.framesOver(300ms), 2);
+    driver.stop();
+}
+
 TEST(FrameTimer, StopIsFinal)
 {
     FrameTimer driver;

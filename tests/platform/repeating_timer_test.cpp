@@ -105,6 +105,33 @@ TEST(RepeatingTimer, PauseStopsResumeRestartsCancelIsFinal)
     EXPECT_FALSE(timer.isRunning());
 }
 
+// A slower period holds the ticks to it (never more than its deadlines); a
+// faster one ticks at once rather than waiting out the slow period.
+TEST(RepeatingTimer, ANewIntervalTakesHoldAtOnce)
+{
+    std::atomic<int> ticks{0};
+    std::atomic<Clock::rep> lastTick{0};
+    RepeatingTimer timer(frameInterval, frameLeeway, [&] {
+        lastTick = Clock::now().time_since_epoch().count();
+        ++ticks;
+    });
+    timer.resume();
+    ASSERT_TRUE(eventually([&] { return ticks >= 3; }));
+
+    timer.setInterval(2s);
+    const int slowFrom = ticks;
+    std::this_thread::sleep_for(1s);
+    EXPECT_LE(ticks - slowFrom, 1) << "at most the tick in flight: the next is a whole slow period away";
+
+    const int fastFrom = ticks;
+    const auto asked = Clock::now();
+    timer.setInterval(frameInterval);
+    ASSERT_TRUE(eventually([&] { return ticks > fastFrom; }));
+    EXPECT_LT(Clock::time_point(Clock::duration(lastTick.load())) - asked, 500ms)
+        << "the faster period does not wait out the slow one";
+    timer.cancel();
+}
+
 TEST(RepeatingTimer, ResumingTwiceDoesNotDoubleTheTicks)
 {
     std::atomic<int> ticks{0};

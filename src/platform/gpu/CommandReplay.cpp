@@ -13,6 +13,19 @@ namespace {
 
 using namespace command;
 
+// Only a shader's own writes to images and storage buffers need a barrier:
+// what a render pass draws, a copy or a fill is ordered with later commands
+// by GL itself. After a dispatch, every way this layer reads memory again:
+// sampled and image textures, storage and uniform blocks, copies and
+// read-backs, the attachments of a later pass, and the persistently mapped
+// buffers the CPU reads after the frame's fence. (On Mesa's CPU drivers each
+// barrier waits for all queued work, so one after every pass and copy cost a
+// wait each.)
+constexpr GLbitfield kAfterShaderWrites = GL_TEXTURE_FETCH_BARRIER_BIT | GL_SHADER_IMAGE_ACCESS_BARRIER_BIT
+    | GL_SHADER_STORAGE_BARRIER_BIT | GL_UNIFORM_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT
+    | GL_BUFFER_UPDATE_BARRIER_BIT | GL_PIXEL_BUFFER_BARRIER_BIT | GL_FRAMEBUFFER_BARRIER_BIT
+    | GL_CLIENT_MAPPED_BUFFER_BARRIER_BIT;
+
 GLenum glPrimitive(PrimitiveType type)
 {
     switch (type) {
@@ -69,7 +82,6 @@ public:
         glBindProgramPipeline(0);
         glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDisablei(GL_BLEND, 0);
-        glMemoryBarrier(GL_ALL_BARRIER_BITS);
     }
 
     void operator()(const SetComputePipeline& set)
@@ -138,7 +150,7 @@ public:
                                 dispatch.threads.height, dispatch.threads.depth);
         glDispatchCompute(dispatch.glThreadgroups.width, dispatch.glThreadgroups.height,
                           dispatch.glThreadgroups.depth);
-        glMemoryBarrier(GL_ALL_BARRIER_BITS);
+        glMemoryBarrier(kAfterShaderWrites);
     }
 
     void operator()(const Draw& draw)
@@ -166,7 +178,6 @@ public:
                            copy.destination->glName(), GL_TEXTURE_2D, static_cast<GLint>(copy.destinationLevel),
                            static_cast<GLint>(copy.destinationOrigin.x), static_cast<GLint>(copy.destinationOrigin.y),
                            0, static_cast<GLsizei>(copy.size.width), static_cast<GLsizei>(copy.size.height), 1);
-        glMemoryBarrier(GL_ALL_BARRIER_BITS);
     }
 
     void operator()(const CopyBuffer& copy)
@@ -174,7 +185,6 @@ public:
         glCopyNamedBufferSubData(copy.source->glName(), copy.destination->glName(),
                                  static_cast<GLintptr>(copy.sourceOffset),
                                  static_cast<GLintptr>(copy.destinationOffset), static_cast<GLsizeiptr>(copy.size));
-        glMemoryBarrier(GL_ALL_BARRIER_BITS);
     }
 
     void operator()(const FillBuffer& fill)
@@ -182,7 +192,6 @@ public:
         glClearNamedBufferSubData(fill.buffer->glName(), GL_R8UI, static_cast<GLintptr>(fill.offset),
                                   static_cast<GLsizeiptr>(fill.length), GL_RED_INTEGER, GL_UNSIGNED_BYTE,
                                   &fill.value);
-        glMemoryBarrier(GL_ALL_BARRIER_BITS);
     }
 
     void finish()

@@ -31,6 +31,8 @@ Item {
     Accessible.onPressAction: activate()
     Keys.onSpacePressed: activate()
     Keys.onReturnPressed: activate()
+    // The badge's x from the keyboard: Delete on the focused card.
+    Keys.onDeletePressed: if (badgeText !== "") windowState.dismissThemeBadge(themeId)
     onActiveFocusChanged: windowState.themeCardHoverChanged(activeFocus, themeId)
 
     function activate() {

@@ -118,6 +118,13 @@ TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses
     EXPECT_TRUE(state->asciiPopularBadgeDismissed());
     EXPECT_EQ(settings->theme(), FluidTheme::weather) << "the mark never selects";
     EXPECT_FALSE(testing::QmlViewHarness::findIn(ascii, "badge")->isVisible());
+
+    // From the keyboard: Delete on the focused card dismisses its badge.
+    QQuickItem* glyphs = find("card:glyphs");
+    glyphs->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_Delete);
+    EXPECT_TRUE(state->glyphPopularBadgeDismissed());
+    EXPECT_EQ(settings->theme(), FluidTheme::weather);
 }
 
 TEST_F(ContentViewTest, HoveringAnIconShowsItsNameAndGrowsItsCard)

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <filesystem>
+
 namespace halcyonite {
 namespace {
 
@@ -283,6 +285,32 @@ TEST_F(MainWindowStateTest, DeleteWithDontAskAgainDeletesAndNeverAsksAgain)
     state->requestDeleteScene(second); // asks nothing now
     EXPECT_FALSE(state->hasPendingDeleteScene());
     EXPECT_EQ(library->sceneCount(), 0);
+}
+
+// A library that cannot write its file: the card closes (delete) or stays
+// (rename) and the store's own words follow the window's prefix.
+TEST_F(MainWindowStateTest, LibraryFailuresAreReportedInTheStoresWords)
+{
+    const QString id = addScene("Kept");
+    // A folder where the library file goes: the atomic replace cannot land.
+    const std::filesystem::path file = library->libraryDirectoryURL() / "scenes.binplist";
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "blocker");
+
+    state->requestDeleteScene(id);
+    state->setSceneDeleteDontAskAgain(true);
+    state->confirmDeleteScene();
+    EXPECT_FALSE(state->hasPendingDeleteScene()) << "the card closes whatever the result";
+    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Failed to delete scene: "))
+        << state->sceneLibraryMessage().toStdString();
+    EXPECT_GT(state->sceneLibraryMessage().size(), QString("Failed to delete scene: ").size());
+    EXPECT_EQ(defaults->boolValue("scene_delete_confirmation_enabled"), false) << "written even though it failed";
+
+    state->requestRenameScene(id);
+    state->setRenameSceneDraft("New");
+    state->confirmRenameScene();
+    EXPECT_TRUE(state->hasPendingRenameScene()) << "the card stays for a correction";
+    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Rename failed: ")) << state->sceneLibraryMessage().toStdString();
 }
 
 TEST_F(MainWindowStateTest, RenameTrimsAndABlankNameChangesNothing)
