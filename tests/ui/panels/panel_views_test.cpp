@@ -212,8 +212,15 @@ TEST_F(PanelViews, TheTickerPanelAddsSelectsAndRemovesBands)
     EXPECT_EQ(settings->ticker().bands.size(), before + 1);
     EXPECT_EQ(settings->ticker().selectedBandIndex, std::int64_t(before));
 
+    // The new chip starts at the row's origin, over the first one, until the
+    // row places it on its next polish: wait for that before clicking.
     QQuickItem* first = harness_.find("chip:1");
     ASSERT_TRUE(first);
+    const QByteArray added = "chip:" + QByteArray::number(qsizetype(before + 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* last = harness_.find(added.constData());
+        return last && last->x() > first->x();
+    }));
     click(first->childItems().at(0));
     EXPECT_EQ(settings->ticker().selectedBandIndex, 0);
     const QUuid second = settings->ticker().bands[1].id;
