@@ -31,7 +31,8 @@ if [ "${1:-}" = ui ]; then
               feedback:feedback_feedback_sheet_view_test app:app_tray_menu_test app:app_update_dialog_test
               ui/main:ui_main_content_view_test ui/main:ui_main_scene_library_panel_test
               ui/main:ui_main_settings_panel_view_test ui/main:ui_main_onboarding_guide_test
-              app:app_main_window_content_test"
+              app:app_main_window_content_test
+              ui/panels:ui_panels_panel_views_test"
     for entry in $UI_TESTS; do
         cmake --build "$BUILD_DIR" --target "${entry#*:}"
     done

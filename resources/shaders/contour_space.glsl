@@ -116,15 +116,17 @@ vec3 starLayer(vec2 sky, float depth, float layerSeed, Sky settings, vec2 streak
     vec2 cell = floor(cellP);
     float pixelsPerCell = 1.0 / max(cells * pixel, 1.0e-6);
     float stretch = 1.0 + settings.starStretch * 8.0 * depth;
+    // Unstretched stars stay in their own cell; streaks reach into the
+    // neighbours. One loop serves both, its bounds chosen per layer, since a
+    // software rasteriser runs both sides of a branch for every pixel.
+    bool alone = stretch < 1.05;
+    int around = alone ? 0 : 1;
+    float drawnStretch = alone ? 1.0 : min(stretch, 0.8 * pixelsPerCell);
     vec3 light = vec3(0.0);
-    if (stretch < 1.05) {
-        light = starOf(cell, cellP, depth, layerSeed, settings, streak, t, pixelsPerCell, 1.0, true);
-    } else {
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                light += starOf(cell + vec2(x, y), cellP, depth, layerSeed, settings, streak, t, pixelsPerCell,
-                                min(stretch, 0.8 * pixelsPerCell), false);
-    }
+    for (int y = -around; y <= around; ++y)
+        for (int x = -around; x <= around; ++x)
+            light += starOf(cell + vec2(x, y), cellP, depth, layerSeed, settings, streak, t, pixelsPerCell,
+                            drawnStretch, alone);
     // Layers fade in at the far end and out at the near end of their
     // travel; the threshold sets how soon.
     float fade = smoothstep(0.0, settings.disappear + 0.02, depth)

@@ -296,6 +296,31 @@ vec4 itemHalo(vec2 p, vec2 local, Item item, Swarm s, float pixelInLocal)
     return halo;
 }
 
+// How far, in cells on each axis, from a cell's centre an item may still
+// cover the pixel at p: its home's jitter, its travel and the reach the
+// drawing tests it against. Only items near the cursor travel and grow much,
+// and an item's home lies within a bounded distance of any pixel it covers,
+// so away from the cursor a pixel needs far fewer cells than the largest
+// reach. Each term bounds its counterpart in itemBefore from above.
+float cellsAround(vec2 p, Swarm s)
+{
+    float itemReachFactor = (1.0 + 0.35 * s.hoverScale) * 1.4143 * 1.12;
+    float largestReach = largestHalfExtent(s) * s.cell * itemReachFactor + kMaxFieldTravel * s.cell;
+    // The nearest to the cursor that the home of an item covering p can be.
+    float nearest = max(length(p - s.cursor) - kMaxCursorTravel * s.cell - largestReach, 0.0);
+    float neighbour = falloff(nearest / s.neighborRadius) * s.neighborInfluence;
+    float wander = 0.16 * 1.4143 * s.cell;
+    float scatter = s.cell * 0.7 * neighbour * s.behaviour;
+    float carried = length(s.cursorVelocity) * 0.05 * s.motion * s.behaviour
+                    * falloff(nearest / (1.3 * s.neighborRadius));
+    float travel = min(wander + scatter + carried, kMaxCursorTravel * s.cell);
+    float growth = s.hoverScale * clamp(falloff(nearest / s.hoverRadius) + 0.5 * neighbour, 0.0, 1.6);
+    float halfExtent = min(s.restHalfExtent * (1.0 + 0.65 * s.randomness) * (1.0 + growth), kMaxHalfExtent) * s.cell;
+    float itemReach = halfExtent * itemReachFactor + kMaxFieldTravel * s.cell;
+    // A little room for rounding.
+    return 0.5 * kJitter + (travel + itemReach) / s.cell + 0.01;
+}
+
 // Premultiplied "over".
 vec4 over(vec4 front, vec4 back)
 {
@@ -318,12 +343,15 @@ void main()
     // pixel at all, and the item, wherever the field may still push it.
     float largest = largestHalfExtent(s) * 1.4143 * 1.12 * s.cell;
     float cellCutoff = (0.5 * kJitter + 0.71 + kMaxCursorTravel + kMaxFieldTravel) * s.cell + largest;
-    for (int dy = -kMaxReach; dy <= kMaxReach; ++dy) {
-        if (abs(dy) > s.reach)
-            continue;
-        for (int dx = -kMaxReach; dx <= kMaxReach; ++dx) {
-            if (abs(dx) > s.reach)
-                continue;
+    // Software rasterisers run every iteration that any pixel of a block
+    // still needs, skipped or not, so the loop visits only the cells that
+    // can reach this pixel, in the same order as the whole square would.
+    float cells = cellsAround(p, s);
+    vec2 inCell = (p - s.drift) / s.cell - vec2(own);
+    ivec2 low = max(ivec2(ceil(inCell - 0.5 - cells)), ivec2(-s.reach));
+    ivec2 high = min(ivec2(floor(inCell - 0.5 + cells)), ivec2(s.reach));
+    for (int dy = low.y; dy <= high.y; ++dy) {
+        for (int dx = low.x; dx <= high.x; ++dx) {
             ivec2 cell = own + ivec2(dx, dy);
             vec2 centre = s.drift + (vec2(cell) + 0.5) * s.cell;
             if (length(p - centre) > cellCutoff)

@@ -22,6 +22,7 @@
 Q_IMPORT_QML_PLUGIN(Halcyonite_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)
 
 namespace halcyonite {
 

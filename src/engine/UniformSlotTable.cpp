@@ -430,17 +430,17 @@ constexpr UniformSlotRow rows[] = {
     member<&U::spaceStarStretch, &S::space, &Space::starStretch>("space.starStretch"),
 
     // Neon motion: motion that is switched off reaches the shader as zero speed.
-    derived("neon floating", [](U& b, const In& in) {
+    derived("neon floating: neonFloatingEnabled neonFloatingSpeed neonFloatingAmplitude", [](U& b, const In& in) {
         const NeonParameters& neon = in.settings.neon;
         b.neonFloatingSpeed = neon.floatingEnabled ? neon.floatingSpeed : 0.0f;
         b.neonFloatingAmplitude = neon.floatingEnabled ? neon.floatingAmplitude : 0.0f;
     }),
-    derived("neon rotation", [](U& b, const In& in) {
+    derived("neon rotation: neonRotationEnabled neonRotationSpeed neonRotationAmount", [](U& b, const In& in) {
         const NeonParameters& neon = in.settings.neon;
         b.neonRotationSpeed = neon.rotationEnabled ? neon.rotationSpeed : 0.0f;
         b.neonRotationAmount = neon.rotationEnabled ? neon.rotationAmount : 0.0f;
     }),
-    member<&U::neonStaticAngle, &S::neon, &NeonParameters::staticAngle>("neon.staticAngle"),
+    key<&U::neonStaticAngle, &S::neon, &NeonParameters::staticAngle>("neonStaticAngle"),
 };
 
 constexpr std::string_view cpuOnlyKeys[] = {

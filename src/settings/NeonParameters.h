@@ -21,7 +21,6 @@ struct NeonParameters {
     float scanlineAmount = 0.4f;
     NeonWireStyle wireStyle = NeonWireStyle::single;
     float wireColorMix = 0.7f;
-    // The floating and rotation controls do not travel in a scene.
     bool floatingEnabled = false;
     float floatingSpeed = 0.4f;
     float floatingAmplitude = 0.15f;

@@ -119,6 +119,7 @@ constexpr PayloadKeyRange ranges[] = {
     {"neonJitterAmount", 0.0f, 2.0f, 0.25f},
     {"neonScanlineAmount", 0.0f, 1.0f, 0.4f},
     {"neonWireColorMix", 0.0f, 1.0f, 0.7f},
+    {"neonStaticAngle", -6.3f, 6.3f, 0.0f},
     {"spaceBlackHolePositionX", -2.0f, 3.0f, 0.72f},
     {"spaceBlackHolePositionY", -2.0f, 3.0f, 0.48f},
     {"spaceBlackHoleRadius", 0.0f, 2.0f, 0.16f},

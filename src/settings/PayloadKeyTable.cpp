@@ -427,6 +427,13 @@ constexpr std::array neonKeys{
     number<&V::neon, &NeonParameters::jitterAmount>("neonJitterAmount"),
     number<&V::neon, &NeonParameters::scanlineAmount>("neonScanlineAmount"),
     number<&V::neon, &NeonParameters::wireColorMix>("neonWireColorMix"),
+    flag<&V::neon, &NeonParameters::floatingEnabled>("neonFloatingEnabled"),
+    number<&V::neon, &NeonParameters::floatingSpeed>("neonFloatingSpeed"),
+    number<&V::neon, &NeonParameters::floatingAmplitude>("neonFloatingAmplitude"),
+    flag<&V::neon, &NeonParameters::rotationEnabled>("neonRotationEnabled"),
+    number<&V::neon, &NeonParameters::rotationSpeed>("neonRotationSpeed"),
+    number<&V::neon, &NeonParameters::rotationAmount>("neonRotationAmount"),
+    number<&V::neon, &NeonParameters::staticAngle>("neonStaticAngle"),
 };
 
 constexpr std::array contourKeys{
@@ -566,7 +573,7 @@ constexpr std::array<std::span<const PayloadKey>, caseCount<FluidTheme>()> theme
     std::span<const PayloadKey>(videoKeys),
 };
 
-static_assert(commonKeys.size() + tickerKeys.size() + weatherKeys.size() + mathKeys.size() + helixKeys.size() + gardenKeys.size() + spaceKeys.size() + liquidGlassKeys.size() + tideKeys.size() + neonKeys.size() + contourKeys.size() + smokeKeys.size() + magneticKeys.size() + glyphsKeys.size() + asciiKeys.size() + pulseKeys.size() + netKeys.size() + videoKeys.size() == 275);
+static_assert(commonKeys.size() + tickerKeys.size() + weatherKeys.size() + mathKeys.size() + helixKeys.size() + gardenKeys.size() + spaceKeys.size() + liquidGlassKeys.size() + tideKeys.size() + neonKeys.size() + contourKeys.size() + smokeKeys.size() + magneticKeys.size() + glyphsKeys.size() + asciiKeys.size() + pulseKeys.size() + netKeys.size() + videoKeys.size() == 282);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "settings/SettingsStore.h"
 
 #include "settings/FlagScope.h"
+#include "settings/QColorConversion.h"
 #include "settings/WeatherBackupCoding.h"
 
 #include "platform/Log.h"
@@ -22,20 +23,6 @@ UIAppearanceMode paletteAppearance()
         return UIAppearanceMode::dark;
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
     return window.lightnessF() >= 0.5f ? UIAppearanceMode::light : UIAppearanceMode::dark;
-}
-
-// A colour without an sRGB form (an invalid colour) is white.
-RGBColor fromQColor(const QColor& color)
-{
-    if (!color.isValid())
-        return {1.0f, 1.0f, 1.0f};
-    const QColor rgb = color.toRgb();
-    return {float(rgb.redF()), float(rgb.greenF()), float(rgb.blueF())};
-}
-
-QColor toQColor(RGBColor color)
-{
-    return QColor::fromRgbF(color.red, color.green, color.blue);
 }
 
 } // namespace
@@ -427,42 +414,42 @@ void SettingsStore::setPauseResumeShortcut(const KeyboardShortcut& shortcut)
 
 QColor SettingsStore::tintColor() const
 {
-    return toQColor(values_.tint);
+    return qColorFromRgb(values_.tint);
 }
 
 void SettingsStore::setTintColor(const QColor& color)
 {
-    setTint(fromQColor(color));
+    setTint(rgbFromQColor(color));
 }
 
 QColor SettingsStore::magneticFilamentQColor() const
 {
-    return toQColor(values_.magneticFilamentColor);
+    return qColorFromRgb(values_.magneticFilamentColor);
 }
 
 void SettingsStore::setMagneticFilamentQColor(const QColor& color)
 {
-    setMagneticFilamentColor(fromQColor(color));
+    setMagneticFilamentColor(rgbFromQColor(color));
 }
 
 QColor SettingsStore::netQColor() const
 {
-    return toQColor(values_.netColor);
+    return qColorFromRgb(values_.netColor);
 }
 
 void SettingsStore::setNetQColor(const QColor& color)
 {
-    setNetColor(fromQColor(color));
+    setNetColor(rgbFromQColor(color));
 }
 
 QColor SettingsStore::gardenVaseQColor() const
 {
-    return toQColor(values_.gardenVaseColor);
+    return qColorFromRgb(values_.gardenVaseColor);
 }
 
 void SettingsStore::setGardenVaseQColor(const QColor& color)
 {
-    setGardenVaseColor(fromQColor(color));
+    setGardenVaseColor(rgbFromQColor(color));
 }
 
 // --- Observers ---

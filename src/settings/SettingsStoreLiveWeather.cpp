@@ -104,6 +104,16 @@ void SettingsStore::stopLiveWeatherSync()
     WeatherParameters before = *weatherParamsBeforeLiveSync_;
     weatherParamsBeforeLiveSync_.reset();
     before.liveSyncEnabled = false;
+    // Splashes stay editable while live weather runs (it never sets them):
+    // the user's edits made meanwhile are kept, not the values saved before.
+    const WeatherRainParameters& now = values_.weather.rain;
+    before.rain.splashEnabled = now.splashEnabled;
+    before.rain.splash = now.splash;
+    before.rain.splashSize = now.splashSize;
+    before.rain.splashSpread = now.splashSpread;
+    before.rain.splashVerticalSpread = now.splashVerticalSpread;
+    before.rain.splashSpeed = now.splashSpeed;
+    before.rain.splashGravity = now.splashGravity;
     setWeatherParameters(before);
 }
 

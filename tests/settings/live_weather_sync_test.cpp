@@ -148,12 +148,19 @@ TEST_F(LiveWeatherSyncTest, switchingLiveSyncOffPutsBackTheSavedParametersAndSil
     setLiveSync(s, true);
     processEvents();
     std::shared_ptr<LiveWeatherRefresh> running = service_->started.at(0);
-    // A change the user makes while live sync runs is discarded later.
+    // A change the user makes while live sync runs is discarded later,
+    // except to the splashes, which stay the user's to edit throughout.
     WeatherParameters during = s.weather();
     during.fog.glow = 0.1f;
+    during.rain.splashEnabled = true;
+    during.rain.splash = 80.0f;
+    during.rain.splashGravity = 1.1f;
     s.setWeatherParameters(during);
 
     setLiveSync(s, false);
+    mine.rain.splashEnabled = true;
+    mine.rain.splash = 80.0f;
+    mine.rain.splashGravity = 1.1f;
     EXPECT_EQ(s.weather(), mine);
     EXPECT_EQ(s.weatherLiveStatusText(), "Live weather sync is off.");
     EXPECT_FALSE(s.weatherParamsBeforeLiveSync());

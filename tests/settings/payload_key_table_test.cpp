@@ -214,6 +214,13 @@ const std::vector<GoldenKey> goldenKeys = {
     {"neonJitterAmount", PayloadMap::numbers, FluidTheme::neon, "0.25"},
     {"neonScanlineAmount", PayloadMap::numbers, FluidTheme::neon, "0.4"},
     {"neonWireColorMix", PayloadMap::numbers, FluidTheme::neon, "0.7"},
+    {"neonFloatingEnabled", PayloadMap::bools, FluidTheme::neon, "false"},
+    {"neonFloatingSpeed", PayloadMap::numbers, FluidTheme::neon, "0.4"},
+    {"neonFloatingAmplitude", PayloadMap::numbers, FluidTheme::neon, "0.15"},
+    {"neonRotationEnabled", PayloadMap::bools, FluidTheme::neon, "false"},
+    {"neonRotationSpeed", PayloadMap::numbers, FluidTheme::neon, "0.3"},
+    {"neonRotationAmount", PayloadMap::numbers, FluidTheme::neon, "0.1"},
+    {"neonStaticAngle", PayloadMap::numbers, FluidTheme::neon, "0"},
     {"contourLineDensity", PayloadMap::numbers, FluidTheme::contour, "0.65"},
     {"contourLineWidth", PayloadMap::numbers, FluidTheme::contour, "0.8"},
     {"contourDamping", PayloadMap::numbers, FluidTheme::contour, "3.6"},
@@ -354,7 +361,7 @@ std::optional<FluidTheme> groupOf(const PayloadKey* key)
 
 TEST(PayloadKeyTable, holdsExactlyTheGoldenKeysInTheirMapsAndGroups)
 {
-    ASSERT_EQ(goldenKeys.size(), 275u);
+    ASSERT_EQ(goldenKeys.size(), 282u);
     std::map<std::string_view, const GoldenKey*> golden;
     for (const GoldenKey& g : goldenKeys)
         ASSERT_TRUE(golden.emplace(g.key, &g).second) << "golden list repeats " << g.key;
@@ -377,8 +384,8 @@ TEST(PayloadKeyTable, countsPerMapAndPerTheme)
     std::map<PayloadMap, int> perMap;
     for (const PayloadKey* key : allPayloadKeys())
         ++perMap[key->map];
-    EXPECT_EQ(perMap[PayloadMap::numbers], 202);
-    EXPECT_EQ(perMap[PayloadMap::bools], 31);
+    EXPECT_EQ(perMap[PayloadMap::numbers], 207);
+    EXPECT_EQ(perMap[PayloadMap::bools], 33);
     EXPECT_EQ(perMap[PayloadMap::strings], 31);
     EXPECT_EQ(perMap[PayloadMap::colors], 11);
 
@@ -386,7 +393,7 @@ TEST(PayloadKeyTable, countsPerMapAndPerTheme)
     const std::map<FluidTheme, std::size_t> captured = {
         {FluidTheme::ticker, 8},  {FluidTheme::weather, 54},  {FluidTheme::math, 19},
         {FluidTheme::helix, 17},  {FluidTheme::garden, 15},   {FluidTheme::space, 37},
-        {FluidTheme::liquidGlass, 37}, {FluidTheme::tide, 18}, {FluidTheme::neon, 18},
+        {FluidTheme::liquidGlass, 37}, {FluidTheme::tide, 18}, {FluidTheme::neon, 25},
         {FluidTheme::contour, 9}, {FluidTheme::smoke, 13},    {FluidTheme::magnetic, 15},
         {FluidTheme::glyphs, 24}, {FluidTheme::ascii, 28},    {FluidTheme::pulse, 14},
         {FluidTheme::net, 16},    {FluidTheme::video, 13},

@@ -392,3 +392,60 @@ TEST_F(SettingsStorePayloadTest, aSceneOfAnotherThemeRemembersTheOutgoingControl
 
 } // namespace
 } // namespace halcyonite::testing
+
+namespace halcyonite::testing {
+namespace {
+
+class NeonMotionPayloadTest : public StoreFixture {
+protected:
+    static NeonParameters moving()
+    {
+        NeonParameters neon;
+        neon.floatingEnabled = true;
+        neon.floatingSpeed = 1.25f;
+        neon.floatingAmplitude = 0.33f;
+        neon.rotationEnabled = true;
+        neon.rotationSpeed = 0.9f;
+        neon.rotationAmount = 0.27f;
+        neon.staticAngle = -0.31f;
+        return neon;
+    }
+};
+
+// The sign's drift, sway and angle are part of the neon configuration: they
+// survive a restart and travel in a scene like every other neon setting.
+TEST_F(NeonMotionPayloadTest, floatingSwayAndAngleSurviveARelaunchAndASceneRoundTrip)
+{
+    SettingsStore& first = launch();
+    first.setTheme(FluidTheme::neon);
+    first.setNeon(moving());
+    const ScenePayload scene = first.captureScenePayload(FluidTheme::neon);
+
+    SettingsStore& again = relaunch();
+    EXPECT_EQ(again.theme(), FluidTheme::neon);
+    EXPECT_EQ(again.neon(), moving());
+
+    again.resetThemeToDefaults();
+    ASSERT_EQ(again.neon(), NeonParameters{});
+    again.applyScenePayload(scene);
+    EXPECT_EQ(again.neon(), moving());
+}
+
+// A scene saved before these keys existed leaves the current motion alone.
+TEST_F(NeonMotionPayloadTest, aPayloadWithoutTheMotionKeysLeavesTheMotionAsItIs)
+{
+    SettingsStore& s = launch();
+    s.setTheme(FluidTheme::neon);
+    ScenePayload old = s.captureScenePayload(FluidTheme::neon);
+    for (const char* key : {"neonFloatingEnabled", "neonRotationEnabled"})
+        old.bools.erase(std::string(key));
+    for (const char* key : {"neonFloatingSpeed", "neonFloatingAmplitude", "neonRotationSpeed", "neonRotationAmount",
+                            "neonStaticAngle"})
+        old.numbers.erase(std::string(key));
+    s.setNeon(moving());
+    s.applyScenePayload(old);
+    EXPECT_EQ(s.neon(), moving());
+}
+
+} // namespace
+} // namespace halcyonite::testing

@@ -20,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QVector2D>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -150,6 +152,45 @@ TEST(ContourScreenshots, PhotographsTheRequestedThemes)
         EXPECT_GT(lit, 54) << "an empty picture";
     }
 }
+
+// The themes that do the most work a pixel are the ones whose shaders get
+// reworked for speed; their pictures must stay as photographed. A changed
+// order of summation moves a channel by a level or two at a few pixels, a
+// wrong bound or a lost sample loses or moves whole items. The pictures in
+// fixtures/ are this tool's own at 320 x 180 (small, so the test stays
+// quick on a software rasteriser); photograph them anew only for a change
+// that is meant to be seen.
+class ThemeLikeItsScreenshot : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
+{
+    const QString name = QString::fromLatin1(GetParam());
+    const QImage expected = QImage(QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/themes/fixtures/") + name + QStringLiteral(".png"))
+                                .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(expected.isNull());
+    RenderHarness harness(std::uint32_t(expected.width()), std::uint32_t(expected.height()));
+    const auto theme = parseEnum<FluidTheme>(name.toStdString());
+    ASSERT_TRUE(theme);
+    const QImage actual = photograph(harness, *theme);
+    ASSERT_EQ(actual.size(), expected.size());
+
+    int worst = 0;
+    long long off = 0; // pixels with a channel more than two levels away
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x) {
+            const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)),
+                                    std::abs(qBlue(a) - qBlue(e))});
+            worst = std::max(worst, d);
+            off += d > 2;
+        }
+    }
+    const long long pixels = static_cast<long long>(actual.width()) * actual.height();
+    EXPECT_LE(off * 1000, pixels) << off << " of " << pixels << " pixels differ by more than two levels";
+    EXPECT_LE(worst, 16) << "a pixel differs by " << worst << " levels";
+}
+
+INSTANTIATE_TEST_SUITE_P(BusiestThemes, ThemeLikeItsScreenshot, ::testing::Values("glyphs", "ascii", "space", "math"));
 
 } // namespace
 } // namespace halcyonite

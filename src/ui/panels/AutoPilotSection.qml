@@ -1,0 +1,17 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Panels
+
+// The AutoPilot card's content for the themes that share the drifting
+// autopilot: its switch, then while it runs the speed, the net's wave rows
+// and the pulse's centred origin (the "autoPilot" table).
+PanelSection {
+    id: root
+    property QtObject windowState
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: root.windowState ? root.windowState.settings : null
+        table: "autoPilot"
+    }
+}

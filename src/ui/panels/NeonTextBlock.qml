@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+
+// One of the neon panel's text-control blocks: a header (title, and a value
+// at the trailing end), the control, and a caption under it.
+ColumnLayout {
+    id: root
+
+    property string title
+    property string value
+    property string caption
+    default property alias control: holder.data
+
+    spacing: 8
+
+    readonly property color valueInk: Appearance.dark ? Qt.rgba(1, 1, 1, 0.45) : Qt.rgba(0, 0, 0, 0.46)
+
+    RowLayout {
+        Layout.fillWidth: true
+        Text {
+            text: root.title
+            font.family: Appearance.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.70) : Qt.rgba(0, 0, 0, 0.72)
+        }
+        Item { Layout.fillWidth: true }
+        Text {
+            objectName: "blockValue"
+            Layout.maximumWidth: root.width / 2
+            text: root.value
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.family: Appearance.monospaceFamily
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: root.valueInk
+        }
+    }
+    Item {
+        id: holder
+        Layout.fillWidth: true
+        implicitHeight: childrenRect.height
+    }
+    Text {
+        Layout.fillWidth: true
+        text: root.caption
+        wrapMode: Text.WordWrap
+        font.family: Appearance.fontFamily
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        color: root.valueInk
+    }
+}

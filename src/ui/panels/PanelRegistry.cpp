@@ -1,0 +1,26 @@
+#include "ui/panels/PanelRegistry.h"
+
+#include "ui/panels/NeonPanelTable.h"
+#include "ui/panels/SharedPanelTables.h"
+#include "ui/panels/TickerPanelTable.h"
+
+#include <array>
+
+namespace halcyonite::ui {
+
+std::span<const PanelTable* const> PanelRegistry::tables()
+{
+    static const std::array<const PanelTable*, 4> all{&colourRowsTable, &autoPilotTable, &neonPanelTable,
+                                                      &tickerPanelTable};
+    return all;
+}
+
+const PanelTable* PanelRegistry::table(std::string_view id)
+{
+    for (const PanelTable* table : tables())
+        if (table->id == id)
+            return table;
+    return nullptr;
+}
+
+} // namespace halcyonite::ui

@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+
+// The "Reset This Mode" button every theme panel ends with: a plain button
+// at the trailing edge of its line. `flush` drops the 2 points above it.
+// It only asks (`activated`); the window decides whether a card confirms.
+Item {
+    id: root
+
+    property bool flush: false
+    signal activated()
+
+    implicitWidth: button.implicitWidth
+    implicitHeight: button.implicitHeight + (flush ? 0 : 2)
+    Layout.fillWidth: true
+
+    Rectangle {
+        id: button
+        objectName: "resetThisMode"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        implicitWidth: label.implicitWidth + 24
+        implicitHeight: label.implicitHeight + 14
+        width: implicitWidth
+        height: implicitHeight
+        radius: 8
+        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(1, 1, 1, 0.96)
+        border.width: activeFocus ? 2 : 1
+        border.color: activeFocus ? Appearance.effectAccent
+                    : Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.1)
+        activeFocusOnTab: true
+
+        Accessible.role: Accessible.Button
+        Accessible.name: "Reset This Mode"
+        Accessible.onPressAction: root.activated()
+        Keys.onSpacePressed: root.activated()
+        Keys.onReturnPressed: root.activated()
+
+        readonly property color ink: Appearance.dark ? Qt.rgba(1, 1, 1, 0.88) : Qt.rgba(0, 0, 0, 0.88)
+
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 8
+            SymbolIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "arrow.counterclockwise"
+                color: button.ink
+                size: 11
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Reset This Mode"
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                color: button.ink
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.activated()
+        }
+    }
+}

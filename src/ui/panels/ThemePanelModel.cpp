@@ -1,0 +1,259 @@
+#include "ui/panels/ThemePanelModel.h"
+
+#include "settings/SettingsStore.h"
+#include "ui/panels/PanelBinding.h"
+#include "ui/panels/PanelRegistry.h"
+
+#include <QColor>
+
+#include <algorithm>
+
+namespace halcyonite::ui {
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+const char* kindName(RowKind kind)
+{
+    switch (kind) {
+    case RowKind::slider: return "slider";
+    case RowKind::toggle: return "toggle";
+    case RowKind::colour: return "colour";
+    case RowKind::choice: return "choice";
+    case RowKind::slot: return "slot";
+    }
+    return "";
+}
+
+} // namespace
+
+ThemePanelModel::ThemePanelModel(QObject* parent) : QAbstractListModel(parent) {}
+
+QObject* ThemePanelModel::store() const
+{
+    return store_.data();
+}
+
+void ThemePanelModel::setStore(QObject* store)
+{
+    auto* settings = qobject_cast<SettingsStore*>(store);
+    if (settings == store_)
+        return;
+    disconnect(storeConnection_);
+    store_ = settings;
+    if (settings)
+        storeConnection_ = connect(settings, &SettingsStore::snapshotRebuilt, this, &ThemePanelModel::refresh);
+    rebind();
+}
+
+QObject* ThemePanelModel::custom() const
+{
+    return custom_.data();
+}
+
+void ThemePanelModel::setCustom(QObject* custom)
+{
+    auto* bindings = qobject_cast<PanelCustomBindings*>(custom);
+    if (bindings == custom_)
+        return;
+    disconnect(customConnection_);
+    custom_ = bindings;
+    if (bindings)
+        customConnection_ =
+            connect(bindings, &PanelCustomBindings::customValuesChanged, this, &ThemePanelModel::refresh);
+    rebind();
+}
+
+QVariant ThemePanelModel::read(const PanelRow& row) const
+{
+    if (row.binding.kind == BindingKind::custom)
+        return custom_ ? custom_->customValue(row.binding.key) : QVariant();
+    return readPanelRow(*store_, row);
+}
+
+void ThemePanelModel::setTable(const QString& id)
+{
+    if (id == tableId_)
+        return;
+    tableId_ = id;
+    const QByteArray utf8 = id.toUtf8();
+    table_ = PanelRegistry::table(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    rebind();
+}
+
+void ThemePanelModel::setGroup(int group)
+{
+    if (group == groupIndex_)
+        return;
+    groupIndex_ = group;
+    rebind();
+}
+
+int ThemePanelModel::groupCount() const
+{
+    return table_ ? int(table_->groups.size()) : 0;
+}
+
+const PanelGroup* ThemePanelModel::currentGroup() const
+{
+    if (!table_ || groupIndex_ < 0 || groupIndex_ >= int(table_->groups.size()))
+        return nullptr;
+    return &table_->groups[std::size_t(groupIndex_)];
+}
+
+int ThemePanelModel::columns() const
+{
+    const PanelGroup* g = currentGroup();
+    return g ? g->columns : 1;
+}
+
+double ThemePanelModel::spacing() const
+{
+    const PanelGroup* g = currentGroup();
+    return g ? g->spacing : 0;
+}
+
+// A new table, group or store: the rows are different ones, so this is the
+// one place the model resets.
+void ThemePanelModel::rebind()
+{
+    beginResetModel();
+    visible_ = visibleRows();
+    values_.clear();
+    const PanelGroup* g = currentGroup();
+    for (int r : visible_)
+        values_.push_back(read(g->rows[std::size_t(r)]));
+    const bool wasShown = shown();
+    groupShown_ = store_ && g && isShown(*store_, g->shown);
+    endResetModel();
+    emit bindingChanged();
+    if (wasShown != shown())
+        emit shownChanged();
+}
+
+std::vector<int> ThemePanelModel::visibleRows() const
+{
+    std::vector<int> rows;
+    const PanelGroup* g = currentGroup();
+    // A hidden group holds no rows, so its controls go with it.
+    if (!store_ || !g || !isShown(*store_, g->shown))
+        return rows;
+    for (std::size_t r = 0; r < g->rows.size(); ++r)
+        if (isShown(*store_, g->rows[r].shown))
+            rows.push_back(int(r));
+    return rows;
+}
+
+void ThemePanelModel::refresh()
+{
+    const PanelGroup* g = currentGroup();
+    if (!store_ || !g)
+        return;
+    const bool wasShown = shown();
+    groupShown_ = isShown(*store_, g->shown);
+
+    // Rows whose condition turned: removed from the back, so the positions
+    // still to come hold; then inserted in table order.
+    const std::vector<int> next = visibleRows();
+    for (int i = int(visible_.size()) - 1; i >= 0; --i) {
+        if (!std::binary_search(next.begin(), next.end(), visible_[std::size_t(i)])) {
+            beginRemoveRows({}, i, i);
+            visible_.erase(visible_.begin() + i);
+            values_.erase(values_.begin() + i);
+            endRemoveRows();
+        }
+    }
+    for (int r : next) {
+        const auto at = std::lower_bound(visible_.begin(), visible_.end(), r);
+        if (at != visible_.end() && *at == r)
+            continue;
+        const int i = int(at - visible_.begin());
+        beginInsertRows({}, i, i);
+        visible_.insert(at, r);
+        values_.insert(values_.begin() + i, read(g->rows[std::size_t(r)]));
+        endInsertRows();
+    }
+
+    for (std::size_t i = 0; i < visible_.size(); ++i) {
+        QVariant now = read(g->rows[std::size_t(visible_[i])]);
+        if (now != values_[i]) {
+            values_[i] = std::move(now);
+            const QModelIndex at = index(int(i));
+            emit dataChanged(at, at, {ValueRole});
+        }
+    }
+    if (wasShown != shown())
+        emit shownChanged();
+}
+
+const PanelRow* ThemePanelModel::panelRow(int row) const
+{
+    const PanelGroup* g = currentGroup();
+    if (!g || row < 0 || row >= int(visible_.size()))
+        return nullptr;
+    return &g->rows[std::size_t(visible_[std::size_t(row)])];
+}
+
+void ThemePanelModel::setValue(int row, const QVariant& value)
+{
+    const PanelRow* panel = panelRow(row);
+    if (!panel || !store_)
+        return;
+    // A control handing back the value it was shown (as a slider does when
+    // the model's answer reaches it) writes nothing: that keeps one write
+    // per change, and a value stored outside the range stays until moved.
+    if (value == values_[std::size_t(row)])
+        return;
+    if (panel->binding.kind == BindingKind::custom) {
+        if (custom_)
+            custom_->setCustomValue(panel->binding.key, value);
+        return;
+    }
+    writePanelRow(*store_, *panel, value);
+}
+
+int ThemePanelModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(visible_.size());
+}
+
+QVariant ThemePanelModel::data(const QModelIndex& index, int role) const
+{
+    const PanelRow* row = panelRow(index.row());
+    if (!row)
+        return {};
+    switch (role) {
+    case KindRole: return QString::fromLatin1(kindName(row->kind));
+    case LabelRole: return text(row->label);
+    case ValueRole: return values_[std::size_t(index.row())];
+    case FromRole: return row->min;
+    case ToRole: return row->max;
+    case FormatRole: return text(row->format);
+    case InfoTextRole: return text(row->info);
+    case SubtitleRole: return text(row->style.subtitle);
+    case AccentRole:
+        return row->style.accent.isSet()
+                   ? QVariant(QColor::fromRgbF(row->style.accent.red, row->style.accent.green, row->style.accent.blue))
+                   : QVariant();
+    case EnabledRole: return true;
+    case OptionsRole: return text(row->style.member);
+    case SlotRole: return row->kind == RowKind::slot ? text(row->binding.key) : QString();
+    case MinHeightRole: return row->style.minHeight;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> ThemePanelModel::roleNames() const
+{
+    return {{KindRole, "kind"},         {LabelRole, "label"},     {ValueRole, "value"},
+            {FromRole, "from"},         {ToRole, "to"},           {FormatRole, "format"},
+            {InfoTextRole, "infoText"}, {SubtitleRole, "subtitle"}, {AccentRole, "accent"},
+            {EnabledRole, "enabled"},   {OptionsRole, "options"}, {SlotRole, "slot"},
+            {MinHeightRole, "minHeight"}};
+}
+
+} // namespace halcyonite::ui

@@ -1,0 +1,110 @@
+#pragma once
+// One group of a panel table as a list model of its visible rows, bound to
+// the settings store. ThemePanel.qml makes one per group and a control per
+// row.
+//
+// The model follows the store (each rebuilt snapshot): a row whose value
+// changed gets `dataChanged` on the value role only, and rows whose
+// condition turned insert or remove just themselves. The model never
+// resets, since a reset would rebuild every control of the group and drop a
+// slider's half-typed text or a drag in progress on each write.
+//
+//     ThemePanelModel { store: windowState.settings; table: "neon"; group: 0 }
+
+#include "ui/panels/PanelCustomBindings.h"
+#include "ui/panels/PanelTable.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace halcyonite {
+class SettingsStore;
+}
+
+namespace halcyonite::ui {
+
+class ThemePanelModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY bindingChanged)
+    Q_PROPERTY(QString table READ table WRITE setTable NOTIFY bindingChanged)
+    Q_PROPERTY(int group READ group WRITE setGroup NOTIFY bindingChanged)
+    // The panel's own model for its custom rows (a PanelCustomBindings).
+    Q_PROPERTY(QObject* custom READ custom WRITE setCustom NOTIFY bindingChanged)
+    Q_PROPERTY(int groupCount READ groupCount NOTIFY bindingChanged)
+    Q_PROPERTY(int columns READ columns NOTIFY bindingChanged)
+    Q_PROPERTY(double spacing READ spacing NOTIFY bindingChanged)
+    // The group's own condition holds and at least one row shows.
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
+
+public:
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        LabelRole,
+        ValueRole,
+        FromRole,
+        ToRole,
+        FormatRole,
+        InfoTextRole,
+        SubtitleRole,
+        AccentRole,
+        EnabledRole,
+        OptionsRole,
+        SlotRole,
+        MinHeightRole,
+    };
+
+    explicit ThemePanelModel(QObject* parent = nullptr);
+
+    QObject* store() const;
+    void setStore(QObject* store);
+    QString table() const { return tableId_; }
+    void setTable(const QString& id);
+    int group() const { return groupIndex_; }
+    void setGroup(int group);
+    QObject* custom() const;
+    void setCustom(QObject* custom);
+    int groupCount() const;
+    int columns() const;
+    double spacing() const;
+    bool shown() const { return groupShown_ && !visible_.empty(); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // A control's new value for the visible row `row`, in the control's type;
+    // the value the row shows already writes nothing.
+    Q_INVOKABLE void setValue(int row, const QVariant& value);
+    // The table row behind a visible row (tests).
+    const PanelRow* panelRow(int row) const;
+
+signals:
+    void bindingChanged();
+    void shownChanged();
+
+private:
+    const PanelGroup* currentGroup() const;
+    void rebind();
+    void refresh();
+    std::vector<int> visibleRows() const;
+    QVariant read(const PanelRow& row) const;
+
+    QPointer<SettingsStore> store_;
+    QString tableId_;
+    int groupIndex_ = 0;
+    const PanelTable* table_ = nullptr;
+    QMetaObject::Connection storeConnection_;
+    QPointer<PanelCustomBindings> custom_;
+    QMetaObject::Connection customConnection_;
+
+    bool groupShown_ = false;
+    std::vector<int> visible_;     // table rows shown, ascending
+    std::vector<QVariant> values_; // their last values, parallel to visible_
+};
+
+} // namespace halcyonite::ui

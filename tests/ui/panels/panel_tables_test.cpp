@@ -1,0 +1,398 @@
+// Every panel table held to the payload key table, and the panel model
+// over a real settings store: each row writes exactly its own field through
+// one run of the change hook, rows come and go with their conditions
+// without a reset, and the neon sign's text is cut and counted by
+// characters as a reader sees them.
+
+#include "platform/UserDefaults.h"
+#include "settings/PayloadKeyRange.h"
+#include "settings/PayloadKeyTable.h"
+#include "settings/QColorConversion.h"
+#include "settings/SettingsStore.h"
+#include "support/TempHome.h"
+#include "ui/components/FloatFormat.h"
+#include "ui/panels/NeonPanelModel.h"
+#include "ui/panels/PanelBinding.h"
+#include "ui/panels/PanelRegistry.h"
+#include "ui/panels/ThemePanelModel.h"
+
+#include <QColor>
+#include <QMetaProperty>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace halcyonite::ui {
+namespace {
+
+std::string str(std::string_view s)
+{
+    return std::string(s);
+}
+
+PayloadMap mapFor(RowKind kind)
+{
+    switch (kind) {
+    case RowKind::slider: return PayloadMap::numbers;
+    case RowKind::toggle: return PayloadMap::bools;
+    case RowKind::colour: return PayloadMap::colors;
+    default: return PayloadMap::strings;
+    }
+}
+
+TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
+{
+    const QMetaObject& storeMeta = SettingsStore::staticMetaObject;
+    for (const PanelTable* table : PanelRegistry::tables()) {
+        EXPECT_EQ(PanelRegistry::table(table->id), table);
+        for (const PanelGroup& group : table->groups) {
+            EXPECT_GE(group.columns, 1);
+            for (const PanelRow& row : group.rows) {
+                SCOPED_TRACE(str(table->id) + ": " + str(row.label));
+                const PanelBinding& bind = row.binding;
+                if (row.kind == RowKind::slider) {
+                    EXPECT_LT(row.min, row.max);
+                    EXPECT_FALSE(FloatFormat::parse(QString::fromUtf8(row.format.data(), qsizetype(row.format.size())))
+                                     .numeric.isEmpty());
+                }
+                std::vector<std::string_view> keys;
+                if (bind.kind == BindingKind::field)
+                    keys = {bind.key};
+                else if (bind.kind == BindingKind::blend)
+                    keys = {bind.key, bind.secondKey};
+                for (std::string_view name : keys) {
+                    const PayloadKey* key = findPayloadKey(name);
+                    ASSERT_NE(key, nullptr) << name;
+                    EXPECT_EQ(key->map, mapFor(row.kind)) << name;
+                    // The panel never offers a value the shader would clamp away.
+                    if (const PayloadKeyRange* range = findPayloadKeyRange(name)) {
+                        EXPECT_GE(float(row.min), range->minimum) << name;
+                        EXPECT_LE(float(row.max), range->maximum) << name;
+                    }
+                }
+                if (bind.kind == BindingKind::property)
+                    EXPECT_GE(storeMeta.indexOfProperty(str(bind.key).c_str()), 0) << bind.key;
+                for (const ShowWhen* when : {&row.shown, &group.shown}) {
+                    if (when->kind == ShowKind::flagOn || when->kind == ShowKind::flagOff)
+                        EXPECT_EQ(findPayloadKey(when->key) ? findPayloadKey(when->key)->map : PayloadMap::numbers,
+                                  PayloadMap::bools) << when->key;
+                    if (when->kind == ShowKind::choiceIs || when->kind == ShowKind::choiceIsNot)
+                        EXPECT_EQ(findPayloadKey(when->key) ? findPayloadKey(when->key)->rule : PayloadRule::number,
+                                  PayloadRule::choice) << when->key;
+                    if (when->kind == ShowKind::propertyOn)
+                        EXPECT_GE(storeMeta.indexOfProperty(str(when->key).c_str()), 0) << when->key;
+                }
+            }
+        }
+    }
+}
+
+TEST(PanelTables, StepsFollowTheFormats)
+{
+    const struct {
+        const char* format;
+        double step;
+    } cases[] = {{"%.0fpt", 1}, {"%.0f%%", 1}, {"%.2f rad", 0.01}, {"%.2f", 0.01}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(FloatFormat::parse(c.format).step, c.step) << c.format;
+}
+
+class PanelModelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ThemePanelModel> model(const char* table, int group, FluidTheme theme)
+    {
+        store_.setTheme(theme);
+        auto m = std::make_unique<ThemePanelModel>();
+        m->setStore(&store_);
+        m->setTable(QString::fromLatin1(table));
+        m->setGroup(group);
+        return m;
+    }
+
+    QStringList labels(const ThemePanelModel& m) const
+    {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.data(m.index(r), ThemePanelModel::LabelRole).toString();
+        return out;
+    }
+
+    // Every payload key's value, to see which ones a write changed.
+    std::map<std::string_view, PayloadValue> allKeys() const
+    {
+        std::map<std::string_view, PayloadValue> out;
+        for (const PayloadKey* key : allPayloadKeys())
+            out.emplace(key->key, key->read(store_.values()));
+        return out;
+    }
+
+    test::TempHome home_;
+    platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    SettingsStore store_{defaults_};
+};
+
+// A value the row does not hold yet, inside its range.
+QVariant otherValue(const PanelRow& row, const QVariant& now)
+{
+    switch (row.kind) {
+    case RowKind::slider: {
+        const double mid = row.min + (row.max - row.min) * 0.37;
+        return std::abs(now.toDouble() - mid) > 1e-3 ? mid : row.min + (row.max - row.min) * 0.71;
+    }
+    case RowKind::toggle: return !now.toBool();
+    case RowKind::colour: return QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.5f);
+    default: return now;
+    }
+}
+
+// Over every row of every table, in a theme that shows it: a write through
+// the model changes that field alone (a slider narrowed to a float, a colour
+// stored opaque), with one run of the change hook (a blend two).
+TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
+{
+    int checked = 0;
+    for (const PanelTable* table : PanelRegistry::tables()) {
+        for (std::size_t g = 0; g < table->groups.size(); ++g) {
+            for (const PanelRow& row : table->groups[g].rows) {
+                if (row.binding.kind == BindingKind::custom)
+                    continue; // the panel's own model: its own tests
+                for (FluidTheme theme : allCases<FluidTheme>()) {
+                    store_.setTheme(theme);
+                    store_.setAutoPilotEnabled(true);
+                    if (!isShown(store_, row.shown) || !isShown(store_, table->groups[g].shown))
+                        continue;
+                    SCOPED_TRACE(str(table->id) + ": " + str(row.label) + " in " + str(rawValue(theme)));
+                    auto m = model(str(table->id).c_str(), int(g), theme);
+                    int at = -1;
+                    for (int r = 0; r < m->rowCount(); ++r)
+                        if (m->panelRow(r) == &row)
+                            at = r;
+                    ASSERT_GE(at, 0);
+                    const QVariant before = m->data(m->index(at), ThemePanelModel::ValueRole);
+                    const QVariant next = otherValue(row, before);
+                    const auto keysBefore = allKeys();
+                    QSignalSpy hooks(&store_, &SettingsStore::snapshotRebuilt);
+                    QSignalSpy changed(m.get(), &QAbstractItemModel::dataChanged);
+                    m->setValue(at, next);
+                    EXPECT_EQ(hooks.count(), row.binding.kind == BindingKind::blend ? 2 : 1);
+                    EXPECT_GE(changed.count(), 1);
+
+                    const QVariant shown = m->data(m->index(at), ThemePanelModel::ValueRole);
+                    // A record's field is a float; a store property keeps all 64 bits.
+                    if (row.kind == RowKind::slider && row.binding.kind == BindingKind::property)
+                        EXPECT_EQ(shown.toDouble(), next.toDouble());
+                    else if (row.kind == RowKind::slider)
+                        EXPECT_EQ(shown.toDouble(), double(float(next.toDouble())));
+                    else if (row.kind == RowKind::colour)
+                        EXPECT_EQ(shown.value<QColor>(), qColorFromRgb(rgbFromQColor(next.value<QColor>())));
+                    else
+                        EXPECT_EQ(shown, next);
+
+                    if (row.binding.kind == BindingKind::field) {
+                        const auto keysAfter = allKeys();
+                        for (const auto& [name, value] : keysAfter)
+                            if (name != row.binding.key)
+                                EXPECT_EQ(value, keysBefore.at(name)) << name << " changed too";
+                        EXPECT_NE(keysAfter.at(row.binding.key), keysBefore.at(row.binding.key));
+                    }
+                    ++checked;
+                    break; // one theme per row
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+TEST_F(PanelModelTest, AColourPickedWithOpacityIsStoredOpaqueInItsRecord)
+{
+    store_.setTheme(FluidTheme::net);
+    auto m = model("colours", 0, FluidTheme::net);
+    const int at = int(labels(*m).indexOf("Net Color"));
+    ASSERT_GE(at, 0);
+    const QColor picked = QColor::fromRgbF(1.0f, 0.5f, 0.0f, 0.3f);
+    m->setValue(at, picked);
+    EXPECT_EQ(store_.net().color.red, 1.0f);
+    EXPECT_EQ(store_.net().color.green, float(picked.greenF()));
+    EXPECT_EQ(store_.net().color.blue, 0.0f);
+    EXPECT_EQ(m->data(m->index(at), ThemePanelModel::ValueRole).value<QColor>().alphaF(), 1.0f);
+}
+
+// A value stored outside the row's range (an imported scene) is shown as
+// it is and left alone until the user moves the control.
+TEST_F(PanelModelTest, AStoredValueOutsideTheRangeIsShownNotRewritten)
+{
+    NeonParameters neon = store_.neon();
+    neon.glowIntensity = 3.5f;
+    store_.setNeon(neon);
+    QSignalSpy hooks(&store_, &SettingsStore::snapshotRebuilt);
+    auto m = model("neon", 0, FluidTheme::neon);
+    hooks.clear();
+    const int at = int(labels(*m).indexOf("Glow Intensity"));
+    EXPECT_EQ(m->data(m->index(at), ThemePanelModel::ValueRole).toDouble(), 3.5);
+    EXPECT_EQ(m->data(m->index(at), ThemePanelModel::ToRole).toDouble(), 2.0);
+    // Putting back the value the model shows writes nothing.
+    m->setValue(at, 3.5);
+    EXPECT_EQ(hooks.count(), 0);
+    EXPECT_EQ(store_.neon().glowIntensity, 3.5f);
+}
+
+TEST_F(PanelModelTest, RowsFollowTheirConditions)
+{
+    using Labels = QStringList;
+    const struct Case {
+        const char* name;
+        const char* table;
+        int group;
+        FluidTheme theme;
+        std::function<void(SettingsStore&)> setUp;
+        Labels expected;
+    } cases[] = {
+        {"neon single rail, flicker on", "neon", 0, FluidTheme::neon, [](SettingsStore&) {},
+         {"Font Size", "Glow Intensity", "Tube Thickness", "Pulse Speed", "Tube Jitter", "Scanlines", "Enable Flicker",
+          "Flicker Amount"}},
+        {"neon lattice, flicker off", "neon", 0, FluidTheme::neon,
+         [](SettingsStore& s) {
+             NeonParameters n = s.neon();
+             n.wireStyle = NeonWireStyle::lattice;
+             n.flickerEnabled = false;
+             s.setNeon(n);
+         },
+         {"Font Size", "Glow Intensity", "Tube Thickness", "Wire Thickness", "Pulse Speed", "Tube Jitter", "Scanlines",
+          "Wire Color Mix", "Enable Flicker"}},
+        {"neon floating off", "neon", 2, FluidTheme::neon, [](SettingsStore&) {}, {}},
+        {"neon floating on", "neon", 2, FluidTheme::neon,
+         [](SettingsStore& s) {
+             NeonParameters n = s.neon();
+             n.floatingEnabled = true;
+             s.setNeon(n);
+         },
+         {"Float Speed", "Float Range"}},
+        {"neon sway on", "neon", 3, FluidTheme::neon,
+         [](SettingsStore& s) {
+             NeonParameters n = s.neon();
+             n.rotationEnabled = true;
+             s.setNeon(n);
+         },
+         {"Sway Speed", "Sway Amount"}},
+        {"net autopilot on", "autoPilot", 1, FluidTheme::net, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
+         {"Speed", "Auto Wave Intensity", "Auto Wave Speed"}},
+        {"net autopilot off", "autoPilot", 1, FluidTheme::net, [](SettingsStore& s) { s.setAutoPilotEnabled(false); },
+         {}},
+        {"pulse autopilot on", "autoPilot", 2, FluidTheme::pulse, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
+         {"Center Pulse Origin"}},
+        {"smoke autopilot on", "autoPilot", 1, FluidTheme::smoke, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
+         {"Speed"}},
+        {"smoke no pulse origin", "autoPilot", 2, FluidTheme::smoke,
+         [](SettingsStore& s) { s.setAutoPilotEnabled(true); }, {}},
+        {"contour colours", "colours", 0, FluidTheme::contour, [](SettingsStore&) {},
+         {"Behavior Intensity", "Color Brightness", "Color"}},
+        {"net colours", "colours", 0, FluidTheme::net, [](SettingsStore&) {},
+         {"Behavior Intensity", "Color Brightness", "Net Color"}},
+        {"neon colours", "colours", 0, FluidTheme::neon, [](SettingsStore&) {}, {"Color Brightness", "Color"}},
+        {"ticker colours", "colours", 0, FluidTheme::ticker, [](SettingsStore&) {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_.resetThemeToDefaults();
+        store_.setTheme(c.theme);
+        c.setUp(store_);
+        auto m = model(c.table, c.group, c.theme);
+        EXPECT_EQ(labels(*m), c.expected);
+        EXPECT_EQ(m->shown(), !c.expected.isEmpty());
+    }
+}
+
+TEST_F(PanelModelTest, ColourBrightnessReaches5OnlyInContour)
+{
+    for (FluidTheme theme : {FluidTheme::contour, FluidTheme::smoke, FluidTheme::math}) {
+        auto m = model("colours", 0, theme);
+        const int at = int(labels(*m).indexOf("Color Brightness"));
+        ASSERT_GE(at, 0) << rawValue(theme);
+        EXPECT_EQ(m->data(m->index(at), ThemePanelModel::ToRole).toDouble(), theme == FluidTheme::contour ? 5.0 : 2.5);
+    }
+}
+
+// Conditions insert and remove just their rows and never reset the model;
+// the rows come back with their values untouched.
+TEST_F(PanelModelTest, TurningAConditionInsertsAndRemovesOnlyItsRows)
+{
+    auto m = model("autoPilot", 1, FluidTheme::net);
+    store_.setAutoPilotEnabled(true);
+    NetParameters net = store_.net();
+    net.autoWaveSpeed = 2.25f;
+    store_.setNet(net);
+    ASSERT_EQ(m->rowCount(), 3);
+    QSignalSpy resets(m.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(m.get(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(m.get(), &QAbstractItemModel::rowsInserted);
+    store_.setAutoPilotEnabled(false);
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_FALSE(m->shown());
+    store_.setAutoPilotEnabled(true);
+    EXPECT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(removed.count(), 3);
+    EXPECT_EQ(inserted.count(), 3);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(m->data(m->index(2), ThemePanelModel::ValueRole).toDouble(), 2.25);
+    EXPECT_EQ(store_.net().autoWaveSpeed, 2.25f);
+}
+
+// A write elsewhere in the store touches no row whose value stayed: their
+// controls (and anything typed into them) are left alone.
+TEST_F(PanelModelTest, AnUnrelatedWriteChangesNoRow)
+{
+    auto m = model("neon", 0, FluidTheme::neon);
+    QSignalSpy changed(m.get(), &QAbstractItemModel::dataChanged);
+    store_.setMasterIntensity(0.3);
+    NeonParameters n = store_.neon();
+    n.text = QStringLiteral("Open");
+    store_.setNeon(n);
+    EXPECT_EQ(changed.count(), 0);
+    n.pulseSpeed = 2.0f;
+    store_.setNeon(n);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().row(), int(labels(*m).indexOf("Pulse Speed")));
+}
+
+TEST_F(PanelModelTest, SignTextIsCutAndCountedByCharactersAsSeen)
+{
+    NeonPanelModel sign;
+    sign.setStore(&store_);
+    const QString thumbsUp = QStringLiteral("\U0001F44D\U0001F3FD"); // with a skin tone: one character
+    const struct {
+        QString typed;
+        QString stored;
+        QString counter;
+    } cases[] = {
+        {QString(60, QLatin1Char('x')), QString(56, QLatin1Char('x')), "56/56"},
+        {QString(55, QLatin1Char('a')) + thumbsUp + "b", QString(55, QLatin1Char('a')) + thumbsUp, "56/56"},
+        {thumbsUp + thumbsUp, thumbsUp + thumbsUp, "2/56"},
+        {QStringLiteral("e\u0301"), QStringLiteral("e\u0301"), "1/56"},
+        {QString(), QString(), "0/56"},
+    };
+    for (const auto& c : cases) {
+        sign.edit(c.typed);
+        EXPECT_EQ(store_.neon().text, c.stored) << c.typed.toStdString();
+        EXPECT_EQ(sign.counterText(), c.counter) << c.typed.toStdString();
+    }
+}
+
+TEST_F(PanelModelTest, TheFontAndWireStyleHeadersShowWhatIsStored)
+{
+    NeonPanelModel sign;
+    sign.setStore(&store_);
+    NeonParameters n = store_.neon();
+    n.fontName = QStringLiteral("NoSuchFont-Regular");
+    n.wireStyle = NeonWireStyle::dual;
+    store_.setNeon(n);
+    EXPECT_EQ(sign.fontName(), "NoSuchFont-Regular");
+    EXPECT_EQ(sign.wireStyleName(), "Dual Rail");
+    sign.pickFont(QStringLiteral("DejaVuSans"));
+    EXPECT_EQ(store_.neon().fontName, "DejaVuSans");
+}
+
+} // namespace
+} // namespace halcyonite::ui

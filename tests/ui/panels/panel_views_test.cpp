@@ -1,0 +1,261 @@
+// The panels as the user meets them: real views on the test X server over a
+// real settings store and main-window state, driven by QTest's mouse and key
+// events. What is typed or dragged reaches the store and the next frame's
+// uniform block; refused text keeps the value; "Reset This Mode" asks first
+// unless asking is off. With HALCYONITE_SCREENSHOT_UI_DIR set the panels are
+// saved as pictures in both appearances.
+
+// The fixture first: it names gtest's ::testing before the harness's own
+// halcyonite::testing exists.
+#include "ui/main/MainWindowFixture.h"
+#include "ui/components/QmlViewHarness.h"
+
+#include "engine/FrameContext.h"
+#include "engine/UniformFill.h"
+#include "render/DisplayContext.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)
+
+namespace halcyonite::ui {
+namespace {
+
+using testing::QmlViewHarness;
+
+class PanelViews : public test::MainWindowFixture {
+protected:
+    void TearDown() override { EXPECT_TRUE(harness_.warnings().isEmpty()) << harness_.warningText(); }
+
+    QQuickItem* showPanel(const char* type, FluidTheme theme, bool dark = true, QSize size = {820, 1180})
+    {
+        if (settings->theme() != theme)
+            settings->setTheme(theme);
+        harness_.setDark(dark);
+        harness_.context()->setContextProperty(QStringLiteral("mainState"), state.get());
+        return harness_.show(QByteArray("import Halcyonite.Panels\n") + type +
+                                 " { width: " + QByteArray::number(size.width() - 32) + "; windowState: mainState }",
+                             size);
+    }
+
+    // The control of a table row, by its label.
+    QQuickItem* row(const char* label)
+    {
+        QQuickItem* loader = harness_.find((std::string("row:") + label).c_str());
+        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+    }
+
+    static QQuickItem* part(QQuickItem* in, const char* name)
+    {
+        return in ? QmlViewHarness::findIn(in, QString::fromLatin1(name)) : nullptr;
+    }
+
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        QTest::mouseClick(harness_.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(item));
+    }
+
+    void typeInto(QQuickItem* field, const char* text)
+    {
+        click(field);
+        ASSERT_TRUE(field->hasActiveFocus());
+        QTest::keyClick(harness_.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(harness_.window(), Qt::Key_Backspace);
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(harness_.window(), *c);
+        QTest::keyClick(harness_.window(), Qt::Key_Return);
+    }
+
+    SimulationUniforms nextFrame()
+    {
+        UniformFill fill;
+        FrameContext frame;
+        frame.settings = settings->latestSnapshot();
+        DisplayContext display;
+        display.frameGlobal = QRectF(0, 0, 640, 360);
+        display.visibleFrameGlobal = display.frameGlobal;
+        return fill.fill(frame, display);
+    }
+
+    QmlViewHarness harness_;
+};
+
+TEST_F(PanelViews, TheNeonPanelShowsItsControlsInBothAppearances)
+{
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon, dark));
+        EXPECT_TRUE(row("Glow Intensity") && row("Glow Intensity")->isVisible());
+        EXPECT_TRUE(row("Angle"));
+        EXPECT_FALSE(row("Wire Thickness")) << "single rail has no wire rows";
+        EXPECT_TRUE(testing::drewSomething(harness_.grab()));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-neon"), dark);
+    }
+}
+
+TEST_F(PanelViews, TypedGlowReachesTheStoreAndTheNextFrameAndBadTextIsRefused)
+{
+    ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
+    QQuickItem* glow = row("Glow Intensity");
+    QQuickItem* field = part(glow, "field");
+    ASSERT_TRUE(field);
+    typeInto(field, "1.5");
+    EXPECT_EQ(settings->neon().glowIntensity, 1.5f);
+    EXPECT_EQ(nextFrame().neonGlowIntensity, 1.5f);
+
+    for (const char* refused : {"abc", "9"}) {
+        typeInto(field, refused);
+        EXPECT_EQ(settings->neon().glowIntensity, 1.5f) << refused;
+        EXPECT_FALSE(part(glow, "validationMessage")->property("text").toString().isEmpty()) << refused;
+    }
+}
+
+TEST_F(PanelViews, DraggingTheGlowScaleWritesTheStore)
+{
+    ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
+    QQuickItem* scale = part(row("Glow Intensity"), "scale");
+    ASSERT_TRUE(scale);
+    const auto at = [scale](double f) { return scale->mapToScene({scale->width() / 2, scale->height() * f}).toPoint(); };
+    QTest::mousePress(harness_.window(), Qt::LeftButton, {}, at(0.5));
+    QTest::mouseMove(harness_.window(), at(0.25));
+    QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, at(0.25));
+    EXPECT_NEAR(settings->neon().glowIntensity, 1.5, 0.05);
+    EXPECT_EQ(nextFrame().neonGlowIntensity, settings->neon().glowIntensity);
+}
+
+TEST_F(PanelViews, SwitchesBringTheirRowsAndTheWireStyleItsWires)
+{
+    ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
+    click(part(row("Floating"), "toggle"));
+    EXPECT_TRUE(settings->neon().floatingEnabled);
+    EXPECT_TRUE(row("Float Speed"));
+
+    NeonParameters n = settings->neon();
+    n.wireStyle = NeonWireStyle::dual;
+    settings->setNeon(n);
+    EXPECT_TRUE(row("Wire Thickness"));
+    EXPECT_TRUE(row("Wire Color Mix"));
+}
+
+TEST_F(PanelViews, SignTextTypedIsStoredAndCounted)
+{
+    ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
+    QQuickItem* sign = harness_.find("signText");
+    ASSERT_TRUE(sign);
+    QQuickItem* input = sign->property("inputItem").value<QQuickItem*>();
+    typeInto(input, "Open");
+    EXPECT_EQ(settings->neon().text, "Open");
+    EXPECT_EQ(sign->property("text").toString(), "Open");
+}
+
+TEST_F(PanelViews, ResetThisModeAsksFirstUnlessAskingIsOff)
+{
+    NeonParameters changed = settings->neon();
+    changed.glowIntensity = 1.9f;
+    settings->setNeon(changed);
+    ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
+    QQuickItem* reset = harness_.find("resetThisMode");
+
+    state->setResetModeDontAskAgain(true);
+    click(reset);
+    EXPECT_TRUE(state->showResetConfirmation());
+    EXPECT_FALSE(state->resetModeDontAskAgain());
+    EXPECT_EQ(settings->neon().glowIntensity, 1.9f) << "nothing resets before the card is confirmed";
+
+    state->setShowResetConfirmation(false);
+    state->setModeResetConfirmationEnabled(false);
+    reset->forceActiveFocus();
+    QTest::keyClick(harness_.window(), Qt::Key_Space);
+    EXPECT_FALSE(state->showResetConfirmation());
+    EXPECT_EQ(settings->neon(), NeonParameters{});
+}
+
+TEST_F(PanelViews, TheAutoPilotCardOfTheNetThemeFollowsItsSwitch)
+{
+    settings->setTheme(FluidTheme::net);
+    settings->setAutoPilotEnabled(true);
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("AutoPilotSection", FluidTheme::net, dark, {720, 560}));
+        EXPECT_TRUE(row("Speed"));
+        EXPECT_TRUE(row("Auto Wave Intensity"));
+        EXPECT_TRUE(row("Auto Wave Speed"));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("autopilot-net"), dark);
+    }
+    QQuickItem* toggle = part(row("Enable AutoPilot"), "toggle");
+    ASSERT_TRUE(toggle);
+    click(toggle);
+    EXPECT_FALSE(settings->autoPilotEnabled());
+    EXPECT_FALSE(row("Speed"));
+    toggle->forceActiveFocus();
+    QTest::keyClick(harness_.window(), Qt::Key_Space);
+    EXPECT_TRUE(settings->autoPilotEnabled());
+    EXPECT_TRUE(row("Auto Wave Speed"));
+}
+
+} // namespace
+} // namespace halcyonite::ui
+
+namespace halcyonite::ui {
+namespace {
+
+TEST_F(PanelViews, TheTickerPanelAddsSelectsAndRemovesBands)
+{
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("TickerPanel", FluidTheme::ticker, dark, {860, 900}));
+        EXPECT_TRUE(row("Position") && row("Direction"));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-ticker"), dark);
+    }
+    const std::size_t before = settings->ticker().bands.size();
+    click(harness_.find("addBand"));
+    EXPECT_EQ(settings->ticker().bands.size(), before + 1);
+    EXPECT_EQ(settings->ticker().selectedBandIndex, std::int64_t(before));
+
+    // The new chip starts at the row's origin, over the first one, until the
+    // row places it on its next polish: wait for that before clicking.
+    QQuickItem* first = harness_.find("chip:1");
+    ASSERT_TRUE(first);
+    const QByteArray added = "chip:" + QByteArray::number(qsizetype(before + 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* last = harness_.find(added.constData());
+        return last && last->x() > first->x();
+    }));
+    click(first->childItems().at(0));
+    EXPECT_EQ(settings->ticker().selectedBandIndex, 0);
+    const QUuid second = settings->ticker().bands[1].id;
+    QQuickItem* badge = part(first, "removeBand");
+    ASSERT_TRUE(badge && badge->isVisible());
+    click(badge);
+    EXPECT_EQ(settings->ticker().bands.size(), before);
+    EXPECT_EQ(settings->ticker().bands[0].id, second);
+
+    // The direction card writes through the grid's custom row.
+    QQuickItem* direction = row("Direction");
+    ASSERT_TRUE(direction);
+    direction->setProperty("isLeftward", true);
+    QMetaObject::invokeMethod(direction, "chosen", Q_ARG(bool, false));
+    EXPECT_FALSE(settings->ticker().bands[0].scrollsLeft);
+    EXPECT_LE(settings->ticker().bands[0].scrollSpeed, 0.0f);
+}
+
+// A band whose separator and font the pickers do not list is shown as it
+// is: opening the editor writes nothing.
+TEST_F(PanelViews, OpeningTheTickerEditorOnAnUnlistedSeparatorAndFontWritesNothing)
+{
+    TickerParameters t = settings->ticker();
+    t.bands[0].separatorSymbol = QStringLiteral("\u2603");
+    t.bands[0].fontName = QStringLiteral("No Such Family");
+    t.selectedBandIndex = 0;
+    settings->setTheme(FluidTheme::ticker);
+    settings->setTicker(t);
+    QSignalSpy hooks(settings.get(), &SettingsStore::snapshotRebuilt);
+    ASSERT_TRUE(showPanel("TickerPanel", FluidTheme::ticker, true, {860, 900}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hooks.count(), 0);
+    EXPECT_EQ(settings->ticker().bands[0].separatorSymbol, QStringLiteral("\u2603"));
+    EXPECT_EQ(settings->ticker().bands[0].fontName, "No Such Family");
+}
+
+} // namespace
+} // namespace halcyonite::ui
