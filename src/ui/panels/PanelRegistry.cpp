@@ -12,7 +12,8 @@ namespace halcyonite::ui {
 std::span<const PanelTable* const> PanelRegistry::tables()
 {
     static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
-                                &contourPanelTable, &smokePanelTable,  &magneticPanelTable};
+                                &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
+                                &netPanelTable};
     return all;
 }
 
