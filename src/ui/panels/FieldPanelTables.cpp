@@ -108,6 +108,40 @@ constexpr PanelGroup netGroups[] = {
     {3, 12, netRows, S::always()},
 };
 
+// The two periods and the foam are each one slider over two fields.
+constexpr PanelRow tideRows[] = {
+    slider("Base Period", B::paired("tideBasePeriod"), 4, 60, "%.1fs", "Shared baseline period for both wave trains."),
+    slider("Period Offset", B::paired("tidePeriodOffset"), 0, 24, "%.1fs",
+           "Difference between primary and secondary periods."),
+    slider("Wave Amplitude", B::field("tideWaveAmplitude"), 0.2, 2.4, "%.2f",
+           "Base crest-trough height before shoaling and damping."),
+    slider("Phase Offset", B::field("tidePhaseOffset"), -3.141592653589793, 3.141592653589793, "%.2f",
+           "Relative phase between primary and secondary wave systems."),
+    slider("Shoreline Damping", B::field("tideShorelineDamping"), 0, 2, "%.2f",
+           "Energy loss as waves run into shallow water near the shoreline."),
+    slider("Foam Style", B::paired("tideFoamStyle"), 0, 1, "%.2f", "Unified foam visibility and persistence behavior."),
+    slider("Refraction", B::field("tideRefractionStrength"), 0, 1.5, "%.2f",
+           "Bends wavefronts as local depth changes toward shore."),
+    slider("Beat Sharpness", B::field("tideBeatSharpness"), 0.4, 3, "%.2f",
+           "How sharply interference envelopes appear and recede."),
+    slider("Depth Gradient", B::field("tideDepthGradient"), 0.25, 2.5, "%.2f",
+           "Controls virtual bathymetry slope from deep water to shoreline."),
+    slider("Longshore Drift", B::field("tideLongshoreDrift"), -1, 1, "%.2f",
+           "Along-shore current that advects phase and skews crest lines."),
+    slider("Moon Pull", B::field("tideMoonPull"), 0, 1, "%.2f",
+           "Adds subtle semidiurnal lunar-solar modulation over wave energy."),
+};
+
+constexpr PanelRow tideBreathing[] = {
+    toggle("Breathing Sync", B::field("tideBreathingSync"),
+           {"Synchronize slow intensity breathing to beat-envelope cycles", switchAccent}),
+};
+
+constexpr PanelGroup tideGroups[] = {
+    {3, 12, tideRows, S::always()},
+    {1, 12, tideBreathing, S::always()},
+};
+
 } // namespace
 
 const PanelTable contourPanelTable{"contour", contourGroups};
@@ -115,5 +149,6 @@ const PanelTable smokePanelTable{"smoke", smokeGroups};
 const PanelTable magneticPanelTable{"magnetic", magneticGroups};
 const PanelTable pulsePanelTable{"pulse", pulseGroups};
 const PanelTable netPanelTable{"net", netGroups};
+const PanelTable tidePanelTable{"tide", tideGroups};
 
 } // namespace halcyonite::ui

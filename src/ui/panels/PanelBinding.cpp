@@ -140,11 +140,14 @@ void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& va
         const double wanted = value.toDouble(&ok);
         if (!rule || !ok || value.typeId() == QMetaType::QString)
             return;
-        const auto [first, second] = rule->write(float(std::clamp(wanted, rule->min, rule->max)));
+        const auto [first, second] = rule->write(float(std::clamp(wanted, rule->min, rule->max)),
+                                                  readNumber(store, rule->firstKey), readNumber(store, rule->secondKey));
         // One after the other, each through its own setter, as two edits.
         for (const auto& [name, number] : {std::pair{rule->firstKey, first}, std::pair{rule->secondKey, second}})
             if (const PayloadKey* key = keyOf(name))
                 store.writePayloadKey(*key, PayloadValue(number));
+        if (rule->settle)
+            rule->settle(store);
         return;
     }
     case BindingKind::custom:

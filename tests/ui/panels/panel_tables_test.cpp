@@ -78,11 +78,16 @@ TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
                     EXPECT_GE(storeMeta.indexOfProperty(str(bind.key).c_str()), 0) << bind.key;
                 if (bind.kind == BindingKind::paired) {
                     // Both fields are numbers, and what the slider's ends write
-                    // stays where the shader draws.
+                    // over the starting fields stays where the shader draws.
                     const PairedFieldRule* rule = findPairedFieldRule(bind.key);
                     ASSERT_NE(rule, nullptr) << bind.key;
+                    const auto start = [](std::string_view name) {
+                        const PayloadKeyRange* range = findPayloadKeyRange(name);
+                        return range ? range->fallback : 0.0f;
+                    };
                     for (const double end : {row.min, row.max}) {
-                        const auto [first, second] = rule->write(float(end));
+                        const auto [first, second] =
+                            rule->write(float(end), start(rule->firstKey), start(rule->secondKey));
                         for (const auto& [name, number] :
                              {std::pair{rule->firstKey, first}, std::pair{rule->secondKey, second}}) {
                             const PayloadKey* key = findPayloadKey(name);
@@ -129,7 +134,7 @@ TEST(PanelTables, PairedSlidersWriteAndReadTheirFields)
         {physics, 1.26f, 1.26f, 1.118f},
     };
     for (const auto& w : writes) {
-        const auto [first, second] = w.rule->write(w.value);
+        const auto [first, second] = w.rule->write(w.value, 0.0f, 0.0f);
         EXPECT_NEAR(first, w.first, 1e-6) << w.rule->id << " " << w.value;
         EXPECT_NEAR(second, w.second, 1e-6) << w.rule->id << " " << w.value;
         EXPECT_NEAR(w.rule->read(first, second), w.value, 1e-6) << "reads back as the value that wrote it";
@@ -249,7 +254,11 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
 
                     const QVariant shown = m->data(m->index(at), ThemePanelModel::ValueRole);
                     // A record's field is a float; a store property keeps all 64 bits.
-                    if (row.kind == RowKind::slider && row.binding.kind == BindingKind::property)
+                    // A paired row shows what its mapping makes of the two fields
+                    // (the tide's foam reads 0.92 of what was set): its own tests.
+                    if (row.binding.kind == BindingKind::paired)
+                        EXPECT_TRUE(shown.isValid());
+                    else if (row.kind == RowKind::slider && row.binding.kind == BindingKind::property)
                         EXPECT_EQ(shown.toDouble(), next.toDouble());
                     else if (row.kind == RowKind::slider)
                         EXPECT_EQ(shown.toDouble(), double(float(next.toDouble())));
@@ -284,6 +293,53 @@ TEST_F(PanelModelTest, APairedWriteClampsToTheSlidersRange)
     EXPECT_FLOAT_EQ(store_.net().holeSize, 0.5f);
     writePanelRow(store_, meshScale, QStringLiteral("0.5")); // not a slider's value
     EXPECT_FLOAT_EQ(store_.net().density, 3.0f);
+}
+
+// The tide's period sliders, written through the store from given periods.
+TEST_F(PanelModelTest, TidePeriodsMoveTogetherAndStayInOrder)
+{
+    const PanelRow base = slider("Base Period", PanelBinding::paired("tideBasePeriod"), 4, 60, "%.1fs");
+    const PanelRow offset = slider("Period Offset", PanelBinding::paired("tidePeriodOffset"), 0, 24, "%.1fs");
+    const struct {
+        float primary, secondary;
+        const PanelRow* row;
+        double value;
+        float primaryAfter, secondaryAfter;
+        double baseShown, offsetShown;
+    } cases[] = {
+        {10, 20, &base, 30, 25, 35, 30, 10},
+        {12, 8, &base, 20, 22, 18, 20, 0},  // the secondary stays the shorter
+        {8, 12, &offset, 24, 4, 22, 13, 18}, // the primary held at 4
+        {55, 59, &offset, 20, 47, 60, 53.5, 13}, // the secondary held at 60
+        {2, 3, &offset, 1, 3, 4, 3.5, 1},   // 4 and 3 come out swapped
+        {4, 28, &base, 4, -8, 16, 4, 24},   // only the offset clamps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.primary) + "/" + std::to_string(c.secondary) + " " + str(c.row->label));
+        TideParameters tide = store_.tide();
+        tide.primaryPeriod = c.primary;
+        tide.secondaryPeriod = c.secondary;
+        store_.setTide(tide);
+        writePanelRow(store_, *c.row, c.value);
+        EXPECT_FLOAT_EQ(store_.tide().primaryPeriod, c.primaryAfter);
+        EXPECT_FLOAT_EQ(store_.tide().secondaryPeriod, c.secondaryAfter);
+        EXPECT_NEAR(readPanelRow(store_, base).toDouble(), c.baseShown, 1e-5);
+        EXPECT_NEAR(readPanelRow(store_, offset).toDouble(), c.offsetShown, 1e-5);
+    }
+}
+
+// Foam Style sets persistence and threshold; it reads back at 0.92 of what
+// was set, as the two weigh.
+TEST_F(PanelModelTest, TideFoamStyleSetsBothAndReadsItsWeighting)
+{
+    const PanelRow foam = slider("Foam Style", PanelBinding::paired("tideFoamStyle"), 0, 1, "%.2f");
+    writePanelRow(store_, foam, 1.0);
+    EXPECT_FLOAT_EQ(store_.tide().foamPersistence, 1.0f);
+    EXPECT_FLOAT_EQ(store_.tide().foamThreshold, 0.2f);
+    EXPECT_NEAR(readPanelRow(store_, foam).toDouble(), 0.92, 1e-6);
+    writePanelRow(store_, foam, 0.0);
+    EXPECT_FLOAT_EQ(store_.tide().foamThreshold, 1.0f);
+    EXPECT_NEAR(readPanelRow(store_, foam).toDouble(), 0.0, 1e-7);
 }
 
 TEST_F(PanelModelTest, AColourPickedWithOpacityIsStoredOpaqueInItsRecord)

@@ -111,11 +111,12 @@ TEST_F(PanelViews, TheFieldPanelsShowTheirRowsInBothAppearances)
         {"MagneticPanel", FluidTheme::magnetic, "panel-magnetic", {"Mode", "Filings Color", "Cursor Light", "Hover Glow"}},
         {"PulsePanel", FluidTheme::pulse, "panel-pulse", {"Color", "Ring Density", "Cursor Response"}},
         {"NetPanel", FluidTheme::net, "panel-net", {"Net Color", "Hole Shape", "Mesh Scale", "Physics Response"}},
+        {"TidePanel", FluidTheme::tide, "panel-tide", {"Color", "Base Period", "Moon Pull", "Breathing Sync"}},
     };
     for (const Case& c : cases) {
         for (bool dark : {false, true}) {
             SCOPED_TRACE(c.type);
-            ASSERT_TRUE(showPanel(c.type, c.theme, dark, {820, 760}));
+            ASSERT_TRUE(showPanel(c.type, c.theme, dark, {820, 880}));
             for (const char* label : c.rows)
                 EXPECT_TRUE(row(label) && row(label)->isVisible()) << label;
             EXPECT_TRUE(harness_.find("resetThisMode"));
