@@ -13,7 +13,7 @@ std::span<const PanelTable* const> PanelRegistry::tables()
 {
     static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
                                 &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
-                                &netPanelTable,     &tidePanelTable};
+                                &netPanelTable,     &tidePanelTable,     &glyphPanelTable};
     return all;
 }
 

@@ -161,6 +161,13 @@ constexpr PanelRow colour(std::string_view label, PanelBinding bind, double minH
     return {RowKind::colour, label, bind, 0, 1, {}, {}, style, shown};
 }
 
+// A card the panel draws itself, found in its `slots` by the binding's key;
+// a field binding gives the card that field's value to show and write.
+constexpr PanelRow slot(std::string_view label, PanelBinding bind, ShowWhen shown = {})
+{
+    return {RowKind::slot, label, bind, 0, 1, {}, {}, {}, shown};
+}
+
 // `member` names the segmented control (SegmentedOptionMembers) whose cases
 // are the choice key's raw values.
 constexpr PanelRow choice(std::string_view label, PanelBinding bind, std::string_view member, ShowWhen shown = {})

@@ -206,6 +206,8 @@ QVariant otherValue(const PanelRow& row, const QVariant& now)
     }
     case RowKind::toggle: return !now.toBool();
     case RowKind::colour: return QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.5f);
+    case RowKind::slot: // a picker card over a text field
+        return row.binding.kind == BindingKind::field ? QVariant(now.toString() == "Q" ? "R" : "Q") : now;
     case RowKind::choice: {
         // Another case of the control's.
         const SegmentedOptionMember* member = findSegmentedOptionMember(QString::fromStdString(str(row.style.member)));

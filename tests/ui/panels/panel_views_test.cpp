@@ -112,11 +112,12 @@ TEST_F(PanelViews, TheFieldPanelsShowTheirRowsInBothAppearances)
         {"PulsePanel", FluidTheme::pulse, "panel-pulse", {"Color", "Ring Density", "Cursor Response"}},
         {"NetPanel", FluidTheme::net, "panel-net", {"Net Color", "Hole Shape", "Mesh Scale", "Physics Response"}},
         {"TidePanel", FluidTheme::tide, "panel-tide", {"Color", "Base Period", "Moon Pull", "Breathing Sync"}},
+        {"GlyphPanel", FluidTheme::glyphs, "panel-glyphs", {"Item Source", "Density", "Enable Scaling", "Motion Response"}},
     };
     for (const Case& c : cases) {
         for (bool dark : {false, true}) {
             SCOPED_TRACE(c.type);
-            ASSERT_TRUE(showPanel(c.type, c.theme, dark, {820, 880}));
+            ASSERT_TRUE(showPanel(c.type, c.theme, dark));
             for (const char* label : c.rows)
                 EXPECT_TRUE(row(label) && row(label)->isVisible()) << label;
             EXPECT_TRUE(harness_.find("resetThisMode"));
@@ -164,6 +165,29 @@ TEST_F(PanelViews, NetShapeAndPhysicsResponseByMouse)
     EXPECT_NEAR(settings->net().neighborEffect, 1.26f, 1e-6);
     EXPECT_NEAR(settings->net().damping, 1.118f, 1e-6);
     EXPECT_EQ(part(physics, "field")->property("text").toString(), "1.26");
+}
+
+// Glyphs: each item source brings its own picker and leaves the others'
+// items as they were.
+TEST_F(PanelViews, GlyphItemSourceBringsItsPicker)
+{
+    settings->setGlyphItemSource(GlyphItemSource::sfSymbol);
+    ASSERT_TRUE(showPanel("GlyphPanel", FluidTheme::glyphs));
+    EXPECT_TRUE(harness_.find("glyphSymbolPicker"));
+    EXPECT_FALSE(row("Color Emojis"));
+    const QString letter = settings->glyphLetter();
+
+    click(part(row("Item Source"), "segment_emoji"));
+    EXPECT_EQ(settings->glyphItemSource(), GlyphItemSource::emoji);
+    QTRY_VERIFY(harness_.find("glyphEmojiPicker"));
+    EXPECT_FALSE(harness_.find("glyphSymbolPicker"));
+    EXPECT_TRUE(row("Color Emojis") && row("Color Emojis")->isVisible());
+
+    click(part(row("Item Source"), "segment_shape"));
+    QTRY_VERIFY(row("Shape"));
+    click(part(row("Shape"), "segment_star"));
+    EXPECT_EQ(settings->glyphShape(), GlyphShapePreset::star);
+    EXPECT_EQ(settings->glyphLetter(), letter) << "the other items keep their values";
 }
 
 // Smoke's "Body Density" moves two fields as one.
