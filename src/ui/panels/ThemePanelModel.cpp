@@ -1,6 +1,7 @@
 #include "ui/panels/ThemePanelModel.h"
 
 #include "settings/SettingsStore.h"
+#include "ui/components/SegmentedOptionMembers.h"
 #include "ui/panels/PanelBinding.h"
 #include "ui/panels/PanelRegistry.h"
 
@@ -190,7 +191,7 @@ void ThemePanelModel::refresh()
         if (now != values_[i]) {
             values_[i] = std::move(now);
             const QModelIndex at = index(int(i));
-            emit dataChanged(at, at, {ValueRole});
+            emit dataChanged(at, at, {ValueRole, ValueTextRole});
         }
     }
     if (wasShown != shown())
@@ -250,6 +251,10 @@ QVariant ThemePanelModel::data(const QModelIndex& index, int role) const
     case OptionsRole: return text(row->style.member);
     case SlotRole: return row->kind == RowKind::slot ? text(row->binding.key) : QString();
     case MinHeightRole: return row->style.minHeight;
+    case ValueTextRole:
+        return row->kind == RowKind::choice
+                   ? segmentedCaseLabel(text(row->style.member), values_[std::size_t(index.row())].toString())
+                   : QString();
     }
     return {};
 }
@@ -260,7 +265,7 @@ QHash<int, QByteArray> ThemePanelModel::roleNames() const
             {FromRole, "from"},         {ToRole, "to"},           {FormatRole, "format"},
             {InfoTextRole, "infoText"}, {SubtitleRole, "subtitle"}, {AccentRole, "accent"},
             {EnabledRole, "enabled"},   {OptionsRole, "options"}, {SlotRole, "slot"},
-            {MinHeightRole, "minHeight"}};
+            {MinHeightRole, "minHeight"}, {ValueTextRole, "valueText"}};
 }
 
 } // namespace halcyonite::ui
