@@ -70,10 +70,50 @@ constexpr PanelGroup magneticGroups[] = {
     {2, 12, magneticGlow, S::always()},
 };
 
+constexpr PanelRow pulseRows[] = {
+    slider("Ring Density", B::field("pulseDensity"), 0.2, 2, "%.2f"),
+    slider("Ring Thickness", B::field("pulseThickness"), 0.1, 1.5, "%.2f"),
+    slider("Propagation Speed", B::field("pulsePropagationSpeed"), 0.1, 2.5, "%.2f",
+           "How fast each wavefront expands outward from the pulse origin."),
+    slider("Damping", B::field("pulseDamping"), 0.1, 1.5, "%.2f", "How quickly ring energy decays after expansion."),
+    slider("Glow", B::field("pulseGlow"), 0, 1.8, "%.2f"),
+    slider("Turbulence", B::field("pulseTurbulence"), 0, 1, "%.2f",
+           "Randomized micro-variation that roughens otherwise perfect circles."),
+    slider("Body Fill", B::field("pulseFill"), 0, 1, "%.2f"),
+    slider("Cursor Response", B::field("pulseCursorResponse"), 0, 3, "%.2f",
+           "How strongly cursor motion injects wave energy."),
+};
+
+constexpr PanelGroup pulseGroups[] = {
+    {2, 12, pulseRows, S::always()},
+};
+
+constexpr PanelRow netShape[] = {
+    choice("Hole Shape", B::field("netShape"), "NetShapeSegmentedControl"),
+};
+
+constexpr PanelRow netRows[] = {
+    slider("Mesh Scale", B::paired("netMeshScale"), 0, 1, "%.2f", "Unified strand density and hole sizing."),
+    slider("Line Thickness", B::field("netLineThickness"), 0.1, 2.5, "%.2f", "Physical strand thickness of the net lines."),
+    slider("Hole Variation", B::field("netHoleVariation"), 0, 1, "%.2f",
+           "Randomized irregularity in local hole spacing and structure."),
+    slider("Physics Response", B::paired("netPhysicsResponse"), 0, 2, "%.2f",
+           "Unified spring coupling and settling response."),
+    slider("Cursor Influence", B::field("netCursorInfluence"), 0, 3, "%.2f",
+           "Strength of cursor-driven displacement injected into the net."),
+};
+
+constexpr PanelGroup netGroups[] = {
+    {1, 8, netShape, S::always()},
+    {3, 12, netRows, S::always()},
+};
+
 } // namespace
 
 const PanelTable contourPanelTable{"contour", contourGroups};
 const PanelTable smokePanelTable{"smoke", smokeGroups};
 const PanelTable magneticPanelTable{"magnetic", magneticGroups};
+const PanelTable pulsePanelTable{"pulse", pulseGroups};
+const PanelTable netPanelTable{"net", netGroups};
 
 } // namespace halcyonite::ui

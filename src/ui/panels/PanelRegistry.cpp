@@ -12,9 +12,9 @@ namespace halcyonite::ui {
 
 std::span<const PanelTable* const> PanelRegistry::tables()
 {
-    static const std::array all{&colourRowsTable,   &autoPilotTable,  &neonPanelTable,   &tickerPanelTable,
-                                &contourPanelTable, &smokePanelTable, &magneticPanelTable, &helixStrandTable,
-                                &gardenPlantTable};
+    static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
+                                &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
+                                &netPanelTable,     &helixStrandTable, &gardenPlantTable};
     return all;
 }
 

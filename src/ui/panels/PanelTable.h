@@ -42,6 +42,7 @@ enum class BindingKind : std::uint8_t {
     field,    // a payload key: read from the store's values, written as apply writes it
     property, // a published store property, written unchanged (64-bit)
     blend,    // two number keys shown as one weighted value; a write sets both, first first
+    paired,   // two number keys through a named mapping (PairedFieldRules); first first
     custom,   // a panel's own C++ model answers (slot rows)
     element,  // a number field of the selected helix, plant or band (SelectedElementBinding.h)
 };
@@ -60,6 +61,7 @@ struct PanelBinding {
     {
         return {BindingKind::blend, a, b, wa, wb};
     }
+    static constexpr PanelBinding paired(std::string_view rule) { return {BindingKind::paired, rule}; }
     static constexpr PanelBinding custom(std::string_view id) { return {BindingKind::custom, id}; }
     // `list` is "helix", "garden" or "ticker"; `field` a number field of its element.
     static constexpr PanelBinding element(std::string_view list, std::string_view field, double fallback)

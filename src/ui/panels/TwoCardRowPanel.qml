@@ -4,7 +4,8 @@ import Halcyonite.Components
 import Halcyonite.Panels
 
 // The plainest theme panel: the shared colour row, the theme's table, and
-// "Reset This Mode". Contour and smoke are this with their own table.
+// "Reset This Mode". Contour, smoke, pulse and net are this with their own
+// table.
 PanelSection {
     id: root
 

@@ -109,6 +109,8 @@ TEST_F(PanelViews, TheFieldPanelsShowTheirRowsInBothAppearances)
         {"ContourPanel", FluidTheme::contour, "panel-contour", {"Behavior Intensity", "Color", "Line Density", "Cursor Force"}},
         {"SmokePanel", FluidTheme::smoke, "panel-smoke", {"Color Brightness", "Body Density", "Particle Presence"}},
         {"MagneticPanel", FluidTheme::magnetic, "panel-magnetic", {"Mode", "Filings Color", "Cursor Light", "Hover Glow"}},
+        {"PulsePanel", FluidTheme::pulse, "panel-pulse", {"Color", "Ring Density", "Cursor Response"}},
+        {"NetPanel", FluidTheme::net, "panel-net", {"Net Color", "Hole Shape", "Mesh Scale", "Physics Response"}},
     };
     for (const Case& c : cases) {
         for (bool dark : {false, true}) {
@@ -142,6 +144,25 @@ TEST_F(PanelViews, MagneticModeAndHoverGlowByMouse)
     QTRY_VERIFY(row("Light Radius") && row("Light Radius")->isVisible());
     click(part(row("Hover Glow"), "toggle"));
     QTRY_VERIFY(!row("Light Radius"));
+}
+
+// Net: the hole shape by mouse, named in its header; "Physics Response"
+// stepped up from the start writes both of its fields.
+TEST_F(PanelViews, NetShapeAndPhysicsResponseByMouse)
+{
+    ASSERT_TRUE(showPanel("NetPanel", FluidTheme::net));
+    settings->resetThemeToDefaults(); // the starting net
+    EXPECT_EQ(part(row("Hole Shape"), "choiceName")->property("text").toString(), "Square");
+    click(part(row("Hole Shape"), "segment_spider"));
+    EXPECT_EQ(settings->net().shape, NetHoleShape::spider);
+    EXPECT_EQ(part(row("Hole Shape"), "choiceName")->property("text").toString(), "Spider");
+
+    QQuickItem* physics = row("Physics Response");
+    EXPECT_EQ(part(physics, "field")->property("text").toString(), "1.25");
+    click(part(physics, "plusButton"));
+    EXPECT_NEAR(settings->net().neighborEffect, 1.26f, 1e-6);
+    EXPECT_NEAR(settings->net().damping, 1.118f, 1e-6);
+    EXPECT_EQ(part(physics, "field")->property("text").toString(), "1.26");
 }
 
 // Smoke's "Body Density" moves two fields as one.
