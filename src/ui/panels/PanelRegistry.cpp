@@ -1,6 +1,7 @@
 #include "ui/panels/PanelRegistry.h"
 
 #include "ui/panels/FieldPanelTables.h"
+#include "ui/panels/InstancePanelTables.h"
 #include "ui/panels/NeonPanelTable.h"
 #include "ui/panels/SharedPanelTables.h"
 #include "ui/panels/TickerPanelTable.h"
@@ -13,7 +14,8 @@ std::span<const PanelTable* const> PanelRegistry::tables()
 {
     static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
                                 &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
-                                &netPanelTable,     &tidePanelTable,     &glyphPanelTable};
+                                &netPanelTable,     &tidePanelTable,   &glyphPanelTable,    &helixStrandTable,
+                                &gardenPlantTable};
     return all;
 }
 

@@ -44,6 +44,7 @@ enum class BindingKind : std::uint8_t {
     blend,    // two number keys shown as one weighted value; a write sets both, first first
     paired,   // two number keys through a named mapping (PairedFieldRules); first first
     custom,   // a panel's own C++ model answers (slot rows)
+    element,  // a number field of the selected helix, plant or band (SelectedElementBinding.h)
 };
 
 struct PanelBinding {
@@ -52,6 +53,7 @@ struct PanelBinding {
     std::string_view secondKey; // blend only
     float firstWeight = 1.0f;
     float secondWeight = 0.0f;
+    double fallback = 0; // element only: shown while the list has no element
 
     static constexpr PanelBinding field(std::string_view key) { return {BindingKind::field, key}; }
     static constexpr PanelBinding property(std::string_view name) { return {BindingKind::property, name}; }
@@ -61,6 +63,11 @@ struct PanelBinding {
     }
     static constexpr PanelBinding paired(std::string_view rule) { return {BindingKind::paired, rule}; }
     static constexpr PanelBinding custom(std::string_view id) { return {BindingKind::custom, id}; }
+    // `list` is "helix", "garden" or "ticker"; `field` a number field of its element.
+    static constexpr PanelBinding element(std::string_view list, std::string_view field, double fallback)
+    {
+        return {BindingKind::element, list, field, 1.0f, 0.0f, fallback};
+    }
 };
 
 // A set of themes, for rows that only some themes show.

@@ -73,7 +73,14 @@ QVariant ThemePanelModel::read(const PanelRow& row) const
 {
     if (row.binding.kind == BindingKind::custom)
         return custom_ ? custom_->customValue(row.binding.key) : QVariant();
-    return readPanelRow(*store_, row);
+    return readPanelRow(*store_, row, windowElementIndex(row));
+}
+
+std::optional<std::int64_t> ThemePanelModel::windowElementIndex(const PanelRow& row) const
+{
+    if (row.binding.kind != BindingKind::element || !custom_)
+        return std::nullopt;
+    return custom_->windowElementIndex(row.binding.key);
 }
 
 void ThemePanelModel::setTable(const QString& id)
@@ -214,7 +221,7 @@ void ThemePanelModel::setValue(int row, const QVariant& value)
             custom_->setCustomValue(panel->binding.key, value);
         return;
     }
-    writePanelRow(*store_, *panel, value);
+    writePanelRow(*store_, *panel, value, windowElementIndex(*panel));
 }
 
 int ThemePanelModel::rowCount(const QModelIndex& parent) const

@@ -94,6 +94,7 @@ private:
     void refresh();
     std::vector<int> visibleRows() const;
     QVariant read(const PanelRow& row) const;
+    std::optional<std::int64_t> windowElementIndex(const PanelRow& row) const;
 
     QPointer<SettingsStore> store_;
     QString tableId_;

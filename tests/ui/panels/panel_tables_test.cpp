@@ -16,6 +16,7 @@
 #include "ui/panels/PairedFieldRules.h"
 #include "ui/panels/PanelBinding.h"
 #include "ui/panels/PanelRegistry.h"
+#include "ui/panels/SelectedElementBinding.h"
 #include "ui/panels/ThemePanelModel.h"
 
 #include <QColor>
@@ -74,6 +75,8 @@ TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
                         EXPECT_LE(float(row.max), range->maximum) << name;
                     }
                 }
+                if (bind.kind == BindingKind::element)
+                    EXPECT_TRUE(isElementField(bind.key, bind.secondKey)) << bind.key << "." << bind.secondKey;
                 if (bind.kind == BindingKind::property)
                     EXPECT_GE(storeMeta.indexOfProperty(str(bind.key).c_str()), 0) << bind.key;
                 if (bind.kind == BindingKind::paired) {

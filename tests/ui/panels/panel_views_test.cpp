@@ -363,3 +363,81 @@ TEST_F(PanelViews, OpeningTheTickerEditorOnAnUnlistedSeparatorAndFontWritesNothi
 
 } // namespace
 } // namespace halcyonite::ui
+
+namespace halcyonite::ui {
+namespace {
+
+// Waits until the chip row has placed chip `number` after chip 1 (a new
+// chip sits at the row's origin until the row's next polish).
+bool chipPlaced(QmlViewHarness& harness, const char* prefix, int number)
+{
+    return QTest::qWaitFor([&] {
+        QQuickItem* first = harness.find((QByteArray(prefix) + "1").constData());
+        QQuickItem* last = harness.find((QByteArray(prefix) + QByteArray::number(number)).constData());
+        return first && last && (number == 1 || last->x() > first->x());
+    });
+}
+
+TEST_F(PanelViews, HelicesAreAddedSelectedAndDeletedFromTheirChips)
+{
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("HelixInstanceChips", FluidTheme::helix, dark, {820, 800}));
+        EXPECT_TRUE(row("Radius") && row("Wobble"));
+        EXPECT_FALSE(harness_.find("deleteHelix")->isVisible()) << "one helix cannot be deleted";
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("helix-instances"), dark);
+    }
+    click(harness_.find("addHelix"));
+    ASSERT_EQ(settings->helix().instances.size(), 2u);
+    EXPECT_EQ(settings->helix().selectedInstanceIndex, 1);
+    EXPECT_EQ(state->selectedHelixInstanceIndex(), 1);
+    ASSERT_TRUE(chipPlaced(harness_, "helixChip:", 2));
+
+    // A chip by the keyboard, then the strand row edits that helix.
+    QQuickItem* first = harness_.find("helixChip:1")->childItems().at(0);
+    first->forceActiveFocus();
+    QTest::keyClick(harness_.window(), Qt::Key_Space);
+    EXPECT_EQ(state->selectedHelixInstanceIndex(), 0);
+    EXPECT_EQ(settings->helix().selectedInstanceIndex, 0);
+    typeInto(part(row("Radius"), "field"), "0.5");
+    EXPECT_EQ(settings->helix().instances[0].radius, 0.5f);
+    EXPECT_EQ(settings->helix().instances[1].radius, 0.3f);
+
+    QQuickItem* remove = harness_.find("deleteHelix");
+    ASSERT_TRUE(remove && remove->isVisible());
+    click(remove);
+    ASSERT_EQ(settings->helix().instances.size(), 1u);
+    EXPECT_EQ(settings->helix().instances[0].radius, 0.3f) << "the selected helix went";
+    EXPECT_FALSE(harness_.find("deleteHelix")->isVisible());
+}
+
+TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
+{
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("GardenInstanceChips", FluidTheme::garden, dark, {820, 520}));
+        EXPECT_TRUE(row("Plant Size"));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("garden-instances"), dark);
+    }
+    click(harness_.find("addPlant"));
+    ASSERT_EQ(settings->garden().instances.size(), 2u);
+    EXPECT_EQ(settings->garden().instances[1].plantRawValue, "mochi");
+    EXPECT_EQ(state->selectedGardenInstanceIndex(), 1);
+    ASSERT_TRUE(chipPlaced(harness_, "plantChip:", 2));
+
+    QQuickItem* first = harness_.find("plantChip:1");
+    click(first->childItems().at(0));
+    EXPECT_EQ(settings->garden().selectedInstanceIndex, 0);
+    EXPECT_EQ(state->selectedGardenInstanceIndex(), 0);
+
+    QQuickItem* badge = part(first, "removePlant");
+    ASSERT_TRUE(badge && badge->isVisible());
+    click(badge);
+    ASSERT_EQ(settings->garden().instances.size(), 1u);
+    EXPECT_EQ(settings->garden().instances[0].plantRawValue, "mochi") << "the selected corgi went";
+
+    click(harness_.find("wateringCan"));
+    EXPECT_TRUE(settings->garden().wateringCan.isVisible);
+    EXPECT_EQ(state->selectGardenWateringCanRequestID(), 1);
+}
+
+} // namespace
+} // namespace halcyonite::ui
