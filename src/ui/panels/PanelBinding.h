@@ -24,5 +24,6 @@ QVariant readPanelRow(const SettingsStore& store, const PanelRow& row);
 // to a custom binding (its panel's own model answers those).
 void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& value);
 bool isShown(const SettingsStore& store, const ShowWhen& when);
+bool isLocked(const SettingsStore& store, const LockWhen& when);
 
 } // namespace halcyonite::ui

@@ -3,6 +3,7 @@
 #include "ui/panels/NeonPanelTable.h"
 #include "ui/panels/SharedPanelTables.h"
 #include "ui/panels/TickerPanelTable.h"
+#include "ui/panels/WeatherPanelTable.h"
 
 #include <array>
 
@@ -10,8 +11,8 @@ namespace halcyonite::ui {
 
 std::span<const PanelTable* const> PanelRegistry::tables()
 {
-    static const std::array<const PanelTable*, 4> all{&colourRowsTable, &autoPilotTable, &neonPanelTable,
-                                                      &tickerPanelTable};
+    static const std::array<const PanelTable*, 5> all{&colourRowsTable, &autoPilotTable, &neonPanelTable,
+                                                      &tickerPanelTable, &weatherPanelTable};
     return all;
 }
 

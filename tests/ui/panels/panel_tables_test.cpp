@@ -11,6 +11,7 @@
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "ui/components/FloatFormat.h"
+#include "ui/main/MainWindowState.h"
 #include "ui/panels/NeonPanelModel.h"
 #include "ui/panels/PanelBinding.h"
 #include "ui/panels/PanelRegistry.h"
@@ -45,10 +46,33 @@ PayloadMap mapFor(RowKind kind)
 TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
 {
     const QMetaObject& storeMeta = SettingsStore::staticMetaObject;
+    const QMetaObject& windowMeta = MainWindowState::staticMetaObject;
+    const auto isBoolKey = [](std::string_view name) {
+        const PayloadKey* key = findPayloadKey(name);
+        return key && key->map == PayloadMap::bools;
+    };
     for (const PanelTable* table : PanelRegistry::tables()) {
         EXPECT_EQ(PanelRegistry::table(table->id), table);
-        for (const PanelGroup& group : table->groups) {
+        for (std::size_t g = 0; g < table->groups.size(); ++g) {
+            const PanelGroup& group = table->groups[g];
+            SCOPED_TRACE(str(table->id) + " group " + std::to_string(g));
             EXPECT_GE(group.columns, 1);
+            // Locks and headers: bool keys, a bool cell of the window that
+            // keeps the header open, and no header holding groups past the end.
+            for (const LockWhen* lock : {&group.locked, &group.header.locked, &group.header.switchLocked}) {
+                if (lock->kind == LockKind::flagOn) {
+                    EXPECT_TRUE(isBoolKey(lock->key)) << lock->key;
+                }
+            }
+            if (group.header.isSet()) {
+                EXPECT_EQ(group.header.enable.kind, BindingKind::field);
+                EXPECT_TRUE(isBoolKey(group.header.enable.key)) << group.header.enable.key;
+                const int cell = windowMeta.indexOfProperty(str(group.header.expandedCell).c_str());
+                ASSERT_GE(cell, 0) << group.header.expandedCell;
+                EXPECT_EQ(windowMeta.property(cell).metaType(), QMetaType::fromType<bool>());
+                EXPECT_GE(group.header.groups, 1);
+                EXPECT_LE(g + std::size_t(group.header.groups), table->groups.size());
+            }
             for (const PanelRow& row : group.rows) {
                 SCOPED_TRACE(str(table->id) + ": " + str(row.label));
                 const PanelBinding& bind = row.binding;
@@ -65,7 +89,10 @@ TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
                 for (std::string_view name : keys) {
                     const PayloadKey* key = findPayloadKey(name);
                     ASSERT_NE(key, nullptr) << name;
-                    EXPECT_EQ(key->map, mapFor(row.kind)) << name;
+                    // A panel's own card takes the key's kind as it is.
+                    if (row.kind != RowKind::slot) {
+                        EXPECT_EQ(key->map, mapFor(row.kind)) << name;
+                    }
                     // The panel never offers a value the shader would clamp away.
                     if (const PayloadKeyRange* range = findPayloadKeyRange(name)) {
                         EXPECT_GE(float(row.min), range->minimum) << name;
@@ -136,6 +163,11 @@ protected:
 // A value the row does not hold yet, inside its range.
 QVariant otherValue(const PanelRow& row, const QVariant& now)
 {
+    // A card of the panel's own over a key: a number or a switch.
+    if (row.kind == RowKind::slot && now.typeId() == QMetaType::Double)
+        return otherValue(slider(row.label, row.binding, row.min, row.max, row.format), now);
+    if (row.kind == RowKind::slot && now.typeId() == QMetaType::Bool)
+        return !now.toBool();
     switch (row.kind) {
     case RowKind::slider: {
         const double mid = row.min + (row.max - row.min) * 0.37;
@@ -161,6 +193,12 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
                 for (FluidTheme theme : allCases<FluidTheme>()) {
                     store_.setTheme(theme);
                     store_.setAutoPilotEnabled(true);
+                    // Switches that hide the row are turned its way; a lock is lifted.
+                    for (const ShowWhen* when : {&row.shown, &table->groups[g].shown})
+                        if (when->kind == ShowKind::flagOn || when->kind == ShowKind::flagOff)
+                            store_.writePayloadKey(*findPayloadKey(when->key), when->kind == ShowKind::flagOn);
+                    if (table->groups[g].locked.kind == LockKind::flagOn)
+                        store_.writePayloadKey(*findPayloadKey(table->groups[g].locked.key), false);
                     if (!isShown(store_, row.shown) || !isShown(store_, table->groups[g].shown))
                         continue;
                     SCOPED_TRACE(str(table->id) + ": " + str(row.label) + " in " + str(rawValue(theme)));
@@ -183,7 +221,7 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
                     // A record's field is a float; a store property keeps all 64 bits.
                     if (row.kind == RowKind::slider && row.binding.kind == BindingKind::property)
                         EXPECT_EQ(shown.toDouble(), next.toDouble());
-                    else if (row.kind == RowKind::slider)
+                    else if (next.typeId() == QMetaType::Double)
                         EXPECT_EQ(shown.toDouble(), double(float(next.toDouble())));
                     else if (row.kind == RowKind::colour)
                         EXPECT_EQ(shown.value<QColor>(), qColorFromRgb(rgbFromQColor(next.value<QColor>())));
