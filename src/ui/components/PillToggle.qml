@@ -19,6 +19,12 @@ Item {
     property string accessibleName: "Switch"
     signal toggled(bool isOn)
 
+    // A switch appears in its state: one whose state reaches it just after
+    // it is made (a card a panel loads, then hands its row) must not slide
+    // there. Flips from then on animate.
+    property bool settled: false
+    Component.onCompleted: Qt.callLater(() => settled = true)
+
     implicitWidth: 50
     implicitHeight: 30
     activeFocusOnTab: true
@@ -42,7 +48,7 @@ Item {
         color: root.isOn ? root.accent : Appearance.ink(0.18, 0.12)
         border.width: root.activeFocus ? 2 : 0
         border.color: Appearance.ink(0.5, 0.6)
-        Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.InOutQuad } }
+        Behavior on color { enabled: root.settled; ColorAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }
     Row {
         visible: root.showsSymbols
@@ -77,7 +83,7 @@ Item {
             verticalOffset: 1
             transparentBorder: true
         }
-        Behavior on x { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
+        Behavior on x { enabled: root.settled; NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }
     MouseArea {
         anchors.fill: parent

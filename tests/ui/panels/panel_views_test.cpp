@@ -269,7 +269,7 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
     state->setWeatherFogExpanded(true);
     state->setWeatherLightningExpanded(true);
     state->setWeatherSunExpanded(true);
-    const QSize size{860, 2480};
+    const QSize size{860, 3000};
     for (bool dark : {false, true}) {
         ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, dark, size));
         EXPECT_TRUE(row("Luminance") && row("Exposure") && row("Splash Energy") && row("Strike Thickness"));
