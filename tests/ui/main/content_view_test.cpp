@@ -6,6 +6,8 @@
 
 #include "ui/components/PopupItems.h"
 #include "ui/components/QmlViewHarness.h"
+#include "ui/main/OnboardingGuide.h"
+#include "ui/main/WindowModels.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -333,6 +335,11 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
         EXPECT_TRUE(state->onboardingVisible());
         QQuickItem* card = find("onboardingCard");
         ASSERT_TRUE(card && card->isVisible());
+        // The card holds the guide's own first step, not the stand-in that
+        // shows while no step content can be made.
+        QQuickItem* title = find("onboardingTitle");
+        ASSERT_TRUE(title && title->isVisible());
+        EXPECT_EQ(title->property("text").toString(), ui::WindowModels::onboardingGuide(state.get())->title());
         shoot("main-window-onboarding", dark);
     }
     // A click on a theme card seen through the spotlight does nothing.
