@@ -21,9 +21,14 @@ Item {
 
     // A switch appears in its state: one whose state reaches it just after
     // it is made (a card a panel loads, then hands its row) must not slide
-    // there. Flips from then on animate.
+    // there. Flips from then on animate. (A timer, not a deferred call: it
+    // goes with the switch when a view is torn down at once.)
     property bool settled: false
-    Component.onCompleted: Qt.callLater(() => settled = true)
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: root.settled = true
+    }
 
     implicitWidth: 50
     implicitHeight: 30
