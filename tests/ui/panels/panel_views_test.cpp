@@ -259,8 +259,9 @@ TEST_F(PanelViews, OpeningTheTickerEditorOnAnUnlistedSeparatorAndFontWritesNothi
 
 // The weather panel with its five groups open, then with live weather on:
 // the status line and the lock note show, Snow fades and ignores clicks
-// (its switch and its header), Rain's switch ignores them too, and the
-// "Splashes" card still works, its warning dismissed for good. The store
+// (its switch and its header), Rain's switch ignores them too while its
+// header still opens and closes, and the "Splashes" card still works, its
+// warning dismissed for good. The store
 // has no live-weather service here: nothing reaches the network.
 TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
 {
@@ -314,6 +315,10 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
         testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-weather-live"), dark);
     }
 
+    // Rain's header still opens and closes.
+    click(part(harness_.find("disclosure:Rain"), "openButton"));
+    EXPECT_FALSE(state->weatherRainExpanded());
+
     // Switched off from elsewhere (a reset): the note goes and Snow is back.
     WeatherParameters off = settings->weather();
     off.liveSyncEnabled = false;
@@ -322,6 +327,29 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
     EXPECT_DOUBLE_EQ(harness_.find("disclosure:Snow")->opacity(), 1.0);
     click(part(harness_.find("disclosure:Snow"), "effectSwitch"));
     EXPECT_NE(settings->weather().snowEnabled, before.snowEnabled);
+}
+
+// The wind cards are table rows: what is typed into a card's editor or
+// dragged on its fader reaches the store, kept inside the card's range.
+TEST_F(PanelViews, TheWindCardsWriteThroughTheirRows)
+{
+    ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, true, {860, 900}));
+    QQuickItem* speed = row("Wind Speed");
+    ASSERT_TRUE(speed);
+    typeInto(part(speed, "field"), "5");
+    EXPECT_EQ(settings->weather().sharedWindSpeed, 3.0f) << "typed past the range: the top of it";
+    EXPECT_EQ(settings->latestSnapshot()->weather.sharedWindSpeed, 3.0f) << "the next frame draws it";
+
+    QQuickItem* fader = part(speed, "intensity");
+    ASSERT_TRUE(fader);
+    const auto at = [fader](double f) { return fader->mapToScene({fader->width() / 2, fader->height() * f}).toPoint(); };
+    QTest::mousePress(harness_.window(), Qt::LeftButton, {}, at(0.5));
+    QTest::mouseMove(harness_.window(), at(1.2));
+    QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, at(1.2));
+    EXPECT_EQ(settings->weather().sharedWindSpeed, 0.0f) << "dragged past the bottom";
+
+    typeInto(part(row("Wind Angle"), "field"), "179.5");
+    EXPECT_EQ(settings->weather().sharedWindDirection, 179.5f);
 }
 
 } // namespace
