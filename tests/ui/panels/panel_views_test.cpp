@@ -270,7 +270,7 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
     state->setWeatherFogExpanded(true);
     state->setWeatherLightningExpanded(true);
     state->setWeatherSunExpanded(true);
-    const QSize size{860, 3000};
+    const QSize size{860, 3100};
     for (bool dark : {false, true}) {
         ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, dark, size));
         EXPECT_TRUE(row("Luminance") && row("Exposure") && row("Splash Energy") && row("Strike Thickness"));
@@ -295,6 +295,10 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
     EXPECT_EQ(settings->weather().snowEnabled, before.snowEnabled);
     EXPECT_EQ(settings->weather().rainEnabled, before.rainEnabled);
     EXPECT_TRUE(state->weatherSnowExpanded()) << "a locked group neither opens nor closes";
+    click(part(row("Wind Speed"), "intensity"));
+    click(harness_.find("resetThisMode"));
+    EXPECT_EQ(settings->weather(), before) << "the wind and the reset row are locked too";
+    EXPECT_FALSE(state->showResetConfirmation());
 
     QQuickItem* splashes = row("Splashes");
     ASSERT_TRUE(splashes);
