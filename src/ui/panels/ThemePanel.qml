@@ -44,7 +44,25 @@ ColumnLayout {
             spacing: rows.spacing
             // A locked group takes no input and says so by fading.
             enabled: !rows.locked
-            opacity: rows.locked ? 0.45 : 1
+            opacity: (rows.locked ? 0.45 : 1) * appear
+
+            // A group whose condition turns on slides in from above and fades
+            // in (0.18 s, easing out); one there from the start just is.
+            property real appear: 1
+            transform: Translate { y: (grid.appear - 1) * 12 }
+            NumberAnimation {
+                id: appearing
+                target: grid
+                property: "appear"
+                from: 0
+                to: 1
+                duration: 180
+                easing.type: Easing.OutQuad
+            }
+            Connections {
+                target: rows
+                function onTurnedShown() { appearing.restart() }
+            }
 
             ThemePanelModel {
                 id: rows

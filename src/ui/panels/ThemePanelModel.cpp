@@ -191,8 +191,11 @@ void ThemePanelModel::refresh()
             emit dataChanged(at, at, {ValueRole});
         }
     }
-    if (wasShown != shown())
+    if (wasShown != shown()) {
         emit shownChanged();
+        if (shown())
+            emit turnedShown();
+    }
     const bool lockedNow = isLocked(*store_, g->locked);
     if (lockedNow != locked_) {
         locked_ = lockedNow;

@@ -98,6 +98,9 @@ public:
 signals:
     void bindingChanged();
     void shownChanged();
+    // The store changed and the group, hidden before, shows now (not sent
+    // when a new table, group or store makes it show).
+    void turnedShown();
     void lockedChanged();
     void headerChanged();
 

@@ -366,6 +366,7 @@ TEST_F(PanelModelTest, TurningAConditionInsertsAndRemovesOnlyItsRows)
     QSignalSpy resets(m.get(), &QAbstractItemModel::modelReset);
     QSignalSpy removed(m.get(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(m.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy turned(m.get(), &ThemePanelModel::turnedShown);
     store_.setAutoPilotEnabled(false);
     EXPECT_EQ(m->rowCount(), 0);
     EXPECT_FALSE(m->shown());
@@ -374,7 +375,17 @@ TEST_F(PanelModelTest, TurningAConditionInsertsAndRemovesOnlyItsRows)
     EXPECT_EQ(removed.count(), 3);
     EXPECT_EQ(inserted.count(), 3);
     EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(turned.count(), 1) << "the group comes back: its grid slides in";
     EXPECT_EQ(m->data(m->index(2), ThemePanelModel::ValueRole).toDouble(), 2.25);
+
+    // A group that shows from the moment it is bound did not turn.
+    ThemePanelModel fresh;
+    QSignalSpy freshTurned(&fresh, &ThemePanelModel::turnedShown);
+    fresh.setStore(&store_);
+    fresh.setTable(QStringLiteral("autoPilot"));
+    fresh.setGroup(1);
+    EXPECT_TRUE(fresh.shown());
+    EXPECT_EQ(freshTurned.count(), 0);
     EXPECT_EQ(store_.net().autoWaveSpeed, 2.25f);
 }
 
