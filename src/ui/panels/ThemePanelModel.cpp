@@ -1,6 +1,7 @@
 #include "ui/panels/ThemePanelModel.h"
 
 #include "settings/SettingsStore.h"
+#include "ui/components/SegmentedOptionMembers.h"
 #include "ui/panels/PanelBinding.h"
 #include "ui/panels/PanelRegistry.h"
 
@@ -188,7 +189,7 @@ void ThemePanelModel::refresh()
         if (now != values_[i]) {
             values_[i] = std::move(now);
             const QModelIndex at = index(int(i));
-            emit dataChanged(at, at, {ValueRole});
+            emit dataChanged(at, at, {ValueRole, ValueTextRole});
         }
     }
     if (wasShown != shown()) {
@@ -298,6 +299,10 @@ QVariant ThemePanelModel::data(const QModelIndex& index, int role) const
             return QString();
         return text(row->style.member.empty() ? row->binding.key : row->style.member);
     case MinHeightRole: return row->style.minHeight;
+    case ValueTextRole:
+        return row->kind == RowKind::choice
+                   ? segmentedCaseLabel(text(row->style.member), values_[std::size_t(index.row())].toString())
+                   : QString();
     }
     return {};
 }
@@ -308,7 +313,7 @@ QHash<int, QByteArray> ThemePanelModel::roleNames() const
             {FromRole, "from"},         {ToRole, "to"},           {FormatRole, "format"},
             {InfoTextRole, "infoText"}, {SubtitleRole, "subtitle"}, {AccentRole, "accent"},
             {EnabledRole, "enabled"},   {OptionsRole, "options"}, {SlotRole, "slot"},
-            {MinHeightRole, "minHeight"}};
+            {MinHeightRole, "minHeight"}, {ValueTextRole, "valueText"}};
 }
 
 } // namespace halcyonite::ui

@@ -100,6 +100,20 @@ TEST_F(ContentViewTest, ShowsTheWallpapersPageInBothAppearances)
     }
 }
 
+// A theme's panel fills its section: a lone card spans the line and keeps
+// its switch inside, as the panel shows on its own.
+TEST_F(ContentViewTest, ThePanelInASectionTakesTheSectionsWidth)
+{
+    settings->setTheme(FluidTheme::net);
+    ASSERT_TRUE(show());
+    QQuickItem* section = find("section:AutoPilot");
+    QQuickItem* row = find("row:Enable AutoPilot");
+    ASSERT_TRUE(section && row);
+    const QRectF inSection = row->mapRectToItem(section, QRectF(0, 0, row->width(), row->height()));
+    EXPECT_GT(inSection.width(), section->width() * 0.9) << "the switch card spans the section";
+    EXPECT_LE(inSection.right(), section->width());
+}
+
 TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses)
 {
     settings->setTheme(FluidTheme::net);
