@@ -192,4 +192,13 @@ bool isShown(const SettingsStore& store, const ShowWhen& when)
     return true;
 }
 
+bool isLocked(const SettingsStore& store, const LockWhen& when)
+{
+    if (when.kind == LockKind::never)
+        return false;
+    const auto value = readKey(store, when.key);
+    const bool* on = value ? std::get_if<bool>(&*value) : nullptr;
+    return on && *on;
+}
+
 } // namespace halcyonite::ui

@@ -30,5 +30,6 @@ QVariant readPanelRow(const SettingsStore& store, const PanelRow& row,
 void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& value,
                    std::optional<std::int64_t> windowIndex = std::nullopt);
 bool isShown(const SettingsStore& store, const ShowWhen& when);
+bool isLocked(const SettingsStore& store, const LockWhen& when);
 
 } // namespace halcyonite::ui

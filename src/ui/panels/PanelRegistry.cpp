@@ -5,6 +5,7 @@
 #include "ui/panels/NeonPanelTable.h"
 #include "ui/panels/SharedPanelTables.h"
 #include "ui/panels/TickerPanelTable.h"
+#include "ui/panels/WeatherPanelTable.h"
 
 #include <array>
 
@@ -15,7 +16,7 @@ std::span<const PanelTable* const> PanelRegistry::tables()
     static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
                                 &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
                                 &netPanelTable,     &tidePanelTable,   &glyphPanelTable,    &helixStrandTable,
-                                &gardenPlantTable};
+                                &gardenPlantTable,  &weatherPanelTable};
     return all;
 }
 

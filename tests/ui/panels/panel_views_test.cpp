@@ -361,6 +361,105 @@ TEST_F(PanelViews, OpeningTheTickerEditorOnAnUnlistedSeparatorAndFontWritesNothi
     EXPECT_EQ(settings->ticker().bands[0].fontName, "No Such Family");
 }
 
+// The weather panel with its five groups open, then with live weather on:
+// the status line and the lock note show, Snow fades and ignores clicks
+// (its switch and its header), Rain's switch ignores them too while its
+// header still opens and closes, and the "Splashes" card still works, its
+// warning dismissed for good. The store
+// has no live-weather service here: nothing reaches the network.
+TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
+{
+    state->setWeatherRainExpanded(true);
+    state->setWeatherSnowExpanded(true);
+    state->setWeatherFogExpanded(true);
+    state->setWeatherLightningExpanded(true);
+    state->setWeatherSunExpanded(true);
+    const QSize size{860, 3100};
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, dark, size));
+        EXPECT_TRUE(row("Luminance") && row("Exposure") && row("Splash Energy") && row("Strike Thickness"));
+        EXPECT_FALSE(harness_.find("lockNote"));
+        EXPECT_TRUE(testing::drewSomething(harness_.grab()));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-weather"), dark);
+    }
+
+    click(part(row("Match Live Weather"), "toggle"));
+    ASSERT_TRUE(settings->weather().liveSyncEnabled);
+    settings->setWeatherLiveLastUpdatedAt(QDateTime::currentDateTime().addSecs(-18));
+    EXPECT_TRUE(harness_.find("lockNote"));
+    EXPECT_TRUE(harness_.find("liveStatus"));
+
+    QQuickItem* snow = harness_.find("disclosure:Snow");
+    ASSERT_TRUE(snow);
+    EXPECT_DOUBLE_EQ(snow->opacity(), 0.45);
+    const WeatherParameters before = settings->weather();
+    click(part(snow, "effectSwitch"));
+    click(part(snow, "openButton"));
+    click(part(harness_.find("disclosure:Rain"), "effectSwitch"));
+    EXPECT_EQ(settings->weather().snowEnabled, before.snowEnabled);
+    EXPECT_EQ(settings->weather().rainEnabled, before.rainEnabled);
+    EXPECT_TRUE(state->weatherSnowExpanded()) << "a locked group neither opens nor closes";
+    click(part(row("Wind Speed"), "intensity"));
+    click(harness_.find("resetThisMode"));
+    EXPECT_EQ(settings->weather(), before) << "the wind and the reset row are locked too";
+    EXPECT_FALSE(state->showResetConfirmation());
+
+    QQuickItem* splashes = row("Splashes");
+    ASSERT_TRUE(splashes);
+    EXPECT_TRUE(part(splashes, "warningPill")->isVisible());
+    click(part(splashes, "dismissButton"));
+    EXPECT_TRUE(state->warningDismissedRainSplash());
+    EXPECT_FALSE(part(splashes, "warningPill")->isVisible());
+    click(part(splashes, "toggle"));
+    EXPECT_FALSE(settings->weather().rain.splashEnabled);
+    EXPECT_FALSE(row("Gravity"));
+    click(part(splashes, "toggle"));
+    EXPECT_TRUE(settings->weather().rain.splashEnabled);
+    EXPECT_TRUE(row("Gravity"));
+    EXPECT_FALSE(part(splashes, "warningPill")->isVisible()) << "dismissed stays dismissed";
+
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, dark, size));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-weather-live"), dark);
+    }
+
+    // Rain's header still opens and closes.
+    click(part(harness_.find("disclosure:Rain"), "openButton"));
+    EXPECT_FALSE(state->weatherRainExpanded());
+
+    // Switched off from elsewhere (a reset): the note goes and Snow is back.
+    WeatherParameters off = settings->weather();
+    off.liveSyncEnabled = false;
+    settings->setWeatherParameters(off);
+    EXPECT_FALSE(harness_.find("lockNote"));
+    EXPECT_DOUBLE_EQ(harness_.find("disclosure:Snow")->opacity(), 1.0);
+    click(part(harness_.find("disclosure:Snow"), "effectSwitch"));
+    EXPECT_NE(settings->weather().snowEnabled, before.snowEnabled);
+}
+
+// The wind cards are table rows: what is typed into a card's editor or
+// dragged on its fader reaches the store, kept inside the card's range.
+TEST_F(PanelViews, TheWindCardsWriteThroughTheirRows)
+{
+    ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, true, {860, 900}));
+    QQuickItem* speed = row("Wind Speed");
+    ASSERT_TRUE(speed);
+    typeInto(part(speed, "field"), "5");
+    EXPECT_EQ(settings->weather().sharedWindSpeed, 3.0f) << "typed past the range: the top of it";
+    EXPECT_EQ(settings->latestSnapshot()->weather.sharedWindSpeed, 3.0f) << "the next frame draws it";
+
+    QQuickItem* fader = part(speed, "intensity");
+    ASSERT_TRUE(fader);
+    const auto at = [fader](double f) { return fader->mapToScene({fader->width() / 2, fader->height() * f}).toPoint(); };
+    QTest::mousePress(harness_.window(), Qt::LeftButton, {}, at(0.5));
+    QTest::mouseMove(harness_.window(), at(1.2));
+    QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, at(1.2));
+    EXPECT_EQ(settings->weather().sharedWindSpeed, 0.0f) << "dragged past the bottom";
+
+    typeInto(part(row("Wind Angle"), "field"), "179.5");
+    EXPECT_EQ(settings->weather().sharedWindDirection, 179.5f);
+}
+
 } // namespace
 } // namespace halcyonite::ui
 
