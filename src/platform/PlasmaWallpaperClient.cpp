@@ -60,6 +60,16 @@ constexpr std::string_view setBody = R"js(
         answer(true);
 )js";
 
+// The shell numbers the primary screen 0; desktopForScreen gives that
+// screen's desktop in the current activity.
+constexpr std::string_view pictureBody = R"js(
+        if (!desktop) { desktop = desktopForScreen(0); }
+        if (!desktop || String(desktop.wallpaperPlugin) !== "org.kde.image") { answer(null); return; }
+        desktop.currentConfigGroup = imageGroup;
+        var image = desktop.readConfig("Image");
+        answer(image === undefined || image === null ? null : String(image));
+)js";
+
 } // namespace
 
 PlasmaWallpaperClient::PlasmaWallpaperClient(QDBusConnection bus) : bus_(std::move(bus)) {}
@@ -135,6 +145,14 @@ Status PlasmaWallpaperClient::setDesktopImage(const QString& imagePath, const QS
     if (!answer)
         return Status::failure(answer.error());
     return {};
+}
+
+std::optional<QString> PlasmaWallpaperClient::desktopPicture(const QString& screen)
+{
+    const auto answer = run(pictureBody, {{QStringLiteral("desktop"), screen}});
+    if (!answer || !answer->isString())
+        return std::nullopt;
+    return localFile(answer->toString());
 }
 
 namespace {

@@ -28,6 +28,11 @@ public:
     // Read from the shell's own settings file (its scripting cannot tell a
     // colour): a desktop whose wallpaper plugin is "org.kde.color".
     std::optional<QColor> solidColor(const QString& screen) override;
+    // The image wallpaper's "Image" of the screen's desktop, else of the
+    // primary screen's desktop in the current activity; none for a desktop
+    // with another wallpaper plugin (a colour, a slideshow). A wallpaper
+    // package (a folder) is returned as it is named.
+    std::optional<QString> desktopPicture(const QString& screen) override;
     // The same from a given settings file's text.
     static std::optional<QColor> solidColorIn(const QString& appletsrcText, const QString& screen);
 
