@@ -159,4 +159,13 @@ constexpr PanelRow colour(std::string_view label, PanelBinding bind, double minH
     return {RowKind::colour, label, bind, 0, 1, {}, {}, style, shown};
 }
 
+// `member` names the segmented control (SegmentedOptionMembers) whose cases
+// are the choice key's raw values.
+constexpr PanelRow choice(std::string_view label, PanelBinding bind, std::string_view member, ShowWhen shown = {})
+{
+    RowStyle style;
+    style.member = member;
+    return {RowKind::choice, label, bind, 0, 1, {}, {}, style, shown};
+}
+
 } // namespace halcyonite::ui

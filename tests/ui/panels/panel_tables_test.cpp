@@ -11,6 +11,7 @@
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "ui/components/FloatFormat.h"
+#include "ui/components/SegmentedOptionMembers.h"
 #include "ui/panels/NeonPanelModel.h"
 #include "ui/panels/PanelBinding.h"
 #include "ui/panels/PanelRegistry.h"
@@ -143,6 +144,15 @@ QVariant otherValue(const PanelRow& row, const QVariant& now)
     }
     case RowKind::toggle: return !now.toBool();
     case RowKind::colour: return QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.5f);
+    case RowKind::choice: {
+        // Another case of the control's.
+        const SegmentedOptionMember* member = findSegmentedOptionMember(QString::fromStdString(str(row.style.member)));
+        if (member)
+            for (const QString& raw : member->rawValues)
+                if (raw != now.toString())
+                    return raw;
+        return now;
+    }
     default: return now;
     }
 }
