@@ -3,11 +3,14 @@
 #include "platform/ScriptSafeJson.h"
 
 #include <QDBusMessage>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace halcyonite::platform {
@@ -152,7 +155,31 @@ std::optional<QString> PlasmaWallpaperClient::desktopPicture(const QString& scre
     const auto answer = run(pictureBody, {{QStringLiteral("desktop"), screen}});
     if (!answer || !answer->isString())
         return std::nullopt;
-    return localFile(answer->toString());
+    const std::optional<QString> path = localFile(answer->toString());
+    if (path && QFileInfo(*path).isDir())
+        return packageImage(*path);
+    return path;
+}
+
+std::optional<QString> PlasmaWallpaperClient::packageImage(const QString& package)
+{
+    // A wallpaper package holds its picture in sizes, each file named by
+    // its pixel size ("3840x2160.png"); the largest is the sharpest.
+    static const QRegularExpression sizeName(QStringLiteral("^([0-9]+)x([0-9]+)\\.[A-Za-z0-9]+$"));
+    const QDir images(QDir::cleanPath(package + QStringLiteral("/contents/images")));
+    std::optional<QString> best;
+    qint64 bestArea = 0;
+    for (const QFileInfo& file : images.entryInfoList(QDir::Files, QDir::Name)) {
+        const QRegularExpressionMatch size = sizeName.match(file.fileName());
+        if (!size.hasMatch())
+            continue;
+        const qint64 area = size.captured(1).toLongLong() * size.captured(2).toLongLong();
+        if (area > bestArea) {
+            bestArea = area;
+            best = file.filePath();
+        }
+    }
+    return best;
 }
 
 namespace {

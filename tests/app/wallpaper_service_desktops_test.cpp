@@ -14,6 +14,7 @@
 #include "support/PrivateBus.h"
 
 #include <QDBusContext>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -332,6 +333,14 @@ TEST_F(DesktopPeers, ThePlasmaPictureIsTheScreensOwnElseThePrimaryScreensInTheCu
     shell.add(9, 1, "org.kde.image", {{imageGroup + "Image", plain}});
     shell.add(11, 2, "org.kde.slideshow");
     shell.add(12, 2, "org.kde.image", {{imageGroup + "Image", "https://example.com/lake.png"}});
+    // A wallpaper package, as Plasma's own default is: its largest size.
+    const QString package = base + QStringLiteral("/Next/");
+    ASSERT_TRUE(QDir().mkpath(package + "contents/images"));
+    for (const char* name : {"1920x1080.png", "5120x2880.png", "640x480.jpg", "screenshot.png", "800x600.png"})
+        QFile(package + "contents/images/" + name).open(QIODevice::WriteOnly);
+    shell.add(14, 3, "org.kde.image", {{imageGroup + "Image", QUrl::fromLocalFile(package).toString()}});
+    ASSERT_TRUE(QDir().mkpath(base + "/Empty/contents/images"));
+    shell.add(15, 3, "org.kde.image", {{imageGroup + "Image", base + "/Empty"}});
     publishPlasma();
 
     platform::PlasmaWallpaperClient client(bus.connect(QStringLiteral("halcyonite")));
@@ -342,10 +351,13 @@ TEST_F(DesktopPeers, ThePlasmaPictureIsTheScreensOwnElseThePrimaryScreensInTheCu
         {"7", std::nullopt},     // a colour: no picture, whatever the image settings remember
         {"11", std::nullopt},    // a slideshow
         {"12", std::nullopt},    // not a local file
+        {"14", QDir::cleanPath(package + "contents/images/5120x2880.png")},
+        {"15", std::nullopt},    // a package without pictures
     };
-    for (const auto& [screen, expected] : cases)
-        EXPECT_EQ(client.desktopPicture(QString::fromLatin1(screen)), expected)
-            << "screen \"" << screen << "\"";
+    for (const auto& [screen, expected] : cases) {
+        const std::optional<QString> shown = client.desktopPicture(QString::fromLatin1(screen));
+        EXPECT_EQ(shown, expected) << "screen \"" << screen << "\" gave " << shown.value_or("(none)").toStdString();
+    }
 }
 
 TEST_F(DesktopPeers, WithoutAPlasmaShellOrAPrimaryDesktopThereIsNoPicture)
