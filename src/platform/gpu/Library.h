@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gpu/DeclaredBindings.h"
 #include "platform/gpu/DeviceCore.h"
 #include "platform/gpu/ShaderSections.h"
 
@@ -73,12 +74,16 @@ public:
     // device compiles nothing and returns 0.
     uint32_t program();
     bool isCompiled() const { return compiled_; }
+    // What the compiled program reads, by binding point (none before it is
+    // compiled, and on the null device).
+    const DeclaredBindings& declaredBindings() const { return declared_; }
 
 private:
     std::shared_ptr<DeviceCore> core_;
     FunctionSource source_;
     GlHandle program_;
     bool compiled_ = false;
+    DeclaredBindings declared_;
 };
 
 class Library {
