@@ -84,12 +84,18 @@ void CommandBuffer::record(command::Command command)
 
 size_t CommandBuffer::storeBytes(const void* bytes, size_t length)
 {
+    // A frame hands the same block to several kernels and its draw: stored
+    // and uploaded once, it is also bound once while it stays at an index.
+    for (const auto& [offset, storedLength] : stored_)
+        if (storedLength == length && std::memcmp(arena_.data() + offset, bytes, length) == 0)
+            return offset;
     const auto& limits = core_->limits();
     const size_t alignment = std::max<size_t>({16, limits.uniformBufferOffsetAlignment,
                                                limits.storageBufferOffsetAlignment});
     const size_t offset = (arena_.size() + alignment - 1) / alignment * alignment;
     arena_.resize(offset + length);
     std::memcpy(arena_.data() + offset, bytes, length);
+    stored_.emplace_back(offset, length);
     return offset;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/Command.h"
@@ -28,9 +29,9 @@ class RenderCommandEncoder;
 // the GPU untouched, as the engine expects when a display has no drawable.
 // commit() replays the commands on the render thread, sets a fence, flushes
 // once, and presents the drawables handed to present() with that fence.
-// Completed handlers run on the render thread once the fence has signalled, the next time the queue is polled
-// (making a command buffer, committing, waitUntilCompleted or
-// CommandQueue::poll), in commit order.
+// Completed handlers run on the render thread once the fence has signalled,
+// the next time the queue is polled (making a command buffer, committing,
+// waitUntilCompleted or CommandQueue::poll), in commit order.
 //
 // One encoder at a time: end one (endEncoding, or let it go) before making
 // the next.
@@ -80,6 +81,7 @@ private:
     CommandObserver* observer_ = nullptr;
     std::vector<command::Command> commands_;
     std::vector<std::byte> arena_;
+    std::vector<std::pair<size_t, size_t>> stored_; // offset and length of each distinct setBytes
     std::vector<CompletedHandler> completedHandlers_;
     std::vector<std::shared_ptr<Drawable>> drawables_;
     InlineBytesPool::Lease lease_;
