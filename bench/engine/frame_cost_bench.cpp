@@ -477,37 +477,54 @@ std::string dumpName(const char* side, FluidTheme theme)
     return std::string(side) + "/" + nameOf(theme) + " frames=" + std::to_string(measuredFrames);
 }
 
+// Each theme's recorded frames, made before its engine run: recording draws
+// the same frames first, so llvmpipe has compiled every shader variant they
+// need before either side is measured (with few frames, as under callgrind,
+// one such compile would otherwise outweigh the frames).
+std::map<FluidTheme, std::vector<std::vector<FrameRecorder::Step>>> recordings;
+
+const std::vector<std::vector<FrameRecorder::Step>>& recordingOf(FluidTheme theme)
+{
+    auto found = recordings.find(theme);
+    if (found == recordings.end())
+        found = recordings.emplace(theme, rig->record(settingsFor(theme), measuredFrames)).first;
+    return found->second;
+}
+
 void engineFrames(benchmark::State& state, FluidTheme theme)
 {
     const SharedSettingsSnapshot settings = settingsFor(theme);
+    recordingOf(theme);
     rig->startTheme();
     int index = 0;
     for (; index < warmUpFrames; ++index)
         rig->render(EngineRig::frame(settings, index));
     const double start = processCpuSeconds();
+    // The request reads the name after the statement that passes it: keep it alive.
+    const std::string name = dumpName("engine", theme);
     CALLGRIND_ZERO_STATS;
     for (auto _ : state)
         rig->render(EngineRig::frame(settings, index++));
-    CALLGRIND_DUMP_STATS_AT(dumpName("engine", theme).c_str());
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
     setProcessCpu(state, start);
 }
 
 void bareFrames(benchmark::State& state, FluidTheme theme)
 {
-    const SharedSettingsSnapshot settings = settingsFor(theme);
-    const auto recorded = rig->record(settings, measuredFrames);
     std::vector<ReplayFrame> frames;
-    for (const auto& frame : recorded)
+    for (const auto& frame : recordingOf(theme))
         frames.push_back(bare->prepare(frame));
     bare->setFixedState();
     for (int index = 0; index < warmUpFrames; ++index)
         bare->replay(frames[static_cast<std::size_t>(index) % frames.size()]);
     std::size_t index = 0;
+    const std::string name = dumpName("bare", theme);
     const double start = processCpuSeconds();
     CALLGRIND_ZERO_STATS;
     for (auto _ : state)
         bare->replay(frames[index++ % frames.size()]);
-    CALLGRIND_DUMP_STATS_AT(dumpName("bare", theme).c_str());
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+    recordings.erase(theme);
     setProcessCpu(state, start);
     bare->putBack();
 }
@@ -612,6 +629,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printTable(reporter.runs, themes);
     benchmark::Shutdown();
+    recordings.clear(); // GL objects go while the context lives
     rig = nullptr;
     bare = nullptr;
     return 0;
