@@ -39,13 +39,14 @@ done
 wait
 
 # Thread 1 is the render thread (the bench renders on its main thread). Each
-# dump names its side, theme and frame count; "totals" is its instructions.
+# dump names its side, theme and frame count; "summary" is its instructions
+# since the zero before the measured frames.
 printf '%-12s %16s %16s %7s\n' theme 'engine instr' 'bare instr' ratio
 for theme in "${themes[@]}"; do
   awk -v theme="$theme" '
     FNR == 1 { name = "" }
     /^desc: Trigger: Client Request: / { sub(/^desc: Trigger: Client Request: /, ""); name = $0 }
-    /^totals: / && name != "" {
+    /^summary: / && name != "" {
       split(name, parts, " frames="); split(parts[1], key, "/")
       if (key[2] == theme) count[key[1]] = $2 / parts[2]
     }
