@@ -49,37 +49,20 @@ QString timeWithSeconds(const QLocale& locale)
 
 } // namespace
 
-WeatherPanelModel::WeatherPanelModel(QObject* parent) : PanelCustomBindings(parent)
+WeatherPanelModel::WeatherPanelModel(QObject* parent) : StorePanelModel(parent)
 {
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &WeatherPanelModel::statusChanged);
 }
 
-QObject* WeatherPanelModel::store() const
+void WeatherPanelModel::followStore(SettingsStore& store)
 {
-    return store_.data();
-}
-
-void WeatherPanelModel::setStore(QObject* store)
-{
-    auto* settings = qobject_cast<SettingsStore*>(store);
-    if (settings == store_)
-        return;
-    for (const auto& connection : connections_)
-        disconnect(connection);
-    connections_.clear();
-    store_ = settings;
-    if (settings) {
-        connections_ << connect(settings, &SettingsStore::weatherChanged, this, &WeatherPanelModel::follow)
-                     << connect(settings, &SettingsStore::weatherLiveLastUpdatedAtChanged, this,
-                                &WeatherPanelModel::statusChanged);
-    }
-    emit storeChanged();
-    follow();
+    follow(&store, &SettingsStore::weatherChanged);
+    keep(connect(&store, &SettingsStore::weatherLiveLastUpdatedAtChanged, this, &WeatherPanelModel::statusChanged));
 }
 
 // The timer runs only while the status line is there to move.
-void WeatherPanelModel::follow()
+void WeatherPanelModel::valuesChanged()
 {
     if (liveSyncOn() != timer_.isActive()) {
         if (liveSyncOn())
@@ -93,7 +76,7 @@ void WeatherPanelModel::follow()
 
 bool WeatherPanelModel::liveSyncOn() const
 {
-    return store_ && store_->weather().liveSyncEnabled;
+    return settings() && settings()->weather().liveSyncEnabled;
 }
 
 int WeatherPanelModel::secondsUntilNextUpdate(const QDateTime& lastUpdate, const QDateTime& now)
@@ -115,19 +98,19 @@ QString WeatherPanelModel::lastUpdateText(const QDateTime& lastUpdate, const QLo
 
 QString WeatherPanelModel::lastUpdateText() const
 {
-    return lastUpdateText(store_ ? store_->weatherLiveLastUpdatedAt() : QDateTime(), locale_);
+    return lastUpdateText(settings() ? settings()->weatherLiveLastUpdatedAt() : QDateTime(), locale_);
 }
 
 QString WeatherPanelModel::countdownText() const
 {
-    const QDateTime last = store_ ? store_->weatherLiveLastUpdatedAt() : QDateTime();
+    const QDateTime last = settings() ? settings()->weatherLiveLastUpdatedAt() : QDateTime();
     return QString::number(secondsUntilNextUpdate(last, clock_())) + QLatin1Char('s');
 }
 
 void WeatherPanelModel::updateNow()
 {
-    if (store_)
-        store_->requestLiveWeatherRefresh(true);
+    if (settings())
+        settings()->requestLiveWeatherRefresh(true);
 }
 
 QString WeatherPanelModel::windAngleText(double degrees)
@@ -151,24 +134,24 @@ void WeatherPanelModel::setSplashWarningDismissed(bool dismissed)
 
 QString WeatherPanelModel::splashWarningText() const
 {
-    const bool on = store_ && store_->weather().rain.splashEnabled;
+    const bool on = settings() && settings()->weather().rain.splashEnabled;
     return on && !splashWarningDismissed_ ? QString::fromLatin1(splashWarning) : QString();
 }
 
 QVariant WeatherPanelModel::customValue(std::string_view id) const
 {
-    if (id != "sunPosition" || !store_)
+    if (id != "sunPosition" || !settings())
         return {};
-    return QPointF(readPanelRow(*store_, sunX).toDouble(), readPanelRow(*store_, sunY).toDouble());
+    return QPointF(readPanelRow(*settings(), sunX).toDouble(), readPanelRow(*settings(), sunY).toDouble());
 }
 
 void WeatherPanelModel::setCustomValue(std::string_view id, const QVariant& value)
 {
-    if (id != "sunPosition" || !store_ || !value.canConvert<QPointF>())
+    if (id != "sunPosition" || !settings() || !value.canConvert<QPointF>())
         return;
     const QPointF at = value.toPointF();
-    writePanelRow(*store_, sunX, at.x());
-    writePanelRow(*store_, sunY, at.y());
+    writePanelRow(*settings(), sunX, at.x());
+    writePanelRow(*settings(), sunY, at.y());
 }
 
 } // namespace halcyonite::ui

@@ -15,11 +15,10 @@
 //   not recorded its dismissal (`splashWarningDismissed`, which the panel
 //   binds to the window's stored flag).
 
-#include "ui/panels/PanelCustomBindings.h"
+#include "ui/panels/StorePanelModel.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QPointer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -31,11 +30,10 @@ class SettingsStore;
 
 namespace halcyonite::ui {
 
-class WeatherPanelModel : public PanelCustomBindings {
+class WeatherPanelModel : public StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool liveSyncOn READ liveSyncOn NOTIFY customValuesChanged)
     Q_PROPERTY(QString lastUpdateText READ lastUpdateText NOTIFY statusChanged)
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY statusChanged)
@@ -49,9 +47,6 @@ public:
     static constexpr const char* splashWarning = "Increases app energy impact. It's probably worth it though ;)";
 
     explicit WeatherPanelModel(QObject* parent = nullptr);
-
-    QObject* store() const;
-    void setStore(QObject* store);
 
     bool liveSyncOn() const;
     QString lastUpdateText() const;
@@ -77,14 +72,13 @@ public:
     void setLocale(const QLocale& locale) { locale_ = locale; }
 
 signals:
-    void storeChanged();
     void statusChanged();
 
-private:
-    void follow();
+protected:
+    void followStore(SettingsStore& store) override;
+    void valuesChanged() override;
 
-    QPointer<SettingsStore> store_;
-    QList<QMetaObject::Connection> connections_;
+private:
     QTimer timer_;
     bool splashWarningDismissed_ = false;
     std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTime(); };
