@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QPointer>
 
 #include <set>
@@ -151,7 +153,9 @@ TEST_F(DisplayManagerWindows, ShownAgainAWindowIsMarkedAsTheDesktopsOwnAgain)
     halcyonite::testing::spin(30);
     for (const char* property : {"_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_WM_WINDOW_TYPE"})
         xcb_delete_property(x->raw(), window, x->atom(property));
-    xcb_flush(x->raw());
+    // A round trip, not only a flush: the server has then removed them before
+    // the manager, on its own connection, sets them again.
+    std::free(xcb_get_input_focus_reply(x->raw(), xcb_get_input_focus(x->raw()), nullptr));
     manager_->setWindowVisible(true, 31);
     EXPECT_EQ(viewable(), (std::set<std::uint32_t>{31}));
     const QString state = XProbe::xprop(window, "_NET_WM_STATE");

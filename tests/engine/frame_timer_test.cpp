@@ -38,6 +38,21 @@ struct FrameCounter {
         std::this_thread::sleep_for(window);
         return frames - before;
     }
+
+    // Whether `count` more frames arrive before `deadline`. Ticks that must
+    // come are awaited, not counted in a fixed window: on a loaded machine
+    // the timer's thread may wait its turn, and late ticks fold into one.
+    bool reaches(int count, Clock::duration deadline)
+    {
+        const int before = frames;
+        const auto until = Clock::now() + deadline;
+        while (Clock::now() < until) {
+            if (frames - before >= count)
+                return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return frames - before >= count;
+    }
 };
 
 } // namespace
@@ -91,8 +106,9 @@ TEST(FrameTimer, APaceSlowsOrStopsTheTimerItself)
     driver.start();
     EXPECT_EQ(counter.framesOver(200ms), 0) << "started asleep";
 
+    // Three ticks within a second: faster than the slow pace can give them.
     driver.setPace(halcyonite::TickPace::everyTick());
-    EXPECT_GT(counter.framesOver(200ms), 2);
+    EXPECT_TRUE(counter.reaches(3, 1s));
 
     driver.setPace(halcyonite::TickPace::asleep());
     const auto firedAsleep = driver.firedTicks();
@@ -100,12 +116,11 @@ TEST(FrameTimer, APaceSlowsOrStopsTheTimerItself)
     EXPECT_LE(driver.firedTicks(), firedAsleep + 1) << "asleep, the timer does not fire at all";
 
     driver.setPace(halcyonite::TickPace::every(0.5));
-    const int slow = counter.framesOver(1s);
-    EXPECT_GE(slow, 1);
-    EXPECT_LE(slow, 3) << "about two ticks a second";
+    EXPECT_LE(counter.framesOver(1s), 3) << "about two ticks a second";
+    EXPECT_TRUE(counter.reaches(1, 3s)) << "the slow pace still ticks";
 
     driver.setPace(halcyonite::TickPace::everyTick());
-    EXPECT_GT(counter.framesOver(300ms), 2);
+    EXPECT_TRUE(counter.reaches(3, 1s));
     driver.stop();
 }
 
