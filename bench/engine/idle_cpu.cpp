@@ -26,7 +26,7 @@
 // Run under an X server, e.g.:  bash bench/engine/idle_cpu.sh
 // It is a measurement, never a test: nothing here passes or fails.
 
-#include "app/SettingsFilePeer.h"
+#include "MeasuredProcess.h"
 #include "app/XServerPeer.h"
 #include "engine/HalcyoniteCoordinator.h"
 #include "platform/UserDefaults.h"
@@ -195,6 +195,9 @@ Share cpuShare(qint64 pid, std::chrono::seconds span)
 // --- The X server, seen from outside ----------------------------------------
 
 using test::XServer;
+using bench::Measured;
+using bench::waitFor;
+using bench::closeMainWindow;
 
 int shownDesktopWindows(XServer& x)
 {
@@ -202,18 +205,6 @@ int shownDesktopWindows(XServer& x)
     for (const int onScreen : x.desktopWindowsPerScreen())
         count += onScreen;
     return count;
-}
-
-// Closes the application's main window as a window manager's close button does.
-bool closeMainWindow(XServer& x)
-{
-    for (const xcb_window_t w : x.windowsNamed("Halcyonite")) {
-        if (x.isViewable(w)) {
-            x.askToClose(w);
-            return true;
-        }
-    }
-    return false;
 }
 
 // One window of this process over each whole screen, this process the
@@ -237,78 +228,6 @@ public:
 private:
     std::vector<std::unique_ptr<halcyonite::testing::X11TestDesktop>> desktops_;
 };
-
-// --- The processes measured -------------------------------------------------
-
-class Measured {
-public:
-    // The application binary, or this binary as the engine stand-in.
-    Measured(const QString& program, const QStringList& arguments, const QJsonObject& settings)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home_.path());
-        env.insert("XDG_CONFIG_HOME", home_.path() + "/config");
-        env.insert("XDG_DATA_HOME", home_.path() + "/data");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        QDir().mkpath(home_.path() + "/config/Halcyonite");
-        test::writeSettingsFile(home_.path() + "/config/Halcyonite/settings.plist", settings);
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(program, arguments);
-        process_.waitForStarted(10000);
-    }
-    ~Measured()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-        if (!process_.waitForFinished(20000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    Measured(const Measured&) = delete;
-    Measured& operator=(const Measured&) = delete;
-
-    qint64 pid() const { return process_.processId(); }
-    bool running() const { return process_.state() == QProcess::Running; }
-
-    // A command to the stand-in, answered once it has been carried out.
-    bool tell(const std::string& command)
-    {
-        process_.write((command + "\n").c_str());
-        return waitForLine(command + " done");
-    }
-
-    bool waitForLine(const std::string& line, int milliseconds = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds && running()) {
-            process_.waitForReadyRead(100);
-            output_ += process_.readAllStandardOutput().toStdString();
-            if (output_.find(line) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    QTemporaryDir home_;
-    QProcess process_;
-    std::string output_;
-};
-
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
 
 struct Row {
     std::string what;

@@ -128,6 +128,10 @@ HalcyoniteCoordinator::HalcyoniteCoordinator(SettingsStore& settings, Coordinato
                                                                : options.memoryPressurePath)
 {
     RendererOptions rendererOptions;
+    // Only the theme shown at start compiles its shaders before the first
+    // frame; the others wait until they are first chosen.
+    if (const SharedSettingsSnapshot snapshot = settings_.latestSnapshot())
+        rendererOptions.startTheme = snapshot->theme;
     rendererOptions.displayOrigin = [this](std::uint32_t displayID) {
         return displayManager_ ? displayManager_->displayOrigin(displayID) : QPointF();
     };

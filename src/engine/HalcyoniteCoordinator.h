@@ -85,7 +85,8 @@ public:
     // application object is made.
     static void prepareApplication();
     // Builds the engine; fails with the renderer's error (no GL 4.5, no
-    // shaders, a theme engine that cannot be built), and then nothing renders.
+    // shaders, the chosen theme's engine that cannot be built), and then
+    // nothing renders. The other themes' engines are built when first shown.
     static Creation create(SettingsStore& settings, CoordinatorOptions options = {});
     ~HalcyoniteCoordinator();
     HalcyoniteCoordinator(const HalcyoniteCoordinator&) = delete;
