@@ -1,8 +1,9 @@
 // What the wallpaper costs while the user works: the CPU share (all threads,
 // from /proc/<pid>/stat) of a running process over 10 s, and the context
 // switches a second of its busiest thread (from /proc/<pid>/task: every sleep
-// counts, so a tick that waits for three X replies counts four), in three
-// states:
+// counts, so a tick that waits for three X replies counts four), and every
+// thread's wake-ups a second (its voluntary switches: each time it slept and
+// woke), in three states:
 //
 //   running  the wallpaper drawn as usual (main window closed, cursor still)
 //   covered  every screen covered by a window of the frontmost application
@@ -49,6 +50,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -140,6 +142,7 @@ std::optional<double> processCpuSeconds(qint64 pid)
 struct ThreadSwitches {
     std::string name;
     unsigned long long switches = 0;
+    unsigned long long wakes = 0; // the voluntary ones
 };
 
 std::map<std::string, ThreadSwitches> threadSwitches(qint64 pid)
@@ -152,8 +155,12 @@ std::map<std::string, ThreadSwitches> threadSwitches(qint64 pid)
         for (std::string line; std::getline(status, line);) {
             if (line.rfind("Name:", 0) == 0)
                 thread.name = line.substr(line.find_first_not_of(" \t", 5));
-            else if (line.find("ctxt_switches:") != std::string::npos)
-                thread.switches += std::stoull(line.substr(line.find(':') + 1));
+            else if (line.find("ctxt_switches:") != std::string::npos) {
+                const unsigned long long count = std::stoull(line.substr(line.find(':') + 1));
+                thread.switches += count;
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                    thread.wakes = count;
+            }
         }
         threads[tid.toStdString()] = thread;
     }
@@ -165,6 +172,8 @@ struct Share {
     // The thread that woke most often, and how often a second.
     std::string busiestThread;
     double wakesPerSecond = 0.0;
+    // Wake-ups a second by thread name (threads of one name added up).
+    std::map<std::string, double> wakesByThread;
 };
 
 // Share of one core, in percent, over `span`, and the most wakeful thread.
@@ -188,6 +197,8 @@ Share cpuShare(qint64 pid, std::chrono::seconds span)
             share.wakesPerSecond = rate;
             share.busiestThread = thread.name;
         }
+        const auto wokeBefore = earlier == switchesBefore.end() ? 0ULL : earlier->second.wakes;
+        share.wakesByThread[thread.name] += static_cast<double>(thread.wakes - wokeBefore) / wall;
     }
     return share;
 }
@@ -236,6 +247,7 @@ struct Row {
     int shownWindows = 0;
     std::string busiestThread;
     double wakesPerSecond = 0.0;
+    std::map<std::string, double> wakesByThread;
 };
 
 void printRows(const std::vector<Row>& rows)
@@ -251,12 +263,27 @@ void printRows(const std::vector<Row>& rows)
         std::printf("%-34s %-10s %10s %16d   %s\n", row.what.c_str(), row.state.c_str(), percent.c_str(),
                     row.shownWindows, wakes.c_str());
     }
+    std::printf("\nWake-ups a second by thread (voluntary switches; threads of one name added up; those under "
+                "0.1 left out):\n");
+    for (const Row& row : rows) {
+        if (!row.percent)
+            continue;
+        std::vector<std::pair<double, std::string>> threads;
+        for (const auto& [name, rate] : row.wakesByThread)
+            if (rate >= 0.1)
+                threads.emplace_back(rate, name);
+        std::sort(threads.rbegin(), threads.rend());
+        std::string line;
+        for (const auto& [rate, name] : threads)
+            line += fmt::format("{}{} {:.1f}", line.empty() ? "" : ", ", name, rate);
+        std::printf("%-34s %-10s %s\n", row.what.c_str(), row.state.c_str(), line.empty() ? "-" : line.c_str());
+    }
 }
 
 Row measureNow(XServer& x, const Measured& process, const std::string& what, const std::string& state)
 {
     const Share share = cpuShare(process.pid(), kMeasured);
-    Row row{what, state, share.percent, 0, share.busiestThread, share.wakesPerSecond};
+    Row row{what, state, share.percent, 0, share.busiestThread, share.wakesPerSecond, share.wakesByThread};
     row.shownWindows = shownDesktopWindows(x);
     std::fprintf(stderr, "measured %s, %s\n", what.c_str(), state.c_str());
     return row;

@@ -53,6 +53,7 @@ namespace platform {
 class MemoryPressureSource;
 class PowerSource;
 class ScreenList;
+class WindowStackEvents;
 class Workspace;
 class X11Connection;
 struct MemoryPressureEvent;
@@ -138,6 +139,8 @@ private:
 
     void startFrameTimer();
     void publishSurfaces();
+    // Wakes the covered loop when the window stack moves.
+    void followWindowStack();
     void onTick();
     void applyDisplayGridScale(float scale);
     void handleMemoryPressure(const platform::MemoryPressureEvent& event);
@@ -172,6 +175,8 @@ private:
     // snapshot; applies on the main thread through the display manager.
     std::unique_ptr<OverlayStateSync> overlayStateSync_;
     std::unique_ptr<platform::MemoryPressureSource> memoryPressureSource_;
+    // Covered displays wait for the window stack to move; main thread.
+    std::unique_ptr<platform::WindowStackEvents> windowStack_;
     std::string memoryPressurePath_;
     // Context of the work queued to the main thread: gone with the coordinator.
     QObject lifetime_;

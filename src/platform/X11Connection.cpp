@@ -105,12 +105,16 @@ void X11Connection::watchLayoutChanges()
     xcb_randr_select_input(connection_, root_,
                            XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE
                                | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    // Setting a monitor by hand sends no RandR event, only the root's
+    // configure notice of the screen size set again.
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootEvents);
     xcb_flush(connection_);
 }
 
 bool X11Connection::drainLayoutEvents()
 {
-    // This connection selects nothing but RandR's layout events, so any event
+    // This connection selects nothing but the layout events, so any event
     // that is not an error means the layout may have moved.
     bool changed = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
@@ -119,13 +123,30 @@ bool X11Connection::drainLayoutEvents()
             changed = true;
         std::free(event);
     }
+    if (changed) {
+        coordinates_.reset();
+        ++layoutChanges_;
+    }
     return changed;
+}
+
+std::uint64_t X11Connection::layoutChangeCount()
+{
+    std::lock_guard lock(mutex_);
+    drainLayoutEvents();
+    return layoutChanges_;
+}
+
+int X11Connection::fileDescriptor() const
+{
+    return xcb_get_file_descriptor(connection_);
 }
 
 DesktopCoordinates X11Connection::coordinates()
 {
     std::lock_guard lock(mutex_);
-    if (drainLayoutEvents() || !coordinates_)
+    drainLayoutEvents();
+    if (!coordinates_)
         coordinates_ = readCoordinates();
     return *coordinates_;
 }
