@@ -14,71 +14,38 @@ QString rawText(MathFunctionPreset preset)
 
 } // namespace
 
-MathFunctionPickerModel::MathFunctionPickerModel(QObject* parent) : QAbstractListModel(parent)
+MathFunctionPickerModel::MathFunctionPickerModel(QObject* parent) : SearchablePickerModel(parent)
 {
+    for (MathFunctionPreset preset : allCases<MathFunctionPreset>())
+        if (preset != MathFunctionPreset::custom)
+            presets_.push_back(preset);
     refilter();
-}
-
-void MathFunctionPickerModel::setQuery(const QString& query)
-{
-    if (query == query_)
-        return;
-    query_ = query;
-    refilter();
-    emit queryChanged();
-}
-
-void MathFunctionPickerModel::setSelection(const QString& selection)
-{
-    if (selection == selection_)
-        return;
-    selection_ = selection;
-    if (!shown_.empty())
-        emit dataChanged(index(0), index(int(shown_.size()) - 1), {SelectedRole});
-    emit selectionChanged();
 }
 
 QString MathFunctionPickerModel::selectedName() const
 {
-    const auto preset = parseEnum<MathFunctionPreset>(selection_.toStdString());
-    return preset ? mathPresetTexts(*preset).displayName : selection_;
+    const auto preset = parseEnum<MathFunctionPreset>(selection().toStdString());
+    return preset ? mathPresetTexts(*preset).displayName : selection();
 }
 
-void MathFunctionPickerModel::refilter()
+bool MathFunctionPickerModel::matches(int candidate, const QString& needle) const
 {
-    const QString needle = query_.trimmed();
-    std::vector<MathFunctionPreset> shown;
-    for (MathFunctionPreset preset : allCases<MathFunctionPreset>()) {
-        if (preset == MathFunctionPreset::custom)
-            continue;
-        const MathPresetTexts& texts = mathPresetTexts(preset);
-        if (needle.isEmpty() || texts.displayName.contains(needle, Qt::CaseInsensitive) ||
-            texts.latex.contains(needle, Qt::CaseInsensitive))
-            shown.push_back(preset);
-    }
-    if (shown == shown_)
-        return;
-    beginResetModel();
-    shown_ = std::move(shown);
-    endResetModel();
-    emit countChanged();
+    const MathPresetTexts& texts = mathPresetTexts(presets_[std::size_t(candidate)]);
+    return texts.displayName.contains(needle, Qt::CaseInsensitive) || texts.latex.contains(needle, Qt::CaseInsensitive);
 }
 
 QString MathFunctionPickerModel::valueAt(int row) const
 {
-    return row >= 0 && row < count() ? rawText(shown_[std::size_t(row)]) : QString();
-}
-
-int MathFunctionPickerModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
+    const int candidate = candidateAt(row);
+    return candidate < 0 ? QString() : rawText(presets_[std::size_t(candidate)]);
 }
 
 QVariant MathFunctionPickerModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
+    const int candidate = index.isValid() ? candidateAt(index.row()) : -1;
+    if (candidate < 0)
         return {};
-    const MathFunctionPreset preset = shown_[std::size_t(index.row())];
+    const MathFunctionPreset preset = presets_[std::size_t(candidate)];
     const MathPresetTexts& texts = mathPresetTexts(preset);
     switch (role) {
     case ValueRole: return rawText(preset);
@@ -86,7 +53,7 @@ QVariant MathFunctionPickerModel::data(const QModelIndex& index, int role) const
     case NameRole: return texts.displayName;
     case FormulaRole: return texts.plainFormula;
     case LatexRole: return texts.latex;
-    case SelectedRole: return rawText(preset) == selection_;
+    case SelectedRole: return rawText(preset) == selection();
     default: return {};
     }
 }

@@ -46,34 +46,15 @@ const std::vector<FontOption>& installedFontOptions()
 NeonFontPickerModel::NeonFontPickerModel(QObject* parent) : NeonFontPickerModel(installedFontOptions(), parent) {}
 
 NeonFontPickerModel::NeonFontPickerModel(std::vector<FontOption> options, QObject* parent)
-    : QAbstractListModel(parent), options_(std::move(options))
+    : SearchablePickerModel(parent), options_(std::move(options))
 {
     refilter();
-}
-
-void NeonFontPickerModel::setQuery(const QString& query)
-{
-    if (query == query_)
-        return;
-    query_ = query;
-    refilter();
-    emit queryChanged();
-}
-
-void NeonFontPickerModel::setSelection(const QString& selection)
-{
-    if (selection == selection_)
-        return;
-    selection_ = selection;
-    if (!shown_.empty())
-        emit dataChanged(index(0), index(count() - 1), {SelectedRole});
-    emit selectionChanged();
 }
 
 const FontOption* NeonFontPickerModel::selectedOption() const
 {
     for (const FontOption& option : options_)
-        if (option.id == selection_)
+        if (option.id == selection())
             return &option;
     return nullptr;
 }
@@ -81,7 +62,7 @@ const FontOption* NeonFontPickerModel::selectedOption() const
 QString NeonFontPickerModel::selectedDisplayName() const
 {
     const FontOption* option = selectedOption();
-    return option ? option->displayName : selection_;
+    return option ? option->displayName : selection();
 }
 
 QString NeonFontPickerModel::selectedFamily() const
@@ -96,46 +77,31 @@ QString NeonFontPickerModel::selectedStyle() const
     return option ? option->styleName : QString();
 }
 
-void NeonFontPickerModel::refilter()
+bool NeonFontPickerModel::matches(int candidate, const QString& needle) const
 {
-    const QString needle = query_.trimmed();
-    std::vector<int> shown;
-    for (int i = 0; i < int(options_.size()); ++i) {
-        const FontOption& option = options_[std::size_t(i)];
-        if (needle.isEmpty() || option.displayName.contains(needle, Qt::CaseInsensitive) ||
-            option.id.contains(needle, Qt::CaseInsensitive))
-            shown.push_back(i);
-    }
-    if (shown == shown_)
-        return;
-    beginResetModel();
-    shown_ = std::move(shown);
-    endResetModel();
-    emit countChanged();
+    const FontOption& option = options_[std::size_t(candidate)];
+    return option.displayName.contains(needle, Qt::CaseInsensitive) || option.id.contains(needle, Qt::CaseInsensitive);
 }
 
 QString NeonFontPickerModel::idAt(int row) const
 {
-    return row >= 0 && row < count() ? options_[std::size_t(shown_[std::size_t(row)])].id : QString();
-}
-
-int NeonFontPickerModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : count();
+    const int candidate = candidateAt(row);
+    return candidate < 0 ? QString() : options_[std::size_t(candidate)].id;
 }
 
 QVariant NeonFontPickerModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
+    const int candidate = index.isValid() ? candidateAt(index.row()) : -1;
+    if (candidate < 0)
         return {};
-    const FontOption& option = options_[std::size_t(shown_[std::size_t(index.row())])];
+    const FontOption& option = options_[std::size_t(candidate)];
     switch (role) {
     case IdRole: return option.id;
     case Qt::DisplayRole:
     case DisplayNameRole: return option.displayName;
     case FamilyRole: return option.family;
     case StyleRole: return option.styleName;
-    case SelectedRole: return option.id == selection_;
+    case SelectedRole: return option.id == selection();
     default: return {};
     }
 }

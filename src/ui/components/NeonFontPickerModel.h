@@ -7,9 +7,9 @@
 // PostScript name contains it in any letter case. A selection that is no
 // installed face is shown as its own text, with no row highlighted.
 
-#include <QAbstractListModel>
+#include "ui/components/SearchablePickerModel.h"
+
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
@@ -27,17 +27,14 @@ void sortFontOptions(std::vector<FontOption>& options);
 // The installed faces that open, sorted; built once, safely from any thread.
 const std::vector<FontOption>& installedFontOptions();
 
-class NeonFontPickerModel : public QAbstractListModel {
+class NeonFontPickerModel : public SearchablePickerModel {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedDisplayName READ selectedDisplayName NOTIFY selectionChanged)
     // The face the trigger draws in: empty family for the default face.
     Q_PROPERTY(QString selectedFamily READ selectedFamily NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedStyle READ selectedStyle NOTIFY selectionChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role { IdRole = Qt::UserRole + 1, DisplayNameRole, FamilyRole, StyleRole, SelectedRole };
@@ -45,34 +42,24 @@ public:
     explicit NeonFontPickerModel(QObject* parent = nullptr);
     NeonFontPickerModel(std::vector<FontOption> options, QObject* parent = nullptr);
 
-    QString query() const { return query_; }
-    void setQuery(const QString& query);
-    QString selection() const { return selection_; }
-    void setSelection(const QString& selection);
     QString selectedDisplayName() const;
     QString selectedFamily() const;
     QString selectedStyle() const;
-    int count() const { return int(shown_.size()); }
 
     Q_INVOKABLE QString idAt(int row) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void queryChanged();
-    void selectionChanged();
-    void countChanged();
+protected:
+    int candidateCount() const override { return int(options_.size()); }
+    bool matches(int candidate, const QString& needle) const override;
+    int selectedRole() const override { return SelectedRole; }
 
 private:
-    void refilter();
     const FontOption* selectedOption() const;
 
     std::vector<FontOption> options_;
-    std::vector<int> shown_;
-    QString query_;
-    QString selection_;
 };
 
 } // namespace halcyonite::ui

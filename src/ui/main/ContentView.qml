@@ -230,7 +230,7 @@ Item {
         objectName: "feedbackSheet"
         // The feedback form is its own part of the application; a new form
         // for each presentation. Without it the sheet never opens.
-        readonly property bool available: SlotComponents.find("Halcyonite.Feedback", "FeedbackSheet") !== null
+        readonly property bool available: SlotComponents.find("Halcyonite.Feedback", "FeedbackSheet", SlotComponents.revision) !== null
         shown: root.windowState.showFeedbackSheet && available
         onCancelRequested: root.windowState.showFeedbackSheet = false
         contentItem: NamedSlot {

@@ -15,7 +15,7 @@ Loader {
     signal closeRequested()
 
     readonly property bool filled: status === Loader.Ready && item !== null
-    sourceComponent: typeName !== "" ? SlotComponents.find(module, typeName) : null
+    sourceComponent: typeName !== "" ? SlotComponents.find(module, typeName, SlotComponents.revision) : null
     onLoaded: {
         if (item.hasOwnProperty("windowState"))
             item.windowState = Qt.binding(() => root.windowState)

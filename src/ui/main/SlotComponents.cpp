@@ -7,7 +7,7 @@ namespace halcyonite::ui {
 
 SlotComponents::SlotComponents(QQmlEngine* engine, QObject* parent) : QObject(parent), engine_(engine) {}
 
-QQmlComponent* SlotComponents::find(const QString& module, const QString& typeName)
+QQmlComponent* SlotComponents::find(const QString& module, const QString& typeName, int /*revision*/)
 {
     static const QRegularExpression moduleName(QStringLiteral("^[A-Za-z][A-Za-z0-9_.]*$"));
     static const QRegularExpression typeNameForm(QStringLiteral("^[A-Z][A-Za-z0-9_]*$"));
@@ -16,17 +16,36 @@ QQmlComponent* SlotComponents::find(const QString& module, const QString& typeNa
         return nullptr;
     const QString key = module + QLatin1Char('/') + typeName;
     if (const auto cached = found_.constFind(key); cached != found_.constEnd())
-        return cached.value();
+        return cached.value() && cached.value()->isReady() ? cached.value().data() : nullptr;
     // A component that only names the type: it fails to compile (quietly,
     // errors stay on the component) when the module or type is missing.
     auto* probe = new QQmlComponent(engine, this);
     probe->setData(QStringLiteral("import %1\n%2 {}\n").arg(module, typeName).toUtf8(),
                    QUrl(QStringLiteral("slot:%1.qml").arg(typeName)));
-    QQmlComponent* component = probe->isReady() ? probe : nullptr;
-    if (!component)
+    if (probe->isLoading()) {
+        found_.insert(key, probe);
+        connect(probe, &QQmlComponent::statusChanged, this, [this, key, probe] { settle(key, probe); });
+        return nullptr;
+    }
+    settle(key, probe);
+    return found_.value(key);
+}
+
+void SlotComponents::settle(const QString& key, QQmlComponent* probe)
+{
+    if (probe->isLoading())
+        return;
+    const bool arrivedLater = found_.contains(key);
+    if (probe->isReady()) {
+        found_.insert(key, probe);
+    } else {
+        found_.insert(key, nullptr);
         probe->deleteLater();
-    found_.insert(key, component);
-    return component;
+    }
+    if (arrivedLater && probe->isReady()) {
+        ++revision_;
+        emit revisionChanged();
+    }
 }
 
 } // namespace halcyonite::ui

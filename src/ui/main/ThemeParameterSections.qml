@@ -31,8 +31,9 @@ ColumnLayout {
                 if (model.panel === "MathPanel")
                     root.windowState.syncMathExpressionDrafts()
             }
+            // The card's body is a column: the panel takes its width itself.
             NamedSlot {
-                Layout.fillWidth: true
+                width: parent ? parent.width : 0
                 typeName: section.model.panel
                 windowState: root.windowState
             }

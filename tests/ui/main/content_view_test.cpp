@@ -6,6 +6,8 @@
 
 #include "ui/components/PopupItems.h"
 #include "ui/components/QmlViewHarness.h"
+#include "ui/main/OnboardingGuide.h"
+#include "ui/main/WindowModels.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -96,6 +98,20 @@ TEST_F(ContentViewTest, ShowsTheWallpapersPageInBothAppearances)
         shoot("main-window-saved-scenes", dark);
         state->showPanel(Page::Mode);
     }
+}
+
+// A theme's panel fills its section: a lone card spans the line and keeps
+// its switch inside, as the panel shows on its own.
+TEST_F(ContentViewTest, ThePanelInASectionTakesTheSectionsWidth)
+{
+    settings->setTheme(FluidTheme::net);
+    ASSERT_TRUE(show());
+    QQuickItem* section = find("section:AutoPilot");
+    QQuickItem* row = find("row:Enable AutoPilot");
+    ASSERT_TRUE(section && row);
+    const QRectF inSection = row->mapRectToItem(section, QRectF(0, 0, row->width(), row->height()));
+    EXPECT_GT(inSection.width(), section->width() * 0.9) << "the switch card spans the section";
+    EXPECT_LE(inSection.right(), section->width());
 }
 
 TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses)
@@ -330,6 +346,11 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
         EXPECT_TRUE(state->onboardingVisible());
         QQuickItem* card = find("onboardingCard");
         ASSERT_TRUE(card && card->isVisible());
+        // The card holds the guide's own first step, not the stand-in that
+        // shows while no step content can be made.
+        QQuickItem* title = find("onboardingTitle");
+        ASSERT_TRUE(title && title->isVisible());
+        EXPECT_EQ(title->property("text").toString(), ui::WindowModels::onboardingGuide(state.get())->title());
         shoot("main-window-onboarding", dark);
     }
     // A click on a theme card seen through the spotlight does nothing.

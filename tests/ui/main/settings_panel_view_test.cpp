@@ -4,7 +4,9 @@
 
 #include "MainWindowFixture.h"
 
+#include "ui/components/AppIconImageProvider.h"
 #include "ui/components/QmlViewHarness.h"
+#include "ui/components/SegmentedOptionModel.h"
 #include "ui/main/SettingsPanelModel.h"
 #include "ui/main/WindowModels.h"
 
@@ -24,6 +26,12 @@ protected:
     {
         settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
         harness.setDark(dark);
+        // The icon style picker shows each style's tile, as in the app.
+        ui::SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"),
+                                                   ui::AppIconImageProvider::previewUrls());
+        if (!harness.engine().imageProvider(QLatin1String(ui::AppIconImageProvider::providerId)))
+            harness.engine().addImageProvider(QLatin1String(ui::AppIconImageProvider::providerId),
+                                              new ui::AppIconImageProvider);
         harness.context()->setContextProperty("testWindowState", state.get());
         QQuickItem* view =
             harness.show("import Halcyonite.Main\nSettingsPanel { width: 1044; windowState: testWindowState }", {1076, 880});
