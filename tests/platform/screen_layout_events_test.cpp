@@ -57,9 +57,12 @@ TEST(ScreenLayoutEvents, AMonitorSetOrRemovedByHandIsNoticedAtOnce)
         const int seen = changes;
         const std::uint64_t layoutChanges = connection->layoutChangeCount();
         ASSERT_TRUE(xrandr(step.arguments));
-        EXPECT_TRUE(halcyonite::testing::waitUntil([&] { return changes > seen; }, 5000)) << "not noticed";
+        // The list's connection and Qt's each hear of it in their own time:
+        // the list says so for the first, and again for Qt's new screens.
+        EXPECT_TRUE(halcyonite::testing::waitUntil(
+            [&] { return changes > seen && list.screens().size() == step.screens; }, 5000))
+            << "not noticed: " << changes - seen << " changes, " << list.screens().size() << " screens";
         EXPECT_GT(connection->layoutChangeCount(), layoutChanges) << "not a layout change on the connection";
-        EXPECT_EQ(list.screens().size(), step.screens);
     }
     const auto after = list.screens();
     for (std::size_t i = 0; i < before.size(); ++i) {
