@@ -125,4 +125,13 @@ const SegmentedOptionMember* findSegmentedOptionMember(const QString& name)
     return nullptr;
 }
 
+QString segmentedCaseLabel(const QString& name, const QString& rawValue)
+{
+    const SegmentedOptionMember* member = findSegmentedOptionMember(name);
+    if (!member)
+        return {};
+    const qsizetype at = member->rawValues.indexOf(rawValue);
+    return at < 0 ? QString() : member->labels.value(at);
+}
+
 } // namespace halcyonite::ui

@@ -49,5 +49,8 @@ struct SegmentedOptionMember {
 std::span<const SegmentedOptionMember> segmentedOptionMembers();
 // The member of that name; null for none.
 const SegmentedOptionMember* findSegmentedOptionMember(const QString& name);
+// The label member `name` gives the case `rawValue`; empty when there is no
+// such member or case.
+QString segmentedCaseLabel(const QString& name, const QString& rawValue);
 
 } // namespace halcyonite::ui

@@ -45,12 +45,11 @@ QString NeonPanelModel::fontName() const
 QString NeonPanelModel::wireStyleName() const
 {
     // The name the wire style's segmented control gives the case.
-    const SegmentedOptionMember* member = findSegmentedOptionMember(QStringLiteral("NeonWireStyleSegmentedControl"));
-    if (!store_ || !member)
+    if (!store_)
         return {};
     const std::string_view raw = rawValue(store_->neon().wireStyle);
-    const qsizetype at = member->rawValues.indexOf(QString::fromUtf8(raw.data(), qsizetype(raw.size())));
-    return at < 0 ? QString() : member->labels.value(at);
+    return segmentedCaseLabel(QStringLiteral("NeonWireStyleSegmentedControl"),
+                              QString::fromUtf8(raw.data(), qsizetype(raw.size())));
 }
 
 void NeonPanelModel::pickFont(const QString& postScriptName)

@@ -3,9 +3,12 @@
 #include "settings/PayloadKeyTable.h"
 #include "settings/QColorConversion.h"
 #include "settings/SettingsStore.h"
+#include "ui/panels/PairedFieldRules.h"
 
 #include <QColor>
 #include <QMetaProperty>
+
+#include <algorithm>
 
 namespace halcyonite::ui {
 
@@ -92,6 +95,11 @@ QVariant readPanelRow(const SettingsStore& store, const PanelRow& row)
         // Weighed in float, as the weather engine mixes the two.
         return double(readNumber(store, bind.key) * bind.firstWeight +
                       readNumber(store, bind.secondKey) * bind.secondWeight);
+    case BindingKind::paired: {
+        const PairedFieldRule* rule = findPairedFieldRule(bind.key);
+        return rule ? QVariant(double(rule->read(readNumber(store, rule->firstKey), readNumber(store, rule->secondKey))))
+                    : QVariant();
+    }
     case BindingKind::custom:
         return {};
     }
@@ -126,6 +134,22 @@ void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& va
                 store.writePayloadKey(*key, *payload);
         }
         return;
+    case BindingKind::paired: {
+        const PairedFieldRule* rule = findPairedFieldRule(bind.key);
+        bool ok = false;
+        const double wanted = value.toDouble(&ok);
+        if (!rule || !ok || value.typeId() == QMetaType::QString)
+            return;
+        const auto [first, second] = rule->write(float(std::clamp(wanted, rule->min, rule->max)),
+                                                  readNumber(store, rule->firstKey), readNumber(store, rule->secondKey));
+        // One after the other, each through its own setter, as two edits.
+        for (const auto& [name, number] : {std::pair{rule->firstKey, first}, std::pair{rule->secondKey, second}})
+            if (const PayloadKey* key = keyOf(name))
+                store.writePayloadKey(*key, PayloadValue(number));
+        if (rule->settle)
+            rule->settle(store);
+        return;
+    }
     case BindingKind::custom:
         return;
     }

@@ -1,5 +1,6 @@
 #include "ui/panels/PanelRegistry.h"
 
+#include "ui/panels/FieldPanelTables.h"
 #include "ui/panels/NeonPanelTable.h"
 #include "ui/panels/SharedPanelTables.h"
 #include "ui/panels/TickerPanelTable.h"
@@ -10,8 +11,9 @@ namespace halcyonite::ui {
 
 std::span<const PanelTable* const> PanelRegistry::tables()
 {
-    static const std::array<const PanelTable*, 4> all{&colourRowsTable, &autoPilotTable, &neonPanelTable,
-                                                      &tickerPanelTable};
+    static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
+                                &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
+                                &netPanelTable,     &tidePanelTable};
     return all;
 }
 

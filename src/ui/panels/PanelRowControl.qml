@@ -64,10 +64,36 @@ Loader {
     }
     Component {
         id: choiceControl
-        SegmentedOptionControl {
-            member: root.model.options
-            selection: root.model.value
-            onPicked: value => root.panelModel.setValue(root.index, value)
+        // The row's title with the name of the case in force, then the
+        // segmented control (a row with no label shows the control alone).
+        Column {
+            spacing: 8
+            Row {
+                visible: root.model.label !== ""
+                spacing: 6
+                Text {
+                    text: root.model.label
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: Appearance.ink(0.72, 0.70)
+                }
+                Text {
+                    objectName: "choiceName"
+                    anchors.baseline: parent.children[0].baseline
+                    text: root.model.valueText
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    color: Appearance.ink(0.46, 0.45)
+                }
+            }
+            SegmentedOptionControl {
+                width: parent.width
+                member: root.model.options
+                selection: root.model.value
+                onPicked: value => root.panelModel.setValue(root.index, value)
+            }
         }
     }
 }

@@ -42,6 +42,7 @@ enum class BindingKind : std::uint8_t {
     field,    // a payload key: read from the store's values, written as apply writes it
     property, // a published store property, written unchanged (64-bit)
     blend,    // two number keys shown as one weighted value; a write sets both, first first
+    paired,   // two number keys through a named mapping (PairedFieldRules); first first
     custom,   // a panel's own C++ model answers (slot rows)
 };
 
@@ -58,6 +59,7 @@ struct PanelBinding {
     {
         return {BindingKind::blend, a, b, wa, wb};
     }
+    static constexpr PanelBinding paired(std::string_view rule) { return {BindingKind::paired, rule}; }
     static constexpr PanelBinding custom(std::string_view id) { return {BindingKind::custom, id}; }
 };
 
@@ -157,6 +159,15 @@ constexpr PanelRow colour(std::string_view label, PanelBinding bind, double minH
     RowStyle style;
     style.minHeight = minHeight;
     return {RowKind::colour, label, bind, 0, 1, {}, {}, style, shown};
+}
+
+// `member` names the segmented control (SegmentedOptionMembers) whose cases
+// are the choice key's raw values.
+constexpr PanelRow choice(std::string_view label, PanelBinding bind, std::string_view member, ShowWhen shown = {})
+{
+    RowStyle style;
+    style.member = member;
+    return {RowKind::choice, label, bind, 0, 1, {}, {}, style, shown};
 }
 
 } // namespace halcyonite::ui

@@ -1,6 +1,7 @@
 #include "ui/panels/ThemePanelModel.h"
 
 #include "settings/SettingsStore.h"
+#include "ui/components/SegmentedOptionMembers.h"
 #include "ui/panels/PanelBinding.h"
 #include "ui/panels/PanelRegistry.h"
 
@@ -183,7 +184,7 @@ void ThemePanelModel::refresh()
         if (now != values_[i]) {
             values_[i] = std::move(now);
             const QModelIndex at = index(int(i));
-            emit dataChanged(at, at, {ValueRole});
+            emit dataChanged(at, at, {ValueRole, ValueTextRole});
         }
     }
     if (wasShown != shown())
@@ -243,6 +244,10 @@ QVariant ThemePanelModel::data(const QModelIndex& index, int role) const
     case OptionsRole: return text(row->style.member);
     case SlotRole: return row->kind == RowKind::slot ? text(row->binding.key) : QString();
     case MinHeightRole: return row->style.minHeight;
+    case ValueTextRole:
+        return row->kind == RowKind::choice
+                   ? segmentedCaseLabel(text(row->style.member), values_[std::size_t(index.row())].toString())
+                   : QString();
     }
     return {};
 }
@@ -253,7 +258,7 @@ QHash<int, QByteArray> ThemePanelModel::roleNames() const
             {FromRole, "from"},         {ToRole, "to"},           {FormatRole, "format"},
             {InfoTextRole, "infoText"}, {SubtitleRole, "subtitle"}, {AccentRole, "accent"},
             {EnabledRole, "enabled"},   {OptionsRole, "options"}, {SlotRole, "slot"},
-            {MinHeightRole, "minHeight"}};
+            {MinHeightRole, "minHeight"}, {ValueTextRole, "valueText"}};
 }
 
 } // namespace halcyonite::ui

@@ -56,6 +56,7 @@ public:
         OptionsRole,
         SlotRole,
         MinHeightRole,
+        ValueTextRole, // choice rows: the name the control gives the value
     };
 
     explicit ThemePanelModel(QObject* parent = nullptr);

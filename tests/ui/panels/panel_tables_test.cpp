@@ -11,7 +11,9 @@
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "ui/components/FloatFormat.h"
+#include "ui/components/SegmentedOptionMembers.h"
 #include "ui/panels/NeonPanelModel.h"
+#include "ui/panels/PairedFieldRules.h"
 #include "ui/panels/PanelBinding.h"
 #include "ui/panels/PanelRegistry.h"
 #include "ui/panels/ThemePanelModel.h"
@@ -74,6 +76,30 @@ TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
                 }
                 if (bind.kind == BindingKind::property)
                     EXPECT_GE(storeMeta.indexOfProperty(str(bind.key).c_str()), 0) << bind.key;
+                if (bind.kind == BindingKind::paired) {
+                    // Both fields are numbers, and what the slider's ends write
+                    // over the starting fields stays where the shader draws.
+                    const PairedFieldRule* rule = findPairedFieldRule(bind.key);
+                    ASSERT_NE(rule, nullptr) << bind.key;
+                    const auto start = [](std::string_view name) {
+                        const PayloadKeyRange* range = findPayloadKeyRange(name);
+                        return range ? range->fallback : 0.0f;
+                    };
+                    for (const double end : {row.min, row.max}) {
+                        const auto [first, second] =
+                            rule->write(float(end), start(rule->firstKey), start(rule->secondKey));
+                        for (const auto& [name, number] :
+                             {std::pair{rule->firstKey, first}, std::pair{rule->secondKey, second}}) {
+                            const PayloadKey* key = findPayloadKey(name);
+                            ASSERT_NE(key, nullptr) << name;
+                            EXPECT_EQ(key->map, PayloadMap::numbers) << name;
+                            if (const PayloadKeyRange* range = findPayloadKeyRange(name)) {
+                                EXPECT_GE(number, range->minimum) << name;
+                                EXPECT_LE(number, range->maximum) << name;
+                            }
+                        }
+                    }
+                }
                 for (const ShowWhen* when : {&row.shown, &group.shown}) {
                     if (when->kind == ShowKind::flagOn || when->kind == ShowKind::flagOff)
                         EXPECT_EQ(findPayloadKey(when->key) ? findPayloadKey(when->key)->map : PayloadMap::numbers,
@@ -87,6 +113,43 @@ TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
             }
         }
     }
+}
+
+// The net's two sliders that each move two fields: what they write and
+// what they show.
+TEST(PanelTables, PairedSlidersWriteAndReadTheirFields)
+{
+    const PairedFieldRule* mesh = findPairedFieldRule("netMeshScale");
+    const PairedFieldRule* physics = findPairedFieldRule("netPhysicsResponse");
+    ASSERT_TRUE(mesh && physics);
+    const struct {
+        const PairedFieldRule* rule;
+        float value;
+        float first, second;
+    } writes[] = {
+        {mesh, 0.0f, 0.25f, 2.4f},
+        {mesh, 1.0f, 3.0f, 0.5f},
+        {physics, 0.0f, 0.0f, 2.0f},
+        {physics, 2.0f, 2.0f, 0.6f},
+        {physics, 1.26f, 1.26f, 1.118f},
+    };
+    for (const auto& w : writes) {
+        const auto [first, second] = w.rule->write(w.value, 0.0f, 0.0f);
+        EXPECT_NEAR(first, w.first, 1e-6) << w.rule->id << " " << w.value;
+        EXPECT_NEAR(second, w.second, 1e-6) << w.rule->id << " " << w.value;
+        EXPECT_NEAR(w.rule->read(first, second), w.value, 1e-6) << "reads back as the value that wrote it";
+    }
+    const struct {
+        const PairedFieldRule* rule;
+        float first, second, shown;
+    } reads[] = {
+        {mesh, 0.91f, 1.944f, 0.24f},  // the starting net
+        {mesh, 3.0f, 2.4f, 0.5f},      // both at their upper ends, from a scene
+        {mesh, 0.1f, 0.3f, 0.5f},      // below both mappings: density gives 0, hole size the full half
+        {physics, 1.25f, 1.125f, 1.25f},
+    };
+    for (const auto& r : reads)
+        EXPECT_NEAR(r.rule->read(r.first, r.second), r.shown, 1e-5) << r.rule->id;
 }
 
 TEST(PanelTables, StepsFollowTheFormats)
@@ -143,6 +206,15 @@ QVariant otherValue(const PanelRow& row, const QVariant& now)
     }
     case RowKind::toggle: return !now.toBool();
     case RowKind::colour: return QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.5f);
+    case RowKind::choice: {
+        // Another case of the control's.
+        const SegmentedOptionMember* member = findSegmentedOptionMember(QString::fromStdString(str(row.style.member)));
+        if (member)
+            for (const QString& raw : member->rawValues)
+                if (raw != now.toString())
+                    return raw;
+        return now;
+    }
     default: return now;
     }
 }
@@ -176,12 +248,17 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
                     QSignalSpy hooks(&store_, &SettingsStore::snapshotRebuilt);
                     QSignalSpy changed(m.get(), &QAbstractItemModel::dataChanged);
                     m->setValue(at, next);
-                    EXPECT_EQ(hooks.count(), row.binding.kind == BindingKind::blend ? 2 : 1);
+                    EXPECT_EQ(hooks.count(),
+                              row.binding.kind == BindingKind::blend || row.binding.kind == BindingKind::paired ? 2 : 1);
                     EXPECT_GE(changed.count(), 1);
 
                     const QVariant shown = m->data(m->index(at), ThemePanelModel::ValueRole);
                     // A record's field is a float; a store property keeps all 64 bits.
-                    if (row.kind == RowKind::slider && row.binding.kind == BindingKind::property)
+                    // A paired row shows what its mapping makes of the two fields
+                    // (the tide's foam reads 0.92 of what was set): its own tests.
+                    if (row.binding.kind == BindingKind::paired)
+                        EXPECT_TRUE(shown.isValid());
+                    else if (row.kind == RowKind::slider && row.binding.kind == BindingKind::property)
                         EXPECT_EQ(shown.toDouble(), next.toDouble());
                     else if (row.kind == RowKind::slider)
                         EXPECT_EQ(shown.toDouble(), double(float(next.toDouble())));
@@ -204,6 +281,65 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
         }
     }
     EXPECT_GT(checked, 20);
+}
+
+// A value from outside the slider (a script, a scene) is clamped by the
+// mapping's own range before it is written.
+TEST_F(PanelModelTest, APairedWriteClampsToTheSlidersRange)
+{
+    const PanelRow meshScale = slider("Mesh Scale", PanelBinding::paired("netMeshScale"), 0, 1, "%.2f");
+    writePanelRow(store_, meshScale, 1.5);
+    EXPECT_FLOAT_EQ(store_.net().density, 3.0f);
+    EXPECT_FLOAT_EQ(store_.net().holeSize, 0.5f);
+    writePanelRow(store_, meshScale, QStringLiteral("0.5")); // not a slider's value
+    EXPECT_FLOAT_EQ(store_.net().density, 3.0f);
+}
+
+// The tide's period sliders, written through the store from given periods.
+TEST_F(PanelModelTest, TidePeriodsMoveTogetherAndStayInOrder)
+{
+    const PanelRow base = slider("Base Period", PanelBinding::paired("tideBasePeriod"), 4, 60, "%.1fs");
+    const PanelRow offset = slider("Period Offset", PanelBinding::paired("tidePeriodOffset"), 0, 24, "%.1fs");
+    const struct {
+        float primary, secondary;
+        const PanelRow* row;
+        double value;
+        float primaryAfter, secondaryAfter;
+        double baseShown, offsetShown;
+    } cases[] = {
+        {10, 20, &base, 30, 25, 35, 30, 10},
+        {12, 8, &base, 20, 22, 18, 20, 0},  // the secondary stays the shorter
+        {8, 12, &offset, 24, 4, 22, 13, 18}, // the primary held at 4
+        {55, 59, &offset, 20, 47, 60, 53.5, 13}, // the secondary held at 60
+        {2, 3, &offset, 1, 3, 4, 3.5, 1},   // 4 and 3 come out swapped
+        {4, 28, &base, 4, -8, 16, 4, 24},   // only the offset clamps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.primary) + "/" + std::to_string(c.secondary) + " " + str(c.row->label));
+        TideParameters tide = store_.tide();
+        tide.primaryPeriod = c.primary;
+        tide.secondaryPeriod = c.secondary;
+        store_.setTide(tide);
+        writePanelRow(store_, *c.row, c.value);
+        EXPECT_FLOAT_EQ(store_.tide().primaryPeriod, c.primaryAfter);
+        EXPECT_FLOAT_EQ(store_.tide().secondaryPeriod, c.secondaryAfter);
+        EXPECT_NEAR(readPanelRow(store_, base).toDouble(), c.baseShown, 1e-5);
+        EXPECT_NEAR(readPanelRow(store_, offset).toDouble(), c.offsetShown, 1e-5);
+    }
+}
+
+// Foam Style sets persistence and threshold; it reads back at 0.92 of what
+// was set, as the two weigh.
+TEST_F(PanelModelTest, TideFoamStyleSetsBothAndReadsItsWeighting)
+{
+    const PanelRow foam = slider("Foam Style", PanelBinding::paired("tideFoamStyle"), 0, 1, "%.2f");
+    writePanelRow(store_, foam, 1.0);
+    EXPECT_FLOAT_EQ(store_.tide().foamPersistence, 1.0f);
+    EXPECT_FLOAT_EQ(store_.tide().foamThreshold, 0.2f);
+    EXPECT_NEAR(readPanelRow(store_, foam).toDouble(), 0.92, 1e-6);
+    writePanelRow(store_, foam, 0.0);
+    EXPECT_FLOAT_EQ(store_.tide().foamThreshold, 1.0f);
+    EXPECT_NEAR(readPanelRow(store_, foam).toDouble(), 0.0, 1e-7);
 }
 
 TEST_F(PanelModelTest, AColourPickedWithOpacityIsStoredOpaqueInItsRecord)

@@ -95,6 +95,86 @@ TEST_F(PanelViews, TheNeonPanelShowsItsControlsInBothAppearances)
     }
 }
 
+// The panels that are only a table, each with the rows a user first looks
+// for, in both appearances.
+TEST_F(PanelViews, TheFieldPanelsShowTheirRowsInBothAppearances)
+{
+    struct Case {
+        const char* type;
+        FluidTheme theme;
+        const char* screenshot;
+        std::vector<const char*> rows;
+    };
+    const Case cases[] = {
+        {"ContourPanel", FluidTheme::contour, "panel-contour", {"Behavior Intensity", "Color", "Line Density", "Cursor Force"}},
+        {"SmokePanel", FluidTheme::smoke, "panel-smoke", {"Color Brightness", "Body Density", "Particle Presence"}},
+        {"MagneticPanel", FluidTheme::magnetic, "panel-magnetic", {"Mode", "Filings Color", "Cursor Light", "Hover Glow"}},
+        {"PulsePanel", FluidTheme::pulse, "panel-pulse", {"Color", "Ring Density", "Cursor Response"}},
+        {"NetPanel", FluidTheme::net, "panel-net", {"Net Color", "Hole Shape", "Mesh Scale", "Physics Response"}},
+        {"TidePanel", FluidTheme::tide, "panel-tide", {"Color", "Base Period", "Moon Pull", "Breathing Sync"}},
+    };
+    for (const Case& c : cases) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(c.type);
+            ASSERT_TRUE(showPanel(c.type, c.theme, dark, {820, 880}));
+            for (const char* label : c.rows)
+                EXPECT_TRUE(row(label) && row(label)->isVisible()) << label;
+            EXPECT_TRUE(harness_.find("resetThisMode"));
+            testing::saveScreenshot(harness_.grab(), QString::fromLatin1(c.screenshot), dark);
+        }
+    }
+}
+
+// Magnetic: a click on a mode writes it and names it; the hover glow's
+// switch brings its radius row and takes it away again.
+TEST_F(PanelViews, MagneticModeAndHoverGlowByMouse)
+{
+    MagneticParameters magnetic = settings->magnetic();
+    magnetic.mode = MagneticMode::classic;
+    magnetic.hoverGlowEnabled = false;
+    settings->setMagnetic(magnetic);
+    ASSERT_TRUE(showPanel("MagneticPanel", FluidTheme::magnetic));
+    EXPECT_EQ(part(row("Mode"), "choiceName")->property("text").toString(), "Classic");
+    click(part(row("Mode"), "segment_realWorld"));
+    EXPECT_EQ(settings->magnetic().mode, MagneticMode::realWorld);
+    EXPECT_EQ(part(row("Mode"), "choiceName")->property("text").toString(), "Real-World");
+
+    EXPECT_FALSE(row("Light Radius"));
+    click(part(row("Hover Glow"), "toggle"));
+    EXPECT_TRUE(settings->magnetic().hoverGlowEnabled);
+    QTRY_VERIFY(row("Light Radius") && row("Light Radius")->isVisible());
+    click(part(row("Hover Glow"), "toggle"));
+    QTRY_VERIFY(!row("Light Radius"));
+}
+
+// Net: the hole shape by mouse, named in its header; "Physics Response"
+// stepped up from the start writes both of its fields.
+TEST_F(PanelViews, NetShapeAndPhysicsResponseByMouse)
+{
+    ASSERT_TRUE(showPanel("NetPanel", FluidTheme::net));
+    settings->resetThemeToDefaults(); // the starting net
+    EXPECT_EQ(part(row("Hole Shape"), "choiceName")->property("text").toString(), "Square");
+    click(part(row("Hole Shape"), "segment_spider"));
+    EXPECT_EQ(settings->net().shape, NetHoleShape::spider);
+    EXPECT_EQ(part(row("Hole Shape"), "choiceName")->property("text").toString(), "Spider");
+
+    QQuickItem* physics = row("Physics Response");
+    EXPECT_EQ(part(physics, "field")->property("text").toString(), "1.25");
+    click(part(physics, "plusButton"));
+    EXPECT_NEAR(settings->net().neighborEffect, 1.26f, 1e-6);
+    EXPECT_NEAR(settings->net().damping, 1.118f, 1e-6);
+    EXPECT_EQ(part(physics, "field")->property("text").toString(), "1.26");
+}
+
+// Smoke's "Body Density" moves two fields as one.
+TEST_F(PanelViews, SmokeBodyDensityTypedSetsBothFields)
+{
+    ASSERT_TRUE(showPanel("SmokePanel", FluidTheme::smoke));
+    typeInto(part(row("Body Density"), "field"), "1.2");
+    EXPECT_EQ(settings->smoke().density, 1.2f);
+    EXPECT_EQ(settings->smoke().cloudDominance, 1.2f);
+}
+
 TEST_F(PanelViews, TypedGlowReachesTheStoreAndTheNextFrameAndBadTextIsRefused)
 {
     ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
