@@ -114,13 +114,17 @@ void X11Connection::watchLayoutChanges()
 
 bool X11Connection::drainLayoutEvents()
 {
-    // This connection selects nothing but the layout events, so any event
-    // that is not an error means the layout may have moved.
+    // Only RandR's events and the root's own configure notice count: the
+    // server sends some events to every client whatever it selected (a new
+    // keyboard mapping, say), and those move no display.
     bool changed = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
         const std::uint8_t type = event->response_type & 0x7f;
-        if (type != 0 && randrEventBase_ != 0)
-            changed = true;
+        const bool randr = randrEventBase_ != 0
+            && (type == randrEventBase_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrEventBase_ + XCB_RANDR_NOTIFY);
+        const bool rootConfigured = type == XCB_CONFIGURE_NOTIFY
+            && reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == root_;
+        changed = changed || randr || rootConfigured;
         std::free(event);
     }
     if (changed) {

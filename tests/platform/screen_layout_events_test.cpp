@@ -1,15 +1,20 @@
 // A display layout changed on the X server reaches the screen list at once,
 // with no poll: a monitor set or removed by hand (xrandr --setmonitor), which
 // sends no RandR event, only the root's configure notice. The list's own
-// connection counts it as a layout change, and the list says so. Runs on an
-// X server of its own (two screens, 1280 x 720 and 1024 x 768): no other test
-// may meet the monitor it sets.
+// connection counts it as a layout change, and the list says so. What the
+// server sends every client (a new keyboard mapping) is no layout change.
+// Runs on an X server of its own (two screens, 1280 x 720 and 1024 x 768): no
+// other test may meet the monitor it sets or the mapping it rewrites.
 #include "platform/X11QtPlatform.h"
 
 #include "platform/SystemScreenList.h"
 #include "platform/X11Connection.h"
 
 #include <QProcess>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +31,43 @@ bool xrandr(const QStringList& arguments)
         && process.exitCode() == 0;
 }
 
+// Writes one key's symbols back as they are: every client hears of a new
+// keyboard mapping.
+void rewriteKeyboardMapping()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_keycode_t key = xcb_get_setup(c)->max_keycode;
+    auto* reply = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, key, 1), nullptr);
+    if (reply) {
+        xcb_change_keyboard_mapping(c, 1, key, reply->keysyms_per_keycode,
+                                    xcb_get_keyboard_mapping_keysyms(reply));
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    }
+    std::free(reply);
+    xcb_disconnect(c);
+}
+
 } // namespace
+
+TEST(ScreenLayoutEvents, ANewKeyboardMappingIsNoLayoutChange)
+{
+    if (!halcyonite::testing::onX11())
+        GTEST_SKIP() << "needs an X server (DISPLAY)";
+    const auto connection = platform::X11Connection::open();
+    ASSERT_TRUE(connection);
+    SystemScreenList list(connection);
+    int changes = 0;
+    QObject::connect(&list, &platform::ScreenList::screensChanged, [&] { ++changes; });
+    list.screens();
+    halcyonite::testing::waitUntil([] { return false; }, 200);
+    const int seen = changes;
+    const std::uint64_t layoutChanges = connection->layoutChangeCount();
+
+    rewriteKeyboardMapping();
+    halcyonite::testing::waitUntil([] { return false; }, 500);
+    EXPECT_EQ(connection->layoutChangeCount(), layoutChanges);
+    EXPECT_EQ(changes, seen) << "a keyboard mapping taken for a new display layout";
+}
 
 TEST(ScreenLayoutEvents, AMonitorSetOrRemovedByHandIsNoticedAtOnce)
 {
