@@ -15,6 +15,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -47,18 +48,28 @@ void rewriteKeyboardMapping()
     xcb_disconnect(c);
 }
 
+// A screen list on its own connection, counting what it says.
+class ScreenLayoutEvents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!halcyonite::testing::onX11())
+            GTEST_SKIP() << "needs an X server (DISPLAY)";
+        ASSERT_TRUE(connection);
+        list = std::make_unique<SystemScreenList>(connection);
+        QObject::connect(list.get(), &platform::ScreenList::screensChanged, [this] { ++changes; });
+    }
+
+    std::shared_ptr<platform::X11Connection> connection = platform::X11Connection::open();
+    std::unique_ptr<SystemScreenList> list;
+    int changes = 0;
+};
+
 } // namespace
 
-TEST(ScreenLayoutEvents, ANewKeyboardMappingIsNoLayoutChange)
+TEST_F(ScreenLayoutEvents, ANewKeyboardMappingIsNoLayoutChange)
 {
-    if (!halcyonite::testing::onX11())
-        GTEST_SKIP() << "needs an X server (DISPLAY)";
-    const auto connection = platform::X11Connection::open();
-    ASSERT_TRUE(connection);
-    SystemScreenList list(connection);
-    int changes = 0;
-    QObject::connect(&list, &platform::ScreenList::screensChanged, [&] { ++changes; });
-    list.screens();
+    list->screens();
     halcyonite::testing::waitUntil([] { return false; }, 200);
     const int seen = changes;
     const std::uint64_t layoutChanges = connection->layoutChangeCount();
@@ -69,16 +80,9 @@ TEST(ScreenLayoutEvents, ANewKeyboardMappingIsNoLayoutChange)
     EXPECT_EQ(changes, seen) << "a keyboard mapping taken for a new display layout";
 }
 
-TEST(ScreenLayoutEvents, AMonitorSetOrRemovedByHandIsNoticedAtOnce)
+TEST_F(ScreenLayoutEvents, AMonitorSetOrRemovedByHandIsNoticedAtOnce)
 {
-    if (!halcyonite::testing::onX11())
-        GTEST_SKIP() << "needs an X server (DISPLAY)";
-    const auto connection = platform::X11Connection::open();
-    ASSERT_TRUE(connection);
-    SystemScreenList list(connection);
-    int changes = 0;
-    QObject::connect(&list, &platform::ScreenList::screensChanged, [&] { ++changes; });
-    const auto before = list.screens();
+    const auto before = list->screens();
     ASSERT_FALSE(before.empty());
     halcyonite::testing::waitUntil([] { return false; }, 200);
     ASSERT_EQ(changes, 0) << "nothing changed yet";
@@ -101,11 +105,11 @@ TEST(ScreenLayoutEvents, AMonitorSetOrRemovedByHandIsNoticedAtOnce)
         // The list's connection and Qt's each hear of it in their own time:
         // the list says so for the first, and again for Qt's new screens.
         EXPECT_TRUE(halcyonite::testing::waitUntil(
-            [&] { return changes > seen && list.screens().size() == step.screens; }, 5000))
-            << "not noticed: " << changes - seen << " changes, " << list.screens().size() << " screens";
+            [&] { return changes > seen && list->screens().size() == step.screens; }, 5000))
+            << "not noticed: " << changes - seen << " changes, " << list->screens().size() << " screens";
         EXPECT_GT(connection->layoutChangeCount(), layoutChanges) << "not a layout change on the connection";
     }
-    const auto after = list.screens();
+    const auto after = list->screens();
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(after[i].displayID, before[i].displayID) << i;
         EXPECT_EQ(after[i].frame, before[i].frame) << i;
