@@ -179,8 +179,10 @@ TEST_F(DesktopCoordinator, CoveredTheTimerRestsUntilTheWindowStackMoves)
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         ASSERT_TRUE(framesUntil([&] { return viewableDisplays().empty(); }));
-        frames(2);
-        ASSERT_EQ(pace(), TickPace::every(FrameLoop::coveredSafetyPollInterval));
+        // Windows other tests map on the shared server move the stack too,
+        // and wake the loop for a tick: it rests again after that tick.
+        const TickPace resting = TickPace::every(FrameLoop::coveredSafetyPollInterval);
+        ASSERT_TRUE(framesUntil([&] { return pace() == resting; }));
         way.uncover();
         EXPECT_TRUE(waitUntil([&] { return pace() == TickPace::everyTick(); })) << "the timer was not woken";
         frames(1);
