@@ -10,7 +10,10 @@
 #
 # Runs headless on Mesa's software renderer through the test binary
 # themes_contour_screenshots_test (any theme the renderer draws works);
-# BUILD_DIR picks the build folder (default: build).
+# ticker, garden and video are more than the field (web pages, a movie):
+# tools/theme_covers photographs them from the engine's own desktop windows on
+# a private 640 x 360 X server. BUILD_DIR picks the build folder (default:
+# build).
 set -eu
 
 ROOT=$(CDPATH= cd -- "$(dirname -- "$0")/.." && pwd)
@@ -47,7 +50,7 @@ if [ "${1:-}" = ui ]; then
 fi
 
 # Add a theme here once it draws.
-DEFAULT_THEMES="contour math helix tide space magnetic net pulse smoke ascii neon glyphs liquidGlass"
+DEFAULT_THEMES="contour math helix tide space magnetic net pulse smoke ascii neon glyphs liquidGlass ticker garden video"
 
 if [ "$#" -gt 0 ]; then
     THEMES="$*"
@@ -55,14 +58,31 @@ else
     THEMES=$DEFAULT_THEMES
 fi
 
-cmake --build "$BUILD_DIR" --target themes_contour_screenshots_test
-mkdir -p "$OUT"
-LIBGL_ALWAYS_SOFTWARE=1 \
-HALCYONITE_SCREENSHOT_THEMES="$THEMES" \
-HALCYONITE_SCREENSHOT_DIR="$OUT" \
-HALCYONITE_SCREENSHOT_SIZE=640x360 \
-    "$BUILD_DIR/tests/themes/themes_contour_screenshots_test"
-
+FIELD_THEMES=
+DESKTOP_THEMES=
 for theme in $THEMES; do
-    echo "$OUT/$theme.png"
+    case $theme in
+        ticker|garden|video) DESKTOP_THEMES="$DESKTOP_THEMES $theme" ;;
+        *) FIELD_THEMES="$FIELD_THEMES $theme" ;;
+    esac
 done
+mkdir -p "$OUT"
+
+if [ -n "$FIELD_THEMES" ]; then
+    cmake --build "$BUILD_DIR" --target themes_contour_screenshots_test
+    LIBGL_ALWAYS_SOFTWARE=1 \
+    HALCYONITE_SCREENSHOT_THEMES="$FIELD_THEMES" \
+    HALCYONITE_SCREENSHOT_DIR="$OUT" \
+    HALCYONITE_SCREENSHOT_SIZE=640x360 \
+        "$BUILD_DIR/tests/themes/themes_contour_screenshots_test"
+    for theme in $FIELD_THEMES; do
+        echo "$OUT/$theme.png"
+    done
+fi
+
+if [ -n "$DESKTOP_THEMES" ]; then
+    cmake --build "$BUILD_DIR" --target theme_covers
+    # shellcheck disable=SC2086 # one argument a theme
+    LIBGL_ALWAYS_SOFTWARE=1 QTWEBENGINE_DISABLE_SANDBOX=1 HALCYONITE_XVFB_SCREENS="-screen 0 640x360x24" \
+        "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tools/theme_covers" "$OUT" $DESKTOP_THEMES
+fi

@@ -1,34 +1,48 @@
-// What the engine's frame path costs the CPU beyond the least GL can do.
+// What the engine's frame path costs the render thread beyond the least GL
+// can do for the same GPU work.
 //
-// For every theme the GPU draws, the same frames (same times, same settings:
-// the store's defaults) are rendered headless at 1280 x 720 twice:
+// For every theme the GPU draws, frames of the store's default settings are
+// rendered headless at 1280 x 720 on one desktop display, two ways:
 //
-//   engine/<theme>  Renderer::render for one desktop display, as the frame
-//                   loop calls it: uniform fill, the shared field passes on
-//                   the display's grid, the theme's own compute work, the
-//                   draw, present to the layer's consumer, commit.
-//   bare/<theme>    raw GL: the theme's final draw program (the same compiled
-//                   shaders), the same 1440-byte uniform block (filled
-//                   beforehand for the same frame), the drawable size and
-//                   tint, one full-screen triangle into a 1280 x 720 target.
-//                   Nothing else: no field passes, no textures.
+//   engine/<theme>  Renderer::render as the frame loop calls it: uniform fill,
+//                   the shared field passes, the theme's compute work, the
+//                   draw, present to the layer's consumer, commit, and a wait
+//                   for the GPU.
+//   bare/<theme>    the same frames' dispatches and draws, recorded through
+//                   the GPU layer's command observer beforehand, replayed
+//                   with the thinnest raw GL: the same compiled programs,
+//                   buffers and textures, each bound only as the program
+//                   declares it (and not again while it stays bound), all of
+//                   a frame's inline bytes in one upload, a narrow barrier
+//                   after each dispatch, one clear, one fence, one flush and
+//                   a wait. Fixed state is set once, before timing.
 //
-// Each frame waits for the GPU (the queue's fence, glFinish in the bare
-// loop), so no work piles up. The CPU column is the calling thread's CPU
-// time (Google Benchmark's default); llvmpipe's rasteriser threads are left
-// out on purpose, since on a real GPU that work is not the CPU's. The
-// process_cpu_us counter adds them back in; the wall time is the Time column.
-// At the end a table gives engine / bare per theme.
+// So both sides hand the GPU the same work, and the difference is what the
+// engine adds on the render thread. The CPU column is that thread's CPU time
+// (Google Benchmark's default); llvmpipe's rasteriser and compute threads
+// are left out on purpose, since on a real GPU that work is not the CPU's.
+// The process_cpu_us counter adds them back in (it should be about equal on
+// both sides); the wall time is the Time column. A table at the end gives
+// engine / bare per theme.
+//
+// The timed ratio swings with the machine's load; instruction counts do not.
+// Under callgrind (bench/engine/frame_cost_callgrind.sh) each measured loop
+// is bracketed by a zero and a dump of the counts, and the script prints the
+// render thread's instructions per frame of both sides.
 //
 // Run: LIBGL_ALWAYS_SOFTWARE=1 build/bench/engine/frame_cost_bench
 // (Mesa's llvmpipe through surfaceless EGL; no X server needed.)
+// HALCYONITE_BENCH_FRAMES sets the measured frames per run (default 60).
 
 #include "engine/DisplayManager.h"
 #include "engine/FrameContext.h"
 #include "engine/Renderer.h"
 #include "engine/ThemeDrawTable.h"
 #include "platform/gpu/BindingSlots.h"
+#include "platform/gpu/Blending.h"
+#include "platform/gpu/CommandObserver.h"
 #include "platform/gpu/CommandQueue.h"
+#include "platform/gpu/PixelFormat.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "render/SharedFieldBuilder.h"
 #include "settings/SettingsSnapshot.h"
@@ -39,12 +53,25 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#define RUNNING_ON_VALGRIND 0
+#endif
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -53,9 +80,10 @@ using namespace halcyonite;
 
 constexpr std::uint32_t kWidth = 1280;
 constexpr std::uint32_t kHeight = 720;
-constexpr int kWarmUpFrames = 5;
-constexpr int kMeasuredFrames = 60;
 constexpr float kFrameStep = 1.0f / 60.0f;
+
+int warmUpFrames = 5;
+int measuredFrames = 60;
 
 double processCpuSeconds()
 {
@@ -63,6 +91,19 @@ double processCpuSeconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+// Every dispatch and draw of the frames rendered while it watches, with what
+// each had bound.
+class FrameRecorder : public gpu::CommandObserver {
+public:
+    using Step = std::variant<gpu::DispatchEvent, gpu::DrawEvent>;
+
+    void beginFrame() { frames.emplace_back(); }
+    void didDispatch(const gpu::DispatchEvent& event) override { frames.back().push_back(event); }
+    void didDraw(const gpu::DrawEvent& event) override { frames.back().push_back(event); }
+
+    std::vector<std::vector<Step>> frames;
+};
 
 // The renderer on a headless context with one 1280 x 720 display whose field
 // grid is the one the display manager gives such a screen.
@@ -98,90 +139,319 @@ public:
         harness_.renderer().commandQueue()->waitUntilIdle();
     }
 
+    // The same frames `render` draws for a run, watched.
+    std::vector<std::vector<FrameRecorder::Step>> record(const SharedSettingsSnapshot& settings, int frames)
+    {
+        FrameRecorder recorder;
+        startTheme();
+        for (int index = 0; index < warmUpFrames; ++index)
+            render(frame(settings, index));
+        harness_.device().setObserver(&recorder);
+        for (int index = warmUpFrames; index < warmUpFrames + frames; ++index) {
+            recorder.beginFrame();
+            render(frame(settings, index));
+        }
+        harness_.device().setObserver(nullptr);
+        return std::move(recorder.frames);
+    }
+
     Renderer& renderer() { return harness_.renderer(); }
-    const DisplayContext& display() { return harness_.surface().context; }
+    GLint uniformAlignment() { return static_cast<GLint>(harness_.device().limits().uniformBufferOffsetAlignment); }
+    GLint storageAlignment() { return static_cast<GLint>(harness_.device().limits().storageBufferOffsetAlignment); }
 
 private:
     halcyonite::testing::RenderHarness harness_;
     std::shared_ptr<gpu::Buffer> windowBuffer_;
 };
 
-// The least a frame of a theme can be in GL: its draw program, its block,
-// three vertices.
-class BareLoop {
+// One dispatch or draw as raw GL names, worked out before timing.
+struct ReplayStep {
+    struct BufferBind {
+        GLenum target;
+        GLuint point;
+        GLuint buffer;
+        GLintptr offset;
+        GLsizeiptr length;
+    };
+    struct TextureBind {
+        GLuint unit;
+        GLuint texture;
+        bool image;
+        GLenum access;
+        GLenum format;
+    };
+    bool dispatch = false;
+    GLuint program = 0; // compute program, or program pipeline of a draw
+    GLint gridLocation = -1;
+    std::array<GLuint, 3> grid{};
+    std::array<GLuint, 3> groups{};
+    GLuint framebuffer = 0; // a draw that begins the pass: its target's
+    bool setsBlend = false;
+    const gpu::RenderPipelineColorAttachmentDescriptor* blend = nullptr;
+    GLenum primitive = GL_TRIANGLES;
+    GLint first = 0;
+    GLsizei count = 0;
+    GLsizei instances = 1;
+    std::vector<BufferBind> buffers;
+    std::vector<TextureBind> textures;
+};
+
+struct ReplayFrame {
+    std::vector<std::byte> bytes;
+    std::vector<ReplayStep> steps;
+};
+
+GLenum glPrimitive(gpu::PrimitiveType type)
+{
+    switch (type) {
+    case gpu::PrimitiveType::point: return GL_POINTS;
+    case gpu::PrimitiveType::line: return GL_LINES;
+    case gpu::PrimitiveType::lineStrip: return GL_LINE_STRIP;
+    case gpu::PrimitiveType::triangle: return GL_TRIANGLES;
+    case gpu::PrimitiveType::triangleStrip: return GL_TRIANGLE_STRIP;
+    }
+    return GL_TRIANGLES;
+}
+
+// The least GL that repeats recorded frames.
+class BareReplay {
 public:
-    BareLoop()
+    BareReplay(GLint uniformAlignment, GLint storageAlignment)
+        : alignment_(std::max({GLint{16}, uniformAlignment, storageAlignment}))
     {
-        glCreateTextures(GL_TEXTURE_2D, 1, &target_);
-        glTextureStorage2D(target_, 1, GL_RGBA8, kWidth, kHeight);
-        glCreateFramebuffers(1, &framebuffer_);
-        glNamedFramebufferTexture(framebuffer_, GL_COLOR_ATTACHMENT0, target_, 0);
         glCreateVertexArrays(1, &vertexArray_);
-        glCreateBuffers(1, &block_);
-        glNamedBufferStorage(block_, sizeof(SimulationUniforms), nullptr, GL_DYNAMIC_STORAGE_BIT);
-        glCreateBuffers(1, &smallValues_);
-        glNamedBufferStorage(smallValues_, 256, nullptr, GL_DYNAMIC_STORAGE_BIT);
-        // The math curve and the weather lightning read buffers at indices
-        // 3 to 5: zeros there mean no curve and no lightning.
-        glCreateBuffers(1, &zeros_);
-        const std::vector<std::byte> zeros(4096);
-        glNamedBufferStorage(zeros_, static_cast<GLsizeiptr>(zeros.size()), zeros.data(), 0);
+        glCreateBuffers(1, &bytes_);
+        glNamedBufferStorage(bytes_, kBytesCapacity, nullptr, GL_DYNAMIC_STORAGE_BIT);
     }
-    ~BareLoop()
+    ~BareReplay()
     {
-        glDeleteBuffers(1, &zeros_);
-        glDeleteBuffers(1, &smallValues_);
-        glDeleteBuffers(1, &block_);
+        for (const auto& entry : framebuffers_)
+            glDeleteFramebuffers(1, &entry.second);
+        glDeleteBuffers(1, &bytes_);
         glDeleteVertexArrays(1, &vertexArray_);
-        glDeleteFramebuffers(1, &framebuffer_);
-        glDeleteTextures(1, &target_);
     }
-    BareLoop(const BareLoop&) = delete;
-    BareLoop& operator=(const BareLoop&) = delete;
+    BareReplay(const BareReplay&) = delete;
+    BareReplay& operator=(const BareReplay&) = delete;
 
-    void draw(GLuint programPipeline, const SimulationUniforms& block, const RGBColor& tint)
+    // State no frame changes, as the engine's pictures need it.
+    void setFixedState()
     {
-        const UniformFloat2 size{static_cast<float>(kWidth), static_cast<float>(kHeight)};
-        const UniformFloat4 tintValue{tint.red, tint.green, tint.blue, 0.0f};
-        glNamedBufferSubData(block_, 0, sizeof(block), &block);
-        glNamedBufferSubData(smallValues_, 0, sizeof(size), &size);
-        glNamedBufferSubData(smallValues_, 128, sizeof(tintValue), &tintValue);
-
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-        glViewport(0, 0, kWidth, kHeight);
-        glDisable(GL_BLEND);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glUseProgram(0);
-        glBindProgramPipeline(programPipeline);
+        glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
         glBindVertexArray(vertexArray_);
-        bind(0, block_, 0, sizeof(block));
-        bind(1, smallValues_, 0, 16);
-        bind(2, smallValues_, 128, 16);
-        for (std::uint32_t index = 3; index <= 5; ++index)
-            bind(index, zeros_, 0, 4096);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glFinish();
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_FRAMEBUFFER_SRGB);
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+
+    void putBack()
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+        glUseProgram(0);
+        glBindProgramPipeline(0);
+        glDisablei(GL_BLEND, 0);
+        glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+
+    ReplayFrame prepare(const std::vector<FrameRecorder::Step>& recorded)
+    {
+        ReplayFrame frame;
+        std::map<std::vector<std::byte>, GLintptr> stored;
+        // What is bound at each point as the frame goes, to skip a repeat.
+        std::map<std::pair<GLenum, GLuint>, std::tuple<GLuint, GLintptr, GLsizeiptr>> boundBuffers;
+        std::map<std::pair<bool, GLuint>, GLuint> boundTextures;
+        const gpu::RenderPipelineColorAttachmentDescriptor* lastBlend = nullptr;
+        GLuint lastTarget = 0;
+
+        const auto addBuffers = [&](ReplayStep& step, gpu::Stage stage, const gpu::BoundResources& bound,
+                                    const gpu::DeclaredBindings& declared) {
+            const auto add = [&](std::uint32_t index, GLuint buffer, GLintptr offset, GLsizeiptr length) {
+                const GLuint point = gpu::glBufferBinding(stage, index);
+                const std::pair<GLenum, std::uint32_t> kinds[] = {{GL_UNIFORM_BUFFER, declared.uniformBlocks},
+                                                                  {GL_SHADER_STORAGE_BUFFER, declared.storageBlocks}};
+                for (const auto& [target, bits] : kinds) {
+                    if (!gpu::DeclaredBindings::has(bits, point))
+                        continue;
+                    auto& current = boundBuffers[{target, point}];
+                    if (current == std::tuple{buffer, offset, length})
+                        continue;
+                    current = {buffer, offset, length};
+                    step.buffers.push_back({target, point, buffer, offset, length});
+                }
+            };
+            for (const auto& [index, value] : bound.bytes) {
+                auto found = stored.find(value);
+                if (found == stored.end()) {
+                    const auto offset = static_cast<GLintptr>((frame.bytes.size() + alignment_ - 1) / alignment_
+                                                              * alignment_);
+                    frame.bytes.resize(static_cast<std::size_t>(offset) + value.size());
+                    std::memcpy(frame.bytes.data() + offset, value.data(), value.size());
+                    found = stored.emplace(value, offset).first;
+                }
+                add(index, bytes_, found->second, static_cast<GLsizeiptr>(value.size()));
+            }
+            for (const auto& [index, entry] : bound.buffers) {
+                const auto& [buffer, offset] = entry;
+                if (buffer)
+                    add(index, buffer->glName(), static_cast<GLintptr>(offset),
+                        static_cast<GLsizeiptr>(buffer->length() - offset));
+            }
+        };
+        const auto addTextures = [&](ReplayStep& step, gpu::Stage stage, const gpu::BoundResources& bound,
+                                     const gpu::DeclaredBindings& declared) {
+            for (const auto& [index, texture] : bound.textures) {
+                if (!texture)
+                    continue;
+                const GLuint unit = gpu::glTextureUnit(stage, index);
+                for (const bool image : {false, true}) {
+                    if (!gpu::DeclaredBindings::has(image ? declared.images : declared.samplers, unit))
+                        continue;
+                    auto& current = boundTextures[{image, unit}];
+                    if (current == texture->glName())
+                        continue;
+                    current = texture->glName();
+                    const bool writes = gpu::hasUsage(texture->usage(), gpu::TextureUsage::shaderWrite);
+                    step.textures.push_back({unit, texture->glName(), image,
+                                             GLenum(writes ? GL_READ_WRITE : GL_READ_ONLY),
+                                             gpu::pixelFormatInfo(texture->pixelFormat()).internalFormat});
+                }
+            }
+        };
+
+        for (const auto& recordedStep : recorded) {
+            ReplayStep step;
+            if (const auto* dispatch = std::get_if<gpu::DispatchEvent>(&recordedStep)) {
+                step.dispatch = true;
+                step.program = dispatch->pipeline->glProgram();
+                step.gridLocation = dispatch->pipeline->threadGridLocation();
+                step.grid = {dispatch->threads.width, dispatch->threads.height, dispatch->threads.depth};
+                step.groups = {dispatch->glThreadgroups.width, dispatch->glThreadgroups.height,
+                               dispatch->glThreadgroups.depth};
+                const auto& declared = dispatch->pipeline->declaredBindings();
+                addBuffers(step, gpu::Stage::compute, dispatch->bound, declared);
+                addTextures(step, gpu::Stage::compute, dispatch->bound, declared);
+            } else {
+                const auto& draw = std::get<gpu::DrawEvent>(recordedStep);
+                step.program = draw.pipeline->glProgramPipeline();
+                const GLuint target = draw.target->glName();
+                if (target != lastTarget) {
+                    step.framebuffer = framebufferFor(target);
+                    lastTarget = target;
+                }
+                const auto& blend = draw.pipeline->colorAttachment();
+                step.setsBlend = lastBlend != &blend;
+                step.blend = &blend;
+                lastBlend = &blend;
+                step.primitive = glPrimitive(draw.primitiveType);
+                step.first = static_cast<GLint>(draw.vertexStart);
+                step.count = static_cast<GLsizei>(draw.vertexCount);
+                step.instances = static_cast<GLsizei>(draw.instanceCount);
+                const auto& declared = draw.pipeline->declaredBindings();
+                addBuffers(step, gpu::Stage::vertex, draw.vertex, declared);
+                addBuffers(step, gpu::Stage::fragment, draw.fragment, declared);
+                addTextures(step, gpu::Stage::vertex, draw.vertex, declared);
+                addTextures(step, gpu::Stage::fragment, draw.fragment, declared);
+            }
+            frame.steps.push_back(std::move(step));
+        }
+        if (frame.bytes.size() > kBytesCapacity)
+            frame.bytes.clear();
+        return frame;
+    }
+
+    void replay(const ReplayFrame& frame)
+    {
+        if (!frame.bytes.empty())
+            glNamedBufferSubData(bytes_, 0, static_cast<GLsizeiptr>(frame.bytes.size()), frame.bytes.data());
+        GLuint program = 0;
+        bool pipelineBound = false;
+        for (const ReplayStep& step : frame.steps) {
+            for (const auto& bind : step.buffers)
+                glBindBufferRange(bind.target, bind.point, bind.buffer, bind.offset, bind.length);
+            for (const auto& bind : step.textures) {
+                if (bind.image)
+                    glBindImageTexture(bind.unit, bind.texture, 0, GL_FALSE, 0, bind.access, bind.format);
+                else
+                    glBindTextureUnit(bind.unit, bind.texture);
+            }
+            if (step.dispatch) {
+                if (step.program != program || pipelineBound) {
+                    glUseProgram(step.program);
+                    program = step.program;
+                    pipelineBound = false;
+                }
+                if (step.gridLocation >= 0)
+                    glProgramUniform3ui(step.program, step.gridLocation, step.grid[0], step.grid[1], step.grid[2]);
+                glDispatchCompute(step.groups[0], step.groups[1], step.groups[2]);
+                glMemoryBarrier(GL_TEXTURE_FETCH_BARRIER_BIT | GL_SHADER_IMAGE_ACCESS_BARRIER_BIT
+                                | GL_SHADER_STORAGE_BARRIER_BIT | GL_UNIFORM_BARRIER_BIT);
+                continue;
+            }
+            if (step.framebuffer) {
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, step.framebuffer);
+                glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            if (!pipelineBound || step.program != program) {
+                if (!pipelineBound)
+                    glUseProgram(0);
+                glBindProgramPipeline(step.program);
+                program = step.program;
+                pipelineBound = true;
+            }
+            if (step.setsBlend)
+                setBlend(*step.blend);
+            glDrawArraysInstanced(step.primitive, step.first, step.count, step.instances);
+        }
+        GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        while (glClientWaitSync(fence, 0, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+        }
+        glDeleteSync(fence);
     }
 
 private:
-    static void bind(std::uint32_t index, GLuint buffer, GLintptr offset, GLsizeiptr length)
+    static constexpr GLsizeiptr kBytesCapacity = 1 << 20;
+
+    static void setBlend(const gpu::RenderPipelineColorAttachmentDescriptor& color)
     {
-        const GLuint binding = gpu::glBufferBinding(gpu::Stage::fragment, index);
-        glBindBufferRange(GL_UNIFORM_BUFFER, binding, buffer, offset, length);
-        glBindBufferRange(GL_SHADER_STORAGE_BUFFER, binding, buffer, offset, length);
+        if (color.blendingEnabled) {
+            glEnablei(GL_BLEND, 0);
+            glBlendFuncSeparatei(0, gpu::toGlBlendFactor(color.sourceRGBBlendFactor),
+                                 gpu::toGlBlendFactor(color.destinationRGBBlendFactor),
+                                 gpu::toGlBlendFactor(color.sourceAlphaBlendFactor),
+                                 gpu::toGlBlendFactor(color.destinationAlphaBlendFactor));
+            glBlendEquationSeparatei(0, gpu::toGlBlendEquation(color.rgbBlendOperation),
+                                     gpu::toGlBlendEquation(color.alphaBlendOperation));
+        } else {
+            glDisablei(GL_BLEND, 0);
+        }
+        const auto mask = static_cast<std::uint32_t>(color.writeMask);
+        glColorMaski(0, (mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
     }
 
-    GLuint target_ = 0;
-    GLuint framebuffer_ = 0;
+    GLuint framebufferFor(GLuint texture)
+    {
+        auto& framebuffer = framebuffers_[texture];
+        if (!framebuffer) {
+            glCreateFramebuffers(1, &framebuffer);
+            glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, texture, 0);
+        }
+        return framebuffer;
+    }
+
+    GLint alignment_;
     GLuint vertexArray_ = 0;
-    GLuint block_ = 0;
-    GLuint smallValues_ = 0;
-    GLuint zeros_ = 0;
+    GLuint bytes_ = 0;
+    std::map<GLuint, GLuint> framebuffers_;
 };
 
 EngineRig* rig = nullptr;
-BareLoop* bare = nullptr;
+BareReplay* bare = nullptr;
 
 SharedSettingsSnapshot settingsFor(FluidTheme theme)
 {
@@ -196,45 +466,73 @@ void setProcessCpu(benchmark::State& state, double startSeconds)
     state.counters["process_cpu_us"] = perFrame * 1e6;
 }
 
+std::string nameOf(FluidTheme theme)
+{
+    return std::string(rawValue(theme));
+}
+
+// The dump's name carries the frame count, so the script can divide.
+std::string dumpName(const char* side, FluidTheme theme)
+{
+    return std::string(side) + "/" + nameOf(theme) + " frames=" + std::to_string(measuredFrames);
+}
+
+// Each theme's recorded frames, made before its engine run: recording draws
+// the same frames first, so llvmpipe has compiled every shader variant they
+// need before either side is measured (with few frames, as under callgrind,
+// one such compile would otherwise outweigh the frames).
+std::map<FluidTheme, std::vector<std::vector<FrameRecorder::Step>>> recordings;
+
+const std::vector<std::vector<FrameRecorder::Step>>& recordingOf(FluidTheme theme)
+{
+    auto found = recordings.find(theme);
+    if (found == recordings.end())
+        found = recordings.emplace(theme, rig->record(settingsFor(theme), measuredFrames)).first;
+    return found->second;
+}
+
 void engineFrames(benchmark::State& state, FluidTheme theme)
 {
     const SharedSettingsSnapshot settings = settingsFor(theme);
+    recordingOf(theme);
     rig->startTheme();
     int index = 0;
-    for (; index < kWarmUpFrames; ++index)
+    for (; index < warmUpFrames; ++index)
         rig->render(EngineRig::frame(settings, index));
     const double start = processCpuSeconds();
+    // The request reads the name after the statement that passes it: keep it alive.
+    const std::string name = dumpName("engine", theme);
+    CALLGRIND_ZERO_STATS;
     for (auto _ : state)
         rig->render(EngineRig::frame(settings, index++));
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
     setProcessCpu(state, start);
 }
 
 void bareFrames(benchmark::State& state, FluidTheme theme)
 {
-    const SharedSettingsSnapshot settings = settingsFor(theme);
-    const auto pipeline = themeDraw(theme).pipeline(rig->renderer().themeEngines());
-    if (!pipeline) {
-        state.SkipWithError("the theme has no draw program");
-        return;
-    }
-    // The blocks of the same frames the engine drew, filled before timing.
-    std::vector<SimulationUniforms> blocks;
-    for (int index = 0; index < kWarmUpFrames + kMeasuredFrames; ++index)
-        blocks.push_back(rig->renderer().fillUniforms(EngineRig::frame(settings, index), rig->display()));
-
-    const GLuint program = pipeline->glProgramPipeline();
+    std::vector<ReplayFrame> frames;
+    for (const auto& frame : recordingOf(theme))
+        frames.push_back(bare->prepare(frame));
+    bare->setFixedState();
+    for (int index = 0; index < warmUpFrames; ++index)
+        bare->replay(frames[static_cast<std::size_t>(index) % frames.size()]);
     std::size_t index = 0;
-    for (; index < kWarmUpFrames; ++index)
-        bare->draw(program, blocks[index], settings->tint);
+    const std::string name = dumpName("bare", theme);
     const double start = processCpuSeconds();
+    CALLGRIND_ZERO_STATS;
     for (auto _ : state)
-        bare->draw(program, blocks[index++], settings->tint);
+        bare->replay(frames[index++ % frames.size()]);
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+    recordings.erase(theme);
     setProcessCpu(state, start);
+    bare->putBack();
 }
 
 struct Measured {
     double cpu = 0;
     double wall = 0;
+    double processCpu = 0;
 };
 
 // Prints as usual and keeps each run's per-frame times for the table.
@@ -247,8 +545,11 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override
     {
         for (const Run& run : reports) {
-            if (!run.error_occurred)
-                runs[run.run_name.function_name] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+            if (run.error_occurred)
+                continue;
+            const auto counter = run.counters.find("process_cpu_us");
+            runs[run.run_name.function_name] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime(),
+                                                counter == run.counters.end() ? 0.0 : double(counter->second)};
         }
         ConsoleReporter::ReportRuns(reports);
     }
@@ -264,23 +565,21 @@ std::vector<FluidTheme> drawnThemes()
     return themes;
 }
 
-std::string nameOf(FluidTheme theme)
-{
-    return std::string(rawValue(theme));
-}
-
 void printTable(const std::map<std::string, Measured>& runs, const std::vector<FluidTheme>& themes)
 {
-    std::printf("\nPer frame at %ux%u, this thread's CPU (wall in brackets), microseconds:\n", kWidth, kHeight);
-    std::printf("%-12s %14s %14s %8s   %22s\n", "theme", "engine CPU", "bare CPU", "ratio", "wall engine / bare");
+    std::printf("\nPer frame at %ux%u, microseconds: the render thread's CPU, and the whole process's\n", kWidth,
+                kHeight);
+    std::printf("%-12s %12s %12s %7s   %14s %14s %7s\n", "theme", "engine CPU", "bare CPU", "ratio", "engine process",
+                "bare process", "ratio");
     for (const FluidTheme theme : themes) {
         const auto engine = runs.find("engine/" + nameOf(theme));
         const auto bareRun = runs.find("bare/" + nameOf(theme));
         if (engine == runs.end() || bareRun == runs.end())
             continue;
-        const double ratio = bareRun->second.cpu > 0 ? engine->second.cpu / bareRun->second.cpu : 0.0;
-        std::printf("%-12s %14.1f %14.1f %8.2f   (%9.1f / %9.1f)\n", nameOf(theme).c_str(), engine->second.cpu,
-                    bareRun->second.cpu, ratio, engine->second.wall, bareRun->second.wall);
+        const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        std::printf("%-12s %12.1f %12.1f %7.2f   %14.1f %14.1f %7.2f\n", nameOf(theme).c_str(), engine->second.cpu,
+                    bareRun->second.cpu, ratio(engine->second.cpu, bareRun->second.cpu), engine->second.processCpu,
+                    bareRun->second.processCpu, ratio(engine->second.processCpu, bareRun->second.processCpu));
     }
     std::printf("Not drawn on the GPU (their pictures are the desktop window's video and web layers; the engine "
                 "only clears the drawable): ");
@@ -301,23 +600,27 @@ int main(int argc, char** argv)
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const char* frames = std::getenv("HALCYONITE_BENCH_FRAMES"); frames && std::atoi(frames) > 0)
+        measuredFrames = std::atoi(frames);
+    if (RUNNING_ON_VALGRIND)
+        warmUpFrames = 1;
     // Fonts and images of the neon, glyph and ASCII themes need the GUI side.
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     EngineRig engineRig;
-    BareLoop bareLoop;
+    BareReplay bareReplay(engineRig.uniformAlignment(), engineRig.storageAlignment());
     rig = &engineRig;
-    bare = &bareLoop;
+    bare = &bareReplay;
 
     const std::vector<FluidTheme> themes = drawnThemes();
     for (const FluidTheme theme : themes) {
         const std::string name = nameOf(theme);
         benchmark::RegisterBenchmark(("engine/" + name).c_str(), engineFrames, theme)
-            ->Iterations(kMeasuredFrames)
+            ->Iterations(measuredFrames)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("bare/" + name).c_str(), bareFrames, theme)
-            ->Iterations(kMeasuredFrames)
+            ->Iterations(measuredFrames)
             ->Unit(benchmark::kMicrosecond);
     }
 
@@ -326,6 +629,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printTable(reporter.runs, themes);
     benchmark::Shutdown();
+    recordings.clear(); // GL objects go while the context lives
     rig = nullptr;
     bare = nullptr;
     return 0;

@@ -304,8 +304,24 @@ Cell describeCell(Frame f, ivec2 index)
     return cell;
 }
 
+// The taps, of `taps` across the pixel, that can land inside a glyph square
+// in one direction: from x (inclusive) to y (exclusive). `local` is the
+// pixel's centre and `step` the distance between taps, both in glyph
+// heights. One more tap on either side than the arithmetic says, so
+// rounding never drops a tap; the caller tests each tap as before.
+ivec2 tapRange(float local, float step, int taps)
+{
+    float middle = 0.5 * float(taps) - 0.5;
+    float low = (-0.5 - local) / step + middle;
+    float high = (0.5 - local) / step + middle;
+    return ivec2(clamp(int(ceil(low)) - 1, 0, taps), clamp(int(floor(high)) + 2, 0, taps));
+}
+
 // Coverage of a cell's glyph at `point`, sampled `taps` x `taps` times
-// across the pixel (`pixel` points wide).
+// across the pixel (`pixel` points wide). The loops run over the taps that
+// can land in the glyph's square only: a software rasteriser pays for every
+// iteration any pixel of its block needs, so near a glyph's edge the pixel
+// pays for a few taps and away from every glyph for none.
 float cellCoverage(Frame f, Cell cell, vec2 point, float pixel, int taps)
 {
     float height = f.cellSize.y * cell.scale;
@@ -313,9 +329,12 @@ float cellCoverage(Frame f, Cell cell, vec2 point, float pixel, int taps)
     float reach = 0.5 + pixel / height;
     if (abs(local.x) > reach || abs(local.y) > reach)
         return 0.0;
+    float step = pixel / height / float(taps);
+    ivec2 rangeX = tapRange(local.x, step, taps);
+    ivec2 rangeY = tapRange(local.y, step, taps);
     float sum = 0.0;
-    for (int y = 0; y < taps; ++y) {
-        for (int x = 0; x < taps; ++x) {
+    for (int y = rangeY.x; y < rangeY.y; ++y) {
+        for (int x = rangeX.x; x < rangeX.y; ++x) {
             vec2 offset = (vec2(float(x), float(y)) + 0.5) / float(taps) - 0.5;
             vec2 q = local + offset * pixel / height;
             if (abs(q.x) <= 0.5 && abs(q.y) <= 0.5)

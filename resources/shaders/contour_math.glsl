@@ -3,16 +3,22 @@
 //
 // The curve arrives as points (x, y) in buffer 3, their count in bytes 4 and
 // their extent (max |x|, max |y|, never below 1) in bytes 5; a point whose
-// values are NaN ends one polyline and starts the next. The count is
-// trusted only as far as the buffer reaches and never beyond kMaxPoints, so
-// the loop is bounded whatever arrives.
+// values are NaN ends one polyline and starts the next. Right after the
+// points the buffer holds one bounding box per chunk of kChunk segments
+// (chunk k runs from point kChunk * k to point kChunk * k + kChunk), low
+// corner then high corner in curve units, made from the chunk's finite
+// points on the CPU; a chunk without any has its low corner above its high
+// one. The count is trusted only as far as the buffer holds points and
+// boxes and never beyond kMaxPoints, so the loops are bounded whatever
+// arrives.
 //
-// Cost: every pixel walks the points once in chunks of eight, keeping only
-// a bounding box per chunk in curve units (a min and a max per point, the
-// same loads for every pixel); segment distances are computed only for
-// chunks whose box, widened by the glow's reach, holds the pixel, and the
-// colour and pulse only for segments close enough to weigh. Nothing of the
-// curve's light reaches past that reach, so skipping leaves no seam.
+// Cost: a pixel reads the boxes, 32 at a time, and marks the chunks whose
+// box comes within the glow's reach of it; then it walks the segments of
+// the marked chunks only, in the curve's order. The walk's trip count is
+// the number of marked chunks, so a pixel far from the curve pays for the
+// boxes alone (a skipped branch still costs a software rasteriser the
+// whole body; a shorter loop does not). Nothing of the curve's light
+// reaches past that reach, so skipping leaves no seam.
 
 //@fragment math_fragment
 //@include contour_draw_inputs
@@ -98,13 +104,16 @@ void main()
     // Nothing of the curve's light reaches past this distance, so chunks
     // farther away can be skipped without a seam.
     float reach = glowRadius * 5.0;
-    // The pixel in curve units, and the reach there: turning keeps lengths,
-    // so everything within `reach` of the pixel lies inside a box of these
-    // half-widths around it.
+    // The pixel in curve units: turning keeps lengths, so a point q of the
+    // curve lies length(axisScale * (q - pCurve)) pixels from the pixel, and
+    // no point of a box lies nearer than the box's corner or edge nearest to
+    // the pixel.
     vec2 pCurve = vec2(dot(p, turn[0]), dot(p, turn[1])) / vec2(axisScale.x, -axisScale.y);
-    vec2 reachCurve = reach / max(axisScale, vec2(1.0e-6));
 
-    uint count = min(min(curvePointCount, uint(curvePoints.length())), kMaxPoints);
+    uint count = min(curvePointCount, kMaxPoints);
+    uint chunkCount = count < 2u ? 0u : (count - 2u) / kChunk + 1u;
+    if (count + 2u * chunkCount > uint(curvePoints.length()))
+        chunkCount = 0u; // the buffer does not hold what the count says: no curve
     float best = 1.0e9;
     // Colour and pulse are averaged over the nearby segments, weighted by
     // nearness, so the glow blends smoothly where the nearest segment
@@ -115,41 +124,40 @@ void main()
     float blendReach = glowRadius * 4.6;  // beyond it a segment weighs under 1e-4
     vec3 base = tint();
     float flowPhase = t * 0.22 * flow;
-    for (uint start = 0u; start + 1u < count; start += kChunk) {
-        uint last = min(start + kChunk, count - 1u);
-        // The chunk's box in curve units: no transform per point. A break
-        // point either drops out of min and max (as GPUs treat NaN) or
-        // makes the box NaN, and a NaN box is never skipped: either way
-        // nothing near the curve is lost.
-        vec2 low = curvePoints[start];
-        vec2 high = low;
-        for (uint i = start + 1u; i <= last; ++i) {
-            vec2 point = curvePoints[i];
-            low = min(low, point);
-            high = max(high, point);
+    for (uint first = 0u; first < chunkCount; first += 32u) {
+        uint nearby = 0u;
+        uint batch = min(chunkCount - first, 32u);
+        for (uint k = 0u; k < batch; ++k) {
+            uint at = count + 2u * (first + k);
+            vec2 outside = max(max(curvePoints[at] - pCurve, pCurve - curvePoints[at + 1u]), vec2(0.0));
+            vec2 gap = outside * axisScale;
+            nearby |= uint(dot(gap, gap) < reach * reach) << k;
         }
-        if (any(lessThan(pCurve, low - reachCurve)) || any(greaterThan(pCurve, high + reachCurve)))
-            continue;
-        vec2 a = curvePoints[start];
-        vec2 qa = toPixels * a;
-        for (uint i = start; i < last; ++i) {
-            vec2 b = curvePoints[i + 1u];
-            vec2 qb = toPixels * b;
-            if (!isBreak(a) && !isBreak(b)) {
-                vec2 hit = segmentDistance(p, qa, qb);
-                float along = (float(i) + hit.y) / float(max(count - 1u, 1u));
-                if (hit.x < best) {
-                    best = hit.x;
-                    nearestAlong = along;
+        while (nearby != 0u) {
+            uint start = (first + uint(findLSB(nearby))) * kChunk;
+            nearby &= nearby - 1u;
+            uint last = min(start + kChunk, count - 1u);
+            vec2 a = curvePoints[start];
+            vec2 qa = toPixels * a;
+            for (uint i = start; i < last; ++i) {
+                vec2 b = curvePoints[i + 1u];
+                vec2 qb = toPixels * b;
+                if (!isBreak(a) && !isBreak(b)) {
+                    vec2 hit = segmentDistance(p, qa, qb);
+                    float along = (float(i) + hit.y) / float(max(count - 1u, 1u));
+                    if (hit.x < best) {
+                        best = hit.x;
+                        nearestAlong = along;
+                    }
+                    if (hit.x < blendReach) {
+                        float weight = exp(-2.0 * hit.x / glowRadius);
+                        shadeSum += weight * vec4(curveColor(along, base), pulseAt(along, flowPhase));
+                        weightSum += weight;
+                    }
                 }
-                if (hit.x < blendReach) {
-                    float weight = exp(-2.0 * hit.x / glowRadius);
-                    shadeSum += weight * vec4(curveColor(along, base), pulseAt(along, flowPhase));
-                    weightSum += weight;
-                }
+                a = b;
+                qa = qb;
             }
-            a = b;
-            qa = qb;
         }
     }
 

@@ -1,15 +1,38 @@
 #include "app/MainWindow.h"
 
+#include "platform/BehindWindowBlur.h"
 #include "platform/Log.h"
 #include "platform/TaskbarPresence.h"
+#include "platform/X11Connection.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QScreen>
+#include <QSurfaceFormat>
 
 namespace halcyonite {
 
-MainWindow::MainWindow(QWindow* parent) : QQuickWindow(parent)
+namespace {
+
+// Only a compositing manager draws a window's alpha channel; without one
+// the transparent parts would show as black.
+bool compositorRunning()
 {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    const auto x = platform::X11Connection::open();
+    return x && platform::compositorRunning(*x);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWindow* parent) : QQuickWindow(parent), translucent_(compositorRunning())
+{
+    if (translucent_) {
+        QSurfaceFormat format = requestedFormat();
+        format.setAlphaBufferSize(8);
+        setFormat(format);
+    }
     setTitle(title);
     setMinimumSize(minimumContentSize);
     resize(minimumContentSize);
@@ -44,7 +67,7 @@ QColor MainWindow::backgroundColor(UIAppearanceMode mode)
 
 void MainWindow::applyAppearance(UIAppearanceMode mode)
 {
-    setColor(backgroundColor(mode));
+    setColor(translucent_ ? QColor(Qt::transparent) : backgroundColor(mode));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -56,6 +79,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::showEvent(QShowEvent* event)
 {
     platform::TaskbarPresence::apply(*this, showsInTaskbar_);
+    // Asked again at every show, as the taskbar hint is: the request is a
+    // property of the window that the compositor reads when it maps it.
+    if (translucent_)
+        if (const auto x = platform::X11Connection::open())
+            platform::requestBlurBehind(*x, xcb_window_t(winId()));
     QQuickWindow::showEvent(event);
 }
 

@@ -6,6 +6,12 @@
 // Its taskbar button follows the "Dock icon" setting; the hint
 // is written again before every show, because the window manager forgets it
 // when the window is hidden.
+//
+// Where a compositing manager runs when the window is made, the window asks
+// for an alpha channel (before its surface exists: it cannot be added later)
+// and for the desktop to be blurred behind it, and clears to transparent so
+// the content's own backdrop decides what shows through. Elsewhere it stays
+// opaque, filled with the appearance's colour.
 
 #include "settings/UIAppearanceMode.h"
 
@@ -22,6 +28,9 @@ public:
 
     explicit MainWindow(QWindow* parent = nullptr);
 
+    // Whether the window was made see-through over a compositing manager.
+    bool isTranslucent() const { return translucent_; }
+
     void setShowsInTaskbar(bool shown);
     bool showsInTaskbar() const { return showsInTaskbar_; }
 
@@ -35,6 +44,7 @@ protected:
 
 private:
     bool showsInTaskbar_ = true;
+    bool translucent_ = false;
 };
 
 } // namespace halcyonite

@@ -29,14 +29,15 @@ namespace halcyonite {
 MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(parent)
 {
     covers_ = std::make_unique<CoverImageManager>(DownloadServer::standard(parts.defaults));
-    // The desktop's picture is not read on Linux yet: with its plain colour
-    // (GNOME family, Plasma, Xfce) the theme shows that colour, else it
-    // keeps an empty image, the quiet failure of the backdrop.
+    // The desktop's own picture for the liquid glass theme, else a picture
+    // of its plain colour; under a desktop that keeps neither (a bare X
+    // server) the theme keeps an empty image, the backdrop's quiet failure.
+    std::shared_ptr<platform::DesktopWallpaperClient> desktop = platform::DesktopWallpaperClient::forThisSession();
     backdrop_ = std::make_unique<ui::LiquidGlassBackdrop>(
         parts.settings,
         ui::LiquidGlassBackdrop::Sources{
-            .desktopPicture = {},
-            .solidColor = [] { return platform::DesktopWallpaperClient::forThisSession()->solidColor(QString()); },
+            .desktopPicture = [desktop] { return desktop->desktopPicture(QString()); },
+            .solidColor = [desktop] { return desktop->solidColor(QString()); },
             .writeSolidColorPicture =
                 [](const QColor& color) {
                     return ui::LiquidGlassBackdrop::writeSolidColorPicture(color,
@@ -64,7 +65,8 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(par
     QObject* created = component.createWithInitialProperties(
         {{QStringLiteral("windowState"), QVariant::fromValue(state_.get())},
          {QStringLiteral("covers"), QVariant::fromValue(static_cast<QObject*>(covers_.get()))},
-         {QStringLiteral("commands"), QVariant::fromValue(static_cast<QObject*>(parts.commands))}});
+         {QStringLiteral("commands"), QVariant::fromValue(static_cast<QObject*>(parts.commands))},
+         {QStringLiteral("blurBehind"), parts.window.isTranslucent()}});
     view_ = qobject_cast<QQuickItem*>(created);
     if (!view_) {
         platform::log::error("Halcyonite: the main window's view cannot be made: " +

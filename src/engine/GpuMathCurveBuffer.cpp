@@ -35,11 +35,16 @@ GpuMathCurveBuffer::GpuMathCurveBuffer(std::shared_ptr<gpu::Device> device, std:
     slots_.push_back({std::move(first), std::make_shared<int>(0)});
 }
 
-void GpuMathCurveBuffer::write(std::span<const MathCurvePoint> points)
+void GpuMathCurveBuffer::write(std::span<const MathCurvePoint> points, std::span<const MathCurveChunkBox> boxes)
 {
     Slot* slot = writableSlot();
-    const std::size_t bytes = std::min(points.size_bytes(), length_);
-    std::memcpy(slot->buffer->contents(), points.data(), bytes);
+    auto* contents = static_cast<std::byte*>(slot->buffer->contents());
+    const std::size_t pointBytes = std::min(points.size_bytes(), length_);
+    if (pointBytes > 0)
+        std::memcpy(contents, points.data(), pointBytes);
+    const std::size_t boxBytes = std::min(boxes.size_bytes(), length_ - pointBytes);
+    if (boxBytes > 0)
+        std::memcpy(contents + pointBytes, boxes.data(), boxBytes);
     current_ = static_cast<std::size_t>(slot - slots_.data());
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The math curve's points in GPU memory, for the math draw.
+// The math curve's points and chunk boxes in GPU memory, for the math draw.
 //
 // An animated curve is rewritten every frame while the frames before it may
 // still be drawing from the points they were given: GL does not order a CPU
@@ -32,7 +32,7 @@ public:
     static MathCurveBufferFactory factory(std::shared_ptr<gpu::Device> device);
 
     std::size_t length() const override { return length_; }
-    void write(std::span<const MathCurvePoint> points) override;
+    void write(std::span<const MathCurvePoint> points, std::span<const MathCurveChunkBox> boxes) override;
 
     // The buffer holding the last points written, marked as read by
     // `commandBuffer` until it completes.

@@ -14,9 +14,12 @@ public:
     explicit MathCurveMemoryBuffer(std::size_t length);
 
     std::size_t length() const override { return length_; }
-    void write(std::span<const MathCurvePoint> points) override;
+    void write(std::span<const MathCurvePoint> points, std::span<const MathCurveChunkBox> boxes) override;
 
+    // The points last written, then what the buffer held beyond them.
     const std::vector<MathCurvePoint>& points() const { return points_; }
+    // The boxes last written.
+    const std::vector<MathCurveChunkBox>& boxes() const { return boxes_; }
     int writeCount() const { return writeCount_; }
 
     static MathCurveBufferFactory factory();
@@ -24,6 +27,7 @@ public:
 private:
     std::size_t length_;
     std::vector<MathCurvePoint> points_;
+    std::vector<MathCurveChunkBox> boxes_;
     int writeCount_ = 0;
 };
 

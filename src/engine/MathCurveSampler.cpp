@@ -24,6 +24,7 @@ MathCurveSampler::MathCurveSampler(MathCurveBufferFactory makeBuffer)
     : makeBuffer_(std::move(makeBuffer))
 {
     builtInCurveScratch_.reserve(MathCurvePresets::maximumPointCount);
+    builtInBoxScratch_.reserve(MathCurveChunkBox::countFor(MathCurvePresets::maximumPointCount));
 }
 
 MathCurve MathCurveSampler::mathCurve(const MathParameters& math, bool autoPilotEnabled, float time)
@@ -95,13 +96,14 @@ MathCurve MathCurveSampler::customMathCurve(const MathParameters& math, float ti
         return noCustomCurve();
 
     if (!customCurveBuffer_ || customCurveCapacity_ < customPointCount) {
-        std::shared_ptr<MathCurveBuffer> buffer = makeBuffer_(customPointCount * sizeof(MathCurvePoint));
+        std::shared_ptr<MathCurveBuffer> buffer = makeBuffer_(MathCurveChunkBox::curveBytes(customPointCount));
         if (!buffer)
             return {};
         customCurveBuffer_ = std::move(buffer);
         customCurveCapacity_ = customPointCount;
     }
-    customCurveBuffer_->write(customCurveScratch_);
+    mathCurveChunkBoxes(customCurveScratch_, customBoxScratch_);
+    customCurveBuffer_->write(customCurveScratch_, customBoxScratch_);
     customCurveCacheKey_ = key;
     customCurveCachedCount_ = customPointCount;
     return {customCurveBuffer_, customCurveCachedCount_, mathCurveDomain(customCurveScratch_)};
@@ -150,13 +152,15 @@ MathCurve MathCurveSampler::builtInMathCurve(const MathParameters& math, bool au
     }
 
     if (!builtInCurveBuffer_ || builtInCurveCapacity_ < count) {
-        std::shared_ptr<MathCurveBuffer> buffer = makeBuffer_(std::max<std::size_t>(count * sizeof(MathCurvePoint), 8));
+        std::shared_ptr<MathCurveBuffer> buffer = makeBuffer_(MathCurveChunkBox::curveBytes(count));
         if (!buffer)
             return {};
         builtInCurveBuffer_ = std::move(buffer);
         builtInCurveCapacity_ = count;
     }
-    builtInCurveBuffer_->write(builtInCurveScratch_);
+    builtInBoxScratch_.resize(MathCurveChunkBox::countFor(count));
+    mathCurveChunkBoxes(builtInCurveScratch_, builtInBoxScratch_);
+    builtInCurveBuffer_->write(builtInCurveScratch_, builtInBoxScratch_);
     builtInCurveCacheKey_ = key;
     builtInCurveCachedCount_ = std::uint32_t(count);
     builtInCurveCachedDomain_ = mathCurveDomain(builtInCurveScratch_);
@@ -176,6 +180,7 @@ void MathCurveSampler::dropCurves()
     builtInCurveCachedCount_ = 0;
     builtInCurveCachedDomain_ = {1.2f, 1.2f};
     builtInCurveScratch_.clear();
+    builtInBoxScratch_.clear();
 }
 
 } // namespace halcyonite

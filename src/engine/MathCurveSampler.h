@@ -3,6 +3,7 @@
 #include "engine/MathCurve.h"
 #include "engine/MathCurveBuffer.h"
 #include "engine/MathCurveCacheKeys.h"
+#include "engine/MathCurveChunkBox.h"
 #include "engine/MathCurvePoint.h"
 #include "settings/MathParameters.h"
 #include "themes/MathExpressionCompiled.h"
@@ -16,7 +17,9 @@ namespace halcyonite {
 
 // Samples the math theme's curve on the CPU into a buffer the math draw
 // reads: one of the five built-in presets shaped by a to e, or the user's
-// x(t), y(t) expressions at 280 values of t from -pi to pi.
+// x(t), y(t) expressions at 280 values of t from -pi to pi; after the points
+// the buffer holds the bounding box of each chunk of segments, so the draw
+// walks only the chunks near a pixel.
 //
 // Both kinds are cached under a key of everything they were sampled from, so
 // a still curve costs nothing per frame and an animated one (a preset under
@@ -66,6 +69,7 @@ private:
     std::shared_ptr<MathCurveBuffer> customCurveBuffer_;
     std::size_t customCurveCapacity_ = 0; // points
     std::array<MathCurvePoint, customPointCount> customCurveScratch_{};
+    std::array<MathCurveChunkBox, MathCurveChunkBox::countFor(customPointCount)> customBoxScratch_{};
     CustomAxis customX_;
     CustomAxis customY_;
     bool customCurveDependsOnTime_ = false;
@@ -75,6 +79,7 @@ private:
     std::shared_ptr<MathCurveBuffer> builtInCurveBuffer_;
     std::size_t builtInCurveCapacity_ = 0; // points
     std::vector<MathCurvePoint> builtInCurveScratch_;
+    std::vector<MathCurveChunkBox> builtInBoxScratch_;
     std::optional<BuiltInMathCurveCacheKey> builtInCurveCacheKey_;
     std::uint32_t builtInCurveCachedCount_ = 0;
     std::array<float, 2> builtInCurveCachedDomain_{1.2f, 1.2f};

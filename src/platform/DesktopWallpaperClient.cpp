@@ -5,6 +5,8 @@
 #include "platform/XRootWallpaperClient.h"
 #include "platform/XfconfWallpaperClient.h"
 
+#include <QUrl>
+
 namespace halcyonite::platform {
 
 std::optional<QColor> DesktopWallpaperClient::solidColor(const QString&)
@@ -12,6 +14,22 @@ std::optional<QColor> DesktopWallpaperClient::solidColor(const QString&)
     // The X root window's background, and any desktop not known here, has
     // no colour setting to read.
     return std::nullopt;
+}
+
+std::optional<QString> DesktopWallpaperClient::desktopPicture(const QString&)
+{
+    // The X root window's background is a pixmap, not a file.
+    return std::nullopt;
+}
+
+std::optional<QString> DesktopWallpaperClient::localFile(const QString& urlOrPath)
+{
+    if (urlOrPath.startsWith(QLatin1Char('/')))
+        return urlOrPath;
+    const QUrl url(urlOrPath);
+    if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+        return std::nullopt;
+    return url.toLocalFile();
 }
 
 std::unique_ptr<DesktopWallpaperClient> DesktopWallpaperClient::forDesktop(const QString& currentDesktop)

@@ -45,6 +45,16 @@ public:
     // screen's own setting comes first, else the first usable one (a
     // screen value of "" takes that one).
     virtual std::optional<QColor> solidColor(const QString& screen);
+    // The path of the picture the desktop shows on the screen, as the
+    // desktop names it: none while it is set to show no picture (a plain
+    // colour), or when it cannot tell. The screen's own setting comes first,
+    // else the main screen's (a screen value of "" takes that one). The
+    // path is only data: whether it names a picture is the caller's check.
+    virtual std::optional<QString> desktopPicture(const QString& screen);
+
+    // The file a desktop's picture setting names: a file URL, or a plain
+    // absolute path as some tools write it; none for anything else.
+    static std::optional<QString> localFile(const QString& urlOrPath);
 
     // For $XDG_CURRENT_DESKTOP's value (a colon-separated list, most
     // specific first).

@@ -37,10 +37,20 @@ QString stringKey(GSettings* settings, GSettingsSchema* schema, const char* key)
     return text;
 }
 
+bool prefersDark()
+{
+    const auto schema = lookUp("org.gnome.desktop.interface");
+    if (!schema)
+        return false;
+    std::unique_ptr<GSettings, SettingsFree> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
+    return stringKey(settings.get(), schema.get(), "color-scheme") == QLatin1String("prefer-dark");
+}
+
 } // namespace
 
 const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::gnome{
-    "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, nullptr, "picture-options"};
+    "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, nullptr, "picture-options",
+    "picture-uri-dark"};
 const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::cinnamon{
     "org.cinnamon.desktop.background", {"picture-uri"}, nullptr, "picture-options"};
 const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::mate{
@@ -91,7 +101,7 @@ Status GSettingsWallpaperClient::setDesktopImage(const QString& imagePath, const
     return {};
 }
 
-std::optional<QColor> GSettingsWallpaperClient::solidColor(const QString& screen)
+std::optional<QString> GSettingsWallpaperClient::desktopPicture(const QString& screen)
 {
     if (!screen.isEmpty() && screen != QLatin1String(allScreens))
         return std::nullopt;
@@ -100,16 +110,29 @@ std::optional<QColor> GSettingsWallpaperClient::solidColor(const QString& screen
     if (!schema)
         return std::nullopt;
     std::unique_ptr<GSettings, SettingsFree> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
-    const QString options = stringKey(settings.get(), schema.get(), schema_.optionsKey);
-    const QString picture = schema_.uriKeys.empty()
-                                ? stringKey(settings.get(), schema.get(), schema_.pathKey)
-                                : stringKey(settings.get(), schema.get(), schema_.uriKeys.front());
-    const QUrl url(picture);
-    const QString file = url.isLocalFile() ? url.toLocalFile() : picture;
-    const bool showsPicture = options != QLatin1String("none") && !file.isEmpty() && QFileInfo(file).isFile()
-                              && QFileInfo(file).isReadable();
-    if (showsPicture)
+    if (stringKey(settings.get(), schema.get(), schema_.optionsKey) == QLatin1String("none"))
         return std::nullopt;
+    if (schema_.uriKeys.empty()) {
+        const QString path = stringKey(settings.get(), schema.get(), schema_.pathKey);
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    }
+    const char* key = schema_.darkUriKey && g_settings_schema_has_key(schema.get(), schema_.darkUriKey) && prefersDark()
+                          ? schema_.darkUriKey
+                          : schema_.uriKeys.front();
+    return localFile(stringKey(settings.get(), schema.get(), key));
+}
+
+std::optional<QColor> GSettingsWallpaperClient::solidColor(const QString& screen)
+{
+    if (!screen.isEmpty() && screen != QLatin1String(allScreens))
+        return std::nullopt;
+    const auto schema = lookUp(schema_.id);
+    if (!schema)
+        return std::nullopt;
+    const std::optional<QString> picture = desktopPicture(screen);
+    if (picture && QFileInfo(*picture).isFile() && QFileInfo(*picture).isReadable())
+        return std::nullopt;
+    std::unique_ptr<GSettings, SettingsFree> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
     const QColor color = QColor::fromString(stringKey(settings.get(), schema.get(), "primary-color"));
     if (!color.isValid())
         return std::nullopt;

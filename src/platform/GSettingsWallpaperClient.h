@@ -2,7 +2,8 @@
 // The desktop picture of the GNOME family, Cinnamon and MATE, through
 // GSettings: the picture's key (a file URI, or MATE's plain path) is
 // written; its options key is read and left as it is. GNOME keeps a second
-// picture for its dark style, which is set too.
+// picture for its dark style, which is set too, and read while the desktop's
+// colour scheme prefers dark.
 
 #include "platform/DesktopWallpaperClient.h"
 
@@ -18,6 +19,9 @@ public:
         std::vector<const char*> uriKeys;
         const char* pathKey;
         const char* optionsKey;
+        // The picture shown while the desktop's colour scheme prefers dark
+        // (GNOME's interface setting), when the desktop keeps one.
+        const char* darkUriKey = nullptr;
     };
     static const Schema gnome;
     static const Schema cinnamon;
@@ -34,6 +38,9 @@ public:
     // "primary-color" while the options are 'none' or the picture names no
     // readable file.
     std::optional<QColor> solidColor(const QString& screen) override;
+    // The picture key's file (the dark one under a dark colour scheme);
+    // none while the options are 'none' or the key names no local file.
+    std::optional<QString> desktopPicture(const QString& screen) override;
 
 private:
     Schema schema_;

@@ -37,6 +37,11 @@ struct ImageFileGuard {
     // followed) of at most `sizeCap` bytes; else why not.
     static Expected<QByteArray> readBytes(const QString& path, std::int64_t sizeCap = defaultSizeCap);
 
+    // Whether `path` names a regular file of at most `sizeCap` bytes whose
+    // first bytes are those of a picture format this build reads; only the
+    // head is read, nothing is decoded.
+    static Status checkImageFile(const QString& path, std::int64_t sizeCap = defaultSizeCap);
+
     // readBytes, then the picture decoded from those bytes.
     static Expected<Picture> readImage(const QString& path, std::int64_t sizeCap = defaultSizeCap,
                                        int maxSide = defaultMaxSide);

@@ -3,11 +3,14 @@
 #include "platform/ScriptSafeJson.h"
 
 #include <QDBusMessage>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStandardPaths>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace halcyonite::platform {
@@ -58,6 +61,16 @@ constexpr std::string_view setBody = R"js(
         desktop.writeConfig("Image", request.image);
         for (var key in request.options) { desktop.writeConfig(key, request.options[key]); }
         answer(true);
+)js";
+
+// The shell numbers the primary screen 0; desktopForScreen gives that
+// screen's desktop in the current activity.
+constexpr std::string_view pictureBody = R"js(
+        if (!desktop) { desktop = desktopForScreen(0); }
+        if (!desktop || String(desktop.wallpaperPlugin) !== "org.kde.image") { answer(null); return; }
+        desktop.currentConfigGroup = imageGroup;
+        var image = desktop.readConfig("Image");
+        answer(image === undefined || image === null ? null : String(image));
 )js";
 
 } // namespace
@@ -135,6 +148,38 @@ Status PlasmaWallpaperClient::setDesktopImage(const QString& imagePath, const QS
     if (!answer)
         return Status::failure(answer.error());
     return {};
+}
+
+std::optional<QString> PlasmaWallpaperClient::desktopPicture(const QString& screen)
+{
+    const auto answer = run(pictureBody, {{QStringLiteral("desktop"), screen}});
+    if (!answer || !answer->isString())
+        return std::nullopt;
+    const std::optional<QString> path = localFile(answer->toString());
+    if (path && QFileInfo(*path).isDir())
+        return packageImage(*path);
+    return path;
+}
+
+std::optional<QString> PlasmaWallpaperClient::packageImage(const QString& package)
+{
+    // A wallpaper package holds its picture in sizes, each file named by
+    // its pixel size ("3840x2160.png"); the largest is the sharpest.
+    static const QRegularExpression sizeName(QStringLiteral("^([0-9]+)x([0-9]+)\\.[A-Za-z0-9]+$"));
+    const QDir images(QDir::cleanPath(package + QStringLiteral("/contents/images")));
+    std::optional<QString> best;
+    qint64 bestArea = 0;
+    for (const QFileInfo& file : images.entryInfoList(QDir::Files, QDir::Name)) {
+        const QRegularExpressionMatch size = sizeName.match(file.fileName());
+        if (!size.hasMatch())
+            continue;
+        const qint64 area = size.captured(1).toLongLong() * size.captured(2).toLongLong();
+        if (area > bestArea) {
+            bestArea = area;
+            best = file.filePath();
+        }
+    }
+    return best;
 }
 
 namespace {

@@ -28,6 +28,14 @@ public:
     // Read from the shell's own settings file (its scripting cannot tell a
     // colour): a desktop whose wallpaper plugin is "org.kde.color".
     std::optional<QColor> solidColor(const QString& screen) override;
+    // The image wallpaper's "Image" of the screen's desktop, else of the
+    // primary screen's desktop in the current activity; none for a desktop
+    // with another wallpaper plugin (a colour, a slideshow). For a
+    // wallpaper package (a folder), its largest picture.
+    std::optional<QString> desktopPicture(const QString& screen) override;
+    // The largest "<width>x<height>.<ext>" in the package's
+    // contents/images; none when it holds none.
+    static std::optional<QString> packageImage(const QString& package);
     // The same from a given settings file's text.
     static std::optional<QColor> solidColorIn(const QString& appletsrcText, const QString& screen);
 

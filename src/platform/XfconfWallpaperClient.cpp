@@ -1,8 +1,12 @@
 #include "platform/XfconfWallpaperClient.h"
 
+#include "platform/X11Connection.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -38,12 +42,10 @@ XfconfWallpaperClient::XfconfWallpaperClient(QDBusConnection bus) : bus_(std::mo
 Expected<QStringList> XfconfWallpaperClient::screens()
 {
     using Result = Expected<QStringList>;
-    QDBusMessage call = xfconfCall(QStringLiteral("GetAllProperties"));
-    call << channel << QStringLiteral("/backdrop");
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, callTimeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        return Result::failure(failure("could not list the desktop's pictures", reply));
-    const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    const auto read = backdropProperties();
+    if (!read)
+        return Result::failure(read.error());
+    const QVariantMap& properties = *read;
     QStringList screens;
     for (auto it = properties.cbegin(); it != properties.cend(); ++it)
         if (it.key().endsWith(pictureKey)) {
@@ -167,14 +169,22 @@ std::optional<QColor> rgbaColor(const QVariant& value)
 
 } // namespace
 
-std::optional<QColor> XfconfWallpaperClient::solidColor(const QString& screen)
+Expected<QVariantMap> XfconfWallpaperClient::backdropProperties()
 {
     QDBusMessage call = xfconfCall(QStringLiteral("GetAllProperties"));
     call << channel << QStringLiteral("/backdrop");
     const QDBusMessage reply = bus_.call(call, QDBus::Block, callTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage)
+        return Expected<QVariantMap>::failure(failure("could not list the desktop's pictures", reply));
+    return qdbus_cast<QVariantMap>(reply.arguments().value(0));
+}
+
+std::optional<QColor> XfconfWallpaperClient::solidColor(const QString& screen)
+{
+    const auto read = backdropProperties();
+    if (!read)
         return std::nullopt;
-    const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    const QVariantMap& properties = *read;
     const QString colorKey = QStringLiteral("/rgba1");
     const auto usable = [&](const QString& prefix) -> std::optional<QColor> {
         const QVariant style = properties.value(prefix + QLatin1Char('/') + styleKey);
@@ -194,6 +204,57 @@ std::optional<QColor> XfconfWallpaperClient::solidColor(const QString& screen)
                 if (auto color = usable(prefix))
                     return color;
         }
+    return std::nullopt;
+}
+
+QString XfconfWallpaperClient::screenFor(const QString& monitor, int workspace)
+{
+    return QStringLiteral("/backdrop/screen0/monitor%1/workspace%2").arg(monitor).arg(workspace);
+}
+
+QString XfconfWallpaperClient::mainScreen(const QVariantMap& properties)
+{
+    const QScreen* primary = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    if (!primary)
+        return {};
+    // One picture for every workspace unless the desktop is told otherwise;
+    // else the workspace the window manager shows.
+    int workspace = 0;
+    if (properties.value(QStringLiteral("/backdrop/single-workspace-mode"), true).toBool()) {
+        workspace = properties.value(QStringLiteral("/backdrop/single-workspace-number"), 0).toInt();
+    } else if (const auto x = X11Connection::open()) {
+        const auto current = x->property32(x->root(), x->atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+        if (current && !current->empty())
+            workspace = int(current->front());
+    }
+    return screenFor(primary->name(), workspace);
+}
+
+std::optional<QString> XfconfWallpaperClient::desktopPicture(const QString& screen)
+{
+    const auto read = backdropProperties();
+    if (!read)
+        return std::nullopt;
+    const QVariantMap& properties = *read;
+    const auto shown = [&](const QString& prefix) -> std::optional<QString> {
+        if (!screenPrefix.match(prefix).hasMatch())
+            return std::nullopt;
+        // Style 0 shows the colour alone, whatever picture is remembered.
+        const QVariant style = properties.value(prefix + QLatin1Char('/') + styleKey);
+        bool ok = false;
+        if (style.isValid() && style.toInt(&ok) == 0 && ok)
+            return std::nullopt;
+        const QString path = properties.value(prefix + pictureKey).toString();
+        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    };
+    if (auto own = shown(screen))
+        return own;
+    if (auto main = shown(mainScreen(properties)))
+        return main;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        if (it.key().endsWith(pictureKey))
+            if (auto picture = shown(it.key().chopped(pictureKey.size())))
+                return picture;
     return std::nullopt;
 }
 

@@ -27,8 +27,17 @@ public:
     // A monitor and workspace whose "image-style" is 0 (no picture) shows
     // its "rgba1" colour (four doubles, 0...1).
     std::optional<QColor> solidColor(const QString& screen) override;
+    // The screen's "last-image", else the main screen's (the primary
+    // monitor on the workspace the desktop shows), else the first one
+    // shown; none where "image-style" is 0.
+    std::optional<QString> desktopPicture(const QString& screen) override;
+
+    // The screen value of a monitor (by its output name) and workspace.
+    static QString screenFor(const QString& monitor, int workspace);
 
 private:
+    Expected<QVariantMap> backdropProperties();
+    QString mainScreen(const QVariantMap& properties);
     // The property's value; none when the channel has no such property.
     Expected<std::optional<QVariant>> property(const QString& name);
     Status setProperty(const QString& name, const QVariant& value);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -135,6 +136,19 @@ public:
     }
 
     // What a window manager sends when the user clicks the close button.
+    // Sets (a value) or deletes (none) a CARDINAL property on the first
+    // screen's root, as a window manager publishes its state there.
+    void setRootCardinal(const char* property, std::optional<std::uint32_t> value)
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c())).data->root;
+        if (value)
+            xcb_change_property(c(), XCB_PROP_MODE_REPLACE, root, atom(property), XCB_ATOM_CARDINAL, 32, 1, &*value);
+        else
+            xcb_delete_property(c(), root, atom(property));
+        // A round trip: the change is in place when this returns.
+        std::free(xcb_get_input_focus_reply(c(), xcb_get_input_focus(c()), nullptr));
+    }
+
     void askToClose(xcb_window_t window)
     {
         xcb_client_message_event_t message{};

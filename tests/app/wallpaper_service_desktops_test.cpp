@@ -1,4 +1,5 @@
-// The black desktop picture on KDE Plasma and Xfce, each played on a private
+// The black desktop picture on KDE Plasma and Xfce, and the picture each
+// shows read back for the liquid glass backdrop, each played on a private
 // message bus by a peer that works as the desktop's own does: a Plasma shell
 // that runs the desktop scripts it is sent in a real JavaScript engine, and
 // an xfconf that keeps typed properties per channel. The picture's folder
@@ -7,12 +8,16 @@
 
 #include "app/WallpaperFileWriter.h"
 #include "app/WallpaperService.h"
+#include "app/XServerPeer.h"
 #include "platform/PlasmaWallpaperClient.h"
 #include "platform/XfconfWallpaperClient.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusContext>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDBusVariant>
 #include <QJSEngine>
 #include <QStandardPaths>
@@ -38,6 +43,7 @@ class FakeDesktop : public QObject {
     Q_PROPERTY(int screen MEMBER screen CONSTANT)
     Q_PROPERTY(QString wallpaperPlugin MEMBER wallpaperPlugin)
     Q_PROPERTY(QStringList currentConfigGroup MEMBER currentConfigGroup)
+    Q_PROPERTY(QString activity MEMBER activity CONSTANT)
 public:
     FakeDesktop(int desktopId, int screenNumber, QString plugin, std::map<QString, QVariant> settings,
                 QObject* parent)
@@ -67,6 +73,7 @@ public:
     QStringList currentConfigGroup;
     std::map<QString, QVariant> config; // "group/…/key" → value
     bool locked = false;
+    QString activity = QStringLiteral("current");
 
 private:
     QString group() const { return currentConfigGroup.join(QLatin1Char('/')) + QLatin1Char('/'); }
@@ -78,6 +85,16 @@ class ShellGlobals : public QObject {
 public:
     explicit ShellGlobals(QVariantList desktops) : desktops_(std::move(desktops)) {}
     Q_INVOKABLE QVariantList desktops() const { return desktops_; }
+    // The screen's desktop in the current activity, or null.
+    Q_INVOKABLE QObject* desktopForScreen(int screen) const
+    {
+        for (const QVariant& item : desktops_) {
+            auto* desktop = qobject_cast<FakeDesktop*>(item.value<QObject*>());
+            if (desktop->screen == screen && desktop->activity == QLatin1String("current"))
+                return desktop;
+        }
+        return nullptr;
+    }
     // Everything printed, run together as the shell hands it back.
     Q_INVOKABLE void print(const QString& text) { printed += text; }
     QString printed;
@@ -115,7 +132,8 @@ public slots:
         QJSEngine::setObjectOwnership(&globals, QJSEngine::CppOwnership);
         engine.globalObject().setProperty(QStringLiteral("shell"), engine.newQObject(&globals));
         engine.evaluate(QStringLiteral("function print(text) { shell.print(String(text)); }\n"
-                                       "function desktops() { return shell.desktops(); }"));
+                                       "function desktops() { return shell.desktops(); }\n"
+                                       "function desktopForScreen(n) { return shell.desktopForScreen(n); }"));
         const QJSValue result = engine.evaluate(script);
         if (result.isError()) {
             sendErrorReply(QDBusError::Failed, result.toString());
@@ -304,6 +322,54 @@ TEST_F(DesktopPeers, APlasmaShellThatRunsNoScriptIsAnError)
     EXPECT_NE(error(result).find("Widgets are locked"), std::string::npos) << error(result);
 }
 
+TEST_F(DesktopPeers, ThePlasmaPictureIsTheScreensOwnElseThePrimaryScreensInTheCurrentActivity)
+{
+    const QString home = base + QStringLiteral("/home.png");
+    const QString plain = base + QStringLiteral("/plain path.jpg");
+    FakePlasmaShell& shell = plasmaShell();
+    shell.add(1, 0, "org.kde.image", {{imageGroup + "Image", "file:///elsewhere/work.png"}})->activity = "work";
+    shell.add(4, 0, "org.kde.image", {{imageGroup + "Image", QUrl::fromLocalFile(home).toString(QUrl::FullyEncoded)}});
+    shell.add(7, 1, "org.kde.color", {{imageGroup + "Image", "file:///left/over.png"}});
+    shell.add(9, 1, "org.kde.image", {{imageGroup + "Image", plain}});
+    shell.add(11, 2, "org.kde.slideshow");
+    shell.add(12, 2, "org.kde.image", {{imageGroup + "Image", "https://example.com/lake.png"}});
+    // A wallpaper package, as Plasma's own default is: its largest size.
+    const QString package = base + QStringLiteral("/Next/");
+    ASSERT_TRUE(QDir().mkpath(package + "contents/images"));
+    for (const char* name : {"1920x1080.png", "5120x2880.png", "640x480.jpg", "screenshot.png", "800x600.png"})
+        QFile(package + "contents/images/" + name).open(QIODevice::WriteOnly);
+    shell.add(14, 3, "org.kde.image", {{imageGroup + "Image", QUrl::fromLocalFile(package).toString()}});
+    ASSERT_TRUE(QDir().mkpath(base + "/Empty/contents/images"));
+    shell.add(15, 3, "org.kde.image", {{imageGroup + "Image", base + "/Empty"}});
+    publishPlasma();
+
+    platform::PlasmaWallpaperClient client(bus.connect(QStringLiteral("halcyonite")));
+    const std::pair<const char*, std::optional<QString>> cases[] = {
+        {"", home},              // the primary screen's desktop in the current activity
+        {"42", home},            // no such desktop
+        {"9", plain},            // a plain path
+        {"7", std::nullopt},     // a colour: no picture, whatever the image settings remember
+        {"11", std::nullopt},    // a slideshow
+        {"12", std::nullopt},    // not a local file
+        {"14", QDir::cleanPath(package + "contents/images/5120x2880.png")},
+        {"15", std::nullopt},    // a package without pictures
+    };
+    for (const auto& [screen, expected] : cases) {
+        const std::optional<QString> shown = client.desktopPicture(QString::fromLatin1(screen));
+        EXPECT_EQ(shown, expected) << "screen \"" << screen << "\" gave " << shown.value_or("(none)").toStdString();
+    }
+}
+
+TEST_F(DesktopPeers, WithoutAPlasmaShellOrAPrimaryDesktopThereIsNoPicture)
+{
+    platform::PlasmaWallpaperClient client(bus.connect(QStringLiteral("halcyonite")));
+    EXPECT_FALSE(client.desktopPicture(QString())) << "no shell on the bus";
+    FakePlasmaShell& shell = plasmaShell();
+    shell.add(3, 1, "org.kde.image", {{imageGroup + "Image", "file:///second.png"}});
+    publishPlasma();
+    EXPECT_FALSE(client.desktopPicture(QString())) << "no desktop on the primary screen";
+}
+
 class XfceDesktop : public DesktopPeers {
 protected:
     static QString screen(const char* monitorAndWorkspace)
@@ -369,6 +435,59 @@ TEST_F(XfceDesktop, NoDesktopPictureToReplaceIsAnError)
     xfconf.properties[{"xfce4-desktop", "/desktop-icons/style"}] = 2;
     EXPECT_TRUE(apply<platform::XfconfWallpaperClient>().value("error").toString().contains("xfdesktop"))
         << "a desktop channel without pictures";
+}
+
+TEST_F(XfceDesktop, ThePictureIsTheMonitorsOwnElseThePrimaryMonitorsElseTheFirstShown)
+{
+    FakeXfconf& xfconf = publishXfconf();
+    const auto show = [&](const QString& where, const QString& path, int style) {
+        const std::lock_guard lock(xfconf.mutex);
+        xfconf.properties[{"xfce4-desktop", where + "/last-image"}] = path;
+        xfconf.properties[{"xfce4-desktop", where + "/image-style"}] = style;
+    };
+    const auto set = [&](const QString& property, const QVariant& value) {
+        const std::lock_guard lock(xfconf.mutex);
+        xfconf.properties[{"xfce4-desktop", property}] = value;
+    };
+    show(screen("monitorDP-1/workspace0"), "/pictures/dp.png", 5);
+    show(screen("monitorHDMI-1/workspace0"), "/pictures/colour-only.png", 0);
+    show(screen("monitorHDMI-1/workspace1"), "/pictures/hdmi-1.png", 3);
+    platform::XfconfWallpaperClient client(bus.connect(QStringLiteral("halcyonite")));
+
+    EXPECT_EQ(client.desktopPicture(screen("monitorHDMI-1/workspace1")), "/pictures/hdmi-1.png");
+    EXPECT_EQ(client.desktopPicture(screen("monitorHDMI-1/workspace0")), "/pictures/dp.png")
+        << "style 0 shows the colour: the first picture shown instead";
+    EXPECT_EQ(client.desktopPicture("/backdrop/screen0/monitor0/image-path"), "/pictures/dp.png");
+
+    // The primary monitor, on the workspace the desktop shows; the picture's
+    // path arrives intact.
+    const QString primary = QGuiApplication::primaryScreen()->name();
+    ASSERT_FALSE(primary.isEmpty());
+    show(platform::XfconfWallpaperClient::screenFor(primary, 0), picture, 1);
+    show(platform::XfconfWallpaperClient::screenFor(primary, 2), "/pictures/third workspace.png", 1);
+    EXPECT_EQ(client.desktopPicture(QString()), picture) << "one picture for every workspace by default";
+    set("/backdrop/single-workspace-number", 2);
+    EXPECT_EQ(client.desktopPicture(QString()), "/pictures/third workspace.png");
+
+    // Per-workspace pictures: the window manager's current workspace.
+    set("/backdrop/single-workspace-mode", false);
+    test::XServer x;
+    if (!x)
+        return;
+    x.setRootCardinal("_NET_CURRENT_DESKTOP", 2);
+    EXPECT_EQ(client.desktopPicture(QString()), "/pictures/third workspace.png");
+    x.setRootCardinal("_NET_CURRENT_DESKTOP", 0);
+    EXPECT_EQ(client.desktopPicture(QString()), picture);
+    x.setRootCardinal("_NET_CURRENT_DESKTOP", std::nullopt);
+}
+
+TEST_F(XfceDesktop, WithoutXfconfOrAnyPictureThereIsNone)
+{
+    platform::XfconfWallpaperClient client(bus.connect(QStringLiteral("halcyonite")));
+    EXPECT_FALSE(client.desktopPicture(QString())) << "no xfconf on the bus";
+    FakeXfconf& xfconf = publishXfconf();
+    addScreen(xfconf, "monitorHDMI-1/workspace0", 0);
+    EXPECT_FALSE(client.desktopPicture(QString())) << "colours only";
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST(MathCurveSampler, CustomCurveSamples280ValuesOfTFromMinusPiToPi)
     const MathCurve curve = f.sampler.mathCurve(customMath("t", "sin t"), true, 0.0f);
     ASSERT_NE(curve.buffer, nullptr);
     ASSERT_EQ(curve.count, 280u);
-    EXPECT_EQ(f.requestedLengths, std::vector<std::size_t>{2240});
+    EXPECT_EQ(f.requestedLengths, std::vector<std::size_t>{2800}) << "280 points, 35 chunk boxes";
 
     const auto points = SamplerFixture::points(curve);
     EXPECT_EQ(points.front().x, -kPi);
@@ -286,11 +286,12 @@ TEST(MathCurveSampler, PresetsYieldTheirPointCounts)
     struct Case {
         MathFunctionPreset preset;
         std::uint32_t count;
+        std::size_t bytes; // the points, then one 16-byte box for every 8 segments
     };
     const std::vector<Case> cases{
-        {MathFunctionPreset::sineCosine, 243}, {MathFunctionPreset::hypotrochoid, 133},
-        {MathFunctionPreset::supernova, 97},   {MathFunctionPreset::rose, 133},
-        {MathFunctionPreset::lissajous, 133},
+        {MathFunctionPreset::sineCosine, 243, 1944 + 31 * 16}, {MathFunctionPreset::hypotrochoid, 133, 1064 + 17 * 16},
+        {MathFunctionPreset::supernova, 97, 776 + 12 * 16},    {MathFunctionPreset::rose, 133, 1064 + 17 * 16},
+        {MathFunctionPreset::lissajous, 133, 1064 + 17 * 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.preset));
@@ -298,7 +299,7 @@ TEST(MathCurveSampler, PresetsYieldTheirPointCounts)
             SamplerFixture f;
             const MathCurve curve = f.sampler.mathCurve(presetMath(c.preset), autopilot, 7.5f);
             ASSERT_EQ(curve.count, c.count);
-            EXPECT_EQ(f.requestedLengths, std::vector<std::size_t>{8 * c.count});
+            EXPECT_EQ(f.requestedLengths, std::vector<std::size_t>{c.bytes});
             EXPECT_GE(curve.domain[0], 1.0f);
             EXPECT_GE(curve.domain[1], 1.0f);
             EXPECT_EQ(curve.domain, mathCurveDomain(SamplerFixture::points(curve)));
@@ -402,8 +403,56 @@ TEST(MathCurveSampler, BuiltInBufferGrowsButNeverShrinks)
     f.sampler.mathCurve(presetMath(MathFunctionPreset::sineCosine), false, 0.0f); // 243: grows
     f.sampler.mathCurve(presetMath(MathFunctionPreset::lissajous), false, 0.0f);  // 133: fits
     f.sampler.mathCurve(presetMath(MathFunctionPreset::supernova), false, 0.0f);  // 97: fits
-    EXPECT_EQ(f.requestedLengths, (std::vector<std::size_t>{776, 1064, 1944}));
+    EXPECT_EQ(f.requestedLengths, (std::vector<std::size_t>{968, 1336, 2440}));
     EXPECT_EQ(f.made.back()->writeCount(), 3);
+}
+
+TEST(MathCurveSampler, EveryCurveCarriesTheBoxesOfItsOwnChunks)
+{
+    // The draw skips a chunk of eight segments whose box is far from the
+    // pixel, so a box that misses one of its points (or belongs to the curve
+    // written before) cuts the glow. Curves in turn through the same
+    // sampler: buffers that grow, are reused by a shorter curve, and the
+    // custom curve, resampled as its time moves.
+    SamplerFixture f;
+    struct Step {
+        const char* label;
+        MathParameters math;
+        float time;
+    };
+    const std::vector<Step> steps{
+        {"sine and cosine, with a separator", presetMath(MathFunctionPreset::sineCosine), 0.0f},
+        {"supernova after it, in the same buffer", presetMath(MathFunctionPreset::supernova), 0.0f},
+        {"rose", presetMath(MathFunctionPreset::rose), 0.0f},
+        {"custom", customMath("sin(3 * t + time)", "cos(5 * t)"), 0.0f},
+        {"custom, later", customMath("sin(3 * t + time)", "cos(5 * t)"), 2.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        const MathCurve curve = f.sampler.mathCurve(step.math, true, step.time);
+        ASSERT_GE(curve.count, 2u);
+        const auto points = SamplerFixture::points(curve);
+        const auto& boxes = dynamic_cast<const MathCurveMemoryBuffer&>(*curve.buffer).boxes();
+        ASSERT_EQ(boxes.size(), (points.size() + 6) / 8);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (!points[i].isFinite())
+                continue;
+            // Point i lies in chunk i / 8 (when the curve goes on that
+            // far), and a multiple of 8 also ends the chunk before.
+            std::vector<std::size_t> chunks;
+            if (i % 8 == 0 && i > 0)
+                chunks.push_back(i / 8 - 1);
+            if (i / 8 < boxes.size())
+                chunks.push_back(i / 8);
+            for (const std::size_t k : chunks) {
+                const MathCurveChunkBox& box = boxes[k];
+                EXPECT_TRUE(box.lowX <= points[i].x && points[i].x <= box.highX && box.lowY <= points[i].y &&
+                            points[i].y <= box.highY)
+                    << "point " << i << " outside the box of chunk " << k;
+            }
+        }
+    }
+    EXPECT_EQ(f.uploads(), 5) << "each curve was written, none came from a cache";
 }
 
 // ---------------------------------------------------------------------------

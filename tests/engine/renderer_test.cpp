@@ -400,13 +400,13 @@ TEST_F(RendererTest, AnimatedCurveNeverRewritesPointsAFrameStillReads)
     ASSERT_TRUE(curve);
     const std::array<MathCurvePoint, 2> first{{{1, 2}, {3, 4}}};
     const std::array<MathCurvePoint, 2> second{{{5, 6}, {7, 8}}};
-    curve->write(first);
+    curve->write(first, {});
 
     // A frame binds the points, then the next frame's curve is written
     // before the first has finished.
     auto frame = harness.renderer().commandQueue()->makeCommandBuffer();
     auto read = curve->bindFor(*frame);
-    curve->write(second);
+    curve->write(second, {});
     EXPECT_EQ(std::memcmp(read->contents(), first.data(), sizeof first), 0) << "the frame in flight keeps its points";
     EXPECT_EQ(curve->slotCount(), 2u);
     auto next = harness.renderer().commandQueue()->makeCommandBuffer();
@@ -419,15 +419,15 @@ TEST_F(RendererTest, AnimatedCurveNeverRewritesPointsAFrameStillReads)
         commandBuffer->commit();
         commandBuffer->waitUntilCompleted();
     }
-    curve->write(first);
-    curve->write(second);
+    curve->write(first, {});
+    curve->write(second, {});
     EXPECT_EQ(curve->slotCount(), 2u);
 
     // A command buffer dropped without commit gives its claim back too.
     auto dropped = harness.renderer().commandQueue()->makeCommandBuffer();
     auto claimed = curve->bindFor(*dropped);
     dropped.reset();
-    curve->write(first);
+    curve->write(first, {});
     EXPECT_EQ(curve->slotCount(), 2u);
     EXPECT_EQ(std::memcmp(claimed->contents(), first.data(), sizeof first), 0) << "rewritten in place";
 }

@@ -1,4 +1,6 @@
-// The desktop's plain colour as each desktop keeps it: GSettings with its
+// The desktop's plain colour, and on GNOME its picture, as each desktop keeps
+// it (Plasma's and Xfce's pictures are read from their peers in the app's
+// desktop tests): GSettings with its
 // keyfile backend in a home of the test's own (set with the gsettings
 // tool), a Plasma shell settings file, and xfconf on a private bus (set
 // with xfconf-query, which starts the real xfconfd).
@@ -89,10 +91,54 @@ TEST(GSettingsSolidColor, ReadWhileNoPictureShows)
     EXPECT_FALSE(client.solidColor(QStringLiteral("HDMI-1"))) << "a value that names no screen";
 }
 
+TEST(GSettingsDesktopPicture, TheFileOfTheKeyTheColourSchemeShows)
+{
+    const QString schema = QStringLiteral("org.gnome.desktop.background");
+    const QString interface = QStringLiteral("org.gnome.desktop.interface");
+    if (run("gsettings", {"list-keys", schema}).isEmpty() || !run("gsettings", {"list-keys", interface}).contains("color-scheme"))
+        GTEST_SKIP() << "GNOME's background and colour scheme settings are not installed";
+    const QString light = configHome().path() + "/day lake #1.png";
+    const QString dark = configHome().path() + "/night.png";
+    const auto uri = [](const QString& path) { return "'" + QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + "'"; };
+
+    struct Case {
+        const char* scheme;
+        const char* options;
+        QString lightUri;
+        std::optional<QString> picture;
+    };
+    const Case cases[] = {
+        {"'default'", "'zoom'", uri(light), light},
+        {"'prefer-light'", "'stretched'", uri(light), light},
+        {"'prefer-dark'", "'zoom'", uri(light), dark},
+        {"'default'", "'none'", uri(light), std::nullopt},
+        {"'prefer-dark'", "'none'", uri(light), std::nullopt},
+        {"'default'", "'zoom'", "''", std::nullopt},
+        {"'default'", "'zoom'", "'https://example.com/lake.png'", std::nullopt},
+        {"'default'", "'zoom'", "'" + light + "'", light},
+    };
+    run("gsettings", {"set", schema, "picture-uri-dark", uri(dark)});
+    GSettingsWallpaperClient client(GSettingsWallpaperClient::gnome);
+    for (const Case& c : cases) {
+        run("gsettings", {"set", interface, "color-scheme", c.scheme});
+        run("gsettings", {"set", schema, "picture-options", c.options});
+        run("gsettings", {"set", schema, "picture-uri", c.lightUri});
+        std::optional<QString> picture;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            picture = client.desktopPicture(QString());
+            return picture == c.picture;
+        }, 3000)) << c.scheme << " " << c.options << " " << c.lightUri.toStdString() << " gave "
+                  << picture.value_or("(none)").toStdString();
+    }
+    EXPECT_FALSE(client.desktopPicture(QStringLiteral("HDMI-1"))) << "a value that names no screen";
+    run("gsettings", {"reset", interface, "color-scheme"});
+}
+
 TEST(GSettingsSolidColor, AMissingSchemaGivesNoneRatherThanAborting)
 {
     GSettingsWallpaperClient client({"org.example.not.installed", {"picture-uri"}, nullptr, "picture-options"});
     EXPECT_FALSE(client.solidColor(QStringLiteral("all")));
+    EXPECT_FALSE(client.desktopPicture(QStringLiteral("all")));
 }
 
 // Two desktops: containment 1 shows a picture, containment 7 a colour.
@@ -196,6 +242,7 @@ TEST(XRootSolidColor, APlainXServerHasNone)
 {
     XRootWallpaperClient client;
     EXPECT_FALSE(client.solidColor(QString()));
+    EXPECT_FALSE(client.desktopPicture(QString())) << "its background is a pixmap, not a file";
 }
 
 } // namespace

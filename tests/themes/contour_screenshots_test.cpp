@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,11 +66,10 @@ CursorState cursorAt(float time, float width, float height)
     return cursor;
 }
 
-// Renders `theme` on the preview for two seconds of frames ending at 30 s and
-// returns the last frame, opaque.
-QImage photograph(RenderHarness& harness, FluidTheme theme)
+// Renders `settings` on the preview for two seconds of frames ending at 30 s
+// and returns the last frame, opaque.
+QImage photograph(RenderHarness& harness, const SettingsSnapshot& settings)
 {
-    const SettingsSnapshot settings = startingSettings(theme);
     harness.renderer().sharedFieldBuilder().resetAllResources();
     DisplayContext preview = harness.surface().context;
     preview.id = DisplayContext::previewDisplayID;
@@ -118,7 +118,7 @@ QStringList takeScreenshots(const ScreenshotRequest& request)
             ADD_FAILURE() << "no theme is called \"" << name.toStdString() << "\"";
             continue;
         }
-        const QImage image = photograph(harness, *theme);
+        const QImage image = photograph(harness, startingSettings(*theme));
         const QString path = QDir(request.folder).filePath(name + QStringLiteral(".png"));
         if (image.isNull() || !image.save(path)) {
             ADD_FAILURE() << "could not photograph " << name.toStdString() << " into " << path.toStdString();
@@ -158,21 +158,39 @@ TEST(ContourScreenshots, PhotographsTheRequestedThemes)
 // order of summation moves a channel by a level or two at a few pixels, a
 // wrong bound or a lost sample loses or moves whole items. The pictures in
 // fixtures/ are this tool's own at 320 x 180 (small, so the test stays
-// quick on a software rasteriser); photograph them anew only for a change
-// that is meant to be seen.
-class ThemeLikeItsScreenshot : public ::testing::TestWithParam<const char*> {};
+// quick on a software rasteriser): each theme with its starting settings,
+// and a few settings those leave out that take other paths through a
+// shader. Photograph them anew only for a change that is meant to be seen:
+// with HALCYONITE_FIXTURE_DIR set, the test writes what it rendered there
+// under the fixture's name.
+struct Photograph {
+    const char* fixture; // fixtures/<fixture>.png
+    FluidTheme theme;
+    void (*change)(SettingsSnapshot&) = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& out, const Photograph& photograph)
+{
+    return out << photograph.fixture;
+}
+
+class ThemeLikeItsScreenshot : public ::testing::TestWithParam<Photograph> {};
 
 TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
 {
-    const QString name = QString::fromLatin1(GetParam());
+    const Photograph& wanted = GetParam();
+    const QString name = QString::fromLatin1(wanted.fixture);
     const QImage expected = QImage(QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/themes/fixtures/") + name + QStringLiteral(".png"))
                                 .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(expected.isNull());
     RenderHarness harness(std::uint32_t(expected.width()), std::uint32_t(expected.height()));
-    const auto theme = parseEnum<FluidTheme>(name.toStdString());
-    ASSERT_TRUE(theme);
-    const QImage actual = photograph(harness, *theme);
+    SettingsSnapshot settings = startingSettings(wanted.theme);
+    if (wanted.change)
+        wanted.change(settings);
+    const QImage actual = photograph(harness, settings);
     ASSERT_EQ(actual.size(), expected.size());
+    if (const QString folder = qEnvironmentVariable("HALCYONITE_FIXTURE_DIR"); !folder.isEmpty())
+        EXPECT_TRUE(QDir().mkpath(folder) && actual.save(QDir(folder).filePath(name + QStringLiteral(".png"))));
 
     int worst = 0;
     long long off = 0; // pixels with a channel more than two levels away
@@ -190,7 +208,26 @@ TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
     EXPECT_LE(worst, 16) << "a pixel differs by " << worst << " levels";
 }
 
-INSTANTIATE_TEST_SUITE_P(BusiestThemes, ThemeLikeItsScreenshot, ::testing::Values("glyphs", "ascii", "space", "math"));
+INSTANTIATE_TEST_SUITE_P(
+    BusiestThemes, ThemeLikeItsScreenshot,
+    ::testing::Values(Photograph{"glyphs", FluidTheme::glyphs}, Photograph{"ascii", FluidTheme::ascii},
+                      Photograph{"space", FluidTheme::space}, Photograph{"math", FluidTheme::math},
+                      // A custom curve has more chunks of segments than a
+                      // preset, here turned so that they lie at a slant to
+                      // the screen.
+                      Photograph{"math-custom-turned", FluidTheme::math,
+                                 [](SettingsSnapshot& s) {
+                                     s.math.preset = MathFunctionPreset::custom;
+                                     s.math.useCustomFunction = true;
+                                     s.math.customXExpression = "0.9 * sin(3.0 * t)";
+                                     s.math.customYExpression = "0.8 * cos(5.0 * t)";
+                                     s.math.rotation = 0.6f;
+                                 }}),
+    [](const ::testing::TestParamInfo<Photograph>& info) {
+        std::string name = info.param.fixture;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 } // namespace
 } // namespace halcyonite

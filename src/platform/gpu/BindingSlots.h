@@ -16,8 +16,8 @@ enum class Stage : uint8_t { compute, vertex, fragment };
 // Indices 0 ... 7 per stage and kind.
 inline constexpr uint32_t kMaxBindingIndex = 8;
 
-// A buffer or bytes index: shader storage binding and uniform binding (both
-// are set, so a function may declare either a `buffer` or a `uniform` block).
+// A buffer or bytes index: shader storage binding or uniform binding, as the
+// function declares a `buffer` or a `uniform` block there.
 constexpr uint32_t glBufferBinding(Stage stage, uint32_t index)
 {
     return stage == Stage::vertex ? kMaxBindingIndex + index : index;

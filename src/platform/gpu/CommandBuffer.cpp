@@ -84,12 +84,18 @@ void CommandBuffer::record(command::Command command)
 
 size_t CommandBuffer::storeBytes(const void* bytes, size_t length)
 {
+    // A frame hands the same block to several kernels and its draw: stored
+    // and uploaded once, it is also bound once while it stays at an index.
+    for (const auto& [offset, storedLength] : stored_)
+        if (storedLength == length && std::memcmp(arena_.data() + offset, bytes, length) == 0)
+            return offset;
     const auto& limits = core_->limits();
     const size_t alignment = std::max<size_t>({16, limits.uniformBufferOffsetAlignment,
                                                limits.storageBufferOffsetAlignment});
     const size_t offset = (arena_.size() + alignment - 1) / alignment * alignment;
     arena_.resize(offset + length);
     std::memcpy(arena_.data() + offset, bytes, length);
+    stored_.emplace_back(offset, length);
     return offset;
 }
 
@@ -105,7 +111,7 @@ void CommandBuffer::commit()
         replayOnNull(commands_);
         status_ = Status::committed;
         for (auto& drawable : drawables_)
-            drawable->layer().presentDrawable(*drawable);
+            drawable->layer().presentDrawable(*drawable, nullptr);
         if (auto* watcher = observer())
             watcher->didCommit(*this);
         complete();
@@ -120,10 +126,11 @@ void CommandBuffer::commit()
         bytesBuffer = lease_.buffer;
     }
     const std::string glErrors = replayOnGl(*core_, commands_, bytesBuffer);
+    fence_ = std::make_shared<const GlHandle>(
+        core_, GlObjectKind::sync, reinterpret_cast<uintptr_t>(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)));
+    glFlush(); // another context may wait on the fence only once it is flushed
     for (auto& drawable : drawables_)
-        drawable->layer().presentDrawable(*drawable);
-    fence_ = GlHandle(core_, GlObjectKind::sync, reinterpret_cast<uintptr_t>(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)));
-    glFlush();
+        drawable->layer().presentDrawable(*drawable, fence_);
     status_ = Status::committed;
     if (auto* watcher = observer())
         watcher->didCommit(*this);
@@ -143,7 +150,7 @@ void CommandBuffer::waitUntilCompleted()
         queue->waitFor(*this);
         return;
     }
-    const auto sync = reinterpret_cast<GLsync>(fence_.raw());
+    const auto sync = reinterpret_cast<GLsync>(fence());
     while (sync && glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
     }
     complete();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/Command.h"
@@ -26,11 +27,11 @@ class RenderCommandEncoder;
 // Nothing reaches GL before commit(): the encoders record their calls (and a
 // copy of every setBytes), so a command buffer dropped without commit leaves
 // the GPU untouched, as the engine expects when a display has no drawable.
-// commit() replays the commands on the render thread, presents the drawables
-// handed to present(), and sets a fence. Completed handlers run on the render
-// thread once the fence has signalled, the next time the queue is polled
-// (making a command buffer, committing, waitUntilCompleted or
-// CommandQueue::poll), in commit order.
+// commit() replays the commands on the render thread, sets a fence, flushes
+// once, and presents the drawables handed to present() with that fence.
+// Completed handlers run on the render thread once the fence has signalled,
+// the next time the queue is polled (making a command buffer, committing,
+// waitUntilCompleted or CommandQueue::poll), in commit order.
 //
 // One encoder at a time: end one (endEncoding, or let it go) before making
 // the next.
@@ -71,7 +72,7 @@ public:
     void beginEncoder();
     void endEncoder() { encoderOpen_ = false; }
     DeviceCore& core() { return *core_; }
-    uintptr_t fence() const { return fence_.raw(); }
+    uintptr_t fence() const { return fence_ ? fence_->raw() : 0; }
     void complete();
 
 private:
@@ -80,10 +81,12 @@ private:
     CommandObserver* observer_ = nullptr;
     std::vector<command::Command> commands_;
     std::vector<std::byte> arena_;
+    std::vector<std::pair<size_t, size_t>> stored_; // offset and length of each distinct setBytes
     std::vector<CompletedHandler> completedHandlers_;
     std::vector<std::shared_ptr<Drawable>> drawables_;
     InlineBytesPool::Lease lease_;
-    GlHandle fence_;
+    // Shared with the frames it presents: their consumers wait on it too.
+    std::shared_ptr<const GlHandle> fence_;
     bool encoderOpen_ = false;
     Status status_ = Status::notEnqueued;
 };

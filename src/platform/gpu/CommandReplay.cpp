@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -38,6 +40,12 @@ GLenum glPrimitive(PrimitiveType type)
     return GL_TRIANGLES;
 }
 
+// Bindings are not made as the commands set them but at each dispatch and
+// draw, and only as what that program declares: a buffer index as a storage
+// or a uniform block, a compute texture as a sampler or an image. What GL
+// already has bound at a point since the start of this replay is not bound
+// again. (Names are not trusted across replays: GL reuses the name of a
+// deleted object.)
 class GlReplay {
 public:
     GlReplay(DeviceCore& core, uint32_t bytesBuffer) : core_(core), bytesBuffer_(bytesBuffer) {}
@@ -45,107 +53,83 @@ public:
     void operator()(const BeginRenderPass& pass)
     {
         const auto& attachment = pass.descriptor.colorAttachment;
-        const GLuint framebuffer = core_.drawFramebuffer();
-        glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, attachment.texture->glName(), 0);
-        glNamedFramebufferDrawBuffer(framebuffer, GL_COLOR_ATTACHMENT0);
+        core_.setFixedRenderState();
+        const GLuint framebuffer = attachment.texture->renderFramebuffer();
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, static_cast<GLsizei>(attachment.texture->width()),
-                   static_cast<GLsizei>(attachment.texture->height()));
-        glDepthRangef(0.0f, 1.0f);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_STENCIL_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_FRAMEBUFFER_SRGB);
-        // Row 0 of every texture is the top: with the upper-left origin, NDC
-        // y = +1 and gl_FragCoord.y = 0.5 land in row 0, as kernels, uploads
-        // and read-backs already have it. No flip anywhere else.
-        glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-        glBindVertexArray(core_.emptyVertexArray());
-        glDisablei(GL_BLEND, 0);
+        glViewportIndexedf(0, 0.0f, 0.0f, static_cast<GLfloat>(attachment.texture->width()),
+                           static_cast<GLfloat>(attachment.texture->height()));
+        if (viewportDepthChanged_) {
+            glDepthRangeIndexed(0, 0.0, 1.0);
+            viewportDepthChanged_ = false;
+        }
         if (attachment.loadAction == LoadAction::clear) {
             const GLfloat color[4] = {static_cast<GLfloat>(attachment.clearColor.red),
                                       static_cast<GLfloat>(attachment.clearColor.green),
                                       static_cast<GLfloat>(attachment.clearColor.blue),
                                       static_cast<GLfloat>(attachment.clearColor.alpha)};
-            glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            setColorMask(0xf);
             glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, color);
         }
     }
 
-    void operator()(const EndRenderPass&)
-    {
-        const GLuint framebuffer = core_.drawFramebuffer();
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, 0, 0);
-        glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-        glBindProgramPipeline(0);
-        glColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDisablei(GL_BLEND, 0);
-    }
+    void operator()(const EndRenderPass&) {}
 
-    void operator()(const SetComputePipeline& set)
-    {
-        glBindProgramPipeline(0);
-        glUseProgram(set.pipeline->glProgram());
-        compute_ = set.pipeline.get();
-    }
+    void operator()(const SetComputePipeline& set) { compute_ = set.pipeline.get(); }
 
     void operator()(const SetRenderPipeline& set)
     {
+        render_ = set.pipeline.get();
         const auto& color = set.pipeline->colorAttachment();
-        glUseProgram(0);
-        glBindProgramPipeline(set.pipeline->glProgramPipeline());
         if (color.blendingEnabled) {
-            glEnablei(GL_BLEND, 0);
+            if (blending_ != 1)
+                glEnablei(GL_BLEND, 0);
             glBlendFuncSeparatei(0, toGlBlendFactor(color.sourceRGBBlendFactor),
                                  toGlBlendFactor(color.destinationRGBBlendFactor),
                                  toGlBlendFactor(color.sourceAlphaBlendFactor),
                                  toGlBlendFactor(color.destinationAlphaBlendFactor));
             glBlendEquationSeparatei(0, toGlBlendEquation(color.rgbBlendOperation),
                                      toGlBlendEquation(color.alphaBlendOperation));
-        } else {
+            blending_ = 1;
+        } else if (blending_ != 0) {
             glDisablei(GL_BLEND, 0);
+            blending_ = 0;
         }
-        const auto mask = static_cast<uint32_t>(color.writeMask);
-        glColorMaski(0, (mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
+        setColorMask(static_cast<int>(color.writeMask));
     }
 
     void operator()(const SetTexture& set)
     {
-        const GLuint unit = glTextureUnit(set.stage, set.index);
-        const GLuint name = set.texture ? set.texture->glName() : 0;
-        glBindTextureUnit(unit, name);
-        if (set.stage != Stage::compute)
-            return;
-        if (!set.texture) {
-            glBindImageTexture(unit, 0, 0, GL_FALSE, 0, GL_READ_ONLY, GL_R8);
-            return;
-        }
-        const GLenum access = hasUsage(set.texture->usage(), TextureUsage::shaderWrite) ? GL_READ_WRITE : GL_READ_ONLY;
-        glBindImageTexture(unit, name, 0, GL_FALSE, 0, access,
-                           pixelFormatInfo(set.texture->pixelFormat()).internalFormat);
+        set_[static_cast<size_t>(set.stage)].textures[set.index] = set.texture.get();
     }
 
     void operator()(const SetBuffer& set)
     {
-        const GLuint binding = glBufferBinding(set.stage, set.index);
-        if (!set.buffer || set.offset >= set.buffer->length()) {
-            glBindBufferBase(GL_SHADER_STORAGE_BUFFER, binding, 0);
-            glBindBufferBase(GL_UNIFORM_BUFFER, binding, 0);
-            return;
-        }
-        bindRange(binding, set.buffer->glName(), set.offset, set.buffer->length() - set.offset);
+        BufferRange& range = set_[static_cast<size_t>(set.stage)].buffers[set.index];
+        if (!set.buffer || set.offset >= set.buffer->length())
+            range = BufferRange{};
+        else
+            range = BufferRange{set.buffer->glName(), set.offset, set.buffer->length() - set.offset};
     }
 
     void operator()(const SetBytes& set)
     {
-        bindRange(glBufferBinding(set.stage, set.index), bytesBuffer_, set.arenaOffset, set.length);
+        set_[static_cast<size_t>(set.stage)].buffers[set.index] = BufferRange{bytesBuffer_, set.arenaOffset,
+                                                                               set.length};
     }
 
     void operator()(const Dispatch& dispatch)
     {
-        if (compute_ && compute_->threadGridLocation() >= 0)
+        if (!compute_)
+            return;
+        if (program_ != compute_->glProgram() || pipelineBound_) {
+            if (pipelineBound_)
+                glBindProgramPipeline(0);
+            glUseProgram(compute_->glProgram());
+            program_ = compute_->glProgram();
+            pipelineBound_ = false;
+        }
+        bindDeclared(Stage::compute, compute_->declaredBindings());
+        if (compute_->threadGridLocation() >= 0)
             glProgramUniform3ui(compute_->glProgram(), compute_->threadGridLocation(), dispatch.threads.width,
                                 dispatch.threads.height, dispatch.threads.depth);
         glDispatchCompute(dispatch.glThreadgroups.width, dispatch.glThreadgroups.height,
@@ -155,8 +139,18 @@ public:
 
     void operator()(const Draw& draw)
     {
-        if (draw.vertexCount == 0 || draw.instanceCount == 0)
+        if (draw.vertexCount == 0 || draw.instanceCount == 0 || !render_)
             return;
+        if (program_ != render_->glProgramPipeline() || !pipelineBound_) {
+            if (!pipelineBound_)
+                glUseProgram(0);
+            glBindProgramPipeline(render_->glProgramPipeline());
+            program_ = render_->glProgramPipeline();
+            pipelineBound_ = true;
+        }
+        const DeclaredBindings& declared = render_->declaredBindings();
+        bindDeclared(Stage::vertex, declared);
+        bindDeclared(Stage::fragment, declared);
         glDrawArraysInstancedBaseInstance(glPrimitive(draw.primitiveType), static_cast<GLint>(draw.vertexStart),
                                           static_cast<GLsizei>(draw.vertexCount),
                                           static_cast<GLsizei>(draw.instanceCount), draw.baseInstance);
@@ -167,6 +161,7 @@ public:
         glViewportIndexedf(0, static_cast<GLfloat>(set.viewport.originX), static_cast<GLfloat>(set.viewport.originY),
                            static_cast<GLfloat>(set.viewport.width), static_cast<GLfloat>(set.viewport.height));
         glDepthRangeIndexed(0, set.viewport.znear, set.viewport.zfar);
+        viewportDepthChanged_ = true;
     }
 
     void operator()(const SetBlendColor& set) { glBlendColor(set.red, set.green, set.blue, set.alpha); }
@@ -196,28 +191,123 @@ public:
 
     void finish()
     {
+        // The fixed state stays as every pass wants it; a viewport command's
+        // depth range does not outlive its command buffer.
+        if (viewportDepthChanged_)
+            glDepthRangeIndexed(0, 0.0, 1.0);
         glUseProgram(0);
         glBindProgramPipeline(0);
     }
 
 private:
-    // Each buffer index is both a storage and a uniform binding; the uniform
-    // one only where GL allows it (aligned offset, size within the limit).
-    void bindRange(GLuint binding, GLuint buffer, size_t offset, size_t length)
+    struct BufferRange {
+        GLuint buffer = 0;
+        size_t offset = 0;
+        size_t length = 0;
+        bool operator==(const BufferRange&) const = default;
+    };
+    // What the commands set for one stage, by the encoder's index.
+    struct StageBindings {
+        std::array<BufferRange, kMaxBindingIndex> buffers{};
+        std::array<const Texture*, kMaxBindingIndex> textures{};
+    };
+    struct BoundImage {
+        GLuint texture = 0;
+        GLenum access = 0;
+        GLenum format = 0;
+        bool operator==(const BoundImage&) const = default;
+    };
+    static constexpr size_t kPoints = 2 * kMaxBindingIndex; // compute and fragment share 0 ... 7
+    static constexpr GLuint kUnknown = ~GLuint{0};
+
+    void bindDeclared(Stage stage, const DeclaredBindings& declared)
     {
-        glBindBufferRange(GL_SHADER_STORAGE_BUFFER, binding, buffer, static_cast<GLintptr>(offset),
-                          static_cast<GLsizeiptr>(length));
-        const auto& limits = core_.limits();
-        if (length <= limits.maxUniformBlockSize && offset % limits.uniformBufferOffsetAlignment == 0)
-            glBindBufferRange(GL_UNIFORM_BUFFER, binding, buffer, static_cast<GLintptr>(offset),
-                              static_cast<GLsizeiptr>(length));
+        const StageBindings& set = set_[static_cast<size_t>(stage)];
+        const uint32_t first = glBufferBinding(stage, 0);
+        const uint32_t stageBits = ((1u << kMaxBindingIndex) - 1) << first;
+        for (uint32_t bits = (declared.storageBlocks | declared.uniformBlocks) & stageBits; bits != 0;
+             bits &= bits - 1) {
+            const auto point = static_cast<uint32_t>(std::countr_zero(bits));
+            const BufferRange& range = set.buffers[point - first];
+            if (DeclaredBindings::has(declared.storageBlocks, point))
+                bindBuffer(GL_SHADER_STORAGE_BUFFER, storage_[point], point, range);
+            if (DeclaredBindings::has(declared.uniformBlocks, point)) {
+                const auto& limits = core_.limits();
+                const bool allowed = range.length <= limits.maxUniformBlockSize
+                    && range.offset % limits.uniformBufferOffsetAlignment == 0;
+                bindBuffer(GL_UNIFORM_BUFFER, uniform_[point], point, allowed ? range : BufferRange{});
+            }
+        }
+        const uint32_t firstUnit = glTextureUnit(stage, 0);
+        const uint32_t unitBits = ((1u << kMaxBindingIndex) - 1) << firstUnit;
+        for (uint32_t bits = declared.samplers & unitBits; bits != 0; bits &= bits - 1) {
+            const auto unit = static_cast<uint32_t>(std::countr_zero(bits));
+            const Texture* texture = set.textures[unit - firstUnit];
+            const GLuint name = texture ? texture->glName() : 0;
+            if (samplers_[unit] != name) {
+                glBindTextureUnit(unit, name);
+                samplers_[unit] = name;
+            }
+        }
+        for (uint32_t bits = declared.images & unitBits; bits != 0; bits &= bits - 1) {
+            const auto unit = static_cast<uint32_t>(std::countr_zero(bits));
+            const Texture* texture = set.textures[unit - firstUnit];
+            BoundImage image{0, GL_READ_ONLY, GL_R8};
+            if (texture)
+                image = {texture->glName(),
+                         GLenum(hasUsage(texture->usage(), TextureUsage::shaderWrite) ? GL_READ_WRITE : GL_READ_ONLY),
+                         pixelFormatInfo(texture->pixelFormat()).internalFormat};
+            if (images_[unit] == image)
+                continue;
+            glBindImageTexture(unit, image.texture, 0, GL_FALSE, 0, image.access, image.format);
+            images_[unit] = image;
+        }
+    }
+
+    static void bindBuffer(GLenum target, BufferRange& bound, GLuint point, const BufferRange& range)
+    {
+        if (bound == range)
+            return;
+        if (range.buffer == 0)
+            glBindBufferBase(target, point, 0);
         else
-            glBindBufferBase(GL_UNIFORM_BUFFER, binding, 0);
+            glBindBufferRange(target, point, range.buffer, static_cast<GLintptr>(range.offset),
+                              static_cast<GLsizeiptr>(range.length));
+        bound = range;
+    }
+
+    void setColorMask(int mask)
+    {
+        if (colorMask_ == mask)
+            return;
+        glColorMaski(0, (mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
+        colorMask_ = mask;
     }
 
     DeviceCore& core_;
     uint32_t bytesBuffer_;
     const ComputePipelineState* compute_ = nullptr;
+    const RenderPipelineState* render_ = nullptr;
+    std::array<StageBindings, 3> set_{};
+    // What GL has bound, as far as this replay knows (kUnknown: not yet bound by it).
+    std::array<BufferRange, kPoints> storage_ = unknownRanges();
+    std::array<BufferRange, kPoints> uniform_ = unknownRanges();
+    std::array<GLuint, kPoints> samplers_ = filled<GLuint>(kUnknown);
+    std::array<BoundImage, kPoints> images_ = filled<BoundImage>({kUnknown, 0, 0});
+    GLuint program_ = 0;
+    bool pipelineBound_ = false;
+    int blending_ = -1;
+    int colorMask_ = -1;
+    bool viewportDepthChanged_ = false;
+
+    template <typename T>
+    static std::array<T, kPoints> filled(T value)
+    {
+        std::array<T, kPoints> values;
+        values.fill(value);
+        return values;
+    }
+    static std::array<BufferRange, kPoints> unknownRanges() { return filled<BufferRange>({kUnknown, 0, 0}); }
 };
 
 class NullReplay {

@@ -11,11 +11,11 @@ namespace halcyonite::gpu {
 
 // Issues a committed command buffer's commands to GL, in order, on the
 // render thread. `bytesBuffer` holds the buffer's setBytes arena from offset
-// 0. GL tracks no hazards, so this is where the layer is conservative: a
-// full glMemoryBarrier follows every dispatch, every render pass and every
-// blit, so each step sees what the steps before it wrote (as in a serial
-// Metal encoder), draws sample what kernels wrote and the CPU reads mapped
-// buffers after completion.
+// 0. GL orders draws, copies and fills itself; after each dispatch a
+// barrier makes what the kernel wrote visible to every later way of reading
+// it (as in a serial Metal encoder), including the CPU's reads of mapped
+// buffers after completion. Buffers and textures are bound at each dispatch
+// and draw, only as what its program declares.
 //
 // With validation on, GL's error flag is read after every command; the
 // result names each failing command ("GL error 0x0502 after SetTexture"),

@@ -27,6 +27,7 @@ public:
     }
     uint32_t glProgram() const { return program_; }
     int threadGridLocation() const { return threadGridLocation_; }
+    const DeclaredBindings& declaredBindings() const { return function_->declaredBindings(); }
 
     std::string label;
 

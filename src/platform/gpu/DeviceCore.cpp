@@ -129,8 +129,6 @@ DeviceCore::~DeviceCore()
     bytesPool_.destroy();
     if (emptyVertexArray_)
         glDeleteVertexArrays(1, &emptyVertexArray_);
-    if (drawFramebuffer_)
-        glDeleteFramebuffers(1, &drawFramebuffer_);
 }
 
 void DeviceCore::deleteNow(GlObjectKind kind, uintptr_t name)
@@ -180,11 +178,21 @@ uint32_t DeviceCore::emptyVertexArray()
     return emptyVertexArray_;
 }
 
-uint32_t DeviceCore::drawFramebuffer()
+void DeviceCore::setFixedRenderState()
 {
-    if (!drawFramebuffer_)
-        glCreateFramebuffers(1, &drawFramebuffer_);
-    return drawFramebuffer_;
+    if (fixedRenderStateSet_)
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_FRAMEBUFFER_SRGB);
+    // Row 0 of every texture is the top: with the upper-left origin, NDC
+    // y = +1 and gl_FragCoord.y = 0.5 land in row 0, as kernels, uploads
+    // and read-backs already have it. No flip anywhere else.
+    glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    glBindVertexArray(emptyVertexArray());
+    fixedRenderStateSet_ = true;
 }
 
 GlHandle& GlHandle::operator=(GlHandle&& other) noexcept

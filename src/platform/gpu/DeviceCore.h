@@ -54,7 +54,9 @@ public:
 
     // Shared helpers of the render thread, made on first use.
     uint32_t emptyVertexArray();
-    uint32_t drawFramebuffer();
+    // The state every render pass of the layer wants and nothing else on
+    // this context changes: set on the first pass, then left alone.
+    void setFixedRenderState();
     InlineBytesPool& bytesPool() { return bytesPool_; }
 
 private:
@@ -67,7 +69,7 @@ private:
     CommandObserver* observer_ = nullptr;
     bool validation_ = false;
     uint32_t emptyVertexArray_ = 0;
-    uint32_t drawFramebuffer_ = 0;
+    bool fixedRenderStateSet_ = false;
     InlineBytesPool bytesPool_;
 
     std::mutex pendingMutex_;

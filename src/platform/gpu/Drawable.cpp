@@ -18,8 +18,8 @@ Drawable::~Drawable()
 }
 
 PresentedDrawable::PresentedDrawable(std::shared_ptr<DrawableLayer> layer, int slot, std::shared_ptr<Texture> texture,
-                                     uintptr_t fence, uint64_t sequence)
-    : layer_(std::move(layer)), slot_(slot), texture_(std::move(texture)), fence_(fence), sequence_(sequence)
+                                     std::shared_ptr<const GlHandle> fence, uint64_t sequence)
+    : layer_(std::move(layer)), slot_(slot), texture_(std::move(texture)), fence_(std::move(fence)), sequence_(sequence)
 {
 }
 
@@ -31,7 +31,7 @@ PresentedDrawable::~PresentedDrawable()
 void PresentedDrawable::waitOnCurrentContext() const
 {
     if (fence_ && !released_)
-        glWaitSync(reinterpret_cast<GLsync>(fence_), 0, GL_TIMEOUT_IGNORED);
+        glWaitSync(reinterpret_cast<GLsync>(fence_->raw()), 0, GL_TIMEOUT_IGNORED);
 }
 
 void PresentedDrawable::release(uintptr_t readerFence)
@@ -39,8 +39,8 @@ void PresentedDrawable::release(uintptr_t readerFence)
     if (released_)
         return;
     released_ = true;
-    layer_->releasePresented(slot_, fence_, readerFence);
-    fence_ = 0;
+    layer_->releasePresented(slot_, readerFence);
+    fence_.reset();
 }
 
 } // namespace halcyonite::gpu

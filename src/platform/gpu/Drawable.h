@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gpu/DeviceCore.h"
 #include "platform/gpu/Texture.h"
 
 namespace halcyonite::gpu {
@@ -41,7 +42,7 @@ private:
 class PresentedDrawable {
 public:
     PresentedDrawable(std::shared_ptr<DrawableLayer> layer, int slot, std::shared_ptr<Texture> texture,
-                      uintptr_t fence, uint64_t sequence);
+                      std::shared_ptr<const GlHandle> fence, uint64_t sequence);
     ~PresentedDrawable();
     PresentedDrawable(const PresentedDrawable&) = delete;
     PresentedDrawable& operator=(const PresentedDrawable&) = delete;
@@ -49,7 +50,7 @@ public:
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     uint32_t glTexture() const { return texture_->glName(); }
     // The GLsync signalled when the frame's GPU work is done (0 on the null device).
-    uintptr_t fence() const { return fence_; }
+    uintptr_t fence() const { return fence_ ? fence_->raw() : 0; }
     // Presents counted by the layer, from 1.
     uint64_t sequence() const { return sequence_; }
     // Makes the GPU of the calling thread's context wait for the frame
@@ -65,7 +66,7 @@ private:
     std::shared_ptr<DrawableLayer> layer_;
     int slot_;
     std::shared_ptr<Texture> texture_;
-    uintptr_t fence_;
+    std::shared_ptr<const GlHandle> fence_; // the command buffer's, shared
     uint64_t sequence_;
     bool released_ = false;
 };

@@ -74,16 +74,11 @@ std::shared_ptr<Drawable> DrawableLayer::nextDrawable()
     return std::make_shared<Drawable>(shared_from_this(), chosen, std::move(texture));
 }
 
-void DrawableLayer::presentDrawable(Drawable& drawable)
+void DrawableLayer::presentDrawable(Drawable& drawable, std::shared_ptr<const GlHandle> fence)
 {
     if (drawable.isPresented())
         return;
     drawable.markPresented();
-    uintptr_t fence = 0;
-    if (!core_->isNull()) {
-        fence = reinterpret_cast<uintptr_t>(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
-        glFlush(); // another context may wait on the fence only once it is flushed
-    }
     Consumer consumer;
     uint64_t sequence = 0;
     {
@@ -92,8 +87,8 @@ void DrawableLayer::presentDrawable(Drawable& drawable)
         consumer = consumer_;
         sequence = ++sequence_;
     }
-    auto frame = std::make_shared<PresentedDrawable>(shared_from_this(), drawable.slot(), drawable.texture(), fence,
-                                                     sequence);
+    auto frame = std::make_shared<PresentedDrawable>(shared_from_this(), drawable.slot(), drawable.texture(),
+                                                     std::move(fence), sequence);
     if (consumer)
         consumer(std::move(frame));
 }
@@ -104,9 +99,8 @@ void DrawableLayer::abandon(int slot)
     slots_[static_cast<size_t>(slot)].state = SlotState::free;
 }
 
-void DrawableLayer::releasePresented(int slot, uintptr_t fence, uintptr_t readerFence)
+void DrawableLayer::releasePresented(int slot, uintptr_t readerFence)
 {
-    core_->release(GlObjectKind::sync, fence);
     std::lock_guard lock(mutex_);
     Slot& entry = slots_[static_cast<size_t>(slot)];
     if (entry.readerFence)

@@ -53,9 +53,10 @@ public:
     std::string label;
 
     // Internal: the command buffer presents, drawables and frames come back.
-    void presentDrawable(Drawable& drawable);
+    // `fence` follows the frame's GPU work and is flushed (null on the null device).
+    void presentDrawable(Drawable& drawable, std::shared_ptr<const GlHandle> fence);
     void abandon(int slot);
-    void releasePresented(int slot, uintptr_t fence, uintptr_t readerFence);
+    void releasePresented(int slot, uintptr_t readerFence);
 
 private:
     enum class SlotState { free, drawing, presented };

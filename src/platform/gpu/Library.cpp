@@ -88,6 +88,7 @@ uint32_t Function::program()
                                 decodeCompileLog(log, source_.sourceNames)));
     }
     program_ = GlHandle(core_, GlObjectKind::program, program);
+    declared_ = DeclaredBindings::of(program);
     compiled_ = true;
     return program;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gpu/DeclaredBindings.h"
 #include "platform/gpu/DeviceCore.h"
 #include "platform/gpu/ShaderSections.h"
 
@@ -47,10 +48,10 @@ namespace halcyonite::gpu {
 // size); for vertex functions the `gl_PerVertex` block; and for every stage
 // HL_BUFFER(n) and HL_TEXTURE(n), the GL binding of the encoder's index n in
 // that stage (setFragmentBytes(..., 0) -> `binding = HL_BUFFER(0)` in the
-// fragment function). A buffer or bytes index is bound both as a shader
-// storage buffer and as a uniform buffer, so a function declares whichever
-// block suits it; a compute texture index is bound both for sampling and as
-// an image. Also defined: HL_COMPUTE, HL_VERTEX or HL_FRAGMENT.
+// fragment function). A function declares whichever block suits it for a
+// buffer or bytes index (storage or uniform), and a sampler or an image for
+// a compute texture index; the index is bound as what the function declares
+// (see DeclaredBindings). Also defined: HL_COMPUTE, HL_VERTEX or HL_FRAGMENT.
 //
 // Each function is compiled as its own separable program on first use (when
 // a pipeline is made from it) and kept; compile errors carry the GL info log
@@ -73,12 +74,16 @@ public:
     // device compiles nothing and returns 0.
     uint32_t program();
     bool isCompiled() const { return compiled_; }
+    // What the compiled program reads, by binding point (none before it is
+    // compiled, and on the null device).
+    const DeclaredBindings& declaredBindings() const { return declared_; }
 
 private:
     std::shared_ptr<DeviceCore> core_;
     FunctionSource source_;
     GlHandle program_;
     bool compiled_ = false;
+    DeclaredBindings declared_;
 };
 
 class Library {

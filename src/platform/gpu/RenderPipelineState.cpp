@@ -67,6 +67,8 @@ RenderPipelineState::RenderPipelineState(std::shared_ptr<DeviceCore> core, const
     pipeline_ = GlHandle(core, GlObjectKind::programPipeline, pipeline);
     glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, vertexProgram);
     glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, fragmentProgram);
+    declared_ = descriptor_.vertexFunction->declaredBindings();
+    declared_ |= descriptor_.fragmentFunction->declaredBindings();
 }
 
 } // namespace halcyonite::gpu

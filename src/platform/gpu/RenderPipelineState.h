@@ -49,12 +49,15 @@ public:
     const std::string& fragmentFunctionName() const { return descriptor_.fragmentFunction->name(); }
     const RenderPipelineColorAttachmentDescriptor& colorAttachment() const { return descriptor_.colorAttachment; }
     uint32_t glProgramPipeline() const { return pipeline_.name(); }
+    // What the vertex and the fragment program read together.
+    const DeclaredBindings& declaredBindings() const { return declared_; }
 
     std::string label;
 
 private:
     RenderPipelineDescriptor descriptor_;
     GlHandle pipeline_;
+    DeclaredBindings declared_;
 };
 
 } // namespace halcyonite::gpu

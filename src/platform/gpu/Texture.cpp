@@ -48,6 +48,18 @@ Texture::Texture(std::shared_ptr<DeviceCore> core, const TextureDescriptor& desc
     glTextureParameteri(name, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+uint32_t Texture::renderFramebuffer()
+{
+    if (!framebuffer_ && handle_) {
+        GLuint framebuffer = 0;
+        glCreateFramebuffers(1, &framebuffer);
+        glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, handle_.name(), 0);
+        glNamedFramebufferDrawBuffer(framebuffer, GL_COLOR_ATTACHMENT0);
+        framebuffer_ = GlHandle(core_, GlObjectKind::framebuffer, framebuffer);
+    }
+    return framebuffer_.name();
+}
+
 void Texture::checkRegion(const Region& region, uint32_t level, size_t bytesPerRow, const char* what) const
 {
     const uint32_t bpp = pixelFormatInfo(descriptor_.pixelFormat).bytesPerPixel;

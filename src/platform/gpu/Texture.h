@@ -78,6 +78,10 @@ public:
     // The GL texture name (0 on the null device): what a consumer such as a
     // Qt Quick item wraps. Its rows are top-first, like an uploaded image.
     uint32_t glName() const { return handle_.name(); }
+    // A framebuffer with this texture as its colour attachment, made on
+    // first use (render thread; a render target's own, so a pass binds it
+    // and attaches nothing).
+    uint32_t renderFramebuffer();
     bool isValid() const { return core_->isNull() ? !nullLevels_.empty() : static_cast<bool>(handle_); }
 
     // Writes `region` of `level` from `bytes`, whose rows are `bytesPerRow`
@@ -97,6 +101,7 @@ private:
     std::shared_ptr<DeviceCore> core_;
     TextureDescriptor descriptor_;
     GlHandle handle_;
+    GlHandle framebuffer_;
     std::vector<std::vector<std::byte>> nullLevels_;
 };
 

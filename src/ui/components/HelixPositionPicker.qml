@@ -9,6 +9,9 @@ Item {
     id: root
 
     property alias store: markers.store
+    // The panel's selection and list rules (a HelixListBinding); none: the
+    // store's record.
+    property alias binding: markers.binding
     property alias minPosition: markers.minPosition
     property alias maxPosition: markers.maxPosition
     readonly property alias model: markers

@@ -1,6 +1,7 @@
 #include "ui/components/HelixPositionPickerModel.h"
 
 #include "settings/SettingsStore.h"
+#include "ui/components/HelixListBinding.h"
 #include "ui/components/ModelProperty.h"
 #include "ui/components/PickerGeometry.h"
 
@@ -16,6 +17,15 @@ void HelixPositionPickerModel::setStore(QObject* store)
         return;
     if (store_)
         connect(store_, &SettingsStore::helixChanged, this, &HelixPositionPickerModel::reload);
+    emit storeChanged();
+    reload();
+}
+
+void HelixPositionPickerModel::setBinding(QObject* binding)
+{
+    if (binding == bindingObject_)
+        return;
+    bindingObject_ = binding;
     emit storeChanged();
     reload();
 }
@@ -37,6 +47,8 @@ void HelixPositionPickerModel::setGeometry(double& field, double value)
 
 int HelixPositionPickerModel::selectedIndex() const
 {
+    if (auto* panel = qobject_cast<HelixListBinding*>(bindingObject_.data()))
+        return panel->selectedHelixIndex();
     return store_ ? int(store_->helix().selectedInstanceIndex) : 0;
 }
 
@@ -81,6 +93,10 @@ void HelixPositionPickerModel::reload()
 
 void HelixPositionPickerModel::select(int index)
 {
+    if (auto* panel = qobject_cast<HelixListBinding*>(bindingObject_.data())) {
+        panel->selectHelix(index);
+        return;
+    }
     HelixParameters helix = store_->helix();
     helix.selectedInstanceIndex = index;
     store_->setHelix(helix);
@@ -94,11 +110,24 @@ void HelixPositionPickerModel::drag(int index, double x, double y)
     if (index < 0 || index >= int(store_->helix().instances.size()))
         return;
     const QPointF position = helixPositionAt(x, y, float(minPosition_), float(maxPosition_), width_, height_);
+    std::vector<HelixInstance> instances = store_->helix().instances;
+    instances[std::size_t(index)].positionX = float(position.x());
+    writeInstances(instances);
+    instances = store_->helix().instances;
+    if (index >= int(instances.size()))
+        return;
+    instances[std::size_t(index)].positionY = float(position.y());
+    writeInstances(instances);
+}
+
+void HelixPositionPickerModel::writeInstances(const std::vector<HelixInstance>& instances)
+{
+    if (auto* panel = qobject_cast<HelixListBinding*>(bindingObject_.data())) {
+        panel->writeHelixInstances(instances);
+        return;
+    }
     HelixParameters helix = store_->helix();
-    helix.instances[std::size_t(index)].positionX = float(position.x());
-    store_->setHelix(helix);
-    helix = store_->helix();
-    helix.instances[std::size_t(index)].positionY = float(position.y());
+    helix.instances = instances;
     store_->setHelix(helix);
 }
 

@@ -6,13 +6,19 @@
 //
 // Roles: markerX, markerY (the centre on a pad of the model's size) and
 // selected.
+//
+// With a `binding` (the panel's HelixListBinding) the selection is the
+// panel's and the writes go through its rules.
 
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <vector>
+
 namespace halcyonite {
 class SettingsStore;
+struct HelixInstance;
 }
 
 namespace halcyonite::ui {
@@ -21,6 +27,7 @@ class HelixPositionPickerModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(QObject* binding READ binding WRITE setBinding NOTIFY storeChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY geometryChanged)
     Q_PROPERTY(double height READ height WRITE setHeight NOTIFY geometryChanged)
     Q_PROPERTY(double minPosition READ minPosition WRITE setMinPosition NOTIFY geometryChanged)
@@ -34,6 +41,8 @@ public:
 
     QObject* store() const;
     void setStore(QObject* store);
+    QObject* binding() const { return bindingObject_; }
+    void setBinding(QObject* binding);
     double width() const { return width_; }
     void setWidth(double width);
     double height() const { return height_; }
@@ -61,8 +70,10 @@ private:
     void reload();
     void setGeometry(double& field, double value);
     void select(int index);
+    void writeInstances(const std::vector<HelixInstance>& instances);
 
     QPointer<SettingsStore> store_;
+    QPointer<QObject> bindingObject_;
     double width_ = 0;
     double height_ = 0;
     double minPosition_ = -1.2;

@@ -19,6 +19,17 @@ Item {
     property string accessibleName: "Switch"
     signal toggled(bool isOn)
 
+    // A switch appears in its state: one whose state reaches it just after
+    // it is made (a card a panel loads, then hands its row) must not slide
+    // there. Flips from then on animate. (A timer, not a deferred call: it
+    // goes with the switch when a view is torn down at once.)
+    property bool settled: false
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: root.settled = true
+    }
+
     implicitWidth: 50
     implicitHeight: 30
     activeFocusOnTab: true
@@ -42,7 +53,7 @@ Item {
         color: root.isOn ? root.accent : Appearance.ink(0.18, 0.12)
         border.width: root.activeFocus ? 2 : 0
         border.color: Appearance.ink(0.5, 0.6)
-        Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.InOutQuad } }
+        Behavior on color { enabled: root.settled; ColorAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }
     Row {
         visible: root.showsSymbols
@@ -77,7 +88,7 @@ Item {
             verticalOffset: 1
             transparentBorder: true
         }
-        Behavior on x { NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
+        Behavior on x { enabled: root.settled; NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }
     MouseArea {
         anchors.fill: parent

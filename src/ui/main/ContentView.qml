@@ -19,6 +19,8 @@ Item {
     property var covers: null
     // The menu bar's table (MainWindowCommands); none hides the bar.
     property var commands: null
+    // Whether the window is see-through with the desktop blurred behind it.
+    property bool blurBehind: false
 
     readonly property bool light: windowState.isLightAppearance
     readonly property color pageColor: light ? Qt.rgba(0.97, 0.97, 0.97, 1) : Qt.rgba(0.09, 0.09, 0.12, 1)
@@ -60,8 +62,10 @@ Item {
 
     // --- Root layers ---
     VisualEffectBackground {
+        objectName: "backdrop"
         anchors.fill: parent
         colorScheme: root.light ? "light" : "dark"
+        blurBehind: root.blurBehind
     }
     Rectangle {
         objectName: "tint"

@@ -1,5 +1,6 @@
 #include "ui/main/LiquidGlassBackdrop.h"
 
+#include "platform/ImageFileGuard.h"
 #include "settings/SettingsStore.h"
 
 #include <QImage>
@@ -22,8 +23,9 @@ bool LiquidGlassBackdrop::isPlaceholderPicture(const QString& path)
 void LiquidGlassBackdrop::load()
 {
     const std::optional<QString> picture = sources_.desktopPicture ? sources_.desktopPicture() : std::nullopt;
-    std::error_code error;
-    if (picture && std::filesystem::is_regular_file(picture->toStdString(), error) && !isPlaceholderPicture(*picture)) {
+    // A picture that cannot be shown (gone, a folder, a FIFO, not a
+    // picture) counts as none: the desktop's colour is used instead.
+    if (picture && !isPlaceholderPicture(*picture) && platform::ImageFileGuard::checkImageFile(*picture)) {
         LiquidGlassParameters glass = settings_.liquidGlass();
         glass.imagePath = *picture;
         settings_.setLiquidGlass(glass);

@@ -1,6 +1,6 @@
 #pragma once
 // Gives the liquid glass theme the desktop as its image when the user chose
-// none: the main screen's desktop picture when it is a regular file and not
+// none: the main screen's desktop picture when it is a regular picture file and not
 // a transparent or solid-colour stand-in picture; otherwise a picture of the
 // desktop's solid colour, written for the purpose, with the glass's specular
 // and fresnel set to 0 (a flat colour has no highlights to bend).

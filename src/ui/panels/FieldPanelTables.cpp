@@ -142,6 +142,58 @@ constexpr PanelGroup tideGroups[] = {
     {1, 12, tideBreathing, S::always()},
 };
 
+constexpr PanelRow glyphSource[] = {
+    choice("Item Source", B::field("glyphItemSource"), "GlyphSourceSegmentedControl"),
+    // Only the source's own picker shows; the other items keep their values.
+    slot("Emoji", B::field("glyphEmoji"), S::choiceIs("glyphItemSource", "emoji")),
+    slot("SF Symbol", B::field("glyphSFSymbol"), S::choiceIs("glyphItemSource", "sfSymbol")),
+    slot("Letter", B::field("glyphLetter"), S::choiceIs("glyphItemSource", "letter")),
+    choice("Shape", B::field("glyphShape"), "GlyphShapeWrapControl", S::choiceIs("glyphItemSource", "shape")),
+};
+
+constexpr PanelRow glyphEmojiTint[] = {
+    toggle("Color Emojis", B::field("glyphEmojiUseTint"),
+           {"Blend emoji colors toward the current theme tint", switchAccent}, S::choiceIs("glyphItemSource", "emoji")),
+};
+
+constexpr PanelRow glyphSizes[] = {
+    slider("Density", B::field("glyphDensity"), 0.25, 3, "%.2f"),
+    slider("Base Size", B::field("glyphBaseSize"), 0.2, 2.2, "%.2f"),
+    slider("Size Randomness", B::field("glyphSizeRandomness"), 0, 1, "%.2f",
+           "Variation in base item size before hover effects are applied."),
+    slider("Hover Scale", B::field("glyphHoverScale"), 0, 3, "%.2f", {}, S::flagOn("glyphScaleEnabled")),
+};
+
+constexpr PanelRow glyphScaleGlow[] = {
+    toggle("Enable Scaling", B::field("glyphScaleEnabled"), {{}, switchAccent}),
+    toggle("Hover Glow", B::field("glyphHoverGlowEnabled"), {{}, switchAccent}),
+};
+
+constexpr PanelRow glyphNeighborFocus[] = {
+    toggle("Neighbor Radius React", B::field("glyphNeighborEnabled"), {{}, switchAccent}),
+    toggle("Look At Focus", B::field("glyphLookAtEnabled"), {{}, switchAccent}),
+};
+
+constexpr PanelRow glyphNeighborMotion[] = {
+    slider("Neighbor Radius", B::field("glyphNeighborRadius"), 0.04, 0.7, "%.2f",
+           "Distance around the focus where nearby symbols begin to react.", S::flagOn("glyphNeighborEnabled")),
+    slider("Neighbor Influence", B::field("glyphNeighborInfluence"), 0, 2.2, "%.2f",
+           "Strength of coupling between nearby items.", S::flagOn("glyphNeighborEnabled")),
+    slider("Motion Response", B::field("glyphMotionInfluence"), 0, 2.5, "%.2f",
+           "How strongly item behavior tracks pointer velocity."),
+    slider("Look Strength", B::field("glyphLookAtStrength"), 0, 1, "%.2f",
+           "Amount of rotation toward the active focus point.", S::flagOn("glyphLookAtEnabled")),
+};
+
+constexpr PanelGroup glyphGroups[] = {
+    {1, 8, glyphSource, S::always()},
+    {2, 12, glyphEmojiTint, S::choiceIs("glyphItemSource", "emoji")},
+    {2, 12, glyphSizes, S::always()},
+    {2, 12, glyphScaleGlow, S::always()},
+    {2, 12, glyphNeighborFocus, S::always()},
+    {2, 12, glyphNeighborMotion, S::always()},
+};
+
 } // namespace
 
 const PanelTable contourPanelTable{"contour", contourGroups};
@@ -150,5 +202,6 @@ const PanelTable magneticPanelTable{"magnetic", magneticGroups};
 const PanelTable pulsePanelTable{"pulse", pulseGroups};
 const PanelTable netPanelTable{"net", netGroups};
 const PanelTable tidePanelTable{"tide", tideGroups};
+const PanelTable glyphPanelTable{"glyphs", glyphGroups};
 
 } // namespace halcyonite::ui

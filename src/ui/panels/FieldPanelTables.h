@@ -16,5 +16,8 @@ extern const PanelTable magneticPanelTable;
 extern const PanelTable pulsePanelTable;
 extern const PanelTable netPanelTable;
 extern const PanelTable tidePanelTable;
+// Glyphs: the item source and its picker or shape, then sizes, switches and
+// the rows they bring.
+extern const PanelTable glyphPanelTable;
 
 } // namespace halcyonite::ui

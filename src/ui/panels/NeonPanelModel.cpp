@@ -7,29 +7,16 @@
 
 namespace halcyonite::ui {
 
-NeonPanelModel::NeonPanelModel(QObject* parent) : QObject(parent) {}
+NeonPanelModel::NeonPanelModel(QObject* parent) : StorePanelModel(parent) {}
 
-QObject* NeonPanelModel::store() const
+void NeonPanelModel::followStore(SettingsStore& store)
 {
-    return store_.data();
-}
-
-void NeonPanelModel::setStore(QObject* store)
-{
-    auto* settings = qobject_cast<SettingsStore*>(store);
-    if (settings == store_)
-        return;
-    disconnect(connection_);
-    store_ = settings;
-    if (settings)
-        connection_ = connect(settings, &SettingsStore::neonChanged, this, &NeonPanelModel::textChanged);
-    emit storeChanged();
-    emit textChanged();
+    follow(&store, &SettingsStore::neonChanged);
 }
 
 QString NeonPanelModel::text() const
 {
-    return store_ ? store_->neon().text : QString();
+    return settings() ? settings()->neon().text : QString();
 }
 
 QString NeonPanelModel::counterText() const
@@ -39,35 +26,35 @@ QString NeonPanelModel::counterText() const
 
 QString NeonPanelModel::fontName() const
 {
-    return store_ ? store_->neon().fontName : QString();
+    return settings() ? settings()->neon().fontName : QString();
 }
 
 QString NeonPanelModel::wireStyleName() const
 {
     // The name the wire style's segmented control gives the case.
-    if (!store_)
+    if (!settings())
         return {};
-    const std::string_view raw = rawValue(store_->neon().wireStyle);
+    const std::string_view raw = rawValue(settings()->neon().wireStyle);
     return segmentedCaseLabel(QStringLiteral("NeonWireStyleSegmentedControl"),
                               QString::fromUtf8(raw.data(), qsizetype(raw.size())));
 }
 
 void NeonPanelModel::pickFont(const QString& postScriptName)
 {
-    if (!store_)
+    if (!settings())
         return;
-    NeonParameters neon = store_->neon();
+    NeonParameters neon = settings()->neon();
     neon.fontName = postScriptName;
-    store_->setNeon(neon);
+    settings()->setNeon(neon);
 }
 
 void NeonPanelModel::edit(const QString& typed)
 {
-    if (!store_)
+    if (!settings())
         return;
-    NeonParameters neon = store_->neon();
+    NeonParameters neon = settings()->neon();
     neon.text = firstCharacters(typed, maximumLength);
-    store_->setNeon(neon);
+    settings()->setNeon(neon);
 }
 
 int NeonPanelModel::characterCount(const QString& text)

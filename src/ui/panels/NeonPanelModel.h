@@ -7,8 +7,8 @@
 // installed font has), and a pick stores the picked one. The wire style's
 // header names the stored style. The rest of the panel is a table.
 
-#include <QObject>
-#include <QPointer>
+#include "ui/panels/StorePanelModel.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,11 +18,10 @@ class SettingsStore;
 
 namespace halcyonite::ui {
 
-class NeonPanelModel : public QObject {
+class NeonPanelModel : public StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(QString counterText READ counterText NOTIFY textChanged)
     Q_PROPERTY(QString fontName READ fontName NOTIFY textChanged)
@@ -33,8 +32,6 @@ public:
 
     explicit NeonPanelModel(QObject* parent = nullptr);
 
-    QObject* store() const;
-    void setStore(QObject* store);
     QString text() const;
     QString counterText() const;
     QString fontName() const;
@@ -48,12 +45,11 @@ public:
     static QString firstCharacters(const QString& text, int count);
 
 signals:
-    void storeChanged();
     void textChanged();
 
-private:
-    QPointer<SettingsStore> store_;
-    QMetaObject::Connection connection_;
+protected:
+    void followStore(SettingsStore& store) override;
+    void valuesChanged() override { emit textChanged(); }
 };
 
 } // namespace halcyonite::ui

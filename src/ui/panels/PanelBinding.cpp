@@ -4,6 +4,7 @@
 #include "settings/QColorConversion.h"
 #include "settings/SettingsStore.h"
 #include "ui/panels/PairedFieldRules.h"
+#include "ui/panels/SelectedElementBinding.h"
 
 #include <QColor>
 #include <QMetaProperty>
@@ -79,7 +80,7 @@ float readNumber(const SettingsStore& store, std::string_view name)
 
 } // namespace
 
-QVariant readPanelRow(const SettingsStore& store, const PanelRow& row)
+QVariant readPanelRow(const SettingsStore& store, const PanelRow& row, std::optional<std::int64_t> windowIndex)
 {
     const PanelBinding& bind = row.binding;
     switch (bind.kind) {
@@ -102,11 +103,14 @@ QVariant readPanelRow(const SettingsStore& store, const PanelRow& row)
     }
     case BindingKind::custom:
         return {};
+    case BindingKind::element:
+        return readElementRow(store, bind, windowIndex);
     }
     return {};
 }
 
-void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& value)
+void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& value,
+                   std::optional<std::int64_t> windowIndex)
 {
     const PanelBinding& bind = row.binding;
     switch (bind.kind) {
@@ -152,6 +156,9 @@ void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& va
     }
     case BindingKind::custom:
         return;
+    case BindingKind::element:
+        writeElementRow(store, bind, value, windowIndex);
+        return;
     }
 }
 
@@ -183,6 +190,15 @@ bool isShown(const SettingsStore& store, const ShowWhen& when)
     }
     }
     return true;
+}
+
+bool isLocked(const SettingsStore& store, const LockWhen& when)
+{
+    if (when.kind == LockKind::never)
+        return false;
+    const auto value = readKey(store, when.key);
+    const bool* on = value ? std::get_if<bool>(&*value) : nullptr;
+    return on && *on;
 }
 
 } // namespace halcyonite::ui

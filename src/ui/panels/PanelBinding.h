@@ -13,16 +13,23 @@
 
 #include <QVariant>
 
+#include <cstdint>
+#include <optional>
+
 namespace halcyonite {
 class SettingsStore;
 }
 
 namespace halcyonite::ui {
 
-QVariant readPanelRow(const SettingsStore& store, const PanelRow& row);
+// `windowIndex`: the helix selection of the window showing an element row.
+QVariant readPanelRow(const SettingsStore& store, const PanelRow& row,
+                      std::optional<std::int64_t> windowIndex = std::nullopt);
 // A write of a value of another type than the row's is ignored; so is one
 // to a custom binding (its panel's own model answers those).
-void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& value);
+void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& value,
+                   std::optional<std::int64_t> windowIndex = std::nullopt);
 bool isShown(const SettingsStore& store, const ShowWhen& when);
+bool isLocked(const SettingsStore& store, const LockWhen& when);
 
 } // namespace halcyonite::ui

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace halcyonite::ui {
@@ -24,6 +26,10 @@ public:
 
     virtual QVariant customValue(std::string_view id) const = 0;
     virtual void setCustomValue(std::string_view id, const QVariant& value) = 0;
+    // The selected element of `list` as the panel's window keeps it, for the
+    // group's element rows of a list whose record does not keep it (the
+    // helix list); none: the record's own index.
+    virtual std::optional<std::int64_t> windowElementIndex(std::string_view /*list*/) const { return std::nullopt; }
 
 signals:
     void customValuesChanged();

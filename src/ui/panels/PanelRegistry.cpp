@@ -1,9 +1,11 @@
 #include "ui/panels/PanelRegistry.h"
 
 #include "ui/panels/FieldPanelTables.h"
+#include "ui/panels/InstancePanelTables.h"
 #include "ui/panels/NeonPanelTable.h"
 #include "ui/panels/SharedPanelTables.h"
 #include "ui/panels/TickerPanelTable.h"
+#include "ui/panels/WeatherPanelTable.h"
 
 #include <array>
 
@@ -13,7 +15,8 @@ std::span<const PanelTable* const> PanelRegistry::tables()
 {
     static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
                                 &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
-                                &netPanelTable,     &tidePanelTable};
+                                &netPanelTable,     &tidePanelTable,   &glyphPanelTable,    &helixStrandTable,
+                                &gardenPlantTable,  &weatherPanelTable};
     return all;
 }
 

@@ -44,6 +44,7 @@ enum class BindingKind : std::uint8_t {
     blend,    // two number keys shown as one weighted value; a write sets both, first first
     paired,   // two number keys through a named mapping (PairedFieldRules); first first
     custom,   // a panel's own C++ model answers (slot rows)
+    element,  // a number field of the selected helix, plant or band (SelectedElementBinding.h)
 };
 
 struct PanelBinding {
@@ -52,6 +53,7 @@ struct PanelBinding {
     std::string_view secondKey; // blend only
     float firstWeight = 1.0f;
     float secondWeight = 0.0f;
+    double fallback = 0; // element only: shown while the list has no element
 
     static constexpr PanelBinding field(std::string_view key) { return {BindingKind::field, key}; }
     static constexpr PanelBinding property(std::string_view name) { return {BindingKind::property, name}; }
@@ -61,6 +63,11 @@ struct PanelBinding {
     }
     static constexpr PanelBinding paired(std::string_view rule) { return {BindingKind::paired, rule}; }
     static constexpr PanelBinding custom(std::string_view id) { return {BindingKind::custom, id}; }
+    // `list` is "helix", "garden" or "ticker"; `field` a number field of its element.
+    static constexpr PanelBinding element(std::string_view list, std::string_view field, double fallback)
+    {
+        return {BindingKind::element, list, field, 1.0f, 0.0f, fallback};
+    }
 };
 
 // A set of themes, for rows that only some themes show.
@@ -113,7 +120,8 @@ struct PanelAccent {
 struct RowStyle {
     std::string_view subtitle;  // toggle cards
     PanelAccent accent;         // toggle cards; unset: the control set's accent
-    std::string_view member;    // choice rows: the segmented control's member
+    std::string_view member;    // choice rows: the segmented control's member;
+                                // slot rows: the card's name (see `card`)
     double minHeight = 0;       // colour cards
     bool fullWidth = false;     // the row takes a line of its own
 };
@@ -130,11 +138,47 @@ struct PanelRow {
     ShowWhen shown;
 };
 
+// When a group takes no input and is drawn dimmed (at 0.45): live weather
+// owns the values it shows, for instance.
+enum class LockKind : std::uint8_t {
+    never,
+    flagOn, // a bool payload key is on
+};
+
+struct LockWhen {
+    LockKind kind = LockKind::never;
+    std::string_view key;
+
+    static constexpr LockWhen never() { return {}; }
+    static constexpr LockWhen flagOn(std::string_view key) { return {LockKind::flagOn, key}; }
+};
+
+// A collapsible header over a group and the `groups` − 1 groups after it
+// (WeatherEffectDisclosure): the title and symbol, the effect's own on/off
+// switch (`enable`, a bool binding), and the main window's cell that says
+// whether it is open (`expandedCell`, a MainWindowState property: the panel
+// reads and writes it by name). `locked` takes the whole disclosure from
+// the user — header, switch and content; `switchLocked` only its switch.
+// A group without a title has no header.
+struct Disclosure {
+    std::string_view title;
+    std::string_view icon;
+    PanelBinding enable;
+    std::string_view expandedCell;
+    int groups = 1;
+    LockWhen locked;
+    LockWhen switchLocked;
+
+    constexpr bool isSet() const { return !title.empty(); }
+};
+
 struct PanelGroup {
     int columns = 2;
     double spacing = 12;
     std::span<const PanelRow> rows;
     ShowWhen shown;
+    LockWhen locked;   // this grid alone
+    Disclosure header; // unset: no header
 };
 
 struct PanelTable {
@@ -154,11 +198,32 @@ constexpr PanelRow toggle(std::string_view label, PanelBinding bind, RowStyle st
     return {RowKind::toggle, label, bind, 0, 1, {}, {}, style, shown};
 }
 
-constexpr PanelRow colour(std::string_view label, PanelBinding bind, double minHeight, ShowWhen shown = {})
+constexpr PanelRow colour(std::string_view label, PanelBinding bind, double minHeight, ShowWhen shown = {},
+                          std::string_view info = {})
 {
     RowStyle style;
     style.minHeight = minHeight;
-    return {RowKind::colour, label, bind, 0, 1, {}, {}, style, shown};
+    return {RowKind::colour, label, bind, 0, 1, {}, info, style, shown};
+}
+
+// A card the panel draws itself, named `slot`, over a binding of the table:
+// the card reads the row's value, range and format and writes through the
+// row like any control (PanelRowControl.qml hands it the row).
+constexpr PanelRow card(std::string_view slot, std::string_view label, PanelBinding bind, double min = 0,
+                        double max = 1, std::string_view format = "%.2f", std::string_view info = {},
+                        PanelAccent accent = {})
+{
+    RowStyle style;
+    style.member = slot;
+    style.accent = accent;
+    return {RowKind::slot, label, bind, min, max, format, info, style, {}};
+}
+
+// A card the panel draws itself, found in its `slots` by the binding's key;
+// a field binding gives the card that field's value to show and write.
+constexpr PanelRow slot(std::string_view label, PanelBinding bind, ShowWhen shown = {})
+{
+    return {RowKind::slot, label, bind, 0, 1, {}, {}, {}, shown};
 }
 
 // `member` names the segmented control (SegmentedOptionMembers) whose cases

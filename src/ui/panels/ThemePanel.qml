@@ -7,6 +7,7 @@ import Halcyonite.Panels
 // the groups `spacing` apart. A group with no row to show takes no room.
 //
 //     ThemePanel { store: windowState.settings; table: "neon" }
+//     ThemePanel { store: ...; table: "weather"; firstGroup: 2; groupCount: 3 }
 //     ThemePanel { store: ...; table: "ticker"; custom: tickerModel
 //                  slots: ({ direction: directionCard }) }
 ColumnLayout {
@@ -18,6 +19,9 @@ ColumnLayout {
     // slot rows load, by name.
     property QtObject custom
     property var slots: ({})
+    // The groups shown: `groupCount` of them from `firstGroup` (−1: to the end).
+    property int firstGroup: 0
+    property int groupCount: -1
 
     spacing: 18
 
@@ -27,21 +31,44 @@ ColumnLayout {
     }
 
     Repeater {
-        model: tableInfo.groupCount
+        model: Math.max(0, root.groupCount < 0 ? tableInfo.groupCount - root.firstGroup
+                                               : Math.min(root.groupCount, tableInfo.groupCount - root.firstGroup))
         delegate: CompactControlGrid {
             id: grid
             required property int index
-            objectName: "group:" + root.table + ":" + index
+            readonly property int group: root.firstGroup + index
+            objectName: "group:" + root.table + ":" + group
             Layout.fillWidth: true
             visible: rows.shown
             columns: rows.columns
             spacing: rows.spacing
+            // A locked group takes no input and says so by fading.
+            enabled: !rows.locked
+            opacity: (rows.locked ? 0.45 : 1) * appear
+
+            // A group whose condition turns on slides in from above and fades
+            // in (0.18 s, easing out); one there from the start just is.
+            property real appear: 1
+            transform: Translate { y: (grid.appear - 1) * 12 }
+            NumberAnimation {
+                id: appearing
+                target: grid
+                property: "appear"
+                from: 0
+                to: 1
+                duration: 180
+                easing.type: Easing.OutQuad
+            }
+            Connections {
+                target: rows
+                function onTurnedShown() { appearing.restart() }
+            }
 
             ThemePanelModel {
                 id: rows
                 store: root.store
                 table: root.table
-                group: grid.index
+                group: grid.group
                 custom: root.custom
             }
 

@@ -73,7 +73,14 @@ QVariant ThemePanelModel::read(const PanelRow& row) const
 {
     if (row.binding.kind == BindingKind::custom)
         return custom_ ? custom_->customValue(row.binding.key) : QVariant();
-    return readPanelRow(*store_, row);
+    return readPanelRow(*store_, row, windowElementIndex(row));
+}
+
+std::optional<std::int64_t> ThemePanelModel::windowElementIndex(const PanelRow& row) const
+{
+    if (row.binding.kind != BindingKind::element || !custom_)
+        return std::nullopt;
+    return custom_->windowElementIndex(row.binding.key);
 }
 
 void ThemePanelModel::setTable(const QString& id)
@@ -129,11 +136,16 @@ void ThemePanelModel::rebind()
     for (int r : visible_)
         values_.push_back(read(g->rows[std::size_t(r)]));
     const bool wasShown = shown();
+    const bool wasLocked = locked_;
     groupShown_ = store_ && g && isShown(*store_, g->shown);
+    locked_ = store_ && g && isLocked(*store_, g->locked);
     endResetModel();
     emit bindingChanged();
     if (wasShown != shown())
         emit shownChanged();
+    if (wasLocked != locked_)
+        emit lockedChanged();
+    updateHeader();
 }
 
 std::vector<int> ThemePanelModel::visibleRows() const
@@ -187,8 +199,54 @@ void ThemePanelModel::refresh()
             emit dataChanged(at, at, {ValueRole, ValueTextRole});
         }
     }
-    if (wasShown != shown())
+    if (wasShown != shown()) {
         emit shownChanged();
+        if (shown())
+            emit turnedShown();
+    }
+    const bool lockedNow = isLocked(*store_, g->locked);
+    if (lockedNow != locked_) {
+        locked_ = lockedNow;
+        if (!visible_.empty())
+            emit dataChanged(index(0), index(int(visible_.size()) - 1), {EnabledRole});
+        emit lockedChanged();
+    }
+    updateHeader();
+}
+
+QVariantMap ThemePanelModel::readHeader() const
+{
+    const PanelGroup* g = currentGroup();
+    if (!store_ || !g || !g->header.isSet())
+        return {};
+    const Disclosure& h = g->header;
+    PanelRow enable = toggle(h.title, h.enable, {});
+    return {{QStringLiteral("title"), text(h.title)},
+            {QStringLiteral("icon"), text(h.icon)},
+            {QStringLiteral("isOn"), readPanelRow(*store_, enable).toBool()},
+            {QStringLiteral("locked"), isLocked(*store_, h.locked)},
+            {QStringLiteral("switchLocked"), isLocked(*store_, h.locked) || isLocked(*store_, h.switchLocked)},
+            {QStringLiteral("expandedCell"), text(h.expandedCell)},
+            {QStringLiteral("groups"), h.groups}};
+}
+
+void ThemePanelModel::updateHeader()
+{
+    QVariantMap next = readHeader();
+    if (next == header_)
+        return;
+    header_ = std::move(next);
+    emit headerChanged();
+}
+
+void ThemePanelModel::setHeaderOn(bool on)
+{
+    const PanelGroup* g = currentGroup();
+    if (!store_ || !g || !g->header.isSet() || header_.value(QStringLiteral("switchLocked")).toBool())
+        return;
+    if (header_.value(QStringLiteral("isOn")).toBool() == on)
+        return;
+    writePanelRow(*store_, toggle(g->header.title, g->header.enable, {}), on);
 }
 
 const PanelRow* ThemePanelModel::panelRow(int row) const
@@ -202,7 +260,8 @@ const PanelRow* ThemePanelModel::panelRow(int row) const
 void ThemePanelModel::setValue(int row, const QVariant& value)
 {
     const PanelRow* panel = panelRow(row);
-    if (!panel || !store_)
+    // A locked group takes no input, whatever reaches it.
+    if (!panel || !store_ || locked_)
         return;
     // A control handing back the value it was shown (as a slider does when
     // the model's answer reaches it) writes nothing: that keeps one write
@@ -214,7 +273,7 @@ void ThemePanelModel::setValue(int row, const QVariant& value)
             custom_->setCustomValue(panel->binding.key, value);
         return;
     }
-    writePanelRow(*store_, *panel, value);
+    writePanelRow(*store_, *panel, value, windowElementIndex(*panel));
 }
 
 int ThemePanelModel::rowCount(const QModelIndex& parent) const
@@ -240,9 +299,12 @@ QVariant ThemePanelModel::data(const QModelIndex& index, int role) const
         return row->style.accent.isSet()
                    ? QVariant(QColor::fromRgbF(row->style.accent.red, row->style.accent.green, row->style.accent.blue))
                    : QVariant();
-    case EnabledRole: return true;
+    case EnabledRole: return !locked_;
     case OptionsRole: return text(row->style.member);
-    case SlotRole: return row->kind == RowKind::slot ? text(row->binding.key) : QString();
+    case SlotRole:
+        if (row->kind != RowKind::slot)
+            return QString();
+        return text(row->style.member.empty() ? row->binding.key : row->style.member);
     case MinHeightRole: return row->style.minHeight;
     case ValueTextRole:
         return row->kind == RowKind::choice

@@ -16,6 +16,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -40,6 +41,13 @@ class ThemePanelModel : public QAbstractListModel {
     Q_PROPERTY(double spacing READ spacing NOTIFY bindingChanged)
     // The group's own condition holds and at least one row shows.
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
+    // The group's lock holds: its controls take no input and are dimmed.
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
+    // The group's collapsible header, empty when it has none: title, icon,
+    // isOn (its switch), locked (the whole disclosure), switchLocked,
+    // expandedCell (the window cell that keeps it open) and groups (how many
+    // groups from this one it holds).
+    Q_PROPERTY(QVariantMap header READ header NOTIFY headerChanged)
 
 public:
     enum Role {
@@ -73,6 +81,8 @@ public:
     int columns() const;
     double spacing() const;
     bool shown() const { return groupShown_ && !visible_.empty(); }
+    bool locked() const { return locked_; }
+    QVariantMap header() const { return header_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -81,12 +91,19 @@ public:
     // A control's new value for the visible row `row`, in the control's type;
     // the value the row shows already writes nothing.
     Q_INVOKABLE void setValue(int row, const QVariant& value);
+    // The header's switch; ignored while it is locked.
+    Q_INVOKABLE void setHeaderOn(bool on);
     // The table row behind a visible row (tests).
     const PanelRow* panelRow(int row) const;
 
 signals:
     void bindingChanged();
     void shownChanged();
+    // The store changed and the group, hidden before, shows now (not sent
+    // when a new table, group or store makes it show).
+    void turnedShown();
+    void lockedChanged();
+    void headerChanged();
 
 private:
     const PanelGroup* currentGroup() const;
@@ -94,6 +111,9 @@ private:
     void refresh();
     std::vector<int> visibleRows() const;
     QVariant read(const PanelRow& row) const;
+    std::optional<std::int64_t> windowElementIndex(const PanelRow& row) const;
+    QVariantMap readHeader() const;
+    void updateHeader();
 
     QPointer<SettingsStore> store_;
     QString tableId_;
@@ -104,6 +124,8 @@ private:
     QMetaObject::Connection customConnection_;
 
     bool groupShown_ = false;
+    bool locked_ = false;
+    QVariantMap header_;
     std::vector<int> visible_;     // table rows shown, ascending
     std::vector<QVariant> values_; // their last values, parallel to visible_
 };

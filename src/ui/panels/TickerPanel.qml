@@ -25,122 +25,29 @@ PanelSection {
         Layout.fillWidth: true
         spacing: 8
 
-        Flickable {
+        InstanceChips {
             Layout.fillWidth: true
-            Layout.preferredHeight: chips.implicitHeight
-            contentWidth: chips.implicitWidth
-            flickableDirection: Flickable.HorizontalFlick
-            clip: true
-            Row {
-                id: chips
-                topPadding: 8
-                leftPadding: 10
-                rightPadding: 2
-                spacing: 8
-                Repeater {
-                    model: ticker.bandCount
-                    delegate: Item {
-                        id: chip
-                        required property int index
-                        readonly property bool selected: index === ticker.editedIndex
-                        objectName: "chip:" + (index + 1)
-                        width: face.width + 2
-                        height: face.height + 2
-                        Rectangle {
-                            id: face
-                            x: 2
-                            y: 2
-                            width: label.implicitWidth + 20
-                            height: 30
-                            radius: 8
-                            color: chip.selected ? Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.44 : 0.24)
-                                                 : Qt.rgba(1, 1, 1, Appearance.dark ? 0.05 : 0.96)
-                            border.width: face.activeFocus ? 2 : 1
-                            border.color: chip.selected || face.activeFocus ? Qt.rgba(0.2, 0.56, 0.78, 0.86)
-                                                                           : Appearance.ink(0.1, 0.08)
-                            activeFocusOnTab: true
-                            Accessible.role: Accessible.Button
-                            Accessible.name: "Select ticker band " + (chip.index + 1)
-                            Accessible.description: "Selects this band for editing."
-                            Accessible.onPressAction: ticker.selectBand(chip.index)
-                            Keys.onSpacePressed: ticker.selectBand(chip.index)
-                            Keys.onReturnPressed: ticker.selectBand(chip.index)
-                            Row {
-                                id: label
-                                anchors.centerIn: parent
-                                spacing: 7
-                                Rectangle {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: 8
-                                    height: 8
-                                    radius: 4
-                                    color: ticker.chipColor(chip.index)
-                                }
-                                Text {
-                                    text: chip.index + 1
-                                    font.family: Appearance.fontFamily
-                                    font.pixelSize: 11
-                                    font.weight: Font.DemiBold
-                                    color: chip.selected ? Appearance.ink(0.9, 0.92) : Appearance.ink(0.68, 0.62)
-                                }
-                            }
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: ticker.selectBand(chip.index)
-                            }
-                        }
-                        RemoveBadge {
-                            objectName: "removeBand"
-                            visible: chip.selected && ticker.canRemove
-                            x: -3
-                            y: -3
-                            accessibleName: "Remove ticker band " + (chip.index + 1)
-                            onActivated: ticker.removeBand(chip.index)
-                        }
-                    }
-                }
-            }
+            source: ticker
+            count: ticker.bandCount
+            selectedIndex: ticker.editedIndex
+            removable: ticker.canRemove
+            dotColor: i => ticker.chipColor(i)
+            removeName: "removeBand"
+            selectName: i => "Select ticker band " + (i + 1)
+            selectDescription: "Selects this band for editing."
+            removeAccessibleName: i => "Remove ticker band " + (i + 1)
+            onSelected: i => ticker.selectBand(i)
+            onRemoved: i => ticker.removeBand(i)
         }
 
-        Rectangle {
-            id: addBand
+        PanelButton {
             objectName: "addBand"
             Layout.topMargin: 8
-            implicitWidth: addLabel.implicitWidth + 20
-            implicitHeight: 30
-            radius: 8
-            color: Appearance.surface(0.96, 0.06)
-            border.width: activeFocus ? 2 : 1
-            border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
-            Accessible.name: "Add ticker band"
-            Accessible.description: "Creates a new band and selects it for editing."
-            Accessible.onPressAction: ticker.addBand()
-            Keys.onSpacePressed: ticker.addBand()
-            Keys.onReturnPressed: ticker.addBand()
-            Row {
-                id: addLabel
-                anchors.centerIn: parent
-                spacing: 6
-                SymbolIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "plus"
-                    size: 11
-                    color: Appearance.ink(0.85, 0.9)
-                }
-                Text {
-                    text: "Add Band"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    color: Appearance.ink(0.85, 0.9)
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: ticker.addBand()
-            }
+            text: "Add Band"
+            symbol: "plus"
+            accessibleName: "Add ticker band"
+            accessibleDescription: "Creates a new band and selects it for editing."
+            onActivated: ticker.addBand()
         }
     }
 

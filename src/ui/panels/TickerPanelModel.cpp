@@ -2,6 +2,7 @@
 
 #include "settings/QColorConversion.h"
 #include "settings/SettingsStore.h"
+#include "ui/panels/SelectedElementBinding.h"
 
 #include <QTimer>
 
@@ -42,44 +43,30 @@ float magnitude(double v)
 
 } // namespace
 
-TickerPanelModel::TickerPanelModel(QObject* parent) : PanelCustomBindings(parent) {}
+TickerPanelModel::TickerPanelModel(QObject* parent) : StorePanelModel(parent) {}
 
-QObject* TickerPanelModel::store() const
+void TickerPanelModel::followStore(SettingsStore& store)
 {
-    return store_.data();
-}
-
-void TickerPanelModel::setStore(QObject* store)
-{
-    auto* settings = qobject_cast<SettingsStore*>(store);
-    if (settings == store_)
-        return;
-    disconnect(connection_);
-    store_ = settings;
-    if (settings)
-        connection_ =
-            connect(settings, &SettingsStore::tickerChanged, this, &PanelCustomBindings::customValuesChanged);
-    emit storeChanged();
-    emit customValuesChanged();
+    follow(&store, &SettingsStore::tickerChanged);
 }
 
 int TickerPanelModel::bandCount() const
 {
-    return store_ ? int(store_->ticker().bands.size()) : 0;
+    return settings() ? int(settings()->ticker().bands.size()) : 0;
 }
 
 int TickerPanelModel::editedIndex() const
 {
-    if (!store_ || store_->ticker().bands.empty())
+    if (!settings())
         return -1;
-    const auto count = std::int64_t(store_->ticker().bands.size());
-    return int(std::min(count - 1, std::max<std::int64_t>(store_->ticker().selectedBandIndex, 0)));
+    const SelectedBand band = selectedBand(*settings());
+    return band.hasElement() ? int(band.index()) : -1;
 }
 
 const TickerBand* TickerPanelModel::editedBand() const
 {
     const int index = editedIndex();
-    return index < 0 ? nullptr : &store_->ticker().bands[std::size_t(index)];
+    return index < 0 ? nullptr : &settings()->ticker().bands[std::size_t(index)];
 }
 
 template <typename Change>
@@ -88,9 +75,9 @@ void TickerPanelModel::editBand(Change change)
     const int index = editedIndex();
     if (index < 0)
         return;
-    TickerParameters ticker = store_->ticker();
+    TickerParameters ticker = settings()->ticker();
     change(ticker, ticker.bands[std::size_t(index)]);
-    store_->setTicker(ticker);
+    settings()->setTicker(ticker);
 }
 
 QString TickerPanelModel::content() const
@@ -128,18 +115,18 @@ void TickerPanelModel::setFontName(const QString& name)
 
 void TickerPanelModel::selectBand(int index)
 {
-    if (!store_)
+    if (!settings())
         return;
-    TickerParameters ticker = store_->ticker();
+    TickerParameters ticker = settings()->ticker();
     ticker.selectedBandIndex = index;
-    store_->setTicker(ticker);
+    settings()->setTicker(ticker);
 }
 
 void TickerPanelModel::addBand()
 {
-    if (!store_)
+    if (!settings())
         return;
-    TickerParameters ticker = store_->ticker();
+    TickerParameters ticker = settings()->ticker();
     const std::size_t n = ticker.bands.size();
     const bool even = n % 2 == 0;
     TickerBand band;
@@ -149,27 +136,27 @@ void TickerPanelModel::addBand()
     band.scrollSpeed = even ? 72.0f : -72.0f;
     ticker.bands.push_back(band);
     ticker.selectedBandIndex = std::int64_t(n);
-    store_->setTicker(ticker);
+    settings()->setTicker(ticker);
 }
 
 void TickerPanelModel::removeBand(int index)
 {
-    if (!store_)
+    if (!settings())
         return;
-    TickerParameters ticker = store_->ticker();
+    TickerParameters ticker = settings()->ticker();
     const int count = int(ticker.bands.size());
     if (count < 2 || index < 0 || index >= count)
         return;
     ticker.bands.erase(ticker.bands.begin() + index);
     ticker.selectedBandIndex = std::min(count - 2, index);
-    store_->setTicker(ticker);
+    settings()->setTicker(ticker);
 }
 
 QColor TickerPanelModel::chipColor(int index) const
 {
-    if (!store_ || index < 0 || index >= bandCount())
+    if (!settings() || index < 0 || index >= bandCount())
         return QColor::fromRgbF(0.88f, 0.07f, 0.12f);
-    const TickerBand& band = store_->ticker().bands[std::size_t(index)];
+    const TickerBand& band = settings()->ticker().bands[std::size_t(index)];
     return qColorFromRgb({band.bandColorR, band.bandColorG, band.bandColorB});
 }
 
@@ -245,11 +232,11 @@ void TickerPanelModel::setCustomValue(std::string_view id, const QVariant& value
 void TickerPanelModel::resumeMotion(std::uint64_t token)
 {
     // The store is read again now: only the motion flag changes.
-    if (token != pauseToken_ || !store_)
+    if (token != pauseToken_ || !settings())
         return;
-    TickerParameters ticker = store_->ticker();
+    TickerParameters ticker = settings()->ticker();
     ticker.motionPaused = false;
-    store_->setTicker(ticker);
+    settings()->setTicker(ticker);
 }
 
 } // namespace halcyonite::ui

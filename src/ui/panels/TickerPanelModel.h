@@ -20,10 +20,9 @@
 //   alternate with the count) and selects it; removing needs two bands and
 //   selects the band that moved into the place, or the new last one.
 
-#include "ui/panels/PanelCustomBindings.h"
+#include "ui/panels/StorePanelModel.h"
 
 #include <QColor>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -36,11 +35,10 @@ struct TickerBand;
 
 namespace halcyonite::ui {
 
-class TickerPanelModel : public PanelCustomBindings {
+class TickerPanelModel : public StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(int bandCount READ bandCount NOTIFY customValuesChanged)
     Q_PROPERTY(int editedIndex READ editedIndex NOTIFY customValuesChanged)
     Q_PROPERTY(bool canRemove READ canRemove NOTIFY customValuesChanged)
@@ -52,9 +50,6 @@ public:
     static constexpr int resumeDelayMs = 180;
 
     explicit TickerPanelModel(QObject* parent = nullptr);
-
-    QObject* store() const;
-    void setStore(QObject* store);
 
     int bandCount() const;
     // -1 while there is no band.
@@ -88,8 +83,9 @@ public:
     std::uint64_t pauseToken() const { return pauseToken_; }
     void resumeMotion(std::uint64_t token);
 
-signals:
-    void storeChanged();
+protected:
+    void followStore(SettingsStore& store) override;
+    void valuesChanged() override { emit customValuesChanged(); }
 
 private:
     // Changes the edited band (and the record, for the pause) in one write;
@@ -98,8 +94,6 @@ private:
     void editBand(Change change);
     const TickerBand* editedBand() const;
 
-    QPointer<SettingsStore> store_;
-    QMetaObject::Connection connection_;
     std::uint64_t pauseToken_ = 0;
 };
 

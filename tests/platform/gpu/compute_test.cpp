@@ -136,6 +136,40 @@ TEST_F(ComputeTest, EachDispatchSeesTheBytesSetBeforeIt)
     EXPECT_EQ((std::vector<uint32_t>(values, values + 4)), (std::vector<uint32_t>{100, 101, 102, 103}));
 }
 
+TEST_F(ComputeTest, RepeatedBytesAndBindingsStillReachEveryDispatch)
+{
+    // Equal bytes set again share one stored copy, a binding already made is
+    // not made again, and a buffer whose GL name is reused by a new buffer
+    // after the old one is gone is still bound anew in a later command buffer.
+    auto pipeline = computePipeline(kernels, "store_value");
+    const uint32_t first[2] = {0, 7};
+    const uint32_t other[2] = {1, 8};
+    auto out = device->makeBuffer(4 * sizeof(uint32_t));
+    runCompute([&](ComputeCommandEncoder& compute) {
+        compute.setComputePipelineState(pipeline);
+        compute.setBuffer(out, 0, 1);
+        for (const uint32_t* value : {first, other, first}) {
+            compute.setBytes(value, 2 * sizeof(uint32_t), 0);
+            compute.dispatchThreadgroups(Size{1, 1, 1}, Size{1, 1, 1});
+        }
+    });
+    const auto* values = static_cast<const uint32_t*>(out->contents());
+    EXPECT_EQ(values[0], 7u);
+    EXPECT_EQ(values[1], 8u);
+
+    const uint32_t oldName = out->glName();
+    out.reset();
+    auto replacement = device->makeBuffer(4 * sizeof(uint32_t));
+    const uint32_t again[2] = {2, 9};
+    runCompute([&](ComputeCommandEncoder& compute) {
+        compute.setComputePipelineState(pipeline);
+        compute.setBuffer(replacement, 0, 1);
+        compute.setBytes(again, sizeof again, 0);
+        compute.dispatchThreadgroups(Size{1, 1, 1}, Size{1, 1, 1});
+    });
+    EXPECT_EQ(static_cast<const uint32_t*>(replacement->contents())[2], 9u) << "old name " << oldName;
+}
+
 TEST_F(ComputeTest, DispatchCoversExactlyTheRequestedThreads)
 {
     struct Case {

@@ -142,5 +142,61 @@ TEST_F(LibraryTest, DefaultLibraryReadsTheCompiledInShaderFolder)
     EXPECT_EQ(lib->makeFunction("no_such_function_anywhere"), nullptr);
 }
 
+// Each kernel declares its resources one way; what the compiled program
+// reports is what the replay binds, so a miss here leaves a shader reading
+// nothing. Declarations the compiler drops (never read) are not reported.
+TEST_F(LibraryTest, AFunctionReportsTheBindingsItDeclaresByKind)
+{
+    struct Case {
+        const char* declarations;
+        const char* body;
+        DeclaredBindings expected;
+    };
+    const Case cases[] = {
+        {"layout(std140, binding = HL_BUFFER(1)) uniform Params { uint add; };\n",
+         "values[0] = add;", {.uniformBlocks = 1u << 1, .storageBlocks = 1u << 0}},
+        {"layout(std430, binding = HL_BUFFER(3)) readonly buffer In { uint source[]; };\n",
+         "values[0] = source[1];", {.storageBlocks = 1u << 0 | 1u << 3}},
+        {"layout(binding = HL_TEXTURE(2)) uniform sampler2D picture;\n",
+         "values[0] = uint(texture(picture, vec2(0.5)).r);", {.storageBlocks = 1u, .samplers = 1u << 2}},
+        {"layout(binding = HL_TEXTURE(5), r32f) uniform readonly image2D field;\n",
+         "values[0] = uint(imageLoad(field, ivec2(0)).r);", {.storageBlocks = 1u, .images = 1u << 5}},
+        {"layout(binding = HL_TEXTURE(1)) uniform usampler2D pair[2];\n",
+         "values[0] = texelFetch(pair[0], ivec2(0), 0).r + texelFetch(pair[1], ivec2(0), 0).r;",
+         {.storageBlocks = 1u, .samplers = 1u << 1 | 1u << 2}},
+        {"layout(binding = HL_TEXTURE(4)) uniform sampler2D unused;\n", "values[0] = 7u;", {.storageBlocks = 1u}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declarations);
+        const std::string text = std::string("//@compute probe local_size(1)\n")
+            + "layout(std430, binding = HL_BUFFER(0)) buffer Out { uint values[]; };\n" + c.declarations
+            + "void main() { " + c.body + " }\n";
+        auto pipeline = device->makeComputePipelineState(library(text)->function("probe"));
+        EXPECT_EQ(pipeline->declaredBindings(), c.expected);
+    }
+}
+
+TEST_F(LibraryTest, ARenderPipelineReportsBothStagesBindings)
+{
+    auto lib = library(R"(
+//@vertex points_vertex
+layout(std430, binding = HL_BUFFER(1)) readonly buffer Points { vec2 points[]; };
+void main() { gl_Position = vec4(points[gl_VertexID], 0.0, 1.0); }
+//@fragment tinted
+layout(std140, binding = HL_BUFFER(2)) uniform Tint { vec4 tint; };
+layout(binding = HL_TEXTURE(0)) uniform sampler2D picture;
+layout(location = 0) out vec4 color;
+void main() { color = tint * texture(picture, vec2(0.5)); }
+)");
+    RenderPipelineDescriptor descriptor;
+    descriptor.vertexFunction = lib->function("points_vertex");
+    descriptor.fragmentFunction = lib->function("tinted");
+    auto pipeline = device->makeRenderPipelineState(descriptor);
+    const DeclaredBindings expected{.uniformBlocks = 1u << glBufferBinding(Stage::fragment, 2),
+                                    .storageBlocks = 1u << glBufferBinding(Stage::vertex, 1),
+                                    .samplers = 1u << glTextureUnit(Stage::fragment, 0)};
+    EXPECT_EQ(pipeline->declaredBindings(), expected);
+}
+
 } // namespace
 } // namespace halcyonite::gpu::testing

@@ -122,6 +122,9 @@ TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses
     EXPECT_EQ(settings->theme(), FluidTheme::weather);
     EXPECT_EQ(settings->latestSnapshot()->theme, FluidTheme::weather);
     EXPECT_TRUE(settings->weatherPopularBadgeDismissed()) << "a click on the card sees its badge too";
+    settle();
+    ASSERT_TRUE(find("section:Weather"));
+    EXPECT_TRUE(find("liveSyncCard")) << "the section loads the weather panel";
 
     QQuickItem* ascii = find("card:ascii");
     ASSERT_TRUE(ascii);

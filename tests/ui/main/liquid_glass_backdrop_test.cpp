@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace halcyonite::ui {
 namespace {
 
@@ -99,6 +101,37 @@ TEST_F(LiquidGlassBackdropTest, AMissingPictureWithoutAColourChangesNothing)
         EXPECT_FLOAT_EQ(settings.liquidGlass().specular, 0.28f);
     }
     EXPECT_EQ(writes, 0);
+}
+
+TEST_F(LiquidGlassBackdropTest, WhatIsNoPictureGivesTheDesktopsColourInstead)
+{
+    QFile text(home.path() + "/notes.png");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture at all, whatever its name says\n");
+    text.close();
+    // A FIFO would hold an open that waits for a writer: it must be refused
+    // at once.
+    const QString fifo = home.path() + "/pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    // A picture's own formats are taken: an SVG as Xfce ships its default.
+    QFile svg(home.path() + "/shapes.svg");
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<?xml version=\"1.0\"?>\n<!-- " + QByteArray(6000, '-') + " -->\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>\n");
+    svg.close();
+
+    color = QColor(0x20, 0x40, 0x60);
+    const std::pair<QString, bool> cases[] = {{text.fileName(), false}, {fifo, false}, {svg.fileName(), true}};
+    for (const auto& [path, taken] : cases) {
+        settings.setLiquidGlass({});
+        picture = path;
+        backdrop().load();
+        if (taken)
+            EXPECT_EQ(settings.liquidGlass().imagePath, path);
+        else
+            EXPECT_TRUE(settings.liquidGlass().imagePath.endsWith("liquid-glass-solid-color-204060.png"))
+                << path.toStdString() << " gave " << settings.liquidGlass().imagePath.toStdString();
+    }
 }
 
 TEST_F(LiquidGlassBackdropTest, AFailedWriteLeavesThePathAsItWas)

@@ -2,11 +2,16 @@
 // guide goes, how the card strip scrolls, the theme catalogue, the
 // parameter sections of every theme and the scene card's texts.
 
+#include "artwork/CoverImageManager.h"
+#include "artwork/DownloadServer.h"
 #include "ui/main/CardCarousel.h"
 #include "ui/main/OnboardingPlacement.h"
 #include "ui/main/SceneCardRules.h"
 #include "ui/main/ThemeCatalog.h"
 #include "ui/main/ThemeSections.h"
+
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +94,23 @@ TEST(ThemeCatalog, SeventeenEntriesInCatalogueOrder)
         popular += entry.badge == ThemeBadge::popular;
     EXPECT_EQ(popular, 3);
     EXPECT_FALSE(ThemeCatalog::themeForId("Weather")) << "ids are raw values, exact";
+}
+
+// Without a download server a card shows the theme's own picture carried by
+// the application; a theme without one would leave its card waiting.
+TEST(ThemeCatalog, EveryCardHasAPictureCarriedByTheApplication)
+{
+    QTemporaryDir support;
+    DownloadServer none;
+    none.applicationSupport = support.path().toStdString();
+    CoverImageManager covers(none);
+    for (const ThemeCatalogEntry& entry : ThemeCatalog::entries()) {
+        SCOPED_TRACE(entry.id().toStdString());
+        const QImage cover = covers.image(entry.theme);
+        EXPECT_GE(cover.width(), 320);
+        EXPECT_GE(cover.height(), 180);
+        EXPECT_FALSE(covers.imageUrl(entry.id()).isEmpty());
+    }
 }
 
 TEST(ThemeSections, EveryThemeGetsItsSectionsInOrder)

@@ -12,10 +12,12 @@
 #include "support/TempHome.h"
 #include "ui/components/FloatFormat.h"
 #include "ui/components/SegmentedOptionMembers.h"
+#include "ui/main/MainWindowState.h"
 #include "ui/panels/NeonPanelModel.h"
 #include "ui/panels/PairedFieldRules.h"
 #include "ui/panels/PanelBinding.h"
 #include "ui/panels/PanelRegistry.h"
+#include "ui/panels/SelectedElementBinding.h"
 #include "ui/panels/ThemePanelModel.h"
 
 #include <QColor>
@@ -47,10 +49,33 @@ PayloadMap mapFor(RowKind kind)
 TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
 {
     const QMetaObject& storeMeta = SettingsStore::staticMetaObject;
+    const QMetaObject& windowMeta = MainWindowState::staticMetaObject;
+    const auto isBoolKey = [](std::string_view name) {
+        const PayloadKey* key = findPayloadKey(name);
+        return key && key->map == PayloadMap::bools;
+    };
     for (const PanelTable* table : PanelRegistry::tables()) {
         EXPECT_EQ(PanelRegistry::table(table->id), table);
-        for (const PanelGroup& group : table->groups) {
+        for (std::size_t g = 0; g < table->groups.size(); ++g) {
+            const PanelGroup& group = table->groups[g];
+            SCOPED_TRACE(str(table->id) + " group " + std::to_string(g));
             EXPECT_GE(group.columns, 1);
+            // Locks and headers: bool keys, a bool cell of the window that
+            // keeps the header open, and no header holding groups past the end.
+            for (const LockWhen* lock : {&group.locked, &group.header.locked, &group.header.switchLocked}) {
+                if (lock->kind == LockKind::flagOn) {
+                    EXPECT_TRUE(isBoolKey(lock->key)) << lock->key;
+                }
+            }
+            if (group.header.isSet()) {
+                EXPECT_EQ(group.header.enable.kind, BindingKind::field);
+                EXPECT_TRUE(isBoolKey(group.header.enable.key)) << group.header.enable.key;
+                const int cell = windowMeta.indexOfProperty(str(group.header.expandedCell).c_str());
+                ASSERT_GE(cell, 0) << group.header.expandedCell;
+                EXPECT_EQ(windowMeta.property(cell).metaType(), QMetaType::fromType<bool>());
+                EXPECT_GE(group.header.groups, 1);
+                EXPECT_LE(g + std::size_t(group.header.groups), table->groups.size());
+            }
             for (const PanelRow& row : group.rows) {
                 SCOPED_TRACE(str(table->id) + ": " + str(row.label));
                 const PanelBinding& bind = row.binding;
@@ -67,13 +92,18 @@ TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
                 for (std::string_view name : keys) {
                     const PayloadKey* key = findPayloadKey(name);
                     ASSERT_NE(key, nullptr) << name;
-                    EXPECT_EQ(key->map, mapFor(row.kind)) << name;
+                    // A panel's own card takes the key's kind as it is.
+                    if (row.kind != RowKind::slot) {
+                        EXPECT_EQ(key->map, mapFor(row.kind)) << name;
+                    }
                     // The panel never offers a value the shader would clamp away.
                     if (const PayloadKeyRange* range = findPayloadKeyRange(name)) {
                         EXPECT_GE(float(row.min), range->minimum) << name;
                         EXPECT_LE(float(row.max), range->maximum) << name;
                     }
                 }
+                if (bind.kind == BindingKind::element)
+                    EXPECT_TRUE(isElementField(bind.key, bind.secondKey)) << bind.key << "." << bind.secondKey;
                 if (bind.kind == BindingKind::property)
                     EXPECT_GE(storeMeta.indexOfProperty(str(bind.key).c_str()), 0) << bind.key;
                 if (bind.kind == BindingKind::paired) {
@@ -199,6 +229,11 @@ protected:
 // A value the row does not hold yet, inside its range.
 QVariant otherValue(const PanelRow& row, const QVariant& now)
 {
+    // A card of the panel's own over a key: a number or a switch.
+    if (row.kind == RowKind::slot && now.typeId() == QMetaType::Double)
+        return otherValue(slider(row.label, row.binding, row.min, row.max, row.format), now);
+    if (row.kind == RowKind::slot && now.typeId() == QMetaType::Bool)
+        return !now.toBool();
     switch (row.kind) {
     case RowKind::slider: {
         const double mid = row.min + (row.max - row.min) * 0.37;
@@ -206,6 +241,8 @@ QVariant otherValue(const PanelRow& row, const QVariant& now)
     }
     case RowKind::toggle: return !now.toBool();
     case RowKind::colour: return QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.5f);
+    case RowKind::slot: // a picker card over a text field
+        return row.binding.kind == BindingKind::field ? QVariant(now.toString() == "Q" ? "R" : "Q") : now;
     case RowKind::choice: {
         // Another case of the control's.
         const SegmentedOptionMember* member = findSegmentedOptionMember(QString::fromStdString(str(row.style.member)));
@@ -233,6 +270,12 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
                 for (FluidTheme theme : allCases<FluidTheme>()) {
                     store_.setTheme(theme);
                     store_.setAutoPilotEnabled(true);
+                    // Switches that hide the row are turned its way; a lock is lifted.
+                    for (const ShowWhen* when : {&row.shown, &table->groups[g].shown})
+                        if (when->kind == ShowKind::flagOn || when->kind == ShowKind::flagOff)
+                            store_.writePayloadKey(*findPayloadKey(when->key), when->kind == ShowKind::flagOn);
+                    if (table->groups[g].locked.kind == LockKind::flagOn)
+                        store_.writePayloadKey(*findPayloadKey(table->groups[g].locked.key), false);
                     if (!isShown(store_, row.shown) || !isShown(store_, table->groups[g].shown))
                         continue;
                     SCOPED_TRACE(str(table->id) + ": " + str(row.label) + " in " + str(rawValue(theme)));
@@ -260,7 +303,7 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
                         EXPECT_TRUE(shown.isValid());
                     else if (row.kind == RowKind::slider && row.binding.kind == BindingKind::property)
                         EXPECT_EQ(shown.toDouble(), next.toDouble());
-                    else if (row.kind == RowKind::slider)
+                    else if (next.typeId() == QMetaType::Double)
                         EXPECT_EQ(shown.toDouble(), double(float(next.toDouble())));
                     else if (row.kind == RowKind::colour)
                         EXPECT_EQ(shown.value<QColor>(), qColorFromRgb(rgbFromQColor(next.value<QColor>())));
@@ -464,6 +507,7 @@ TEST_F(PanelModelTest, TurningAConditionInsertsAndRemovesOnlyItsRows)
     QSignalSpy resets(m.get(), &QAbstractItemModel::modelReset);
     QSignalSpy removed(m.get(), &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(m.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy turned(m.get(), &ThemePanelModel::turnedShown);
     store_.setAutoPilotEnabled(false);
     EXPECT_EQ(m->rowCount(), 0);
     EXPECT_FALSE(m->shown());
@@ -472,7 +516,17 @@ TEST_F(PanelModelTest, TurningAConditionInsertsAndRemovesOnlyItsRows)
     EXPECT_EQ(removed.count(), 3);
     EXPECT_EQ(inserted.count(), 3);
     EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(turned.count(), 1) << "the group comes back: its grid slides in";
     EXPECT_EQ(m->data(m->index(2), ThemePanelModel::ValueRole).toDouble(), 2.25);
+
+    // A group that shows from the moment it is bound did not turn.
+    ThemePanelModel fresh;
+    QSignalSpy freshTurned(&fresh, &ThemePanelModel::turnedShown);
+    fresh.setStore(&store_);
+    fresh.setTable(QStringLiteral("autoPilot"));
+    fresh.setGroup(1);
+    EXPECT_TRUE(fresh.shown());
+    EXPECT_EQ(freshTurned.count(), 0);
     EXPECT_EQ(store_.net().autoWaveSpeed, 2.25f);
 }
 

@@ -112,11 +112,12 @@ TEST_F(PanelViews, TheFieldPanelsShowTheirRowsInBothAppearances)
         {"PulsePanel", FluidTheme::pulse, "panel-pulse", {"Color", "Ring Density", "Cursor Response"}},
         {"NetPanel", FluidTheme::net, "panel-net", {"Net Color", "Hole Shape", "Mesh Scale", "Physics Response"}},
         {"TidePanel", FluidTheme::tide, "panel-tide", {"Color", "Base Period", "Moon Pull", "Breathing Sync"}},
+        {"GlyphPanel", FluidTheme::glyphs, "panel-glyphs", {"Item Source", "Density", "Enable Scaling", "Motion Response"}},
     };
     for (const Case& c : cases) {
         for (bool dark : {false, true}) {
             SCOPED_TRACE(c.type);
-            ASSERT_TRUE(showPanel(c.type, c.theme, dark, {820, 880}));
+            ASSERT_TRUE(showPanel(c.type, c.theme, dark));
             for (const char* label : c.rows)
                 EXPECT_TRUE(row(label) && row(label)->isVisible()) << label;
             EXPECT_TRUE(harness_.find("resetThisMode"));
@@ -164,6 +165,29 @@ TEST_F(PanelViews, NetShapeAndPhysicsResponseByMouse)
     EXPECT_NEAR(settings->net().neighborEffect, 1.26f, 1e-6);
     EXPECT_NEAR(settings->net().damping, 1.118f, 1e-6);
     EXPECT_EQ(part(physics, "field")->property("text").toString(), "1.26");
+}
+
+// Glyphs: each item source brings its own picker and leaves the others'
+// items as they were.
+TEST_F(PanelViews, GlyphItemSourceBringsItsPicker)
+{
+    settings->setGlyphItemSource(GlyphItemSource::sfSymbol);
+    ASSERT_TRUE(showPanel("GlyphPanel", FluidTheme::glyphs));
+    EXPECT_TRUE(harness_.find("glyphSymbolPicker"));
+    EXPECT_FALSE(row("Color Emojis"));
+    const QString letter = settings->glyphLetter();
+
+    click(part(row("Item Source"), "segment_emoji"));
+    EXPECT_EQ(settings->glyphItemSource(), GlyphItemSource::emoji);
+    QTRY_VERIFY(harness_.find("glyphEmojiPicker"));
+    EXPECT_FALSE(harness_.find("glyphSymbolPicker"));
+    EXPECT_TRUE(row("Color Emojis") && row("Color Emojis")->isVisible());
+
+    click(part(row("Item Source"), "segment_shape"));
+    QTRY_VERIFY(row("Shape"));
+    click(part(row("Shape"), "segment_star"));
+    EXPECT_EQ(settings->glyphShape(), GlyphShapePreset::star);
+    EXPECT_EQ(settings->glyphLetter(), letter) << "the other items keep their values";
 }
 
 // Smoke's "Body Density" moves two fields as one.
@@ -335,6 +359,183 @@ TEST_F(PanelViews, OpeningTheTickerEditorOnAnUnlistedSeparatorAndFontWritesNothi
     EXPECT_EQ(hooks.count(), 0);
     EXPECT_EQ(settings->ticker().bands[0].separatorSymbol, QStringLiteral("\u2603"));
     EXPECT_EQ(settings->ticker().bands[0].fontName, "No Such Family");
+}
+
+// The weather panel with its five groups open, then with live weather on:
+// the status line and the lock note show, Snow fades and ignores clicks
+// (its switch and its header), Rain's switch ignores them too while its
+// header still opens and closes, and the "Splashes" card still works, its
+// warning dismissed for good. The store
+// has no live-weather service here: nothing reaches the network.
+TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
+{
+    state->setWeatherRainExpanded(true);
+    state->setWeatherSnowExpanded(true);
+    state->setWeatherFogExpanded(true);
+    state->setWeatherLightningExpanded(true);
+    state->setWeatherSunExpanded(true);
+    const QSize size{860, 3100};
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, dark, size));
+        EXPECT_TRUE(row("Luminance") && row("Exposure") && row("Splash Energy") && row("Strike Thickness"));
+        EXPECT_FALSE(harness_.find("lockNote"));
+        EXPECT_TRUE(testing::drewSomething(harness_.grab()));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-weather"), dark);
+    }
+
+    click(part(row("Match Live Weather"), "toggle"));
+    ASSERT_TRUE(settings->weather().liveSyncEnabled);
+    settings->setWeatherLiveLastUpdatedAt(QDateTime::currentDateTime().addSecs(-18));
+    EXPECT_TRUE(harness_.find("lockNote"));
+    EXPECT_TRUE(harness_.find("liveStatus"));
+
+    QQuickItem* snow = harness_.find("disclosure:Snow");
+    ASSERT_TRUE(snow);
+    EXPECT_DOUBLE_EQ(snow->opacity(), 0.45);
+    const WeatherParameters before = settings->weather();
+    click(part(snow, "effectSwitch"));
+    click(part(snow, "openButton"));
+    click(part(harness_.find("disclosure:Rain"), "effectSwitch"));
+    EXPECT_EQ(settings->weather().snowEnabled, before.snowEnabled);
+    EXPECT_EQ(settings->weather().rainEnabled, before.rainEnabled);
+    EXPECT_TRUE(state->weatherSnowExpanded()) << "a locked group neither opens nor closes";
+    click(part(row("Wind Speed"), "intensity"));
+    click(harness_.find("resetThisMode"));
+    EXPECT_EQ(settings->weather(), before) << "the wind and the reset row are locked too";
+    EXPECT_FALSE(state->showResetConfirmation());
+
+    QQuickItem* splashes = row("Splashes");
+    ASSERT_TRUE(splashes);
+    EXPECT_TRUE(part(splashes, "warningPill")->isVisible());
+    click(part(splashes, "dismissButton"));
+    EXPECT_TRUE(state->warningDismissedRainSplash());
+    EXPECT_FALSE(part(splashes, "warningPill")->isVisible());
+    click(part(splashes, "toggle"));
+    EXPECT_FALSE(settings->weather().rain.splashEnabled);
+    EXPECT_FALSE(row("Gravity"));
+    click(part(splashes, "toggle"));
+    EXPECT_TRUE(settings->weather().rain.splashEnabled);
+    EXPECT_TRUE(row("Gravity"));
+    EXPECT_FALSE(part(splashes, "warningPill")->isVisible()) << "dismissed stays dismissed";
+
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, dark, size));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-weather-live"), dark);
+    }
+
+    // Rain's header still opens and closes.
+    click(part(harness_.find("disclosure:Rain"), "openButton"));
+    EXPECT_FALSE(state->weatherRainExpanded());
+
+    // Switched off from elsewhere (a reset): the note goes and Snow is back.
+    WeatherParameters off = settings->weather();
+    off.liveSyncEnabled = false;
+    settings->setWeatherParameters(off);
+    EXPECT_FALSE(harness_.find("lockNote"));
+    EXPECT_DOUBLE_EQ(harness_.find("disclosure:Snow")->opacity(), 1.0);
+    click(part(harness_.find("disclosure:Snow"), "effectSwitch"));
+    EXPECT_NE(settings->weather().snowEnabled, before.snowEnabled);
+}
+
+// The wind cards are table rows: what is typed into a card's editor or
+// dragged on its fader reaches the store, kept inside the card's range.
+TEST_F(PanelViews, TheWindCardsWriteThroughTheirRows)
+{
+    ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, true, {860, 900}));
+    QQuickItem* speed = row("Wind Speed");
+    ASSERT_TRUE(speed);
+    typeInto(part(speed, "field"), "5");
+    EXPECT_EQ(settings->weather().sharedWindSpeed, 3.0f) << "typed past the range: the top of it";
+    EXPECT_EQ(settings->latestSnapshot()->weather.sharedWindSpeed, 3.0f) << "the next frame draws it";
+
+    QQuickItem* fader = part(speed, "intensity");
+    ASSERT_TRUE(fader);
+    const auto at = [fader](double f) { return fader->mapToScene({fader->width() / 2, fader->height() * f}).toPoint(); };
+    QTest::mousePress(harness_.window(), Qt::LeftButton, {}, at(0.5));
+    QTest::mouseMove(harness_.window(), at(1.2));
+    QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, at(1.2));
+    EXPECT_EQ(settings->weather().sharedWindSpeed, 0.0f) << "dragged past the bottom";
+
+    typeInto(part(row("Wind Angle"), "field"), "179.5");
+    EXPECT_EQ(settings->weather().sharedWindDirection, 179.5f);
+}
+
+} // namespace
+} // namespace halcyonite::ui
+
+namespace halcyonite::ui {
+namespace {
+
+// Waits until the chip row has placed chip `number` after chip 1 (a new
+// chip sits at the row's origin until the row's next polish).
+bool chipPlaced(QmlViewHarness& harness, const char* prefix, int number)
+{
+    return QTest::qWaitFor([&] {
+        QQuickItem* first = harness.find((QByteArray(prefix) + "1").constData());
+        QQuickItem* last = harness.find((QByteArray(prefix) + QByteArray::number(number)).constData());
+        return first && last && (number == 1 || last->x() > first->x());
+    });
+}
+
+TEST_F(PanelViews, HelicesAreAddedSelectedAndDeletedFromTheirChips)
+{
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("HelixInstanceChips", FluidTheme::helix, dark, {820, 800}));
+        EXPECT_TRUE(row("Radius") && row("Wobble"));
+        EXPECT_FALSE(harness_.find("deleteHelix")->isVisible()) << "one helix cannot be deleted";
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("helix-instances"), dark);
+    }
+    click(harness_.find("addHelix"));
+    ASSERT_EQ(settings->helix().instances.size(), 2u);
+    EXPECT_EQ(settings->helix().selectedInstanceIndex, 1);
+    EXPECT_EQ(state->selectedHelixInstanceIndex(), 1);
+    ASSERT_TRUE(chipPlaced(harness_, "helixChip:", 2));
+
+    // A chip by the keyboard, then the strand row edits that helix.
+    QQuickItem* first = harness_.find("helixChip:1")->childItems().at(0);
+    first->forceActiveFocus();
+    QTest::keyClick(harness_.window(), Qt::Key_Space);
+    EXPECT_EQ(state->selectedHelixInstanceIndex(), 0);
+    EXPECT_EQ(settings->helix().selectedInstanceIndex, 0);
+    typeInto(part(row("Radius"), "field"), "0.5");
+    EXPECT_EQ(settings->helix().instances[0].radius, 0.5f);
+    EXPECT_EQ(settings->helix().instances[1].radius, 0.3f);
+
+    QQuickItem* remove = harness_.find("deleteHelix");
+    ASSERT_TRUE(remove && remove->isVisible());
+    click(remove);
+    ASSERT_EQ(settings->helix().instances.size(), 1u);
+    EXPECT_EQ(settings->helix().instances[0].radius, 0.3f) << "the selected helix went";
+    EXPECT_FALSE(harness_.find("deleteHelix")->isVisible());
+}
+
+TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
+{
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPanel("GardenInstanceChips", FluidTheme::garden, dark, {820, 520}));
+        EXPECT_TRUE(row("Plant Size"));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("garden-instances"), dark);
+    }
+    click(harness_.find("addPlant"));
+    ASSERT_EQ(settings->garden().instances.size(), 2u);
+    EXPECT_EQ(settings->garden().instances[1].plantRawValue, "mochi");
+    EXPECT_EQ(state->selectedGardenInstanceIndex(), 1);
+    ASSERT_TRUE(chipPlaced(harness_, "plantChip:", 2));
+
+    QQuickItem* first = harness_.find("plantChip:1");
+    click(first->childItems().at(0));
+    EXPECT_EQ(settings->garden().selectedInstanceIndex, 0);
+    EXPECT_EQ(state->selectedGardenInstanceIndex(), 0);
+
+    QQuickItem* badge = part(first, "removePlant");
+    ASSERT_TRUE(badge && badge->isVisible());
+    click(badge);
+    ASSERT_EQ(settings->garden().instances.size(), 1u);
+    EXPECT_EQ(settings->garden().instances[0].plantRawValue, "mochi") << "the selected corgi went";
+
+    click(harness_.find("wateringCan"));
+    EXPECT_TRUE(settings->garden().wateringCan.isVisible);
+    EXPECT_EQ(state->selectGardenWateringCanRequestID(), 1);
 }
 
 } // namespace

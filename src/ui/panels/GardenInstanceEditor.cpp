@@ -1,0 +1,223 @@
+#include "ui/panels/GardenInstanceEditor.h"
+
+#include "settings/QColorConversion.h"
+#include "ui/panels/SelectedElementBinding.h"
+
+namespace halcyonite::ui {
+
+namespace {
+
+constexpr const char* selectedCell = "selectedGardenInstanceIndex";
+constexpr const char* canSelectedCell = "selectedGardenWateringCan";
+constexpr const char* canRequestCell = "selectGardenWateringCanRequestID";
+
+void setVase(GardenInstance& plant, RGBColor c)
+{
+    plant.vaseColorR = c.red;
+    plant.vaseColorG = c.green;
+    plant.vaseColorB = c.blue;
+}
+
+} // namespace
+
+GardenInstanceEditor::GardenInstanceEditor(QObject* parent) : WindowPanelModel(parent) {}
+
+void GardenInstanceEditor::followStore(SettingsStore& store)
+{
+    follow(&store, &SettingsStore::gardenChanged);
+    follow(&store, &SettingsStore::gardenVaseColorChanged);
+}
+
+int GardenInstanceEditor::count() const
+{
+    return settings() ? int(settings()->garden().instances.size()) : 0;
+}
+
+int GardenInstanceEditor::selectedIndex() const
+{
+    return settings() ? int(selectedPlant(*settings()).index()) : 0;
+}
+
+double GardenInstanceEditor::growthScale() const
+{
+    if (!settings())
+        return ungrownLeafScale;
+    return selectedPlant(*settings())
+        .read([](const GardenInstance& p) { return double(p.leafGrowthScale); }, double(ungrownLeafScale));
+}
+
+QColor GardenInstanceEditor::vaseColor() const
+{
+    if (!settings())
+        return {};
+    return qColorFromRgb(selectedPlant(*settings())
+                             .read([](const GardenInstance& p) { return RGBColor{p.vaseColorR, p.vaseColorG, p.vaseColorB}; },
+                                   settings()->gardenVaseColor()));
+}
+
+void GardenInstanceEditor::setVaseColor(const QColor& color)
+{
+    SettingsStore* store = settings();
+    if (!store || !selectedPlant(*store).hasElement())
+        return;
+    const RGBColor c = rgbFromQColor(color);
+    // The store copies its vase colour into the garden record; the plant's
+    // change is then made to the record as it stands after that, so the
+    // record keeps the new colour too.
+    store->setGardenVaseColor(c);
+    selectedPlant(*store).write([&](GardenInstance& plant) { setVase(plant, c); });
+}
+
+QColor GardenInstanceEditor::wateringCanColor() const
+{
+    if (!settings())
+        return {};
+    const GardenWateringCan& can = settings()->garden().wateringCan;
+    return qColorFromRgb({can.colorR, can.colorG, can.colorB});
+}
+
+void GardenInstanceEditor::setWateringCanColor(const QColor& color)
+{
+    if (!settings())
+        return;
+    const RGBColor c = rgbFromQColor(color);
+    GardenParameters garden = settings()->garden();
+    garden.wateringCan.colorR = c.red;
+    garden.wateringCan.colorG = c.green;
+    garden.wateringCan.colorB = c.blue;
+    settings()->setGarden(garden);
+}
+
+bool GardenInstanceEditor::wateringCanVisible() const
+{
+    return settings() && settings()->garden().wateringCan.isVisible;
+}
+
+QString GardenInstanceEditor::chipText(int index) const
+{
+    if (!settings() || index < 0 || index >= count())
+        return QStringLiteral("Plant");
+    const GardenPlantStyle plant = settings()->garden().instances[std::size_t(index)].plant();
+    const std::string_view name = displayName(plant);
+    return QStringLiteral("%1. %2").arg(index + 1).arg(QString::fromUtf8(name.data(), qsizetype(name.size())));
+}
+
+void GardenInstanceEditor::assign(std::vector<GardenInstance> instances, std::int64_t selected)
+{
+    GardenParameters garden = settings()->garden();
+    garden.instances = std::move(instances);
+    garden.selectedInstanceIndex = selected;
+    settings()->setGarden(garden);
+    setWindowValue(selectedCell, int(selected));
+}
+
+void GardenInstanceEditor::selectInstance(int index)
+{
+    if (!settings())
+        return;
+    const GardenParameters& garden = settings()->garden();
+    const std::int64_t selected = clampedElementIndex(index, garden.instances.size());
+    if (selected == garden.selectedInstanceIndex) {
+        setWindowValue(selectedCell, int(selected));
+        return;
+    }
+    assign(garden.instances, selected);
+}
+
+GardenInstance GardenInstanceEditor::placedPlant(std::size_t n, GardenPlantStyle plant)
+{
+    GardenInstance instance;
+    instance.positionX = float(double(std::int64_t(n % 4) - 2) * 0.46);
+    instance.positionY = float(double(n / 4) * -0.35);
+    instance.scale = 0.9f;
+    instance.leafGrowthScale = ungrownLeafScale;
+    instance.setPlant(plant);
+    setVase(instance, lightTint(plant));
+    return instance;
+}
+
+void GardenInstanceEditor::addPlant(const QString& plant)
+{
+    if (!settings())
+        return;
+    std::vector<GardenInstance> instances = settings()->garden().instances;
+    const std::size_t n = instances.size();
+    const QByteArray raw = plant.toUtf8();
+    const auto chosen = parseEnum<GardenPlantStyle>(std::string_view(raw.constData(), std::size_t(raw.size())));
+    const auto cycle = allCases<GardenPlantStyle>();
+    instances.push_back(placedPlant(n, chosen.value_or(cycle[n % cycle.size()])));
+    assign(std::move(instances), std::int64_t(n));
+}
+
+void GardenInstanceEditor::deletePlant(int index)
+{
+    if (!settings())
+        return;
+    std::vector<GardenInstance> instances = settings()->garden().instances;
+    if (index < 0 || std::size_t(index) >= instances.size())
+        return;
+    instances.erase(instances.begin() + index);
+    if (instances.empty())
+        instances = defaultGardenInstances();
+    const std::int64_t selected =
+        std::min(settings()->garden().selectedInstanceIndex, std::int64_t(instances.size()) - 1);
+    assign(std::move(instances), selected);
+}
+
+void GardenInstanceEditor::resetSelectedGrowth()
+{
+    if (settings())
+        selectedPlant(*settings()).write([](GardenInstance& p) { p.leafGrowthScale = ungrownLeafScale; });
+}
+
+void GardenInstanceEditor::toggleWateringCan()
+{
+    if (!settings())
+        return;
+    GardenParameters garden = settings()->garden();
+    const bool wasVisible = garden.wateringCan.isVisible;
+    garden.wateringCan.isVisible = !wasVisible;
+    settings()->setGarden(garden);
+    if (wasVisible)
+        setWindowValue(canSelectedCell, false);
+    else
+        setWindowValue(canRequestCell, windowValue(canRequestCell, 0).toInt() + 1);
+}
+
+std::vector<GardenInstance> GardenInstanceEditor::instances() const
+{
+    return settings() ? settings()->garden().instances : std::vector<GardenInstance>{};
+}
+
+void GardenInstanceEditor::setInstances(std::vector<GardenInstance> instances)
+{
+    if (!settings())
+        return;
+    if (instances.empty())
+        instances = defaultGardenInstances();
+    const GardenParameters& garden = settings()->garden();
+    const std::int64_t selected = clampedElementIndex(garden.selectedInstanceIndex, instances.size());
+    if (instances == garden.instances && selected == garden.selectedInstanceIndex)
+        return;
+    assign(std::move(instances), selected);
+}
+
+void GardenInstanceEditor::setWateringCan(const GardenWateringCan& can)
+{
+    if (!settings())
+        return;
+    GardenParameters garden = settings()->garden();
+    garden.wateringCan = can;
+    settings()->setGarden(garden);
+}
+
+void GardenInstanceEditor::setSuppressPlantAnimations(bool suppress)
+{
+    if (!settings() || settings()->garden().suppressPlantAnimations == suppress)
+        return;
+    GardenParameters garden = settings()->garden();
+    garden.suppressPlantAnimations = suppress;
+    settings()->setGarden(garden);
+}
+
+} // namespace halcyonite::ui

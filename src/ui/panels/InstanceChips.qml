@@ -1,0 +1,113 @@
+import QtQuick
+import Halcyonite.Components
+
+// A scrolling row of chips, one per item of a list (ticker bands, helices,
+// plants): pressing a chip selects its item; the selected chip is drawn in
+// `selectedFill` and, while `removable`, carries the remove badge on its
+// corner. Texts and colours come from the caller:
+//
+//     InstanceChips { count: editor.count; selectedIndex: editor.selectedIndex
+//                     label: i => "DNA " + (i + 1); onSelected: i => editor.selectInstance(i) }
+Flickable {
+    id: root
+
+    // The panel model whose changes may change a label or dot (its
+    // customValuesChanged signal).
+    property QtObject source
+    property int count
+    property int selectedIndex
+    property bool removable
+    property var label: i => String(i + 1)
+    // A dot before the label, in this colour; none without it.
+    property var dotColor: null
+    property color selectedFill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.44 : 0.24)
+    property color selectedEdge: Qt.rgba(0.2, 0.56, 0.78, 0.86)
+    // Names for tests and assistive technology.
+    property string chipName: "chip:"
+    property string removeName: "remove"
+    property var selectName: i => "Select " + (i + 1)
+    property string selectDescription
+    property var removeAccessibleName: i => "Remove " + (i + 1)
+    signal selected(int index)
+    signal removed(int index)
+
+    property int revision: 0
+    Connections {
+        target: root.source
+        function onCustomValuesChanged() { root.revision++ }
+    }
+
+    implicitHeight: chips.implicitHeight
+    contentWidth: chips.implicitWidth
+    flickableDirection: Flickable.HorizontalFlick
+    clip: true
+
+    Row {
+        id: chips
+        topPadding: 8
+        leftPadding: 10
+        rightPadding: 2
+        spacing: 8
+        Repeater {
+            model: root.count
+            delegate: Item {
+                id: chip
+                required property int index
+                readonly property bool isSelected: index === root.selectedIndex
+                objectName: root.chipName + (index + 1)
+                width: face.width + 2
+                height: face.height + 2
+                Rectangle {
+                    id: face
+                    x: 2
+                    y: 2
+                    width: label.implicitWidth + 20
+                    height: 30
+                    radius: 8
+                    color: chip.isSelected ? root.selectedFill : Qt.rgba(1, 1, 1, Appearance.dark ? 0.05 : 0.96)
+                    border.width: face.activeFocus ? 2 : 1
+                    border.color: chip.isSelected || face.activeFocus ? root.selectedEdge : Appearance.ink(0.1, 0.08)
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: root.selectName(chip.index)
+                    Accessible.description: root.selectDescription
+                    Accessible.onPressAction: root.selected(chip.index)
+                    Keys.onSpacePressed: root.selected(chip.index)
+                    Keys.onReturnPressed: root.selected(chip.index)
+                    Row {
+                        id: label
+                        anchors.centerIn: parent
+                        spacing: 7
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: root.dotColor !== null
+                            width: 8
+                            height: 8
+                            radius: 4
+                            color: root.revision, root.dotColor ? root.dotColor(chip.index) : "transparent"
+                        }
+                        Text {
+                            text: root.revision, root.label(chip.index)
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: 11
+                            font.weight: Font.DemiBold
+                            color: chip.isSelected ? Appearance.ink(0.9, 0.92) : Appearance.ink(0.68, 0.62)
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: root.selected(chip.index)
+                    }
+                }
+                RemoveBadge {
+                    objectName: root.removeName
+                    visible: chip.isSelected && root.removable
+                    x: -3
+                    y: -3
+                    accessibleName: root.removeAccessibleName(chip.index)
+                    onActivated: root.removed(chip.index)
+                }
+            }
+        }
+    }
+}

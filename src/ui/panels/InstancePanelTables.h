@@ -1,0 +1,15 @@
+#pragma once
+// The rows that edit the selected helix and the selected plant, as element
+// rows of their lists: "helixStrand" (the strand grid, and the record's
+// camera distance) and "gardenPlant" ("Plant Size"). Their group's `custom`
+// is the panel's HelixInstanceEditor or GardenInstanceEditor; the helix
+// rows follow the window's selection through it.
+
+#include "ui/panels/PanelTable.h"
+
+namespace halcyonite::ui {
+
+extern const PanelTable helixStrandTable;
+extern const PanelTable gardenPlantTable;
+
+} // namespace halcyonite::ui

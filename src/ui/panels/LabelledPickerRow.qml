@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+
+// One line of a panel: a label at the leading edge and a picker at the
+// trailing edge ("Emoji" … the emoji chip).
+RowLayout {
+    id: root
+
+    property string label
+    default property alias picker: trailing.data
+
+    spacing: 8
+
+    Text {
+        text: root.label
+        font.family: Appearance.fontFamily
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        color: Appearance.ink(0.72, 0.70)
+    }
+    Item { Layout.fillWidth: true }
+    Item {
+        id: trailing
+        implicitWidth: childrenRect.width
+        implicitHeight: childrenRect.height
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import Halcyonite.Components
+
+// A small plain button of a panel: a symbol and a label on a rounded pill
+// ("Add Band", "Add DNA", "Delete Selected DNA", ...). A click, Space or
+// Return sends `activated`; a disabled button is dimmed and takes none.
+Rectangle {
+    id: root
+
+    property string text
+    property string symbol
+    property string accessibleName: text
+    property string accessibleDescription
+    property color ink: Appearance.ink(0.85, 0.9)
+    property color fill: Appearance.surface(0.96, 0.06)
+    property color edge: Appearance.ink(0.1, 0.08)
+    signal activated()
+
+    implicitWidth: label.implicitWidth + 20
+    implicitHeight: 30
+    radius: 8
+    color: fill
+    opacity: enabled ? 1 : 0.55
+    border.width: activeFocus ? 2 : 1
+    border.color: activeFocus ? Appearance.effectAccent : edge
+    activeFocusOnTab: enabled
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
+    Accessible.onPressAction: if (enabled) root.activated()
+    Keys.onSpacePressed: root.activated()
+    Keys.onReturnPressed: root.activated()
+
+    Row {
+        id: label
+        anchors.centerIn: parent
+        spacing: 6
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.symbol !== ""
+            name: root.symbol
+            size: 11
+            color: root.ink
+        }
+        Text {
+            text: root.text
+            font.family: Appearance.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            color: root.ink
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.activated()
+    }
+}

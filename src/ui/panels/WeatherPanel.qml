@@ -1,0 +1,331 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Panels
+
+// The weather theme's panel: "Match Live Weather" with, while it is on, the
+// status line and the lock note; the wind cards; the five effects under
+// their headers; "Reset This Mode". Every control is a row of the "weather"
+// table (WeatherPanelTable); the rules of the status line, the wind text,
+// the sun readout and the splash warning are WeatherPanelModel's.
+ColumnLayout {
+    id: root
+
+    property QtObject windowState
+    readonly property QtObject store: windowState ? windowState.settings : null
+    readonly property var cardSlots: ({
+        liveSync: liveSyncCard,
+        windAngle: windAngleCard,
+        windSpeed: intensityCard,
+        turbulence: intensityCard,
+        splashes: splashCard,
+        sunPosition: sunPositionCard
+    })
+
+    spacing: 16
+
+    WeatherPanelModel {
+        id: weather
+        store: root.store
+        splashWarningDismissed: root.windowState ? root.windowState.warningDismissedRainSplash : false
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        ThemePanel {
+            Layout.fillWidth: true
+            store: root.store
+            table: "weather"
+            groupCount: 1
+            slots: root.cardSlots
+        }
+        Loader {
+            Layout.fillWidth: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+            active: weather.liveSyncOn
+            visible: active
+            sourceComponent: statusRow
+        }
+    }
+
+    Loader {
+        Layout.fillWidth: true
+        active: weather.liveSyncOn
+        visible: active
+        sourceComponent: lockNote
+    }
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: root.store
+        table: "weather"
+        firstGroup: 1
+        groupCount: 1
+        slots: root.cardSlots
+    }
+
+    Repeater {
+        // The groups that carry the effects' headers, in the panel's order.
+        model: [2, 5, 7, 9, 10]
+        delegate: PanelDisclosure {
+            required property int modelData
+            windowState: root.windowState
+            table: "weather"
+            group: modelData
+            custom: weather
+            slots: root.cardSlots
+        }
+    }
+
+    ResetThisModeRow {
+        enabled: !weather.liveSyncOn
+        opacity: enabled ? 1 : 0.45
+        onActivated: root.windowState.requestModeReset()
+    }
+
+    // --- The panel's own cards (table slots) and rows ---
+
+    Component {
+        id: liveSyncCard
+        ToggleControlCard {
+            property var row
+            objectName: "liveSyncCard"
+            title: row ? row.model.label : ""
+            infoText: row ? row.model.infoText : ""
+            accent: row ? row.model.accent : Appearance.effectAccent
+            toggleOnIcon: "location.fill"
+            toggleOffIcon: "location.slash"
+            toggleShowsSymbols: true
+            isOn: row ? row.model.value : false
+            onToggled: on => row.panelModel.setValue(row.index, on)
+        }
+    }
+
+    Component {
+        id: statusRow
+        RowLayout {
+            objectName: "liveStatus"
+            spacing: 6
+            readonly property color ink: Appearance.ink(0.56, 0.56)
+            Text {
+                objectName: "lastUpdate"
+                text: "Latest update: " + weather.lastUpdateText
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: parent.ink
+            }
+            Text {
+                text: "Next in"
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: parent.ink
+            }
+            Text {
+                objectName: "countdown"
+                Layout.preferredWidth: 30
+                horizontalAlignment: Text.AlignRight
+                text: weather.countdownText
+                font.family: Appearance.monospaceFamily
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                color: Appearance.ink(0.72, 0.76)
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                id: updateNow
+                objectName: "updateNow"
+                text: "Update Now"
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                font.underline: true
+                color: Appearance.ink(0.7, 0.76)
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Link
+                Accessible.name: text
+                Accessible.onPressAction: weather.updateNow()
+                Keys.onSpacePressed: weather.updateNow()
+                Keys.onReturnPressed: weather.updateNow()
+                Rectangle {
+                    visible: updateNow.activeFocus
+                    anchors.fill: parent
+                    anchors.margins: -2
+                    radius: 3
+                    color: "transparent"
+                    border.width: 1
+                    border.color: Appearance.effectAccent
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: weather.updateNow()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: lockNote
+        Rectangle {
+            id: note
+            objectName: "lockNote"
+            readonly property color ink: Appearance.ink(0.74, 0.78)
+            implicitHeight: noteRow.implicitHeight + 16
+            radius: 9
+            color: Appearance.ink(0.06, 0.08)
+            border.width: 1
+            border.color: Appearance.ink(0.12, 0.12)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: noteText.text
+            RowLayout {
+                id: noteRow
+                x: 10
+                y: 8
+                width: parent.width - 20
+                spacing: 8
+                SymbolIcon {
+                    Layout.alignment: Qt.AlignVCenter
+                    Layout.preferredWidth: 12
+                    Layout.preferredHeight: 12
+                    name: "lock.fill"
+                    size: 10
+                    color: note.ink
+                }
+                Text {
+                    id: noteText
+                    Layout.fillWidth: true
+                    text: "Live Weather locks manual weather values, but Rain Splashes remain editable for style/performance tuning."
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: note.ink
+                }
+            }
+        }
+    }
+
+    Component {
+        id: windAngleCard
+        WeatherCompactControlCard {
+            property var row
+            title: row ? row.model.label : ""
+            icon: "angle"
+            valueText: row ? weather.windAngleText(row.model.value) : ""
+            editableValue: row ? row.model.value : undefined
+            editableRange: row ? [row.model.from, row.model.to] : undefined
+            editableFormat: row ? row.model.format : "%.0f"
+            editableSuffix: "\u00B0"
+            onEditableValueCommitted: v => row.panelModel.setValue(row.index, v)
+            Item {
+                width: parent.width
+                height: knob.height
+                WindDirectionKnob {
+                    id: knob
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    knobSize: 116
+                    label: ""
+                    degrees: row ? row.model.value : 0
+                    onMoved: d => row.panelModel.setValue(row.index, d)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: intensityCard
+        WeatherCompactControlCard {
+            property var row
+            title: row ? row.model.label : ""
+            icon: title === "Wind Speed" ? "wind" : "water.waves"
+            infoText: row ? row.model.infoText : ""
+            editableValue: row ? row.model.value : undefined
+            editableRange: row ? [row.model.from, row.model.to] : undefined
+            editableFormat: row ? row.model.format : "%.2f"
+            onEditableValueCommitted: v => row.panelModel.setValue(row.index, v)
+            Item {
+                width: parent.width
+                height: 120
+                VerticalIntensityControl {
+                    objectName: "intensity"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 44
+                    height: 120
+                    minimum: row ? row.model.from : 0
+                    maximum: row ? row.model.to : 1
+                    value: row ? row.model.value : 0
+                    accent: row ? row.model.accent : Appearance.effectAccent
+                    accessibleName: row ? row.model.label : ""
+                    onMoved: v => row.panelModel.setValue(row.index, v)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: splashCard
+        ToggleControlCard {
+            property var row
+            title: row ? row.model.label : ""
+            infoText: row ? row.model.infoText : ""
+            accent: row ? row.model.accent : Appearance.effectAccent
+            toggleShowsSymbols: false
+            isOn: row ? row.model.value : false
+            inlineWarningText: weather.splashWarningText
+            dismissible: true
+            onWarningDismissed: root.windowState.warningDismissedRainSplash = true
+            onToggled: on => row.panelModel.setValue(row.index, on)
+        }
+    }
+
+    Component {
+        id: sunPositionCard
+        ColumnLayout {
+            id: sunBlock
+            property var row
+            readonly property point position: row && row.model.value ? row.model.value : Qt.point(0.5, 0.5)
+            spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    text: "Sun Position"
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: Appearance.ink(0.72, 0.70)
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "sunReadout"
+                    text: weather.sunPositionText(sunBlock.position.x, sunBlock.position.y)
+                    font.family: Appearance.monospaceFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    color: Appearance.ink(0.46, 0.45)
+                }
+            }
+            SunPositionPicker {
+                objectName: "sunPicker"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 140
+                positionX: sunBlock.position.x
+                positionY: sunBlock.position.y
+                onMoved: (x, y) => sunBlock.row.panelModel.setValue(sunBlock.row.index, Qt.point(x, y))
+            }
+            Text {
+                Layout.fillWidth: true
+                text: "Drag the sun marker to place it directly against your current screen proportions."
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                color: Appearance.ink(0.42, 0.35)
+            }
+        }
+    }
+}
