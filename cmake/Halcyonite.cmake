@@ -39,12 +39,14 @@ function(halcyonite_library folder)
   endif()
 endfunction()
 
-# halcyonite_tests(<label> [DEPS targets...])
+# halcyonite_tests(<label> [DEPS targets...] [OWN_X_SERVER stems...])
 # One test binary per *_test.cpp in the current folder, labelled <label>.
 # Tests find fixtures under tests/ and helper scripts through
-# HALCYONITE_SOURCE_DIR.
+# HALCYONITE_SOURCE_DIR. The stems under OWN_X_SERVER run on a private X
+# server of their own (scripts/with-xvfb.sh): they change what every client
+# of a server sees (its monitors), which no other test may meet.
 function(halcyonite_tests label)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;OWN_X_SERVER" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   foreach(test_source IN LISTS tests)
     get_filename_component(stem "${test_source}" NAME_WE)
@@ -59,7 +61,12 @@ function(halcyonite_tests label)
     target_link_libraries(${test_target} PRIVATE ${ARG_DEPS} halcyonite_testsupport
                           GTest::gtest GTest::gmock)
     # One CTest entry per binary: each binary starts Qt once, not once a case.
-    add_test(NAME ${test_target} COMMAND ${test_target})
+    if(stem IN_LIST ARG_OWN_X_SERVER)
+      add_test(NAME ${test_target}
+               COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${test_target}>)
+    else()
+      add_test(NAME ${test_target} COMMAND ${test_target})
+    endif()
     set_tests_properties(${test_target} PROPERTIES LABELS "${label}" TIMEOUT 600)
   endforeach()
 endfunction()

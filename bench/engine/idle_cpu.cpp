@@ -1,8 +1,9 @@
 // What the wallpaper costs while the user works: the CPU share (all threads,
 // from /proc/<pid>/stat) of a running process over 10 s, and the context
 // switches a second of its busiest thread (from /proc/<pid>/task: every sleep
-// counts, so a tick that waits for three X replies counts four), in three
-// states:
+// counts, so a tick that waits for three X replies counts four), and every
+// thread's wake-ups a second (its voluntary switches: each time it slept and
+// woke), in three states:
 //
 //   running  the wallpaper drawn as usual (main window closed, cursor still)
 //   covered  every screen covered by a window of the frontmost application
@@ -26,7 +27,7 @@
 // Run under an X server, e.g.:  bash bench/engine/idle_cpu.sh
 // It is a measurement, never a test: nothing here passes or fails.
 
-#include "app/SettingsFilePeer.h"
+#include "MeasuredProcess.h"
 #include "app/XServerPeer.h"
 #include "engine/HalcyoniteCoordinator.h"
 #include "platform/UserDefaults.h"
@@ -49,6 +50,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -140,6 +142,7 @@ std::optional<double> processCpuSeconds(qint64 pid)
 struct ThreadSwitches {
     std::string name;
     unsigned long long switches = 0;
+    unsigned long long wakes = 0; // the voluntary ones
 };
 
 std::map<std::string, ThreadSwitches> threadSwitches(qint64 pid)
@@ -152,8 +155,12 @@ std::map<std::string, ThreadSwitches> threadSwitches(qint64 pid)
         for (std::string line; std::getline(status, line);) {
             if (line.rfind("Name:", 0) == 0)
                 thread.name = line.substr(line.find_first_not_of(" \t", 5));
-            else if (line.find("ctxt_switches:") != std::string::npos)
-                thread.switches += std::stoull(line.substr(line.find(':') + 1));
+            else if (line.find("ctxt_switches:") != std::string::npos) {
+                const unsigned long long count = std::stoull(line.substr(line.find(':') + 1));
+                thread.switches += count;
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                    thread.wakes = count;
+            }
         }
         threads[tid.toStdString()] = thread;
     }
@@ -165,6 +172,8 @@ struct Share {
     // The thread that woke most often, and how often a second.
     std::string busiestThread;
     double wakesPerSecond = 0.0;
+    // Wake-ups a second by thread name (threads of one name added up).
+    std::map<std::string, double> wakesByThread;
 };
 
 // Share of one core, in percent, over `span`, and the most wakeful thread.
@@ -188,6 +197,8 @@ Share cpuShare(qint64 pid, std::chrono::seconds span)
             share.wakesPerSecond = rate;
             share.busiestThread = thread.name;
         }
+        const auto wokeBefore = earlier == switchesBefore.end() ? 0ULL : earlier->second.wakes;
+        share.wakesByThread[thread.name] += static_cast<double>(thread.wakes - wokeBefore) / wall;
     }
     return share;
 }
@@ -195,6 +206,9 @@ Share cpuShare(qint64 pid, std::chrono::seconds span)
 // --- The X server, seen from outside ----------------------------------------
 
 using test::XServer;
+using bench::Measured;
+using bench::waitFor;
+using bench::closeMainWindow;
 
 int shownDesktopWindows(XServer& x)
 {
@@ -202,18 +216,6 @@ int shownDesktopWindows(XServer& x)
     for (const int onScreen : x.desktopWindowsPerScreen())
         count += onScreen;
     return count;
-}
-
-// Closes the application's main window as a window manager's close button does.
-bool closeMainWindow(XServer& x)
-{
-    for (const xcb_window_t w : x.windowsNamed("Halcyonite")) {
-        if (x.isViewable(w)) {
-            x.askToClose(w);
-            return true;
-        }
-    }
-    return false;
 }
 
 // One window of this process over each whole screen, this process the
@@ -238,78 +240,6 @@ private:
     std::vector<std::unique_ptr<halcyonite::testing::X11TestDesktop>> desktops_;
 };
 
-// --- The processes measured -------------------------------------------------
-
-class Measured {
-public:
-    // The application binary, or this binary as the engine stand-in.
-    Measured(const QString& program, const QStringList& arguments, const QJsonObject& settings)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home_.path());
-        env.insert("XDG_CONFIG_HOME", home_.path() + "/config");
-        env.insert("XDG_DATA_HOME", home_.path() + "/data");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        QDir().mkpath(home_.path() + "/config/Halcyonite");
-        test::writeSettingsFile(home_.path() + "/config/Halcyonite/settings.plist", settings);
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(program, arguments);
-        process_.waitForStarted(10000);
-    }
-    ~Measured()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-        if (!process_.waitForFinished(20000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    Measured(const Measured&) = delete;
-    Measured& operator=(const Measured&) = delete;
-
-    qint64 pid() const { return process_.processId(); }
-    bool running() const { return process_.state() == QProcess::Running; }
-
-    // A command to the stand-in, answered once it has been carried out.
-    bool tell(const std::string& command)
-    {
-        process_.write((command + "\n").c_str());
-        return waitForLine(command + " done");
-    }
-
-    bool waitForLine(const std::string& line, int milliseconds = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < milliseconds && running()) {
-            process_.waitForReadyRead(100);
-            output_ += process_.readAllStandardOutput().toStdString();
-            if (output_.find(line) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    QTemporaryDir home_;
-    QProcess process_;
-    std::string output_;
-};
-
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
 struct Row {
     std::string what;
     std::string state;
@@ -317,6 +247,7 @@ struct Row {
     int shownWindows = 0;
     std::string busiestThread;
     double wakesPerSecond = 0.0;
+    std::map<std::string, double> wakesByThread;
 };
 
 void printRows(const std::vector<Row>& rows)
@@ -332,12 +263,27 @@ void printRows(const std::vector<Row>& rows)
         std::printf("%-34s %-10s %10s %16d   %s\n", row.what.c_str(), row.state.c_str(), percent.c_str(),
                     row.shownWindows, wakes.c_str());
     }
+    std::printf("\nWake-ups a second by thread (voluntary switches; threads of one name added up; those under "
+                "0.1 left out):\n");
+    for (const Row& row : rows) {
+        if (!row.percent)
+            continue;
+        std::vector<std::pair<double, std::string>> threads;
+        for (const auto& [name, rate] : row.wakesByThread)
+            if (rate >= 0.1)
+                threads.emplace_back(rate, name);
+        std::sort(threads.rbegin(), threads.rend());
+        std::string line;
+        for (const auto& [rate, name] : threads)
+            line += fmt::format("{}{} {:.1f}", line.empty() ? "" : ", ", name, rate);
+        std::printf("%-34s %-10s %s\n", row.what.c_str(), row.state.c_str(), line.empty() ? "-" : line.c_str());
+    }
 }
 
 Row measureNow(XServer& x, const Measured& process, const std::string& what, const std::string& state)
 {
     const Share share = cpuShare(process.pid(), kMeasured);
-    Row row{what, state, share.percent, 0, share.busiestThread, share.wakesPerSecond};
+    Row row{what, state, share.percent, 0, share.busiestThread, share.wakesPerSecond, share.wakesByThread};
     row.shownWindows = shownDesktopWindows(x);
     std::fprintf(stderr, "measured %s, %s\n", what.c_str(), state.c_str());
     return row;

@@ -24,6 +24,7 @@ void FrameLoop::renderFrame()
     // other end wants the next tick, and so does a preview being drawn.
     pace_ = TickPace::everyTick();
     previewWantsTicks_ = false;
+    waitsForWindowStack_ = false;
     runTick();
     if (previewWantsTicks_)
         pace_ = TickPace::everyTick();
@@ -182,13 +183,14 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
     if (visibleCount == 0) {
         accumulator_ = 0.0f;
         // Covered displays come back when the covering window goes, which
-        // only the window list tells; displays switched off wait for new
+        // only the window list tells (and the stack's events, where they are
+        // followed, say when to read it); displays switched off wait for new
         // settings.
-        pace_ = anyEnabled ? TickPace::every(std::max(hiddenPollInterval, double(tick.plan.windowPollInterval)))
-                           : TickPace::asleep();
+        const double poll = windowStackFollowed_ ? coveredSafetyPollInterval : hiddenPollInterval;
+        pace_ = anyEnabled ? TickPace::every(std::max(poll, double(tick.plan.windowPollInterval))) : TickPace::asleep();
+        waitsForWindowStack_ = anyEnabled;
         return false;
     }
-    host_.requestContextRefresh();
     return true;
 }
 
@@ -272,6 +274,14 @@ void FrameLoop::present(const SharedSettingsSnapshot& snapshot, const DisplaySur
         host_.renderDisplay(surface, frame);
         hasPresentedFrameForCurrentTheme_ = true;
     }
+}
+
+bool FrameLoop::noteWindowStackChanged()
+{
+    if (!waitsForWindowStack_)
+        return false;
+    performance_.lastWindowPollTime = PerformanceController::never;
+    return true;
 }
 
 bool FrameLoop::gatherInterval(float frameDt, const FramePlan& plan, float& dtUsed)

@@ -19,8 +19,8 @@
 //   20. read the window list at the plan's interval: which displays does the
 //       frontmost application cover
 //   21-23. show or hide each display's window (switched off or covered:
-//       hidden); no visible display: stop; else ask for a (throttled)
-//       refresh of the display contexts
+//       hidden); no visible display: stop. The display contexts follow the
+//       screen list's own change events (RandR, Qt), not the ticks
 //   24. ticker at rest; autopilot; idle cursor (contour, magnetic, glyphs,
 //       net poll a resting cursor only now and then); the frame interval;
 //       sample the cursor
@@ -31,9 +31,10 @@
 // Each tick leaves the pace it wants next (pace()): every tick while it draws
 // (or draws the preview); while nothing shows only as often as something has
 // to be polled - the resting pointer at the plan's poll interval, the window
-// list of covered displays twice a second - and not at all while the
-// wallpaper is switched off. The engine wakes the loop for new settings,
-// displays or a preview.
+// list of covered displays twice a second, or only every few seconds where
+// the window stack's own X events say when it moved - and not at all while
+// the wallpaper is switched off. The engine wakes the loop for new settings,
+// displays, a preview or (while every display is covered) a moved window.
 //
 // Times are seconds on a monotonic clock (injected; steady by default), so a
 // wall clock stepped back never freezes the desktop. The frame interval of
@@ -72,6 +73,10 @@ public:
     // How often a loop with nothing to draw looks again (covered displays,
     // a ticker at rest, no display yet), s.
     static constexpr double hiddenPollInterval = 0.5;
+    // How often covered displays look at the window list anyway while the
+    // window stack's events are followed: what no event reports (a window's
+    // opacity set on the client inside a window manager's frame), s.
+    static constexpr double coveredSafetyPollInterval = 2.0;
 
     FrameLoop(FrameLoopHost& host, PerformanceController& performance, InputCapture& input,
               WindowGeometryTracker& windows, Clock clock);
@@ -84,6 +89,14 @@ public:
     void pauseForSleep();
     // Resume: the timing starts over and frames run again.
     void resetFrameTiming();
+    // The engine follows the window stack's X events and tells of each
+    // change (noteWindowStackChanged); covered displays then poll only
+    // slowly.
+    void setWindowStackFollowed(bool followed) { windowStackFollowed_ = followed; }
+    // A window was mapped, unmapped, moved or restacked: while every display
+    // is covered, the next tick reads the window list again; true when the
+    // loop waits for that (the caller wakes the ticks).
+    bool noteWindowStackChanged();
     // Shutdown: frames return at once from now on.
     void suspend() { renderSuspended_ = true; }
     bool isSuspended() const { return renderSuspended_; }
@@ -146,6 +159,8 @@ private:
     SharedSettingsSnapshot syncedSnapshot_;
     TickPace pace_;
     bool previewWantsTicks_ = false;
+    bool windowStackFollowed_ = false;
+    bool waitsForWindowStack_ = false; // every display covered
 };
 
 } // namespace halcyonite

@@ -37,7 +37,6 @@ public:
 
     // The display manager's surfaces and their revision, taken together.
     virtual DisplaySurfaceTable surfaces() = 0;
-    virtual void requestContextRefresh() = 0;
 
     // The renderer's shared field: start over / follow the display list.
     virtual void resetSharedField() = 0;

@@ -12,6 +12,7 @@
 #include "platform/PowerSource.h"
 #include "platform/SystemScreenList.h"
 #include "platform/web/WebView.h"
+#include "platform/WindowStackEvents.h"
 #include "platform/Workspace.h"
 #include "platform/X11Connection.h"
 #include "render/SharedFieldBuilder.h"
@@ -56,7 +57,6 @@ public:
         return c_.renderPreviewFrame(snapshot, dt);
     }
     DisplaySurfaceTable surfaces() override { return c_.displayManager_->snapshot(); }
-    void requestContextRefresh() override { c_.displayManager_->requestContextRefresh(false); }
     void resetSharedField() override { renderer().sharedFieldBuilder().resetAllResources(); }
     void prepareSharedField(const std::vector<DisplaySurface>& surfaces) override
     {
@@ -128,6 +128,10 @@ HalcyoniteCoordinator::HalcyoniteCoordinator(SettingsStore& settings, Coordinato
                                                                : options.memoryPressurePath)
 {
     RendererOptions rendererOptions;
+    // Only the theme shown at start compiles its shaders before the first
+    // frame; the others wait until they are first chosen.
+    if (const SharedSettingsSnapshot snapshot = settings_.latestSnapshot())
+        rendererOptions.startTheme = snapshot->theme;
     rendererOptions.displayOrigin = [this](std::uint32_t displayID) {
         return displayManager_ ? displayManager_->displayOrigin(displayID) : QPointF();
     };
@@ -175,6 +179,7 @@ HalcyoniteCoordinator::~HalcyoniteCoordinator()
     // resume, say) still reach it.
     tickSource_->stop();
     memoryPressureSource_.reset();
+    windowStack_.reset();
     renderThread_->sync([this] { frameLoop_->suspend(); });
     tickSource_.reset();
     // Overlay applies still queued for the main thread go with it.
@@ -209,8 +214,23 @@ void HalcyoniteCoordinator::startFrameTimer()
         return;
     displayManager_->observeScreenChanges([this] { publishSurfaces(); });
     publishSurfaces();
+    followWindowStack();
     tickSource_->setOnFrame([this] { onTick(); });
     tickSource_->start();
+}
+
+void HalcyoniteCoordinator::followWindowStack()
+{
+    windowStack_ = platform::WindowStackEvents::open();
+    if (!windowStack_)
+        return;
+    QObject::connect(windowStack_.get(), &platform::WindowStackEvents::stackChanged, &lifetime_, [this] {
+        renderThread_->async([this] {
+            if (frameLoop_->noteWindowStackChanged())
+                wakeFrames();
+        });
+    });
+    renderThread_->async([this] { frameLoop_->setWindowStackFollowed(true); });
 }
 
 void HalcyoniteCoordinator::publishSurfaces()
@@ -298,6 +318,7 @@ void HalcyoniteCoordinator::shutdown()
     shutDown_ = true;
     tickSource_->stop();
     memoryPressureSource_.reset();
+    windowStack_.reset();
     DisplayManager* manager = displayManager_.get();
     renderThread_->async([this, manager] {
         frameLoop_->suspend();

@@ -53,6 +53,7 @@ namespace platform {
 class MemoryPressureSource;
 class PowerSource;
 class ScreenList;
+class WindowStackEvents;
 class Workspace;
 class X11Connection;
 struct MemoryPressureEvent;
@@ -85,7 +86,8 @@ public:
     // application object is made.
     static void prepareApplication();
     // Builds the engine; fails with the renderer's error (no GL 4.5, no
-    // shaders, a theme engine that cannot be built), and then nothing renders.
+    // shaders, the chosen theme's engine that cannot be built), and then
+    // nothing renders. The other themes' engines are built when first shown.
     static Creation create(SettingsStore& settings, CoordinatorOptions options = {});
     ~HalcyoniteCoordinator();
     HalcyoniteCoordinator(const HalcyoniteCoordinator&) = delete;
@@ -137,6 +139,8 @@ private:
 
     void startFrameTimer();
     void publishSurfaces();
+    // Wakes the covered loop when the window stack moves.
+    void followWindowStack();
     void onTick();
     void applyDisplayGridScale(float scale);
     void handleMemoryPressure(const platform::MemoryPressureEvent& event);
@@ -171,6 +175,8 @@ private:
     // snapshot; applies on the main thread through the display manager.
     std::unique_ptr<OverlayStateSync> overlayStateSync_;
     std::unique_ptr<platform::MemoryPressureSource> memoryPressureSource_;
+    // Covered displays wait for the window stack to move; main thread.
+    std::unique_ptr<platform::WindowStackEvents> windowStack_;
     std::string memoryPressurePath_;
     // Context of the work queued to the main thread: gone with the coordinator.
     QObject lifetime_;

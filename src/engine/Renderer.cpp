@@ -14,9 +14,11 @@
 #include "platform/gpu/Error.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/RenderCommandEncoder.h"
+#include "platform/Log.h"
 #include "render/RenderingError.h"
 #include "render/SharedFieldBuilder.h"
 #include "settings/SettingsSnapshot.h"
+#include "themes/AsciiImage.h"
 #include "themes/AsciiTheme.h"
 #include "themes/LiquidGlassTheme.h"
 #include "themes/WeatherTheme.h"
@@ -59,6 +61,18 @@ std::shared_ptr<gpu::Library> loadLibrary(gpu::Device& device, const std::string
     return library;
 }
 
+// Every engine, or the start theme's alone.
+ThemeEngines makeEngines(const std::shared_ptr<gpu::Device>& device, const std::shared_ptr<gpu::Library>& library,
+                         std::optional<FluidTheme> startTheme)
+{
+    if (!startTheme)
+        return ThemeEngines::make(device, library, Renderer::drawablePixelFormat);
+    ThemeEngines engines;
+    if (const auto kind = themeDraw(*startTheme).engine)
+        engines.makeEngine(*kind, device, library, Renderer::drawablePixelFormat);
+    return engines;
+}
+
 // A drawable of at least one pixel each way.
 bool isDrawn(const std::shared_ptr<gpu::Texture>& texture)
 {
@@ -88,7 +102,7 @@ Renderer::Renderer(RendererOptions options)
       commandQueue_(makeCommandQueue(*device_)),
       library_(loadLibrary(*device_, options.shaderFolder)),
       sharedFieldBuilder_(std::make_unique<SharedFieldBuilder>(device_, library_)),
-      engines_(ThemeEngines::make(device_, library_, drawablePixelFormat)),
+      engines_(makeEngines(device_, library_, options.startTheme)),
       mathCurves_(GpuMathCurveBuffer::factory(device_)),
       uniformFill_(std::move(options.displayOrigin))
 {
@@ -138,14 +152,36 @@ MathCurve Renderer::mathCurve(const FrameContext& frame)
 
 ThemeImageMetrics Renderer::themeImageMetrics() const
 {
+    // An engine not built yet has no image: the block carries what a new
+    // engine would give.
     ThemeImageMetrics metrics;
-    const auto& size = engines_.ascii->imageSize();
-    const auto& levels = engines_.ascii->imageLevels();
+    const std::array<float, 2> size = engines_.ascii ? engines_.ascii->imageSize() : std::array<float, 2>{};
+    const AsciiImageLevels levels = engines_.ascii ? engines_.ascii->imageLevels() : kNeutralAsciiImageLevels;
     metrics.asciiImageSize = {size[0], size[1]};
     metrics.asciiImageLevels = {levels[0], levels[1], levels[2], 0.0f};
-    const auto glassSize = engines_.liquidGlass->imageSize();
+    const auto glassSize = engines_.liquidGlass ? engines_.liquidGlass->imageSize() : std::array<float, 2>{};
     metrics.liquidGlassImageSize = {glassSize[0], glassSize[1]};
     return metrics;
+}
+
+bool Renderer::hasEngineFor(const ThemeDraw& draw)
+{
+    if (!draw.engine || engines_.has(*draw.engine))
+        return true;
+    if (failedEngines_.contains(*draw.engine))
+        return false;
+    try {
+        engines_.makeEngine(*draw.engine, device_, library_, drawablePixelFormat);
+        return true;
+    } catch (const std::exception& error) {
+        // ThemeEngineError and the GPU layer's errors alike: said once, and
+        // the theme shows nothing rather than stopping every other.
+        failedEngines_.insert(*draw.engine);
+        platform::log::error(platform::log::withProductPrefix(
+            std::string("the engine of theme ") + std::string(rawValue(draw.theme))
+            + " could not be built: " + error.what()));
+        return false;
+    }
 }
 
 void Renderer::renderFrame(const Target& target, const FrameContext& frame,
@@ -165,7 +201,10 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         return;
 
     const SettingsSnapshot& settings = *frame.settings;
-    const ThemeDraw& draw = themeDraw(settings.theme);
+    // A theme whose engine cannot be built draws as one without a pipeline.
+    static constexpr ThemeDraw clearOnly{};
+    const ThemeDraw& themeRow = themeDraw(settings.theme);
+    const ThemeDraw& draw = hasEngineFor(themeRow) ? themeRow : clearOnly;
     if (draw.beforeFill)
         draw.beforeFill(engines_, settings);
     if (!target.isPreview && draw.kind != ThemeDrawKind::mathCurve)

@@ -21,7 +21,10 @@
 // domain's errors: -10 "Metal unavailable" (no GL 4.5 core context),
 // -11 "Unable to create command queue", -12 "Unable to load default Metal
 // library" (the shader folder holds no functions); the field kernels' and the
-// theme engines' errors pass through unchanged. Tear-down may happen on any
+// theme engines' errors pass through unchanged. An engine built later, on the
+// first frame that needs it, and failing is logged once and never tried
+// again: its themes then only clear the drawable, as a theme without a
+// pipeline does. Tear-down may happen on any
 // thread: GL objects let go elsewhere are deleted by the device on the render
 // thread.
 
@@ -32,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/DisplaySurface.h"
@@ -43,6 +47,7 @@
 #include "platform/gpu/RenderPassDescriptor.h"
 #include "render/DisplayContext.h"
 #include "render/SimulationUniforms.h"
+#include "settings/FluidTheme.h"
 
 namespace halcyonite {
 
@@ -69,6 +74,10 @@ struct RendererOptions {
     // Each display's top-left corner in the cursor's global space, so the
     // cursor reaches the shaders relative to the display drawn.
     UniformFill::DisplayOriginLookup displayOrigin;
+    // Set-up builds only this theme's engine (its errors still end set-up);
+    // every other engine is built on the first frame of a theme that needs
+    // it. None: every engine at set-up, in the fixed order.
+    std::optional<FluidTheme> startTheme;
 };
 
 class Renderer {
@@ -125,12 +134,16 @@ private:
     void fulfilPreviewCapture(gpu::CommandBuffer& commandBuffer, const std::shared_ptr<gpu::Texture>& drawableTexture,
                               std::uint32_t displayID);
     ThemeImageMetrics themeImageMetrics() const;
+    // Builds the draw's engine if it is missing; false when it is missing
+    // and cannot be built.
+    bool hasEngineFor(const ThemeDraw& draw);
 
     std::shared_ptr<gpu::Device> device_;
     std::shared_ptr<gpu::CommandQueue> commandQueue_;
     std::shared_ptr<gpu::Library> library_;
     std::unique_ptr<SharedFieldBuilder> sharedFieldBuilder_;
     ThemeEngines engines_;
+    std::set<ThemeEngineKind> failedEngines_; // built late and failed; not tried again
     MathCurveSampler mathCurves_;
     UniformFill uniformFill_;
     std::shared_ptr<gpu::Buffer> noCurvePoints_; // bound when there is no curve

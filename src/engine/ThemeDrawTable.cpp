@@ -84,42 +84,52 @@ constexpr Textures kFieldForceWindowCursor{field, force, window, cursor};
 // (weather), leave the field as it is.
 constexpr ThemeDraw noDraw(FluidTheme theme, bool runsFieldPasses)
 {
-    return ThemeDraw{theme, runsFieldPasses, nullptr, {}, ThemeDrawKind::fullScreen, nullptr, nullptr, nullptr};
+    return ThemeDraw{theme, std::nullopt, runsFieldPasses, nullptr, {}, ThemeDrawKind::fullScreen, nullptr, nullptr, nullptr};
 }
 
 constexpr std::array<ThemeDraw, EnumTraits<FluidTheme>::cases.size()> kThemeDraws{{
     noDraw(FluidTheme::ticker, false),
-    {FluidTheme::weather, false, [](const ThemeEngines& e) { return e.weather->renderPipeline(); },
+    {FluidTheme::weather, ThemeEngineKind::weather, false,
+     [](const ThemeEngines& e) { return e.weather->renderPipeline(); },
      Textures{snowVeil, settledSnow, clouds}, ThemeDrawKind::weather, nullptr, nullptr,
      [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources& r, const SimulationUniforms& b) {
          e.weather->encodeSimulation(encoder, r, b);
      }},
-    {FluidTheme::math, true, [](const ThemeEngines& e) { return e.contour->mathRenderPipeline(); }, kFieldWindow,
+    {FluidTheme::math, ThemeEngineKind::contour, true,
+     [](const ThemeEngines& e) { return e.contour->mathRenderPipeline(); }, kFieldWindow,
      ThemeDrawKind::mathCurve},
-    {FluidTheme::helix, true, [](const ThemeEngines& e) { return e.contour->helixRenderPipeline(); }, kFieldWindow,
+    {FluidTheme::helix, ThemeEngineKind::contour, true,
+     [](const ThemeEngines& e) { return e.contour->helixRenderPipeline(); }, kFieldWindow,
      ThemeDrawKind::helixInstances},
     noDraw(FluidTheme::garden, false),
-    {FluidTheme::space, false, [](const ThemeEngines& e) { return e.contour->spaceRenderPipeline(); }, {}},
-    {FluidTheme::liquidGlass, true, [](const ThemeEngines& e) { return e.liquidGlass->renderPipeline(); },
+    {FluidTheme::space, ThemeEngineKind::contour, false,
+     [](const ThemeEngines& e) { return e.contour->spaceRenderPipeline(); }, {}},
+    {FluidTheme::liquidGlass, ThemeEngineKind::liquidGlass, true,
+     [](const ThemeEngines& e) { return e.liquidGlass->renderPipeline(); },
      Textures{wallpaperImage, field, force, window, lensSymbol}, ThemeDrawKind::fullScreen,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.liquidGlass->updateResources(s); }},
-    {FluidTheme::tide, true, [](const ThemeEngines& e) { return e.contour->tideRenderPipeline(); }, kFieldWindow},
-    {FluidTheme::neon, true, [](const ThemeEngines& e) { return e.neon->renderPipeline(); },
+    {FluidTheme::tide, ThemeEngineKind::contour, true,
+     [](const ThemeEngines& e) { return e.contour->tideRenderPipeline(); }, kFieldWindow},
+    {FluidTheme::neon, ThemeEngineKind::neon, true, [](const ThemeEngines& e) { return e.neon->renderPipeline(); },
      Textures{field, window, signText}, ThemeDrawKind::fullScreen, nullptr,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.neon->updateResources(s); }},
-    {FluidTheme::contour, true, [](const ThemeEngines& e) { return e.contour->renderPipeline(); }, kFieldWindow},
-    {FluidTheme::smoke, true, [](const ThemeEngines& e) { return e.smoke->renderPipeline(); }, kFieldForceWindow},
-    {FluidTheme::magnetic, true, [](const ThemeEngines& e) { return e.magnetic->renderPipeline(); },
+    {FluidTheme::contour, ThemeEngineKind::contour, true,
+     [](const ThemeEngines& e) { return e.contour->renderPipeline(); }, kFieldWindow},
+    {FluidTheme::smoke, ThemeEngineKind::smoke, true,
+     [](const ThemeEngines& e) { return e.smoke->renderPipeline(); }, kFieldForceWindow},
+    {FluidTheme::magnetic, ThemeEngineKind::magnetic, true,
+     [](const ThemeEngines& e) { return e.magnetic->renderPipeline(); },
      kFieldForceWindowCursor},
-    {FluidTheme::glyphs, true, [](const ThemeEngines& e) { return e.glyph->renderPipeline(); },
+    {FluidTheme::glyphs, ThemeEngineKind::glyph, true, [](const ThemeEngines& e) { return e.glyph->renderPipeline(); },
      Textures{field, force, window, glyphPicture}, ThemeDrawKind::fullScreen, nullptr,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.glyph->updateResources(s); }},
-    {FluidTheme::ascii, true, [](const ThemeEngines& e) { return e.ascii->renderPipeline(); },
+    {FluidTheme::ascii, ThemeEngineKind::ascii, true, [](const ThemeEngines& e) { return e.ascii->renderPipeline(); },
      Textures{field, force, characterAtlas, asciiPicture}, ThemeDrawKind::fullScreen,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.ascii->updateResources(s); }},
-    {FluidTheme::pulse, true, [](const ThemeEngines& e) { return e.pulse->renderPipeline(); },
+    {FluidTheme::pulse, ThemeEngineKind::pulse, true, [](const ThemeEngines& e) { return e.pulse->renderPipeline(); },
      kFieldForceWindowCursor},
-    {FluidTheme::net, true, [](const ThemeEngines& e) { return e.net->renderPipeline(); }, kFieldForceWindowCursor},
+    {FluidTheme::net, ThemeEngineKind::net, true,
+     [](const ThemeEngines& e) { return e.net->renderPipeline(); }, kFieldForceWindowCursor},
     noDraw(FluidTheme::video, false),
 }};
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the renderer does for each theme, one row a theme: whether the field
-// passes run, which engine pipeline draws, which textures the fragment
+// What the renderer does for each theme, one row a theme: which engine it
+// needs built, whether the field passes run, which engine pipeline draws, which textures the fragment
 // function gets by index, what the draw adds (the math curve, one draw per
 // helix instance, the weather particles), and which engine refreshes its
 // textures before the uniform fill or inside the render pass, and which
@@ -13,7 +13,9 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
+#include "engine/ThemeEngines.h"
 #include "settings/FluidTheme.h"
 
 namespace halcyonite {
@@ -27,7 +29,6 @@ class Texture;
 struct SettingsSnapshot;
 struct SharedFieldResources;
 struct SimulationUniforms;
-struct ThemeEngines;
 
 enum class ThemeDrawKind {
     fullScreen,     // one triangle of three vertices
@@ -45,6 +46,8 @@ struct ThemeDraw {
     static constexpr std::size_t maxTextures = 5;
 
     FluidTheme theme;
+    // The engine whose pipelines draw it; none for the rows without one.
+    std::optional<ThemeEngineKind> engine;
     bool runsFieldPasses = true;
     PipelineOf pipeline = nullptr;
     std::array<TextureOf, maxTextures> fragmentTextures{}; // by index; stops at the first null

@@ -13,6 +13,18 @@
 
 namespace halcyonite {
 
+namespace {
+
+template <typename Engine>
+void makeOnce(std::unique_ptr<Engine>& slot, const std::shared_ptr<gpu::Device>& device,
+              const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat)
+{
+    if (!slot)
+        slot = std::make_unique<Engine>(device, library, pixelFormat);
+}
+
+} // namespace
+
 ThemeEngines::ThemeEngines() = default;
 ThemeEngines::~ThemeEngines() = default;
 ThemeEngines::ThemeEngines(ThemeEngines&&) noexcept = default;
@@ -22,17 +34,46 @@ ThemeEngines ThemeEngines::make(const std::shared_ptr<gpu::Device>& device,
                                 const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat)
 {
     ThemeEngines engines;
-    engines.contour = std::make_unique<ContourTheme>(device, library, pixelFormat);
-    engines.neon = std::make_unique<NeonTheme>(device, library, pixelFormat);
-    engines.smoke = std::make_unique<SmokeTheme>(device, library, pixelFormat);
-    engines.magnetic = std::make_unique<MagneticTheme>(device, library, pixelFormat);
-    engines.glyph = std::make_unique<GlyphTheme>(device, library, pixelFormat);
-    engines.ascii = std::make_unique<AsciiTheme>(device, library, pixelFormat);
-    engines.pulse = std::make_unique<PulseTheme>(device, library, pixelFormat);
-    engines.net = std::make_unique<NetTheme>(device, library, pixelFormat);
-    engines.liquidGlass = std::make_unique<LiquidGlassTheme>(device, library, pixelFormat);
-    engines.weather = std::make_unique<WeatherTheme>(device, library, pixelFormat);
+    for (const ThemeEngineKind kind :
+         {ThemeEngineKind::contour, ThemeEngineKind::neon, ThemeEngineKind::smoke, ThemeEngineKind::magnetic,
+          ThemeEngineKind::glyph, ThemeEngineKind::ascii, ThemeEngineKind::pulse, ThemeEngineKind::net,
+          ThemeEngineKind::liquidGlass, ThemeEngineKind::weather})
+        engines.makeEngine(kind, device, library, pixelFormat);
     return engines;
+}
+
+void ThemeEngines::makeEngine(ThemeEngineKind kind, const std::shared_ptr<gpu::Device>& device,
+                              const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat)
+{
+    switch (kind) {
+    case ThemeEngineKind::contour: return makeOnce(contour, device, library, pixelFormat);
+    case ThemeEngineKind::neon: return makeOnce(neon, device, library, pixelFormat);
+    case ThemeEngineKind::smoke: return makeOnce(smoke, device, library, pixelFormat);
+    case ThemeEngineKind::magnetic: return makeOnce(magnetic, device, library, pixelFormat);
+    case ThemeEngineKind::glyph: return makeOnce(glyph, device, library, pixelFormat);
+    case ThemeEngineKind::ascii: return makeOnce(ascii, device, library, pixelFormat);
+    case ThemeEngineKind::pulse: return makeOnce(pulse, device, library, pixelFormat);
+    case ThemeEngineKind::net: return makeOnce(net, device, library, pixelFormat);
+    case ThemeEngineKind::liquidGlass: return makeOnce(liquidGlass, device, library, pixelFormat);
+    case ThemeEngineKind::weather: return makeOnce(weather, device, library, pixelFormat);
+    }
+}
+
+bool ThemeEngines::has(ThemeEngineKind kind) const
+{
+    switch (kind) {
+    case ThemeEngineKind::contour: return contour != nullptr;
+    case ThemeEngineKind::neon: return neon != nullptr;
+    case ThemeEngineKind::smoke: return smoke != nullptr;
+    case ThemeEngineKind::magnetic: return magnetic != nullptr;
+    case ThemeEngineKind::glyph: return glyph != nullptr;
+    case ThemeEngineKind::ascii: return ascii != nullptr;
+    case ThemeEngineKind::pulse: return pulse != nullptr;
+    case ThemeEngineKind::net: return net != nullptr;
+    case ThemeEngineKind::liquidGlass: return liquidGlass != nullptr;
+    case ThemeEngineKind::weather: return weather != nullptr;
+    }
+    return false;
 }
 
 } // namespace halcyonite

@@ -1,12 +1,15 @@
 #pragma once
-// The theme engines the renderer owns: built once, at set-up, in a fixed
-// order (contour, neon, smoke, magnetic, glyph, ASCII, pulse, net, liquid
-// glass, weather). The first engine that fails stops the rest and its error
-// is passed on unchanged; the engines already made are let go with it.
+// The theme engines the renderer owns. Built all at once, at set-up, in a
+// fixed order (contour, neon, smoke, magnetic, glyph, ASCII, pulse, net,
+// liquid glass, weather): the first engine that fails stops the rest and its
+// error is passed on unchanged; the engines already made are let go with it.
+// Or one at a time, when a theme first needs its engine (a lighter start:
+// each engine compiles its shaders when made).
 //
-// An engine joins in three places: its member here, its line in make(), and
-// its row in the theme draw table (ThemeDrawTable.cpp). Until then its theme
-// draws nothing: the drawable is only cleared. No stand-in is drawn.
+// An engine joins in three places: its member here, its lines in make() and
+// makeEngine(), and its row in the theme draw table (ThemeDrawTable.cpp).
+// Until then its theme draws nothing: the drawable is only cleared. No
+// stand-in is drawn.
 
 #include <memory>
 
@@ -30,15 +33,24 @@ class PulseTheme;
 class SmokeTheme;
 class WeatherTheme;
 
+// One value an engine, in the order make() builds them.
+enum class ThemeEngineKind { contour, neon, smoke, magnetic, glyph, ascii, pulse, net, liquidGlass, weather };
+
 struct ThemeEngines {
     ThemeEngines();
     ~ThemeEngines();
     ThemeEngines(ThemeEngines&&) noexcept;
     ThemeEngines& operator=(ThemeEngines&&) noexcept;
 
-    // Throws the first engine's error (ThemeEngineError or the GPU layer's).
+    // Every engine. Throws the first engine's error (ThemeEngineError or the
+    // GPU layer's).
     static ThemeEngines make(const std::shared_ptr<gpu::Device>& device, const std::shared_ptr<gpu::Library>& library,
                              gpu::PixelFormat pixelFormat);
+    // Makes the one engine unless it is there; throws its error, and then
+    // leaves it absent.
+    void makeEngine(ThemeEngineKind kind, const std::shared_ptr<gpu::Device>& device,
+                    const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat);
+    bool has(ThemeEngineKind kind) const;
 
     std::unique_ptr<ContourTheme> contour; // contour, math, helix, tide, space
     std::unique_ptr<NeonTheme> neon;

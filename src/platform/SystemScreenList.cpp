@@ -64,8 +64,12 @@ DesktopCoordinates qtCoordinates(const QList<QScreen*>& screens)
 SystemScreenList::SystemScreenList(std::shared_ptr<X11Connection> x, QObject* parent)
     : ScreenList(parent), x_(std::move(x))
 {
-    if (x_)
+    if (x_) {
         hasMonitors_ = randrHasMonitors(x_->raw());
+        seenLayoutChanges_ = x_->layoutChangeCount();
+        layoutEvents_ = std::make_unique<QSocketNotifier>(x_->fileDescriptor(), QSocketNotifier::Read);
+        connect(layoutEvents_.get(), &QSocketNotifier::activated, this, &SystemScreenList::takeLayoutEvents);
+    }
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
@@ -97,6 +101,15 @@ void SystemScreenList::scheduleChanged()
         changeScheduled_ = false;
         emit screensChanged();
     });
+}
+
+void SystemScreenList::takeLayoutEvents()
+{
+    const std::uint64_t count = x_->layoutChangeCount();
+    if (count == seenLayoutChanges_)
+        return;
+    seenLayoutChanges_ = count;
+    scheduleChanged();
 }
 
 std::vector<SystemScreenList::Monitor> SystemScreenList::monitorsOfRoot(std::uint32_t root) const
@@ -195,6 +208,11 @@ std::vector<ScreenDescription> SystemScreenList::screens() const
         description.windowGeometry = logical;
         result.push_back(description);
     }
+    // Events that came in while this waited for replies no longer make the
+    // descriptor readable: they are looked at from the event loop.
+    if (x_ && x_->layoutChangeCount() != seenLayoutChanges_)
+        QMetaObject::invokeMethod(const_cast<SystemScreenList*>(this), &SystemScreenList::takeLayoutEvents,
+                                  Qt::QueuedConnection);
     return result;
 }
 

@@ -14,12 +14,15 @@
 // hash of its name and geometry and placed from Qt's geometry.
 //
 // Changes from Qt (screens added or removed, geometry, available geometry,
-// dots per inch, the primary) are folded into one screensChanged per turn of
-// the event loop. Main thread only.
+// dots per inch, the primary) and the X server's layout events on the list's
+// own connection (RandR, the root resized: a monitor set by hand, which Qt
+// does not follow) are folded into one screensChanged per turn of the event
+// loop. Main thread only.
 
 #include "platform/ScreenList.h"
 
 #include <QRect>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <cstdint>
@@ -62,11 +65,17 @@ public:
 
 private:
     void watch(QScreen* screen);
+    // Emits (folded) when the connection took in layout events since last
+    // seen.
+    void takeLayoutEvents();
     void scheduleChanged();
     std::vector<Monitor> monitorsOfRoot(std::uint32_t root) const;
     std::vector<int> xScreenNumbers(const QList<QScreen*>& screens) const;
 
     std::shared_ptr<X11Connection> x_;
+    std::unique_ptr<QSocketNotifier> layoutEvents_;
+    // Layout event batches already answered with screensChanged.
+    std::uint64_t seenLayoutChanges_ = 0;
     bool hasMonitors_ = false;
     bool changeScheduled_ = false;
 };

@@ -105,27 +105,52 @@ void X11Connection::watchLayoutChanges()
     xcb_randr_select_input(connection_, root_,
                            XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE
                                | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    // Setting a monitor by hand sends no RandR event, only the root's
+    // configure notice of the screen size set again.
+    const std::uint32_t rootEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootEvents);
     xcb_flush(connection_);
 }
 
 bool X11Connection::drainLayoutEvents()
 {
-    // This connection selects nothing but RandR's layout events, so any event
-    // that is not an error means the layout may have moved.
+    // Only RandR's events and the root's own configure notice count: the
+    // server sends some events to every client whatever it selected (a new
+    // keyboard mapping, say), and those move no display.
     bool changed = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
         const std::uint8_t type = event->response_type & 0x7f;
-        if (type != 0 && randrEventBase_ != 0)
-            changed = true;
+        const bool randr = randrEventBase_ != 0
+            && (type == randrEventBase_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrEventBase_ + XCB_RANDR_NOTIFY);
+        const bool rootConfigured = type == XCB_CONFIGURE_NOTIFY
+            && reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == root_;
+        changed = changed || randr || rootConfigured;
         std::free(event);
     }
+    if (changed) {
+        coordinates_.reset();
+        ++layoutChanges_;
+    }
     return changed;
+}
+
+std::uint64_t X11Connection::layoutChangeCount()
+{
+    std::lock_guard lock(mutex_);
+    drainLayoutEvents();
+    return layoutChanges_;
+}
+
+int X11Connection::fileDescriptor() const
+{
+    return xcb_get_file_descriptor(connection_);
 }
 
 DesktopCoordinates X11Connection::coordinates()
 {
     std::lock_guard lock(mutex_);
-    if (drainLayoutEvents() || !coordinates_)
+    drainLayoutEvents();
+    if (!coordinates_)
         coordinates_ = readCoordinates();
     return *coordinates_;
 }

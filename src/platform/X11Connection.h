@@ -44,6 +44,15 @@ public:
     // reports a layout change. Without RandR the whole root is one display.
     DesktopCoordinates coordinates();
 
+    // How many batches of layout events (RandR's, or the root resized: a
+    // monitor set by hand reports nothing else) the connection has taken in
+    // so far, counting those waiting now. Whoever watches the descriptor
+    // below compares it with the count it saw last: coordinates() and every
+    // reply wait take events in too, and a descriptor has nothing more to
+    // say about events already taken in.
+    std::uint64_t layoutChangeCount();
+    int fileDescriptor() const;
+
     // A property of 32-bit items (CARDINAL, WINDOW, ATOM); none when the
     // window lacks it or it has another type or format.
     std::optional<std::vector<std::uint32_t>> property32(xcb_window_t window, xcb_atom_t property,
@@ -65,6 +74,7 @@ private:
     std::mutex mutex_;
     std::unordered_map<std::string, xcb_atom_t> atoms_;
     std::optional<DesktopCoordinates> coordinates_;
+    std::uint64_t layoutChanges_ = 0;
 };
 
 // Owns one xcb reply (they are malloc'ed by xcb).

@@ -110,20 +110,20 @@ public:
     std::vector<int> desktopWindowsPerScreen()
     {
         std::vector<int> counts;
-        const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
-        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it)) {
-            int count = 0;
-            std::unique_ptr<xcb_query_tree_reply_t, Free> tree(
-                xcb_query_tree_reply(c(), xcb_query_tree(c(), it.data->root), nullptr));
-            const xcb_window_t* children = tree ? xcb_query_tree_children(tree.get()) : nullptr;
-            for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()); ++i) {
-                const auto types = atoms(children[i], "_NET_WM_WINDOW_TYPE");
-                if (isViewable(children[i]) && std::find(types.begin(), types.end(), desktopType) != types.end())
-                    ++count;
-            }
-            counts.push_back(count);
-        }
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it))
+            counts.push_back(static_cast<int>(desktopWindowsOf(it.data->root).size()));
         return counts;
+    }
+
+    // The mapped windows that say they are the desktop, on every screen.
+    std::vector<xcb_window_t> desktopWindows()
+    {
+        std::vector<xcb_window_t> found;
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it)) {
+            const std::vector<xcb_window_t> onScreen = desktopWindowsOf(it.data->root);
+            found.insert(found.end(), onScreen.begin(), onScreen.end());
+        }
+        return found;
     }
 
     // Each X screen's size in pixels, screen 0 first.
@@ -163,6 +163,21 @@ public:
     }
 
 private:
+    std::vector<xcb_window_t> desktopWindowsOf(xcb_window_t root)
+    {
+        std::vector<xcb_window_t> found;
+        const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        std::unique_ptr<xcb_query_tree_reply_t, Free> tree(
+            xcb_query_tree_reply(c(), xcb_query_tree(c(), root), nullptr));
+        const xcb_window_t* children = tree ? xcb_query_tree_children(tree.get()) : nullptr;
+        for (int i = 0; tree && i < xcb_query_tree_children_length(tree.get()); ++i) {
+            const auto types = atoms(children[i], "_NET_WM_WINDOW_TYPE");
+            if (isViewable(children[i]) && std::find(types.begin(), types.end(), desktopType) != types.end())
+                found.push_back(children[i]);
+        }
+        return found;
+    }
+
     xcb_connection_t* c() const { return connection_.get(); }
 
     void collect(xcb_window_t window, const std::string& name, std::vector<xcb_window_t>& found)

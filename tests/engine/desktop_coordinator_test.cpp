@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <set>
 #include <thread>
@@ -141,6 +142,53 @@ TEST_F(DesktopCoordinator, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncover
     // The covering window goes: its display comes back.
     desktop->publish({}, XCB_WINDOW_NONE);
     EXPECT_TRUE(framesUntil([&] { return viewableDisplays() == std::set<std::uint32_t>{11, 13}; }));
+}
+
+// Every display covered, the engine's timer rests and polls the window list
+// only now and then; the covering window unmapped, moved off the display or
+// dropped from the window manager's list wakes it at once (no tick needed),
+// and the first frame after shows the display again.
+TEST_F(DesktopCoordinator, CoveredTheTimerRestsUntilTheWindowStackMoves)
+{
+    auto desktop = halcyonite::testing::X11TestDesktop::open(0);
+    if (!desktop)
+        GTEST_SKIP() << "no X screen 0";
+    auto screens = std::make_shared<ScriptedScreenList>();
+    screens->list = {ScriptedScreenList::display(11, 0, {0, 0, 640, 720})};
+    store().setAutoPilotEnabled(true);
+    startEngine(screens);
+    const auto pace = [this] {
+        const std::lock_guard lock(ticks_->mutex);
+        return ticks_->pace;
+    };
+    const xcb_window_t cover = desktop->createWindow({0, 0, 640, 720}, 4242);
+    desktop->publish({cover}, cover);
+
+    struct Way {
+        const char* what;
+        std::function<void()> uncover;
+        std::function<void()> coverAgain;
+    };
+    const std::vector<Way> ways{
+        {"unmapped", [&] { desktop->map(cover, false); }, [&] { desktop->map(cover, true); }},
+        {"moved off the display", [&] { desktop->moveTo(cover, {700, 0}); }, [&] { desktop->moveTo(cover, {0, 0}); }},
+        {"dropped from the list", [&] { desktop->publish({}, XCB_WINDOW_NONE); },
+         [&] { desktop->publish({cover}, cover); }},
+    };
+    const std::set<std::uint32_t> shown{11};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        ASSERT_TRUE(framesUntil([&] { return viewableDisplays().empty(); }));
+        // Windows other tests map on the shared server move the stack too,
+        // and wake the loop for a tick: it rests again after that tick.
+        const TickPace resting = TickPace::every(FrameLoop::coveredSafetyPollInterval);
+        ASSERT_TRUE(framesUntil([&] { return pace() == resting; }));
+        way.uncover();
+        EXPECT_TRUE(waitUntil([&] { return pace() == TickPace::everyTick(); })) << "the timer was not woken";
+        frames(1);
+        EXPECT_TRUE(waitUntil([&] { return viewableDisplays() == shown; }, 2000)) << "not shown by the first frame";
+        way.coverAgain();
+    }
 }
 
 TEST_F(DesktopCoordinator, ActivationsWithinASecondRebuildTheWindowsOnce)

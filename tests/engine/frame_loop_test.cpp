@@ -43,7 +43,6 @@ struct RecordingHost final : FrameLoopHost {
         return previewAttached;
     }
     DisplaySurfaceTable surfaces() override { return table; }
-    void requestContextRefresh() override {}
     void resetSharedField() override { ++fieldResets; }
     void prepareSharedField(const std::vector<DisplaySurface>&) override { ++fieldPreparations; }
     void renderDisplay(const DisplaySurface& surface, const FrameContext& frame) override
@@ -385,6 +384,12 @@ TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
          0.0, 0.0},
         {"every display covered", [](Rig& r) { r.coverDisplay(0); }, FrameLoop::hiddenPollInterval,
          FrameLoop::hiddenPollInterval},
+        {"every display covered, the window stack's events followed",
+         [](Rig& r) {
+             r.loop.setWindowStackFollowed(true);
+             r.coverDisplay(0);
+         },
+         FrameLoop::coveredSafetyPollInterval, FrameLoop::coveredSafetyPollInterval},
         {"every display covered, preview shown",
          [](Rig& r) {
              r.host.previewAttached = true;
@@ -419,6 +424,28 @@ TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
         EXPECT_GE(interval, c.minimum) << c.what;
         EXPECT_LE(interval, c.maximum) << c.what;
     }
+}
+
+// While every display is covered, word that the window stack moved makes the
+// very next tick read the window list, however soon it comes; while a
+// display shows, the plan's own poll interval holds.
+TEST(FrameLoop, AMovedWindowStackIsReadAtTheNextTickOnlyWhileEveryDisplayIsCovered)
+{
+    Rig rig;
+    rig.loop.setWindowStackFollowed(true);
+    rig.ticks(10);
+    EXPECT_FALSE(rig.loop.noteWindowStackChanged()) << "a display shows: the plan's poll decides";
+
+    rig.coverDisplay(0);
+    rig.ticks(30);
+    ASSERT_EQ(rig.loop.occludedDisplays(), std::set<std::uint32_t>{1});
+    rig.tickOnce(FrameLoop::coveredSafetyPollInterval);
+    rig.stack->windows.clear(); // the covering window went
+    EXPECT_TRUE(rig.loop.noteWindowStackChanged());
+    rig.tickOnce(0.001);
+    EXPECT_TRUE(rig.loop.occludedDisplays().empty()) << "read again at once";
+    EXPECT_EQ(rig.loop.pace(), TickPace::everyTick());
+    EXPECT_EQ(rig.loop.previousEffectiveVisible().at(1), true);
 }
 
 // The overlays follow the settings: one sync per new snapshot, not one per

@@ -3,6 +3,9 @@
 // set-up failures. The counting seam of the GPU layer watches the encoders;
 // the drawable layers hand their frames to read-back sinks.
 
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -13,11 +16,14 @@
 #include <span>
 
 #include "engine/GpuMathCurveBuffer.h"
+#include "engine/ThemeDrawTable.h"
 #include "render/RenderingError.h"
 #include "render/SharedFieldBuilder.h"
+#include "support/CapturedStandardError.h"
 #include "support/RenderHarness.h"
 #include "themes/AsciiTheme.h"
 #include "themes/NeonTheme.h"
+#include "themes/ThemeEngineError.h"
 #include "themes/WeatherTheme.h"
 
 namespace halcyonite {
@@ -424,6 +430,82 @@ TEST_F(RendererTest, AnimatedCurveNeverRewritesPointsAFrameStillReads)
     curve->write(first, {});
     EXPECT_EQ(curve->slotCount(), 2u);
     EXPECT_EQ(std::memcmp(claimed->contents(), first.data(), sizeof first), 0) << "rewritten in place";
+}
+
+// The shader folder as built in, less the files named.
+std::unique_ptr<QTemporaryDir> shadersWithout(std::initializer_list<QString> left)
+{
+    auto folder = std::make_unique<QTemporaryDir>();
+    QDirIterator files(QStringLiteral(":/shaders"), QDir::Files);
+    while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        if (!std::count(left.begin(), left.end(), file.fileName()))
+            QFile::copy(file.filePath(), folder->filePath(file.fileName()));
+    }
+    return folder;
+}
+
+TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfBuiltAtSetUp)
+{
+    // Each row: the theme shown at start, and a theme with another engine
+    // (its images, textures and own passes) chosen afterwards.
+    const std::vector<std::pair<FluidTheme, FluidTheme>> rows{
+        {FluidTheme::contour, FluidTheme::neon},    {FluidTheme::math, FluidTheme::ascii},
+        {FluidTheme::ticker, FluidTheme::weather},  {FluidTheme::smoke, FluidTheme::liquidGlass},
+        {FluidTheme::neon, FluidTheme::space},      {FluidTheme::video, FluidTheme::glyphs},
+    };
+    for (const auto& [start, later] : rows) {
+        SCOPED_TRACE(std::string(rawValue(start)) + " then " + std::string(rawValue(later)));
+        std::vector<Bgra> eager;
+        {
+            RenderHarness harness(kWidth, kHeight);
+            harness.render(themed(start), 2);
+            eager = harness.render(themed(later), 3);
+        }
+        RendererOptions options;
+        options.startTheme = start;
+        RenderHarness harness(kWidth, kHeight, options);
+        const ThemeEngines& engines = harness.renderer().themeEngines();
+        const auto startEngine = themeDraw(start).engine;
+        for (const ThemeEngineKind kind : {ThemeEngineKind::contour, ThemeEngineKind::neon, ThemeEngineKind::ascii,
+                                           ThemeEngineKind::weather, ThemeEngineKind::liquidGlass,
+                                           ThemeEngineKind::glyph})
+            EXPECT_EQ(engines.has(kind), startEngine == kind) << static_cast<int>(kind);
+        harness.render(themed(start), 2);
+        const std::vector<Bgra> lazy = harness.render(themed(later), 3);
+        EXPECT_TRUE(engines.has(*themeDraw(later).engine));
+        ASSERT_EQ(lazy.size(), eager.size());
+        EXPECT_TRUE(lazy == eager) << "the engine built late draws another picture";
+        EXPECT_FALSE(allPixels(lazy, Bgra{0, 0, 0, 0}));
+    }
+}
+
+TEST(RendererStartThemeTest, AnEngineThatCannotBeBuiltLaterClearsItsThemeAndIsTriedOnce)
+{
+    const auto folder = shadersWithout({QStringLiteral("neon.glsl")});
+    RendererOptions options;
+    options.shaderFolder = folder->path().toStdString();
+    {
+        SCOPED_TRACE("the start theme's engine still ends set-up");
+        options.startTheme = FluidTheme::neon;
+        try {
+            RenderHarness harness(kWidth, kHeight, options);
+            ADD_FAILURE() << "set-up succeeded";
+        } catch (const ThemeEngineError& error) {
+            EXPECT_EQ(error.code(), -95);
+        }
+    }
+    options.startTheme = FluidTheme::contour;
+    RenderHarness harness(kWidth, kHeight, options);
+    test::CapturedStandardError log;
+    EXPECT_TRUE(allPixels(harness.render(themed(FluidTheme::neon), 3), Bgra{0, 0, 0, 0}));
+    EXPECT_EQ(harness.presentedFrames(), 3);
+    const std::string written = log.finish();
+    const auto said = written.find("could not be built");
+    EXPECT_NE(written.find("theme neon"), std::string::npos) << written;
+    EXPECT_NE(said, std::string::npos) << written;
+    EXPECT_EQ(said, written.rfind("could not be built")) << "said on every frame: " << written;
+    EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::contour), 2), Bgra{0, 0, 0, 0}));
 }
 
 TEST(RendererSetupTest, FailsWithTheRenderingDomainsCodes)

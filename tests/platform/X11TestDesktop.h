@@ -79,6 +79,19 @@ public:
         return w;
     }
 
+    void map(xcb_window_t w, bool mapped)
+    {
+        mapped ? xcb_map_window(c_, w) : xcb_unmap_window(c_, w);
+        sync();
+    }
+
+    void moveTo(xcb_window_t w, QPoint topLeft)
+    {
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(topLeft.x()), static_cast<std::uint32_t>(topLeft.y())};
+        xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        sync();
+    }
+
     // Bottom to top, as a window manager publishes it; the active window's
     // owner is the frontmost application.
     void publish(const std::vector<xcb_window_t>& stacking, xcb_window_t active)

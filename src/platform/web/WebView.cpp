@@ -1,6 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include "platform/Log.h"
+#include "platform/web/WebProfileModule.h"
 
 #include <QCoreApplication>
 #include <QJSValue>
@@ -9,9 +10,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTimer>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QtWebEngineQuick/qquickwebengineprofile.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QLibrary>
+#include <QQuickWindow>
 
 #include <atomic>
 
@@ -75,26 +75,35 @@ QVariant plainValue(const QVariant& value)
     return value;
 }
 
+void logRefusal(const QUrl& url)
+{
+    log::info(log::withProductPrefix("web view refused " + url.toDisplayString().toStdString()));
+}
+
+// Loaded with the first private profile; none when it cannot be found.
+const WebProfileModule* profileModule()
+{
+    static const WebProfileModule* module = []() -> const WebProfileModule* {
+        // Beside the application once installed; in the build tree, where
+        // it was built.
+        const QStringList places{
+            QCoreApplication::applicationDirPath() + QStringLiteral("/libhalcyonite_web_profiles.so"),
+            QStringLiteral(HALCYONITE_WEB_PROFILES_MODULE)};
+        QString errors;
+        for (const QString& place : places) {
+            QLibrary library(place);
+            if (const auto entry = reinterpret_cast<HalcyoniteWebProfileModuleEntry>(
+                    library.resolve(HALCYONITE_WEB_PROFILE_MODULE_ENTRY)))
+                return entry();
+            errors += QStringLiteral(" ") + library.errorString();
+        }
+        log::error(log::withProductPrefix("private web profiles unavailable:" + errors.toStdString()));
+        return nullptr;
+    }();
+    return module;
+}
+
 } // namespace
-
-// Lets a page have only what it carries with it. Called on the main thread.
-class NetworkRefusal : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        static const QStringList local = {QStringLiteral("qrc"), QStringLiteral("data"), QStringLiteral("blob"),
-                                          QStringLiteral("about")};
-        if (local.contains(info.requestUrl().scheme()))
-            return;
-        info.block(true);
-        ++refused;
-        log::info(log::withProductPrefix("web view refused " + info.requestUrl().toDisplayString().toStdString()));
-    }
-
-    std::atomic<int> refused{0};
-};
 
 // An off-the-record profile, perhaps refusing the network; shared by name
 // between views that ask for it. Main thread only, as the views are.
@@ -102,12 +111,9 @@ class PrivateProfile {
 public:
     explicit PrivateProfile(bool refuseNetwork)
     {
-        // A profile made without a storage name is off the record.
-        profile.setOffTheRecord(true);
-        if (refuseNetwork)
-            profile.setUrlRequestInterceptor(&refusal);
+        if (const WebProfileModule* module = profileModule())
+            profile.reset(module->makePrivateProfile(refuseNetwork, logRefusal));
     }
-    ~PrivateProfile() { profile.setUrlRequestInterceptor(nullptr); }
     PrivateProfile(const PrivateProfile&) = delete;
     PrivateProfile& operator=(const PrivateProfile&) = delete;
 
@@ -123,13 +129,18 @@ public:
         return found;
     }
 
-    NetworkRefusal refusal;
-    QQuickWebEngineProfile profile;
+    int refused() const { return profile ? profileModule()->refusedRequests(profile.get()) : 0; }
+
+    std::unique_ptr<QObject> profile; // the web engine's profile
 };
 
 void WebView::prepareApplication()
 {
-    QtWebEngineQuick::initialize();
+    // All the web engine asks of the application object, set before it is
+    // made: GL contexts that share with Qt Quick's, and Qt Quick on OpenGL.
+    // The engine itself is loaded with the first view.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 }
 
 WebView::WebView(QQuickItem* parentItem) : WebView(parentItem, Options{}) {}
@@ -154,7 +165,8 @@ WebView::WebView(QQuickItem* parentItem, Options options)
         profile_ = options.sharedProfile.isEmpty()
                        ? std::make_shared<PrivateProfile>(options.refuseNetwork)
                        : PrivateProfile::shared(options.sharedProfile, options.refuseNetwork);
-        item_->setProperty("profile", QVariant::fromValue(&profile_->profile));
+        if (profile_->profile)
+            item_->setProperty("profile", QVariant::fromValue(profile_->profile.get()));
     }
     item_->setProperty("pageScripts", options.pageScripts);
     component->completeCreate();
@@ -224,7 +236,7 @@ void WebView::onConsoleLogged(int level, const QString& message)
 
 int WebView::refusedRequests() const
 {
-    return profile_ ? profile_->refusal.refused.load() : 0;
+    return profile_ ? profile_->refused() : 0;
 }
 
 QObject* WebView::profile() const

@@ -26,7 +26,6 @@
 #include <memory>
 
 class QQuickItem;
-class QQuickWebEngineProfile;
 
 namespace halcyonite::platform {
 
@@ -40,7 +39,8 @@ public:
     // (the script threw, returned nothing, or the page went away).
     using ScriptDone = std::function<void(const QVariant& result)>;
 
-    // The web engine's settings, before the application object is made.
+    // The web engine's settings, before the application object is made. The
+    // web engine's libraries are loaded only with the first view.
     static void prepareApplication();
 
     struct Options {

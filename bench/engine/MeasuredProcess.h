@@ -1,0 +1,117 @@
+#pragma once
+// A process a bench measures from outside, and what it does to it: the application binary (or a
+// bench's own stand-in) started as a user meets it, with a fresh home and its
+// own settings file, stopped as a session end would stop it.
+
+#include "app/SettingsFilePeer.h"
+#include "app/XServerPeer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <signal.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace halcyonite::bench {
+
+class Measured {
+public:
+    // The application binary, or this binary as the engine stand-in.
+    // `environment` is added to this process's own.
+    Measured(const QString& program, const QStringList& arguments, const QJsonObject& settings,
+             const std::map<QString, QString>& environment = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home_.path());
+        env.insert("XDG_CONFIG_HOME", home_.path() + "/config");
+        env.insert("XDG_DATA_HOME", home_.path() + "/data");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        for (const auto& [name, value] : environment)
+            env.insert(name, value);
+        QDir().mkpath(home_.path() + "/config/Halcyonite");
+        test::writeSettingsFile(home_.path() + "/config/Halcyonite/settings.plist", settings);
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        startedAt_ = std::chrono::steady_clock::now();
+        process_.start(program, arguments);
+        process_.waitForStarted(10000);
+    }
+    ~Measured()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+        if (!process_.waitForFinished(20000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    Measured(const Measured&) = delete;
+    Measured& operator=(const Measured&) = delete;
+
+    qint64 pid() const { return process_.processId(); }
+    bool running() const { return process_.state() == QProcess::Running; }
+
+    // A command to the stand-in, answered once it has been carried out.
+    bool tell(const std::string& command)
+    {
+        process_.write((command + "\n").c_str());
+        return waitForLine(command + " done");
+    }
+
+    // Started `program` (the moment start() returned), steady clock.
+    std::chrono::steady_clock::time_point startedAt() const { return startedAt_; }
+
+    bool waitForLine(const std::string& line, int milliseconds = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds && running()) {
+            process_.waitForReadyRead(100);
+            output_ += process_.readAllStandardOutput().toStdString();
+            if (output_.find(line) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QTemporaryDir home_;
+    QProcess process_;
+    std::string output_;
+    std::chrono::steady_clock::time_point startedAt_;
+};
+
+inline bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// Closes the application's main window as a window manager's close button does.
+inline bool closeMainWindow(test::XServer& x)
+{
+    for (const xcb_window_t w : x.windowsNamed("Halcyonite")) {
+        if (x.isViewable(w)) {
+            x.askToClose(w);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace halcyonite::bench
