@@ -114,6 +114,22 @@ TEST_F(ContentViewTest, ThePanelInASectionTakesTheSectionsWidth)
     EXPECT_LE(inSection.right(), section->width());
 }
 
+// A tall panel scrolled down comes back to its top, at once, on each bump
+// of the scroll-to-top trigger.
+TEST_F(ContentViewTest, TheScrollToTopTriggerBringsATallPanelBackToItsTop)
+{
+    settings->setTheme(FluidTheme::glyphs);
+    ASSERT_TRUE(show());
+    QQuickItem* page = find("panelPage");
+    ASSERT_TRUE(page);
+    const double contentHeight = page->property("contentHeight").toDouble();
+    ASSERT_GT(contentHeight, page->height() + 200) << "the glyph panel makes the page taller than the window";
+    page->setProperty("contentY", 400.0);
+    settle(100);
+    state->setPanelScrollToTopTrigger(state->panelScrollToTopTrigger() + 1);
+    EXPECT_EQ(page->property("contentY").toDouble(), 0.0);
+}
+
 TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses)
 {
     settings->setTheme(FluidTheme::net);
