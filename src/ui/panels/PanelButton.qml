@@ -14,6 +14,8 @@ Rectangle {
     property color ink: Appearance.ink(0.85, 0.9)
     property color fill: Appearance.surface(0.96, 0.06)
     property color edge: Appearance.ink(0.1, 0.08)
+    // A button wider than its label keeps the label at its leading edge.
+    property bool leading: false
     signal activated()
 
     implicitWidth: label.implicitWidth + 20
@@ -34,7 +36,8 @@ Rectangle {
 
     Row {
         id: label
-        anchors.centerIn: parent
+        x: root.leading ? 12 : (root.width - width) / 2
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 6
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter

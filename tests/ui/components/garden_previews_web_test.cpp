@@ -235,13 +235,15 @@ TEST_F(GardenPreviewWeb, AHiddenPreviewKeepsNoWebViewAndLoadsAgainWhenShown)
     EXPECT_TRUE(can->view()->item()->property("url").toString().startsWith(QStringLiteral("data:")));
 }
 
-// Three plants, the first selected, the can watering the third.
+// Three plants, the first selected, the can watering the third, which is
+// fully grown already, so the board's watering clock changes nothing the
+// test reads however slowly it runs.
 struct GardenFixture {
     GardenFixture()
     {
         GardenParameters g = store.garden();
         g.instances = {halcyonite::testing::gardenPlantAt(-0.6f, 0.1f, 1.0f), halcyonite::testing::gardenPlantAt(0.0f, -0.3f, 0.8f, 0.9f),
-                       halcyonite::testing::gardenPlantAt(0.6f, 0.3f, 1.2f, 1.1f)};
+                       halcyonite::testing::gardenPlantAt(0.6f, 0.3f, 1.2f, 1.12f)};
         g.instances[1].setPlant(GardenPlantStyle::mochi);
         g.instances[1].vaseColorR = 0.55f;
         g.instances[1].vaseColorG = 0.75f;
@@ -280,7 +282,7 @@ TEST(GardenBoardPreviews, TheBoardDrawsItsPlantsAndCanInBothAppearances)
             EXPECT_FLOAT_EQ(plant->breezePower(), garden.store.garden().breezePower);
         }
         shown.sort();
-        EXPECT_EQ(shown.join(QLatin1Char(',')), "cactusSaguaro 1.10,corgi 0.70,mochi 0.90");
+        EXPECT_EQ(shown.join(QLatin1Char(',')), "cactusSaguaro 1.12,corgi 0.70,mochi 0.90");
         ASSERT_TRUE(waitUntil([&] {
             for (WebPreviewItem* preview : {static_cast<WebPreviewItem*>(plants[0]), static_cast<WebPreviewItem*>(plants[1]),
                                             static_cast<WebPreviewItem*>(plants[2]), static_cast<WebPreviewItem*>(cans[0])})

@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "platform/web/WebView.h"
 #include "ui/components/PopupItems.h"
 #include "ui/components/QmlViewHarness.h"
 #include "ui/main/OnboardingGuide.h"
@@ -14,6 +15,13 @@
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)
+
+// The garden panel's plants are web pages: the web engine is set up before
+// the application object exists.
+static const bool webEngineInitialised = [] {
+    halcyonite::platform::WebView::prepareApplication();
+    return true;
+}();
 
 namespace halcyonite {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "engine/FrameContext.h"
 #include "engine/UniformFill.h"
+#include "platform/web/WebView.h"
 #include "render/DisplayContext.h"
 
 #include <QSignalSpy>
@@ -19,6 +20,13 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)
+
+// The garden panel's plants are web pages: the web engine is set up before
+// the application object exists.
+static const bool webEngineInitialised = [] {
+    halcyonite::platform::WebView::prepareApplication();
+    return true;
+}();
 
 namespace halcyonite::ui {
 namespace {
@@ -509,12 +517,30 @@ TEST_F(PanelViews, HelicesAreAddedSelectedAndDeletedFromTheirChips)
     EXPECT_FALSE(harness_.find("deleteHelix")->isVisible());
 }
 
+// Whether every plant page under `item` has loaded once.
+bool plantPagesLoaded(QQuickItem* item)
+{
+    if (item->objectName() == QLatin1String("plantPage") && item->isVisible() &&
+        item->property("finishedLoads").toInt() < 1)
+        return false;
+    for (QQuickItem* child : item->childItems())
+        if (!plantPagesLoaded(child))
+            return false;
+    return true;
+}
+
 TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
 {
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(showPanel("GardenInstanceChips", FluidTheme::garden, dark, {820, 520}));
-        EXPECT_TRUE(row("Plant Size"));
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("garden-instances"), dark);
+        ASSERT_TRUE(showPanel("GardenPanel", FluidTheme::garden, dark, {820, 1500}));
+        EXPECT_TRUE(row("Plant Size") && row("Breeze Power") && row("Can Color"));
+        if (qEnvironmentVariableIsSet("HALCYONITE_SCREENSHOT_UI_DIR")) {
+            // The pictures show the plants, which are web pages: they are
+            // given time to load (a page that does not shows blank).
+            QTest::qWaitFor([&] { return plantPagesLoaded(harness_.window()->contentItem()); }, 30000);
+            QTest::qWait(500);
+        }
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-garden"), dark);
     }
     click(harness_.find("addPlant"));
     ASSERT_EQ(settings->garden().instances.size(), 2u);
@@ -536,6 +562,47 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
     click(harness_.find("wateringCan"));
     EXPECT_TRUE(settings->garden().wateringCan.isVisible);
     EXPECT_EQ(state->selectGardenWateringCanRequestID(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->selectedGardenWateringCan(); }))
+        << "the board selects the can it was asked to";
+
+    click(harness_.find("resetAllGrowth"));
+    EXPECT_TRUE(state->showResetAllGrowthConfirmation());
+    click(harness_.find("applyVaseColorToAll"));
+    EXPECT_TRUE(state->showGardenApplyVaseColorConfirmation());
+}
+
+// The catalogue: a card restyles the selected plant, its badge plants a
+// new one; the chevrons page the strip while it overflows and stop at its
+// ends.
+TEST_F(PanelViews, TheCatalogueRestylesAndPlantsAndPagesWithinItsEnds)
+{
+    ASSERT_TRUE(showPanel("GardenPanel", FluidTheme::garden, false, {760, 1500}));
+    QQuickItem* tofu = harness_.find("catalog:tofu");
+    ASSERT_TRUE(tofu);
+    click(tofu);
+    EXPECT_EQ(settings->garden().instances.at(0).plantRawValue, "tofu");
+    EXPECT_EQ(settings->garden().instances.size(), 1u);
+
+    click(part(harness_.find("catalog:pocky"), "addPlantOf:pocky"));
+    ASSERT_EQ(settings->garden().instances.size(), 2u);
+    EXPECT_EQ(settings->garden().instances[1].plantRawValue, "pocky");
+    EXPECT_EQ(settings->garden().selectedInstanceIndex, 1);
+
+    QQuickItem* back = harness_.find("catalogBack");
+    QQuickItem* forward = harness_.find("catalogForward");
+    ASSERT_TRUE(back && forward);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forward->isVisible(); })) << "810 points do not fit in 728";
+    EXPECT_FALSE(back->property("pressable").toBool());
+    click(forward);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(state->gardenCatalogOffset() -
+                        (state->gardenCatalogContentWidth() - state->gardenCatalogViewportWidth())) < 0.5;
+    })) << "one page reaches the end and stops there";
+    EXPECT_FALSE(forward->property("pressable").toBool());
+    EXPECT_TRUE(back->property("pressable").toBool());
+    back->forceActiveFocus();
+    QTest::keyClick(harness_.window(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->gardenCatalogOffset() == 0; }));
 }
 
 } // namespace
