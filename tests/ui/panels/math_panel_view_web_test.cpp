@@ -94,7 +94,12 @@ TEST_F(MathPanelView, TheCustomEditorAppliesOnlyWhatCompiles)
         settings->setMath(mathPresetDefaults(MathFunctionPreset::rose));
         ASSERT_TRUE(showPanel(dark));
         EXPECT_FALSE(row("b")) << "the rose has no b";
-        click(harness_.find("customMathChip"));
+        if (dark) { // the chip from the keyboard once, by mouse once
+            harness_.find("customMathChip")->forceActiveFocus();
+            QTest::keyClick(harness_.window(), Qt::Key_Space);
+        } else {
+            click(harness_.find("customMathChip"));
+        }
         EXPECT_EQ(settings->math().preset, MathFunctionPreset::custom);
         EXPECT_FLOAT_EQ(settings->math().a, 3.8f) << "the rose's numbers stay";
         QQuickItem* editor = harness_.find("customFunctionEditor");
@@ -120,7 +125,9 @@ TEST_F(MathPanelView, TheCustomEditorAppliesOnlyWhatCompiles)
 
         typeInto(y, "cos(3*t)");
         QTest::keyClick(harness_.window(), Qt::Key_Space);
-        click(harness_.find("applyFunction"));
+        // "Apply Function" from the keyboard.
+        harness_.find("applyFunction")->forceActiveFocus();
+        QTest::keyClick(harness_.window(), Qt::Key_Return);
         EXPECT_FALSE(harness_.find("mathError")->isVisible());
         EXPECT_EQ(settings->math().customXExpression, "sin(2*t)");
         EXPECT_EQ(settings->math().customYExpression, "cos(3*t)");
