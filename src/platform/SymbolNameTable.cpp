@@ -346,6 +346,7 @@ constexpr std::array kSymbols{
     SymbolArtwork{"waveform", bootstrap, "soundwave"},
     SymbolArtwork{"waveform.path.ecg", bootstrap, "activity"},
     SymbolArtwork{"function", materialDesign, "function"},
+    SymbolArtwork{"fx", materialDesign, "function"},
     SymbolArtwork{"infinity", bootstrap, "infinity"},
     SymbolArtwork{"number", bootstrap, "hash"},
     SymbolArtwork{"at", bootstrap, "at"},

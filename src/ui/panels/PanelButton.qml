@@ -16,9 +16,12 @@ Rectangle {
     property color edge: Appearance.ink(0.1, 0.08)
     // A button wider than its label keeps the label at its leading edge.
     property bool leading: false
+    property real symbolSize: 11
+    property real horizontalPadding: 10
+    property alias spacing: label.spacing
     signal activated()
 
-    implicitWidth: label.implicitWidth + 20
+    implicitWidth: label.implicitWidth + 2 * horizontalPadding
     implicitHeight: 30
     radius: 8
     color: fill
@@ -43,7 +46,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             visible: root.symbol !== ""
             name: root.symbol
-            size: 11
+            size: root.symbolSize
             color: root.ink
         }
         Text {

@@ -138,6 +138,24 @@ TEST_F(ContentViewTest, TheScrollToTopTriggerBringsATallPanelBackToItsTop)
     EXPECT_EQ(page->property("contentY").toDouble(), 0.0);
 }
 
+// The helix section loads the helix panel, which shows the helix the
+// stored selection names once the window's content is up.
+TEST_F(ContentViewTest, TheDnaSectionLoadsTheHelixPanelOnTheStoredSelection)
+{
+    HelixParameters helix = settings->helix();
+    helix.instances = {HelixInstance{}, HelixInstance{}, HelixInstance{}};
+    helix.selectedInstanceIndex = 2;
+    settings->setHelix(helix);
+    settings->setTheme(FluidTheme::helix);
+    ASSERT_TRUE(show());
+    state->handleWindowAppear();
+    settle();
+    ASSERT_TRUE(find("section:DNA Parameters"));
+    ASSERT_TRUE(find("editingNote"));
+    EXPECT_EQ(find("editingNote")->property("text").toString(), "You are editing settings for DNA 3");
+    EXPECT_TRUE(find("rotationGizmo") && find("placementPicker"));
+}
+
 TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses)
 {
     settings->setTheme(FluidTheme::net);

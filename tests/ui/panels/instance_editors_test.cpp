@@ -627,3 +627,42 @@ TEST_F(InstanceEditors, GrowthAndPlacementReadAsTheSelectedPlantStands)
 
 } // namespace
 } // namespace halcyonite::ui
+
+namespace halcyonite::ui {
+namespace {
+
+// The readouts beside the placement pad and the gizmo follow the window's
+// selected helix, two decimals in the C locale; they fall back with no helix.
+TEST_F(InstanceEditors, HelixReadoutsFollowTheSelectedHelix)
+{
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        QString placement;
+        QString rotation;
+    } cases[] = {
+        {"the default helix", [] {}, "x 0.00  y 0.00", "1.00 rad"},
+        {"the fourth added", [this] {
+             helix.addInstance();
+             helix.addInstance();
+             helix.addInstance();
+         }, "x -0.45  y -0.35", "1.00 rad"},
+        {"window past the list: the last", [this] {
+             HelixInstance turned = helixAt(0.126f);
+             turned.positionY = 1.5f;
+             turned.rotation = -3.14159f;
+             setHelices({helixAt(0), turned}, 0, 9);
+         }, "x 0.13  y 1.50", "-3.14 rad"},
+        {"no helix", [this] { setHelices({}, 0, 0); }, "x 0.00  y 0.00", "1.00 rad"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setHelices({HelixInstance{}}, 0, 0);
+        c.setUp();
+        EXPECT_EQ(helix.placementText(), c.placement);
+        EXPECT_EQ(helix.rotationText(), c.rotation);
+    }
+}
+
+} // namespace
+} // namespace halcyonite::ui
