@@ -1,30 +1,39 @@
 // What the wallpaper costs while the user works: the CPU share (all threads,
-// from /proc/<pid>/stat) of a running process over 10 s, and the context
-// switches a second of its busiest thread (from /proc/<pid>/task: every sleep
-// counts, so a tick that waits for three X replies counts four), and every
-// thread's wake-ups a second (its voluntary switches: each time it slept and
-// woke), in three states:
+// from /proc/<pid>/stat) of a running process, the context switches a second
+// of its busiest thread (from /proc/<pid>/task: every sleep counts, so a tick
+// that waits for three X replies counts four), and every thread's wake-ups a
+// second (its voluntary switches: each time it slept and woke).
 //
-//   running  the wallpaper drawn as usual (main window closed, cursor still)
-//   covered  every screen covered by a window of the frontmost application
-//   paused   the wallpaper switched off (the settings' enabled flag)
+// Two parts. Under a real window manager (openbox, started here on the X
+// server), the application binary as a user meets it (fresh home, contour),
+// 30 s each while the pointer is moved all the time through the X server's
+// test extension (xdotool) except where said:
 //
-// The first two are measured on the application binary itself, started as a
-// user meets it (fresh home, its own settings file). The application takes no
-// command from outside to pause, so "paused" is measured on a stand-in: this
-// same binary run with --engine, which builds the settings store and the
-// engine's coordinator as the application does (same frame timer, frame loop,
-// render thread and desktop windows, no main window or tray) and switches the
-// enabled flag through the store when told "pause" on its standard input. The
-// stand-in is measured running and covered too, so its figures line up with
-// the application's.
+//   running at rest  the wallpaper drawn as usual, main window closed, the
+//                    pointer still: only the idle plan's polls are left
+//   covered          a maximised terminal of another program (xterm) over
+//                    the whole screen, active, the pointer moving over it
+//   paused           the pause hot key pressed (the default Ctrl+Alt+Shift+P,
+//                    as xdotool types it), the terminal gone, the pointer
+//                    moving over the desktop
+//   paused, covered  both
 //
-// There is no window manager: covering windows are made here, one per X
-// screen, and the root properties a window manager publishes
-// (_NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW, each window's _NET_WM_PID)
-// are set by hand, naming this process as the frontmost application.
+// Without a window manager, 10 s each, as before: the application running and
+// with every screen covered by a window made here (the root properties a
+// window manager publishes, _NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW and
+// each window's _NET_WM_PID, set by hand, naming this process as the
+// frontmost application), and an engine stand-in: this same binary run with
+// --engine, which builds the settings store and the engine's coordinator as
+// the application does (same frame timer, frame loop, render thread and
+// desktop windows, no main window or tray) and switches the enabled flag
+// through the store when told "pause" on its standard input.
 //
-// Run under an X server, e.g.:  bash bench/engine/idle_cpu.sh
+// Needs openbox, xterm and xdotool (scripts/packages-bench.txt); without
+// them the window manager's part is left out and says so.
+//
+// Run under an X server of its own, e.g.:  bash bench/engine/idle_cpu.sh
+// Arguments: "openbox" measures only the part under the window manager; any
+// other names another application binary to measure (an older build).
 // It is a measurement, never a test: nothing here passes or fails.
 
 #include "MeasuredProcess.h"
@@ -38,6 +47,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -52,6 +63,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -248,20 +260,21 @@ struct Row {
     std::string busiestThread;
     double wakesPerSecond = 0.0;
     std::map<std::string, double> wakesByThread;
+    std::chrono::seconds span = kMeasured;
 };
 
 void printRows(const std::vector<Row>& rows)
 {
-    std::printf("\nCPU over %lld s, all threads, percent of one core:\n",
-                static_cast<long long>(kMeasured.count()));
-    std::printf("%-34s %-10s %10s %16s   %s\n", "process", "state", "CPU %", "desktop windows",
+    std::printf("\nCPU, all threads, percent of one core:\n");
+    std::printf("%-34s %-20s %6s %8s %16s   %s\n", "process", "state", "over", "CPU %", "desktop windows",
                 "switches/s of busiest thread");
     for (const Row& row : rows) {
         const std::string percent = row.percent ? fmt::format("{:.2f}", *row.percent) : "n/a";
         const std::string wakes =
             row.percent ? fmt::format("{:.1f} ({})", row.wakesPerSecond, row.busiestThread) : "";
-        std::printf("%-34s %-10s %10s %16d   %s\n", row.what.c_str(), row.state.c_str(), percent.c_str(),
-                    row.shownWindows, wakes.c_str());
+        const std::string span = fmt::format("{} s", row.span.count());
+        std::printf("%-34s %-20s %6s %8s %16d   %s\n", row.what.c_str(), row.state.c_str(), span.c_str(),
+                    percent.c_str(), row.shownWindows, wakes.c_str());
     }
     std::printf("\nWake-ups a second by thread (voluntary switches; threads of one name added up; those under "
                 "0.1 left out):\n");
@@ -276,34 +289,182 @@ void printRows(const std::vector<Row>& rows)
         std::string line;
         for (const auto& [rate, name] : threads)
             line += fmt::format("{}{} {:.1f}", line.empty() ? "" : ", ", name, rate);
-        std::printf("%-34s %-10s %s\n", row.what.c_str(), row.state.c_str(), line.empty() ? "-" : line.c_str());
+        std::printf("%-34s %-20s %s\n", row.what.c_str(), row.state.c_str(), line.empty() ? "-" : line.c_str());
     }
 }
 
-Row measureNow(XServer& x, const Measured& process, const std::string& what, const std::string& state)
+Row measureNow(XServer& x, const Measured& process, const std::string& what, const std::string& state,
+               std::chrono::seconds span = kMeasured)
 {
-    const Share share = cpuShare(process.pid(), kMeasured);
+    const Share share = cpuShare(process.pid(), span);
     Row row{what, state, share.percent, 0, share.busiestThread, share.wakesPerSecond, share.wakesByThread};
-    row.shownWindows = shownDesktopWindows(x);
+    row.span = span;
+    // Root children without a window manager; its clients under one (in frames).
+    row.shownWindows = std::max(shownDesktopWindows(x), static_cast<int>(x.listedDesktopWindows().size()));
     std::fprintf(stderr, "measured %s, %s\n", what.c_str(), state.c_str());
     return row;
 }
 
-int runMeasurements(const char* self)
-{
-    XServer x;
-    if (!x) {
-        std::fprintf(stderr, "idle_cpu needs an X server (DISPLAY)\n");
-        return 1;
-    }
-    // The server resets when its last client leaves; keep one for the run.
-    const auto keepServerUp = halcyonite::testing::X11TestDesktop::keepServerUp();
-    const int screens = static_cast<int>(x.desktopWindowsPerScreen().size());
-    const QString app = QStringLiteral(HALCYONITE_BINARY_DIR "/src/app/halcyonite");
-    const QJsonObject quiet{{"launch_at_login_enabled", false}};
-    const auto desktopsUp = [&] { return shownDesktopWindows(x) >= screens; };
-    std::vector<Row> rows;
 
+// --- Under a window manager -------------------------------------------------
+
+constexpr auto kMeasuredUnderWindowManager = std::chrono::seconds(30);
+
+bool onPath(const char* program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+// A program this bench starts and ends (its own children only, by their id).
+class Helper {
+public:
+    Helper(const QString& program, const QStringList& arguments)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.start(program, arguments);
+        process_.waitForStarted(10000);
+    }
+    ~Helper()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+
+    bool running() const { return process_.state() == QProcess::Running; }
+
+private:
+    QProcess process_;
+};
+
+// openbox with its own defaults and one rule: the terminal opens maximised,
+// as a user's maximised window would be.
+class WindowManager {
+public:
+    explicit WindowManager(XServer& x)
+    {
+        const QString config = folder_.filePath("rc.xml");
+        QFile file(config);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <applications>
+    <application class="XTerm"><maximized>yes</maximized></application>
+  </applications>
+</openbox_config>
+)");
+        file.close();
+        openbox_ = std::make_unique<Helper>(QStringLiteral("openbox"), QStringList{"--config-file", config});
+        running_ = waitFor([&] { return !x.windowsIn(x.firstRoot(), "_NET_SUPPORTING_WM_CHECK").empty(); },
+                           std::chrono::seconds(20));
+    }
+    bool running() const { return running_ && openbox_->running(); }
+
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<Helper> openbox_;
+    bool running_ = false;
+};
+
+// The pointer moved in a circle over the middle of the screen, 20 times a
+// second, through the X server's test extension, until this goes.
+class PointerMover {
+public:
+    explicit PointerMover(std::chrono::seconds span)
+    {
+        QStringList steps;
+        const int count = static_cast<int>(span.count()) * 20;
+        for (int i = 0; i < count; ++i) {
+            const double angle = 0.3 * i;
+            steps << "mousemove" << QString::number(640 + static_cast<int>(250 * std::cos(angle)))
+                  << QString::number(360 + static_cast<int>(250 * std::sin(angle))) << "sleep" << "0.05";
+        }
+        mover_ = std::make_unique<Helper>(QStringLiteral("xdotool"), steps);
+    }
+
+private:
+    std::unique_ptr<Helper> mover_;
+};
+
+void pressPauseHotKey()
+{
+    // The application's default pause shortcut.
+    QProcess::execute(QStringLiteral("xdotool"), {"key", "ctrl+alt+shift+p"});
+}
+
+// Measured while the pointer moves all through the span.
+Row measureMoving(XServer& x, const Measured& process, const std::string& what, const std::string& state)
+{
+    const PointerMover mover(kMeasuredUnderWindowManager + std::chrono::seconds(2));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return measureNow(x, process, what, state, kMeasuredUnderWindowManager);
+}
+
+bool measureUnderWindowManager(XServer& x, const QString& app, const QJsonObject& quiet, std::vector<Row>& rows)
+{
+    const std::string what = "application (contour), openbox";
+    for (const char* program : {"openbox", "xterm", "xdotool"}) {
+        if (!onPath(program)) {
+            std::printf("%s is missing (scripts/packages-bench.txt): no run under a window manager\n", program);
+            return true;
+        }
+    }
+    WindowManager manager(x);
+    if (!manager.running()) {
+        std::fprintf(stderr, "openbox did not come up\n");
+        return false;
+    }
+    const auto listed = [&] { return static_cast<int>(x.listedDesktopWindows().size()); };
+    QJsonObject settings = quiet;
+    settings.insert("selected_theme_raw_value", "contour");
+    Measured application(app, {}, settings);
+    if (!waitFor([&] { return listed() >= 1; }, std::chrono::seconds(60))) {
+        std::fprintf(stderr, "the application's desktop window did not come up under openbox\n");
+        return false;
+    }
+    waitFor([&] { return closeMainWindow(x); }, std::chrono::seconds(20));
+    std::this_thread::sleep_for(kSettle);
+    rows.push_back(measureNow(x, application, what, "running at rest", kMeasuredUnderWindowManager));
+
+    {
+        const Helper terminal(QStringLiteral("xterm"), {});
+        if (!waitFor([&] { return listed() == 0; }, std::chrono::seconds(20)))
+            std::fprintf(stderr, "the terminal did not hide the desktop window\n");
+        std::this_thread::sleep_for(kCoverSettle);
+        rows.push_back(measureMoving(x, application, what, "covered"));
+    }
+    if (!waitFor([&] { return listed() >= 1; }, std::chrono::seconds(20)))
+        std::fprintf(stderr, "the desktop window did not come back\n");
+    std::this_thread::sleep_for(kCoverSettle);
+
+    pressPauseHotKey();
+    if (!waitFor([&] { return listed() == 0; }, std::chrono::seconds(20)))
+        std::fprintf(stderr, "the pause hot key did not hide the desktop window\n");
+    std::this_thread::sleep_for(kCoverSettle);
+    rows.push_back(measureMoving(x, application, what, "paused"));
+    {
+        const Helper terminal(QStringLiteral("xterm"), {});
+        std::this_thread::sleep_for(kCoverSettle);
+        rows.push_back(measureMoving(x, application, what, "paused, covered"));
+    }
+    pressPauseHotKey();
+    if (!waitFor([&] { return listed() >= 1; }, std::chrono::seconds(20)))
+        std::fprintf(stderr, "the pause hot key did not show the desktop window again\n");
+    return true;
+}
+
+bool measureWithoutWindowManager(XServer& x, const char* self, const QString& app, const QJsonObject& quiet,
+                                 std::vector<Row>& rows)
+{
+    const int screens = static_cast<int>(x.desktopWindowsPerScreen().size());
+    const auto desktopsUp = [&] { return shownDesktopWindows(x) >= screens; };
     for (const char* theme : {"contour", "smoke"}) {
         QJsonObject settings = quiet;
         settings.insert("selected_theme_raw_value", theme);
@@ -311,7 +472,7 @@ int runMeasurements(const char* self)
         const std::string what = std::string("application (") + theme + ")";
         if (!waitFor(desktopsUp, std::chrono::seconds(60))) {
             std::fprintf(stderr, "the application's desktop windows did not come up\n");
-            return 1;
+            return false;
         }
         waitFor([&] { return closeMainWindow(x); }, std::chrono::seconds(20));
         std::this_thread::sleep_for(kSettle);
@@ -328,7 +489,7 @@ int runMeasurements(const char* self)
     const std::string what = "engine stand-in (contour)";
     if (!standIn.waitForLine("ready") || !waitFor(desktopsUp, std::chrono::seconds(60))) {
         std::fprintf(stderr, "the stand-in's desktop windows did not come up\n");
-        return 1;
+        return false;
     }
     std::this_thread::sleep_for(kSettle);
     rows.push_back(measureNow(x, standIn, what, "running"));
@@ -342,9 +503,30 @@ int runMeasurements(const char* self)
     std::this_thread::sleep_for(kCoverSettle);
     rows.push_back(measureNow(x, standIn, what, "paused"));
 
+    return true;
+}
+
+int runMeasurements(const char* self, bool windowManagerOnly, const QString& app)
+{
+    XServer x;
+    if (!x) {
+        std::fprintf(stderr, "idle_cpu needs an X server (DISPLAY)\n");
+        return 1;
+    }
+    // The server resets when its last client leaves; keep one for the run.
+    const auto keepServerUp = halcyonite::testing::X11TestDesktop::keepServerUp();
+    std::printf("application: %s\n", app.toLocal8Bit().constData());
+    const QJsonObject quiet{{"launch_at_login_enabled", false}};
+    std::vector<Row> rows;
+
+    if (!windowManagerOnly && !measureWithoutWindowManager(x, self, app, quiet, rows))
+        return 1;
+    if (!measureUnderWindowManager(x, app, quiet, rows))
+        return 1;
+
     printRows(rows);
-    std::printf("n/a: the application takes no pause command from outside; the stand-in pauses through the "
-                "settings store as the menu does.\n");
+    std::printf("n/a: without a window manager the application's pause is not measured; the stand-in pauses "
+                "through the settings store as the menu does.\n");
     return 0;
 }
 
@@ -355,5 +537,15 @@ int main(int argc, char** argv)
     if (argc > 1 && std::string(argv[1]) == "--engine")
         return runEngineStandIn(argc, argv);
     QCoreApplication app(argc, argv);
-    return runMeasurements(argv[0]);
+    // "openbox": only the part under the window manager; another argument
+    // names another application binary (an older build, for a comparison).
+    bool windowManagerOnly = false;
+    QString application = QStringLiteral(HALCYONITE_BINARY_DIR "/src/app/halcyonite");
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "openbox")
+            windowManagerOnly = true;
+        else
+            application = QString::fromLocal8Bit(argv[i]);
+    }
+    return runMeasurements(argv[0], windowManagerOnly, application);
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# What the wallpaper costs while the user works: CPU over 10 s running,
-# with every screen covered by the frontmost application's windows, and
-# paused (see idle_cpu.cpp). Takes about two minutes.
+# What the wallpaper costs while the user works: CPU and wake-ups by thread
+# under openbox (running with the pointer at rest; covered by a maximised
+# terminal, paused by the hot key, and both, with the pointer moving), then
+# without a window manager (see idle_cpu.cpp). Takes about six minutes;
+# "openbox" as the first argument measures only the first part (three).
 set -euo pipefail
 exec bash "$(dirname "$0")/run_with_x.sh" idle_cpu "$@"

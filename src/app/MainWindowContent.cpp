@@ -8,6 +8,7 @@
 #include "artwork/DownloadServer.h"
 #include "platform/DesktopWallpaperClient.h"
 #include "platform/Log.h"
+#include "platform/FreedMemory.h"
 #include "platform/Paths.h"
 #include "ui/components/AppIconImageProvider.h"
 #include "ui/main/LiquidGlassBackdrop.h"
@@ -26,7 +27,8 @@ Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)
 
 namespace halcyonite {
 
-MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(parent)
+MainWindowContent::MainWindowContent(Parts parts, QObject* parent)
+    : QObject(parent), window_(parts.window), commands_(parts.commands)
 {
     covers_ = std::make_unique<CoverImageManager>(DownloadServer::standard(parts.defaults));
     // The desktop's own picture for the liquid glass theme, else a picture
@@ -55,6 +57,28 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(par
         return service->apply().ok();
     });
 
+    // Hidden, the window keeps neither its scene graph nor its GL context.
+    window_.setPersistentSceneGraph(false);
+    window_.setPersistentGraphics(false);
+    // The view is made when the window is first shown: not on the way to the
+    // wallpaper's first frame, and not at all while the window stays closed.
+    if (window_.isVisible())
+        makeView();
+    connect(&window_, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (visible) {
+            makeView();
+            return;
+        }
+        // Not from inside the close: a control of the view may be what
+        // closed the window, and its handler is still running.
+        QMetaObject::invokeMethod(this, &MainWindowContent::releaseView, Qt::QueuedConnection);
+    });
+}
+
+void MainWindowContent::makeView()
+{
+    if (view_)
+        return;
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine_->addImageProvider(QString::fromLatin1(CoverImageManager::providerName),
@@ -65,8 +89,8 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(par
     QObject* created = component.createWithInitialProperties(
         {{QStringLiteral("windowState"), QVariant::fromValue(state_.get())},
          {QStringLiteral("covers"), QVariant::fromValue(static_cast<QObject*>(covers_.get()))},
-         {QStringLiteral("commands"), QVariant::fromValue(static_cast<QObject*>(parts.commands))},
-         {QStringLiteral("blurBehind"), parts.window.isTranslucent()}});
+         {QStringLiteral("commands"), QVariant::fromValue(static_cast<QObject*>(commands_))},
+         {QStringLiteral("blurBehind"), window_.isTranslucent()}});
     view_ = qobject_cast<QQuickItem*>(created);
     if (!view_) {
         platform::log::error("Halcyonite: the main window's view cannot be made: " +
@@ -74,12 +98,26 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent) : QObject(par
         delete created;
         return;
     }
-    MainWindow& window = parts.window;
-    view_->setParentItem(window.contentItem());
-    view_->setSize(window.size());
+    view_->setParentItem(window_.contentItem());
+    view_->setSize(window_.size());
     QQuickItem* view = view_;
-    connect(&window, &QWindow::widthChanged, view, [view](int width) { view->setWidth(width); });
-    connect(&window, &QWindow::heightChanged, view, [view](int height) { view->setHeight(height); });
+    connect(&window_, &QWindow::widthChanged, view, [view](int width) { view->setWidth(width); });
+    connect(&window_, &QWindow::heightChanged, view, [view](int height) { view->setHeight(height); });
+}
+
+void MainWindowContent::releaseView()
+{
+    if (window_.isVisible() || !view_)
+        return;
+    delete view_;
+    engine_.reset();
+    // The window's scene graph and GL context go too; the next show makes
+    // them again.
+    window_.releaseResources();
+    // What the view and its engine held was freed into the heap; give the
+    // pages back to the system rather than keep them for a window that may
+    // stay closed for days.
+    platform::returnFreedMemory();
 }
 
 MainWindowContent::~MainWindowContent()

@@ -5,6 +5,13 @@
 // the liquid glass backdrop, and the menu bar's table. The view fills the
 // window and follows its size.
 //
+// The view and its QML engine live only while the window is shown: made when
+// it is shown (the first time after the wallpaper has started), let go (from
+// the event loop, once the window is still hidden) after it closes. A wallpaper runs
+// for days with its window closed, and the view is most of what the process
+// would otherwise keep. Everything that must outlast a close - the page, the
+// selections, the sheets asked for - is in the window's state, which stays.
+//
 // Made after the stores (it reads them) and destroyed before them.
 
 #include <QObject>
@@ -47,15 +54,20 @@ public:
     ~MainWindowContent() override;
 
     ui::MainWindowState& state() { return *state_; }
+    // None while the window is closed.
     QQuickItem* view() const { return view_; }
-    QQmlEngine& engine() { return *engine_; }
 
 private:
+    void makeView();
+    void releaseView();
+
     std::unique_ptr<CoverImageManager> covers_;
     std::unique_ptr<ui::LiquidGlassBackdrop> backdrop_;
     // The guide's "Set Pure Black Wallpaper".
     std::unique_ptr<WallpaperService> wallpaper_;
     std::unique_ptr<ui::MainWindowState> state_;
+    MainWindow& window_;
+    MainWindowCommands* commands_;
     std::unique_ptr<QQmlEngine> engine_;
     QPointer<QQuickItem> view_;
 };

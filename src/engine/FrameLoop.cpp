@@ -157,10 +157,17 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
         performance_.lastWindowPollTime = PerformanceController::never;
     }
 
+    // Where the stack's events are followed they say when the list can have
+    // changed; a poll would only read the same list again.
+    const bool pollDue = tick.now - performance_.lastWindowPollTime >= static_cast<double>(tick.plan.windowPollInterval);
+    const bool readDue = windowStackFollowed_
+                             ? windowStackMoved_ || performance_.lastWindowPollTime == PerformanceController::never
+                             : pollDue;
     if (!anyEnabled) {
         cachedOccludedDisplays_.clear();
-    } else if (tick.now - performance_.lastWindowPollTime >= static_cast<double>(tick.plan.windowPollInterval)) {
+    } else if (readDue) {
         performance_.lastWindowPollTime = tick.now;
+        windowStackMoved_ = false;
         cachedOccludedDisplays_ = windows_.coveredDisplayIDs(contexts);
     }
 
@@ -183,11 +190,12 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
     if (visibleCount == 0) {
         accumulator_ = 0.0f;
         // Covered displays come back when the covering window goes, which
-        // only the window list tells (and the stack's events, where they are
-        // followed, say when to read it); displays switched off wait for new
-        // settings.
-        const double poll = windowStackFollowed_ ? coveredSafetyPollInterval : hiddenPollInterval;
-        pace_ = anyEnabled ? TickPace::every(std::max(poll, double(tick.plan.windowPollInterval))) : TickPace::asleep();
+        // only the window list tells: where the stack's events are followed
+        // they say when to read it, and nothing need tick till then.
+        // Displays switched off wait for new settings.
+        const bool polls = anyEnabled && !windowStackFollowed_;
+        pace_ = polls ? TickPace::every(std::max(hiddenPollInterval, double(tick.plan.windowPollInterval)))
+                      : TickPace::asleep();
         waitsForWindowStack_ = anyEnabled;
         return false;
     }
@@ -276,12 +284,17 @@ void FrameLoop::present(const SharedSettingsSnapshot& snapshot, const DisplaySur
     }
 }
 
+void FrameLoop::setWindowStackFollowed(bool followed)
+{
+    windowStackFollowed_ = followed;
+    // What moved before the events were followed is read at the next tick.
+    windowStackMoved_ = true;
+}
+
 bool FrameLoop::noteWindowStackChanged()
 {
-    if (!waitsForWindowStack_)
-        return false;
-    performance_.lastWindowPollTime = PerformanceController::never;
-    return true;
+    windowStackMoved_ = true;
+    return waitsForWindowStack_;
 }
 
 bool FrameLoop::gatherInterval(float frameDt, const FramePlan& plan, float& dtUsed)

@@ -16,8 +16,9 @@
 //   15. take the surfaces; none: stop
 //   16-19. the wallpaper switched off: hide every window once, stop; switched
 //       on again: let the per-display rules below show the right windows
-//   20. read the window list at the plan's interval: which displays does the
-//       frontmost application cover
+//   20. read the window list at the plan's interval (or, where the window
+//       stack's X events are followed, after each change they report): which
+//       displays does the frontmost application cover
 //   21-23. show or hide each display's window (switched off or covered:
 //       hidden); no visible display: stop. The display contexts follow the
 //       screen list's own change events (RandR, Qt), not the ticks
@@ -31,9 +32,9 @@
 // Each tick leaves the pace it wants next (pace()): every tick while it draws
 // (or draws the preview); while nothing shows only as often as something has
 // to be polled - the resting pointer at the plan's poll interval, the window
-// list of covered displays twice a second, or only every few seconds where
-// the window stack's own X events say when it moved - and not at all while
-// the wallpaper is switched off. The engine wakes the loop for new settings,
+// list of covered displays twice a second, or not at all where the window
+// stack's own X events say when it moved - and not at all while the
+// wallpaper is switched off. The engine wakes the loop for new settings,
 // displays, a preview or (while every display is covered) a moved window.
 //
 // Times are seconds on a monotonic clock (injected; steady by default), so a
@@ -73,10 +74,6 @@ public:
     // How often a loop with nothing to draw looks again (covered displays,
     // a ticker at rest, no display yet), s.
     static constexpr double hiddenPollInterval = 0.5;
-    // How often covered displays look at the window list anyway while the
-    // window stack's events are followed: what no event reports (a window's
-    // opacity set on the client inside a window manager's frame), s.
-    static constexpr double coveredSafetyPollInterval = 2.0;
 
     FrameLoop(FrameLoopHost& host, PerformanceController& performance, InputCapture& input,
               WindowGeometryTracker& windows, Clock clock);
@@ -90,12 +87,13 @@ public:
     // Resume: the timing starts over and frames run again.
     void resetFrameTiming();
     // The engine follows the window stack's X events and tells of each
-    // change (noteWindowStackChanged); covered displays then poll only
-    // slowly.
-    void setWindowStackFollowed(bool followed) { windowStackFollowed_ = followed; }
-    // A window was mapped, unmapped, moved or restacked: while every display
-    // is covered, the next tick reads the window list again; true when the
-    // loop waits for that (the caller wakes the ticks).
+    // change (noteWindowStackChanged); the window list is then read only
+    // after a change, not at the plan's poll interval, and covered displays
+    // do not poll at all. The first tick after reads it anyway.
+    void setWindowStackFollowed(bool followed);
+    // A window was mapped, unmapped, moved, restacked or made see-through:
+    // the next tick reads the window list again; true when the loop waits
+    // for that, every display covered (the caller wakes the ticks).
     bool noteWindowStackChanged();
     // Shutdown: frames return at once from now on.
     void suspend() { renderSuspended_ = true; }
@@ -160,6 +158,7 @@ private:
     TickPace pace_;
     bool previewWantsTicks_ = false;
     bool windowStackFollowed_ = false;
+    bool windowStackMoved_ = false;    // since the last read of the window list
     bool waitsForWindowStack_ = false; // every display covered
 };
 

@@ -69,7 +69,7 @@ ThemeEngines makeEngines(const std::shared_ptr<gpu::Device>& device, const std::
         return ThemeEngines::make(device, library, Renderer::drawablePixelFormat);
     ThemeEngines engines;
     if (const auto kind = themeDraw(*startTheme).engine)
-        engines.makeEngine(*kind, device, library, Renderer::drawablePixelFormat);
+        engines.makeEngine(*kind, device, library, Renderer::drawablePixelFormat, *startTheme);
     return engines;
 }
 
@@ -166,20 +166,35 @@ ThemeImageMetrics Renderer::themeImageMetrics() const
 
 bool Renderer::hasEngineFor(const ThemeDraw& draw)
 {
-    if (!draw.engine || engines_.has(*draw.engine))
+    if (!draw.engine)
         return true;
-    if (failedEngines_.contains(*draw.engine))
+    if (failedEngines_.contains(*draw.engine) || failedPipelines_.contains(draw.theme))
         return false;
+    // ThemeEngineError and the GPU layer's errors alike: said once, and the
+    // theme shows nothing rather than stopping every other.
+    const auto sayOnce = [&](const char* what, const std::exception& error) {
+        platform::log::error(platform::log::withProductPrefix(std::string("the ") + what + " of theme "
+                                                              + std::string(rawValue(draw.theme))
+                                                              + " could not be built: " + error.what()));
+    };
+    if (!engines_.has(*draw.engine)) {
+        try {
+            engines_.makeEngine(*draw.engine, device_, library_, drawablePixelFormat, draw.theme);
+        } catch (const std::exception& error) {
+            failedEngines_.insert(*draw.engine);
+            sayOnce("engine", error);
+            return false;
+        }
+    }
+    // An engine may build a theme's pipeline on its first use: asked here,
+    // so that its failure is met once, before the frame is encoded.
     try {
-        engines_.makeEngine(*draw.engine, device_, library_, drawablePixelFormat);
+        if (draw.pipeline)
+            draw.pipeline(engines_);
         return true;
     } catch (const std::exception& error) {
-        // ThemeEngineError and the GPU layer's errors alike: said once, and
-        // the theme shows nothing rather than stopping every other.
-        failedEngines_.insert(*draw.engine);
-        platform::log::error(platform::log::withProductPrefix(
-            std::string("the engine of theme ") + std::string(rawValue(draw.theme))
-            + " could not be built: " + error.what()));
+        failedPipelines_.insert(draw.theme);
+        sayOnce("pipeline", error);
         return false;
     }
 }

@@ -134,8 +134,8 @@ private:
     void fulfilPreviewCapture(gpu::CommandBuffer& commandBuffer, const std::shared_ptr<gpu::Texture>& drawableTexture,
                               std::uint32_t displayID);
     ThemeImageMetrics themeImageMetrics() const;
-    // Builds the draw's engine if it is missing; false when it is missing
-    // and cannot be built.
+    // Builds the draw's engine, and its pipeline, if they are missing; false
+    // when either is missing and cannot be built.
     bool hasEngineFor(const ThemeDraw& draw);
 
     std::shared_ptr<gpu::Device> device_;
@@ -144,6 +144,7 @@ private:
     std::unique_ptr<SharedFieldBuilder> sharedFieldBuilder_;
     ThemeEngines engines_;
     std::set<ThemeEngineKind> failedEngines_; // built late and failed; not tried again
+    std::set<FluidTheme> failedPipelines_;    // likewise, a theme's pipeline in a built engine
     MathCurveSampler mathCurves_;
     UniformFill uniformFill_;
     std::shared_ptr<gpu::Buffer> noCurvePoints_; // bound when there is no curve

@@ -43,10 +43,14 @@ ThemeEngines ThemeEngines::make(const std::shared_ptr<gpu::Device>& device,
 }
 
 void ThemeEngines::makeEngine(ThemeEngineKind kind, const std::shared_ptr<gpu::Device>& device,
-                              const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat)
+                              const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat,
+                              std::optional<FluidTheme> theme)
 {
     switch (kind) {
-    case ThemeEngineKind::contour: return makeOnce(contour, device, library, pixelFormat);
+    case ThemeEngineKind::contour:
+        if (!contour)
+            contour = std::make_unique<ContourTheme>(device, library, pixelFormat, theme);
+        return;
     case ThemeEngineKind::neon: return makeOnce(neon, device, library, pixelFormat);
     case ThemeEngineKind::smoke: return makeOnce(smoke, device, library, pixelFormat);
     case ThemeEngineKind::magnetic: return makeOnce(magnetic, device, library, pixelFormat);

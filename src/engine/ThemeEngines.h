@@ -4,7 +4,9 @@
 // liquid glass, weather): the first engine that fails stops the rest and its
 // error is passed on unchanged; the engines already made are let go with it.
 // Or one at a time, when a theme first needs its engine (a lighter start:
-// each engine compiles its shaders when made).
+// each engine compiles its shaders when made; the contour engine, which draws
+// five themes, then compiles only the pipeline of the theme it is made for,
+// and each other on its first frame).
 //
 // An engine joins in three places: its member here, its lines in make() and
 // makeEngine(), and its row in the theme draw table (ThemeDrawTable.cpp).
@@ -12,8 +14,10 @@
 // stand-in is drawn.
 
 #include <memory>
+#include <optional>
 
 #include "platform/gpu/PixelFormat.h"
+#include "settings/FluidTheme.h"
 
 namespace halcyonite {
 
@@ -46,10 +50,11 @@ struct ThemeEngines {
     // GPU layer's).
     static ThemeEngines make(const std::shared_ptr<gpu::Device>& device, const std::shared_ptr<gpu::Library>& library,
                              gpu::PixelFormat pixelFormat);
-    // Makes the one engine unless it is there; throws its error, and then
-    // leaves it absent.
+    // Makes the one engine unless it is there, for `theme` (one of its
+    // themes); throws its error, and then leaves it absent.
     void makeEngine(ThemeEngineKind kind, const std::shared_ptr<gpu::Device>& device,
-                    const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat);
+                    const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat,
+                    std::optional<FluidTheme> theme = std::nullopt);
     bool has(ThemeEngineKind kind) const;
 
     std::unique_ptr<ContourTheme> contour; // contour, math, helix, tide, space

@@ -3,38 +3,37 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/RenderPipelineState.h"
-#include "themes/ThemePipelineBuilder.h"
 
 namespace halcyonite {
 
 namespace {
 
-using Pipelines = std::array<std::shared_ptr<gpu::RenderPipelineState>, ContourTheme::pipelineRows.size()>;
-
 // All six functions are found first, so a library missing any one of them
-// fails before a single pipeline is compiled; a pipeline that fails to build
-// drops the ones already made with the local array.
-Pipelines buildPipelines(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-                         gpu::PixelFormat pixelFormat)
+// fails before a single pipeline is compiled.
+std::vector<std::shared_ptr<gpu::Function>> requireAll(const ThemePipelineBuilder& build)
 {
-    const ThemePipelineBuilder build(std::move(device), std::move(library), pixelFormat);
     const auto& rows = ContourTheme::pipelineRows;
-    const auto functions = build.requireFunctions({ContourTheme::vertexFunction, rows[0].fragmentFunction,
-                                                   rows[1].fragmentFunction, rows[2].fragmentFunction,
-                                                   rows[3].fragmentFunction, rows[4].fragmentFunction},
-                                                  themeEngineErrors::contourShaders);
-    Pipelines pipelines;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        pipelines[i] = build.renderPipeline(functions[0], functions[i + 1], ThemeBlend::sourceAlphaWeightedAlpha);
-    return pipelines;
+    return build.requireFunctions({ContourTheme::vertexFunction, rows[0].fragmentFunction, rows[1].fragmentFunction,
+                                   rows[2].fragmentFunction, rows[3].fragmentFunction, rows[4].fragmentFunction},
+                                  themeEngineErrors::contourShaders);
 }
 
 } // namespace
 
 ContourTheme::ContourTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-                           gpu::PixelFormat pixelFormat)
-    : pipelines_(buildPipelines(std::move(device), std::move(library), pixelFormat))
+                           gpu::PixelFormat pixelFormat, std::optional<FluidTheme> firstTheme)
+    : builder_(std::move(device), std::move(library), pixelFormat), functions_(requireAll(builder_))
 {
+    // A pipeline that fails to build drops the ones already made with the
+    // engine, which is never finished.
+    for (std::size_t i = 0; i < pipelineRows.size(); ++i)
+        if (!firstTheme || pipelineRows[i].theme == *firstTheme)
+            pipelines_[i] = build(i);
+}
+
+std::shared_ptr<gpu::RenderPipelineState> ContourTheme::build(std::size_t row) const
+{
+    return builder_.renderPipeline(functions_[0], functions_[row + 1], ThemeBlend::sourceAlphaWeightedAlpha);
 }
 
 void ContourTheme::updateResources(const SettingsSnapshot&)
@@ -50,10 +49,22 @@ void ContourTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldReso
 
 std::shared_ptr<gpu::RenderPipelineState> ContourTheme::pipeline(FluidTheme theme) const
 {
+    for (std::size_t i = 0; i < pipelineRows.size(); ++i) {
+        if (pipelineRows[i].theme != theme)
+            continue;
+        if (!pipelines_[i])
+            pipelines_[i] = build(i);
+        return pipelines_[i];
+    }
+    return nullptr;
+}
+
+bool ContourTheme::isBuilt(FluidTheme theme) const
+{
     for (std::size_t i = 0; i < pipelineRows.size(); ++i)
         if (pipelineRows[i].theme == theme)
-            return pipelines_[i];
-    return nullptr;
+            return pipelines_[i] != nullptr;
+    return false;
 }
 
 } // namespace halcyonite

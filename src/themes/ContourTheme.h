@@ -2,8 +2,11 @@
 // The render pipelines of the five themes that are one full-screen fragment
 // pass each: contour, math, helix, tide and space. They share the vertex
 // function "contour_vertex" (one triangle made from the vertex index alone)
-// and one construction step, so switching among them costs nothing: all five
-// are built once, at start-up, and never change.
+// and one construction step. Made for one theme (the one shown at start), the
+// engine compiles only that theme's pipeline and each other one when it is
+// first asked for, since every compile is a start-up cost on software GL;
+// made without one, it compiles all five at once. A pipeline, once built,
+// never changes.
 //
 // The engine keeps no textures and does no per-frame work. The renderer picks
 // the theme's pipeline (pipeline(theme)), binds the uniform block, the
@@ -12,21 +15,27 @@
 // helix instance for helix.
 //
 // Construction looks every function up before it builds anything: one
-// missing name fails with code -2, "Missing contour render shaders"; a
-// pipeline GL refuses passes the GPU layer's error on unchanged.
+// missing name fails with code -2, "Missing contour render shaders". A
+// pipeline GL refuses passes the GPU layer's error on unchanged: from the
+// construction for the pipelines built then, from pipeline(theme) for one
+// built on first use (asked again, it tries again).
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/gpu/PixelFormat.h"
 #include "settings/FluidTheme.h"
 #include "themes/ThemeEngine.h"
+#include "themes/ThemePipelineBuilder.h"
 
 namespace halcyonite {
 
 namespace gpu {
 class Device;
+class Function;
 class Library;
 class RenderPipelineState;
 } // namespace gpu
@@ -48,26 +57,28 @@ public:
     }};
 
     // Throws ThemeEngineError (-2) or the GPU layer's error; leaves nothing
-    // half built.
+    // half built. With `firstTheme`, only that theme's pipeline is built now.
     ContourTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-                 gpu::PixelFormat pixelFormat);
+                 gpu::PixelFormat pixelFormat, std::optional<FluidTheme> firstTheme = std::nullopt);
 
     void updateResources(const SettingsSnapshot& settings) override;
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                           const SimulationUniforms& uniforms) override;
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return pipelines_[0]; }
-    const std::shared_ptr<gpu::RenderPipelineState>& mathRenderPipeline() const { return pipelines_[1]; }
-    const std::shared_ptr<gpu::RenderPipelineState>& helixRenderPipeline() const { return pipelines_[2]; }
-    const std::shared_ptr<gpu::RenderPipelineState>& tideRenderPipeline() const { return pipelines_[3]; }
-    const std::shared_ptr<gpu::RenderPipelineState>& spaceRenderPipeline() const { return pipelines_[4]; }
-
-    // The pipeline that draws `theme`, or null for a theme this engine does
-    // not draw.
+    // The pipeline that draws `theme`, built now when it was not yet; null
+    // for a theme this engine does not draw. Throws the GPU layer's error
+    // when GL refuses it. Render thread (or the thread that made the engine).
     std::shared_ptr<gpu::RenderPipelineState> pipeline(FluidTheme theme) const;
+    // Whether the pipeline of `theme` has been built.
+    bool isBuilt(FluidTheme theme) const;
 
 private:
-    std::array<std::shared_ptr<gpu::RenderPipelineState>, pipelineRows.size()> pipelines_;
+    std::shared_ptr<gpu::RenderPipelineState> build(std::size_t row) const;
+
+    ThemePipelineBuilder builder_;
+    // contour_vertex, then each row's fragment function.
+    std::vector<std::shared_ptr<gpu::Function>> functions_;
+    mutable std::array<std::shared_ptr<gpu::RenderPipelineState>, pipelineRows.size()> pipelines_;
 };
 
 } // namespace halcyonite

@@ -106,6 +106,35 @@ public:
         return {data, data + xcb_get_property_value_length(reply.get()) / 4};
     }
 
+    // A WINDOW property's values (e.g. the root's _NET_CLIENT_LIST); empty
+    // when the window has none.
+    std::vector<xcb_window_t> windowsIn(xcb_window_t window, const char* property)
+    {
+        std::unique_ptr<xcb_get_property_reply_t, Free> reply(xcb_get_property_reply(
+            c(), xcb_get_property(c(), 0, window, atom(property), XCB_ATOM_WINDOW, 0, UINT32_MAX / 4), nullptr));
+        if (!reply || reply->format != 32)
+            return {};
+        const auto* data = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+        return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+    }
+
+    // The first screen's root window.
+    xcb_window_t firstRoot() const { return xcb_setup_roots_iterator(xcb_get_setup(c())).data->root; }
+
+    // Under a window manager, which reparents every window into a frame of
+    // its own: the desktop windows it lists as clients that are on screen.
+    std::vector<xcb_window_t> listedDesktopWindows()
+    {
+        std::vector<xcb_window_t> found;
+        const xcb_atom_t desktopType = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        for (const xcb_window_t w : windowsIn(firstRoot(), "_NET_CLIENT_LIST")) {
+            const auto types = atoms(w, "_NET_WM_WINDOW_TYPE");
+            if (isViewable(w) && std::find(types.begin(), types.end(), desktopType) != types.end())
+                found.push_back(w);
+        }
+        return found;
+    }
+
     // On each screen, how many mapped windows say they are the desktop.
     std::vector<int> desktopWindowsPerScreen()
     {

@@ -13,6 +13,7 @@
 #include "ui/main/MainWindowState.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTest>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -74,9 +75,11 @@ protected:
 
 TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
 {
+    EXPECT_FALSE(content->view()) << "made before the window is shown";
+    window.show();
     ASSERT_TRUE(content->view());
     window.resize(1200, 800);
-    EXPECT_EQ(content->view()->size(), QSizeF(1200, 800));
+    EXPECT_TRUE(test::processEventsUntil([&] { return content->view()->size() == QSizeF(1200, 800); }));
     EXPECT_EQ(onMenuBar("count").toInt(), 3);
     EXPECT_EQ(onMenuBar("[menuAt(0).title, menuAt(1).title, menuAt(2).title].join('|')").toString(),
               "Halcyonite|Controls|Window");
@@ -88,14 +91,12 @@ TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
     // Photographed for scripts/screenshots.sh, with the menu bar.
     if (const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR"); !shots.isEmpty()) {
         window.resize(1100, 760);
-        window.show();
         for (const bool dark : {false, true}) {
             store->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
             QTest::qWait(400);
             EXPECT_TRUE(window.grabWindow().save(
                 QStringLiteral("%1/main-window-%2.png").arg(shots, dark ? "dark" : "light")));
         }
-        window.hide();
     }
 
     // Picking a row runs its action: the theme submenu's "Net".
@@ -127,6 +128,49 @@ TEST_F(MainWindowContentTest, AutopilotAndAboutKeysWorkInTheWindowAndTheMenuFoll
     keyboard->sync();
     ASSERT_TRUE(test::processEventsUntil([&] { return !called.empty(); }));
     EXPECT_EQ(called, std::vector<std::string>{"showAbout"}) << "one key, one action";
+}
+
+// Closed, the window lets its view and QML engine go (the window's state
+// stays); shown again, a new view shows the page and the sheet the old one
+// showed.
+TEST_F(MainWindowContentTest, AClosedWindowLetsItsViewGoAndShowsTheSamePageWhenOpenedAgain)
+{
+    window.resize(1100, 760);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ui::MainWindowState& state = content->state();
+    state.setShowGlobalSettings(true);
+    state.setShowResetConfirmation(true);
+    const auto shownOn = [](QQuickItem* view) {
+        QQuickItem* settings = view ? view->findChild<QQuickItem*>(QStringLiteral("settingsPage")) : nullptr;
+        // A popup, not an item.
+        QObject* sheet = view ? view->findChild<QObject*>(QStringLiteral("resetModeSheet")) : nullptr;
+        return settings && sheet && settings->isVisible() && sheet->property("opened").toBool();
+    };
+    ASSERT_TRUE(test::processEventsUntil([&] { return shownOn(content->view()); }));
+
+    const QPointer<QQuickItem> first = content->view();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(test::processEventsUntil([&] { return first.isNull(); })) << "the view kept while closed";
+    EXPECT_EQ(content->view(), nullptr);
+    EXPECT_TRUE(state.showGlobalSettings());
+    EXPECT_TRUE(state.showResetConfirmation());
+
+    window.show();
+    ASSERT_TRUE(content->view()) << "made again before the window draws";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(content->view()->size(), QSizeF(1100, 760));
+    EXPECT_TRUE(test::processEventsUntil([&] { return shownOn(content->view()); }));
+    EXPECT_EQ(onMenuBar("count").toInt(), 3);
+
+    // Hidden and shown again within one turn of the event loop: the view is
+    // kept, not let go under the shown window.
+    const QPointer<QQuickItem> second = content->view();
+    window.hide();
+    window.show();
+    QTest::qWait(50);
+    EXPECT_EQ(content->view(), second.data());
 }
 
 } // namespace

@@ -144,10 +144,10 @@ TEST_F(DesktopCoordinator, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncover
     EXPECT_TRUE(framesUntil([&] { return viewableDisplays() == std::set<std::uint32_t>{11, 13}; }));
 }
 
-// Every display covered, the engine's timer rests and polls the window list
-// only now and then; the covering window unmapped, moved off the display or
-// dropped from the window manager's list wakes it at once (no tick needed),
-// and the first frame after shows the display again.
+// Every display covered, the engine's timer rests and does not poll the
+// window list; the covering window unmapped, moved off the display, dropped
+// from the window manager's list or made see-through wakes it at once (no
+// tick needed), and the first frame after shows the display again.
 TEST_F(DesktopCoordinator, CoveredTheTimerRestsUntilTheWindowStackMoves)
 {
     auto desktop = halcyonite::testing::X11TestDesktop::open(0);
@@ -174,6 +174,9 @@ TEST_F(DesktopCoordinator, CoveredTheTimerRestsUntilTheWindowStackMoves)
         {"moved off the display", [&] { desktop->moveTo(cover, {700, 0}); }, [&] { desktop->moveTo(cover, {0, 0}); }},
         {"dropped from the list", [&] { desktop->publish({}, XCB_WINDOW_NONE); },
          [&] { desktop->publish({cover}, cover); }},
+        // On the client itself: a window manager's frame around it would
+        // send no event of its own.
+        {"made see-through", [&] { desktop->setOpacity(cover, 0.0); }, [&] { desktop->setOpacity(cover, 1.0); }},
     };
     const std::set<std::uint32_t> shown{11};
     for (const Way& way : ways) {
@@ -181,8 +184,7 @@ TEST_F(DesktopCoordinator, CoveredTheTimerRestsUntilTheWindowStackMoves)
         ASSERT_TRUE(framesUntil([&] { return viewableDisplays().empty(); }));
         // Windows other tests map on the shared server move the stack too,
         // and wake the loop for a tick: it rests again after that tick.
-        const TickPace resting = TickPace::every(FrameLoop::coveredSafetyPollInterval);
-        ASSERT_TRUE(framesUntil([&] { return pace() == resting; }));
+        ASSERT_TRUE(framesUntil([&] { return pace() == TickPace::asleep(); }));
         way.uncover();
         EXPECT_TRUE(waitUntil([&] { return pace() == TickPace::everyTick(); })) << "the timer was not woken";
         frames(1);

@@ -90,10 +90,15 @@ struct Rig {
     double now = 1000.0;
     QPointF pointer{400, 300};
     std::optional<platform::WindowListSnapshot> stack;
+    int stackReads = 0;
     RecordingHost host;
     PerformanceController performance{[] { return platform::PowerState{}; }, [this] { return now; }};
     InputCapture input{[this] { return std::optional<QPointF>(pointer); }};
-    WindowGeometryTracker windows{[this] { return stack; }, 1};
+    WindowGeometryTracker windows{[this] {
+                                      ++stackReads;
+                                      return stack;
+                                  },
+                                  1};
     FrameLoop loop{host, performance, input, windows, [this] { return now; }};
 
     Rig()
@@ -362,7 +367,8 @@ TEST(FrameLoop, CursorIsZeroInThemesThatIgnoreItAndUnderAutopilot)
 
 // The pace each situation leaves for the next tick: every tick while frames
 // are drawn (the preview's too), a slow poll while only the window list or a
-// resting pointer can change anything, none while switched off.
+// resting pointer can change anything, none while switched off or while the
+// window stack's own events say when covered displays may show again.
 TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
 {
     struct Case {
@@ -389,7 +395,7 @@ TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
              r.loop.setWindowStackFollowed(true);
              r.coverDisplay(0);
          },
-         FrameLoop::coveredSafetyPollInterval, FrameLoop::coveredSafetyPollInterval},
+         sleeping, sleeping},
         {"every display covered, preview shown",
          [](Rig& r) {
              r.host.previewAttached = true;
@@ -426,23 +432,32 @@ TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
     }
 }
 
-// While every display is covered, word that the window stack moved makes the
-// very next tick read the window list, however soon it comes; while a
-// display shows, the plan's own poll interval holds.
-TEST(FrameLoop, AMovedWindowStackIsReadAtTheNextTickOnlyWhileEveryDisplayIsCovered)
+// Where the window stack's events are followed, the window list is read
+// once after each change they report and never at the plan's poll interval:
+// while a display shows, the next tick reads it (no wake needed); while every
+// display is covered nothing ticks, and word of a change asks for a wake.
+TEST(FrameLoop, AFollowedWindowStackIsReadOnlyAfterItMoved)
 {
     Rig rig;
+    rig.host.previewAttached = false;
     rig.loop.setWindowStackFollowed(true);
     rig.ticks(10);
-    EXPECT_FALSE(rig.loop.noteWindowStackChanged()) << "a display shows: the plan's poll decides";
+    EXPECT_EQ(rig.stackReads, 1) << "read at the first tick";
+    rig.ticks(60);
+    EXPECT_EQ(rig.stackReads, 1) << "a second of ticks, many poll intervals: no poll";
 
     rig.coverDisplay(0);
-    rig.ticks(30);
+    EXPECT_FALSE(rig.loop.noteWindowStackChanged()) << "a display shows: the next tick comes anyway";
+    rig.tickOnce();
+    EXPECT_EQ(rig.stackReads, 2);
     ASSERT_EQ(rig.loop.occludedDisplays(), std::set<std::uint32_t>{1});
-    rig.tickOnce(FrameLoop::coveredSafetyPollInterval);
+    EXPECT_EQ(rig.loop.pace(), TickPace::asleep()) << "nothing polls";
+    rig.tickOnce(10.0);
+    EXPECT_EQ(rig.stackReads, 2) << "a tick for something else reads nothing";
     rig.stack->windows.clear(); // the covering window went
     EXPECT_TRUE(rig.loop.noteWindowStackChanged());
     rig.tickOnce(0.001);
+    EXPECT_EQ(rig.stackReads, 3);
     EXPECT_TRUE(rig.loop.occludedDisplays().empty()) << "read again at once";
     EXPECT_EQ(rig.loop.pace(), TickPace::everyTick());
     EXPECT_EQ(rig.loop.previousEffectiveVisible().at(1), true);

@@ -22,6 +22,7 @@
 #include "support/CapturedStandardError.h"
 #include "support/RenderHarness.h"
 #include "themes/AsciiTheme.h"
+#include "themes/ContourTheme.h"
 #include "themes/NeonTheme.h"
 #include "themes/ThemeEngineError.h"
 #include "themes/WeatherTheme.h"
@@ -453,6 +454,7 @@ TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfB
         {FluidTheme::contour, FluidTheme::neon},    {FluidTheme::math, FluidTheme::ascii},
         {FluidTheme::ticker, FluidTheme::weather},  {FluidTheme::smoke, FluidTheme::liquidGlass},
         {FluidTheme::neon, FluidTheme::space},      {FluidTheme::video, FluidTheme::glyphs},
+        {FluidTheme::helix, FluidTheme::tide}, // one engine, the later theme's pipeline built late
     };
     for (const auto& [start, later] : rows) {
         SCOPED_TRACE(std::string(rawValue(start)) + " then " + std::string(rawValue(later)));
@@ -471,6 +473,9 @@ TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfB
                                            ThemeEngineKind::weather, ThemeEngineKind::liquidGlass,
                                            ThemeEngineKind::glyph})
             EXPECT_EQ(engines.has(kind), startEngine == kind) << static_cast<int>(kind);
+        if (engines.contour)
+            for (const auto& row : ContourTheme::pipelineRows)
+                EXPECT_EQ(engines.contour->isBuilt(row.theme), row.theme == start) << row.fragmentFunction;
         harness.render(themed(start), 2);
         const std::vector<Bgra> lazy = harness.render(themed(later), 3);
         EXPECT_TRUE(engines.has(*themeDraw(later).engine));
@@ -478,6 +483,20 @@ TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfB
         EXPECT_TRUE(lazy == eager) << "the engine built late draws another picture";
         EXPECT_FALSE(allPixels(lazy, Bgra{0, 0, 0, 0}));
     }
+}
+
+// Three frames of a theme that cannot be built: each clears the drawable and
+// is presented, and the failure is said once. What was written.
+std::string renderUnbuildable(RenderHarness& harness, FluidTheme theme)
+{
+    test::CapturedStandardError log;
+    EXPECT_TRUE(allPixels(harness.render(themed(theme), 3), Bgra{0, 0, 0, 0}));
+    EXPECT_EQ(harness.presentedFrames(), 3);
+    const std::string written = log.finish();
+    const auto said = written.find("could not be built");
+    EXPECT_NE(said, std::string::npos) << written;
+    EXPECT_EQ(said, written.rfind("could not be built")) << "said on every frame: " << written;
+    return written;
 }
 
 TEST(RendererStartThemeTest, AnEngineThatCannotBeBuiltLaterClearsItsThemeAndIsTriedOnce)
@@ -497,15 +516,30 @@ TEST(RendererStartThemeTest, AnEngineThatCannotBeBuiltLaterClearsItsThemeAndIsTr
     }
     options.startTheme = FluidTheme::contour;
     RenderHarness harness(kWidth, kHeight, options);
-    test::CapturedStandardError log;
-    EXPECT_TRUE(allPixels(harness.render(themed(FluidTheme::neon), 3), Bgra{0, 0, 0, 0}));
-    EXPECT_EQ(harness.presentedFrames(), 3);
-    const std::string written = log.finish();
-    const auto said = written.find("could not be built");
-    EXPECT_NE(written.find("theme neon"), std::string::npos) << written;
-    EXPECT_NE(said, std::string::npos) << written;
-    EXPECT_EQ(said, written.rfind("could not be built")) << "said on every frame: " << written;
+    const std::string written = renderUnbuildable(harness, FluidTheme::neon);
+    EXPECT_NE(written.find("the engine of theme neon"), std::string::npos) << written;
     EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::contour), 2), Bgra{0, 0, 0, 0}));
+}
+
+// A theme whose pipeline, built on its first frame, does not compile: said
+// once with GL's error, its frames cleared, every other theme of the same
+// engine still drawn.
+TEST(RendererStartThemeTest, APipelineThatCannotBeBuiltLaterClearsItsThemeAndIsTriedOnce)
+{
+    const auto folder = shadersWithout({QStringLiteral("contour_tide.glsl")});
+    QFile broken(folder->filePath(QStringLiteral("contour_tide.glsl")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("//@fragment tide_fragment\nthis is not GLSL;\n");
+    broken.close();
+    RendererOptions options;
+    options.shaderFolder = folder->path().toStdString();
+    options.startTheme = FluidTheme::contour;
+    RenderHarness harness(kWidth, kHeight, options);
+    const std::string written = renderUnbuildable(harness, FluidTheme::tide);
+    EXPECT_NE(written.find("the pipeline of theme tide"), std::string::npos) << written;
+    EXPECT_NE(written.find("contour_tide.glsl"), std::string::npos) << written;
+    EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::contour), 2), Bgra{0, 0, 0, 0}));
+    EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::space), 2), Bgra{0, 0, 0, 0}));
 }
 
 TEST(RendererSetupTest, FailsWithTheRenderingDomainsCodes)

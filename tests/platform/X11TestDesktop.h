@@ -92,6 +92,13 @@ public:
         sync();
     }
 
+    // A client's own opacity (_NET_WM_WINDOW_OPACITY), 0 ... 1.
+    void setOpacity(xcb_window_t w, double alpha)
+    {
+        set32(w, "_NET_WM_WINDOW_OPACITY", XCB_ATOM_CARDINAL, {static_cast<std::uint32_t>(alpha * 0xFFFFFFFFu)});
+        sync();
+    }
+
     // Bottom to top, as a window manager publishes it; the active window's
     // owner is the frontmost application.
     void publish(const std::vector<xcb_window_t>& stacking, xcb_window_t active)

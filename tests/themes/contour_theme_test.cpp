@@ -1,11 +1,13 @@
 // Building the contour family's engine: its five pipelines from the shader
-// library, its one error when a function is missing, the GPU layer's error
-// passed through when GL refuses a function, and the blend it draws with.
+// library (all at once, or the first theme's and the others on first use),
+// its one error when a function is missing, the GPU layer's error passed
+// through when GL refuses a function, and the blend it draws with.
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,23 +53,44 @@ TEST_F(ContourThemeTest, BuildsOnePipelinePerThemeFromTheSharedVertexFunction)
     const auto library = device->makeDefaultLibrary();
     const ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm);
 
-    const std::vector<std::pair<FluidTheme, std::shared_ptr<gpu::RenderPipelineState>>> expected{
-        {FluidTheme::contour, theme.renderPipeline()},     {FluidTheme::math, theme.mathRenderPipeline()},
-        {FluidTheme::helix, theme.helixRenderPipeline()},  {FluidTheme::tide, theme.tideRenderPipeline()},
-        {FluidTheme::space, theme.spaceRenderPipeline()},
-    };
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto& [fluidTheme, pipeline] = expected[i];
+    std::vector<std::shared_ptr<gpu::RenderPipelineState>> seen;
+    for (std::size_t i = 0; i < ContourTheme::pipelineRows.size(); ++i) {
+        const FluidTheme fluidTheme = ContourTheme::pipelineRows[i].theme;
+        EXPECT_TRUE(theme.isBuilt(fluidTheme)) << i << ": made without a first theme, all five are built at once";
+        const auto pipeline = theme.pipeline(fluidTheme);
         ASSERT_TRUE(pipeline) << i;
-        EXPECT_EQ(theme.pipeline(fluidTheme), pipeline);
+        EXPECT_EQ(theme.pipeline(fluidTheme), pipeline) << "built once";
         EXPECT_EQ(pipeline->vertexFunctionName(), "contour_vertex");
         EXPECT_EQ(pipeline->fragmentFunctionName(), kFunctionNames[i + 1]);
         EXPECT_EQ(pipeline->colorAttachment().pixelFormat, gpu::PixelFormat::bgra8Unorm);
-        for (std::size_t j = 0; j < i; ++j)
-            EXPECT_NE(pipeline, expected[j].second) << "five distinct pipelines";
+        for (const auto& earlier : seen)
+            EXPECT_NE(pipeline, earlier) << "five distinct pipelines";
+        seen.push_back(pipeline);
     }
     for (FluidTheme other : {FluidTheme::neon, FluidTheme::smoke, FluidTheme::weather, FluidTheme::video})
         EXPECT_EQ(theme.pipeline(other), nullptr) << caseIndex(other);
+}
+
+// Made for the theme shown at start, the engine compiles that theme's
+// fragment function alone; each other one when its pipeline is first asked for.
+TEST_F(ContourThemeTest, MadeForOneThemeItCompilesOnlyThatPipelineAndTheOthersOnFirstUse)
+{
+    for (const auto& first : ContourTheme::pipelineRows) {
+        SCOPED_TRACE(std::string(first.fragmentFunction));
+        const auto library = device->makeDefaultLibrary();
+        const ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm, first.theme);
+        for (const auto& row : ContourTheme::pipelineRows) {
+            EXPECT_EQ(theme.isBuilt(row.theme), row.theme == first.theme) << row.fragmentFunction;
+            EXPECT_EQ(library->makeFunction(row.fragmentFunction)->isCompiled(), row.theme == first.theme)
+                << row.fragmentFunction;
+        }
+        const auto later = first.theme == FluidTheme::tide ? FluidTheme::space : FluidTheme::tide;
+        const auto pipeline = theme.pipeline(later);
+        ASSERT_TRUE(pipeline);
+        EXPECT_TRUE(theme.isBuilt(later));
+        EXPECT_EQ(theme.pipeline(later), pipeline);
+        EXPECT_EQ(pipeline->fragmentFunctionName(), later == FluidTheme::tide ? "tide_fragment" : "space_fragment");
+    }
 }
 
 TEST_F(ContourThemeTest, EveryPipelineWeighsTheAlphaItWritesBySourceAlpha)
@@ -108,20 +131,36 @@ TEST_F(ContourThemeTest, AnyMissingFunctionFailsWithTheContourErrorBeforeCompili
 }
 
 // A function that is there but does not compile is not a missing function:
-// GL's own error comes through unchanged, and nothing half built remains.
+// GL's error is passed on as the GPU layer gives it, from where the pipeline
+// is built - the construction, or the first use of a theme the engine was
+// not made for (and again on each later use: nothing broken is kept).
 TEST_F(ContourThemeTest, AFunctionThatDoesNotCompilePassesTheGpuErrorOn)
 {
     const auto library = device->makeLibrary(
         shaderFilesWith("//@fragment tide_fragment", "//@fragment tide_fragment\nthis is not GLSL;"));
-    try {
-        ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm);
-        ADD_FAILURE() << "built with a broken tide function";
-    } catch (const ThemeEngineError& error) {
-        ADD_FAILURE() << "reported as the engine's own error: " << error.what();
-    } catch (const gpu::Error& error) {
-        EXPECT_EQ(error.code(), gpu::ErrorCode::compileFailed);
-        EXPECT_NE(std::string(error.what()).find("contour_tide.glsl"), std::string::npos) << error.what();
-    }
+    const auto expectCompileError = [](const std::function<void()>& build, const std::string& when) {
+        SCOPED_TRACE(when);
+        try {
+            build();
+            ADD_FAILURE() << "built with a broken tide function";
+        } catch (const ThemeEngineError& error) {
+            ADD_FAILURE() << "reported as the engine's own error: " << error.what();
+        } catch (const gpu::Error& error) {
+            EXPECT_EQ(error.code(), gpu::ErrorCode::compileFailed);
+            EXPECT_NE(std::string(error.what()).find("contour_tide.glsl"), std::string::npos) << error.what();
+        }
+    };
+    expectCompileError([&] { ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm); },
+                       "made without a first theme");
+    expectCompileError([&] { ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm, FluidTheme::tide); },
+                       "made for tide");
+
+    const ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm, FluidTheme::contour);
+    EXPECT_TRUE(theme.pipeline(FluidTheme::contour));
+    expectCompileError([&] { theme.pipeline(FluidTheme::tide); }, "tide first used");
+    expectCompileError([&] { theme.pipeline(FluidTheme::tide); }, "tide used again");
+    EXPECT_FALSE(theme.isBuilt(FluidTheme::tide));
+    EXPECT_TRUE(theme.pipeline(FluidTheme::space)) << "the other themes are not held back";
 }
 
 // The blend the family draws with, measured: colour is the usual "over",
