@@ -7,6 +7,13 @@
 //   inject_forces          turns cursor and window influence into force
 //   autopilot_forces       the same force from the autopilot's wandering path
 //   integrate_field        decay, diffusion and force into the next field
+// Each pass reads only its own cell of what the passes before it wrote (the
+// integration reads neighbours, but of the field the frame started from), so
+// a frame's passes also run as one kernel: step_field, step_field_windows
+// and step_field_autopilot do in one dispatch what the passes do in four or
+// five (on a CPU driver every dispatch is a round trip through its thread
+// pool). They run the same code on the same values, and leave every texture
+// as the passes would.
 // Every texture is r16f. A half float overflows to infinity above 65504 and an
 // undefined texel may hold NaN, so every value read is made finite and every
 // value written is clamped: a bad texel must never spread through the field.
@@ -44,6 +51,8 @@ bool outsideTexture(ivec2 cell, ivec2 size)
 
 //@shared field_geometry
 // Where a cell lies in the display and how the cursor's reach falls off.
+#ifndef FIELD_GEOMETRY
+#define FIELD_GEOMETRY
 //@include field_numbers
 //@include simulation_uniforms
 // The display in points as the cursor sees it; a block without a display size
@@ -98,32 +107,107 @@ float pushAlongMotion(vec2 offsetRadii, vec2 velocityScreens, float restingPush)
     float ahead = dot(offsetRadii, velocityScreens);
     return falloff * (restingPush + 0.6 * length(velocityScreens) + 1.2 * ahead);
 }
+#endif
 
-//@compute clear_decay local_size(16, 16)
-layout(r16f, binding = HL_TEXTURE(0)) uniform image2D windowInfluence;
-layout(r16f, binding = HL_TEXTURE(1)) uniform image2D cursorInfluence;
-layout(r16f, binding = HL_TEXTURE(2)) uniform image2D force;
-
-void main()
+//@shared window_fade
+#ifndef WINDOW_FADE
+#define WINDOW_FADE
+// Window influence fades over a few frames, so a window that moves leaves a
+// short wake; cursor influence and force are rebuilt from scratch.
+float fadedWindowInfluence(float previous)
 {
-    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
-    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, imageSize(force)))
-        return;
-    // Window influence fades over a few frames, so a window that moves leaves
-    // a short wake; cursor influence and force are rebuilt from scratch.
-    float fading = clamp(finiteOrZero(imageLoad(windowInfluence, cell).r), 0.0, 1.0) * 0.5;
-    imageStore(windowInfluence, cell, vec4(fading));
-    imageStore(cursorInfluence, cell, vec4(0.0));
-    imageStore(force, cell, vec4(0.0));
+    return clamp(finiteOrZero(previous), 0.0, 1.0) * 0.5;
+}
+#endif
+
+//@shared field_cells
+// What each pass makes of one cell, from the values it read there; the pass
+// kernels and the fused steps both call these.
+//@include window_fade
+//@include field_geometry
+
+float cursorInfluenceAt(ivec2 cell, ivec2 size)
+{
+    vec2 offset = offsetInRadii(cellCentre(cell, size), finiteOrZero(uniforms.cursorPosition), size);
+    return softFalloff(offset);
 }
 
-//@compute build_window_sdf local_size(16, 16)
-#define SIMULATION_UNIFORMS_INDEX 2
-//@include simulation_uniforms
-//@include field_geometry
-layout(r16f, binding = HL_TEXTURE(0)) uniform image2D windowDistance;
-layout(r16f, binding = HL_TEXTURE(1)) uniform image2D windowInfluence;
+float injectedForce(ivec2 cell, ivec2 size, float previousForce, float windowInfluence)
+{
+    vec2 offset = offsetInRadii(cellCentre(cell, size), finiteOrZero(uniforms.cursorPosition), size);
+    vec2 velocity = screensPerSecond(uniforms.cursorVelocity, size, 4.0);
+    // A resting cursor adds nothing: the field only moves while the cursor does.
+    float cursorPush = pushAlongMotion(offset, velocity, 0.0);
+    float window = clamp(finiteOrZero(windowInfluence), 0.0, 1.0);
+    float total = finiteOrZero(previousForce)
+                + finiteOrZero(uniforms.cursorForce) * cursorPush
+                + finiteOrZero(uniforms.windowForce) * window;
+    return clamp(finiteOrZero(total), -kForceLimit, kForceLimit);
+}
 
+// A slow companion of the autopilot cursor, in display shares (0 ... 1).
+vec2 wandererPoint(float phase, float t)
+{
+    return vec2(0.5 + 0.36 * sin(0.23 * t + phase) * cos(0.11 * t + 1.3 * phase),
+                0.5 + 0.34 * cos(0.19 * t + 2.1 * phase) * sin(0.07 * t + phase + 0.8));
+}
+
+float autopilotForce(ivec2 cell, ivec2 size)
+{
+    vec2 point = cellCentre(cell, size);
+    vec2 points = displayPoints(size);
+
+    // The autopilot cursor itself (the block carries its point and motion):
+    // it pushes a little even at rest, so a centred autopilot still breathes.
+    vec2 offset = offsetInRadii(point, finiteOrZero(uniforms.cursorPosition), size);
+    vec2 velocity = screensPerSecond(uniforms.cursorVelocity, size, 4.0);
+    float total = pushAlongMotion(offset, velocity, 0.35);
+
+    // Two wide, gentle companions drifting on their own paths, one raising
+    // and one lowering the field, so the surface never settles flat.
+    float speed = max(finiteOrZero(uniforms.autoPilotSpeed), 0.0);
+    float t = mod(finiteOrZero(uniforms.time), 86400.0) * (0.85 * speed + 0.25);
+    for (int i = 0; i < 2; ++i) {
+        float phase = 1.7 + 2.9 * float(i);
+        vec2 here = wandererPoint(phase, t) * points;
+        vec2 before = wandererPoint(phase, t - 0.1) * points;
+        vec2 wide = offsetInRadii(point, here, size) * 0.5;
+        vec2 motion = screensPerSecond((here - before) * 10.0, size, 4.0);
+        total += (i == 0 ? 0.5 : -0.5) * pushAlongMotion(wide, motion, 0.3);
+    }
+    return clamp(finiteOrZero(total), -kForceLimit, kForceLimit);
+}
+
+// The next field at a cell from its own value, the sum of its four
+// neighbours' and the force there.
+float integratedField(float here, float neighbours, float forceHere)
+{
+    float dt = clamp(finiteOrZero(uniforms.dt), 0.0, 0.25);
+    float damping = max(finiteOrZero(uniforms.damping), kMinimumDecay);
+    float diffusion = min(kDiffusionRate * dt, kMaxDiffusionStep);
+    float next = here + diffusion * (neighbours - 4.0 * here);
+    next *= exp(-damping * dt);
+    next += dt * kFieldGain * clamp(finiteOrZero(forceHere), -kForceLimit, kForceLimit);
+    return clamp(finiteOrZero(next), -kFieldLimit, kFieldLimit);
+}
+
+//@shared field_integration_source
+// The field the frame starts from, as integrate_field and the fused steps
+// read it (they declare the image `currentField`).
+float fieldAt(ivec2 cell, ivec2 size)
+{
+    // Edges mirror the border cell, so nothing leaks out of the grid.
+    return finiteOrZero(imageLoad(currentField, clamp(cell, ivec2(0), size - 1)).r);
+}
+
+float neighbourSum(ivec2 cell, ivec2 size)
+{
+    return fieldAt(cell + ivec2(1, 0), size) + fieldAt(cell - ivec2(1, 0), size)
+         + fieldAt(cell + ivec2(0, 1), size) + fieldAt(cell - ivec2(0, 1), size);
+}
+
+//@shared window_records
+// The windows the window pass measures against (buffer 0, count at bytes 1).
 // One window in display points, origin at the top left of the display.
 struct WindowRecord {
     vec4 frame;          // x, y, width, height
@@ -148,29 +232,64 @@ float distanceToWindow(vec2 point, vec4 frame)
     return length(max(outside, vec2(0.0))) + min(max(outside.x, outside.y), 0.0);
 }
 
-void main()
+// Signed distance from a cell's centre to the nearest window, in points.
+float nearestWindow(ivec2 cell, ivec2 size)
 {
-    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
-    ivec2 size = imageSize(windowDistance);
-    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
-        return;
     vec2 point = cellCentre(cell, size);
     // The count comes separately from the records: never read past the buffer.
     uint count = min(windowCount, uint(windows.length()));
     float nearest = kFarAway;
     for (uint i = 0u; i < count; ++i)
         nearest = min(nearest, distanceToWindow(point, windows[i].frame));
-    nearest = clamp(nearest, -kFarAway, kFarAway);
+    return clamp(nearest, -kFarAway, kFarAway);
+}
+
+// The window influence after the window pass, from the distance and what the
+// texture held.
+float windowInfluenceNear(float nearest, float previous, ivec2 size)
+{
     float reach = influenceRadius(size);
     float influence = nearest <= 0.0 ? 1.0 : exp(-nearest / reach);
-    float previous = clamp(finiteOrZero(imageLoad(windowInfluence, cell).r), 0.0, 1.0);
+    return max(clamp(finiteOrZero(previous), 0.0, 1.0), influence);
+}
+
+//@compute clear_decay local_size(16, 16)
+//@include window_fade
+layout(r16f, binding = HL_TEXTURE(0)) uniform image2D windowInfluence;
+layout(r16f, binding = HL_TEXTURE(1)) uniform image2D cursorInfluence;
+layout(r16f, binding = HL_TEXTURE(2)) uniform image2D force;
+
+void main()
+{
+    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
+    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, imageSize(force)))
+        return;
+    imageStore(windowInfluence, cell, vec4(fadedWindowInfluence(imageLoad(windowInfluence, cell).r)));
+    imageStore(cursorInfluence, cell, vec4(0.0));
+    imageStore(force, cell, vec4(0.0));
+}
+
+//@compute build_window_sdf local_size(16, 16)
+#define SIMULATION_UNIFORMS_INDEX 2
+//@include field_cells
+//@include window_records
+layout(r16f, binding = HL_TEXTURE(0)) uniform image2D windowDistance;
+layout(r16f, binding = HL_TEXTURE(1)) uniform image2D windowInfluence;
+
+void main()
+{
+    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 size = imageSize(windowDistance);
+    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
+        return;
+    float nearest = nearestWindow(cell, size);
+    float previous = imageLoad(windowInfluence, cell).r;
     imageStore(windowDistance, cell, vec4(nearest));
-    imageStore(windowInfluence, cell, vec4(max(previous, influence)));
+    imageStore(windowInfluence, cell, vec4(windowInfluenceNear(nearest, previous, size)));
 }
 
 //@compute build_cursor_influence local_size(16, 16)
-//@include simulation_uniforms
-//@include field_geometry
+//@include field_cells
 layout(r16f, binding = HL_TEXTURE(0)) uniform image2D cursorInfluence;
 
 void main()
@@ -179,13 +298,11 @@ void main()
     ivec2 size = imageSize(cursorInfluence);
     if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
         return;
-    vec2 offset = offsetInRadii(cellCentre(cell, size), finiteOrZero(uniforms.cursorPosition), size);
-    imageStore(cursorInfluence, cell, vec4(softFalloff(offset)));
+    imageStore(cursorInfluence, cell, vec4(cursorInfluenceAt(cell, size)));
 }
 
 //@compute inject_forces local_size(16, 16)
-//@include simulation_uniforms
-//@include field_geometry
+//@include field_cells
 layout(r16f, binding = HL_TEXTURE(0)) uniform image2D windowInfluence;
 layout(r16f, binding = HL_TEXTURE(1)) uniform image2D cursorInfluence;
 layout(r16f, binding = HL_TEXTURE(2)) uniform image2D force;
@@ -196,28 +313,13 @@ void main()
     ivec2 size = imageSize(force);
     if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
         return;
-    vec2 offset = offsetInRadii(cellCentre(cell, size), finiteOrZero(uniforms.cursorPosition), size);
-    vec2 velocity = screensPerSecond(uniforms.cursorVelocity, size, 4.0);
-    // A resting cursor adds nothing: the field only moves while the cursor does.
-    float cursorPush = pushAlongMotion(offset, velocity, 0.0);
-    float window = clamp(finiteOrZero(imageLoad(windowInfluence, cell).r), 0.0, 1.0);
-    float total = finiteOrZero(imageLoad(force, cell).r)
-                + finiteOrZero(uniforms.cursorForce) * cursorPush
-                + finiteOrZero(uniforms.windowForce) * window;
-    imageStore(force, cell, vec4(clamp(finiteOrZero(total), -kForceLimit, kForceLimit)));
+    float total = injectedForce(cell, size, imageLoad(force, cell).r, imageLoad(windowInfluence, cell).r);
+    imageStore(force, cell, vec4(total));
 }
 
 //@compute autopilot_forces local_size(16, 16)
-//@include simulation_uniforms
-//@include field_geometry
+//@include field_cells
 layout(r16f, binding = HL_TEXTURE(0)) uniform image2D force;
-
-// A slow companion of the autopilot cursor, in display shares (0 ... 1).
-vec2 wandererPoint(float phase, float t)
-{
-    return vec2(0.5 + 0.36 * sin(0.23 * t + phase) * cos(0.11 * t + 1.3 * phase),
-                0.5 + 0.34 * cos(0.19 * t + 2.1 * phase) * sin(0.07 * t + phase + 0.8));
-}
 
 void main()
 {
@@ -225,41 +327,15 @@ void main()
     ivec2 size = imageSize(force);
     if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
         return;
-    vec2 point = cellCentre(cell, size);
-    vec2 points = displayPoints(size);
-
-    // The autopilot cursor itself (the block carries its point and motion):
-    // it pushes a little even at rest, so a centred autopilot still breathes.
-    vec2 offset = offsetInRadii(point, finiteOrZero(uniforms.cursorPosition), size);
-    vec2 velocity = screensPerSecond(uniforms.cursorVelocity, size, 4.0);
-    float total = pushAlongMotion(offset, velocity, 0.35);
-
-    // Two wide, gentle companions drifting on their own paths, one raising
-    // and one lowering the field, so the surface never settles flat.
-    float speed = max(finiteOrZero(uniforms.autoPilotSpeed), 0.0);
-    float t = mod(finiteOrZero(uniforms.time), 86400.0) * (0.85 * speed + 0.25);
-    for (int i = 0; i < 2; ++i) {
-        float phase = 1.7 + 2.9 * float(i);
-        vec2 here = wandererPoint(phase, t) * points;
-        vec2 before = wandererPoint(phase, t - 0.1) * points;
-        vec2 wide = offsetInRadii(point, here, size) * 0.5;
-        vec2 motion = screensPerSecond((here - before) * 10.0, size, 4.0);
-        total += (i == 0 ? 0.5 : -0.5) * pushAlongMotion(wide, motion, 0.3);
-    }
-    imageStore(force, cell, vec4(clamp(finiteOrZero(total), -kForceLimit, kForceLimit)));
+    imageStore(force, cell, vec4(autopilotForce(cell, size)));
 }
 
 //@compute integrate_field local_size(16, 16)
-//@include simulation_uniforms
+//@include field_cells
 layout(r16f, binding = HL_TEXTURE(0)) uniform image2D currentField;
 layout(r16f, binding = HL_TEXTURE(1)) uniform image2D force;
 layout(r16f, binding = HL_TEXTURE(2)) uniform image2D nextField;
-
-float fieldAt(ivec2 cell, ivec2 size)
-{
-    // Edges mirror the border cell, so nothing leaks out of the grid.
-    return finiteOrZero(imageLoad(currentField, clamp(cell, ivec2(0), size - 1)).r);
-}
+//@include field_integration_source
 
 void main()
 {
@@ -267,15 +343,70 @@ void main()
     ivec2 size = min(imageSize(currentField), imageSize(nextField));
     if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size))
         return;
-    float dt = clamp(finiteOrZero(uniforms.dt), 0.0, 0.25);
-    float damping = max(finiteOrZero(uniforms.damping), kMinimumDecay);
-
-    float here = fieldAt(cell, size);
-    float neighbours = fieldAt(cell + ivec2(1, 0), size) + fieldAt(cell - ivec2(1, 0), size)
-                     + fieldAt(cell + ivec2(0, 1), size) + fieldAt(cell - ivec2(0, 1), size);
-    float diffusion = min(kDiffusionRate * dt, kMaxDiffusionStep);
-    float next = here + diffusion * (neighbours - 4.0 * here);
-    next *= exp(-damping * dt);
-    next += dt * kFieldGain * clamp(finiteOrZero(imageLoad(force, cell).r), -kForceLimit, kForceLimit);
-    imageStore(nextField, cell, vec4(clamp(finiteOrZero(next), -kFieldLimit, kFieldLimit)));
+    float next = integratedField(fieldAt(cell, size), neighbourSum(cell, size), imageLoad(force, cell).r);
+    imageStore(nextField, cell, vec4(next));
 }
+
+//@shared field_step
+// One whole frame of the field in one kernel. Textures 0 window influence,
+// 1 cursor influence, 2 force, 3 the current field, 4 the next field; with
+// FIELD_STEP_WINDOWS also 5 window distance, the window records at buffer 0,
+// their count at bytes 1 and the block at bytes 2 (else the block at 0).
+#ifdef FIELD_STEP_WINDOWS
+#define SIMULATION_UNIFORMS_INDEX 2
+#endif
+//@include field_cells
+layout(r16f, binding = HL_TEXTURE(0)) uniform image2D windowInfluence;
+layout(r16f, binding = HL_TEXTURE(1)) uniform image2D cursorInfluence;
+layout(r16f, binding = HL_TEXTURE(2)) uniform image2D force;
+layout(r16f, binding = HL_TEXTURE(3)) uniform image2D currentField;
+layout(r16f, binding = HL_TEXTURE(4)) uniform image2D nextField;
+//@include field_integration_source
+#ifdef FIELD_STEP_WINDOWS
+layout(r16f, binding = HL_TEXTURE(5)) uniform image2D windowDistance;
+//@include window_records
+#endif
+
+void main()
+{
+    ivec2 cell = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 size = imageSize(force);
+    ivec2 fieldSize = min(imageSize(currentField), imageSize(nextField));
+    if (HL_THREAD_OUTSIDE_GRID || outsideTexture(cell, size) || outsideTexture(cell, fieldSize))
+        return;
+    // A value a later pass reads is stored and read back, as between the
+    // passes: the next step sees the half float the texture holds, rounded
+    // as the driver's store rounds it (llvmpipe truncates; packHalf2x16
+    // would not).
+    // clear_decay
+    imageStore(windowInfluence, cell, vec4(fadedWindowInfluence(imageLoad(windowInfluence, cell).r)));
+#ifdef FIELD_STEP_AUTOPILOT
+    // autopilot_forces, then build_cursor_influence
+    imageStore(force, cell, vec4(autopilotForce(cell, size)));
+#else
+#ifdef FIELD_STEP_WINDOWS
+    // build_window_sdf
+    float nearest = nearestWindow(cell, size);
+    imageStore(windowDistance, cell, vec4(nearest));
+    float previous = imageLoad(windowInfluence, cell).r;
+    imageStore(windowInfluence, cell, vec4(windowInfluenceNear(nearest, previous, size)));
+#endif
+    // build_cursor_influence, then inject_forces on the cleared force
+    imageStore(force, cell, vec4(injectedForce(cell, size, 0.0, imageLoad(windowInfluence, cell).r)));
+#endif
+    imageStore(cursorInfluence, cell, vec4(cursorInfluenceAt(cell, size)));
+    // integrate_field
+    float next = integratedField(fieldAt(cell, fieldSize), neighbourSum(cell, fieldSize), imageLoad(force, cell).r);
+    imageStore(nextField, cell, vec4(next));
+}
+
+//@compute step_field local_size(16, 16)
+//@include field_step
+
+//@compute step_field_windows local_size(16, 16)
+#define FIELD_STEP_WINDOWS
+//@include field_step
+
+//@compute step_field_autopilot local_size(16, 16)
+#define FIELD_STEP_AUTOPILOT
+//@include field_step

@@ -92,7 +92,7 @@ struct Renderer::Target {
 struct Renderer::DrawInputs {
     const FrameContext& frame;
     const SharedFieldResources& resources;
-    SimulationUniforms block;
+    const SimulationUniforms& block;
     UniformFloat2 size;
     UniformFloat4 tint;
 };
@@ -207,9 +207,22 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
     const auto found = sharedFieldBuilder_->resourcesByDisplay.find(target.context.id);
     if (found == sharedFieldBuilder_->resourcesByDisplay.end())
         return;
-    // Worked on as a copy and stored back only once the frame is committed,
-    // so a skipped frame leaves the ping-pong flags as they were.
-    SharedFieldResources resources = found->second;
+    SharedFieldResources& resources = found->second;
+    // Encoding flips the ping-pong flags; a frame that is not committed puts
+    // them back, so a skipped frame leaves them as they were.
+    struct FlagsKept {
+        SharedFieldResources& resources;
+        const bool field = resources.useAAsSource;
+        const bool fog = resources.useAAsWeatherFogSource;
+        bool committed = false;
+        ~FlagsKept()
+        {
+            if (committed)
+                return;
+            resources.useAAsSource = field;
+            resources.useAAsWeatherFogSource = fog;
+        }
+    } flags{resources};
 
     auto commandBuffer = commandQueue_->makeCommandBuffer();
     if (!commandBuffer)
@@ -269,7 +282,7 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
 
     commandBuffer->present(std::move(drawable));
     commandBuffer->commit();
-    sharedFieldBuilder_->resourcesByDisplay.insert_or_assign(target.context.id, std::move(resources));
+    flags.committed = true;
 }
 
 void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer,

@@ -65,22 +65,29 @@ SimulationUniforms withGrid(const SimulationUniforms& block, GridSize gridSize)
 SharedFieldBuilder::SharedFieldBuilder(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library)
     : device_(std::move(device)), library_(std::move(library))
 {
-    clearPipeline_ = makeFieldPipeline("clear_decay");
-    windowSDFPipeline_ = makeFieldPipeline("build_window_sdf");
-    cursorPipeline_ = makeFieldPipeline("build_cursor_influence");
-    forcePipeline_ = makeFieldPipeline("inject_forces");
-    autoPilotPipeline_ = makeFieldPipeline("autopilot_forces");
-    integratePipeline_ = makeFieldPipeline("integrate_field");
+    // The passes stay in the library as what the fused steps are held to; a
+    // library without one of them is not the field's.
+    for (const char* pass : {"clear_decay", "build_window_sdf", "build_cursor_influence", "inject_forces",
+                             "autopilot_forces", "integrate_field"})
+        fieldFunction(pass);
+    stepPipeline_ = makeFieldPipeline("step_field");
+    windowsStepPipeline_ = makeFieldPipeline("step_field_windows");
+    autopilotStepPipeline_ = makeFieldPipeline("step_field_autopilot");
 }
 
 SharedFieldBuilder::~SharedFieldBuilder() = default;
 
-std::shared_ptr<gpu::ComputePipelineState> SharedFieldBuilder::makeFieldPipeline(const char* name) const
+std::shared_ptr<gpu::Function> SharedFieldBuilder::fieldFunction(const char* name) const
 {
     auto function = library_ ? library_->makeFunction(name) : nullptr;
     if (!function)
         throw RenderingError::missingFunction(QString::fromLatin1(name));
-    return device_->makeComputePipelineState(std::move(function));
+    return function;
+}
+
+std::shared_ptr<gpu::ComputePipelineState> SharedFieldBuilder::makeFieldPipeline(const char* name) const
+{
+    return device_->makeComputePipelineState(fieldFunction(name));
 }
 
 std::optional<SharedFieldResources> SharedFieldBuilder::makeResources(GridSize gridSize) const
@@ -164,46 +171,26 @@ void SharedFieldBuilder::encodeFieldPasses(gpu::ComputeCommandEncoder& encoder, 
                                            std::uint32_t windowCount) const
 {
     const SimulationUniforms block = withGrid(frameBlock, resources.gridSize);
-    const GridSize grid = resources.gridSize;
 
     encoder.setTexture(resources.windowInfluenceTexture, 0);
     encoder.setTexture(resources.cursorInfluenceTexture, 1);
     encoder.setTexture(resources.forceTexture, 2);
-    dispatchFieldThreads(encoder, clearPipeline_, grid);
-
-    if (block.autoPilotEnabled == 0) {
-        if (block.windowInfluenceEnabled != 0 && windowBuffer) {
-            encoder.setTexture(resources.sdfTexture, 0);
-            encoder.setTexture(resources.windowInfluenceTexture, 1);
-            encoder.setBuffer(windowBuffer, 0, 0);
-            encoder.setValue(windowCount, 1);
-            encoder.setValue(block, 2);
-            dispatchFieldThreads(encoder, windowSDFPipeline_, grid);
-        }
-        encoder.setTexture(resources.cursorInfluenceTexture, 0);
+    encoder.setTexture(resources.currentField(), 3);
+    encoder.setTexture(resources.otherField(), 4);
+    const std::shared_ptr<gpu::ComputePipelineState>* step = &stepPipeline_;
+    if (block.autoPilotEnabled != 0) {
         encoder.setValue(block, 0);
-        dispatchFieldThreads(encoder, cursorPipeline_, grid);
-
-        encoder.setTexture(resources.windowInfluenceTexture, 0);
-        encoder.setTexture(resources.cursorInfluenceTexture, 1);
-        encoder.setTexture(resources.forceTexture, 2);
-        encoder.setValue(block, 0);
-        dispatchFieldThreads(encoder, forcePipeline_, grid);
+        step = &autopilotStepPipeline_;
+    } else if (block.windowInfluenceEnabled != 0 && windowBuffer) {
+        encoder.setTexture(resources.sdfTexture, 5);
+        encoder.setBuffer(windowBuffer, 0, 0);
+        encoder.setValue(windowCount, 1);
+        encoder.setValue(block, 2);
+        step = &windowsStepPipeline_;
     } else {
-        encoder.setTexture(resources.forceTexture, 0);
         encoder.setValue(block, 0);
-        dispatchFieldThreads(encoder, autoPilotPipeline_, grid);
-
-        encoder.setTexture(resources.cursorInfluenceTexture, 0);
-        encoder.setValue(block, 0);
-        dispatchFieldThreads(encoder, cursorPipeline_, grid);
     }
-
-    encoder.setTexture(resources.currentField(), 0);
-    encoder.setTexture(resources.forceTexture, 1);
-    encoder.setTexture(resources.otherField(), 2);
-    encoder.setValue(block, 0);
-    dispatchFieldThreads(encoder, integratePipeline_, grid);
+    dispatchFieldThreads(encoder, *step, resources.gridSize);
     resources.useAAsSource = !resources.useAAsSource;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
-// The shared field most themes draw from: six compute kernels and, for every
+// The shared field most themes draw from: its compute kernels and, for every
 // display and for the preview, one set of field resources. The frame loop
 // makes the builder follow the display list and resets the fields on a theme
 // change; the renderer encodes the field passes once per display and frame.
+//
+// A frame's passes (clear_decay, build_window_sdf, build_cursor_influence,
+// inject_forces or autopilot_forces, integrate_field) each read only their
+// own cell of what the ones before them wrote, so they run fused, as one
+// dispatch of step_field, step_field_windows or step_field_autopilot, which
+// leave every texture as the passes one after the other would (field.glsl).
 //
 // Everything here runs on the render thread.
 
@@ -25,14 +31,16 @@ class Buffer;
 class ComputeCommandEncoder;
 class ComputePipelineState;
 class Device;
+class Function;
 class Library;
 } // namespace gpu
 
 class SharedFieldBuilder {
 public:
-    // Builds the six kernels in pass order. Throws RenderingError (code -1,
-    // "Missing Metal function: <name>") for the first kernel the library
-    // lacks; a kernel that does not compile throws the GPU layer's error.
+    // Looks for the six pass kernels in pass order, then builds the three
+    // fused steps. Throws RenderingError (code -1, "Missing Metal function:
+    // <name>") for the first kernel the library lacks; a kernel that does not
+    // compile throws the GPU layer's error.
     SharedFieldBuilder(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library);
     ~SharedFieldBuilder();
     SharedFieldBuilder(const SharedFieldBuilder&) = delete;
@@ -53,11 +61,15 @@ public:
 
     const SharedFieldResources* resources(std::uint32_t displayID) const;
 
-    // Encodes one frame's field passes on `resources` and flips its
-    // useAAsSource, so currentField() is the field just written. The block
-    // goes to every pass with gridSize replaced by the resources' grid.
+    // Encodes one frame's field passes on `resources` (one fused dispatch)
+    // and flips its useAAsSource, so currentField() is the field just
+    // written. The block goes with gridSize replaced by the resources' grid.
     // `windowBuffer` and `windowCount` feed the window distance pass, which
-    // runs only while the block enables window influence.
+    // runs only while the block enables window influence and autopilot is
+    // off. Textures 0 window influence, 1 cursor influence, 2 force, 3 the
+    // current field, 4 the next; with the window pass 5 the window distance,
+    // buffer 0 the windows, bytes 1 their count, bytes 2 the block; else the
+    // block at bytes 0.
     void encodeFieldPasses(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                            const SimulationUniforms& block, const std::shared_ptr<gpu::Buffer>& windowBuffer,
                            std::uint32_t windowCount) const;
@@ -74,16 +86,14 @@ public:
     std::set<std::uint32_t> preservedDisplayIDs;
 
 private:
+    std::shared_ptr<gpu::Function> fieldFunction(const char* name) const;
     std::shared_ptr<gpu::ComputePipelineState> makeFieldPipeline(const char* name) const;
 
     std::shared_ptr<gpu::Device> device_;
     std::shared_ptr<gpu::Library> library_;
-    std::shared_ptr<gpu::ComputePipelineState> clearPipeline_;
-    std::shared_ptr<gpu::ComputePipelineState> windowSDFPipeline_;
-    std::shared_ptr<gpu::ComputePipelineState> cursorPipeline_;
-    std::shared_ptr<gpu::ComputePipelineState> forcePipeline_;
-    std::shared_ptr<gpu::ComputePipelineState> autoPilotPipeline_;
-    std::shared_ptr<gpu::ComputePipelineState> integratePipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> stepPipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> windowsStepPipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> autopilotStepPipeline_;
 };
 
 } // namespace halcyonite

@@ -204,19 +204,30 @@ TEST_F(RendererTest, WeatherRunsItsOwnKernelsThenTheCompositeRainAndSnow)
 
 TEST_F(RendererTest, FieldFlagIsWrittenBackOnlyForCommittedFrames)
 {
+    // Contour flips the field's ping-pong flag, weather with fast clouds its
+    // fog's every frame.
+    const std::pair<FluidTheme, bool SharedFieldResources::*> cases[] = {
+        {FluidTheme::contour, &SharedFieldResources::useAAsSource},
+        {FluidTheme::weather, &SharedFieldResources::useAAsWeatherFogSource}};
     auto& builder = harness.renderer().sharedFieldBuilder();
-    const bool before = builder.resources(RenderHarness::defaultDisplayID)->useAAsSource;
-    harness.render(themed(FluidTheme::contour));
-    EXPECT_NE(builder.resources(RenderHarness::defaultDisplayID)->useAAsSource, before);
+    for (const auto& [theme, flag] : cases) {
+        SCOPED_TRACE(std::string(rawValue(theme)));
+        SettingsSnapshot settings = themed(theme);
+        settings.weather.fogEnabled = true;
+        settings.weather.fog.speed = 1.0f;
+        const bool before = builder.resources(RenderHarness::defaultDisplayID)->*flag;
+        harness.render(settings);
+        EXPECT_NE(builder.resources(RenderHarness::defaultDisplayID)->*flag, before);
 
-    // No drawable: the frame is dropped, field state and all.
-    DisplaySurface sizeless = harness.surface();
-    sizeless.layer = harness.device().makeDrawableLayer();
-    const bool now = builder.resources(RenderHarness::defaultDisplayID)->useAAsSource;
-    harness.counter().reset();
-    renderOn(sizeless, themed(FluidTheme::contour));
-    EXPECT_EQ(builder.resources(RenderHarness::defaultDisplayID)->useAAsSource, now);
-    EXPECT_EQ(harness.counter().commitCount, 0);
+        // No drawable: the frame is dropped, field state and all.
+        DisplaySurface sizeless = harness.surface();
+        sizeless.layer = harness.device().makeDrawableLayer();
+        const bool now = builder.resources(RenderHarness::defaultDisplayID)->*flag;
+        harness.counter().reset();
+        renderOn(sizeless, settings);
+        EXPECT_EQ(builder.resources(RenderHarness::defaultDisplayID)->*flag, now);
+        EXPECT_EQ(harness.counter().commitCount, 0);
+    }
 }
 
 TEST_F(RendererTest, HelixDrawsOncePerInstanceWithOnlyTheHelixFieldsChanged)

@@ -1,12 +1,17 @@
-// The six field kernels on a real GL context (llvmpipe): a cursor stirs the
+// The field kernels on a real GL context (llvmpipe): a cursor stirs the
 // field along its path, the field settles once the cursor rests, the
 // autopilot keeps it alive on its own, the window pass measures distance,
-// and nothing that is not a number ever survives a frame.
+// nothing that is not a number ever survives a frame, and the fused steps
+// leave every texture as the six passes one after the other do.
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstring>
 #include <limits>
+#include <map>
+#include <string>
 
 #include "FieldTestSupport.h"
 
@@ -159,6 +164,173 @@ TEST_F(FieldKernels, WindowPassMeasuresSignedDistanceAndNeverReadsPastTheRecords
     // Cell (75, 20) has its centre at (755, 205): 255 points right of the window.
     EXPECT_NEAR(at(distance, kGrid, 75, 20), 255.0f, 1.0f);
     EXPECT_LT(at(influence, kGrid, 75, 20), 0.05f);
+}
+
+// The six passes one after the other, as a frame ran them before they were
+// fused: what step_field, step_field_windows and step_field_autopilot are
+// held to.
+class PassByPass {
+public:
+    PassByPass(gpu::Device& device, const std::shared_ptr<gpu::Library>& library)
+    {
+        for (const char* name : {"clear_decay", "build_window_sdf", "build_cursor_influence", "inject_forces",
+                                 "autopilot_forces", "integrate_field"})
+            passes_[name] = device.makeComputePipelineState(library->function(name));
+    }
+
+    void encode(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources, SimulationUniforms block,
+                const std::shared_ptr<gpu::Buffer>& windows, std::uint32_t count)
+    {
+        block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
+        encoder.setTexture(resources.windowInfluenceTexture, 0);
+        encoder.setTexture(resources.cursorInfluenceTexture, 1);
+        encoder.setTexture(resources.forceTexture, 2);
+        run(encoder, "clear_decay", resources);
+        if (block.autoPilotEnabled == 0) {
+            if (block.windowInfluenceEnabled != 0 && windows) {
+                encoder.setTexture(resources.sdfTexture, 0);
+                encoder.setTexture(resources.windowInfluenceTexture, 1);
+                encoder.setBuffer(windows, 0, 0);
+                encoder.setValue(count, 1);
+                encoder.setValue(block, 2);
+                run(encoder, "build_window_sdf", resources);
+            }
+            encoder.setTexture(resources.cursorInfluenceTexture, 0);
+            encoder.setValue(block, 0);
+            run(encoder, "build_cursor_influence", resources);
+            encoder.setTexture(resources.windowInfluenceTexture, 0);
+            encoder.setTexture(resources.cursorInfluenceTexture, 1);
+            encoder.setTexture(resources.forceTexture, 2);
+            run(encoder, "inject_forces", resources);
+        } else {
+            encoder.setTexture(resources.forceTexture, 0);
+            encoder.setValue(block, 0);
+            run(encoder, "autopilot_forces", resources);
+            encoder.setTexture(resources.cursorInfluenceTexture, 0);
+            run(encoder, "build_cursor_influence", resources);
+        }
+        encoder.setTexture(resources.currentField(), 0);
+        encoder.setTexture(resources.forceTexture, 1);
+        encoder.setTexture(resources.otherField(), 2);
+        encoder.setValue(block, 0);
+        run(encoder, "integrate_field", resources);
+        resources.useAAsSource = !resources.useAAsSource;
+    }
+
+private:
+    void run(gpu::ComputeCommandEncoder& encoder, const char* name, const SharedFieldResources& resources)
+    {
+        SharedFieldBuilder::dispatchFieldThreads(encoder, passes_.at(name), resources.gridSize);
+    }
+
+    std::map<std::string, std::shared_ptr<gpu::ComputePipelineState>> passes_;
+};
+
+// Raw half floats of a texture.
+std::vector<std::uint16_t> halves(const gpu::Texture& texture)
+{
+    std::vector<std::uint16_t> values(std::size_t{texture.width()} * texture.height());
+    texture.getBytes(values.data(), std::size_t{texture.width()} * 2,
+                     gpu::Region::make2D(0, 0, texture.width(), texture.height()), 0);
+    return values;
+}
+
+// Empty when both textures hold the same bits, else the first cell that
+// differs and how many do.
+std::string textureDifference(const gpu::Texture& texture, const gpu::Texture& expected)
+{
+    const std::vector<std::uint16_t> got = halves(texture);
+    const std::vector<std::uint16_t> want = halves(expected);
+    std::string first;
+    int differing = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (got[i] == want[i])
+            continue;
+        if (differing++ == 0)
+            first = "cell (" + std::to_string(i % texture.width()) + ", " + std::to_string(i / texture.width())
+                + "): " + fmt::format("{:#06x} ({})", got[i], gpu::testing::halfToFloat(got[i])) + " instead of "
+                + fmt::format("{:#06x} ({})", want[i], gpu::testing::halfToFloat(want[i]));
+    }
+    return differing == 0 ? std::string() : first + "; " + std::to_string(differing) + " cells differ";
+}
+
+// A run of frames in one mode of the field.
+struct FieldFrames {
+    const char* mode;
+    int frames;
+    bool autopilot;
+    bool windows;
+};
+
+struct FusedCase {
+    const char* name;
+    bool startsNotANumber; // every texture starts as NaN or infinity
+    std::vector<FieldFrames> runs;
+};
+
+TEST_F(FieldKernels, TheFusedStepLeavesEveryTextureAsThePassesOneAfterAnotherDo)
+{
+    const FusedCase cases[] = {
+        {"moving cursor", false, {{"cursor", 40, false, false}}},
+        {"windows", false, {{"windows", 25, false, true}, {"cursor", 10, false, false}}},
+        {"autopilot", false, {{"autopilot", 30, true, false}}},
+        {"every mode in turn", false,
+         {{"windows", 12, false, true}, {"autopilot", 12, true, true}, {"cursor", 12, false, false},
+          {"windows", 12, false, true}}},
+        {"not a number everywhere", true, {{"windows", 3, false, true}, {"autopilot", 3, true, false}}},
+    };
+    PassByPass passes(*device, device->makeDefaultLibrary());
+    const WindowRecord windows[] = {{{200.0f, 100.0f, 300.0f, 200.0f}, {40.0f, 0.0f}, 1, 0},
+                                    {{640.0f, 380.0f, 250.0f, 150.0f}, {0.0f, -20.0f}, 0, 0}};
+    auto records = device->makeBuffer(windows, sizeof windows);
+
+    for (const FusedCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        SharedFieldResources fused = makeResources(kGrid);
+        SharedFieldResources reference = makeResources(kGrid);
+        if (test.startsNotANumber) {
+            for (SharedFieldResources* field : {&fused, &reference}) {
+                writeHalfTexture(*field->currentField(), 0x7E00);
+                writeHalfTexture(*field->forceTexture, 0x7C00);
+                writeHalfTexture(*field->windowInfluenceTexture, 0x7E00);
+                writeHalfTexture(*field->cursorInfluenceTexture, 0xFC00);
+            }
+        }
+        SimulationUniforms block = fieldBlock(kWidth, kHeight);
+        block.windowForce = 0.8f;
+        block.autoPilotSpeed = 0.5f;
+        int frame = 0;
+        for (const FieldFrames& run : test.runs) {
+            block.autoPilotEnabled = run.autopilot ? 1 : 0;
+            block.windowInfluenceEnabled = run.windows ? 1 : 0;
+            for (int i = 0; i < run.frames; ++i, ++frame) {
+                block.time += block.dt;
+                block.cursorPosition = {80.0f + 11.0f * static_cast<float>(frame), 150.0f + 3.0f * static_cast<float>(frame)};
+                block.cursorVelocity = {660.0f, 180.0f};
+                if (test.startsNotANumber && frame == 0)
+                    block.cursorVelocity.x = std::numeric_limits<float>::quiet_NaN();
+                step(fused, block, records, 2);
+                auto commandBuffer = queue->makeCommandBuffer();
+                auto encoder = commandBuffer->makeComputeCommandEncoder();
+                passes.encode(*encoder, reference, block, records, 2);
+                encoder->endEncoding();
+                commandBuffer->commit();
+                commandBuffer->waitUntilCompleted();
+            }
+            SCOPED_TRACE(std::string("after the ") + run.mode + " frames, frame " + std::to_string(frame));
+            ASSERT_EQ(fused.useAAsSource, reference.useAAsSource);
+            const std::pair<const char*, std::shared_ptr<gpu::Texture> SharedFieldResources::*> textures[] = {
+                {"window distance", &SharedFieldResources::sdfTexture},
+                {"window influence", &SharedFieldResources::windowInfluenceTexture},
+                {"cursor influence", &SharedFieldResources::cursorInfluenceTexture},
+                {"force", &SharedFieldResources::forceTexture},
+                {"field A", &SharedFieldResources::scalarTextureA},
+                {"field B", &SharedFieldResources::scalarTextureB}};
+            for (const auto& [name, member] : textures)
+                EXPECT_EQ(textureDifference(*(fused.*member), *(reference.*member)), "") << name;
+        }
+        EXPECT_GT(maxAbs(readHalfTexture(*fused.currentField())), 0.01f);
+    }
 }
 
 } // namespace

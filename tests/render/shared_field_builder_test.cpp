@@ -19,8 +19,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const char* const kFieldKernels[] = {"clear_decay",      "build_window_sdf", "build_cursor_influence",
-                                     "inject_forces",    "autopilot_forces", "integrate_field"};
+const char* const kFieldKernels[] = {"clear_decay",   "build_window_sdf", "build_cursor_influence",
+                                     "inject_forces", "autopilot_forces", "integrate_field",
+                                     "step_field",    "step_field_windows", "step_field_autopilot"};
 
 // The engine's own shader files with one kernel renamed away.
 std::vector<gpu::ShaderSource> shadersWithout(const std::string& kernel)
@@ -203,7 +204,7 @@ protected:
     gpu::CommandCounter counter;
 };
 
-TEST_F(FieldPassEncoding, CursorFrameRunsClearCursorForceIntegrateOverTheResourcesGrid)
+TEST_F(FieldPassEncoding, ACursorFrameIsOneStepOverTheResourcesGrid)
 {
     auto resources = *builder->makeResources({37, 23});
     SimulationUniforms block{};
@@ -211,36 +212,32 @@ TEST_F(FieldPassEncoding, CursorFrameRunsClearCursorForceIntegrateOverTheResourc
     block.damping = 2.5f;
     encode(resources, block);
 
-    EXPECT_THAT(dispatchedKernels(counter),
-                ElementsAre("clear_decay", "build_cursor_influence", "inject_forces", "integrate_field"));
-    for (const auto& dispatch : counter.dispatches) {
-        SCOPED_TRACE(dispatch.pipeline->functionName());
-        EXPECT_EQ(dispatch.threads, (gpu::Size{37, 23, 1}));
-        EXPECT_EQ(dispatch.threadsPerThreadgroup, dispatch.pipeline->threadsPerThreadgroup());
-        if (dispatch.pipeline->functionName() == "clear_decay")
-            continue;
-        const auto sent = dispatch.bound.bytesAs<SimulationUniforms>(0);
-        ASSERT_TRUE(sent.has_value());
-        EXPECT_EQ(sent->gridSize.x, 37u);
-        EXPECT_EQ(sent->gridSize.y, 23u);
-        EXPECT_EQ(sent->damping, 2.5f);
-    }
-    const auto& clear = counter.dispatches[0].bound.textures;
-    EXPECT_EQ(clear.at(0), resources.windowInfluenceTexture);
-    EXPECT_EQ(clear.at(1), resources.cursorInfluenceTexture);
-    EXPECT_EQ(clear.at(2), resources.forceTexture);
+    ASSERT_THAT(dispatchedKernels(counter), ElementsAre("step_field"));
+    const auto& dispatch = counter.dispatches[0];
+    EXPECT_EQ(dispatch.threads, (gpu::Size{37, 23, 1}));
+    EXPECT_EQ(dispatch.threadsPerThreadgroup, dispatch.pipeline->threadsPerThreadgroup());
+    const auto sent = dispatch.bound.bytesAs<SimulationUniforms>(0);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->gridSize.x, 37u);
+    EXPECT_EQ(sent->gridSize.y, 23u);
+    EXPECT_EQ(sent->damping, 2.5f);
+    const auto& textures = dispatch.bound.textures;
+    EXPECT_EQ(textures.at(0), resources.windowInfluenceTexture);
+    EXPECT_EQ(textures.at(1), resources.cursorInfluenceTexture);
+    EXPECT_EQ(textures.at(2), resources.forceTexture);
+    EXPECT_FALSE(textures.contains(5));
 }
 
-TEST_F(FieldPassEncoding, AutopilotFrameRunsAutopilotForcesBeforeTheCursorInfluence)
+TEST_F(FieldPassEncoding, AnAutopilotFrameStepsWithoutTheWindowPass)
 {
     auto resources = *builder->makeResources({16, 9});
     SimulationUniforms block{};
     block.autoPilotEnabled = 1;
     block.windowInfluenceEnabled = 1; // no window pass under autopilot
     encode(resources, block, device->makeBuffer(32), 1);
-    EXPECT_THAT(dispatchedKernels(counter),
-                ElementsAre("clear_decay", "autopilot_forces", "build_cursor_influence", "integrate_field"));
-    EXPECT_EQ(counter.dispatches[1].bound.textures.at(0), resources.forceTexture);
+    ASSERT_THAT(dispatchedKernels(counter), ElementsAre("step_field_autopilot"));
+    EXPECT_TRUE(counter.dispatches[0].bound.bytesAs<SimulationUniforms>(0).has_value());
+    EXPECT_EQ(counter.dispatches[0].bound.textures.at(2), resources.forceTexture);
 }
 
 TEST_F(FieldPassEncoding, WindowPassRunsOnlyWhenTheBlockAsksForItWithCountAndBlockAsBytes)
@@ -249,18 +246,20 @@ TEST_F(FieldPassEncoding, WindowPassRunsOnlyWhenTheBlockAsksForItWithCountAndBlo
     auto windows = device->makeBuffer(64);
     SimulationUniforms block{};
     encode(resources, block, windows, 2);
-    EXPECT_THAT(dispatchedKernels(counter), ::testing::Not(::testing::Contains("build_window_sdf")));
+    EXPECT_THAT(dispatchedKernels(counter), ElementsAre("step_field"));
 
     block.windowInfluenceEnabled = 1;
+    encode(resources, block, nullptr, 2);
+    EXPECT_THAT(dispatchedKernels(counter), ElementsAre("step_field"));
+
     encode(resources, block, windows, 2);
-    ASSERT_THAT(dispatchedKernels(counter), ElementsAre("clear_decay", "build_window_sdf", "build_cursor_influence",
-                                                        "inject_forces", "integrate_field"));
-    const auto& bound = counter.dispatches[1].bound;
+    ASSERT_THAT(dispatchedKernels(counter), ElementsAre("step_field_windows"));
+    const auto& bound = counter.dispatches[0].bound;
     EXPECT_EQ(bound.buffers.at(0).first, windows);
     EXPECT_EQ(bound.bytesAs<std::uint32_t>(1), 2u);
     ASSERT_TRUE(bound.bytesAs<SimulationUniforms>(2).has_value());
-    EXPECT_EQ(bound.textures.at(0), resources.sdfTexture);
-    EXPECT_EQ(bound.textures.at(1), resources.windowInfluenceTexture);
+    EXPECT_EQ(bound.textures.at(5), resources.sdfTexture);
+    EXPECT_EQ(bound.textures.at(0), resources.windowInfluenceTexture);
 }
 
 TEST_F(FieldPassEncoding, IntegrationAlternatesBetweenTheTwoFieldTextures)
@@ -271,16 +270,15 @@ TEST_F(FieldPassEncoding, IntegrationAlternatesBetweenTheTwoFieldTextures)
 
     encode(resources, block);
     const auto& first = counter.dispatches.back().bound.textures;
-    EXPECT_EQ(first.at(0), resources.scalarTextureA);
-    EXPECT_EQ(first.at(1), resources.forceTexture);
-    EXPECT_EQ(first.at(2), resources.scalarTextureB);
+    EXPECT_EQ(first.at(3), resources.scalarTextureA);
+    EXPECT_EQ(first.at(4), resources.scalarTextureB);
     EXPECT_FALSE(resources.useAAsSource);
     EXPECT_EQ(resources.currentField(), resources.scalarTextureB);
 
     encode(resources, block);
     const auto& second = counter.dispatches.back().bound.textures;
-    EXPECT_EQ(second.at(0), resources.scalarTextureB);
-    EXPECT_EQ(second.at(2), resources.scalarTextureA);
+    EXPECT_EQ(second.at(3), resources.scalarTextureB);
+    EXPECT_EQ(second.at(4), resources.scalarTextureA);
     EXPECT_TRUE(resources.useAAsSource);
 }
 

@@ -18,8 +18,8 @@
 
 namespace halcyonite::gpu {
 
-CommandBuffer::CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<CommandQueue> queue)
-    : core_(std::move(core)), queue_(std::move(queue))
+CommandBuffer::CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<CommandQueue> queue, Storage storage)
+    : core_(std::move(core)), queue_(std::move(queue)), storage_(std::move(storage))
 {
 }
 
@@ -77,25 +77,21 @@ void CommandBuffer::present(std::shared_ptr<Drawable> drawable)
     drawables_.push_back(std::move(drawable));
 }
 
-void CommandBuffer::record(command::Command command)
-{
-    commands_.push_back(std::move(command));
-}
-
 size_t CommandBuffer::storeBytes(const void* bytes, size_t length)
 {
     // A frame hands the same block to several kernels and its draw: stored
     // and uploaded once, it is also bound once while it stays at an index.
-    for (const auto& [offset, storedLength] : stored_)
-        if (storedLength == length && std::memcmp(arena_.data() + offset, bytes, length) == 0)
+    auto& arena = storage_.arena;
+    for (const auto& [offset, storedLength] : storage_.stored)
+        if (storedLength == length && std::memcmp(arena.data() + offset, bytes, length) == 0)
             return offset;
     const auto& limits = core_->limits();
     const size_t alignment = std::max<size_t>({16, limits.uniformBufferOffsetAlignment,
                                                limits.storageBufferOffsetAlignment});
-    const size_t offset = (arena_.size() + alignment - 1) / alignment * alignment;
-    arena_.resize(offset + length);
-    std::memcpy(arena_.data() + offset, bytes, length);
-    stored_.emplace_back(offset, length);
+    const size_t offset = (arena.size() + alignment - 1) / alignment * alignment;
+    arena.resize(offset + length);
+    std::memcpy(arena.data() + offset, bytes, length);
+    storage_.stored.emplace_back(offset, length);
     return offset;
 }
 
@@ -108,7 +104,7 @@ void CommandBuffer::commit()
     core_->collectGarbage();
     auto self = shared_from_this();
     if (core_->isNull()) {
-        replayOnNull(commands_);
+        replayOnNull(storage_.commands);
         status_ = Status::committed;
         for (auto& drawable : drawables_)
             drawable->layer().presentDrawable(*drawable, nullptr);
@@ -118,14 +114,14 @@ void CommandBuffer::commit()
         return;
     }
     uint32_t bytesBuffer = 0;
-    if (!arena_.empty()) {
-        lease_ = core_->bytesPool().acquire(arena_.size());
+    if (const auto& arena = storage_.arena; !arena.empty()) {
+        lease_ = core_->bytesPool().acquire(arena.size());
         if (!lease_)
             throw Error(ErrorCode::outOfMemory, "no GPU memory for the inline bytes of a command buffer");
-        std::memcpy(lease_.mapped, arena_.data(), arena_.size());
+        std::memcpy(lease_.mapped, arena.data(), arena.size());
         bytesBuffer = lease_.buffer;
     }
-    const std::string glErrors = replayOnGl(*core_, commands_, bytesBuffer);
+    const std::string glErrors = replayOnGl(*core_, storage_.commands, bytesBuffer);
     fence_ = std::make_shared<const GlHandle>(
         core_, GlObjectKind::sync, reinterpret_cast<uintptr_t>(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)));
     glFlush(); // another context may wait on the fence only once it is flushed
@@ -163,7 +159,9 @@ void CommandBuffer::complete()
         core_->bytesPool().giveBack(lease_);
     lease_ = {};
     fence_.reset();
-    commands_.clear();
+    storage_.commands.clear();
+    storage_.arena.clear();
+    storage_.stored.clear();
     drawables_.clear();
     auto handlers = std::move(completedHandlers_);
     completedHandlers_.clear();

@@ -40,7 +40,16 @@ public:
     enum class Status { notEnqueued, committed, completed };
     using CompletedHandler = std::function<void(CommandBuffer&)>;
 
-    CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<CommandQueue> queue);
+    // What a command buffer records into. A completed one hands it back to
+    // its queue, emptied but with its capacity, for the next one: a frame
+    // then records without growing a vector.
+    struct Storage {
+        std::vector<command::Command> commands;
+        std::vector<std::byte> arena;
+        std::vector<std::pair<size_t, size_t>> stored; // offset and length of each distinct setBytes
+    };
+
+    CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<CommandQueue> queue, Storage storage = {});
     ~CommandBuffer();
     CommandBuffer(const CommandBuffer&) = delete;
     CommandBuffer& operator=(const CommandBuffer&) = delete;
@@ -66,22 +75,29 @@ public:
     std::string label;
 
     // Internal: used by the encoders and the queue.
-    void record(command::Command command);
+    // Returns the command's place, for recorded().
+    template <typename Recorded>
+    uint32_t record(Recorded&& command)
+    {
+        storage_.commands.emplace_back(std::forward<Recorded>(command));
+        return static_cast<uint32_t>(storage_.commands.size() - 1);
+    }
+    const command::Command& recorded(uint32_t index) const { return storage_.commands[index]; }
     size_t storeBytes(const void* bytes, size_t length);
-    const std::byte* storedBytes(size_t offset) const { return arena_.data() + offset; }
+    const std::byte* storedBytes(size_t offset) const { return storage_.arena.data() + offset; }
     void beginEncoder();
     void endEncoder() { encoderOpen_ = false; }
     DeviceCore& core() { return *core_; }
     uintptr_t fence() const { return fence_ ? fence_->raw() : 0; }
     void complete();
+    // After complete(): the emptied storage, for the queue to hand on.
+    Storage takeStorage() { return std::move(storage_); }
 
 private:
     std::shared_ptr<DeviceCore> core_;
     std::weak_ptr<CommandQueue> queue_;
     CommandObserver* observer_ = nullptr;
-    std::vector<command::Command> commands_;
-    std::vector<std::byte> arena_;
-    std::vector<std::pair<size_t, size_t>> stored_; // offset and length of each distinct setBytes
+    Storage storage_;
     std::vector<CompletedHandler> completedHandlers_;
     std::vector<std::shared_ptr<Drawable>> drawables_;
     InlineBytesPool::Lease lease_;

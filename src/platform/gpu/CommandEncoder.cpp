@@ -49,15 +49,20 @@ void CommandEncoder::requireOpen(const char* call) const
         throw std::logic_error(std::string(call) + " on an encoder that has ended");
 }
 
+CommandEncoder::Slots CommandEncoder::unsetSlots()
+{
+    Slots slots;
+    for (auto& stage : slots)
+        stage.fill(kUnset);
+    return slots;
+}
+
 void CommandEncoder::bindTexture(Stage stage, const std::shared_ptr<Texture>& texture, uint32_t index)
 {
     requireOpen("setTexture");
     checkIndex(stage, index, "texture");
-    commandBuffer_->record(command::SetTexture{stage, index, texture});
-    if (texture)
-        table(stage).textures[index] = texture;
-    else
-        table(stage).textures.erase(index);
+    const uint32_t recorded = commandBuffer_->record(command::SetTexture{stage, index, texture});
+    textureSlots_[static_cast<size_t>(stage)][index] = texture ? recorded : kUnset;
     if (auto* watcher = observer())
         watcher->didBind(BindingEvent{stage, BindingKind::texture, index, 0});
 }
@@ -73,13 +78,8 @@ void CommandEncoder::bindBuffer(Stage stage, const std::shared_ptr<Buffer>& buff
                         fmt::format("buffer offset {} does not fit buffer '{}' of {} bytes (alignment {})", offset,
                                     buffer->label, buffer->length(), alignment));
     }
-    commandBuffer_->record(command::SetBuffer{stage, index, buffer, offset});
-    auto& entries = table(stage);
-    entries.bytes.erase(index);
-    if (buffer)
-        entries.buffers[index] = {buffer, offset};
-    else
-        entries.buffers.erase(index);
+    const uint32_t recorded = commandBuffer_->record(command::SetBuffer{stage, index, buffer, offset});
+    bufferSlots_[static_cast<size_t>(stage)][index] = buffer ? recorded : kUnset;
     if (auto* watcher = observer())
         watcher->didBind(BindingEvent{stage, BindingKind::buffer, index, buffer ? buffer->length() : 0});
 }
@@ -91,10 +91,8 @@ void CommandEncoder::bindBytes(Stage stage, const void* bytes, size_t length, ui
     if (!bytes || length == 0)
         throw Error(ErrorCode::invalidUsage, fmt::format("{} bytes {}: no bytes given", stageName(stage), index));
     const size_t offset = commandBuffer_->storeBytes(bytes, length);
-    commandBuffer_->record(command::SetBytes{stage, index, offset, length});
-    auto& entries = table(stage);
-    entries.buffers.erase(index);
-    entries.bytes[index] = {offset, length};
+    bufferSlots_[static_cast<size_t>(stage)][index]
+        = commandBuffer_->record(command::SetBytes{stage, index, offset, length});
     if (auto* watcher = observer())
         watcher->didBind(BindingEvent{stage, BindingKind::bytes, index, length});
 }
@@ -102,12 +100,21 @@ void CommandEncoder::bindBytes(Stage stage, const void* bytes, size_t length, ui
 BoundResources CommandEncoder::bound(Stage stage) const
 {
     BoundResources resources;
-    const StageTable& entries = table(stage);
-    resources.textures = entries.textures;
-    resources.buffers = entries.buffers;
-    for (const auto& [index, range] : entries.bytes) {
-        const std::byte* start = commandBuffer_->storedBytes(range.first);
-        resources.bytes[index] = std::vector<std::byte>(start, start + range.second);
+    const auto s = static_cast<size_t>(stage);
+    for (uint32_t index = 0; index < kMaxBindingIndex; ++index) {
+        if (const uint32_t at = textureSlots_[s][index]; at != kUnset)
+            resources.textures[index] = std::get<command::SetTexture>(commandBuffer_->recorded(at)).texture;
+        const uint32_t at = bufferSlots_[s][index];
+        if (at == kUnset)
+            continue;
+        const command::Command& set = commandBuffer_->recorded(at);
+        if (const auto* buffer = std::get_if<command::SetBuffer>(&set)) {
+            resources.buffers[index] = {buffer->buffer, buffer->offset};
+        } else {
+            const auto& bytes = std::get<command::SetBytes>(set);
+            const std::byte* start = commandBuffer_->storedBytes(bytes.arenaOffset);
+            resources.bytes[index] = std::vector<std::byte>(start, start + bytes.length);
+        }
     }
     return resources;
 }

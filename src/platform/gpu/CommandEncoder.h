@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,16 +39,16 @@ protected:
     CommandObserver* observer() const { return commandBuffer_->observer(); }
 
 private:
-    struct StageTable {
-        std::map<uint32_t, std::shared_ptr<Texture>> textures;
-        std::map<uint32_t, std::pair<std::shared_ptr<Buffer>, size_t>> buffers;
-        std::map<uint32_t, std::pair<size_t, size_t>> bytes; // arena offset, length
-    };
-    StageTable& table(Stage stage) { return tables_[static_cast<size_t>(stage)]; }
-    const StageTable& table(Stage stage) const { return tables_[static_cast<size_t>(stage)]; }
+    // For each stage and index, the recorded command that set it (kUnset:
+    // nothing there); bound() reads the resources from those commands, so a
+    // binding costs one store whether or not anyone watches.
+    static constexpr uint32_t kUnset = ~uint32_t{0};
+    using Slots = std::array<std::array<uint32_t, kMaxBindingIndex>, 3>;
+    static Slots unsetSlots();
 
     std::shared_ptr<CommandBuffer> commandBuffer_;
-    std::array<StageTable, 3> tables_;
+    Slots textureSlots_ = unsetSlots();
+    Slots bufferSlots_ = unsetSlots(); // buffers and bytes share an index
     bool ended_ = false;
 };
 

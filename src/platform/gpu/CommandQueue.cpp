@@ -4,6 +4,12 @@
 
 namespace halcyonite::gpu {
 
+namespace {
+
+constexpr size_t kSpareStorage = 4;
+
+} // namespace
+
 CommandQueue::CommandQueue(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {}
 
 CommandQueue::~CommandQueue()
@@ -16,13 +22,20 @@ std::shared_ptr<CommandBuffer> CommandQueue::makeCommandBuffer()
 {
     core_->collectGarbage();
     poll();
-    return std::make_shared<CommandBuffer>(core_, weak_from_this());
+    CommandBuffer::Storage storage;
+    if (!spareStorage_.empty()) {
+        storage = std::move(spareStorage_.back());
+        spareStorage_.pop_back();
+    }
+    return std::make_shared<CommandBuffer>(core_, weak_from_this(), std::move(storage));
 }
 
 void CommandQueue::track(std::shared_ptr<CommandBuffer> commandBuffer)
 {
-    inFlight_.push_back(std::move(commandBuffer));
+    // The one just committed has only been handed to GL: asking its fence
+    // now costs a call and finds it unsignalled. Only older ones may be done.
     poll();
+    inFlight_.push_back(std::move(commandBuffer));
 }
 
 void CommandQueue::poll()
@@ -57,6 +70,9 @@ bool CommandQueue::completeOldest(bool wait)
     // Taken off the list before its handlers run, so a handler may commit.
     inFlight_.pop_front();
     oldest->complete();
+    // A few frames in flight at most: as many storages are worth keeping.
+    if (spareStorage_.size() < kSpareStorage)
+        spareStorage_.push_back(oldest->takeStorage());
     return true;
 }
 

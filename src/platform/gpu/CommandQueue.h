@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/DeviceCore.h"
@@ -35,6 +36,7 @@ private:
 
     std::shared_ptr<DeviceCore> core_;
     std::deque<std::shared_ptr<CommandBuffer>> inFlight_;
+    std::vector<CommandBuffer::Storage> spareStorage_; // of completed command buffers
     bool completing_ = false;
 };
 

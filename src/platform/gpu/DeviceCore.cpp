@@ -156,16 +156,18 @@ void DeviceCore::release(GlObjectKind kind, uintptr_t name)
     }
     std::lock_guard lock(pendingMutex_);
     pending_.emplace_back(kind, name);
+    hasPending_.store(true, std::memory_order_release);
 }
 
 void DeviceCore::collectGarbage()
 {
-    if (null_ || !onRenderThread())
+    if (null_ || !hasPending_.load(std::memory_order_acquire) || !onRenderThread())
         return;
     std::vector<std::pair<GlObjectKind, uintptr_t>> pending;
     {
         std::lock_guard lock(pendingMutex_);
         pending.swap(pending_);
+        hasPending_.store(false, std::memory_order_relaxed);
     }
     for (const auto& [kind, name] : pending)
         deleteNow(kind, name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,9 @@ private:
 
     std::mutex pendingMutex_;
     std::vector<std::pair<GlObjectKind, uintptr_t>> pending_;
+    // Set with each name queued, so a collection point with nothing to do
+    // takes no lock.
+    std::atomic<bool> hasPending_ = false;
 };
 
 // One GL name with its owner: deleted through the core when dropped.
