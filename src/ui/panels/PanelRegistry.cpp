@@ -16,7 +16,9 @@ std::span<const PanelTable* const> PanelRegistry::tables()
     static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
                                 &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
                                 &netPanelTable,     &tidePanelTable,   &glyphPanelTable,    &helixStrandTable,
-                                &gardenPlantTable,  &weatherPanelTable};
+                                &gardenPlantTable,  &weatherPanelTable, &spacePanelTable,
+                                &spaceAutoPilotTable, &asciiPanelTable,   &liquidGlassPanelTable,
+                                &videoPanelTable};
     return all;
 }
 
