@@ -169,10 +169,10 @@ void main()
     Sky sky;
     sky.cloudDensity = setting(uniforms.spaceGasCloudDensity, 0.0, 10.0, 0.7);
     sky.cloudScale = setting(uniforms.spaceGasCloudScale, 0.05, 40.0, 2.3);
-    sky.starDensity = setting(uniforms.spaceStarDensity, 0.0, 1.0, 0.44);
-    sky.starSize = setting(uniforms.spaceStarSize, 0.0, 10.0, 1.06) * backingScale();
+    sky.starDensity = setting(uniforms.spaceStarDensity, 0.0, 1.5, 0.44);
+    sky.starSize = setting(uniforms.spaceStarSize, 0.0, 25.0, 1.06) * backingScale();
     sky.starStretch = setting(uniforms.spaceStarStretch, 0.0, 10.0, 0.0);
-    sky.disappear = setting(uniforms.spaceStarDisappearThreshold, 0.0, 0.5, 0.14);
+    sky.disappear = setting(uniforms.spaceStarDisappearThreshold, 0.0, 0.6, 0.14);
     sky.starColor = settingColor(uniforms.spaceStarColor.rgb, vec3(1.0, 0.99, 0.97));
     sky.cloudColor = settingColor(uniforms.spaceCloudColor.rgb, vec3(0.4, 0.55, 0.88));
     float infall = setting(uniforms.spaceInfallSpeed, -20.0, 20.0, 0.0)

@@ -46,13 +46,14 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent)
                                                                            platform::Paths::applicationSupport());
                 },
         });
+    wallpaper_ = std::make_unique<WallpaperService>();
     state_ = std::make_unique<ui::MainWindowState>(ui::MainWindowState::Services{
-        parts.settings, parts.sceneLibrary, parts.defaults, [backdrop = backdrop_.get()] { backdrop->load(); }});
+        parts.settings, parts.sceneLibrary, parts.defaults, [backdrop = backdrop_.get()] { backdrop->load(); },
+        [service = wallpaper_.get()](const QString& path) { service->setPictureOnEveryScreen(path); }});
     // "Clear Image Cache" on the settings page empties the covers' cache.
     ui::WindowModels::settingsPanel(state_.get())->addCacheClearer([covers = covers_.get()] {
         return covers->clearCoverCache();
     });
-    wallpaper_ = std::make_unique<WallpaperService>();
     ui::WindowModels::onboardingGuide(state_.get())->setWallpaperAction([service = wallpaper_.get()] {
         return service->apply().ok();
     });

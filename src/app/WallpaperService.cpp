@@ -32,6 +32,22 @@ platform::Expected<QUrl> WallpaperService::apply()
     return QUrl::fromLocalFile(path);
 }
 
+int WallpaperService::setPictureOnEveryScreen(const QString& path)
+{
+    const auto screens = client_->screens();
+    if (!screens) {
+        platform::log::error("Halcyonite: the desktop's screens cannot be listed: " + screens.error());
+        return 0;
+    }
+    int taken = 0;
+    for (const QString& screen : *screens) {
+        const auto options = client_->desktopImageOptions(screen).value_or(platform::DesktopWallpaperClient::Options{});
+        if (client_->setDesktopImage(path, screen, options))
+            ++taken;
+    }
+    return taken;
+}
+
 QVariantMap WallpaperService::applyBlackWallpaper()
 {
     const auto result = apply();

@@ -7,7 +7,12 @@
 //                         or {"error": "why not"}
 //
 // The first screen that refuses ends the run; screens set before it keep the
-// black picture, and the file stays. Main thread only.
+// black picture, and the file stays.
+//
+// It also sets a picture the user chose (the liquid glass wallpaper) on
+// every screen, each keeping its options; there a refusing screen is only
+// skipped, since the choice stands whatever the desktop makes of it.
+// Main thread only.
 
 #include "app/WallpaperFileWriter.h"
 #include "platform/DesktopWallpaperClient.h"
@@ -30,6 +35,8 @@ public:
     ~WallpaperService() override;
 
     platform::Expected<QUrl> apply();
+    // How many screens took the picture (0 when the desktop cannot be asked).
+    int setPictureOnEveryScreen(const QString& path);
     Q_INVOKABLE QVariantMap applyBlackWallpaper();
 
 private:

@@ -426,8 +426,8 @@ constexpr UniformSlotRow rows[] = {
     key<&U::spaceStarDisappearThreshold, &S::space, &Space::starDisappearThreshold>("spaceStarDisappearThreshold"),
     key<&U::spaceStarColor, &S::space, &Space::starColor>("spaceStarColor"),
     key<&U::spaceCloudColor, &S::space, &Space::cloudColor>("spaceCloudColor"),
-    member<&U::spaceBackgroundOpacity, &S::space, &Space::backgroundOpacity>("space.backgroundOpacity"),
-    member<&U::spaceStarStretch, &S::space, &Space::starStretch>("space.starStretch"),
+    key<&U::spaceBackgroundOpacity, &S::space, &Space::backgroundOpacity>("spaceBackgroundOpacity"),
+    key<&U::spaceStarStretch, &S::space, &Space::starStretch>("spaceStarStretch"),
 
     // Neon motion: motion that is switched off reaches the shader as zero speed.
     derived("neon floating: neonFloatingEnabled neonFloatingSpeed neonFloatingAmplitude", [](U& b, const In& in) {

@@ -134,8 +134,8 @@ constexpr PayloadKeyRange ranges[] = {
     {"spaceDiskInclination", -3.2f, 3.2f, 0.8f},
     {"spaceGasCloudDensity", 0.0f, 10.0f, 0.7f},
     {"spaceGasCloudScale", 0.05f, 40.0f, 2.3f},
-    {"spaceStarDensity", 0.0f, 1.0f, 0.44f},
-    {"spaceStarSize", 0.0f, 10.0f, 1.06f},
+    {"spaceStarDensity", 0.0f, 1.5f, 0.44f},
+    {"spaceStarSize", 0.0f, 25.0f, 1.06f},
     {"spaceExposure", 0.0f, 20.0f, 0.75f},
     {"spaceBloom", 0.0f, 10.0f, 0.55f},
     {"spaceQuality", 0.0f, 1.0f, 0.62f},
@@ -145,7 +145,9 @@ constexpr PayloadKeyRange ranges[] = {
     {"spaceLensedArcThickness", 0.0f, 10.0f, 0.55f},
     {"spaceViewElevation", -3.2f, 3.2f, 0.0f},
     {"spaceViewAzimuth", -1000.0f, 1000.0f, 0.0f},
-    {"spaceStarDisappearThreshold", 0.0f, 0.5f, 0.14f},
+    {"spaceStarDisappearThreshold", 0.0f, 0.6f, 0.14f},
+    {"spaceBackgroundOpacity", 0.0f, 1.0f, 1.0f},
+    {"spaceStarStretch", 0.0f, 10.0f, 0.0f},
 };
 
 } // namespace

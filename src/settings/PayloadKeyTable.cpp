@@ -360,6 +360,8 @@ constexpr std::array spaceKeys{
     flag<&V::space, &SpaceParameters::adaptiveQualityEnabled>("spaceAdaptiveQualityEnabled"),
     flag<&V::space, &SpaceParameters::cameraAutopilotEnabled>("spaceCameraAutopilotEnabled"),
     flag<&V::space, &SpaceParameters::cameraMovesIntoStars>("spaceCameraMovesIntoStars"),
+    number<&V::space, &SpaceParameters::starStretch>("spaceStarStretch"),
+    number<&V::space, &SpaceParameters::backgroundOpacity>("spaceBackgroundOpacity"),
 };
 
 constexpr std::array liquidGlassKeys{
@@ -573,7 +575,7 @@ constexpr std::array<std::span<const PayloadKey>, caseCount<FluidTheme>()> theme
     std::span<const PayloadKey>(videoKeys),
 };
 
-static_assert(commonKeys.size() + tickerKeys.size() + weatherKeys.size() + mathKeys.size() + helixKeys.size() + gardenKeys.size() + spaceKeys.size() + liquidGlassKeys.size() + tideKeys.size() + neonKeys.size() + contourKeys.size() + smokeKeys.size() + magneticKeys.size() + glyphsKeys.size() + asciiKeys.size() + pulseKeys.size() + netKeys.size() + videoKeys.size() == 282);
+static_assert(commonKeys.size() + tickerKeys.size() + weatherKeys.size() + mathKeys.size() + helixKeys.size() + gardenKeys.size() + spaceKeys.size() + liquidGlassKeys.size() + tideKeys.size() + neonKeys.size() + contourKeys.size() + smokeKeys.size() + magneticKeys.size() + glyphsKeys.size() + asciiKeys.size() + pulseKeys.size() + netKeys.size() + videoKeys.size() == 284);
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scene payload's key vocabulary: one table per theme, plus the keys
 // every theme carries, each row a PayloadKey. The rows of a group stand in
-// the order apply writes them. There are 282 keys: 207 numbers, 33 bools,
+// the order apply writes them. There are 284 keys: 209 numbers, 33 bools,
 // 31 strings and 11 colours; no key is in two maps or two groups.
 //
 // The key texts are a stored format (the runtime payload, the scene library,

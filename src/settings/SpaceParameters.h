@@ -38,7 +38,6 @@ struct SpaceParameters {
     bool cameraMovesIntoStars = false;
     float infallSpeed = 0.1f;
     float starDisappearThreshold = 0.14f;
-    // Neither of these two travels in a scene.
     float backgroundOpacity = 1.0f;
     float starStretch = 0.0f;
 

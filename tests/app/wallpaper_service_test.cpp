@@ -184,5 +184,40 @@ TEST(WallpaperService, ADesktopThatCannotBeAskedIsAnError)
     EXPECT_TRUE(screens->calls.empty());
 }
 
+
+// A chosen picture goes to every screen with that screen's own options; a
+// screen that refuses is passed over and the others still take it.
+TEST(WallpaperService, AChosenPictureGoesToEveryScreenThatTakesIt)
+{
+    const struct {
+        const char* name;
+        std::vector<DesktopOfScreens::Screen> screens;
+        std::string unreachable;
+        int taken;
+        std::vector<bool> set;
+    } cases[] = {
+        {"two screens, own options", {{"left", {{"scaling", "fit"}}, {}}, {"right", {{"color", "#102030"}}, {}}}, {}, 2,
+         {true, true}},
+        {"the middle one refuses", {{"a", {}, {}}, {"b", {}, {}, true}, {"c", {{"scaling", "span"}}, {}}}, {}, 2,
+         {true, false, true}},
+        {"no screens", {}, {}, 0, {}},
+        {"the desktop cannot be asked", {{"only", {}, {}}}, "no settings service", 0, {false}},
+    };
+    const QString picture = QStringLiteral("/home/me/Pictures/mon été.png");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto desktop = std::make_unique<DesktopOfScreens>();
+        desktop->screenList = c.screens;
+        desktop->unreachable = c.unreachable;
+        DesktopOfScreens* screens = desktop.get();
+        WallpaperService service(std::move(desktop));
+        EXPECT_EQ(service.setPictureOnEveryScreen(picture), c.taken);
+        for (std::size_t i = 0; i < c.set.size(); ++i) {
+            EXPECT_EQ(screens->screenList[i].picture == picture, c.set[i]) << i;
+            EXPECT_EQ(screens->screenList[i].options, c.screens[i].options) << "the screen's own options, kept";
+        }
+    }
+}
+
 } // namespace
 } // namespace halcyonite

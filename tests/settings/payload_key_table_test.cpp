@@ -156,6 +156,8 @@ const std::vector<GoldenKey> goldenKeys = {
     {"spaceAdaptiveQualityEnabled", PayloadMap::bools, FluidTheme::space, "true"},
     {"spaceCameraAutopilotEnabled", PayloadMap::bools, FluidTheme::space, "false"},
     {"spaceCameraMovesIntoStars", PayloadMap::bools, FluidTheme::space, "false"},
+    {"spaceStarStretch", PayloadMap::numbers, FluidTheme::space, "0"},
+    {"spaceBackgroundOpacity", PayloadMap::numbers, FluidTheme::space, "1"},
     {"liquidGlassImagePath", PayloadMap::strings, FluidTheme::liquidGlass, ""},
     {"liquidGlassImageSizing", PayloadMap::strings, FluidTheme::liquidGlass, "fill"},
     {"liquidGlassClearTintMode", PayloadMap::strings, FluidTheme::liquidGlass, "clear"},
@@ -361,7 +363,7 @@ std::optional<FluidTheme> groupOf(const PayloadKey* key)
 
 TEST(PayloadKeyTable, holdsExactlyTheGoldenKeysInTheirMapsAndGroups)
 {
-    ASSERT_EQ(goldenKeys.size(), 282u);
+    ASSERT_EQ(goldenKeys.size(), 284u);
     std::map<std::string_view, const GoldenKey*> golden;
     for (const GoldenKey& g : goldenKeys)
         ASSERT_TRUE(golden.emplace(g.key, &g).second) << "golden list repeats " << g.key;
@@ -384,7 +386,7 @@ TEST(PayloadKeyTable, countsPerMapAndPerTheme)
     std::map<PayloadMap, int> perMap;
     for (const PayloadKey* key : allPayloadKeys())
         ++perMap[key->map];
-    EXPECT_EQ(perMap[PayloadMap::numbers], 207);
+    EXPECT_EQ(perMap[PayloadMap::numbers], 209);
     EXPECT_EQ(perMap[PayloadMap::bools], 33);
     EXPECT_EQ(perMap[PayloadMap::strings], 31);
     EXPECT_EQ(perMap[PayloadMap::colors], 11);
@@ -392,7 +394,7 @@ TEST(PayloadKeyTable, countsPerMapAndPerTheme)
     // A captured payload holds the five common keys plus its theme's group.
     const std::map<FluidTheme, std::size_t> captured = {
         {FluidTheme::ticker, 8},  {FluidTheme::weather, 54},  {FluidTheme::math, 19},
-        {FluidTheme::helix, 17},  {FluidTheme::garden, 15},   {FluidTheme::space, 37},
+        {FluidTheme::helix, 17},  {FluidTheme::garden, 15},   {FluidTheme::space, 39},
         {FluidTheme::liquidGlass, 37}, {FluidTheme::tide, 18}, {FluidTheme::neon, 25},
         {FluidTheme::contour, 9}, {FluidTheme::smoke, 13},    {FluidTheme::magnetic, 15},
         {FluidTheme::glyphs, 24}, {FluidTheme::ascii, 28},    {FluidTheme::pulse, 14},

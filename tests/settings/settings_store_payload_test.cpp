@@ -449,3 +449,53 @@ TEST_F(NeonMotionPayloadTest, aPayloadWithoutTheMotionKeysLeavesTheMotionAsItIs)
 
 } // namespace
 } // namespace halcyonite::testing
+
+namespace halcyonite::testing {
+namespace {
+
+class SpaceLookPayloadTest : public StoreFixture {
+protected:
+    static SpaceParameters stretched()
+    {
+        SpaceParameters space;
+        space.starStretch = 0.65f;
+        space.backgroundOpacity = 0.25f;
+        return space;
+    }
+};
+
+// The stars' stretch and the background's opacity are part of the space
+// configuration: they survive a restart and travel in a scene.
+TEST_F(SpaceLookPayloadTest, starStretchAndBackgroundOpacitySurviveARelaunchAndASceneRoundTrip)
+{
+    SettingsStore& first = launch();
+    first.setTheme(FluidTheme::space);
+    first.setSpace(stretched());
+    const ScenePayload scene = first.captureScenePayload(FluidTheme::space);
+    EXPECT_EQ(scene.numbers.at("spaceStarStretch"), 0.65f);
+    EXPECT_EQ(scene.numbers.at("spaceBackgroundOpacity"), 0.25f);
+
+    SettingsStore& again = relaunch();
+    EXPECT_EQ(again.space(), stretched());
+
+    again.resetThemeToDefaults();
+    ASSERT_EQ(again.space(), SpaceParameters{});
+    again.applyScenePayload(scene);
+    EXPECT_EQ(again.space(), stretched());
+}
+
+// A scene saved before these keys existed leaves the current look alone.
+TEST_F(SpaceLookPayloadTest, aPayloadWithoutTheKeysLeavesTheLookAsItIs)
+{
+    SettingsStore& s = launch();
+    s.setTheme(FluidTheme::space);
+    ScenePayload old = s.captureScenePayload(FluidTheme::space);
+    old.numbers.erase("spaceStarStretch");
+    old.numbers.erase("spaceBackgroundOpacity");
+    s.setSpace(stretched());
+    s.applyScenePayload(old);
+    EXPECT_EQ(s.space(), stretched());
+}
+
+} // namespace
+} // namespace halcyonite::testing

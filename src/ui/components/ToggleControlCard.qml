@@ -50,6 +50,8 @@ Rectangle {
             id: titleBlock
             objectName: "titleBlock"
             Layout.minimumWidth: Math.min(implicitWidth, 80)
+            // Room is kept for the switch: a long subtitle wraps instead.
+            Layout.maximumWidth: Math.max(80, row.width - toggle.implicitWidth - 8 - 2 * row.spacing)
             Layout.fillWidth: false
             spacing: 4
             OptionTitle {
@@ -60,8 +62,10 @@ Rectangle {
             }
             Text {
                 visible: root.subtitle !== ""
+                width: Math.min(implicitWidth, titleBlock.Layout.maximumWidth)
                 text: root.subtitle
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
                 font.family: Appearance.fontFamily
                 font.pixelSize: 11
                 color: Appearance.ink(0.45, 0.36)
@@ -149,6 +153,7 @@ Rectangle {
         Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
 
         PillToggle {
+            id: toggle
             objectName: "toggle"
             isOn: root.isOn
             accent: root.accent

@@ -456,6 +456,12 @@ void MainWindowState::requestModeReset()
     }
 }
 
+void MainWindowState::setDesktopPictureOnEveryScreen(const QString& path)
+{
+    if (services_.setDesktopPicture)
+        services_.setDesktopPicture(path);
+}
+
 void MainWindowState::cancelModeReset()
 {
     setShowResetConfirmation(false);

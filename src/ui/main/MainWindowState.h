@@ -124,6 +124,9 @@ public:
         // Fills the liquid glass theme's empty image from the desktop
         // (LiquidGlassBackdrop::load); none does nothing.
         std::function<void()> loadLiquidGlassBackdrop = {};
+        // Sets a picture file as the desktop's own on every screen, keeping
+        // each screen's options; none does nothing.
+        std::function<void(const QString&)> setDesktopPicture = {};
     };
     explicit MainWindowState(Services services, QObject* parent = nullptr);
     ~MainWindowState() override;
@@ -312,6 +315,8 @@ public:
     // changes nothing and keeps the card open.
     Q_INVOKABLE void confirmRenameScene();
     Q_INVOKABLE void requestModeReset();
+    // The liquid glass wallpaper becomes the desktop's picture too.
+    Q_INVOKABLE void setDesktopPictureOnEveryScreen(const QString& path);
     Q_INVOKABLE void cancelModeReset();
     Q_INVOKABLE void confirmModeReset();
     Q_INVOKABLE void confirmApplyVaseColor();

@@ -19,5 +19,18 @@ extern const PanelTable tidePanelTable;
 // Glyphs: the item source and its picker or shape, then sizes, switches and
 // the rows they bring.
 extern const PanelTable glyphPanelTable;
+// The star field: its colours and sliders; and its camera autopilot, shown
+// in the AutoPilot card (the switch is SpaceAutoPilotModel's custom row).
+extern const PanelTable spacePanelTable;
+extern const PanelTable spaceAutoPilotTable;
+// ASCII art: the content mode, the picture's rows while it draws a picture,
+// the charset and font, sizes, hover and motion.
+extern const PanelTable asciiPanelTable;
+// Liquid glass: the surface's sliders, the cursor lens's switches and rows
+// (the wallpaper and the lens shape are LiquidGlassPanelModel's).
+extern const PanelTable liquidGlassPanelTable;
+// The video background: speed, volume and dimming, the switches and
+// sizing, the quality (the file is VideoPanelModel's).
+extern const PanelTable videoPanelTable;
 
 } // namespace halcyonite::ui

@@ -204,6 +204,9 @@ bool isShown(const SettingsStore& store, const ShowWhen& when)
         const QMetaProperty property = storeProperty(store, when.key);
         return property.isValid() && property.read(&store).toBool();
     }
+    case ShowKind::anyOf:
+        return std::any_of(when.alternatives.begin(), when.alternatives.end(),
+                           [&store](const ShowWhen& alternative) { return isShown(store, alternative); });
     }
     return true;
 }

@@ -17,7 +17,9 @@ std::span<const PanelTable* const> PanelRegistry::tables()
     static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
                                 &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
                                 &netPanelTable,     &tidePanelTable,   &glyphPanelTable,    &helixStrandTable,
-                                &gardenTable,       &weatherPanelTable, &mathPanelTable};
+                                &gardenTable,       &weatherPanelTable, &mathPanelTable,
+                                &spacePanelTable,   &spaceAutoPilotTable, &asciiPanelTable, &liquidGlassPanelTable,
+                                &videoPanelTable};
     return all;
 }
 

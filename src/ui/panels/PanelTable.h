@@ -91,13 +91,18 @@ enum class ShowKind : std::uint8_t {
     themeIn,     // the current theme is one of `themes`
     themeNotIn,
     propertyOn, // a bool store property is on (e.g. "autoPilotEnabled")
+    anyOf,      // at least one of `alternatives` holds
 };
 
+// A row's or group's condition. A row shows when its own condition and its
+// group's both hold; `anyOf` gives "this or that" (the alternatives live in
+// a constexpr array of their own).
 struct ShowWhen {
     ShowKind kind = ShowKind::always;
     std::string_view key;
     std::string_view raw;
     ThemeSet themes;
+    std::span<const ShowWhen> alternatives; // anyOf only
 
     static constexpr ShowWhen always() { return {}; }
     static constexpr ShowWhen flagOn(std::string_view key) { return {ShowKind::flagOn, key}; }
@@ -114,6 +119,10 @@ struct ShowWhen {
     static constexpr ShowWhen themeIn(ThemeSet themes) { return {ShowKind::themeIn, {}, {}, themes}; }
     static constexpr ShowWhen themeNotIn(ThemeSet themes) { return {ShowKind::themeNotIn, {}, {}, themes}; }
     static constexpr ShowWhen property(std::string_view name) { return {ShowKind::propertyOn, name}; }
+    static constexpr ShowWhen anyOf(std::span<const ShowWhen> alternatives)
+    {
+        return {ShowKind::anyOf, {}, {}, {}, alternatives};
+    }
 };
 
 // sRGB components, opacity 1.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace halcyonite::test {
 
@@ -33,7 +34,8 @@ protected:
         options.starterResourceRoot = QString(); // no starter scenes: the tests add their own
         library = std::make_unique<SceneLibraryStore>(options);
         state = std::make_unique<ui::MainWindowState>(ui::MainWindowState::Services{
-            *settings, *library, *defaults, [this] { ++backdropLoads; }});
+            *settings, *library, *defaults, [this] { ++backdropLoads; },
+            [this](const QString& path) { desktopPictures.push_back(path); }});
     }
 
     QString settingsFile() const { return home.path() + "/settings.plist"; }
@@ -51,6 +53,8 @@ protected:
     std::unique_ptr<SceneLibraryStore> library;
     std::unique_ptr<ui::MainWindowState> state;
     int backdropLoads = 0;
+    // The pictures handed to the desktop, in order.
+    std::vector<QString> desktopPictures;
 };
 
 } // namespace halcyonite::test

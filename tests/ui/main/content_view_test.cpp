@@ -122,6 +122,38 @@ TEST_F(ContentViewTest, ThePanelInASectionTakesTheSectionsWidth)
     EXPECT_LE(inSection.right(), section->width());
 }
 
+// The star field, ASCII, liquid glass and video themes each load their own
+// panel into their section; the star field's AutoPilot card is its camera's.
+TEST_F(ContentViewTest, TheMediaThemesLoadTheirPanels)
+{
+    const struct {
+        FluidTheme theme;
+        const char* section;
+        const char* part;
+    } cases[] = {
+        {FluidTheme::space, "section:Space Parameters", "row:Star Density"},
+        {FluidTheme::space, "section:AutoPilot", "row:Camera Autopilot"},
+        {FluidTheme::ascii, "section:ASCII Parameters", "row:Content Mode"},
+        {FluidTheme::liquidGlass, "section:Liquid Glass", "uploadWallpaper"},
+        {FluidTheme::video, "section:Video Background", "uploadVideo"},
+    };
+    settings->setTheme(FluidTheme::net);
+    ASSERT_TRUE(show());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        settings->setTheme(c.theme);
+        settle();
+        QQuickItem* section = find(c.section);
+        QQuickItem* part = find(c.part);
+        ASSERT_TRUE(section && part);
+        EXPECT_TRUE(part->isVisible());
+        EXPECT_TRUE(section->isAncestorOf(part));
+        if (c.theme == FluidTheme::space) {
+            EXPECT_FALSE(find("row:Enable AutoPilot")) << "not the shared autopilot card";
+        }
+    }
+}
+
 // A tall panel scrolled down comes back to its top, at once, on each bump
 // of the scroll-to-top trigger.
 TEST_F(ContentViewTest, TheScrollToTopTriggerBringsATallPanelBackToItsTop)

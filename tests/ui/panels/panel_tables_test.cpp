@@ -46,6 +46,25 @@ PayloadMap mapFor(RowKind kind)
     }
 }
 
+// A condition names keys of the kind it tests (each alternative of an
+// `anyOf` too, and an `anyOf` has some).
+void expectConditionKeysExist(const ShowWhen& when)
+{
+    if (when.kind == ShowKind::flagOn || when.kind == ShowKind::flagOff)
+        EXPECT_EQ(findPayloadKey(when.key) ? findPayloadKey(when.key)->map : PayloadMap::numbers, PayloadMap::bools)
+            << when.key;
+    if (when.kind == ShowKind::choiceIs || when.kind == ShowKind::choiceIsNot || when.kind == ShowKind::choiceIn)
+        EXPECT_EQ(findPayloadKey(when.key) ? findPayloadKey(when.key)->rule : PayloadRule::number,
+                  PayloadRule::choice) << when.key;
+    if (when.kind == ShowKind::propertyOn)
+        EXPECT_GE(SettingsStore::staticMetaObject.indexOfProperty(str(when.key).c_str()), 0) << when.key;
+    if (when.kind == ShowKind::anyOf) {
+        EXPECT_GE(when.alternatives.size(), 2u);
+        for (const ShowWhen& alternative : when.alternatives)
+            expectConditionKeysExist(alternative);
+    }
+}
+
 TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
 {
     const QMetaObject& storeMeta = SettingsStore::staticMetaObject;
@@ -130,17 +149,8 @@ TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
                         }
                     }
                 }
-                for (const ShowWhen* when : {&row.shown, &group.shown}) {
-                    if (when->kind == ShowKind::flagOn || when->kind == ShowKind::flagOff)
-                        EXPECT_EQ(findPayloadKey(when->key) ? findPayloadKey(when->key)->map : PayloadMap::numbers,
-                                  PayloadMap::bools) << when->key;
-                    if (when->kind == ShowKind::choiceIs || when->kind == ShowKind::choiceIsNot ||
-                        when->kind == ShowKind::choiceIn)
-                        EXPECT_EQ(findPayloadKey(when->key) ? findPayloadKey(when->key)->rule : PayloadRule::number,
-                                  PayloadRule::choice) << when->key;
-                    if (when->kind == ShowKind::propertyOn)
-                        EXPECT_GE(storeMeta.indexOfProperty(str(when->key).c_str()), 0) << when->key;
-                }
+                for (const ShowWhen* when : {&row.shown, &group.shown})
+                    expectConditionKeysExist(*when);
             }
         }
     }
@@ -235,6 +245,29 @@ protected:
         return out;
     }
 
+    // Turns the switch or choice a condition tests its way (an `anyOf` by
+    // its first alternative); theme and property conditions stay as they are.
+    void satisfy(const ShowWhen& when)
+    {
+        switch (when.kind) {
+        case ShowKind::flagOn:
+        case ShowKind::flagOff:
+            store_.writePayloadKey(*findPayloadKey(when.key), when.kind == ShowKind::flagOn);
+            break;
+        case ShowKind::choiceIs:
+            store_.writePayloadKey(*findPayloadKey(when.key), QString::fromUtf8(when.raw.data(), qsizetype(when.raw.size())));
+            break;
+        case ShowKind::choiceIn:
+            store_.writePayloadKey(*findPayloadKey(when.key), QString::fromStdString(str(casesOf(when).front())));
+            break;
+        case ShowKind::anyOf:
+            satisfy(when.alternatives.front());
+            break;
+        default:
+            break;
+        }
+    }
+
     test::TempHome home_;
     platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     SettingsStore store_{defaults_};
@@ -284,14 +317,9 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
                 for (FluidTheme theme : allCases<FluidTheme>()) {
                     store_.setTheme(theme);
                     store_.setAutoPilotEnabled(true);
-                    // Switches that hide the row are turned its way; a lock is lifted.
-                    for (const ShowWhen* when : {&row.shown, &table->groups[g].shown}) {
-                        if (when->kind == ShowKind::flagOn || when->kind == ShowKind::flagOff)
-                            store_.writePayloadKey(*findPayloadKey(when->key), when->kind == ShowKind::flagOn);
-                        if (when->kind == ShowKind::choiceIs || when->kind == ShowKind::choiceIn)
-                            store_.writePayloadKey(*findPayloadKey(when->key),
-                                                   QString::fromStdString(str(casesOf(*when).front())));
-                    }
+                    // Switches and choices that hide the row are turned its way; a lock is lifted.
+                    for (const ShowWhen* when : {&row.shown, &table->groups[g].shown})
+                        satisfy(*when);
                     if (table->groups[g].locked.kind == LockKind::flagOn)
                         store_.writePayloadKey(*findPayloadKey(table->groups[g].locked.key), false);
                     if (!isShown(store_, row.shown) || !isShown(store_, table->groups[g].shown))
@@ -524,6 +552,33 @@ TEST_F(PanelModelTest, RowsFollowTheirConditions)
         EXPECT_EQ(labels(*m), c.expected);
         EXPECT_EQ(m->shown(), !c.expected.isEmpty());
     }
+}
+
+// "This or that": any alternative that holds shows the row; none, or no
+// alternatives at all, hides it. Alternatives may be of different kinds.
+TEST_F(PanelModelTest, AnyOfHoldsWhenOneOfItsAlternativesHolds)
+{
+    static constexpr ShowWhen floatingOrLattice[] = {ShowWhen::flagOn("neonFloatingEnabled"),
+                                                     ShowWhen::choiceIs("neonWireStyle", "lattice")};
+    const ShowWhen either = ShowWhen::anyOf(floatingOrLattice);
+    const struct {
+        bool floating;
+        NeonWireStyle wire;
+        bool shown;
+    } cases[] = {
+        {false, NeonWireStyle::single, false},
+        {true, NeonWireStyle::single, true},
+        {false, NeonWireStyle::lattice, true},
+        {true, NeonWireStyle::lattice, true},
+    };
+    for (const auto& c : cases) {
+        NeonParameters neon = store_.neon();
+        neon.floatingEnabled = c.floating;
+        neon.wireStyle = c.wire;
+        store_.setNeon(neon);
+        EXPECT_EQ(isShown(store_, either), c.shown) << c.floating << " " << int(c.wire);
+    }
+    EXPECT_FALSE(isShown(store_, ShowWhen::anyOf({}))) << "nothing to hold";
 }
 
 TEST_F(PanelModelTest, ColourBrightnessReaches5OnlyInContour)

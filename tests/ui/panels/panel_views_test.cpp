@@ -9,7 +9,12 @@
 
 #include "platform/web/WebView.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -85,9 +90,9 @@ TEST_F(PanelViews, MagneticModeAndHoverGlowByMouse)
     EXPECT_FALSE(row("Light Radius"));
     click(part(row("Hover Glow"), "toggle"));
     EXPECT_TRUE(settings->magnetic().hoverGlowEnabled);
-    QTRY_VERIFY(row("Light Radius") && row("Light Radius")->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Light Radius") && row("Light Radius")->isVisible(); }));
     click(part(row("Hover Glow"), "toggle"));
-    QTRY_VERIFY(!row("Light Radius"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row("Light Radius"); }));
 }
 
 // Net: the hole shape by mouse, named in its header; "Physics Response"
@@ -121,12 +126,12 @@ TEST_F(PanelViews, GlyphItemSourceBringsItsPicker)
 
     click(part(row("Item Source"), "segment_emoji"));
     EXPECT_EQ(settings->glyphItemSource(), GlyphItemSource::emoji);
-    QTRY_VERIFY(harness_.find("glyphEmojiPicker"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("glyphEmojiPicker") != nullptr; }));
     EXPECT_FALSE(harness_.find("glyphSymbolPicker"));
     EXPECT_TRUE(row("Color Emojis") && row("Color Emojis")->isVisible());
 
     click(part(row("Item Source"), "segment_shape"));
-    QTRY_VERIFY(row("Shape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Shape") != nullptr; }));
     click(part(row("Shape"), "segment_star"));
     EXPECT_EQ(settings->glyphShape(), GlyphShapePreset::star);
     EXPECT_EQ(settings->glyphLetter(), letter) << "the other items keep their values";
@@ -603,6 +608,213 @@ TEST_F(PanelViews, TheCatalogueRestylesAndPlantsAndPagesWithinItsEnds)
     back->forceActiveFocus();
     QTest::keyClick(harness_.window(), Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return state->gardenCatalogOffset() == 0; }));
+}
+
+} // namespace
+} // namespace halcyonite::ui
+
+namespace halcyonite::ui {
+namespace {
+
+QString panelFixture(const char* name)
+{
+    return QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/ui/panels/fixtures/") + QString::fromUtf8(name);
+}
+
+// The file dialog's row of `file`, once its folder is listed.
+bool dialogListsFile(QQuickItem* item, const QUrl& file)
+{
+    if (item->property("file").toUrl() == file)
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return dialogListsFile(child, file); });
+}
+
+// Answers a file dialog as a user does: it opens (by `opener`) on the file
+// set beforehand, the folder is listed, Return takes the file.
+void answerFileDialog(QmlViewHarness& harness, QObject* dialog, const QString& path, const std::function<void()>& opener)
+{
+    const QUrl file = QUrl::fromLocalFile(path);
+    dialog->setProperty("selectedFile", file);
+    opener();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogListsFile(harness.window()->contentItem(), file); }));
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
+}
+
+// The star field, ASCII, liquid glass and video panels and the star field's
+// AutoPilot card in both appearances, each with rows a user looks for.
+TEST_F(PanelViews, TheMediaPanelsShowTheirRowsInBothAppearances)
+{
+    SpaceParameters space = settings->space();
+    space.cameraAutopilotEnabled = true;
+    settings->setSpace(space);
+    AsciiParameters ascii = settings->ascii();
+    ascii.mode = AsciiContentMode::image;
+    ascii.imagePath = panelFixture("petit café.png");
+    ascii.imageAutoLevels = false;
+    settings->setAscii(ascii);
+    VideoBackgroundParameters video = settings->video();
+    video.filePath = QStringLiteral("/home/me/Videos/Harbour at dusk.mp4");
+    settings->setVideo(video);
+    struct Case {
+        const char* type;
+        FluidTheme theme;
+        const char* screenshot;
+        std::vector<const char*> rows;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"SpacePanel", FluidTheme::space, "panel-space", {"Star Color", "Cloud Color", "Star Size", "Background Opacity"},
+         {820, 700}},
+        {"SpaceAutoPilotSection", FluidTheme::space, "autopilot-space",
+         {"Camera Autopilot", "Autopilot Speed", "Move Into Stars"}, {720, 420}},
+        {"AsciiPanel", FluidTheme::ascii, "panel-ascii", {"Color", "Content Mode", "Image Sizing", "Black Point", "Font",
+                                                          "Hover Letter Shuffle", "Hover Scale", "Opacity"},
+         {820, 1500}},
+        {"LiquidGlassPanel", FluidTheme::liquidGlass, "panel-liquidglass",
+         {"Refraction", "Saturation", "Cursor Lens", "Show Border", "Lens Size", "Border Width"}, {900, 1360}},
+        {"VideoPanel", FluidTheme::video, "panel-video", {"Playback Speed", "Dim Amount", "Mute Audio", "Sizing", "Quality"},
+         {820, 640}},
+    };
+    for (const Case& c : cases) {
+        for (bool dark : {false, true}) {
+            SCOPED_TRACE(c.type);
+            ASSERT_TRUE(showPanel(c.type, c.theme, dark, c.size));
+            for (const char* label : c.rows)
+                EXPECT_TRUE(row(label) && row(label)->isVisible()) << label;
+            EXPECT_TRUE(testing::drewSomething(harness_.grab()));
+            testing::saveScreenshot(harness_.grab(), QString::fromLatin1(c.screenshot), dark);
+        }
+    }
+}
+
+// The camera's switch by mouse: a parked camera gets its speed and its rows;
+// off again by Space from the keyboard.
+TEST_F(PanelViews, TheCameraAutopilotSwitchGivesAStoppedCameraASpeed)
+{
+    SpaceParameters space = settings->space();
+    space.cameraAutopilotEnabled = false;
+    space.infallSpeed = 0.0f;
+    settings->setSpace(space);
+    ASSERT_TRUE(showPanel("SpaceAutoPilotSection", FluidTheme::space, true, {720, 420}));
+    EXPECT_FALSE(row("Autopilot Speed"));
+    click(part(row("Camera Autopilot"), "toggle"));
+    EXPECT_TRUE(settings->space().cameraAutopilotEnabled);
+    EXPECT_EQ(settings->space().infallSpeed, 0.1f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Autopilot Speed") && row("Autopilot Speed")->isVisible(); }));
+    EXPECT_EQ(part(row("Autopilot Speed"), "field")->property("text").toString(), "0.10");
+
+    QQuickItem* toggle = part(row("Camera Autopilot"), "toggle");
+    toggle->forceActiveFocus();
+    QTest::keyClick(harness_.window(), Qt::Key_Space);
+    EXPECT_FALSE(settings->space().cameraAutopilotEnabled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row("Autopilot Speed"); }));
+}
+
+// ASCII: "Image" by mouse brings the picture's rows; the upload button opens
+// the file dialog, and Return on the fixture picture there takes it with
+// image mode and full density and names it; a file that is no picture is
+// refused in words and the picture stays. The custom charset is typed.
+TEST_F(PanelViews, AsciiPictureIsChosenAndABadFileRefused)
+{
+    QQuickItem* panel = showPanel("AsciiPanel", FluidTheme::ascii, true, {820, 1500});
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(row("Image Source"));
+    EXPECT_TRUE(row("Hover Shuffle Speed")) << "random characters always shuffle";
+    click(part(row("Content Mode"), "segment_image"));
+    EXPECT_EQ(settings->ascii().mode, AsciiContentMode::image);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Image Source") && row("Image Source")->isVisible(); }));
+
+    QObject* dialog = panel->property("imageDialog").value<QObject*>();
+    ASSERT_TRUE(dialog);
+    const auto upload = [&] { click(harness_.find("uploadImage")); };
+    answerFileDialog(harness_, dialog, panelFixture("petit café.png"), upload);
+    EXPECT_EQ(settings->ascii().imagePath, panelFixture("petit café.png"));
+    EXPECT_EQ(settings->ascii().density, 3.0f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("imageFileName")->property("text") == "petit café.png"; }));
+    EXPECT_FALSE(harness_.find("imageError")->isVisible());
+
+    answerFileDialog(harness_, dialog, panelFixture("not-a-picture.png"), upload);
+    EXPECT_EQ(settings->ascii().imagePath, panelFixture("petit café.png")) << "the picture in use stays";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("imageError")->isVisible(); }));
+    EXPECT_TRUE(harness_.find("imageError")->property("text").toString().contains("not-a-picture.png"));
+
+    // With the shuffle off, a picture's letters keep still: no shuffle rows.
+    click(part(row("Hover Letter Shuffle"), "toggle"));
+    EXPECT_FALSE(settings->ascii().imageHoverShuffleEnabled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row("Hover Shuffle Speed"); }));
+
+    click(part(row("Charset Source"), "segment_custom"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("customCharset") != nullptr; }));
+    QQuickItem* input = harness_.find("customCharset")->property("inputItem").value<QQuickItem*>();
+    typeInto(input, " .oO@");
+    EXPECT_EQ(settings->ascii().charset, " .oO@");
+}
+
+// Liquid glass: a shape chip brings "Corner Radius", switching the lens off
+// takes its shape and rows away; the sizing chip is written again when
+// pressed twice.
+TEST_F(PanelViews, LiquidGlassLensShapeAndSwitchByMouse)
+{
+    settings->setLiquidGlass(LiquidGlassParameters{});
+    ASSERT_TRUE(showPanel("LiquidGlassPanel", FluidTheme::liquidGlass, false, {900, 1000}));
+    EXPECT_TRUE(harness_.find("uploadHint")->isVisible());
+    EXPECT_EQ(harness_.find("wallpaperFileName")->property("text").toString(), "None");
+    EXPECT_FALSE(row("Corner Radius"));
+    click(harness_.find("shape:roundedSquare"));
+    EXPECT_EQ(settings->liquidGlass().lensShape, LiquidGlassLensShape::roundedSquare);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("Corner Radius") && row("Corner Radius")->isVisible(); }));
+
+    QSignalSpy hooks(settings.get(), &SettingsStore::snapshotRebuilt);
+    click(harness_.find("sizing:fit"));
+    click(harness_.find("sizing:fit"));
+    EXPECT_EQ(settings->liquidGlass().imageSizing, LiquidGlassImageSizing::fit);
+    EXPECT_EQ(hooks.count(), 2) << "the selected chip writes again";
+
+    click(part(row("Cursor Lens"), "toggle"));
+    EXPECT_FALSE(settings->liquidGlass().lensEnabled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row("Lens Size"); }));
+    EXPECT_FALSE(harness_.find("lensShapeBlock")->isVisible());
+    EXPECT_TRUE(row("Show Border") && row("Show Border")->isVisible()) << "the border switch stays";
+}
+
+// Video: the chooser's answer names the file and brings Clear; Clear by
+// mouse empties the path alone.
+TEST_F(PanelViews, VideoIsChosenAndCleared)
+{
+    // The dialog takes only a file that is there.
+    QDir(home.path()).mkpath("Videos");
+    const QString clip = home.path() + "/Videos/Harbour at dusk.mp4";
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    VideoBackgroundParameters video;
+    video.dimAmount = 0.4f;
+    settings->setVideo(video);
+    QQuickItem* panel = showPanel("VideoPanel", FluidTheme::video, true, {820, 640});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(harness_.find("videoFileName")->property("text").toString(), "No video selected");
+    EXPECT_EQ(harness_.find("uploadVideo")->property("text").toString(), "Upload Video");
+    EXPECT_FALSE(harness_.find("clearVideo")->isVisible());
+
+    QObject* dialog = panel->property("videoDialog").value<QObject*>();
+    ASSERT_TRUE(dialog);
+    answerFileDialog(harness_, dialog, clip, [&] { click(harness_.find("uploadVideo")); });
+    EXPECT_EQ(settings->video().filePath, clip);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return harness_.find("videoFileName")->property("text") == "Harbour at dusk.mp4"; }));
+    EXPECT_EQ(harness_.find("uploadVideo")->property("text").toString(), "Replace Video");
+
+    click(harness_.find("clearVideo"));
+    EXPECT_EQ(settings->video().filePath, "");
+    EXPECT_EQ(settings->video().dimAmount, 0.4f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !harness_.find("clearVideo")->isVisible(); }));
+
+    click(part(row("Sizing"), "segment_fit"));
+    EXPECT_EQ(settings->video().scaleMode, VideoScaleMode::fit);
+    EXPECT_EQ(part(row("Sizing"), "choiceName")->property("text").toString(), "Fit");
 }
 
 } // namespace

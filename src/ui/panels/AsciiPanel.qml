@@ -1,0 +1,162 @@
+import QtQuick
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Panels
+
+// ASCII art: the shared colour row, then the content mode; while it draws a
+// picture, the picture's source, sizing and levels; the charset, the font,
+// sizes, hover and motion; and "Reset This Mode".
+PanelSection {
+    id: root
+
+    property QtObject windowState
+    readonly property QtObject store: windowState ? windowState.settings : null
+    // The picture chooser, for tests that answer it themselves.
+    readonly property alias imageDialog: imageDialog
+
+    AsciiPanelModel {
+        id: ascii
+        store: root.store
+    }
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: root.store
+        table: "colours"
+    }
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: root.store
+        table: "ascii"
+        slots: ({ asciiImageSource: imageSource, asciiOriginalNote: originalNote,
+                  asciiCharset: customCharset, asciiFontName: fontRow })
+    }
+
+    ResetThisModeRow {
+        onActivated: root.windowState.requestModeReset()
+    }
+
+    FileDialog {
+        id: imageDialog
+        // The panel may be made before it is put in its window: follow it.
+        parentWindow: root.Window.window
+        title: "Choose an Image"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ascii.imageNameFilters
+        onAccepted: ascii.chooseImage(selectedFile)
+    }
+
+    readonly property color titleInk: Appearance.ink(0.72, 0.70)
+
+    // "Image Source" with its upload button, the chosen file's name, and
+    // why a chosen file was refused.
+    Component {
+        id: imageSource
+        Column {
+            property var row
+            spacing: 8
+            RowLayout {
+                width: parent.width
+                spacing: 10
+                Row {
+                    spacing: 6
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "photo"
+                        size: 12
+                        color: root.titleInk
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Image Source"
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: root.titleInk
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                PanelButton {
+                    objectName: "uploadImage"
+                    text: "Upload Image"
+                    symbol: "arrow.up.doc"
+                    fill: Appearance.surface(0.96, 0.08)
+                    edge: Appearance.ink(0.1, 0.08)
+                    onActivated: imageDialog.open()
+                }
+            }
+            Text {
+                objectName: "imageFileName"
+                visible: ascii.imageFileName !== ""
+                width: parent.width
+                text: ascii.imageFileName
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                color: Appearance.ink(0.44, 0.42)
+            }
+            Text {
+                objectName: "imageError"
+                visible: ascii.imageError !== ""
+                width: parent.width
+                text: ascii.imageError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Appearance.dark ? Appearance.errorText : Qt.rgba(0.72, 0.12, 0.1, 1)
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+        }
+    }
+
+    Component {
+        id: originalNote
+        Text {
+            property var row
+            objectName: "originalNote"
+            text: "Original keeps source pixel size and can be clipped on smaller displays."
+            wrapMode: Text.Wrap
+            font.family: Appearance.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: Qt.rgba(0.96, 0.79, 0.42, 1)
+        }
+    }
+
+    // Typed characters are stored as they are, spaces and repeats included.
+    Component {
+        id: customCharset
+        LabelledPickerRow {
+            property var row
+            label: "Custom Charset"
+            CompactTextInput {
+                objectName: "customCharset"
+                width: 170
+                placeholder: " .:-=+*#%@"
+                accessibleName: "Custom Charset"
+                text: row ? row.model.value : ""
+                onEdited: typed => row.panelModel.setValue(row.index, typed)
+            }
+        }
+    }
+
+    Component {
+        id: fontRow
+        LabelledPickerRow {
+            property var row
+            label: "Font"
+            AsciiFontPicker {
+                objectName: "asciiFontPicker"
+                selection: row ? row.model.value : ""
+                fonts: ascii.fonts
+                onPicked: family => row.panelModel.setValue(row.index, family)
+            }
+        }
+    }
+}

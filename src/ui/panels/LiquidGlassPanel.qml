@@ -1,0 +1,232 @@
+import QtQuick
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Panels
+
+// Liquid glass: the wallpaper (its name, the upload button, how it is
+// sized, a hint while there is none), the glass surface's sliders, the
+// cursor lens section, and "Reset This Mode".
+PanelSection {
+    id: root
+
+    property QtObject windowState
+    readonly property QtObject store: windowState ? windowState.settings : null
+    // The picture chooser, for tests that answer it themselves.
+    readonly property alias imageDialog: imageDialog
+
+    LiquidGlassPanelModel {
+        id: glass
+        store: root.store
+        windowState: root.windowState
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+
+        Column {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: 6
+            Row {
+                width: parent.width
+                spacing: 6
+                OptionTitle {
+                    id: wallpaperTitle
+                    anchors.verticalCenter: parent.verticalCenter
+                    title: "Wallpaper"
+                }
+                Text {
+                    objectName: "wallpaperFileName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(0, parent.width - wallpaperTitle.width - 6)
+                    text: glass.imageFileName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideMiddle
+                    maximumLineCount: 1
+                    font.family: Appearance.monospaceFamily
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    color: Appearance.ink(0.55, 0.55)
+                }
+            }
+            PanelButton {
+                objectName: "uploadWallpaper"
+                text: "Upload Wallpaper"
+                symbol: "photo"
+                implicitHeight: 26
+                onActivated: imageDialog.open()
+            }
+            Text {
+                objectName: "wallpaperError"
+                visible: glass.imageError !== ""
+                width: parent.width
+                text: glass.imageError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Appearance.dark ? Appearance.errorText : Qt.rgba(0.72, 0.12, 0.1, 1)
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+        }
+
+        Column {
+            Layout.alignment: Qt.AlignTop
+            spacing: 6
+            Text {
+                text: "Image Sizing"
+                font.family: Appearance.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: Appearance.ink(0.72, 0.70)
+            }
+            Row {
+                spacing: 5
+                Repeater {
+                    model: [
+                        { title: "Fill", symbol: "arrow.up.left.and.arrow.down.right", raw: "fill" },
+                        { title: "Fit", symbol: "arrow.down.right.and.arrow.up.left", raw: "fit" },
+                        { title: "Original", symbol: "photo", raw: "original" }
+                    ]
+                    delegate: LiquidGlassChip {
+                        required property var modelData
+                        objectName: "sizing:" + modelData.raw
+                        title: modelData.title
+                        symbol: modelData.symbol
+                        selected: glass.imageSizing === modelData.raw
+                        onActivated: glass.setImageSizing(modelData.raw)
+                    }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "uploadHint"
+        visible: glass.showsUploadHint
+        Layout.fillWidth: true
+        implicitHeight: hint.implicitHeight + 16
+        radius: 8
+        color: Appearance.ink(0.04, 0.06)
+        Row {
+            id: hint
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            SymbolIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "photo"
+                size: 12
+                color: Appearance.ink(0.6, 0.6)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Upload a wallpaper image to start the liquid glass effect."
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: Appearance.ink(0.66, 0.66)
+            }
+        }
+    }
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: root.store
+        table: "liquidGlass"
+        groupCount: 1
+    }
+
+    // The cursor lens: its switches, and while it is on its shape and rows.
+    Rectangle {
+        objectName: "lensSection"
+        Layout.fillWidth: true
+        implicitHeight: lens.implicitHeight + 24
+        radius: 10
+        color: Appearance.ink(0.03, 0.04)
+
+        ColumnLayout {
+            id: lens
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 14
+
+            ThemePanel {
+                Layout.fillWidth: true
+                store: root.store
+                table: "liquidGlass"
+                firstGroup: 1
+                groupCount: 1
+            }
+
+            Column {
+                objectName: "lensShapeBlock"
+                visible: glass.lensEnabled
+                Layout.fillWidth: true
+                spacing: 6
+                Text {
+                    text: "Lens Shape"
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.Medium
+                    color: Appearance.ink(0.72, 0.70)
+                }
+                Row {
+                    spacing: 6
+                    Repeater {
+                        model: [
+                            { raw: "circle", symbol: "circle.fill", tooltip: "Circle" },
+                            { raw: "roundedSquare", symbol: "squareshape.fill", tooltip: "Rounded Square" },
+                            { raw: "hexagon", symbol: "hexagon.fill", tooltip: "Hexagon" },
+                            { raw: "diamond", symbol: "diamond.fill", tooltip: "Diamond" }
+                        ]
+                        delegate: LiquidGlassChip {
+                            required property var modelData
+                            anchors.verticalCenter: parent.verticalCenter
+                            objectName: "shape:" + modelData.raw
+                            symbol: modelData.symbol
+                            tooltip: modelData.tooltip
+                            selected: glass.lensShape === modelData.raw
+                            onActivated: glass.setLensShape(modelData.raw)
+                        }
+                    }
+                    SFSymbolPickerButton {
+                        objectName: "lensSymbolPicker"
+                        anchors.verticalCenter: parent.verticalCenter
+                        height: 32
+                        buttonLabel: "Browse SF Symbol"
+                        selection: glass.lensSymbol
+                        onPicked: name => glass.pickLensSymbol(name)
+                    }
+                }
+            }
+
+            ThemePanel {
+                Layout.fillWidth: true
+                store: root.store
+                table: "liquidGlass"
+                firstGroup: 2
+                groupCount: 1
+            }
+        }
+    }
+
+    ResetThisModeRow {
+        onActivated: root.windowState.requestModeReset()
+    }
+
+    FileDialog {
+        id: imageDialog
+        // The panel may be made before it is put in its window: follow it.
+        parentWindow: root.Window.window
+        title: "Choose a Wallpaper"
+        fileMode: FileDialog.OpenFile
+        nameFilters: glass.imageNameFilters
+        onAccepted: glass.chooseWallpaper(selectedFile)
+    }
+}

@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Panels
+
+// The AutoPilot card of the star field, in place of the shared one: the
+// camera's own switch, then while it flies its speed, how near stars fade
+// and the direction.
+PanelSection {
+    id: root
+
+    property QtObject windowState
+
+    SpaceAutoPilotModel {
+        id: camera
+        store: root.windowState ? root.windowState.settings : null
+    }
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: camera.store
+        table: "spaceAutoPilot"
+        custom: camera
+    }
+}

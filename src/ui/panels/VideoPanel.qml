@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Panels
+
+// The video background: the video file (its name, Upload / Replace and
+// Clear), speed, volume and dimming, the switches and sizing, the quality,
+// and "Reset This Mode".
+PanelSection {
+    id: root
+
+    property QtObject windowState
+    readonly property QtObject store: windowState ? windowState.settings : null
+    // The video chooser, for tests that answer it themselves.
+    readonly property alias videoDialog: videoDialog
+
+    VideoPanelModel {
+        id: video
+        store: root.store
+    }
+
+    CompactControlGrid {
+        Layout.fillWidth: true
+        columns: 2
+        spacing: 12
+
+        Column {
+            spacing: 8
+            OptionTitle { title: "Source" }
+            Text {
+                objectName: "videoFileName"
+                width: parent.width
+                text: video.fileNameText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: Appearance.ink(0.7, 0.7)
+            }
+            Row {
+                spacing: 8
+                PanelButton {
+                    objectName: "uploadVideo"
+                    text: video.uploadLabel
+                    implicitHeight: 28
+                    fill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.52 : 0.3)
+                    edge: "transparent"
+                    onActivated: videoDialog.open()
+                }
+                PanelButton {
+                    objectName: "clearVideo"
+                    visible: video.showsClear
+                    text: "Clear"
+                    accessibleName: "Clear Video"
+                    implicitHeight: 28
+                    fill: Appearance.ink(0.08, 0.1)
+                    edge: "transparent"
+                    onActivated: video.clearVideo()
+                }
+            }
+        }
+        Column {
+            spacing: 8
+            OptionTitle { title: "Video File" }
+            Text {
+                width: parent.width
+                text: "Upload your own local video to use as the background."
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                color: Appearance.ink(0.56, 0.56)
+            }
+        }
+    }
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: root.store
+        table: "video"
+    }
+
+    ResetThisModeRow {
+        onActivated: root.windowState.requestModeReset()
+    }
+
+    FileDialog {
+        id: videoDialog
+        // The panel may be made before it is put in its window: follow it.
+        parentWindow: root.Window.window
+        title: "Choose a Video"
+        fileMode: FileDialog.OpenFile
+        nameFilters: video.videoNameFilters
+        onAccepted: video.chooseVideo(selectedFile)
+    }
+}
