@@ -7,11 +7,16 @@
 #include <optional>
 
 #include "platform/Log.h"
+#include "platform/gpu/ComputeCommandEncoder.h"
+#include "platform/gpu/ComputePipelineState.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
+#include "render/SharedFieldResources.h"
+#include "render/SimulationUniforms.h"
 #include "settings/SettingsSnapshot.h"
+#include "themes/AsciiCellGrid.h"
 #include "themes/AsciiCharset.h"
 #include "themes/FallbackTexture.h"
 #include "themes/TextureUpload.h"
@@ -32,9 +37,12 @@ AsciiTheme::AsciiTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu:
                        gpu::PixelFormat pixelFormat)
     : device_(device)
 {
-    renderPipeline_ = ThemePipelineBuilder(device, std::move(library), pixelFormat)
-                           .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
+    const ThemePipelineBuilder build(device, std::move(library), pixelFormat);
+    renderPipeline_ = build.renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
                                            themeEngineErrors::asciiShaders);
+    // The cells kernel is one of the theme's shaders: missing, it fails alike.
+    cellsPipeline_ = device_->makeComputePipelineState(
+        build.requireFunctions({cellsFunction}, themeEngineErrors::asciiShaders).front());
     auto fallback = makeFallbackTexture(*device_);
     if (!fallback)
         throw ThemeEngineError::fallbackTexture(themeEngineErrors::asciiFallback);
@@ -72,9 +80,34 @@ void AsciiTheme::updateResources(const SettingsSnapshot& settings)
     }
 }
 
-void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&)
+void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                                  const SimulationUniforms& uniforms, gpu::Size drawableSize)
 {
-    // The characters follow the shared field as it is; no passes of its own.
+    const AsciiCellGrid grid =
+        AsciiCellGrid::forDrawable(drawableSize, uniforms.displaySize.x, uniforms.displaySize.y,
+                                   uniforms.asciiDensity, device_->limits().maxTextureSize);
+    const gpu::Size size = grid.textureSize();
+    auto& cells = resources.asciiCellTexture;
+    if (!cells || cells->width() != size.width || cells->height() != size.height) {
+        auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, size.width, size.height,
+                                                            gpu::TextureUsage::shaderRead | gpu::TextureUsage::shaderWrite);
+        descriptor.filter = gpu::SamplerFilter::nearest;
+        cells = device_->makeTexture(descriptor);
+        if (cells && !cells->isValid())
+            cells.reset();
+    }
+    // Without cells the draw shows none (the fragment function reads an
+    // empty texture as no cell at all).
+    if (!cells || size.width == 0 || size.height == 0)
+        return;
+    encoder.setComputePipelineState(cellsPipeline_);
+    encoder.setTexture(resources.currentField(), 0);
+    encoder.setTexture(resources.forceTexture, 1);
+    encoder.setTexture(cells, 2);
+    encoder.setTexture(imageTexture_, 3);
+    encoder.setValue(uniforms, 0);
+    encoder.setValue(UniformFloat2{float(drawableSize.width), float(drawableSize.height)}, 1);
+    encoder.dispatchThreads({grid.columns, grid.rows, 1}, {8, 8, 1});
 }
 
 void AsciiTheme::finishImageLoad()

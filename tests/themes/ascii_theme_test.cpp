@@ -585,7 +585,7 @@ TEST(AsciiSettings, EverySettingChangesThePicture)
 TEST(AsciiEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
 {
     RenderHarness harness(8, 8); // a current context and the device
-    testing::expectEngineFailsWithoutEach<AsciiTheme>(harness.renderer().device(), {"ascii_vertex", "ascii_fragment"},
+    testing::expectEngineFailsWithoutEach<AsciiTheme>(harness.renderer().device(), {"ascii_vertex", "ascii_fragment", "ascii_cells"},
                                                       -51, QStringLiteral("Missing ascii render shaders"));
 }
 
