@@ -326,18 +326,19 @@ void main()
     if (any(greaterThanEqual(slot, slots)))
         return;
     Cell cell = describeCell(frameInputs(), slot - cellSlot(ivec2(0)));
-    vec4 placement = vec4(0.0, 0.0, 0.0, -1.0); // glyph -1: nothing shown
+    // A hidden cell glows -1: the draw tells it by its first texel alone.
+    vec4 placement = vec4(0.0, 0.0, 0.0, -1.0);
     vec4 look = vec4(0.0);
-    vec4 glow = vec4(0.0);
+    vec4 glyph = vec4(0.0);
     if (cell.visible) {
-        placement = vec4(cell.centre, cell.scale, float(cell.glyph));
+        placement = vec4(cell.centre, cell.scale, cell.glow);
         look = vec4(cell.color, cell.value);
-        glow.x = cell.glow;
+        glyph.x = float(cell.glyph);
     }
     ivec2 texel = ivec2(slot.x * kTexelsPerCell, slot.y);
     imageStore(cellImage, texel, placement);
     imageStore(cellImage, texel + ivec2(1, 0), look);
-    imageStore(cellImage, texel + ivec2(2, 0), glow);
+    imageStore(cellImage, texel + ivec2(2, 0), glyph);
 }
 
 //@fragment ascii_fragment
@@ -353,25 +354,52 @@ float brightness()
     return setting(uniforms.lineBrightness, 0.0, 5.0, 2.0) * 0.5;
 }
 
-// A cell as the kernel described it; a cell the texture does not hold shows
-// nothing.
-Cell storedCell(ivec2 index)
+// Where the first texel of a cell's description lies; a cell the texture
+// does not hold shows nothing.
+struct StoredCell {
+    ivec2 texel;
+    bool held;
+};
+
+StoredCell storedCell(ivec2 index, ivec2 slots)
 {
-    ivec2 slots = textureSize(cellTexture, 0) / ivec2(kTexelsPerCell, 1);
     ivec2 slot = cellSlot(index);
-    bool held = all(greaterThanEqual(slot, ivec2(0))) && all(lessThan(slot, slots));
-    ivec2 texel = ivec2(clamp(slot, ivec2(0), max(slots - 1, ivec2(0))) * ivec2(kTexelsPerCell, 1));
-    vec4 placement = texelFetch(cellTexture, texel, 0);
-    vec4 look = texelFetch(cellTexture, texel + ivec2(1, 0), 0);
+    StoredCell stored;
+    stored.held = all(greaterThanEqual(slot, ivec2(0))) && all(lessThan(slot, slots));
+    stored.texel = clamp(slot, ivec2(0), max(slots - 1, ivec2(0))) * ivec2(kTexelsPerCell, 1);
+    return stored;
+}
+
+// The first texel: centre, scale and glow; glow below 0 for a hidden cell.
+vec4 storedPlacement(StoredCell stored)
+{
+    vec4 placement = texelFetch(cellTexture, stored.texel, 0);
+    return stored.held ? placement : vec4(0.0, 0.0, 0.0, -1.0);
+}
+
+// A shown cell as the kernel described it, its colour tinted.
+Cell storedLook(StoredCell stored, vec4 placement)
+{
+    vec4 look = texelFetch(cellTexture, stored.texel + ivec2(1, 0), 0);
     Cell cell;
-    cell.glyph = int(placement.w);
-    cell.visible = held && cell.glyph >= 0;
+    cell.visible = true;
     cell.centre = placement.xy;
     cell.scale = placement.z;
+    cell.glow = placement.w;
     cell.color = look.rgb * tint();
     cell.value = look.a;
-    cell.glow = texelFetch(cellTexture, texel + ivec2(2, 0), 0).x;
+    cell.glyph = int(texelFetch(cellTexture, stored.texel + ivec2(2, 0), 0).x);
     return cell;
+}
+
+// Whether a glyph of `scale` centred on `centre` can cover any of the pixel
+// at `point` (`pixel` points wide): cellCoverage is 0 where this is false.
+bool glyphReaches(vec2 cellSize, vec2 centre, float scale, vec2 point, float pixel)
+{
+    float height = cellSize.y * scale;
+    vec2 local = (point - centre) / height;
+    float reach = 0.5 + pixel / height;
+    return !(abs(local.x) > reach || abs(local.y) > reach);
 }
 
 // Coverage of glyph `index` at `local` (0 ... 1 across its square cell,
@@ -407,11 +435,10 @@ ivec2 tapRange(float local, float step, int taps)
 // pays for a few taps and away from every glyph for none.
 float cellCoverage(Atlas atlas, vec2 cellSize, Cell cell, vec2 point, float pixel, int taps)
 {
+    if (!glyphReaches(cellSize, cell.centre, cell.scale, point, pixel))
+        return 0.0;
     float height = cellSize.y * cell.scale;
     vec2 local = (point - cell.centre) / height;
-    float reach = 0.5 + pixel / height;
-    if (abs(local.x) > reach || abs(local.y) > reach)
-        return 0.0;
     float step = pixel / height / float(taps);
     ivec2 rangeX = tapRange(local.x, step, taps);
     ivec2 rangeY = tapRange(local.y, step, taps);
@@ -435,27 +462,41 @@ void main()
     vec2 point = gl_FragCoord.xy * pixel;
     ivec2 home = ivec2(floor(point / cellSize));
 
+    // The cells of the nine around this pixel that can add to it: a glowing
+    // one (its halo reaches everywhere) or one whose glyph can cover it.
+    // Every other adds exactly nothing, and a software rasteriser runs the
+    // loop below only as often as a pixel of its block has such cells, not
+    // nine times. Bit (dy + 1) * 3 + (dx + 1): the lowest first, the order
+    // in which the light has always been added.
+    ivec2 slots = textureSize(cellTexture, 0) / ivec2(kTexelsPerCell, 1);
+    uint candidates = 0u;
+    for (int i = 0; i < 9; ++i) {
+        vec4 placement = storedPlacement(storedCell(home + ivec2(i % 3 - 1, i / 3 - 1), slots));
+        bool shown = placement.w >= 0.0;
+        bool adds = placement.w > 0.0 || glyphReaches(cellSize, placement.xy, placement.z, point, pixel);
+        candidates |= (shown && adds) ? (1u << uint(i)) : 0u;
+    }
+
     vec3 light = vec3(0.0);
     float alpha = 0.0;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            Cell cell = storedCell(home + ivec2(dx, dy));
-            if (!cell.visible)
-                continue;
-            // Atlas texels per pixel decide how often the glyph is sampled.
-            float footprint = 64.0 * pixel / max(cellSize.y * cell.scale, 1.0e-3);
-            int taps = int(clamp(ceil(footprint * 0.6), 1.0, 4.0));
-            float coverage = cellCoverage(atlas, cellSize, cell, point, pixel, taps);
+    while (candidates != 0u) {
+        int i = findLSB(candidates);
+        candidates &= candidates - 1u;
+        StoredCell stored = storedCell(home + ivec2(i % 3 - 1, i / 3 - 1), slots);
+        Cell cell = storedLook(stored, storedPlacement(stored));
+        // Atlas texels per pixel decide how often the glyph is sampled.
+        float footprint = 64.0 * pixel / max(cellSize.y * cell.scale, 1.0e-3);
+        int taps = int(clamp(ceil(footprint * 0.6), 1.0, 4.0));
+        float coverage = cellCoverage(atlas, cellSize, cell, point, pixel, taps);
 
-            // A soft halo behind glowing glyphs.
-            vec2 q = (point - cell.centre) / (cellSize.y * max(cell.scale, 0.3));
-            float halo = cell.glow * exp(-dot(q, q) * 9.0) * (0.15 + 0.5 * cell.value);
+        // A soft halo behind glowing glyphs.
+        vec2 q = (point - cell.centre) / (cellSize.y * max(cell.scale, 0.3));
+        float halo = cell.glow * exp(-dot(q, q) * 9.0) * (0.15 + 0.5 * cell.value);
 
-            float level = 0.3 + 0.8 * cell.value;
-            vec3 glyphColor = mix(cell.color * level, vec3(1.0), cell.glow * 0.55);
-            light += glyphColor * coverage + cell.color * halo * 0.55;
-            alpha = max(alpha, max(coverage * (0.45 + 0.55 * level), halo * 0.6));
-        }
+        float level = 0.3 + 0.8 * cell.value;
+        vec3 glyphColor = mix(cell.color * level, vec3(1.0), cell.glow * 0.55);
+        light += glyphColor * coverage + cell.color * halo * 0.55;
+        alpha = max(alpha, max(coverage * (0.45 + 0.55 * level), halo * 0.6));
     }
 
     float opacity = setting(uniforms.asciiOpacity, 0.0, 2.0, 1.0);
