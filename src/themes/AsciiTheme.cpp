@@ -88,17 +88,22 @@ void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFie
                                    uniforms.asciiDensity, device_->limits().maxTextureSize);
     const gpu::Size size = grid.textureSize();
     auto& cells = resources.asciiCellTexture;
+    // Without cells the draw shows none (the fragment function reads an
+    // empty texture as no cell at all).
+    if (size.width == 0 || size.height == 0) {
+        cells.reset();
+        return;
+    }
     if (!cells || cells->width() != size.width || cells->height() != size.height) {
-        auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, size.width, size.height,
-                                                            gpu::TextureUsage::shaderRead | gpu::TextureUsage::shaderWrite);
+        constexpr auto usage = gpu::TextureUsage::shaderRead | gpu::TextureUsage::shaderWrite;
+        auto descriptor =
+            gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, size.width, size.height, usage);
         descriptor.filter = gpu::SamplerFilter::nearest;
         cells = device_->makeTexture(descriptor);
         if (cells && !cells->isValid())
             cells.reset();
     }
-    // Without cells the draw shows none (the fragment function reads an
-    // empty texture as no cell at all).
-    if (!cells || size.width == 0 || size.height == 0)
+    if (!cells)
         return;
     encoder.setComputePipelineState(cellsPipeline_);
     encoder.setTexture(resources.currentField(), 0);

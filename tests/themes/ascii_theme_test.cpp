@@ -630,14 +630,16 @@ TEST(AsciiCells, TheCellTextureFollowsTheDrawableAndTheDensity)
 
     resize(harness, 160, 48, {160, 48});
     harness.render(settings, 1);
-    EXPECT_EQ(sizeOf(cellTexture(harness)), AsciiCellGrid::forDrawable({160, 48, 1}, 160, 48, 3.0f, 16384).textureSize());
+    EXPECT_EQ(sizeOf(cellTexture(harness)),
+              AsciiCellGrid::forDrawable({160, 48, 1}, 160, 48, 3.0f, 16384).textureSize());
     EXPECT_GT(harness.presentedFrames(), 0);
     EXPECT_GT(visibleShare(harness.pixels()), 0.02) << "characters drawn at the new size";
 
     // Twice the pixels on the same points: the same cells.
     resize(harness, 320, 96, {160, 48});
     harness.render(settings, 1);
-    EXPECT_EQ(sizeOf(cellTexture(harness)), AsciiCellGrid::forDrawable({160, 48, 1}, 160, 48, 3.0f, 16384).textureSize());
+    EXPECT_EQ(sizeOf(cellTexture(harness)),
+              AsciiCellGrid::forDrawable({160, 48, 1}, 160, 48, 3.0f, 16384).textureSize());
 }
 
 // What the kernel stored: at every slot the cell one column and row before
@@ -700,8 +702,9 @@ TEST(AsciiCells, TheTextureHoldsTheDrawablesCellsAndTheRingAroundThem)
 TEST(AsciiEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
 {
     RenderHarness harness(8, 8); // a current context and the device
-    testing::expectEngineFailsWithoutEach<AsciiTheme>(harness.renderer().device(), {"ascii_vertex", "ascii_fragment", "ascii_cells"},
-                                                      -51, QStringLiteral("Missing ascii render shaders"));
+    testing::expectEngineFailsWithoutEach<AsciiTheme>(harness.renderer().device(),
+                                                      {"ascii_vertex", "ascii_fragment", "ascii_cells"}, -51,
+                                                      QStringLiteral("Missing ascii render shaders"));
 }
 
 TEST(AsciiScreenshot, DrawsTheDesktopPicture)
