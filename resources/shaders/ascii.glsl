@@ -17,7 +17,7 @@
 // A glyph may grow past its cell, so every pixel looks at its own cell and
 // the eight around it. What a cell shows is worked out once a frame, not by
 // each of the pixels that look at it: the kernel ascii_cells describes every
-// cell into the cell texture (three rgba32f texels a cell, a ring of cells
+// cell into the cell texture (four rgba32f texels a cell, a ring of cells
 // around the drawable included) and the fragment function reads nine
 // descriptions. The atlas has no mipmaps: a glyph drawn small is sampled
 // several times across the pixel so it does not shimmer.
@@ -35,8 +35,9 @@
 
 // A glyph is as wide as this share of its height (a monospaced advance).
 const float kGlyphAspect = 0.6;
-// Texels of the cell texture a cell takes, side by side in its row.
-const int kTexelsPerCell = 3;
+// Texels of the cell texture a cell takes, side by side in its row: where
+// it can add light (points), placement, look, glyph.
+const int kTexelsPerCell = 4;
 
 // A cell's size in points. 20 points a row at the default density; denser
 // settings shrink the rows more slowly, so a picture at full density stays
@@ -316,6 +317,10 @@ Cell describeCell(Frame f, ivec2 index)
 // One thread a cell of the cell texture: describes the cell and stores it.
 //@include ascii_cell
 layout(binding = HL_TEXTURE(2), rgba32f) writeonly uniform image2D cellImage;
+// Where each glyph has ink in its square (0 ... 1, y down), padded so a
+// sample outside reads none (src/themes/AsciiInkBoxes.h); a glyph past the
+// texture's end covers its whole square.
+layout(binding = HL_TEXTURE(4)) uniform sampler2D inkTexture;
 
 void main()
 {
@@ -325,20 +330,29 @@ void main()
     ivec2 slots = imageSize(cellImage) / ivec2(kTexelsPerCell, 1);
     if (any(greaterThanEqual(slot, slots)))
         return;
-    Cell cell = describeCell(frameInputs(), slot - cellSlot(ivec2(0)));
-    // A hidden cell glows -1: the draw tells it by its first texel alone.
+    Frame f = frameInputs();
+    Cell cell = describeCell(f, slot - cellSlot(ivec2(0)));
+    // Where the cell can add light, in points: everywhere while it glows
+    // (its halo), else its glyph's ink; nowhere when hidden (low above high).
+    vec4 reach = vec4(1.0, 1.0, 0.0, 0.0);
     vec4 placement = vec4(0.0, 0.0, 0.0, -1.0);
     vec4 look = vec4(0.0);
     vec4 glyph = vec4(0.0);
     if (cell.visible) {
+        float height = f.cellSize.y * cell.scale;
+        vec4 ink = cell.glyph < textureSize(inkTexture, 0).x ? texelFetch(inkTexture, ivec2(cell.glyph, 0), 0)
+                                                             : vec4(0.0, 0.0, 1.0, 1.0);
+        reach = cell.glow > 0.0 ? vec4(-1.0e30, -1.0e30, 1.0e30, 1.0e30)
+                                : cell.centre.xyxy + (ink - 0.5) * height;
         placement = vec4(cell.centre, cell.scale, cell.glow);
         look = vec4(cell.color, cell.value);
         glyph.x = float(cell.glyph);
     }
     ivec2 texel = ivec2(slot.x * kTexelsPerCell, slot.y);
-    imageStore(cellImage, texel, placement);
-    imageStore(cellImage, texel + ivec2(1, 0), look);
-    imageStore(cellImage, texel + ivec2(2, 0), glyph);
+    imageStore(cellImage, texel, reach);
+    imageStore(cellImage, texel + ivec2(1, 0), placement);
+    imageStore(cellImage, texel + ivec2(2, 0), look);
+    imageStore(cellImage, texel + ivec2(3, 0), glyph);
 }
 
 //@fragment ascii_fragment
@@ -370,17 +384,11 @@ StoredCell storedCell(ivec2 index, ivec2 slots)
     return stored;
 }
 
-// The first texel: centre, scale and glow; glow below 0 for a hidden cell.
-vec4 storedPlacement(StoredCell stored)
+// A cell as the kernel described it, its colour tinted.
+Cell storedLook(StoredCell stored)
 {
-    vec4 placement = texelFetch(cellTexture, stored.texel, 0);
-    return stored.held ? placement : vec4(0.0, 0.0, 0.0, -1.0);
-}
-
-// A shown cell as the kernel described it, its colour tinted.
-Cell storedLook(StoredCell stored, vec4 placement)
-{
-    vec4 look = texelFetch(cellTexture, stored.texel + ivec2(1, 0), 0);
+    vec4 placement = texelFetch(cellTexture, stored.texel + ivec2(1, 0), 0);
+    vec4 look = texelFetch(cellTexture, stored.texel + ivec2(2, 0), 0);
     Cell cell;
     cell.visible = true;
     cell.centre = placement.xy;
@@ -388,8 +396,19 @@ Cell storedLook(StoredCell stored, vec4 placement)
     cell.glow = placement.w;
     cell.color = look.rgb * tint();
     cell.value = look.a;
-    cell.glyph = int(texelFetch(cellTexture, stored.texel + ivec2(2, 0), 0).x);
+    cell.glyph = int(texelFetch(cellTexture, stored.texel + ivec2(3, 0), 0).x);
     return cell;
+}
+
+// Whether the cell can add light anywhere in the pixel at `point` (`pixel`
+// points wide): its reach (first texel) meets the pixel's square, a little
+// widened for rounding. Every tap of the pixel lies in that square.
+bool reachesPixel(StoredCell stored, vec2 point, float pixel)
+{
+    vec4 reach = texelFetch(cellTexture, stored.texel, 0);
+    vec2 low = point - vec2(0.51 * pixel);
+    vec2 high = point + vec2(0.51 * pixel);
+    return stored.held && reach.x <= high.x && reach.z >= low.x && reach.y <= high.y && reach.w >= low.y;
 }
 
 // Whether a glyph of `scale` centred on `centre` can cover any of the pixel
@@ -463,18 +482,16 @@ void main()
     ivec2 home = ivec2(floor(point / cellSize));
 
     // The cells of the nine around this pixel that can add to it: a glowing
-    // one (its halo reaches everywhere) or one whose glyph can cover it.
-    // Every other adds exactly nothing, and a software rasteriser runs the
-    // loop below only as often as a pixel of its block has such cells, not
-    // nine times. Bit (dy + 1) * 3 + (dx + 1): the lowest first, the order
-    // in which the light has always been added.
+    // one (its halo reaches everywhere) or one whose glyph's ink can cover
+    // it. Every other adds exactly nothing, and a software rasteriser runs
+    // the loop below only as often as a pixel of its block has such cells,
+    // not nine times. Bit (dy + 1) * 3 + (dx + 1): the lowest first, the
+    // order in which the light has always been added.
     ivec2 slots = textureSize(cellTexture, 0) / ivec2(kTexelsPerCell, 1);
     uint candidates = 0u;
     for (int i = 0; i < 9; ++i) {
-        vec4 placement = storedPlacement(storedCell(home + ivec2(i % 3 - 1, i / 3 - 1), slots));
-        bool shown = placement.w >= 0.0;
-        bool adds = placement.w > 0.0 || glyphReaches(cellSize, placement.xy, placement.z, point, pixel);
-        candidates |= (shown && adds) ? (1u << uint(i)) : 0u;
+        bool adds = reachesPixel(storedCell(home + ivec2(i % 3 - 1, i / 3 - 1), slots), point, pixel);
+        candidates |= adds ? (1u << uint(i)) : 0u;
     }
 
     vec3 light = vec3(0.0);
@@ -483,7 +500,7 @@ void main()
         int i = findLSB(candidates);
         candidates &= candidates - 1u;
         StoredCell stored = storedCell(home + ivec2(i % 3 - 1, i / 3 - 1), slots);
-        Cell cell = storedLook(stored, storedPlacement(stored));
+        Cell cell = storedLook(stored);
         // Atlas texels per pixel decide how often the glyph is sampled.
         float footprint = 64.0 * pixel / max(cellSize.y * cell.scale, 1.0e-3);
         int taps = int(clamp(ceil(footprint * 0.6), 1.0, 4.0));

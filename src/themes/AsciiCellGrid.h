@@ -18,7 +18,7 @@
 namespace halcyonite {
 
 struct AsciiCellGrid {
-    static constexpr std::uint32_t texelsPerCell = 3;
+    static constexpr std::uint32_t texelsPerCell = 4;
 
     std::uint32_t columns = 0;
     std::uint32_t rows = 0;

@@ -18,6 +18,7 @@
 #include "settings/SettingsSnapshot.h"
 #include "themes/AsciiCellGrid.h"
 #include "themes/AsciiCharset.h"
+#include "themes/AsciiInkBoxes.h"
 #include "themes/FallbackTexture.h"
 #include "themes/TextureUpload.h"
 #include "themes/ThemePipelineBuilder.h"
@@ -48,6 +49,9 @@ AsciiTheme::AsciiTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu:
         throw ThemeEngineError::fallbackTexture(themeEngineErrors::asciiFallback);
     atlasTexture_ = fallback;
     imageTexture_ = fallback;
+    inkTexture_ = makeInkTexture({});
+    if (!inkTexture_)
+        throw ThemeEngineError::fallbackTexture(themeEngineErrors::asciiFallback);
 }
 
 AsciiTheme::~AsciiTheme() = default;
@@ -110,6 +114,7 @@ void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFie
     encoder.setTexture(resources.forceTexture, 1);
     encoder.setTexture(cells, 2);
     encoder.setTexture(imageTexture_, 3);
+    encoder.setTexture(inkTexture_, 4);
     encoder.setValue(uniforms, 0);
     encoder.setValue(UniformFloat2{float(drawableSize.width), float(drawableSize.height)}, 1);
     encoder.dispatchThreads({grid.columns, grid.rows, 1}, {8, 8, 1});
@@ -130,11 +135,35 @@ void AsciiTheme::finishImageLoad()
 void AsciiTheme::rebuildAtlas(const AtlasKey& key)
 {
     atlasKey_ = key; // first: an atlas that cannot be drawn is not retried every frame
-    std::shared_ptr<gpu::Texture> atlas = makeRGBATexture(CharacterAtlas::build(key), *device_);
+    const QImage picture = CharacterAtlas::build(key);
+    std::shared_ptr<gpu::Texture> atlas = makeRGBATexture(picture, *device_);
+    std::vector<AsciiInkBox> ink = atlas ? asciiInkBoxes(picture) : std::vector<AsciiInkBox>{};
     if (!atlas)
         atlas = newFallback();
-    if (atlas)
+    if (atlas) {
         atlasTexture_ = std::move(atlas);
+        if (auto boxes = makeInkTexture(ink))
+            inkTexture_ = std::move(boxes);
+    }
+}
+
+std::shared_ptr<gpu::Texture> AsciiTheme::makeInkTexture(const std::vector<AsciiInkBox>& boxes) const
+{
+    // Without boxes (a fallback atlas, white everywhere) one whole square,
+    // which the kernel also takes for any glyph past the texture's end.
+    const std::vector<AsciiInkBox> rows = boxes.empty() ? std::vector<AsciiInkBox>{AsciiInkBox{}} : boxes;
+    const auto width = static_cast<std::uint32_t>(rows.size());
+    auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, width, 1);
+    descriptor.filter = gpu::SamplerFilter::nearest;
+    auto texture = device_->makeTexture(descriptor);
+    if (!texture || !texture->isValid())
+        return nullptr;
+    std::vector<float> texels;
+    texels.reserve(rows.size() * 4);
+    for (const AsciiInkBox& box : rows)
+        texels.insert(texels.end(), {box.left, box.top, box.right, box.bottom});
+    texture->replaceRegion(gpu::Region::make2D(0, 0, width, 1), 0, texels.data(), std::size_t(width) * 16);
+    return texture;
 }
 
 void AsciiTheme::startImageLoad(const QString& path)

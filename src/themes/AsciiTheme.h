@@ -28,7 +28,9 @@
 // density (AsciiCellGrid), made when the display has none or one of another
 // size; the draw then reads nine cells' descriptions a pixel instead of
 // working each out again. The kernel reads the field, the force and the
-// picture as the draw would have.
+// picture as the draw would have, and where the cell's glyph has ink (a box
+// a glyph, kept with the atlas), so a pixel works only through the cells
+// whose ink or glow can reach it.
 //
 // Construction throws ThemeEngineError -51 ("Missing ascii render shaders")
 // or -52 ("Unable to allocate ascii fallback texture"), or the GPU layer's
@@ -39,9 +41,11 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/gpu/PixelFormat.h"
 #include "themes/AsciiImage.h"
+#include "themes/AsciiInkBoxes.h"
 #include "themes/CharacterAtlas.h"
 #include "themes/ThemeEngine.h"
 
@@ -90,12 +94,14 @@ private:
     void takeImage(const platform::Expected<AsciiImage>& loaded);
     void showNoImage(bool pathGiven);
     std::shared_ptr<gpu::Texture> newFallback() const;
+    std::shared_ptr<gpu::Texture> makeInkTexture(const std::vector<AsciiInkBox>& boxes) const;
 
     std::shared_ptr<gpu::Device> device_;
     std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
     std::shared_ptr<gpu::ComputePipelineState> cellsPipeline_;
     std::shared_ptr<gpu::Texture> atlasTexture_;
     std::shared_ptr<gpu::Texture> imageTexture_;
+    std::shared_ptr<gpu::Texture> inkTexture_; // where each glyph of the atlas has ink (AsciiInkBoxes)
     AtlasKey atlasKey_;
     QString imagePath_;
     std::array<float, 2> imageSize_{0.0f, 0.0f};

@@ -43,8 +43,8 @@ TEST(AsciiCellGrid, CoversTheDrawablesCellsWithARingAndOneToSpare)
         {"the largest cells (90 points, 54 wide)", {1280, 720, 1}, 1280, 720, 0.01f, 16384, 24 + 3, 8 + 3},
         {"a density that is not a number: the default", {1280, 720, 1}, 1280, 720, nan, 16384, 110, 39},
         {"a one-pixel drawable", {1, 1, 1}, 0, 0, 0.9f, 16384, 4, 4},
-        {"held to the largest texture, three texels a cell", {1280, 720, 1}, 1280, 720, 0.9f, 64, 21, 39},
-        {"rows held too", {1280, 720, 1}, 1280, 720, 0.9f, 30, 10, 30},
+        {"held to the largest texture, four texels a cell", {1280, 720, 1}, 1280, 720, 0.9f, 64, 16, 39},
+        {"rows held too", {1280, 720, 1}, 1280, 720, 0.9f, 30, 7, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,7 +52,7 @@ TEST(AsciiCellGrid, CoversTheDrawablesCellsWithARingAndOneToSpare)
             AsciiCellGrid::forDrawable(c.drawable, c.displayWidth, c.displayHeight, c.density, c.largestTexture);
         EXPECT_EQ(grid.columns, c.columns);
         EXPECT_EQ(grid.rows, c.rows);
-        EXPECT_EQ(grid.textureSize(), (gpu::Size{grid.columns * 3, grid.rows, 1}));
+        EXPECT_EQ(grid.textureSize(), (gpu::Size{grid.columns * 4, grid.rows, 1}));
     }
 }
 

@@ -616,7 +616,7 @@ TEST(AsciiCells, TheCellTextureFollowsTheDrawableAndTheDensity)
     const gpu::Texture* first = cellTexture(harness);
     ASSERT_NE(first, nullptr);
     // 96 x 64 points of 12 x 20 point cells: 8 x 3.2, the ring and one more.
-    EXPECT_EQ(sizeOf(first), (gpu::Size{(8 + 3) * 3, 4 + 3, 1}));
+    EXPECT_EQ(sizeOf(first), (gpu::Size{(8 + 3) * 4, 4 + 3, 1}));
     EXPECT_EQ(first->pixelFormat(), gpu::PixelFormat::rgba32Float);
     harness.render(settings, 2);
     EXPECT_EQ(cellTexture(harness), first) << "an unchanged drawable keeps its texture";
@@ -679,12 +679,22 @@ TEST(AsciiCells, TheTextureHoldsTheDrawablesCellsAndTheRingAroundThem)
 
         const float height = AsciiCellGrid::cellHeight(c.density);
         const float width = height * 0.6f;
-        const int columns = int(texture->width() / 3);
+        const int columns = int(texture->width() / 4);
         const int rows = int(texture->height());
         for (int row = 0; row < rows; ++row) {
             for (int column = 0; column < columns; ++column) {
-                const float* placement = &texels[(std::size_t(row) * texture->width() + std::size_t(column) * 3) * 4];
-                const float* glyph = placement + 8;
+                const float* reach = &texels[(std::size_t(row) * texture->width() + std::size_t(column) * 4) * 4];
+                const float* placement = reach + 4;
+                const float* glyph = reach + 12;
+                // Glowing nowhere (the cursor is away): the reach is the ink,
+                // inside the glyph's square or empty (the space).
+                const float half = 0.5f * height * placement[2];
+                if (reach[0] <= reach[2]) {
+                    ASSERT_GE(reach[0], placement[0] - half - 1e-3f);
+                    ASSERT_LE(reach[2], placement[0] + half + 1e-3f);
+                    ASSERT_GE(reach[1], placement[1] - half - 1e-3f);
+                    ASSERT_LE(reach[3], placement[1] + half + 1e-3f);
+                }
                 ASSERT_NEAR(placement[0], (float(column - 1) + 0.5f) * width, 1e-3f) << column << ", " << row;
                 ASSERT_NEAR(placement[1], (float(row - 1) + 0.5f) * height, 1e-3f) << column << ", " << row;
                 ASSERT_GE(placement[3], 0.0f) << "every cell of the random picture shows";
