@@ -15,8 +15,12 @@
 // at the shuffle speed. A pulse makes the whole grid breathe.
 //
 // A glyph may grow past its cell, so every pixel looks at its own cell and
-// the eight around it. The atlas has no mipmaps: a glyph drawn small is
-// sampled several times across the pixel so it does not shimmer.
+// the eight around it. What a cell shows is worked out once a frame, not by
+// each of the pixels that look at it: the kernel ascii_cells describes every
+// cell into the cell texture (four rgba32f texels a cell, a ring of cells
+// around the drawable included) and the fragment function reads nine
+// descriptions. The atlas has no mipmaps: a glyph drawn small is sampled
+// several times across the pixel so it does not shimmer.
 //
 // Settings reach the block unchecked, so every value is made finite and kept
 // to a range the drawing can use before it steers a loop or a division.
@@ -24,28 +28,77 @@
 //@vertex ascii_vertex
 //@include full_screen_triangle
 
-//@fragment ascii_fragment
-//@include theme_draw_inputs
-//@include pcg_hash
-// Grids sampled linearly, rows from the top like gl_FragCoord here.
-layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
-layout(binding = HL_TEXTURE(1)) uniform sampler2D forceTexture;
-layout(binding = HL_TEXTURE(2)) uniform sampler2D atlasTexture;
-layout(binding = HL_TEXTURE(3)) uniform sampler2D imageTexture;
+//@shared ascii_grid
+// The grid and the atlas as the kernel and the fragment function both see
+// them, and where a cell's description lies in the cell texture.
+//@include theme_measures
 
 // A glyph is as wide as this share of its height (a monospaced advance).
 const float kGlyphAspect = 0.6;
+// Texels of the cell texture a cell takes, side by side in its row: where
+// it can add light (points), placement, look, glyph.
+const int kTexelsPerCell = 4;
+
+// A cell's size in points. 20 points a row at the default density; denser
+// settings shrink the rows more slowly, so a picture at full density stays
+// legible. (src/themes/AsciiCellGrid.cpp sizes the cell texture by the same
+// rule.)
+vec2 cellSizePoints()
+{
+    float density = setting(uniforms.asciiDensity, 0.1, 4.0, 0.9);
+    float cellHeight = clamp(20.0 * pow(0.9 / density, 0.7), 5.0, 90.0);
+    return vec2(cellHeight * kGlyphAspect, cellHeight);
+}
+
+// The texel of the cell texture where a cell's description starts: the ring
+// of cells left of and above the drawable is column and row 0.
+ivec2 cellSlot(ivec2 index)
+{
+    return index + 1;
+}
+
+// The atlas's layout as the block describes it.
+struct Atlas {
+    int count;
+    int columns;
+    int rows;
+};
+
+// What one cell shows.
+struct Cell {
+    bool visible;
+    vec2 centre;      // points
+    float value;      // brightness 0 ... 1
+    vec3 color;       // before the tint
+    float scale;      // glyph height over cell height
+    int glyph;
+    float glow;       // 0 ... 1
+};
+
+Atlas atlasLayout()
+{
+    Atlas atlas;
+    atlas.count = int(clamp(uniforms.asciiGlyphCount, 1u, 4096u));
+    atlas.columns = int(clamp(uniforms.asciiAtlasColumns, 1u, 8u));
+    atlas.rows = int(clamp(uniforms.asciiAtlasRows, 1u, 4096u));
+    atlas.count = min(atlas.count, atlas.columns * atlas.rows);
+    return atlas;
+}
+
+//@shared ascii_cell
+// What one cell shows, worked out from the settings, the field and the
+// picture.
+//@include ascii_grid
+//@include pcg_hash
+// Grids sampled linearly, rows from the top like the display's points.
+layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
+layout(binding = HL_TEXTURE(1)) uniform sampler2D forceTexture;
+layout(binding = HL_TEXTURE(3)) uniform sampler2D imageTexture;
 
 // "Behavior Intensity": 1 at the default (0.35).
 float behaviour()
 {
     return setting(uniforms.masterIntensity, 0.0, 4.0, 0.35) / 0.35;
-}
-
-// "Color Brightness": 1 at the default (2.0).
-float brightness()
-{
-    return setting(uniforms.lineBrightness, 0.0, 5.0, 2.0) * 0.5;
 }
 
 // Three values in [0, 1) for a cell and a salt: the same on every GPU.
@@ -84,36 +137,6 @@ float gridValue(sampler2D grid, vec2 share, float limit)
     return isFinite(value) ? clamp(value, -limit, limit) : 0.0;
 }
 
-// The atlas's layout as the block describes it.
-struct Atlas {
-    int count;
-    int columns;
-    int rows;
-};
-
-Atlas atlasLayout()
-{
-    Atlas atlas;
-    atlas.count = int(clamp(uniforms.asciiGlyphCount, 1u, 4096u));
-    atlas.columns = int(clamp(uniforms.asciiAtlasColumns, 1u, 8u));
-    atlas.rows = int(clamp(uniforms.asciiAtlasRows, 1u, 4096u));
-    atlas.count = min(atlas.count, atlas.columns * atlas.rows);
-    return atlas;
-}
-
-// Coverage of glyph `index` at `local` (0 ... 1 across its square cell,
-// y down), in the atlas texture's coordinates.
-float glyphCoverage(Atlas atlas, int index, vec2 local)
-{
-    int column = index % atlas.columns;
-    int rowFromBottom = index / atlas.columns;
-    // Keep half a texel inside the cell so filtering never reaches a neighbour.
-    vec2 inset = clamp(local, vec2(0.5 / 64.0), vec2(1.0 - 0.5 / 64.0));
-    vec2 uv = vec2((float(column) + inset.x) / float(atlas.columns),
-                   (float(atlas.rows - 1 - rowFromBottom) + inset.y) / float(atlas.rows));
-    return texture(atlasTexture, uv).a;
-}
-
 // How the picture lies on the display: its rectangle in points.
 bool imageRect(out vec2 origin, out vec2 extent)
 {
@@ -147,16 +170,6 @@ vec3 imageLevels()
                 setting(uniforms.asciiImageGamma, 0.1, 10.0, 1.0));
 }
 
-// What one cell shows.
-struct Cell {
-    bool visible;
-    vec2 centre;      // points
-    float value;      // brightness 0 ... 1
-    vec3 color;
-    float scale;      // glyph height over cell height
-    int glyph;
-    float glow;       // 0 ... 1
-};
 
 struct Frame {
     Atlas atlas;
@@ -187,11 +200,7 @@ Frame frameInputs()
 {
     Frame f;
     f.atlas = atlasLayout();
-    float density = setting(uniforms.asciiDensity, 0.1, 4.0, 0.9);
-    // 20 points a row at the default density; denser settings shrink the
-    // rows more slowly, so a picture at full density stays legible.
-    float cellHeight = clamp(20.0 * pow(0.9 / density, 0.7), 5.0, 90.0);
-    f.cellSize = vec2(cellHeight * kGlyphAspect, cellHeight);
+    f.cellSize = cellSizePoints();
     f.unit = pointsPerUnit();
     f.cursor = vec2(setting(uniforms.cursorPosition.x, -1.0e5, 1.0e5, -1.0e4),
                     setting(uniforms.cursorPosition.y, -1.0e5, 1.0e5, -1.0e4));
@@ -268,7 +277,7 @@ Cell describeCell(Frame f, ivec2 index)
     float breathing = sin(t * 1.1 + units.x * 2.7 - units.y * 1.9 + h.y * 0.8);
     float excitement = clamp(f.motion * (0.1 * wake + 0.02 * push), 0.0, 0.8);
 
-    cell.color = tint();
+    cell.color = vec3(1.0);
     if (f.hasPicture) {
         float value;
         vec3 color;
@@ -277,7 +286,7 @@ Cell describeCell(Frame f, ivec2 index)
             return cell;
         }
         cell.value = clamp(value + 0.25 * focus + excitement * 0.5 + f.pulse * 0.06 * breathing, 0.0, 1.0);
-        cell.color = color * tint();
+        cell.color = color;
     } else {
         float rest = clouds(units, t);
         float scatter = (h.x - 0.5) * 0.22;
@@ -304,6 +313,127 @@ Cell describeCell(Frame f, ivec2 index)
     return cell;
 }
 
+//@compute ascii_cells local_size(8, 8)
+// One thread a cell of the cell texture: describes the cell and stores it.
+//@include ascii_cell
+layout(binding = HL_TEXTURE(2), rgba32f) writeonly uniform image2D cellImage;
+// Where each glyph has ink in its square (0 ... 1, y down), padded so a
+// sample outside reads none (src/themes/AsciiInkBoxes.h); a glyph past the
+// texture's end covers its whole square.
+layout(binding = HL_TEXTURE(4)) uniform sampler2D inkTexture;
+
+void main()
+{
+    if (HL_THREAD_OUTSIDE_GRID)
+        return;
+    ivec2 slot = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 slots = imageSize(cellImage) / ivec2(kTexelsPerCell, 1);
+    if (any(greaterThanEqual(slot, slots)))
+        return;
+    Frame f = frameInputs();
+    Cell cell = describeCell(f, slot - cellSlot(ivec2(0)));
+    // Where the cell can add light, in points: everywhere while it glows
+    // (its halo), else its glyph's ink; nowhere when hidden (low above high).
+    vec4 reach = vec4(1.0, 1.0, 0.0, 0.0);
+    vec4 placement = vec4(0.0, 0.0, 0.0, -1.0);
+    vec4 look = vec4(0.0);
+    vec4 glyph = vec4(0.0);
+    if (cell.visible) {
+        float height = f.cellSize.y * cell.scale;
+        vec4 ink = cell.glyph < textureSize(inkTexture, 0).x ? texelFetch(inkTexture, ivec2(cell.glyph, 0), 0)
+                                                             : vec4(0.0, 0.0, 1.0, 1.0);
+        reach = cell.glow > 0.0 ? vec4(-1.0e30, -1.0e30, 1.0e30, 1.0e30)
+                                : cell.centre.xyxy + (ink - 0.5) * height;
+        placement = vec4(cell.centre, cell.scale, cell.glow);
+        look = vec4(cell.color, cell.value);
+        glyph.x = float(cell.glyph);
+    }
+    ivec2 texel = ivec2(slot.x * kTexelsPerCell, slot.y);
+    imageStore(cellImage, texel, reach);
+    imageStore(cellImage, texel + ivec2(1, 0), placement);
+    imageStore(cellImage, texel + ivec2(2, 0), look);
+    imageStore(cellImage, texel + ivec2(3, 0), glyph);
+}
+
+//@fragment ascii_fragment
+//@include theme_draw_inputs
+//@include ascii_grid
+layout(binding = HL_TEXTURE(2)) uniform sampler2D atlasTexture;
+// What the kernel ascii_cells stored for this frame.
+layout(binding = HL_TEXTURE(4)) uniform sampler2D cellTexture;
+
+// "Color Brightness": 1 at the default (2.0).
+float brightness()
+{
+    return setting(uniforms.lineBrightness, 0.0, 5.0, 2.0) * 0.5;
+}
+
+// Where the first texel of a cell's description lies; a cell the texture
+// does not hold shows nothing.
+struct StoredCell {
+    ivec2 texel;
+    bool held;
+};
+
+StoredCell storedCell(ivec2 index, ivec2 slots)
+{
+    ivec2 slot = cellSlot(index);
+    StoredCell stored;
+    stored.held = all(greaterThanEqual(slot, ivec2(0))) && all(lessThan(slot, slots));
+    stored.texel = clamp(slot, ivec2(0), max(slots - 1, ivec2(0))) * ivec2(kTexelsPerCell, 1);
+    return stored;
+}
+
+// A cell as the kernel described it, its colour tinted.
+Cell storedLook(StoredCell stored)
+{
+    vec4 placement = texelFetch(cellTexture, stored.texel + ivec2(1, 0), 0);
+    vec4 look = texelFetch(cellTexture, stored.texel + ivec2(2, 0), 0);
+    Cell cell;
+    cell.visible = true;
+    cell.centre = placement.xy;
+    cell.scale = placement.z;
+    cell.glow = placement.w;
+    cell.color = look.rgb * tint();
+    cell.value = look.a;
+    cell.glyph = int(texelFetch(cellTexture, stored.texel + ivec2(3, 0), 0).x);
+    return cell;
+}
+
+// Whether the cell can add light anywhere in the pixel at `point` (`pixel`
+// points wide): its reach (first texel) meets the pixel's square, a little
+// widened for rounding. Every tap of the pixel lies in that square.
+bool reachesPixel(StoredCell stored, vec2 point, float pixel)
+{
+    vec4 reach = texelFetch(cellTexture, stored.texel, 0);
+    vec2 low = point - vec2(0.51 * pixel);
+    vec2 high = point + vec2(0.51 * pixel);
+    return stored.held && reach.x <= high.x && reach.z >= low.x && reach.y <= high.y && reach.w >= low.y;
+}
+
+// Whether a glyph of `scale` centred on `centre` can cover any of the pixel
+// at `point` (`pixel` points wide): cellCoverage is 0 where this is false.
+bool glyphReaches(vec2 cellSize, vec2 centre, float scale, vec2 point, float pixel)
+{
+    float height = cellSize.y * scale;
+    vec2 local = (point - centre) / height;
+    float reach = 0.5 + pixel / height;
+    return !(abs(local.x) > reach || abs(local.y) > reach);
+}
+
+// Coverage of glyph `index` at `local` (0 ... 1 across its square cell,
+// y down), in the atlas texture's coordinates.
+float glyphCoverage(Atlas atlas, int index, vec2 local)
+{
+    int column = index % atlas.columns;
+    int rowFromBottom = index / atlas.columns;
+    // Keep half a texel inside the cell so filtering never reaches a neighbour.
+    vec2 inset = clamp(local, vec2(0.5 / 64.0), vec2(1.0 - 0.5 / 64.0));
+    vec2 uv = vec2((float(column) + inset.x) / float(atlas.columns),
+                   (float(atlas.rows - 1 - rowFromBottom) + inset.y) / float(atlas.rows));
+    return texture(atlasTexture, uv).a;
+}
+
 // The taps, of `taps` across the pixel, that can land inside a glyph square
 // in one direction: from x (inclusive) to y (exclusive). `local` is the
 // pixel's centre and `step` the distance between taps, both in glyph
@@ -322,13 +452,12 @@ ivec2 tapRange(float local, float step, int taps)
 // can land in the glyph's square only: a software rasteriser pays for every
 // iteration any pixel of its block needs, so near a glyph's edge the pixel
 // pays for a few taps and away from every glyph for none.
-float cellCoverage(Frame f, Cell cell, vec2 point, float pixel, int taps)
+float cellCoverage(Atlas atlas, vec2 cellSize, Cell cell, vec2 point, float pixel, int taps)
 {
-    float height = f.cellSize.y * cell.scale;
-    vec2 local = (point - cell.centre) / height;
-    float reach = 0.5 + pixel / height;
-    if (abs(local.x) > reach || abs(local.y) > reach)
+    if (!glyphReaches(cellSize, cell.centre, cell.scale, point, pixel))
         return 0.0;
+    float height = cellSize.y * cell.scale;
+    vec2 local = (point - cell.centre) / height;
     float step = pixel / height / float(taps);
     ivec2 rangeX = tapRange(local.x, step, taps);
     ivec2 rangeY = tapRange(local.y, step, taps);
@@ -338,7 +467,7 @@ float cellCoverage(Frame f, Cell cell, vec2 point, float pixel, int taps)
             vec2 offset = (vec2(float(x), float(y)) + 0.5) / float(taps) - 0.5;
             vec2 q = local + offset * pixel / height;
             if (abs(q.x) <= 0.5 && abs(q.y) <= 0.5)
-                sum += glyphCoverage(f.atlas, cell.glyph, q + 0.5);
+                sum += glyphCoverage(atlas, cell.glyph, q + 0.5);
         }
     }
     return sum / float(taps * taps);
@@ -346,32 +475,45 @@ float cellCoverage(Frame f, Cell cell, vec2 point, float pixel, int taps)
 
 void main()
 {
-    Frame f = frameInputs();
+    Atlas atlas = atlasLayout();
+    vec2 cellSize = cellSizePoints();
     float pixel = 1.0 / backingScale();                 // points
     vec2 point = gl_FragCoord.xy * pixel;
-    ivec2 home = ivec2(floor(point / f.cellSize));
+    ivec2 home = ivec2(floor(point / cellSize));
+
+    // The cells of the nine around this pixel that can add to it: a glowing
+    // one (its halo reaches everywhere) or one whose glyph's ink can cover
+    // it. Every other adds exactly nothing, and a software rasteriser runs
+    // the loop below only as often as a pixel of its block has such cells,
+    // not nine times. Bit (dy + 1) * 3 + (dx + 1): the lowest first, the
+    // order in which the light has always been added.
+    ivec2 slots = textureSize(cellTexture, 0) / ivec2(kTexelsPerCell, 1);
+    uint candidates = 0u;
+    for (int i = 0; i < 9; ++i) {
+        bool adds = reachesPixel(storedCell(home + ivec2(i % 3 - 1, i / 3 - 1), slots), point, pixel);
+        candidates |= adds ? (1u << uint(i)) : 0u;
+    }
 
     vec3 light = vec3(0.0);
     float alpha = 0.0;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            Cell cell = describeCell(f, home + ivec2(dx, dy));
-            if (!cell.visible)
-                continue;
-            // Atlas texels per pixel decide how often the glyph is sampled.
-            float footprint = 64.0 * pixel / max(f.cellSize.y * cell.scale, 1.0e-3);
-            int taps = int(clamp(ceil(footprint * 0.6), 1.0, 4.0));
-            float coverage = cellCoverage(f, cell, point, pixel, taps);
+    while (candidates != 0u) {
+        int i = findLSB(candidates);
+        candidates &= candidates - 1u;
+        StoredCell stored = storedCell(home + ivec2(i % 3 - 1, i / 3 - 1), slots);
+        Cell cell = storedLook(stored);
+        // Atlas texels per pixel decide how often the glyph is sampled.
+        float footprint = 64.0 * pixel / max(cellSize.y * cell.scale, 1.0e-3);
+        int taps = int(clamp(ceil(footprint * 0.6), 1.0, 4.0));
+        float coverage = cellCoverage(atlas, cellSize, cell, point, pixel, taps);
 
-            // A soft halo behind glowing glyphs.
-            vec2 q = (point - cell.centre) / (f.cellSize.y * max(cell.scale, 0.3));
-            float halo = cell.glow * exp(-dot(q, q) * 9.0) * (0.15 + 0.5 * cell.value);
+        // A soft halo behind glowing glyphs.
+        vec2 q = (point - cell.centre) / (cellSize.y * max(cell.scale, 0.3));
+        float halo = cell.glow * exp(-dot(q, q) * 9.0) * (0.15 + 0.5 * cell.value);
 
-            float level = 0.3 + 0.8 * cell.value;
-            vec3 glyphColor = mix(cell.color * level, vec3(1.0), cell.glow * 0.55);
-            light += glyphColor * coverage + cell.color * halo * 0.55;
-            alpha = max(alpha, max(coverage * (0.45 + 0.55 * level), halo * 0.6));
-        }
+        float level = 0.3 + 0.8 * cell.value;
+        vec3 glyphColor = mix(cell.color * level, vec3(1.0), cell.glow * 0.55);
+        light += glyphColor * coverage + cell.color * halo * 0.55;
+        alpha = max(alpha, max(coverage * (0.45 + 0.55 * level), halo * 0.6));
     }
 
     float opacity = setting(uniforms.asciiOpacity, 0.0, 2.0, 1.0);

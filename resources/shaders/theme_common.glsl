@@ -18,11 +18,27 @@ void main()
 }
 
 //@shared theme_draw_inputs
-// The block at bytes 0, the drawable's size in pixels at bytes 1 and the tint
-// at bytes 2, the colour written, and the measures the themes work in. The
-// display's size and the cursor are in points; the drawable in pixels.
+// What a theme's fragment function draws from: theme_measures and the colour
+// written.
 #ifndef THEME_DRAW_INPUTS
 #define THEME_DRAW_INPUTS
+//@include theme_measures
+layout(location = 0) out vec4 fragColor;
+
+// (0, 0) is the top left of the drawable, (1, 1) its bottom right.
+vec2 screenShare()
+{
+    return gl_FragCoord.xy / pixelSize();
+}
+#endif
+
+//@shared theme_measures
+// The block at bytes 0, the drawable's size in pixels at bytes 1 and the tint
+// at bytes 2, and the measures the themes work in. The display's size and the
+// cursor are in points; the drawable in pixels. A kernel that works for a
+// draw (the ASCII cells) gets the same bytes at the same indices.
+#ifndef THEME_MEASURES
+#define THEME_MEASURES
 //@include simulation_uniforms
 layout(std140, binding = HL_BUFFER(1)) uniform ThemeDrawableSize {
     vec2 drawableSize;   // pixels
@@ -30,7 +46,6 @@ layout(std140, binding = HL_BUFFER(1)) uniform ThemeDrawableSize {
 layout(std140, binding = HL_BUFFER(2)) uniform ThemeTint {
     vec4 tintColor;      // rgb; the fourth lane is padding
 };
-layout(location = 0) out vec4 fragColor;
 
 const float kPi = 3.14159265;
 const float kTau = 6.28318531;
@@ -97,12 +112,6 @@ vec2 unitsExtent()
 float animationTime()
 {
     return mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 21600.0);
-}
-
-// (0, 0) is the top left of the drawable, (1, 1) its bottom right.
-vec2 screenShare()
-{
-    return gl_FragCoord.xy / pixelSize();
 }
 
 vec3 tint()

@@ -240,6 +240,12 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
 
     const SimulationUniforms filled = fillUniforms(frame, target.context);
     SimulationUniforms block = filled;
+    // Before the passes: a theme's own passes work for the drawable's size.
+    // Without one nothing is committed, so nothing of the passes runs.
+    auto drawable = target.layer->nextDrawable();
+    if (!drawable || !isDrawn(drawable->texture()))
+        return;
+    const gpu::Size drawableSize{drawable->texture()->width(), drawable->texture()->height(), 1};
     if (auto compute = commandBuffer->makeComputeCommandEncoder()) {
         if (draw.runsFieldPasses) {
             const auto count = static_cast<std::uint32_t>(
@@ -248,13 +254,9 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
             block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
         }
         if (draw.simulate)
-            draw.simulate(engines_, *compute, resources, filled);
+            draw.simulate(engines_, *compute, resources, filled, drawableSize);
         compute->endEncoding();
     }
-
-    auto drawable = target.layer->nextDrawable();
-    if (!drawable || !isDrawn(drawable->texture()))
-        return;
 
     gpu::RenderPassDescriptor previewPass;
     gpu::RenderPassDescriptor& pass = target.isPreview ? previewPass : passDescriptor_;

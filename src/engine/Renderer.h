@@ -7,11 +7,13 @@
 //   2. one command buffer for everything below
 //   3. the ASCII and liquid glass engines refresh their images (the fill
 //      reads their sizes), then the uniform block is filled
-//   4. one compute pass: the field passes (not for ticker, garden, video,
-//      space, weather), then the weather simulation for weather
-//   5. the next drawable (none: skip; nothing is committed, the field state
-//      is not written back), cleared transparent (the preview: opaque black)
-//   6. the theme's draw, by the theme draw table
+//   4. the next drawable (none: skip; nothing is committed, the field state
+//      is not written back)
+//   5. one compute pass: the field passes (not for ticker, garden, video,
+//      space, weather), then the theme's own passes for the drawable (the
+//      weather simulation, the ASCII cells)
+//   6. the drawable cleared transparent (the preview: opaque black), then the
+//      theme's draw, by the theme draw table
 //   7. a waiting capture request for this display is copied from the drawable
 //   8. present, commit, write the field resources back
 // Leaving the math theme (on a desktop frame) frees the curve buffers.

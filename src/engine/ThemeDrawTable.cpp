@@ -48,6 +48,11 @@ std::shared_ptr<gpu::Texture> asciiPicture(const ThemeEngines& e, const SharedFi
 {
     return e.ascii->imageTexture();
 }
+// As the theme's cells pass of this frame described them.
+std::shared_ptr<gpu::Texture> asciiCells(const ThemeEngines&, const SharedFieldResources& r)
+{
+    return r.asciiCellTexture;
+}
 
 std::shared_ptr<gpu::Texture> glyphPicture(const ThemeEngines& e, const SharedFieldResources&)
 {
@@ -92,9 +97,8 @@ constexpr std::array<ThemeDraw, EnumTraits<FluidTheme>::cases.size()> kThemeDraw
     {FluidTheme::weather, ThemeEngineKind::weather, false,
      [](const ThemeEngines& e) { return e.weather->renderPipeline(); },
      Textures{snowVeil, settledSnow, clouds}, ThemeDrawKind::weather, nullptr, nullptr,
-     [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources& r, const SimulationUniforms& b) {
-         e.weather->encodeSimulation(encoder, r, b);
-     }},
+     [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources& r, const SimulationUniforms& b,
+        gpu::Size drawable) { e.weather->encodeSimulation(encoder, r, b, drawable); }},
     {FluidTheme::math, ThemeEngineKind::contour, true,
      [](const ThemeEngines& e) { return e.contour->pipeline(FluidTheme::math); }, kFieldWindow,
      ThemeDrawKind::mathCurve},
@@ -124,8 +128,10 @@ constexpr std::array<ThemeDraw, EnumTraits<FluidTheme>::cases.size()> kThemeDraw
      Textures{field, force, window, glyphPicture}, ThemeDrawKind::fullScreen, nullptr,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.glyph->updateResources(s); }},
     {FluidTheme::ascii, ThemeEngineKind::ascii, true, [](const ThemeEngines& e) { return e.ascii->renderPipeline(); },
-     Textures{field, force, characterAtlas, asciiPicture}, ThemeDrawKind::fullScreen,
-     [](ThemeEngines& e, const SettingsSnapshot& s) { e.ascii->updateResources(s); }},
+     Textures{field, force, characterAtlas, asciiPicture, asciiCells}, ThemeDrawKind::fullScreen,
+     [](ThemeEngines& e, const SettingsSnapshot& s) { e.ascii->updateResources(s); }, nullptr,
+     [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources& r, const SimulationUniforms& b,
+        gpu::Size drawable) { e.ascii->encodeSimulation(encoder, r, b, drawable); }},
     {FluidTheme::pulse, ThemeEngineKind::pulse, true, [](const ThemeEngines& e) { return e.pulse->renderPipeline(); },
      kFieldForceWindowCursor},
     {FluidTheme::net, ThemeEngineKind::net, true,

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "engine/ThemeEngines.h"
+#include "platform/gpu/Geometry.h"
 #include "settings/FluidTheme.h"
 
 namespace halcyonite {
@@ -42,7 +43,7 @@ struct ThemeDraw {
     using TextureOf = std::shared_ptr<gpu::Texture> (*)(const ThemeEngines&, const SharedFieldResources&);
     using EngineUpdate = void (*)(ThemeEngines&, const SettingsSnapshot&);
     using EngineSimulation = void (*)(ThemeEngines&, gpu::ComputeCommandEncoder&, SharedFieldResources&,
-                                      const SimulationUniforms&);
+                                      const SimulationUniforms&, gpu::Size drawable);
     static constexpr std::size_t maxTextures = 5;
 
     FluidTheme theme;
@@ -54,7 +55,7 @@ struct ThemeDraw {
     ThemeDrawKind kind = ThemeDrawKind::fullScreen;
     EngineUpdate beforeFill = nullptr; // the fill reads the engine's image size
     EngineUpdate inPass = nullptr;     // refreshed right before the draw
-    EngineSimulation simulate = nullptr; // the theme's own compute passes, after the field's
+    EngineSimulation simulate = nullptr; // the theme's own compute passes, after the field's, for the drawable
 };
 
 const ThemeDraw& themeDraw(FluidTheme theme);

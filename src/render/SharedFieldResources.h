@@ -1,9 +1,14 @@
 #pragma once
 // One display's shared field: the textures the field passes write and the
 // themes read, and the textures and buffers of the weather simulation. Every
-// texture is an r16Float grid of gridSize cells, read and written by kernels
-// and sampled by draws; every one starts at zero. The two ping-pong pairs
-// swap roles through a flag instead of copying.
+// such texture is an r16Float grid of gridSize cells, read and written by
+// kernels and sampled by draws; every one starts at zero. The two ping-pong
+// pairs swap roles through a flag instead of copying.
+//
+// The ASCII theme keeps its cell texture here too (what each character cell
+// shows this frame, sized by the drawable and the density, not gridSize): the
+// theme makes it on its first frame on the display and again when its size
+// changes.
 
 #include <cstddef>
 #include <memory>
@@ -40,6 +45,7 @@ struct SharedFieldResources {
     std::shared_ptr<gpu::Buffer> weatherRainBuffer;
     std::shared_ptr<gpu::Buffer> weatherSnowBuffer;
     std::shared_ptr<gpu::Buffer> weatherLightningStateBuffer;
+    std::shared_ptr<gpu::Texture> asciiCellTexture;       // rgba32Float; none until the theme draws
 
     // The field the draws read and the next integration starts from.
     const std::shared_ptr<gpu::Texture>& currentField() const { return useAAsSource ? scalarTextureA : scalarTextureB; }

@@ -7,12 +7,18 @@
 #include <optional>
 
 #include "platform/Log.h"
+#include "platform/gpu/ComputeCommandEncoder.h"
+#include "platform/gpu/ComputePipelineState.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
+#include "render/SharedFieldResources.h"
+#include "render/SimulationUniforms.h"
 #include "settings/SettingsSnapshot.h"
+#include "themes/AsciiCellGrid.h"
 #include "themes/AsciiCharset.h"
+#include "themes/AsciiInkBoxes.h"
 #include "themes/FallbackTexture.h"
 #include "themes/TextureUpload.h"
 #include "themes/ThemePipelineBuilder.h"
@@ -32,14 +38,20 @@ AsciiTheme::AsciiTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu:
                        gpu::PixelFormat pixelFormat)
     : device_(device)
 {
-    renderPipeline_ = ThemePipelineBuilder(device, std::move(library), pixelFormat)
-                           .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
+    const ThemePipelineBuilder build(device, std::move(library), pixelFormat);
+    renderPipeline_ = build.renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
                                            themeEngineErrors::asciiShaders);
+    // The cells kernel is one of the theme's shaders: missing, it fails alike.
+    cellsPipeline_ = device_->makeComputePipelineState(
+        build.requireFunctions({cellsFunction}, themeEngineErrors::asciiShaders).front());
     auto fallback = makeFallbackTexture(*device_);
     if (!fallback)
         throw ThemeEngineError::fallbackTexture(themeEngineErrors::asciiFallback);
     atlasTexture_ = fallback;
     imageTexture_ = fallback;
+    inkTexture_ = makeInkTexture({});
+    if (!inkTexture_)
+        throw ThemeEngineError::fallbackTexture(themeEngineErrors::asciiFallback);
 }
 
 AsciiTheme::~AsciiTheme() = default;
@@ -72,9 +84,40 @@ void AsciiTheme::updateResources(const SettingsSnapshot& settings)
     }
 }
 
-void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&)
+void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                                  const SimulationUniforms& uniforms, gpu::Size drawableSize)
 {
-    // The characters follow the shared field as it is; no passes of its own.
+    const AsciiCellGrid grid =
+        AsciiCellGrid::forDrawable(drawableSize, uniforms.displaySize.x, uniforms.displaySize.y,
+                                   uniforms.asciiDensity, device_->limits().maxTextureSize);
+    const gpu::Size size = grid.textureSize();
+    auto& cells = resources.asciiCellTexture;
+    // Without cells the draw shows none (the fragment function reads an
+    // empty texture as no cell at all).
+    if (size.width == 0 || size.height == 0) {
+        cells.reset();
+        return;
+    }
+    if (!cells || cells->width() != size.width || cells->height() != size.height) {
+        constexpr auto usage = gpu::TextureUsage::shaderRead | gpu::TextureUsage::shaderWrite;
+        auto descriptor =
+            gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, size.width, size.height, usage);
+        descriptor.filter = gpu::SamplerFilter::nearest;
+        cells = device_->makeTexture(descriptor);
+        if (cells && !cells->isValid())
+            cells.reset();
+    }
+    if (!cells)
+        return;
+    encoder.setComputePipelineState(cellsPipeline_);
+    encoder.setTexture(resources.currentField(), 0);
+    encoder.setTexture(resources.forceTexture, 1);
+    encoder.setTexture(cells, 2);
+    encoder.setTexture(imageTexture_, 3);
+    encoder.setTexture(inkTexture_, 4);
+    encoder.setValue(uniforms, 0);
+    encoder.setValue(UniformFloat2{float(drawableSize.width), float(drawableSize.height)}, 1);
+    encoder.dispatchThreads({grid.columns, grid.rows, 1}, {8, 8, 1});
 }
 
 void AsciiTheme::finishImageLoad()
@@ -92,11 +135,35 @@ void AsciiTheme::finishImageLoad()
 void AsciiTheme::rebuildAtlas(const AtlasKey& key)
 {
     atlasKey_ = key; // first: an atlas that cannot be drawn is not retried every frame
-    std::shared_ptr<gpu::Texture> atlas = makeRGBATexture(CharacterAtlas::build(key), *device_);
+    const QImage picture = CharacterAtlas::build(key);
+    std::shared_ptr<gpu::Texture> atlas = makeRGBATexture(picture, *device_);
+    std::vector<AsciiInkBox> ink = atlas ? asciiInkBoxes(picture) : std::vector<AsciiInkBox>{};
     if (!atlas)
         atlas = newFallback();
-    if (atlas)
+    if (atlas) {
         atlasTexture_ = std::move(atlas);
+        if (auto boxes = makeInkTexture(ink))
+            inkTexture_ = std::move(boxes);
+    }
+}
+
+std::shared_ptr<gpu::Texture> AsciiTheme::makeInkTexture(const std::vector<AsciiInkBox>& boxes) const
+{
+    // Without boxes (a fallback atlas, white everywhere) one whole square,
+    // which the kernel also takes for any glyph past the texture's end.
+    const std::vector<AsciiInkBox> rows = boxes.empty() ? std::vector<AsciiInkBox>{AsciiInkBox{}} : boxes;
+    const auto width = static_cast<std::uint32_t>(rows.size());
+    auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, width, 1);
+    descriptor.filter = gpu::SamplerFilter::nearest;
+    auto texture = device_->makeTexture(descriptor);
+    if (!texture || !texture->isValid())
+        return nullptr;
+    std::vector<float> texels;
+    texels.reserve(rows.size() * 4);
+    for (const AsciiInkBox& box : rows)
+        texels.insert(texels.end(), {box.left, box.top, box.right, box.bottom});
+    texture->replaceRegion(gpu::Region::make2D(0, 0, width, 1), 0, texels.data(), std::size_t(width) * 16);
+    return texture;
 }
 
 void AsciiTheme::startImageLoad(const QString& path)

@@ -22,6 +22,16 @@
 //   the fallback texture, size 1 x 1 and neutral levels; an empty path the
 //   fallback, size 0 x 0 and neutral levels.
 //
+// Per frame and display, encodeSimulation describes every character cell
+// once (the kernel "ascii_cells": centre, size, glyph, brightness, colour,
+// glow) into the display's cell texture, sized for the drawable and the
+// density (AsciiCellGrid), made when the display has none or one of another
+// size; the draw then reads nine cells' descriptions a pixel instead of
+// working each out again. The kernel reads the field, the force and the
+// picture as the draw would have, and where the cell's glyph has ink (a box
+// a glyph, kept with the atlas), so a pixel works only through the cells
+// whose ink or glow can reach it.
+//
 // Construction throws ThemeEngineError -51 ("Missing ascii render shaders")
 // or -52 ("Unable to allocate ascii fallback texture"), or the GPU layer's
 // error for a pipeline GL refuses.
@@ -31,15 +41,18 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/gpu/PixelFormat.h"
 #include "themes/AsciiImage.h"
+#include "themes/AsciiInkBoxes.h"
 #include "themes/CharacterAtlas.h"
 #include "themes/ThemeEngine.h"
 
 namespace halcyonite {
 
 namespace gpu {
+class ComputePipelineState;
 class Device;
 class Library;
 class RenderPipelineState;
@@ -50,6 +63,7 @@ class AsciiTheme final : public ThemeEngine {
 public:
     static constexpr std::string_view vertexFunction = "ascii_vertex";
     static constexpr std::string_view fragmentFunction = "ascii_fragment";
+    static constexpr std::string_view cellsFunction = "ascii_cells";
 
     AsciiTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                gpu::PixelFormat pixelFormat);
@@ -57,7 +71,7 @@ public:
 
     void updateResources(const SettingsSnapshot& settings) override;
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
-                          const SimulationUniforms& uniforms) override;
+                          const SimulationUniforms& uniforms, gpu::Size drawableSize) override;
 
     // Waits for a picture still being decoded and takes it in, as the next
     // updateResources would (render thread). For tests and screenshots.
@@ -80,11 +94,14 @@ private:
     void takeImage(const platform::Expected<AsciiImage>& loaded);
     void showNoImage(bool pathGiven);
     std::shared_ptr<gpu::Texture> newFallback() const;
+    std::shared_ptr<gpu::Texture> makeInkTexture(const std::vector<AsciiInkBox>& boxes) const;
 
     std::shared_ptr<gpu::Device> device_;
     std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> cellsPipeline_;
     std::shared_ptr<gpu::Texture> atlasTexture_;
     std::shared_ptr<gpu::Texture> imageTexture_;
+    std::shared_ptr<gpu::Texture> inkTexture_; // where each glyph of the atlas has ink (AsciiInkBoxes)
     AtlasKey atlasKey_;
     QString imagePath_;
     std::array<float, 2> imageSize_{0.0f, 0.0f};

@@ -63,7 +63,7 @@ public:
 
     void updateResources(const SettingsSnapshot& settings) override;
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
-                          const SimulationUniforms& uniforms) override;
+                          const SimulationUniforms& uniforms, gpu::Size drawableSize) override;
 
     // The pipeline that draws `theme`, built now when it was not yet; null
     // for a theme this engine does not draw. Throws the GPU layer's error

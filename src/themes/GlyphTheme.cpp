@@ -56,7 +56,7 @@ void GlyphTheme::updateResources(const SettingsSnapshot& settings)
     }
 }
 
-void GlyphTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&)
+void GlyphTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&, gpu::Size)
 {
     // The swarm is drawn from the shared field; it adds no passes of its own.
 }

@@ -130,7 +130,7 @@ TEST_F(RendererTest, FieldThemesSendTheResourcesGridAndBindFieldAndWindow)
 
 TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
 {
-    enum Source { field, force, window, cursor, signText, characterAtlas, asciiPicture };
+    enum Source { field, force, window, cursor, signText, characterAtlas, asciiPicture, asciiCells };
     struct Case {
         FluidTheme theme;
         std::vector<Source> textures;
@@ -145,7 +145,7 @@ TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
         {FluidTheme::pulse, {field, force, window, cursor}},
         {FluidTheme::net, {field, force, window, cursor}},
         {FluidTheme::neon, {field, window, signText}},
-        {FluidTheme::ascii, {field, force, characterAtlas, asciiPicture}},
+        {FluidTheme::ascii, {field, force, characterAtlas, asciiPicture, asciiCells}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(rawValue(c.theme).data());
@@ -163,11 +163,14 @@ TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
             {signText, engines.neon->textTexture()},
             {characterAtlas, engines.ascii->atlasTexture()},
             {asciiPicture, engines.ascii->imageTexture()},
+            {asciiCells, r->asciiCellTexture},
         };
         const auto& bound = harness.counter().draws[0].fragment.textures;
         ASSERT_EQ(bound.size(), c.textures.size());
-        for (std::size_t index = 0; index < c.textures.size(); ++index)
+        for (std::size_t index = 0; index < c.textures.size(); ++index) {
+            EXPECT_TRUE(bySource.at(c.textures[index])) << "index " << index;
             EXPECT_EQ(bound.at(std::uint32_t(index)), bySource.at(c.textures[index])) << "index " << index;
+        }
         EXPECT_EQ(harness.counter().draws[0].fragment.bytesAs<SimulationUniforms>(0)->gridSize.x, r->gridSize.columns);
     }
 }

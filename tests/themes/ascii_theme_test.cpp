@@ -31,10 +31,13 @@
 #include "platform/FontCatalog.h"
 #include "platform/gpu/Gpu.h"
 #include "render/DisplayContext.h"
+#include "render/SharedFieldBuilder.h"
+#include "render/SharedFieldResources.h"
 #include "render/SimulationUniforms.h"
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
 #include "support/ThemeTestSupport.h"
+#include "themes/AsciiCellGrid.h"
 #include "themes/AsciiCharset.h"
 #include "themes/AsciiImage.h"
 #include "themes/AsciiTheme.h"
@@ -582,11 +585,136 @@ TEST(AsciiSettings, EverySettingChangesThePicture)
     }
 }
 
+// ---- What each cell shows, described once a frame -------------------------
+
+const gpu::Texture* cellTexture(RenderHarness& harness)
+{
+    const auto& table = harness.renderer().sharedFieldBuilder().resourcesByDisplay;
+    const auto found = table.find(RenderHarness::defaultDisplayID);
+    return found == table.end() ? nullptr : found->second.asciiCellTexture.get();
+}
+
+gpu::Size sizeOf(const gpu::Texture* texture)
+{
+    return texture ? gpu::Size{texture->width(), texture->height(), 1} : gpu::Size{};
+}
+
+// The display's drawable and frame resized alike (or only the drawable, for
+// another backing scale).
+void resize(RenderHarness& harness, std::uint32_t width, std::uint32_t height, QSizeF points)
+{
+    harness.surface().layer->setDrawableSize(width, height);
+    harness.surface().context.frameGlobal = QRectF(QPointF(0, 0), points);
+    harness.surface().context.visibleFrameGlobal = harness.surface().context.frameGlobal;
+}
+
+TEST(AsciiCells, TheCellTextureFollowsTheDrawableAndTheDensity)
+{
+    RenderHarness harness(96, 64);
+    SettingsSnapshot settings = asciiSettings();
+    harness.render(settings, 1);
+    const gpu::Texture* first = cellTexture(harness);
+    ASSERT_NE(first, nullptr);
+    // 96 x 64 points of 12 x 20 point cells: 8 x 3.2, the ring and one more.
+    EXPECT_EQ(sizeOf(first), (gpu::Size{(8 + 3) * 4, 4 + 3, 1}));
+    EXPECT_EQ(first->pixelFormat(), gpu::PixelFormat::rgba32Float);
+    harness.render(settings, 2);
+    EXPECT_EQ(cellTexture(harness), first) << "an unchanged drawable keeps its texture";
+
+    settings.ascii.density = 3.0f;
+    harness.render(settings, 1);
+    const gpu::Size dense = sizeOf(cellTexture(harness));
+    EXPECT_EQ(dense, AsciiCellGrid::forDrawable({96, 64, 1}, 96, 64, 3.0f, 16384).textureSize());
+    EXPECT_GT(dense.width, first->width());
+    EXPECT_GT(dense.height, first->height());
+
+    resize(harness, 160, 48, {160, 48});
+    harness.render(settings, 1);
+    EXPECT_EQ(sizeOf(cellTexture(harness)),
+              AsciiCellGrid::forDrawable({160, 48, 1}, 160, 48, 3.0f, 16384).textureSize());
+    EXPECT_GT(harness.presentedFrames(), 0);
+    EXPECT_GT(visibleShare(harness.pixels()), 0.02) << "characters drawn at the new size";
+
+    // Twice the pixels on the same points: the same cells.
+    resize(harness, 320, 96, {160, 48});
+    harness.render(settings, 1);
+    EXPECT_EQ(sizeOf(cellTexture(harness)),
+              AsciiCellGrid::forDrawable({160, 48, 1}, 160, 48, 3.0f, 16384).textureSize());
+}
+
+// What the kernel stored: at every slot the cell one column and row before
+// it (the ring left of and above the drawable at slot 0), up to cells that
+// lie wholly past the drawable's right and bottom edges, so every pixel
+// finds its own cell and the eight around it.
+TEST(AsciiCells, TheTextureHoldsTheDrawablesCellsAndTheRingAroundThem)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+        QSizeF points;
+        float density;
+    };
+    const Case cases[] = {
+        {"scale 1, default density", 96, 64, {96, 64}, 0.9f},
+        {"scale 2", 192, 128, {96, 64}, 0.9f},
+        {"dense, a frame of odd size", 101, 37, {101, 37}, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderHarness harness(c.width, c.height);
+        resize(harness, c.width, c.height, c.points);
+        SettingsSnapshot settings = asciiSettings();
+        settings.ascii.density = c.density;
+        FrameContext frame = harness.frame(settings);
+        // Far away and still: no cell is pushed from its place.
+        frame.cursor.globalPosition = frame.cursor.filteredPosition = QVector2D(-5000.0f, -5000.0f);
+        frame.cursor.velocity = QVector2D();
+        harness.renderer().render(harness.surface(), frame, harness.device().makeBuffer(32), 0);
+        harness.readBack();
+        const gpu::Texture* texture = cellTexture(harness);
+        ASSERT_NE(texture, nullptr);
+        std::vector<float> texels(std::size_t(texture->width()) * texture->height() * 4);
+        texture->getBytes(texels.data(), std::size_t(texture->width()) * 16,
+                          gpu::Region::make2D(0, 0, texture->width(), texture->height()), 0);
+
+        const float height = AsciiCellGrid::cellHeight(c.density);
+        const float width = height * 0.6f;
+        const int columns = int(texture->width() / 4);
+        const int rows = int(texture->height());
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const float* reach = &texels[(std::size_t(row) * texture->width() + std::size_t(column) * 4) * 4];
+                const float* placement = reach + 4;
+                const float* glyph = reach + 12;
+                // Glowing nowhere (the cursor is away): the reach is the ink,
+                // inside the glyph's square or empty (the space).
+                const float half = 0.5f * height * placement[2];
+                if (reach[0] <= reach[2]) {
+                    ASSERT_GE(reach[0], placement[0] - half - 1e-3f);
+                    ASSERT_LE(reach[2], placement[0] + half + 1e-3f);
+                    ASSERT_GE(reach[1], placement[1] - half - 1e-3f);
+                    ASSERT_LE(reach[3], placement[1] + half + 1e-3f);
+                }
+                ASSERT_NEAR(placement[0], (float(column - 1) + 0.5f) * width, 1e-3f) << column << ", " << row;
+                ASSERT_NEAR(placement[1], (float(row - 1) + 0.5f) * height, 1e-3f) << column << ", " << row;
+                ASSERT_GE(placement[3], 0.0f) << "every cell of the random picture shows";
+                ASSERT_GE(glyph[0], 0.0f);
+                ASSERT_LT(glyph[0], 29.0f) << "a glyph of the balanced set";
+            }
+        }
+        // The last column and row start at or past the drawable's far edges:
+        // the ring there, or beyond.
+        EXPECT_GE(float(columns - 2) * width, float(c.points.width()));
+        EXPECT_GE(float(rows - 2) * height, float(c.points.height()));
+    }
+}
+
 TEST(AsciiEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
 {
     RenderHarness harness(8, 8); // a current context and the device
-    testing::expectEngineFailsWithoutEach<AsciiTheme>(harness.renderer().device(), {"ascii_vertex", "ascii_fragment"},
-                                                      -51, QStringLiteral("Missing ascii render shaders"));
+    testing::expectEngineFailsWithoutEach<AsciiTheme>(harness.renderer().device(),
+                                                      {"ascii_vertex", "ascii_fragment", "ascii_cells"}, -51,
+                                                      QStringLiteral("Missing ascii render shaders"));
 }
 
 TEST(AsciiScreenshot, DrawsTheDesktopPicture)

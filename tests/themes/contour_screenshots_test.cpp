@@ -36,6 +36,7 @@
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
 #include "support/ThemeTestSupport.h"
+#include "themes/AsciiTheme.h"
 
 namespace halcyonite {
 namespace {
@@ -167,7 +168,19 @@ struct Photograph {
     const char* fixture; // fixtures/<fixture>.png
     FluidTheme theme;
     void (*change)(SettingsSnapshot&) = nullptr;
+    bool asciiPicture = false; // the ASCII theme shades sourcePicture()
 };
+
+// A picture narrower than the display, so the characters stop at its sides;
+// hues and light vary across it.
+QImage sourcePicture()
+{
+    QImage picture(40, 32, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(40 + x * 5, 220 - y * 6, 60 + (x * y) % 170));
+    return picture;
+}
 
 std::ostream& operator<<(std::ostream& out, const Photograph& photograph)
 {
@@ -187,6 +200,16 @@ TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
     SettingsSnapshot settings = startingSettings(wanted.theme);
     if (wanted.change)
         wanted.change(settings);
+    QTemporaryDir pictureFolder;
+    if (wanted.asciiPicture) {
+        settings.ascii.mode = AsciiContentMode::image;
+        settings.ascii.imagePath = pictureFolder.filePath(QStringLiteral("source.png"));
+        ASSERT_TRUE(sourcePicture().save(settings.ascii.imagePath));
+        // The picture is decoded off the render thread; every frame shows it.
+        auto& ascii = const_cast<AsciiTheme&>(*harness.renderer().themeEngines().ascii);
+        ascii.updateResources(settings);
+        ascii.finishImageLoad();
+    }
     const QImage actual = photograph(harness, settings);
     ASSERT_EQ(actual.size(), expected.size());
     if (const QString folder = qEnvironmentVariable("HALCYONITE_FIXTURE_DIR"); !folder.isEmpty())
@@ -222,7 +245,24 @@ INSTANTIATE_TEST_SUITE_P(
                                      s.math.customXExpression = "0.9 * sin(3.0 * t)";
                                      s.math.customYExpression = "0.8 * cos(5.0 * t)";
                                      s.math.rotation = 0.6f;
-                                 }}),
+                                 }},
+                      // Small cells whose glyphs vary in size and grow well
+                      // past their cells near the cursor.
+                      Photograph{"ascii-dense-varied", FluidTheme::ascii,
+                                 [](SettingsSnapshot& s) {
+                                     s.ascii.density = 3.0f;
+                                     s.ascii.sizeRandomness = 0.8f;
+                                     s.ascii.hoverScale = 1.5f;
+                                     s.ascii.pulseAmount = 0.6f;
+                                 }},
+                      // Shaded from a picture, glyphs churning in a wide
+                      // circle; no characters beside the picture.
+                      Photograph{"ascii-picture", FluidTheme::ascii,
+                                 [](SettingsSnapshot& s) {
+                                     s.ascii.density = 2.0f;
+                                     s.ascii.hoverShuffleRadius = 0.3f;
+                                 },
+                                 true}),
     [](const ::testing::TestParamInfo<Photograph>& info) {
         std::string name = info.param.fixture;
         std::replace(name.begin(), name.end(), '-', '_');

@@ -87,7 +87,7 @@ protected:
         counter.reset();
         auto commandBuffer = queue->makeCommandBuffer();
         auto encoder = commandBuffer->makeComputeCommandEncoder();
-        theme->encodeSimulation(*encoder, resources, block);
+        theme->encodeSimulation(*encoder, resources, block, {}); // the drawable: not read by the weather
         encoder->endEncoding();
         commandBuffer->commit();
         return {counter.dispatches};
