@@ -18,7 +18,12 @@
 //
 // Cost: the gas is a few noise octaves chosen by the quality setting (fewer
 // far from the hole when adaptive quality is on); stars are one hash per
-// layer; the disk's texture is only computed where the disk can be.
+// layer; the disk's texture is only computed where the disk can be, and the
+// arc's swirl only where the arc shows. A software rasteriser runs both
+// sides of every branch for every pixel but ends a loop once no pixel of
+// its block needs another turn, so work that only some pixels need is given
+// to them as a loop count (a noise octave count of 0 elsewhere), not as an
+// `if`.
 
 //@fragment space_fragment
 //@include contour_draw_inputs
@@ -118,15 +123,21 @@ vec3 starLayer(vec2 sky, float depth, float layerSeed, Sky settings, vec2 streak
     float stretch = 1.0 + settings.starStretch * 8.0 * depth;
     // Unstretched stars stay in their own cell; streaks reach into the
     // neighbours. One loop serves both, its bounds chosen per layer, since a
-    // software rasteriser runs both sides of a branch for every pixel.
+    // software rasteriser runs both sides of a branch for every pixel. The
+    // loops test at the bottom: one tested at the top costs such a
+    // rasteriser one more, masked, turn of its body (here a whole star).
     bool alone = stretch < 1.05;
     int around = alone ? 0 : 1;
     float drawnStretch = alone ? 1.0 : min(stretch, 0.8 * pixelsPerCell);
     vec3 light = vec3(0.0);
-    for (int y = -around; y <= around; ++y)
-        for (int x = -around; x <= around; ++x)
+    int y = -around;
+    do {
+        int x = -around;
+        do {
             light += starOf(cell + vec2(x, y), cellP, depth, layerSeed, settings, streak, t, pixelsPerCell,
                             drawnStretch, alone);
+        } while (++x <= around);
+    } while (++y <= around);
     // Layers fade in at the far end and out at the near end of their
     // travel; the threshold sets how soon.
     float fade = smoothstep(0.0, settings.disappear + 0.02, depth)
@@ -215,9 +226,9 @@ void main()
         background *= 1.0 - 0.45 * dust * sky.cloudDensity * 0.5;
 
         vec2 streak = normalize(p - vec2(0.5 * aspect, 0.5) + vec2(1.0e-4));
-        for (int i = 0; i < 5; ++i) {
-            if (i >= sky.layers)
-                break;
+        int layers = clamp(sky.layers, 1, 5);
+        int i = 0;
+        do {
             float layerDepth = fract(float(i) / float(sky.layers) + sky.depthTravel + 0.13);
             // Layers nearer the camera spread out from the centre as it moves.
             float zoom = exp2(layerDepth * 2.0 - 1.0);
@@ -227,7 +238,7 @@ void main()
             vec2 layerP = (skyP - vec2(0.5 * aspect, 0.5)) / zoom + vec2(0.5 * aspect, 0.5) - look * layerDepth - drift;
             background += starLayer(layerP, layerDepth, float(i) * 7.3 + 1.0, sky, streak,
                                     clock, pixel / zoom) * lineBrightness() * 0.9;
-        }
+        } while (++i < layers);
     }
 
     // The disk: a flat ring turned by the roll and squashed by the tilt.
@@ -245,7 +256,11 @@ void main()
     float angle = atan(diskP.y, diskP.x + 1.0e-7);   // atan(0, 0) is undefined
     vec3 diskLight = vec3(0.0);
     float diskCover = 0.0;
-    if (rho > hole.inner * 0.8 && rho < hole.outer * 1.2) {
+    // The disk's edges are exactly 0 inside 0.92 of the inner radius and
+    // past 1.05 of the outer one, so the disk is nothing there.
+    bool onDisk = rho > hole.inner * 0.92 && rho < hole.outer * 1.05;
+    int diskOctaves = onDisk ? 4 : 0;
+    if (onDisk) {
         float radial01 = clamp((rho - hole.inner) / (hole.outer - hole.inner), 0.0, 1.0);
         float edges = smoothstep(hole.inner * 0.92, hole.inner * 1.1 + 1.0e-3, rho) * (1.0 - smoothstep(hole.outer * 0.7, hole.outer * 1.05, rho));
         // Kepler: the inner gas turns fastest. Differential turning would
@@ -258,8 +273,8 @@ void main()
         float weightA = 1.0 - abs(2.0 * phaseA - 1.0);
         float swirlA = angle + phaseA * kCycle * omega;
         float swirlB = angle + phaseB * kCycle * omega;
-        float streakA = fbm(vec2(cos(swirlA), sin(swirlA)) * rho * 1.4 + vec2(rho * 2.2, 3.0), 4);
-        float streakB = fbm(vec2(cos(swirlB), sin(swirlB)) * rho * 1.4 + vec2(rho * 2.2, -7.0), 4);
+        float streakA = fbm(vec2(cos(swirlA), sin(swirlA)) * rho * 1.4 + vec2(rho * 2.2, 3.0), diskOctaves);
+        float streakB = fbm(vec2(cos(swirlB), sin(swirlB)) * rho * 1.4 + vec2(rho * 2.2, -7.0), diskOctaves);
         float streaks = mix(streakB, streakA, weightA) * hole.turbulence;
         float lanes = 0.85 + 0.15 * sin(rho * 5.0 + streaks * 3.0);
         float density = clamp(0.75 + 0.7 * streaks, 0.2, 1.8) * lanes * edges;
@@ -281,8 +296,13 @@ void main()
     float arcWidth = rs * (0.05 + 0.3 * hole.arcThickness);
     float arcOffset = (r - arcRadius) / arcWidth;
     float arcBand = exp(-arcOffset * arcOffset);
+    // The swirl moves the arc's light by at most 0.8 of it; once that,
+    // through the exposure, stays under a quarter of a level of 255 the
+    // swirl is left out (no octaves).
+    float arcGain = 0.8 * hole.arcIntensity * 0.55 * exposure * 1.6 * masterIntensity();
+    int arcOctaves = arcOffset * arcOffset < log(max(arcGain * 1020.0, 1.0)) ? 3 : 0;
     float around = atan(fromHole.x, 1.0e-7 - fromHole.y);   // 0 straight up
-    float arcSwirl = fbm(vec2(around * 2.5 + t * hole.spin * 0.8, r / rs * 4.0), 3) * hole.turbulence;
+    float arcSwirl = fbm(vec2(around * 2.5 + t * hole.spin * 0.8, r / rs * 4.0), arcOctaves) * hole.turbulence;
     float overTop = smoothstep(-0.2, 0.8, -local.y / rs);
     vec3 arcLight = glowColor(temperature + 0.2) * arcBand * clamp(0.7 + 0.6 * arcSwirl, 0.2, 1.5)
                   * hole.arcIntensity * 0.55 * mix(0.3, 1.0, overTop);
