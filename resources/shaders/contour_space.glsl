@@ -112,6 +112,19 @@ vec3 starOf(vec2 cell, vec2 cellP, float depth, float layerSeed, Sky settings, v
     return color * (core + halo + 0.25 * spikes) * brightness * twinkle;
 }
 
+// Whether the pixel's own cell of a layer holds a star, or the layer's
+// stars are streaks, which reach in from the neighbours: otherwise the layer
+// adds nothing here (starOf's own test, made first so that the layers
+// without a star cost no star).
+bool layerMayShine(vec2 sky, float depth, float layerSeed, Sky settings)
+{
+    float cells = mix(30.0, 10.0, depth);
+    vec2 cell = floor(sky * cells + layerSeed * 37.0);
+    float stretch = 1.0 + settings.starStretch * 8.0 * depth;
+    float chance = settings.starDensity * settings.starDensity * 0.55;
+    return stretch >= 1.05 || hash12(cell + layerSeed * 3.1 + 9.0) <= chance;
+}
+
 // One layer of stars at `depth` (0 far ... 1 near), at most one star per
 // cell, twinkling.
 vec3 starLayer(vec2 sky, float depth, float layerSeed, Sky settings, vec2 streak, float t, float pixel)
@@ -143,6 +156,22 @@ vec3 starLayer(vec2 sky, float depth, float layerSeed, Sky settings, vec2 streak
     float fade = smoothstep(0.0, settings.disappear + 0.02, depth)
                * (1.0 - smoothstep(1.0 - settings.disappear - 0.02, 1.0, depth));
     return light * fade;
+}
+
+float starLayerDepth(int layer, Sky settings)
+{
+    return fract(float(layer) / float(settings.layers) + settings.depthTravel + 0.13);
+}
+
+// Where the pixel, looking at skyP, lies on the star layer at `depth`.
+vec2 starLayerPoint(float depth, vec2 skyP, float aspect, vec2 look, float t)
+{
+    // Layers nearer the camera spread out from the centre as it moves.
+    float zoom = exp2(depth * 2.0 - 1.0);
+    // The sky drifts slowly past the hole, nearer layers faster, so stars
+    // slide behind it and are bent into arcs on the way.
+    vec2 drift = vec2(0.006, 0.0022) * t * (0.35 + depth);
+    return (skyP - vec2(0.5 * aspect, 0.5)) / zoom + vec2(0.5 * aspect, 0.5) - look * depth - drift;
 }
 
 void main()
@@ -220,25 +249,33 @@ void main()
         vec2 gasP = skyP * sky.cloudScale * 0.6 + vec2(t * 0.02, -t * 0.01) - look * 0.5;
         float gas = fbm(gasP + 0.8 * vec2(fbm(gasP * 0.7 + 3.0, 2), fbm(gasP * 0.7 - 5.0, 2)), octaves);
         float wisps = smoothstep(-0.35, 0.6, gas);
-        float dust = smoothstep(0.1, 0.6, fbm(gasP * 2.1 + 17.0, max(octaves - 2, 2)));
+        // Where no wisp shows the dust darkens nothing, so it needs no octaves.
+        float dust = smoothstep(0.1, 0.6, fbm(gasP * 2.1 + 17.0, wisps > 0.0 ? max(octaves - 2, 2) : 0));
         vec3 gasColor = mix(sky.cloudColor, sky.cloudColor.bgr * vec3(0.9, 0.6, 1.0), dust * 0.5);
         background += gasColor * wisps * wisps * sky.cloudDensity * 0.5 * mix(vec3(1.0), tintColor, 0.35);
         background *= 1.0 - 0.45 * dust * sky.cloudDensity * 0.5;
 
         vec2 streak = normalize(p - vec2(0.5 * aspect, 0.5) + vec2(1.0e-4));
+        // Most cells hold no star: the layers are looked at twice, first
+        // whether a star can shine here, then drawn only where one can, in
+        // their order (the rest would add exactly nothing).
         int layers = clamp(sky.layers, 1, 5);
+        uint shining = 0u;
         int i = 0;
         do {
-            float layerDepth = fract(float(i) / float(sky.layers) + sky.depthTravel + 0.13);
-            // Layers nearer the camera spread out from the centre as it moves.
-            float zoom = exp2(layerDepth * 2.0 - 1.0);
-            // The sky drifts slowly past the hole, nearer layers faster, so
-            // stars slide behind it and are bent into arcs on the way.
-            vec2 drift = vec2(0.006, 0.0022) * t * (0.35 + layerDepth);
-            vec2 layerP = (skyP - vec2(0.5 * aspect, 0.5)) / zoom + vec2(0.5 * aspect, 0.5) - look * layerDepth - drift;
-            background += starLayer(layerP, layerDepth, float(i) * 7.3 + 1.0, sky, streak,
-                                    clock, pixel / zoom) * lineBrightness() * 0.9;
+            float layerDepth = starLayerDepth(i, sky);
+            vec2 layerP = starLayerPoint(layerDepth, skyP, aspect, look, t);
+            shining |= uint(layerMayShine(layerP, layerDepth, float(i) * 7.3 + 1.0, sky)) << uint(i);
         } while (++i < layers);
+        if (shining != 0u) do {
+            int layer = findLSB(shining);
+            shining &= shining - 1u;
+            float layerDepth = starLayerDepth(layer, sky);
+            float zoom = exp2(layerDepth * 2.0 - 1.0);
+            vec2 layerP = starLayerPoint(layerDepth, skyP, aspect, look, t);
+            background += starLayer(layerP, layerDepth, float(layer) * 7.3 + 1.0, sky, streak,
+                                    clock, pixel / zoom) * lineBrightness() * 0.9;
+        } while (shining != 0u);
     }
 
     // The disk: a flat ring turned by the roll and squashed by the tilt.
