@@ -104,17 +104,26 @@ float gradientNoise(vec2 p)
 
 // Fractal sum of `octaves` (at most 8) noise layers, each turned and
 // shifted so their grids never line up; about -1 ... 1.
+//
+// A software rasteriser runs a loop for as long as any pixel of its block
+// still needs a turn, and runs the body of a loop tested at the top once
+// more with every pixel masked off; an `if` costs both sides. So the count
+// is the loop's only test, and it is tested at the bottom: a count that
+// varies per pixel (or is 0 where a caller wants none) costs the block its
+// largest count (one masked turn for 0), and a constant count is unrolled.
 float fbm(vec2 p, int octaves)
 {
     const mat2 turn = mat2(0.8, 0.6, -0.6, 0.8);
     float sum = 0.0;
     float amplitude = 0.55;
-    for (int i = 0; i < 8; ++i) {
-        if (i >= octaves)
-            break;
-        sum += amplitude * gradientNoise(p);
-        p = turn * p * 2.03 + vec2(17.3, -9.1);
-        amplitude *= 0.5;
+    int count = clamp(octaves, 0, 8);
+    if (count > 0) {
+        int i = 0;
+        do {
+            sum += amplitude * gradientNoise(p);
+            p = turn * p * 2.03 + vec2(17.3, -9.1);
+            amplitude *= 0.5;
+        } while (++i < count);
     }
     return sum;
 }

@@ -53,18 +53,30 @@ vec2 segmentDistance(vec2 p, vec2 a, vec2 b)
 }
 
 // Colour along the curve: the tint, turning gently through neighbouring
-// hues from one end to the other.
-vec3 curveColor(float along, vec3 base)
+// hues from one end to the other. Each channel is the tint times
+// 1 + 0.4875 cos(a + offset), a = the wheel's angle at that point and the
+// offsets a third and two thirds of a turn apart, so a channel is linear in
+// (cos a, sin a): a weighted mean of colours is the colour of the weighted
+// mean of those pairs, and a segment adds its pair instead of a colour.
+vec2 wheelAt(float along)
 {
-    vec3 wheel = 0.5 + 0.5 * cos(kTau * (along * 0.7 + vec3(0.0, 0.33, 0.67)) + 2.4);
-    vec3 hue = base * (0.35 + 1.3 * wheel);
-    return mix(hue, base, 0.25);
+    float angle = kTau * (along * 0.7) + 2.4;
+    return vec2(cos(angle), sin(angle));
 }
 
-// Light travels along the curve: soft pulses that follow the flow.
+vec3 colorOfWheel(vec2 wheel, vec3 base)
+{
+    const vec3 offset = kTau * vec3(0.0, 0.33, 0.67);
+    return base * (1.0 + 0.4875 * (wheel.x * cos(offset) - wheel.y * sin(offset)));
+}
+
+// Light travels along the curve: soft pulses that follow the flow (the
+// sixth power by products, not pow's logarithm and exponential).
 float pulseAt(float along, float flowPhase)
 {
-    return pow(0.5 + 0.5 * cos(kTau * (along * 3.0 - flowPhase)), 6.0);
+    float wave = 0.5 + 0.5 * cos(kTau * (along * 3.0 - flowPhase));
+    float square = wave * wave;
+    return square * square * square;
 }
 
 void main()
@@ -118,31 +130,39 @@ void main()
     // Colour and pulse are averaged over the nearby segments, weighted by
     // nearness, so the glow blends smoothly where the nearest segment
     // changes (where two strands of the curve cross, for one).
-    vec4 shadeSum = vec4(0.0);   // rgb colour, pulse; weighted
+    vec3 shadeSum = vec3(0.0);   // colour wheel (cos, sin), pulse; weighted
     float weightSum = 0.0;
     float nearestAlong = 0.0;
     float blendReach = glowRadius * 4.6;  // beyond it a segment weighs under 1e-4
     vec3 base = tint();
     float flowPhase = t * 0.22 * flow;
-    for (uint first = 0u; first < chunkCount; first += 32u) {
+    // Every loop tests at the bottom: a software rasteriser runs a loop
+    // tested at the top once more with all of its block's pixels masked off,
+    // which here would be a whole chunk or segment more per pixel.
+    uint first = 0u;
+    if (chunkCount > 0u) do {
         uint nearby = 0u;
         uint batch = min(chunkCount - first, 32u);
-        for (uint k = 0u; k < batch; ++k) {
+        uint k = 0u;
+        do {
             uint at = count + 2u * (first + k);
             vec2 outside = max(max(curvePoints[at] - pCurve, pCurve - curvePoints[at + 1u]), vec2(0.0));
             vec2 gap = outside * axisScale;
             nearby |= uint(dot(gap, gap) < reach * reach) << k;
-        }
-        while (nearby != 0u) {
+        } while (++k < batch);
+        if (nearby != 0u) do {
             uint start = (first + uint(findLSB(nearby))) * kChunk;
             nearby &= nearby - 1u;
-            uint last = min(start + kChunk, count - 1u);
+            uint last = min(start + kChunk, count - 1u); // above start: a chunk starts before the last point
             vec2 a = curvePoints[start];
             vec2 qa = toPixels * a;
-            for (uint i = start; i < last; ++i) {
+            bool brokenA = isBreak(a);
+            uint i = start;
+            do {
                 vec2 b = curvePoints[i + 1u];
                 vec2 qb = toPixels * b;
-                if (!isBreak(a) && !isBreak(b)) {
+                bool brokenB = isBreak(b);
+                if (!brokenA && !brokenB) {
                     vec2 hit = segmentDistance(p, qa, qb);
                     float along = (float(i) + hit.y) / float(max(count - 1u, 1u));
                     if (hit.x < best) {
@@ -151,22 +171,22 @@ void main()
                     }
                     if (hit.x < blendReach) {
                         float weight = exp(-2.0 * hit.x / glowRadius);
-                        shadeSum += weight * vec4(curveColor(along, base), pulseAt(along, flowPhase));
+                        shadeSum += weight * vec3(wheelAt(along), pulseAt(along, flowPhase));
                         weightSum += weight;
                     }
                 }
-                a = b;
                 qa = qb;
-            }
-        }
-    }
+                brokenA = brokenB;
+            } while (++i < last);
+        } while (nearby != 0u);
+        first += 32u;
+    } while (first < chunkCount);
 
     float intensity = masterIntensity();
     float brightness = lineBrightness();
-    vec4 shade = weightSum > 0.0 ? shadeSum / weightSum
-                                 : vec4(curveColor(nearestAlong, base), pulseAt(nearestAlong, flowPhase));
-    vec3 color = shade.rgb;
-    float pulse = shade.a;
+    vec3 shade = weightSum > 0.0 ? shadeSum / weightSum : vec3(wheelAt(nearestAlong), pulseAt(nearestAlong, flowPhase));
+    vec3 color = colorOfWheel(shade.xy, base);
+    float pulse = shade.z;
 
     float core = 1.0 - smoothstep(coreRadius - 0.7, coreRadius + 0.7, best);
     float fade = clamp(1.0 - best / reach, 0.0, 1.0);

@@ -18,7 +18,12 @@
 //
 // Cost: the gas is a few noise octaves chosen by the quality setting (fewer
 // far from the hole when adaptive quality is on); stars are one hash per
-// layer; the disk's texture is only computed where the disk can be.
+// layer; the disk's texture is only computed where the disk can be, and the
+// arc's swirl only where the arc shows. A software rasteriser runs both
+// sides of every branch for every pixel but ends a loop once no pixel of
+// its block needs another turn, so work that only some pixels need is given
+// to them as a loop count (a noise octave count of 0 elsewhere), not as an
+// `if`.
 
 //@fragment space_fragment
 //@include contour_draw_inputs
@@ -107,6 +112,19 @@ vec3 starOf(vec2 cell, vec2 cellP, float depth, float layerSeed, Sky settings, v
     return color * (core + halo + 0.25 * spikes) * brightness * twinkle;
 }
 
+// Whether the pixel's own cell of a layer holds a star, or the layer's
+// stars are streaks, which reach in from the neighbours: otherwise the layer
+// adds nothing here (starOf's own test, made first so that the layers
+// without a star cost no star).
+bool layerMayShine(vec2 sky, float depth, float layerSeed, Sky settings)
+{
+    float cells = mix(30.0, 10.0, depth);
+    vec2 cell = floor(sky * cells + layerSeed * 37.0);
+    float stretch = 1.0 + settings.starStretch * 8.0 * depth;
+    float chance = settings.starDensity * settings.starDensity * 0.55;
+    return stretch >= 1.05 || hash12(cell + layerSeed * 3.1 + 9.0) <= chance;
+}
+
 // One layer of stars at `depth` (0 far ... 1 near), at most one star per
 // cell, twinkling.
 vec3 starLayer(vec2 sky, float depth, float layerSeed, Sky settings, vec2 streak, float t, float pixel)
@@ -118,20 +136,42 @@ vec3 starLayer(vec2 sky, float depth, float layerSeed, Sky settings, vec2 streak
     float stretch = 1.0 + settings.starStretch * 8.0 * depth;
     // Unstretched stars stay in their own cell; streaks reach into the
     // neighbours. One loop serves both, its bounds chosen per layer, since a
-    // software rasteriser runs both sides of a branch for every pixel.
+    // software rasteriser runs both sides of a branch for every pixel. The
+    // loops test at the bottom: one tested at the top costs such a
+    // rasteriser one more, masked, turn of its body (here a whole star).
     bool alone = stretch < 1.05;
     int around = alone ? 0 : 1;
     float drawnStretch = alone ? 1.0 : min(stretch, 0.8 * pixelsPerCell);
     vec3 light = vec3(0.0);
-    for (int y = -around; y <= around; ++y)
-        for (int x = -around; x <= around; ++x)
+    int y = -around;
+    do {
+        int x = -around;
+        do {
             light += starOf(cell + vec2(x, y), cellP, depth, layerSeed, settings, streak, t, pixelsPerCell,
                             drawnStretch, alone);
+        } while (++x <= around);
+    } while (++y <= around);
     // Layers fade in at the far end and out at the near end of their
     // travel; the threshold sets how soon.
     float fade = smoothstep(0.0, settings.disappear + 0.02, depth)
                * (1.0 - smoothstep(1.0 - settings.disappear - 0.02, 1.0, depth));
     return light * fade;
+}
+
+float starLayerDepth(int layer, Sky settings)
+{
+    return fract(float(layer) / float(settings.layers) + settings.depthTravel + 0.13);
+}
+
+// Where the pixel, looking at skyP, lies on the star layer at `depth`.
+vec2 starLayerPoint(float depth, vec2 skyP, float aspect, vec2 look, float t)
+{
+    // Layers nearer the camera spread out from the centre as it moves.
+    float zoom = exp2(depth * 2.0 - 1.0);
+    // The sky drifts slowly past the hole, nearer layers faster, so stars
+    // slide behind it and are bent into arcs on the way.
+    vec2 drift = vec2(0.006, 0.0022) * t * (0.35 + depth);
+    return (skyP - vec2(0.5 * aspect, 0.5)) / zoom + vec2(0.5 * aspect, 0.5) - look * depth - drift;
 }
 
 void main()
@@ -209,25 +249,33 @@ void main()
         vec2 gasP = skyP * sky.cloudScale * 0.6 + vec2(t * 0.02, -t * 0.01) - look * 0.5;
         float gas = fbm(gasP + 0.8 * vec2(fbm(gasP * 0.7 + 3.0, 2), fbm(gasP * 0.7 - 5.0, 2)), octaves);
         float wisps = smoothstep(-0.35, 0.6, gas);
-        float dust = smoothstep(0.1, 0.6, fbm(gasP * 2.1 + 17.0, max(octaves - 2, 2)));
+        // Where no wisp shows the dust darkens nothing, so it needs no octaves.
+        float dust = smoothstep(0.1, 0.6, fbm(gasP * 2.1 + 17.0, wisps > 0.0 ? max(octaves - 2, 2) : 0));
         vec3 gasColor = mix(sky.cloudColor, sky.cloudColor.bgr * vec3(0.9, 0.6, 1.0), dust * 0.5);
         background += gasColor * wisps * wisps * sky.cloudDensity * 0.5 * mix(vec3(1.0), tintColor, 0.35);
         background *= 1.0 - 0.45 * dust * sky.cloudDensity * 0.5;
 
         vec2 streak = normalize(p - vec2(0.5 * aspect, 0.5) + vec2(1.0e-4));
-        for (int i = 0; i < 5; ++i) {
-            if (i >= sky.layers)
-                break;
-            float layerDepth = fract(float(i) / float(sky.layers) + sky.depthTravel + 0.13);
-            // Layers nearer the camera spread out from the centre as it moves.
+        // Most cells hold no star: the layers are looked at twice, first
+        // whether a star can shine here, then drawn only where one can, in
+        // their order (the rest would add exactly nothing).
+        int layers = clamp(sky.layers, 1, 5);
+        uint shining = 0u;
+        int i = 0;
+        do {
+            float layerDepth = starLayerDepth(i, sky);
+            vec2 layerP = starLayerPoint(layerDepth, skyP, aspect, look, t);
+            shining |= uint(layerMayShine(layerP, layerDepth, float(i) * 7.3 + 1.0, sky)) << uint(i);
+        } while (++i < layers);
+        if (shining != 0u) do {
+            int layer = findLSB(shining);
+            shining &= shining - 1u;
+            float layerDepth = starLayerDepth(layer, sky);
             float zoom = exp2(layerDepth * 2.0 - 1.0);
-            // The sky drifts slowly past the hole, nearer layers faster, so
-            // stars slide behind it and are bent into arcs on the way.
-            vec2 drift = vec2(0.006, 0.0022) * t * (0.35 + layerDepth);
-            vec2 layerP = (skyP - vec2(0.5 * aspect, 0.5)) / zoom + vec2(0.5 * aspect, 0.5) - look * layerDepth - drift;
-            background += starLayer(layerP, layerDepth, float(i) * 7.3 + 1.0, sky, streak,
+            vec2 layerP = starLayerPoint(layerDepth, skyP, aspect, look, t);
+            background += starLayer(layerP, layerDepth, float(layer) * 7.3 + 1.0, sky, streak,
                                     clock, pixel / zoom) * lineBrightness() * 0.9;
-        }
+        } while (shining != 0u);
     }
 
     // The disk: a flat ring turned by the roll and squashed by the tilt.
@@ -245,7 +293,11 @@ void main()
     float angle = atan(diskP.y, diskP.x + 1.0e-7);   // atan(0, 0) is undefined
     vec3 diskLight = vec3(0.0);
     float diskCover = 0.0;
-    if (rho > hole.inner * 0.8 && rho < hole.outer * 1.2) {
+    // The disk's edges are exactly 0 inside 0.92 of the inner radius and
+    // past 1.05 of the outer one, so the disk is nothing there.
+    bool onDisk = rho > hole.inner * 0.92 && rho < hole.outer * 1.05;
+    int diskOctaves = onDisk ? 4 : 0;
+    if (onDisk) {
         float radial01 = clamp((rho - hole.inner) / (hole.outer - hole.inner), 0.0, 1.0);
         float edges = smoothstep(hole.inner * 0.92, hole.inner * 1.1 + 1.0e-3, rho) * (1.0 - smoothstep(hole.outer * 0.7, hole.outer * 1.05, rho));
         // Kepler: the inner gas turns fastest. Differential turning would
@@ -258,8 +310,8 @@ void main()
         float weightA = 1.0 - abs(2.0 * phaseA - 1.0);
         float swirlA = angle + phaseA * kCycle * omega;
         float swirlB = angle + phaseB * kCycle * omega;
-        float streakA = fbm(vec2(cos(swirlA), sin(swirlA)) * rho * 1.4 + vec2(rho * 2.2, 3.0), 4);
-        float streakB = fbm(vec2(cos(swirlB), sin(swirlB)) * rho * 1.4 + vec2(rho * 2.2, -7.0), 4);
+        float streakA = fbm(vec2(cos(swirlA), sin(swirlA)) * rho * 1.4 + vec2(rho * 2.2, 3.0), diskOctaves);
+        float streakB = fbm(vec2(cos(swirlB), sin(swirlB)) * rho * 1.4 + vec2(rho * 2.2, -7.0), diskOctaves);
         float streaks = mix(streakB, streakA, weightA) * hole.turbulence;
         float lanes = 0.85 + 0.15 * sin(rho * 5.0 + streaks * 3.0);
         float density = clamp(0.75 + 0.7 * streaks, 0.2, 1.8) * lanes * edges;
@@ -281,8 +333,13 @@ void main()
     float arcWidth = rs * (0.05 + 0.3 * hole.arcThickness);
     float arcOffset = (r - arcRadius) / arcWidth;
     float arcBand = exp(-arcOffset * arcOffset);
+    // The swirl moves the arc's light by at most 0.8 of it; once that,
+    // through the exposure, stays under a quarter of a level of 255 the
+    // swirl is left out (no octaves).
+    float arcGain = 0.8 * hole.arcIntensity * 0.55 * exposure * 1.6 * masterIntensity();
+    int arcOctaves = arcOffset * arcOffset < log(max(arcGain * 1020.0, 1.0)) ? 3 : 0;
     float around = atan(fromHole.x, 1.0e-7 - fromHole.y);   // 0 straight up
-    float arcSwirl = fbm(vec2(around * 2.5 + t * hole.spin * 0.8, r / rs * 4.0), 3) * hole.turbulence;
+    float arcSwirl = fbm(vec2(around * 2.5 + t * hole.spin * 0.8, r / rs * 4.0), arcOctaves) * hole.turbulence;
     float overTop = smoothstep(-0.2, 0.8, -local.y / rs);
     vec3 arcLight = glowColor(temperature + 0.2) * arcBand * clamp(0.7 + 0.6 * arcSwirl, 0.2, 1.5)
                   * hole.arcIntensity * 0.55 * mix(0.3, 1.0, overTop);
