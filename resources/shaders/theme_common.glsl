@@ -17,12 +17,13 @@ void main()
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 
-//@shared theme_draw_inputs
+//@shared theme_measures
 // The block at bytes 0, the drawable's size in pixels at bytes 1 and the tint
-// at bytes 2, the colour written, and the measures the themes work in. The
-// display's size and the cursor are in points; the drawable in pixels.
-#ifndef THEME_DRAW_INPUTS
-#define THEME_DRAW_INPUTS
+// at bytes 2, and the measures the themes work in, for any stage: a theme's
+// compute passes place things in the same units its drawing reads them in.
+// The display's size and the cursor are in points; the drawable in pixels.
+#ifndef THEME_MEASURES
+#define THEME_MEASURES
 //@include simulation_uniforms
 layout(std140, binding = HL_BUFFER(1)) uniform ThemeDrawableSize {
     vec2 drawableSize;   // pixels
@@ -30,7 +31,6 @@ layout(std140, binding = HL_BUFFER(1)) uniform ThemeDrawableSize {
 layout(std140, binding = HL_BUFFER(2)) uniform ThemeTint {
     vec4 tintColor;      // rgb; the fourth lane is padding
 };
-layout(location = 0) out vec4 fragColor;
 
 const float kPi = 3.14159265;
 const float kTau = 6.28318531;
@@ -99,12 +99,6 @@ float animationTime()
     return mod(setting(uniforms.time, -1.0e9, 1.0e9, 0.0), 21600.0);
 }
 
-// (0, 0) is the top left of the drawable, (1, 1) its bottom right.
-vec2 screenShare()
-{
-    return gl_FragCoord.xy / pixelSize();
-}
-
 vec3 tint()
 {
     return settingColor(tintColor.rgb, vec3(1.0));
@@ -116,6 +110,21 @@ float textureValue(sampler2D grid, vec2 share, float limit)
 {
     float value = texture(grid, share).r;
     return isFinite(value) ? clamp(value, -limit, limit) : 0.0;
+}
+#endif
+
+//@shared theme_draw_inputs
+// The measures above, the colour a fragment function writes and where the
+// fragment lies.
+#ifndef THEME_DRAW_INPUTS
+#define THEME_DRAW_INPUTS
+//@include theme_measures
+layout(location = 0) out vec4 fragColor;
+
+// (0, 0) is the top left of the drawable, (1, 1) its bottom right.
+vec2 screenShare()
+{
+    return gl_FragCoord.xy / pixelSize();
 }
 #endif
 

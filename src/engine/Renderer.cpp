@@ -20,6 +20,7 @@
 #include "settings/SettingsSnapshot.h"
 #include "themes/AsciiImage.h"
 #include "themes/AsciiTheme.h"
+#include "themes/GlyphTheme.h"
 #include "themes/LiquidGlassTheme.h"
 #include "themes/WeatherTheme.h"
 
@@ -95,6 +96,7 @@ struct Renderer::DrawInputs {
     SimulationUniforms block;
     UniformFloat2 size;
     UniformFloat4 tint;
+    gpu::Size drawableSize;
 };
 
 Renderer::Renderer(RendererOptions options)
@@ -210,6 +212,12 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
     if (!target.isPreview && draw.kind != ThemeDrawKind::mathCurve)
         mathCurves_.dropCurves();
 
+    // Taken before the compute passes, which some themes size for it.
+    auto drawable = target.layer->nextDrawable();
+    if (!drawable || !isDrawn(drawable->texture()))
+        return;
+    const gpu::Size drawableSize{drawable->texture()->width(), drawable->texture()->height(), 1};
+
     const SimulationUniforms filled = fillUniforms(frame, target.context);
     SimulationUniforms block = filled;
     if (auto compute = commandBuffer->makeComputeCommandEncoder()) {
@@ -220,13 +228,9 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
             block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
         }
         if (draw.simulate)
-            draw.simulate(engines_, *compute, resources, filled);
+            draw.simulate(engines_, *compute, resources, filled, drawableSize);
         compute->endEncoding();
     }
-
-    auto drawable = target.layer->nextDrawable();
-    if (!drawable || !isDrawn(drawable->texture()))
-        return;
 
     gpu::RenderPassDescriptor previewPass;
     gpu::RenderPassDescriptor& pass = target.isPreview ? previewPass : passDescriptor_;
@@ -242,7 +246,8 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
                           resources,
                           block,
                           {static_cast<float>(texture.width()), static_cast<float>(texture.height())},
-                          {tint.red, tint.green, tint.blue, 0.0f}};
+                          {tint.red, tint.green, tint.blue, 0.0f},
+                          drawableSize};
         encodeThemeDraw(*encoder, *commandBuffer, draw, inputs);
         encoder->endEncoding();
     }
@@ -284,6 +289,10 @@ void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandB
         break;
     case ThemeDrawKind::weather:
         encoder.setFragmentBuffer(inputs.resources.weatherLightningStateBuffer, 0, 3);
+        break;
+    case ThemeDrawKind::glyphSwarm:
+        if (!engines_.glyph->bindSwarm(encoder, inputs.resources, inputs.block, inputs.drawableSize))
+            return;
         break;
     case ThemeDrawKind::fullScreen:
         break;

@@ -1,9 +1,9 @@
 #pragma once
 // One display's shared field: the textures the field passes write and the
-// themes read, and the textures and buffers of the weather simulation. Every
-// texture is an r16Float grid of gridSize cells, read and written by kernels
-// and sampled by draws; every one starts at zero. The two ping-pong pairs
-// swap roles through a flag instead of copying.
+// themes read, the textures and buffers of the weather simulation, and the
+// glyph swarm's buffers. Every texture is an r16Float grid of gridSize cells,
+// read and written by kernels and sampled by draws; every one starts at
+// zero. The two ping-pong pairs swap roles through a flag instead of copying.
 
 #include <cstddef>
 #include <memory>
@@ -40,6 +40,11 @@ struct SharedFieldResources {
     std::shared_ptr<gpu::Buffer> weatherRainBuffer;
     std::shared_ptr<gpu::Buffer> weatherSnowBuffer;
     std::shared_ptr<gpu::Buffer> weatherLightningStateBuffer;
+    // The glyph swarm's items placed this frame and each tile's list of them
+    // (GlyphSwarmLayout); made by the glyph engine on its first frame here
+    // and made larger when a drawable needs more.
+    std::shared_ptr<gpu::Buffer> glyphItemBuffer;
+    std::shared_ptr<gpu::Buffer> glyphTileBuffer;
 
     // The field the draws read and the next integration starts from.
     const std::shared_ptr<gpu::Texture>& currentField() const { return useAAsSource ? scalarTextureA : scalarTextureB; }

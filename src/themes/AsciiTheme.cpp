@@ -72,7 +72,7 @@ void AsciiTheme::updateResources(const SettingsSnapshot& settings)
     }
 }
 
-void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&)
+void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&, gpu::Size)
 {
     // The characters follow the shared field as it is; no passes of its own.
 }

@@ -43,7 +43,7 @@ void ContourTheme::updateResources(const SettingsSnapshot&)
     // through the uniform block.
 }
 
-void ContourTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&)
+void ContourTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&, gpu::Size)
 {
     // These themes draw straight from the shared field; they add no passes.
 }

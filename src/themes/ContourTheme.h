@@ -54,7 +54,7 @@ public:
 
     void updateResources(const SettingsSnapshot& settings) override;
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
-                          const SimulationUniforms& uniforms) override;
+                          const SimulationUniforms& uniforms, gpu::Size drawableSize) override;
 
     const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return pipelines_[0]; }
     const std::shared_ptr<gpu::RenderPipelineState>& mathRenderPipeline() const { return pipelines_[1]; }

@@ -28,7 +28,7 @@ class FieldPassTheme : public ThemeEngine {
 public:
     void updateResources(const SettingsSnapshot& settings) override;
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
-                          const SimulationUniforms& uniforms) override;
+                          const SimulationUniforms& uniforms, gpu::Size drawableSize) override;
 
     const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
 

@@ -52,7 +52,7 @@ void LiquidGlassTheme::updateResources(const SettingsSnapshot& settings)
     updateSymbol(settings.liquidGlass.lensSFSymbol);
 }
 
-void LiquidGlassTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&)
+void LiquidGlassTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&, gpu::Size)
 {
     // The glass is drawn from the shared field; it adds no passes of its own.
 }

@@ -61,7 +61,7 @@ public:
 
     void updateResources(const SettingsSnapshot& settings) override;
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
-                          const SimulationUniforms& uniforms) override;
+                          const SimulationUniforms& uniforms, gpu::Size drawableSize) override;
 
     // Waits (at most `timeout`) until the image being read is read, and
     // shows it; false when it is still being read. For a still picture: the

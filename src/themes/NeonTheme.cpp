@@ -40,7 +40,7 @@ void NeonTheme::updateResources(const SettingsSnapshot& settings)
         textTexture_ = std::move(texture);
 }
 
-void NeonTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&)
+void NeonTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&, gpu::Size)
 {
     // The sign adds no passes of its own.
 }

@@ -60,7 +60,7 @@ public:
 
     void updateResources(const SettingsSnapshot& settings) override;
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
-                          const SimulationUniforms& uniforms) override;
+                          const SimulationUniforms& uniforms, gpu::Size drawableSize) override;
 
     const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
     const std::shared_ptr<gpu::Texture>& textTexture() const { return textTexture_; }

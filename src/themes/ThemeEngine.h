@@ -4,7 +4,8 @@
 // library and builds its pipelines from them (ThemePipelineBuilder), keeps
 // the textures its theme samples (starting from a fallback texture), and,
 // each frame, brings those textures in line with the settings. The weather
-// engine also encodes compute passes into the renderer's compute encoder.
+// and glyph engines also encode compute passes into the renderer's compute
+// encoder.
 //
 // Making an engine: Engine(device, library, pixelFormat) throws a
 // ThemeEngineError of the engine's own code and text (or the GPU layer's
@@ -15,6 +16,8 @@
 // through this interface. It exists so every engine offers the same two
 // per-frame operations with the same meaning, and so a test can hold any
 // engine by it. Both run on the render thread, one frame at a time.
+
+#include "platform/gpu/Geometry.h"
 
 namespace halcyonite {
 
@@ -37,10 +40,12 @@ public:
 
     // Encodes the engine's compute passes for one surface into the frame's
     // open compute encoder, reading and writing that surface's field
-    // resources (the renderer stores them back after the frame). Only the
-    // weather engine does anything here.
+    // resources (the renderer stores them back after the frame).
+    // `drawableSize` is the size in pixels of the drawable the frame's draw
+    // goes to. The weather engine advances its simulation here; the glyph
+    // engine places its items for the draw.
     virtual void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
-                                  const SimulationUniforms& uniforms) = 0;
+                                  const SimulationUniforms& uniforms, gpu::Size drawableSize) = 0;
 
 protected:
     ThemeEngine() = default;

@@ -65,7 +65,7 @@ void WeatherTheme::updateResources(const SettingsSnapshot&)
 }
 
 void WeatherTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
-                                    const SimulationUniforms& uniforms)
+                                    const SimulationUniforms& uniforms, gpu::Size)
 {
     const std::uint32_t rain = uniforms.weatherRainEnabled != 0 ? uniforms.weatherRainCount : 0;
     const std::uint32_t snow = uniforms.weatherSnowEnabled != 0 ? uniforms.weatherSnowCount : 0;

@@ -83,7 +83,7 @@ public:
     // cloud pass. Reads the flags, counts and cloud speed of `uniforms` and
     // hands the block to every kernel.
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
-                          const SimulationUniforms& uniforms) override;
+                          const SimulationUniforms& uniforms, gpu::Size drawableSize) override;
 
     // The rain, then the snow, over the composite already drawn in the open
     // render pass: each only when it is on and has particles, one instance

@@ -87,7 +87,7 @@ protected:
         counter.reset();
         auto commandBuffer = queue->makeCommandBuffer();
         auto encoder = commandBuffer->makeComputeCommandEncoder();
-        theme->encodeSimulation(*encoder, resources, block);
+        theme->encodeSimulation(*encoder, resources, block, gpu::Size{});
         encoder->endEncoding();
         commandBuffer->commit();
         return {counter.dispatches};

@@ -151,7 +151,7 @@ protected:
     {
         auto commandBuffer = queue->makeCommandBuffer();
         auto encoder = commandBuffer->makeComputeCommandEncoder();
-        theme->encodeSimulation(*encoder, surface, uniforms);
+        theme->encodeSimulation(*encoder, surface, uniforms, gpu::Size{});
         encoder->endEncoding();
         commandBuffer->commit();
         commandBuffer->waitUntilCompleted();
