@@ -337,9 +337,30 @@ layout(std430, binding = HL_BUFFER(4)) writeonly buffer GlyphTiles {
     uint tileEntries[];
 };
 
+// Whether the item may cover a pixel whose centre lies in [low, high]: the
+// drawing keeps a pixel only within the item's reach of where it stood
+// before the field's push and within its square of 1.6 half sides, so the
+// tile must meet both: the circle, and the turned square (the rectangle and
+// the square overlap along all four of their axes). Each test is a hair
+// wider than the drawing's own, for rounding.
+bool mayCover(PlacedItem item, vec2 low, vec2 high)
+{
+    vec2 centre = item.reachCentre;
+    if (length(clamp(centre, low, high) - centre) > item.reach * 1.0001 + 1.0e-6)
+        return false;
+    float side = 1.6 * item.halfExtent * 1.0001 + 1.0e-6;
+    vec2 halfSize = 0.5 * (high - low);
+    vec2 apart = 0.5 * (low + high) - item.position;
+    float c = abs(item.cosine), s = abs(item.sine);
+    bool acrossScreen = all(lessThanEqual(abs(apart), halfSize + side * (c + s)));
+    bool acrossItem = abs(item.cosine * apart.x + item.sine * apart.y) <= side + halfSize.x * c + halfSize.y * s
+                      && abs(-item.sine * apart.x + item.cosine * apart.y) <= side + halfSize.x * s + halfSize.y * c;
+    return acrossScreen && acrossItem;
+}
+
 // Thread (x, y) lists the items of tile (x, y): every cell that any of its
 // pixels looks at (its own cell and `reach` more on each side), row by row,
-// keeping the items whose reach touches the tile. The drawing tests each
+// keeping the items that may cover one of its pixels. The drawing tests each
 // pixel exactly; this only has to keep every item a pixel may keep.
 void main()
 {
@@ -361,9 +382,7 @@ void main()
             if (at.x < 0 || at.y < 0 || uint(at.x) >= columns || uint(at.y) >= rows || count >= capacity)
                 continue;
             uint index = uint(at.y) * columns + uint(at.x);
-            vec2 centre = items[index].reachCentre;
-            // A hair wider than the drawing's own test, for rounding.
-            if (length(clamp(centre, low, high) - centre) > items[index].reach * 1.0001 + 1.0e-6)
+            if (!mayCover(items[index], low, high))
                 continue;
             tileEntries[start + 1u + count] = index;
             ++count;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -381,13 +382,18 @@ TEST_F(GlyphThemeTest, TheTilesListEveryItemThatCoversAPixel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DrawRun tiled;
-        tiled.sweep.frames = 3;
+        tiled.sweep.frames = 1;
+        tiled.format = gpu::PixelFormat::rgba32Float; // a faint glow's edge counts too
         tiled.displayPoints = c.displayPoints;
         DrawRun whole = tiled;
         whole.everyItemInEveryTile = true;
         const Picture fromLists = draw(c.settings, tiled);
+        const Picture fromGrid = draw(c.settings, whole);
         EXPECT_GT(statsOf(fromLists).visibleShare, 0.02) << "nothing drawn";
-        EXPECT_EQ(differingShare(fromLists, draw(c.settings, whole)), 0.0);
+        ASSERT_EQ(fromLists.rgba.size(), fromGrid.rgba.size());
+        const auto differing = std::inner_product(fromLists.rgba.begin(), fromLists.rgba.end(), fromGrid.rgba.begin(),
+                                                  std::size_t{0}, std::plus<>(), std::not_equal_to<>());
+        EXPECT_EQ(differing, 0u) << "pixels of " << fromLists.rgba.size();
     }
 }
 
