@@ -3,52 +3,80 @@
 // pushed along by the shared field where the cursor stirs it, scatter away
 // from the cursor, grow and glow under it and turn to look at it.
 //
-// One full-screen triangle; every pixel finds the items that may cover it.
-// The items sit on a jittered grid that drifts as a whole, one item a cell,
-// so a pixel only has to look at the cells around its own: how far around
-// follows from how far an item may move and how large it may grow, both
-// bounded here in cells. Everything an item does is worked out from its own
-// cell (its home), never from the pixel, so an item moves and turns as one.
+// The items sit on a jittered grid that drifts as a whole, one item a cell.
+// Everything an item does is worked out from its own cell (its home), never
+// from a pixel, so an item moves and turns as one; that is why it can be
+// worked out once a frame instead of once for every pixel it might cover:
 //
-// Inputs: the block at bytes 0, the drawable's size in pixels at bytes 1, the
-// tint at bytes 2; textures 0 the shared field, 1 the force injected this
-// frame, 2 the window influence, 3 the picture (128 x 128, premultiplied,
-// row 0 its top; white where a symbol, shape or letter is drawn, its own
-// colours for an emoji). The colour written is not premultiplied: the
-// pipeline blends with source alpha over the cleared drawable.
+// - "glyph_place" (one thread a cell) places every item that can reach the
+//   drawable: where it is after the cursor's scatter and the field's push,
+//   how large, how turned, how lit, and how far from where it stood before
+//   the push it may still cover a pixel.
+// - "glyph_bin" (one thread a tile of 16 x 16 pixels) lists, in the grid's
+//   row order, the items that may cover any pixel of its tile.
+// - "glyph_fragment" (one full-screen triangle) goes through its tile's list
+//   only. Which items cover the pixel and the order they are composed in are
+//   those of a walk over every cell around the pixel, row by row: the halos
+//   beneath laid over each other in that order, the two nearest pictures on
+//   top.
+//
+// Inputs of all three: the block at bytes 0, the drawable's size in pixels at
+// bytes 1, the tint at bytes 2, the items at buffer 3, the tiles' lists at
+// buffer 4, their layout at bytes 5 (GlyphSwarmLayout); the placement reads
+// textures 0 the shared field and 1 the force injected this frame; the
+// drawing reads 2 the window influence and 3 the picture (128 x 128,
+// premultiplied, row 0 its top; white where a symbol, shape or letter is
+// drawn, its own colours for an emoji). The colour written is not
+// premultiplied: the pipeline blends with source alpha over the cleared
+// drawable.
 //
 // Lengths are in units: the display's shorter side is 1, so the swarm looks
 // the same on every screen. The cursor comes in display points from the top
 // left and is converted the same way. Settings arrive unchecked, so every
 // value is made finite and kept to a range the drawing can use.
 
-//@vertex glyph_vertex
-//@include full_screen_triangle
-
-//@fragment glyph_fragment
-//@include theme_draw_inputs
+//@shared glyph_swarm
+#ifndef GLYPH_SWARM
+#define GLYPH_SWARM
+//@include theme_measures
 //@include pcg_hash
-layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
-layout(binding = HL_TEXTURE(1)) uniform sampler2D forceTexture;
-layout(binding = HL_TEXTURE(2)) uniform sampler2D windowTexture;
-layout(binding = HL_TEXTURE(3)) uniform sampler2D glyphTexture;
 
-const int kMaxReach = 4;            // cells looked at on each side, at most
+const int kMaxReach = 4;            // cells looked at on each side of a pixel's own, at most
 const float kJitter = 0.8;          // how far homes stray from the grid, cells
 const float kMaxCursorTravel = 1.0; // how far the cursor may move an item, cells
 const float kMaxFieldTravel = 0.5;  // how far the field may push it further, cells
 const float kMaxHalfExtent = 1.45;  // half an item's side, cells
 const float kRestHalfExtent = 0.38; // half an item's side at base size 1 and the default density, cells
+const int kTileSize = 16;           // pixels a side of a tile
+
+// How the item grid and the tiles are laid out in their buffers, chosen for
+// the drawable by the engine (GlyphSwarmLayout).
+layout(std140, binding = HL_BUFFER(5)) uniform GlyphLayout {
+    uvec4 glyphGrids; // item columns, item rows, tile columns, tile rows
+    uvec4 glyphTiles; // items a tile's list holds at most; three lanes unused
+};
+
+// One item as placed for this frame: 64 bytes, std430.
+struct PlacedItem {
+    vec2 position;    // units
+    float halfExtent; // units
+    float depth;      // larger is nearer
+    float cosine;     // of its clockwise turn
+    float sine;
+    float react;      // 0 ... 1: how much the cursor has it
+    float hover;      // 0 ... 1: right under the cursor
+    float stir;       // 0 ... 1: how hard the field pushes it
+    float shade;      // 0 ... 1, each item a little different
+    vec2 reachCentre; // where it stood before the field's push, units
+    float reach;      // no pixel farther than this from reachCentre is covered, units
+    int cellX;        // its cell
+    int cellY;
+    float unused;
+};
 
 bool flag(uint value)
 {
     return value != 0u;
-}
-
-// A position in units as a share of the drawable, for the field textures.
-vec2 shareOf(vec2 units)
-{
-    return units / unitsExtent();
 }
 
 // Four values in [0, 1) for a cell: the same on every GPU, every frame.
@@ -70,7 +98,7 @@ float wrapAngle(float angle)
     return angle - kTau * floor((angle + kPi) / kTau);
 }
 
-// The settings as the swarm uses them, made safe once per pixel.
+// The settings as the swarm uses them, made safe once per pixel or thread.
 struct Swarm {
     float cell;           // grid spacing, units
     float restHalfExtent; // cells
@@ -137,6 +165,34 @@ Swarm swarmSettings()
     float reachCells = 0.5 * kJitter + kMaxCursorTravel + kMaxFieldTravel + 1.4143 * largestHalfExtent(s) + 0.5;
     s.reach = clamp(int(ceil(reachCells - 0.5)), 1, kMaxReach);
     return s;
+}
+
+// A pixel's centre (in pixels from the top left) in units.
+vec2 unitsAt(vec2 pixel)
+{
+    return pixel / pixelSize() * unitsExtent();
+}
+
+// The grid cell a point lies in.
+ivec2 cellOf(vec2 p, Swarm s)
+{
+    return ivec2(floor((p - s.drift) / s.cell));
+}
+#endif
+
+//@compute glyph_place local_size(8, 8)
+//@include glyph_swarm
+layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
+layout(binding = HL_TEXTURE(1)) uniform sampler2D forceTexture;
+layout(std430, binding = HL_BUFFER(3)) writeonly buffer GlyphItems {
+    ivec4 itemOrigin; // the first column's and row's cell, the reach
+    PlacedItem items[];
+};
+
+// A position in units as a share of the drawable, for the field textures.
+vec2 shareOf(vec2 units)
+{
+    return units / unitsExtent();
 }
 
 // One item as it is this frame.
@@ -226,6 +282,131 @@ void applyField(inout Item item, Swarm s)
     item.halfExtent = min(item.halfExtent * swell, kMaxHalfExtent * s.cell);
 }
 
+// Thread (x, y) places the item of the cell x columns and y rows from the
+// first: the grid starts `reach` cells before the cell of the drawable's
+// top-left pixel, so it holds every item any pixel looks at.
+void main()
+{
+    if (HL_THREAD_OUTSIDE_GRID)
+        return;
+    Swarm s = swarmSettings();
+    ivec2 origin = cellOf(unitsAt(vec2(0.5)), s) - ivec2(s.reach);
+    ivec2 at = ivec2(gl_GlobalInvocationID.xy);
+    if (at == ivec2(0))
+        itemOrigin = ivec4(origin, s.reach, 0);
+    ivec2 cell = origin + at;
+    // The grid is laid out for the smallest cells any setting gives; no
+    // pixel looks past the bottom-right pixel's cell and its reach, so the
+    // cells beyond hold an item that covers nothing.
+    if (any(greaterThan(cell, cellOf(unitsAt(pixelSize() - 0.5), s) + ivec2(s.reach)))) {
+        items[uint(at.y) * glyphGrids.x + uint(at.x)] =
+            PlacedItem(vec2(0.0), 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, vec2(0.0), -1.0, cell.x, cell.y, 0.0);
+        return;
+    }
+
+    Item item = itemBefore(cell, s);
+    PlacedItem placed;
+    placed.reachCentre = item.position;
+    placed.reach = item.halfExtent * (1.0 + 0.35 * s.hoverScale) * 1.4143 * 1.12 + kMaxFieldTravel * s.cell;
+    applyField(item, s);
+    applyLook(item, s);
+    placed.position = item.position;
+    placed.halfExtent = item.halfExtent;
+    placed.depth = item.depth;
+    placed.cosine = cos(item.angle);
+    placed.sine = sin(item.angle);
+    placed.react = item.react;
+    placed.hover = item.hover;
+    placed.stir = item.stir;
+    placed.shade = item.shade;
+    placed.cellX = cell.x;
+    placed.cellY = cell.y;
+    placed.unused = 0.0;
+    items[uint(at.y) * glyphGrids.x + uint(at.x)] = placed;
+}
+
+//@compute glyph_bin local_size(8, 8)
+//@include glyph_swarm
+layout(std430, binding = HL_BUFFER(3)) readonly buffer GlyphItems {
+    ivec4 itemOrigin;
+    PlacedItem items[];
+};
+// Tile t's list starts at t * (glyphTiles.x + 1): its length, then the
+// items' indices.
+layout(std430, binding = HL_BUFFER(4)) writeonly buffer GlyphTiles {
+    uint tileEntries[];
+};
+
+// Whether the item may cover a pixel whose centre lies in [low, high]: the
+// drawing keeps a pixel only within the item's reach of where it stood
+// before the field's push and within its square of 1.6 half sides, so the
+// tile must meet both: the circle, and the turned square (the rectangle and
+// the square overlap along all four of their axes). Each test is a hair
+// wider than the drawing's own, for rounding.
+bool mayCover(PlacedItem item, vec2 low, vec2 high)
+{
+    vec2 centre = item.reachCentre;
+    if (length(clamp(centre, low, high) - centre) > item.reach * 1.0001 + 1.0e-6)
+        return false;
+    float side = 1.6 * item.halfExtent * 1.0001 + 1.0e-6;
+    vec2 halfSize = 0.5 * (high - low);
+    vec2 apart = 0.5 * (low + high) - item.position;
+    float c = abs(item.cosine), s = abs(item.sine);
+    bool acrossScreen = all(lessThanEqual(abs(apart), halfSize + side * (c + s)));
+    bool acrossItem = abs(item.cosine * apart.x + item.sine * apart.y) <= side + halfSize.x * c + halfSize.y * s
+                      && abs(-item.sine * apart.x + item.cosine * apart.y) <= side + halfSize.x * s + halfSize.y * c;
+    return acrossScreen && acrossItem;
+}
+
+// Thread (x, y) lists the items of tile (x, y): every cell that any of its
+// pixels looks at (its own cell and `reach` more on each side), row by row,
+// keeping the items that may cover one of its pixels. The drawing tests each
+// pixel exactly; this only has to keep every item a pixel may keep.
+void main()
+{
+    if (HL_THREAD_OUTSIDE_GRID)
+        return;
+    Swarm s = swarmSettings();
+    ivec2 tile = ivec2(gl_GlobalInvocationID.xy);
+    vec2 first = vec2(tile * kTileSize) + 0.5;
+    vec2 last = min(vec2((tile + 1) * kTileSize), pixelSize()) - 0.5;
+    vec2 low = unitsAt(first), high = unitsAt(last);
+    ivec2 lowCell = cellOf(low, s) - ivec2(s.reach), highCell = cellOf(high, s) + ivec2(s.reach);
+    ivec2 origin = itemOrigin.xy;
+    uint columns = glyphGrids.x, rows = glyphGrids.y, capacity = glyphTiles.x;
+    uint start = (uint(tile.y) * glyphGrids.z + uint(tile.x)) * (capacity + 1u);
+    uint count = 0u;
+    for (int y = lowCell.y; y <= highCell.y; ++y) {
+        for (int x = lowCell.x; x <= highCell.x; ++x) {
+            ivec2 at = ivec2(x, y) - origin;
+            if (at.x < 0 || at.y < 0 || uint(at.x) >= columns || uint(at.y) >= rows || count >= capacity)
+                continue;
+            uint index = uint(at.y) * columns + uint(at.x);
+            if (!mayCover(items[index], low, high))
+                continue;
+            tileEntries[start + 1u + count] = index;
+            ++count;
+        }
+    }
+    tileEntries[start] = count;
+}
+
+//@vertex glyph_vertex
+//@include full_screen_triangle
+
+//@fragment glyph_fragment
+//@include theme_draw_inputs
+//@include glyph_swarm
+layout(binding = HL_TEXTURE(2)) uniform sampler2D windowTexture;
+layout(binding = HL_TEXTURE(3)) uniform sampler2D glyphTexture;
+layout(std430, binding = HL_BUFFER(3)) readonly buffer GlyphItems {
+    ivec4 itemOrigin;
+    PlacedItem items[];
+};
+layout(std430, binding = HL_BUFFER(4)) readonly buffer GlyphTiles {
+    uint tileEntries[];
+};
+
 // The picture at a point of the item's own square ([-1, 1] both ways, y
 // down), premultiplied; nothing outside the square.
 vec4 pictureAt(vec2 local)
@@ -236,16 +417,16 @@ vec4 pictureAt(vec2 local)
     return clamp(texel, 0.0, 1.0);
 }
 
-vec2 toLocal(vec2 p, Item item)
+vec2 toLocal(vec2 p, PlacedItem item)
 {
     vec2 d = p - item.position;
-    float c = cos(item.angle), s = sin(item.angle);
+    float c = item.cosine, s = item.sine;
     // Undo the item's clockwise turn.
     return vec2(c * d.x + s * d.y, -s * d.x + c * d.y) / item.halfExtent;
 }
 
 // The item's colour at a pixel, premultiplied.
-vec4 itemColour(vec2 local, Item item, Swarm s, float pixelInLocal)
+vec4 itemColour(vec2 local, PlacedItem item, Swarm s, float pixelInLocal)
 {
     // Small items are sampled twice, half a pixel apart, so they stay smooth
     // without mipmaps.
@@ -279,7 +460,7 @@ vec4 itemColour(vec2 local, Item item, Swarm s, float pixelInLocal)
 
 // What lies under an item: a soft shadow that lifts it off the desktop, and
 // under the cursor a glow in the tint.
-vec4 itemHalo(vec2 p, vec2 local, Item item, Swarm s, float pixelInLocal)
+vec4 itemHalo(vec2 p, vec2 local, PlacedItem item, Swarm s, float pixelInLocal)
 {
     vec4 halo = vec4(0.0);
     // The shadow: the picture's coverage, offset down and right on screen.
@@ -296,31 +477,6 @@ vec4 itemHalo(vec2 p, vec2 local, Item item, Swarm s, float pixelInLocal)
     return halo;
 }
 
-// How far, in cells on each axis, from a cell's centre an item may still
-// cover the pixel at p: its home's jitter, its travel and the reach the
-// drawing tests it against. Only items near the cursor travel and grow much,
-// and an item's home lies within a bounded distance of any pixel it covers,
-// so away from the cursor a pixel needs far fewer cells than the largest
-// reach. Each term bounds its counterpart in itemBefore from above.
-float cellsAround(vec2 p, Swarm s)
-{
-    float itemReachFactor = (1.0 + 0.35 * s.hoverScale) * 1.4143 * 1.12;
-    float largestReach = largestHalfExtent(s) * s.cell * itemReachFactor + kMaxFieldTravel * s.cell;
-    // The nearest to the cursor that the home of an item covering p can be.
-    float nearest = max(length(p - s.cursor) - kMaxCursorTravel * s.cell - largestReach, 0.0);
-    float neighbour = falloff(nearest / s.neighborRadius) * s.neighborInfluence;
-    float wander = 0.16 * 1.4143 * s.cell;
-    float scatter = s.cell * 0.7 * neighbour * s.behaviour;
-    float carried = length(s.cursorVelocity) * 0.05 * s.motion * s.behaviour
-                    * falloff(nearest / (1.3 * s.neighborRadius));
-    float travel = min(wander + scatter + carried, kMaxCursorTravel * s.cell);
-    float growth = s.hoverScale * clamp(falloff(nearest / s.hoverRadius) + 0.5 * neighbour, 0.0, 1.6);
-    float halfExtent = min(s.restHalfExtent * (1.0 + 0.65 * s.randomness) * (1.0 + growth), kMaxHalfExtent) * s.cell;
-    float itemReach = halfExtent * itemReachFactor + kMaxFieldTravel * s.cell;
-    // A little room for rounding.
-    return 0.5 * kJitter + (travel + itemReach) / s.cell + 0.01;
-}
-
 // Premultiplied "over".
 vec4 over(vec4 front, vec4 back)
 {
@@ -330,7 +486,7 @@ vec4 over(vec4 front, vec4 back)
 void main()
 {
     Swarm s = swarmSettings();
-    vec2 p = gl_FragCoord.xy / pixelSize() * unitsExtent();
+    vec2 p = unitsAt(gl_FragCoord.xy);
     float pixel = 1.0 / pixelsPerUnit();
 
     // The two nearest items covering the pixel, and the halos beneath.
@@ -338,47 +494,39 @@ void main()
     float firstDepth = -1.0, secondDepth = -1.0;
     vec4 under = vec4(0.0);
 
-    ivec2 own = ivec2(floor((p - s.drift) / s.cell));
-    // Two cheap tests before an item's field is read: its cell can reach the
-    // pixel at all, and the item, wherever the field may still push it.
-    float largest = largestHalfExtent(s) * 1.4143 * 1.12 * s.cell;
-    float cellCutoff = (0.5 * kJitter + 0.71 + kMaxCursorTravel + kMaxFieldTravel) * s.cell + largest;
-    // Software rasterisers run every iteration that any pixel of a block
-    // still needs, skipped or not, so the loop visits only the cells that
-    // can reach this pixel, in the same order as the whole square would.
-    float cells = cellsAround(p, s);
-    vec2 inCell = (p - s.drift) / s.cell - vec2(own);
-    ivec2 low = max(ivec2(ceil(inCell - 0.5 - cells)), ivec2(-s.reach));
-    ivec2 high = min(ivec2(floor(inCell - 0.5 + cells)), ivec2(s.reach));
-    for (int dy = low.y; dy <= high.y; ++dy) {
-        for (int dx = low.x; dx <= high.x; ++dx) {
-            ivec2 cell = own + ivec2(dx, dy);
-            vec2 centre = s.drift + (vec2(cell) + 0.5) * s.cell;
-            if (length(p - centre) > cellCutoff)
-                continue;
-            Item item = itemBefore(cell, s);
-            float itemReach = item.halfExtent * (1.0 + 0.35 * s.hoverScale) * 1.4143 * 1.12 + kMaxFieldTravel * s.cell;
-            if (length(p - item.position) > itemReach)
-                continue;
-            applyField(item, s);
-            applyLook(item, s);
-            vec2 local = toLocal(p, item);
-            if (max(abs(local.x), abs(local.y)) > 1.6)
-                continue;
-            float pixelInLocal = pixel / item.halfExtent;
-            under = over(under, itemHalo(p, local, item, s, pixelInLocal));
-            vec4 colour = itemColour(local, item, s, pixelInLocal);
-            if (colour.a <= 0.0)
-                continue;
-            if (item.depth > firstDepth) {
-                second = first;
-                secondDepth = firstDepth;
-                first = colour;
-                firstDepth = item.depth;
-            } else if (item.depth > secondDepth) {
-                second = colour;
-                secondDepth = item.depth;
-            }
+    ivec2 own = cellOf(p, s);
+    ivec2 tile = ivec2(gl_FragCoord.xy) / kTileSize;
+    uint start = 0u, count = 0u;
+    if (uint(tile.x) < glyphGrids.z && uint(tile.y) < glyphGrids.w) {
+        start = (uint(tile.y) * glyphGrids.z + uint(tile.x)) * (glyphTiles.x + 1u);
+        count = min(tileEntries[start], glyphTiles.x);
+    }
+    // Every pixel of a tile makes the same number of turns, so a software
+    // rasteriser's blocks run no turn only some of their pixels need.
+    for (uint i = 0u; i < count; ++i) {
+        PlacedItem item = items[tileEntries[start + 1u + i]];
+        // Only the cells around the pixel's own, and only items that can
+        // reach it, as the tile's list holds a few more.
+        if (any(greaterThan(abs(ivec2(item.cellX, item.cellY) - own), ivec2(s.reach))))
+            continue;
+        if (length(p - item.reachCentre) > item.reach)
+            continue;
+        vec2 local = toLocal(p, item);
+        if (max(abs(local.x), abs(local.y)) > 1.6)
+            continue;
+        float pixelInLocal = pixel / item.halfExtent;
+        under = over(under, itemHalo(p, local, item, s, pixelInLocal));
+        vec4 colour = itemColour(local, item, s, pixelInLocal);
+        if (colour.a <= 0.0)
+            continue;
+        if (item.depth > firstDepth) {
+            second = first;
+            secondDepth = firstDepth;
+            first = colour;
+            firstDepth = item.depth;
+        } else if (item.depth > secondDepth) {
+            second = colour;
+            secondDepth = item.depth;
         }
     }
 

@@ -17,26 +17,12 @@ void main()
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 
-//@shared theme_draw_inputs
-// What a theme's fragment function draws from: theme_measures and the colour
-// written.
-#ifndef THEME_DRAW_INPUTS
-#define THEME_DRAW_INPUTS
-//@include theme_measures
-layout(location = 0) out vec4 fragColor;
-
-// (0, 0) is the top left of the drawable, (1, 1) its bottom right.
-vec2 screenShare()
-{
-    return gl_FragCoord.xy / pixelSize();
-}
-#endif
-
 //@shared theme_measures
 // The block at bytes 0, the drawable's size in pixels at bytes 1 and the tint
-// at bytes 2, and the measures the themes work in. The display's size and the
-// cursor are in points; the drawable in pixels. A kernel that works for a
-// draw (the ASCII cells) gets the same bytes at the same indices.
+// at bytes 2, and the measures the themes work in, for any stage: a theme's
+// compute passes (the ASCII cells, the glyph placing) get the same bytes at
+// the same indices and place things in the units its drawing reads them in.
+// The display's size and the cursor are in points; the drawable in pixels.
 #ifndef THEME_MEASURES
 #define THEME_MEASURES
 //@include simulation_uniforms
@@ -125,6 +111,21 @@ float textureValue(sampler2D grid, vec2 share, float limit)
 {
     float value = texture(grid, share).r;
     return isFinite(value) ? clamp(value, -limit, limit) : 0.0;
+}
+#endif
+
+//@shared theme_draw_inputs
+// The measures above, the colour a fragment function writes and where the
+// fragment lies.
+#ifndef THEME_DRAW_INPUTS
+#define THEME_DRAW_INPUTS
+//@include theme_measures
+layout(location = 0) out vec4 fragColor;
+
+// (0, 0) is the top left of the drawable, (1, 1) its bottom right.
+vec2 screenShare()
+{
+    return gl_FragCoord.xy / pixelSize();
 }
 #endif
 

@@ -20,6 +20,7 @@
 #include "settings/SettingsSnapshot.h"
 #include "themes/AsciiImage.h"
 #include "themes/AsciiTheme.h"
+#include "themes/GlyphTheme.h"
 #include "themes/LiquidGlassTheme.h"
 #include "themes/WeatherTheme.h"
 
@@ -95,6 +96,7 @@ struct Renderer::DrawInputs {
     const SimulationUniforms& block;
     UniformFloat2 size;
     UniformFloat4 tint;
+    gpu::Size drawableSize;
 };
 
 Renderer::Renderer(RendererOptions options)
@@ -238,6 +240,12 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
     if (!target.isPreview && draw.kind != ThemeDrawKind::mathCurve)
         mathCurves_.dropCurves();
 
+    // Taken before the compute passes, which some themes size for it.
+    auto drawable = target.layer->nextDrawable();
+    if (!drawable || !isDrawn(drawable->texture()))
+        return;
+    const gpu::Size drawableSize{drawable->texture()->width(), drawable->texture()->height(), 1};
+
     const SimulationUniforms filled = fillUniforms(frame, target.context);
     SimulationUniforms block = filled;
     // Before the passes: a theme's own passes work for the drawable's size.
@@ -272,7 +280,8 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
                           resources,
                           block,
                           {static_cast<float>(texture.width()), static_cast<float>(texture.height())},
-                          {tint.red, tint.green, tint.blue, 0.0f}};
+                          {tint.red, tint.green, tint.blue, 0.0f},
+                          drawableSize};
         encodeThemeDraw(*encoder, *commandBuffer, draw, inputs);
         encoder->endEncoding();
     }
@@ -314,6 +323,10 @@ void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandB
         break;
     case ThemeDrawKind::weather:
         encoder.setFragmentBuffer(inputs.resources.weatherLightningStateBuffer, 0, 3);
+        break;
+    case ThemeDrawKind::glyphSwarm:
+        if (!engines_.glyph->bindSwarm(encoder, inputs.resources, inputs.block, inputs.drawableSize))
+            return;
         break;
     case ThemeDrawKind::fullScreen:
         break;

@@ -2,7 +2,7 @@
 // What the renderer does for each theme, one row a theme: which engine it
 // needs built, whether the field passes run, which engine pipeline draws, which textures the fragment
 // function gets by index, what the draw adds (the math curve, one draw per
-// helix instance, the weather particles), and which engine refreshes its
+// helix instance, the weather particles, the placed glyphs), and which engine refreshes its
 // textures before the uniform fill or inside the render pass, and which
 // encodes compute passes of its own.
 //
@@ -36,6 +36,7 @@ enum class ThemeDrawKind {
     mathCurve,      // plus the curve points, their count and their extent
     helixInstances, // one full-screen triangle per helix instance
     weather,        // the composite, then the rain and snow particles
+    glyphSwarm,     // plus the items the glyph engine placed this frame
 };
 
 struct ThemeDraw {
@@ -43,7 +44,7 @@ struct ThemeDraw {
     using TextureOf = std::shared_ptr<gpu::Texture> (*)(const ThemeEngines&, const SharedFieldResources&);
     using EngineUpdate = void (*)(ThemeEngines&, const SettingsSnapshot&);
     using EngineSimulation = void (*)(ThemeEngines&, gpu::ComputeCommandEncoder&, SharedFieldResources&,
-                                      const SimulationUniforms&, gpu::Size drawable);
+                                      const SimulationUniforms&, gpu::Size drawableSize);
     static constexpr std::size_t maxTextures = 5;
 
     FluidTheme theme;

@@ -1,9 +1,10 @@
 #pragma once
 // One display's shared field: the textures the field passes write and the
-// themes read, and the textures and buffers of the weather simulation. Every
-// such texture is an r16Float grid of gridSize cells, read and written by
-// kernels and sampled by draws; every one starts at zero. The two ping-pong
-// pairs swap roles through a flag instead of copying.
+// themes read, the textures and buffers of the weather simulation, and the
+// glyph swarm's buffers. Every such texture is an r16Float grid of gridSize
+// cells, read and written by kernels and sampled by draws; every one starts
+// at zero. The two ping-pong pairs swap roles through a flag instead of
+// copying.
 //
 // The ASCII theme keeps its cell texture here too (what each character cell
 // shows this frame, sized by the drawable and the density, not gridSize): the
@@ -46,6 +47,11 @@ struct SharedFieldResources {
     std::shared_ptr<gpu::Buffer> weatherSnowBuffer;
     std::shared_ptr<gpu::Buffer> weatherLightningStateBuffer;
     std::shared_ptr<gpu::Texture> asciiCellTexture;       // rgba32Float; none until the theme draws
+    // The glyph swarm's items placed this frame and each tile's list of them
+    // (GlyphSwarmLayout); made by the glyph engine on its first frame here
+    // and made larger when a drawable needs more.
+    std::shared_ptr<gpu::Buffer> glyphItemBuffer;
+    std::shared_ptr<gpu::Buffer> glyphTileBuffer;
 
     // The field the draws read and the next integration starts from.
     const std::shared_ptr<gpu::Texture>& currentField() const { return useAAsSource ? scalarTextureA : scalarTextureB; }

@@ -2,10 +2,16 @@
 
 #include <QImage>
 
+#include "platform/gpu/Buffer.h"
+#include "platform/gpu/ComputeCommandEncoder.h"
+#include "platform/gpu/ComputePipelineState.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Library.h"
+#include "platform/gpu/RenderCommandEncoder.h"
 #include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
+#include "render/SharedFieldResources.h"
+#include "render/SimulationUniforms.h"
 #include "themes/FallbackTexture.h"
 #include "themes/GlyphPicture.h"
 #include "themes/TextureUpload.h"
@@ -30,13 +36,16 @@ GlyphKey initialKey()
 
 GlyphTheme::GlyphTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                        gpu::PixelFormat pixelFormat)
-    : device_(device),
-      renderPipeline_(ThemePipelineBuilder(device, std::move(library), pixelFormat)
-                           .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
-                                           themeEngineErrors::glyphShaders)),
-      glyphTexture_(makeFallbackTexture(*device, kFallbackOpaqueWhite)),
-      currentKey_(initialKey())
+    : device_(device), currentKey_(initialKey())
 {
+    const ThemePipelineBuilder build(device, std::move(library), pixelFormat);
+    renderPipeline_ = build.renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
+                                           themeEngineErrors::glyphShaders);
+    // The kernels belong to the drawing: a missing one is the same error.
+    auto kernels = build.requireFunctions({placeFunction, binFunction}, themeEngineErrors::glyphShaders);
+    placePipeline_ = device->makeComputePipelineState(std::move(kernels[0]));
+    binPipeline_ = device->makeComputePipelineState(std::move(kernels[1]));
+    glyphTexture_ = makeFallbackTexture(*device, kFallbackOpaqueWhite);
     if (!glyphTexture_)
         throw ThemeEngineError::fallbackTexture(themeEngineErrors::glyphFallback);
 }
@@ -56,9 +65,70 @@ void GlyphTheme::updateResources(const SettingsSnapshot& settings)
     }
 }
 
-void GlyphTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&, gpu::Size)
+GlyphSwarmLayout GlyphTheme::layoutFor(const SimulationUniforms& uniforms, gpu::Size drawableSize)
 {
-    // The swarm is drawn from the shared field; it adds no passes of its own.
+    return GlyphSwarmLayout::forDrawable(drawableSize.width, drawableSize.height, uniforms.displaySize.x,
+                                         uniforms.displaySize.y);
+}
+
+namespace {
+
+// The buffer held at `slot` when it has at least `length` bytes; else a new
+// one (null when the GPU has no room).
+void ensureLength(std::shared_ptr<gpu::Buffer>& slot, std::size_t length, gpu::Device& device, const char* label)
+{
+    if (slot && slot->length() >= length)
+        return;
+    slot = device.makeBuffer(length, gpu::StorageMode::gpuOnly);
+    if (slot)
+        slot->label = label;
+}
+
+bool hasRoomFor(const SharedFieldResources& resources, const GlyphSwarmLayout& layout)
+{
+    return resources.glyphItemBuffer && resources.glyphItemBuffer->length() >= layout.itemBufferLength()
+        && resources.glyphTileBuffer && resources.glyphTileBuffer->length() >= layout.tileBufferLength();
+}
+
+void dispatchGrid(gpu::ComputeCommandEncoder& encoder, const std::shared_ptr<gpu::ComputePipelineState>& pipeline,
+                  std::uint32_t columns, std::uint32_t rows)
+{
+    encoder.setComputePipelineState(pipeline);
+    encoder.dispatchThreads(gpu::Size{columns, rows, 1}, gpu::Size{8, 8, 1});
+}
+
+} // namespace
+
+void GlyphTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                                  const SimulationUniforms& uniforms, gpu::Size drawableSize)
+{
+    const GlyphSwarmLayout layout = layoutFor(uniforms, drawableSize);
+    ensureLength(resources.glyphItemBuffer, layout.itemBufferLength(), *device_, "glyph items");
+    ensureLength(resources.glyphTileBuffer, layout.tileBufferLength(), *device_, "glyph tiles");
+    if (!hasRoomFor(resources, layout))
+        return;
+    const UniformFloat2 size{static_cast<float>(drawableSize.width), static_cast<float>(drawableSize.height)};
+    encoder.setValue(uniforms, 0);
+    encoder.setValue(size, 1);
+    encoder.setBuffer(resources.glyphItemBuffer, 0, 3);
+    encoder.setBuffer(resources.glyphTileBuffer, 0, 4);
+    encoder.setValue(layout, 5);
+    encoder.setTexture(resources.currentField(), 0);
+    encoder.setTexture(resources.forceTexture, 1);
+    dispatchGrid(encoder, placePipeline_, layout.itemColumns, layout.itemRows);
+    dispatchGrid(encoder, binPipeline_, layout.tileColumns, layout.tileRows);
+}
+
+bool GlyphTheme::bindSwarm(gpu::RenderCommandEncoder& encoder, const SharedFieldResources& resources,
+                           const SimulationUniforms& uniforms, gpu::Size drawableSize) const
+{
+    const GlyphSwarmLayout layout = layoutFor(uniforms, drawableSize);
+    if (!hasRoomFor(resources, layout))
+        return false;
+    encoder.setFragmentBuffer(resources.glyphItemBuffer, 0, 3);
+    encoder.setFragmentBuffer(resources.glyphTileBuffer, 0, 4);
+    encoder.setFragmentValue(layout, 5);
+    return true;
 }
 
 } // namespace halcyonite

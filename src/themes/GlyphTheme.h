@@ -3,9 +3,15 @@
 // symbol, a shape or a letter) drifting with the shared field and scattering,
 // growing and turning around the cursor.
 //
-// "glyph_vertex" makes a full-screen triangle and "glyph_fragment" draws the
-// whole swarm from the uniform block's glyph fields. The picture comes from
-// one 128 x 128 texture that this engine draws on the CPU (GlyphPicture) and
+// Each frame, for each surface, encodeSimulation places the items once
+// ("glyph_place", one thread a cell of the swarm's grid) and lists, for each
+// tile of 16 x 16 pixels, the items that may cover it ("glyph_bin"), into
+// the surface's glyphItemBuffer and glyphTileBuffer (laid out by
+// GlyphSwarmLayout for the drawable, made or made larger here). In the
+// render pass, bindSwarm hands the draw those buffers and their layout, and
+// "glyph_vertex" / "glyph_fragment" draw one full-screen triangle in which
+// each pixel goes through its tile's list only. The picture comes from one
+// 128 x 128 texture that this engine draws on the CPU (GlyphPicture) and
 // uploads whenever the chosen item changes; the renderer binds it at fragment
 // texture 3, after the field, force and window textures.
 //
@@ -19,21 +25,27 @@
 //
 // Until the first item differs from the initial key (an empty emoji) the
 // texture is the 1 x 1 opaque white fallback. Construction fails with -41
-// "Missing glyph render shaders" or -42 "Unable to allocate glyph fallback
-// texture"; a pipeline GL refuses passes the GPU layer's error on unchanged.
+// "Missing glyph render shaders" (a missing kernel too) or
+// -42 "Unable to allocate glyph fallback texture"; a pipeline GL refuses
+// passes the GPU layer's error on unchanged. When a surface's buffers cannot
+// be made, its frame places nothing and bindSwarm says so: the draw is left
+// out and the surface only cleared.
 
 #include <memory>
 #include <string_view>
 
 #include "platform/gpu/PixelFormat.h"
 #include "themes/GlyphKey.h"
+#include "themes/GlyphSwarmLayout.h"
 #include "themes/ThemeEngine.h"
 
 namespace halcyonite {
 
 namespace gpu {
+class ComputePipelineState;
 class Device;
 class Library;
+class RenderCommandEncoder;
 class RenderPipelineState;
 class Texture;
 } // namespace gpu
@@ -42,6 +54,8 @@ class GlyphTheme final : public ThemeEngine {
 public:
     static constexpr std::string_view vertexFunction = "glyph_vertex";
     static constexpr std::string_view fragmentFunction = "glyph_fragment";
+    static constexpr std::string_view placeFunction = "glyph_place";
+    static constexpr std::string_view binFunction = "glyph_bin";
     static constexpr int glyphTextureSize = 128;
 
     GlyphTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
@@ -50,6 +64,12 @@ public:
     void updateResources(const SettingsSnapshot& settings) override;
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                           const SimulationUniforms& uniforms, gpu::Size drawableSize) override;
+    // Binds the items and lists encodeSimulation made for this surface and
+    // their layout (fragment buffers 3 and 4, bytes 5); false, binding
+    // nothing, when it could not make them: the draw is then left out.
+    bool bindSwarm(gpu::RenderCommandEncoder& encoder, const SharedFieldResources& resources,
+                   const SimulationUniforms& uniforms, gpu::Size drawableSize) const;
+    static GlyphSwarmLayout layoutFor(const SimulationUniforms& uniforms, gpu::Size drawableSize);
 
     const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
     const std::shared_ptr<gpu::Texture>& glyphTexture() const { return glyphTexture_; }
@@ -58,6 +78,8 @@ public:
 private:
     std::shared_ptr<gpu::Device> device_;
     std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> placePipeline_;
+    std::shared_ptr<gpu::ComputePipelineState> binPipeline_;
     std::shared_ptr<gpu::Texture> glyphTexture_;
     GlyphKey currentKey_;
 };

@@ -3,9 +3,9 @@
 // looks up its named vertex, fragment and compute functions in the shader
 // library and builds its pipelines from them (ThemePipelineBuilder), keeps
 // the textures its theme samples (starting from a fallback texture), and,
-// each frame, brings those textures in line with the settings. The weather
-// and ASCII engines also encode compute passes into the renderer's compute
-// encoder.
+// each frame, brings those textures in line with the settings. The
+// weather, ASCII and glyph engines also encode compute passes into the
+// renderer's compute encoder.
 //
 // Making an engine: Engine(device, library, pixelFormat) throws a
 // ThemeEngineError of the engine's own code and text (or the GPU layer's
@@ -41,9 +41,10 @@ public:
     // Encodes the engine's compute passes for one surface into the frame's
     // open compute encoder, reading and writing that surface's field
     // resources (the renderer stores them back after the frame).
-    // `drawableSize` is the surface's drawable, in pixels, that this frame's
-    // draw fills. Only the weather engine (its simulation) and the ASCII
-    // engine (what each cell shows) do anything here.
+    // `drawableSize` is the size in pixels of the drawable the frame's draw
+    // goes to. The weather engine advances its simulation here, the ASCII
+    // engine describes what each cell shows, and the glyph engine places its
+    // items for the draw.
     virtual void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                                   const SimulationUniforms& uniforms, gpu::Size drawableSize) = 0;
 

@@ -33,7 +33,8 @@ DisplayContext ThemeDrawTest::display() const
 }
 
 Picture ThemeDrawTest::drawFrames(const SettingsSnapshot& settings, const CursorSweep& sweep,
-                                  gpu::PixelFormat format, const Fill& fill, const Bind& bind)
+                                  gpu::PixelFormat format, const Fill& fill, const Bind& bind,
+                                  const Simulate& simulate)
 {
     const DisplayContext shown = display();
     auto made = fieldBuilder->makeResources(shown.gridSize);
@@ -48,7 +49,10 @@ Picture ThemeDrawTest::drawFrames(const SettingsSnapshot& settings, const Cursor
     return drawer.draw(
         resources, target, sweepFrames(first, sweep, kWidth, kHeight),
         [&](const FrameContext& frame) { return fill(frame, shown); },
-        [&](gpu::RenderCommandEncoder& encoder) { bind(encoder, resources); });
+        [&](gpu::RenderCommandEncoder& encoder) { bind(encoder, resources); },
+        simulate ? ThemeDrawer::Simulate([&](gpu::ComputeCommandEncoder& encoder, const SimulationUniforms& block,
+                                             gpu::Size size) { simulate(encoder, resources, block, size); })
+                 : ThemeDrawer::Simulate{});
 }
 
 } // namespace halcyonite::testing

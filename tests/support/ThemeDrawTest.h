@@ -29,6 +29,8 @@ class ThemeDrawTest : public gpu::testing::GpuTest {
 protected:
     using Fill = std::function<SimulationUniforms(const FrameContext& frame, const DisplayContext& display)>;
     using Bind = std::function<void(gpu::RenderCommandEncoder& encoder, const SharedFieldResources& resources)>;
+    using Simulate = std::function<void(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                                        const SimulationUniforms& block, gpu::Size targetSize)>;
 
     ThemeDrawTest(std::uint32_t width, std::uint32_t height);
 
@@ -40,9 +42,10 @@ protected:
 
     // Draws the frames of `sweep` with `settings` into a target of `format`:
     // `fill` makes each frame's block, `bind` sets the theme's pipeline and
-    // fragment textures. Empty when the field resources cannot be made.
+    // fragment textures, `simulate` (when given) encodes the theme's own
+    // compute passes. Empty when the field resources cannot be made.
     Picture drawFrames(const SettingsSnapshot& settings, const CursorSweep& sweep, gpu::PixelFormat format,
-                       const Fill& fill, const Bind& bind);
+                       const Fill& fill, const Bind& bind, const Simulate& simulate = {});
 
     std::uint32_t kWidth;
     std::uint32_t kHeight;

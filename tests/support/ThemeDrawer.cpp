@@ -13,13 +13,16 @@ ThemeDrawer::ThemeDrawer(std::shared_ptr<gpu::CommandQueue> queue, SharedFieldBu
 }
 
 Picture ThemeDrawer::draw(SharedFieldResources& resources, const std::shared_ptr<gpu::Texture>& target,
-                          const std::vector<FrameContext>& frames, const Fill& fill, const Bind& bind)
+                          const std::vector<FrameContext>& frames, const Fill& fill, const Bind& bind,
+                          const Simulate& simulate)
 {
     for (const FrameContext& frame : frames) {
         SimulationUniforms block = fill(frame);
         auto commandBuffer = queue_->makeCommandBuffer();
         auto compute = commandBuffer->makeComputeCommandEncoder();
         fieldBuilder_.encodeFieldPasses(*compute, resources, block, windowBuffer_, 0);
+        if (simulate)
+            simulate(*compute, block, gpu::Size{target->width(), target->height(), 1});
         compute->endEncoding();
         block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
 

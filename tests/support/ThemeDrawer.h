@@ -2,7 +2,7 @@
 // Draws a full-screen theme the way the renderer does, but into a target of
 // the test's own (a float target where a NaN cannot hide, or an engine the
 // test built itself): for every frame the uniform block, the field passes on
-// the display's field resources, then one triangle over the target cleared
+// the display's field resources and the theme's own passes, then one triangle over the target cleared
 // transparent, with the block at fragment bytes 0, the target's size in
 // pixels at 1 and the frame's tint at 2. Each frame is waited for.
 //
@@ -32,6 +32,10 @@ public:
     using Fill = std::function<SimulationUniforms(const FrameContext& frame)>;
     // Sets the theme's pipeline and its fragment textures.
     using Bind = std::function<void(gpu::RenderCommandEncoder& encoder)>;
+    // The theme's own compute passes after the field's, as the renderer runs
+    // them: the frame's block and the target's size.
+    using Simulate = std::function<void(gpu::ComputeCommandEncoder& encoder, const SimulationUniforms& block,
+                                        gpu::Size targetSize)>;
 
     // `windowBuffer` is what the field passes read the windows from; none
     // when null.
@@ -40,7 +44,8 @@ public:
 
     // Draws `frames` and returns the target read back (readPicture).
     Picture draw(SharedFieldResources& resources, const std::shared_ptr<gpu::Texture>& target,
-                 const std::vector<FrameContext>& frames, const Fill& fill, const Bind& bind);
+                 const std::vector<FrameContext>& frames, const Fill& fill, const Bind& bind,
+                 const Simulate& simulate = {});
 
 private:
     std::shared_ptr<gpu::CommandQueue> queue_;

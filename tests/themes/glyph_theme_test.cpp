@@ -11,6 +11,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,14 @@ using testing::Picture;
 using testing::statsOf;
 using testing::textureBytes;
 
-// What a drawing run does: its frames and cursor, and the target's format.
+// What a drawing run does: its frames and cursor, the target's format, the
+// display size the block carries (none: the display's own), and whether
+// every tile goes through the whole item grid instead of its own list.
 struct DrawRun {
     testing::CursorSweep sweep{6, 3.0f, {0.42, 0.45}, {0.55, 0.52}};
     gpu::PixelFormat format = gpu::PixelFormat::bgra8Unorm;
+    std::optional<UniformFloat2> displayPoints;
+    bool everyItemInEveryTile = false;
 };
 
 SettingsSnapshot glyphDefaults()
@@ -55,10 +61,11 @@ SettingsSnapshot glyphDefaults()
 }
 
 // Draws like the renderer does for the glyph theme: per frame the uniform
-// fill and the field passes on the display's own resources, then, inside the
-// render pass, the engine's update and its pipeline with the block, the
-// drawable size and the tint at fragment bytes 0, 1, 2 and the field, force,
-// window and glyph textures at 0 ... 3, over a drawable cleared transparent.
+// fill, the field passes and the engine's placement on the display's own
+// resources, then, inside the render pass, the engine's update and its
+// pipeline with the block, the drawable size and the tint at fragment bytes
+// 0, 1, 2, the field, force, window and glyph textures at 0 ... 3 and the
+// placed items, over a drawable cleared transparent.
 class GlyphThemeTest : public testing::ThemeDrawTest {
 protected:
     GlyphThemeTest() : ThemeDrawTest(160, 100) {}
@@ -66,9 +73,17 @@ protected:
     Picture draw(GlyphTheme& engine, const SettingsSnapshot& settings, const DrawRun& run = {})
     {
         UniformFill fill;
+        SimulationUniforms block;
+        const gpu::Size size{kWidth, kHeight, 1};
+        std::shared_ptr<gpu::Buffer> wholeGrid;
         return drawFrames(
             settings, run.sweep, run.format,
-            [&](const FrameContext& frame, const DisplayContext& shown) { return fill.fill(frame, shown); },
+            [&](const FrameContext& frame, const DisplayContext& shown) {
+                block = fill.fill(frame, shown);
+                if (run.displayPoints)
+                    block.displaySize = *run.displayPoints;
+                return block;
+            },
             [&](gpu::RenderCommandEncoder& encoder, const SharedFieldResources& resources) {
                 engine.updateResources(settings);
                 encoder.setRenderPipelineState(engine.renderPipeline());
@@ -76,7 +91,31 @@ protected:
                 encoder.setFragmentTexture(resources.forceTexture, 1);
                 encoder.setFragmentTexture(resources.windowInfluenceTexture, 2);
                 encoder.setFragmentTexture(engine.glyphTexture(), 3);
-            });
+                EXPECT_TRUE(engine.bindSwarm(encoder, resources, block, size));
+                if (run.everyItemInEveryTile)
+                    bindWholeGrid(encoder, GlyphTheme::layoutFor(block, size), wholeGrid);
+            },
+            [&](gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources, const SimulationUniforms& filled,
+                gpu::Size target) { engine.encodeSimulation(encoder, resources, filled, target); });
+    }
+
+    // Every tile's list: every cell of the item grid, in row order.
+    void bindWholeGrid(gpu::RenderCommandEncoder& encoder, GlyphSwarmLayout layout,
+                       std::shared_ptr<gpu::Buffer>& lists)
+    {
+        const std::uint32_t items = layout.itemColumns * layout.itemRows;
+        std::vector<std::uint32_t> list(items + 1);
+        list[0] = items;
+        for (std::uint32_t i = 0; i < items; ++i)
+            list[i + 1] = i;
+        std::vector<std::uint32_t> all;
+        for (std::uint32_t tile = 0; tile < layout.tileColumns * layout.tileRows; ++tile)
+            all.insert(all.end(), list.begin(), list.end());
+        if (!lists)
+            lists = device->makeBuffer(all.data(), all.size() * sizeof(std::uint32_t));
+        layout.tileCapacity = items;
+        encoder.setFragmentBuffer(lists, 0, 4);
+        encoder.setFragmentValue(layout, 5);
     }
 
     Picture draw(const SettingsSnapshot& settings, const DrawRun& run = {})
@@ -116,8 +155,8 @@ TEST_F(GlyphThemeTest, BuildsFromTheShippedShadersWithTheWhiteFallbackPicture)
 
 TEST_F(GlyphThemeTest, AMissingFunctionFailsWithTheGlyphError)
 {
-    testing::expectEngineFailsWithoutEach<GlyphTheme>(device, {"glyph_vertex", "glyph_fragment"}, -41,
-                                                      QStringLiteral("Missing glyph render shaders"));
+    testing::expectEngineFailsWithoutEach<GlyphTheme>(device, {"glyph_vertex", "glyph_fragment", "glyph_place", "glyph_bin"},
+                                                      -41, QStringLiteral("Missing glyph render shaders"));
 }
 
 TEST_F(GlyphThemeTest, ThePictureIsDrawnForTheItemAndOnlyWhenTheItemChanges)
@@ -309,6 +348,55 @@ TEST_F(GlyphThemeTest, ChangingTheItemChangesTheSwarm)
 
 // One setting changed from its default, and how much of the picture must
 // show it.
+// Each tile's list leaves out only items that cannot cover any of its
+// pixels: the picture is the same, bit for bit, as when every pixel goes
+// through the whole grid, also where the cells are the smallest and the
+// items the largest any setting gives, and where the display the block
+// describes is not the drawable's shape (a preview much smaller than its
+// display, a display stretched across or down).
+TEST_F(GlyphThemeTest, TheTilesListEveryItemThatCoversAPixel)
+{
+    SettingsSnapshot crowded = glyphDefaults();
+    crowded.glyph.density = 4.0f;
+    crowded.glyph.baseSize = 4.0f;
+    crowded.glyph.sizeRandomness = 1.0f;
+    crowded.glyph.hoverScale = 4.0f;
+    crowded.glyph.neighborInfluence = 3.0f;
+    crowded.glyph.motionInfluence = 3.0f;
+    crowded.masterIntensity = 4.0f;
+    SettingsSnapshot sparse = glyphDefaults();
+    sparse.glyph.density = 0.02f;
+    struct Case {
+        const char* what;
+        SettingsSnapshot settings;
+        std::optional<UniformFloat2> displayPoints;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", glyphDefaults(), std::nullopt},
+        {"crowded", crowded, std::nullopt},
+        {"sparse", sparse, std::nullopt},
+        {"crowded, a preview of a display eight times its size", crowded, UniformFloat2{1280.0f, 800.0f}},
+        {"crowded, a display stretched across", crowded, UniformFloat2{640.0f, 100.0f}},
+        {"defaults, a display stretched down", glyphDefaults(), UniformFloat2{160.0f, 400.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawRun tiled;
+        tiled.sweep.frames = 1;
+        tiled.format = gpu::PixelFormat::rgba32Float; // a faint glow's edge counts too
+        tiled.displayPoints = c.displayPoints;
+        DrawRun whole = tiled;
+        whole.everyItemInEveryTile = true;
+        const Picture fromLists = draw(c.settings, tiled);
+        const Picture fromGrid = draw(c.settings, whole);
+        EXPECT_GT(statsOf(fromLists).visibleShare, 0.02) << "nothing drawn";
+        ASSERT_EQ(fromLists.rgba.size(), fromGrid.rgba.size());
+        const auto differing = std::inner_product(fromLists.rgba.begin(), fromLists.rgba.end(), fromGrid.rgba.begin(),
+                                                  std::size_t{0}, std::plus<>(), std::not_equal_to<>());
+        EXPECT_EQ(differing, 0u) << "pixels of " << fromLists.rgba.size();
+    }
+}
+
 struct SettingCase {
     const char* what;
     std::function<void(SettingsSnapshot&)> change;
