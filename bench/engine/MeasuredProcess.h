@@ -97,8 +97,24 @@ public:
     // Everything the process wrote so far (read now).
     const std::string& output()
     {
+        while (process_.waitForReadyRead(0))
+            ;
         output_ += process_.readAllStandardOutput().toStdString();
         return output_;
+    }
+
+    // Waits, reading what the process writes meanwhile, so a process that
+    // writes much never blocks on a full pipe.
+    void readFor(std::chrono::milliseconds span)
+    {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end && running()) {
+            process_.waitForReadyRead(50);
+            output_ += process_.readAllStandardOutput().toStdString();
+        }
+        const auto left = end - std::chrono::steady_clock::now();
+        if (left.count() > 0)
+            std::this_thread::sleep_for(left);
     }
 
 private:

@@ -17,7 +17,8 @@
 // decoded frame is the aim.
 // mpv: `--vo=gpu --gpu-api=opengl` (software GL allowed), borderless at
 // 1280x720 on the same screen, no audio, no configuration of the user's;
-// its dropped frames are read through its IPC socket, to show it kept up.
+// the frame rate it shows at is read through its IPC socket, to show it kept
+// up.
 //
 // Run under an X server, e.g.:  bash bench/engine/video_cost.sh
 // Arguments: another application binary to measure (an older build), and
@@ -115,10 +116,11 @@ struct Result {
     std::optional<double> percent; // of one core
     std::map<std::string, double> threads;
     double seconds = 0.0;
-    // Application: frames of its log; mpv: its dropped frames.
+    // Application: frames of its log; mpv: the frame rate it shows at (its
+    // own estimate at the end).
     int decoded = 0;
     int presented = 0;
-    std::optional<long> dropped;
+    std::optional<double> framesPerSecond;
 };
 
 Result difference(const Sample& before, const Sample& after)
@@ -167,21 +169,24 @@ Result measureApplication(XServer& x, const QString& app, const QString& movie, 
         return {};
     }
     waitFor([&] { return bench::closeMainWindow(x); }, std::chrono::seconds(20));
-    std::this_thread::sleep_for(kSettle);
+    application.readFor(kSettle);
     const std::string earlier = application.output();
     const Sample before = sample(application.pid());
-    std::this_thread::sleep_for(span);
+    application.readFor(span);
     const Sample after = sample(application.pid());
     const std::string later = application.output().substr(earlier.size());
     Result result = difference(before, after);
     result.decoded = countOf(later, decodedFrameLine);
     result.presented = countOf(later, presentedFrameLine);
+    if (result.decoded == 0)
+        std::fprintf(stderr, "the application decoded no frame (a build without the frame log?); it said:\n%s\n",
+                     earlier.substr(0, 4000).c_str());
     std::fprintf(stderr, "measured the application\n");
     return result;
 }
 
 // One of mpv's properties through its IPC socket; none when it does not answer.
-std::optional<long> mpvProperty(const QString& socket, const char* name)
+std::optional<double> mpvProperty(const QString& socket, const char* name)
 {
     QLocalSocket ipc;
     ipc.connectToServer(socket);
@@ -197,7 +202,7 @@ std::optional<long> mpvProperty(const QString& socket, const char* name)
             const QJsonObject object = QJsonDocument::fromJson(line).object();
             if (object.contains("error"))
                 return object.value("error").toString() == "success"
-                           ? std::optional<long>(object.value("data").toInteger())
+                           ? std::optional<double>(object.value("data").toDouble())
                            : std::nullopt;
         }
     }
@@ -218,14 +223,11 @@ Result measureMpv(const QString& movie, const QString& folder, std::chrono::seco
         return {};
     }
     std::this_thread::sleep_for(kSettle);
-    const auto droppedBefore = mpvProperty(socket, "frame-drop-count");
     const Sample before = sample(mpv.processId());
     std::this_thread::sleep_for(span);
     const Sample after = sample(mpv.processId());
-    const auto droppedAfter = mpvProperty(socket, "frame-drop-count");
     Result result = difference(before, after);
-    if (droppedBefore && droppedAfter)
-        result.dropped = *droppedAfter - *droppedBefore;
+    result.framesPerSecond = mpvProperty(socket, "estimated-vf-fps");
     mpv.terminate();
     if (!mpv.waitForFinished(10000))
         mpv.kill();
@@ -276,7 +278,7 @@ int runMeasurements(const QString& app, std::chrono::seconds span)
                 "one core:\n",
                 kWidth, kHeight, kFramesPerSecond, static_cast<long long>(span.count()));
     std::printf("%-6s %12s %8s %8s   %14s %16s %20s %12s\n", "round", "application", "mpv", "ratio", "decoded/s",
-                "presented/s", "presented/decoded", "mpv dropped");
+                "presented/s", "presented/decoded", "mpv frames/s");
     for (std::size_t i = 0; i < rounds.size(); ++i) {
         const auto& [application, mpv] = rounds[i];
         const std::string ratio =
@@ -291,7 +293,7 @@ int runMeasurements(const QString& app, std::chrono::seconds span)
         std::printf("%-6zu %12s %8s %8s   %14.1f %16.1f %20s %12s\n", i + 1, percent(application.percent).c_str(),
                     percent(mpv.percent).c_str(), ratio.c_str(), application.decoded / seconds,
                     application.presented / seconds, perDecoded.c_str(),
-                    mpv.dropped ? std::to_string(*mpv.dropped).c_str() : "n/a");
+                    mpv.framesPerSecond ? fmt::format("{:.1f}", *mpv.framesPerSecond).c_str() : "n/a");
     }
     std::printf("\nCPU by thread (percent of one core; threads of one pool added up; under 0.5 left out):\n");
     for (std::size_t i = 0; i < rounds.size(); ++i) {
