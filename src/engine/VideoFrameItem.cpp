@@ -50,10 +50,10 @@ void VideoFrameItem::setScaleMode(VideoScaleMode mode)
 // Draws a frame's planes straight into the window, turned into RGB as they
 // are drawn: the one pass over the window's pixels a new frame costs. Lets
 // the planes go, fenced, when it draws others or goes.
-class PlanesNode : public QSGRenderNode {
+class VideoPlanesNode : public QSGRenderNode {
 public:
-    explicit PlanesNode(std::shared_ptr<VideoFrameTextures> textures) : textures_(std::move(textures)) {}
-    ~PlanesNode() override { show({}); }
+    explicit VideoPlanesNode(std::shared_ptr<VideoFrameTextures> textures) : textures_(std::move(textures)) {}
+    ~VideoPlanesNode() override { show({}); }
 
     void show(std::shared_ptr<VideoFrameTextures::Picture> planes)
     {
@@ -160,7 +160,7 @@ QSGNode* VideoFrameItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     // Shown at its own size, a frame is drawn straight from its planes; one
     // the quality preset shows smaller is made smaller once for every window.
     if (gpu && feed_->pictureSize() == feed_->frame().size()) {
-        if (PlanesNode* node = planesNode(oldNode)) {
+        if (VideoPlanesNode* node = planesNode(oldNode)) {
             const QSizeF picture(feed_->pictureSize());
             node->place(placement.target, mapRectToScene(placement.target),
                         QRectF(placement.source.x() / picture.width(),
@@ -185,9 +185,9 @@ QSGNode* VideoFrameItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 
 // The frame's planes, uploaded once for every window; null when they
 // cannot be (the other ways show it then).
-PlanesNode* VideoFrameItem::planesNode(QSGNode* oldNode)
+VideoPlanesNode* VideoFrameItem::planesNode(QSGNode* oldNode)
 {
-    auto* node = dynamic_cast<PlanesNode*>(oldNode);
+    auto* node = dynamic_cast<VideoPlanesNode*>(oldNode);
     if (node && shownSerial_ == feed_->serial())
         return node;
     std::shared_ptr<VideoFrameTextures::Picture> planes = feed_->textures()->planes(feed_->frame(), feed_->serial());
@@ -195,7 +195,7 @@ PlanesNode* VideoFrameItem::planesNode(QSGNode* oldNode)
         return nullptr;
     if (!node) {
         delete oldNode;
-        node = new PlanesNode(feed_->textures());
+        node = new VideoPlanesNode(feed_->textures());
     }
     node->show(std::move(planes));
     shownSerial_ = feed_->serial();

@@ -15,7 +15,7 @@ class QSGSimpleTextureNode;
 
 namespace halcyonite {
 
-class PlanesNode;
+class VideoPlanesNode;
 class VideoFrameFeed;
 
 class VideoFrameItem : public QQuickItem {
@@ -33,7 +33,7 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
-    PlanesNode* planesNode(QSGNode* oldNode);
+    VideoPlanesNode* planesNode(QSGNode* oldNode);
     QSGSimpleTextureNode* pictureNode(QSGNode* oldNode);
     QSGSimpleTextureNode* imageNode(QSGNode* oldNode);
 
