@@ -23,7 +23,8 @@ OUT=$ROOT/docs/screenshots
 
 # The controls are photographed by their view tests on a private X server:
 # <name>-light.png in the light appearance, <name>-dark.png in
-# the dark one. The formula view and the garden board need web views (their
+# the dark one. The formula view (alone and in the math panel) and the
+# garden board need web views (their
 # sandbox is off, as in the test suite).
 # The tray menu is a widget menu: it is shown on the X server too.
 if [ "${1:-}" = ui ]; then
@@ -35,7 +36,7 @@ if [ "${1:-}" = ui ]; then
               ui/main:ui_main_content_view_test ui/main:ui_main_scene_library_panel_test
               ui/main:ui_main_settings_panel_view_test ui/main:ui_main_onboarding_guide_test
               app:app_main_window_content_test
-              ui/panels:ui_panels_panel_views_test"
+              ui/panels:ui_panels_panel_views_test ui/panels:ui_panels_math_panel_view_web_test"
     for entry in $UI_TESTS; do
         cmake --build "$BUILD_DIR" --target "${entry#*:}"
     done

@@ -171,9 +171,16 @@ TEST_F(MainWindowTranslucency, WithoutACompositorTheBackgroundIsTheOpaqueFill)
     ASSERT_FALSE(frame.isNull());
     const QPoint corner(frame.width() - 2, frame.height() - 2);
     EXPECT_EQ(frame.pixelColor(corner).alpha(), 255);
-    const auto shown = peer.pixel(id, corner.x(), corner.y());
+    // The window presents the dark frame on its next frame; the server
+    // shows the light one until then.
+    const auto expected = frame.pixelColor(corner).rgb() & 0xffffffu;
+    std::optional<std::uint32_t> shown;
+    QTest::qWaitFor([&] {
+        shown = peer.pixel(id, corner.x(), corner.y());
+        return shown && *shown == expected;
+    });
     ASSERT_TRUE(shown);
-    EXPECT_EQ(*shown, frame.pixelColor(corner).rgb() & 0xffffffu);
+    EXPECT_EQ(*shown, expected);
 }
 
 } // namespace

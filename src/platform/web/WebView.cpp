@@ -141,6 +141,12 @@ void WebView::prepareApplication()
     // The engine itself is loaded with the first view.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // The engine reads its flags from the environment when it starts.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--renderer-process-limit")) {
+        flags += " --renderer-process-limit=" + QByteArray::number(rendererProcessLimit);
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    }
 }
 
 WebView::WebView(QQuickItem* parentItem) : WebView(parentItem, Options{}) {}

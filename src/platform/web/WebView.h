@@ -11,9 +11,9 @@
 //     view.evaluate(script, [](const QVariant& result) { ... });
 //     connect(&view, &WebView::loadFinished, ...);
 //
-// Every view runs its page in a renderer process of its own (a Chromium
-// process): make one only while it is shown or about to be, and destroy it
-// when it is no longer needed. Main thread only.
+// Pages run in at most `rendererProcessLimit` renderer processes (Chromium
+// processes) that they share: make a view only while it is shown or about
+// to be, and destroy it when it is no longer needed. Main thread only.
 
 #include <QObject>
 #include <QRectF>
@@ -39,8 +39,16 @@ public:
     // (the script threw, returned nothing, or the page went away).
     using ScriptDone = std::function<void(const QVariant& result)>;
 
-    // The web engine's settings, before the application object is made. The
-    // web engine's libraries are loaded only with the first view.
+    // Left to itself the web engine starts a renderer process for every
+    // page, some 60 MB each: the garden catalogue's eighteen plants alone
+    // held 1.4 GB. Ours are small pictures of our own; two processes carry
+    // them all.
+    static constexpr int rendererProcessLimit = 2;
+
+    // The web engine's settings, before the application object is made
+    // (a renderer process limit the environment's engine flags already
+    // give is kept). The web engine's libraries are loaded only with the
+    // first view.
     static void prepareApplication();
 
     struct Options {

@@ -67,8 +67,10 @@ Item {
         }
     }
 
-    Chevron {
+    StripChevron {
         objectName: "pageBack"
+        visible: strip.metrics.showsPaging
+        anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.leftMargin: 4
         icon: "chevron.left"
@@ -76,44 +78,15 @@ Item {
         pressable: strip.metrics.canPageBack
         onActivated: root.scroll(-272)
     }
-    Chevron {
+    StripChevron {
         objectName: "pageForward"
+        visible: strip.metrics.showsPaging
+        anchors.verticalCenter: parent.verticalCenter
         anchors.right: parent.right
         anchors.rightMargin: 4
         icon: "chevron.right"
         label: "Scroll Forward"
         pressable: strip.metrics.canPageForward
         onActivated: root.scroll(272)
-    }
-
-    component Chevron: Rectangle {
-        id: chevron
-        property string icon
-        property string label
-        property bool pressable
-        signal activated()
-        visible: strip.metrics.showsPaging
-        anchors.verticalCenter: parent.verticalCenter
-        width: 34; height: 34; radius: 17
-        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(1, 1, 1, 0.96)
-        border.width: activeFocus ? 2 : 1
-        border.color: Appearance.ink(0.14, 0.12)
-        activeFocusOnTab: pressable
-        Accessible.role: Accessible.Button
-        Accessible.name: label
-        Accessible.onPressAction: if (pressable) activated()
-        Keys.onSpacePressed: if (pressable) activated()
-        Keys.onReturnPressed: if (pressable) activated()
-        SymbolIcon {
-            anchors.centerIn: parent
-            name: chevron.icon
-            size: 14
-            color: chevron.pressable ? Appearance.ink(0.82, 0.88) : Appearance.ink(0.28, 0.30)
-        }
-        MouseArea {
-            anchors.fill: parent
-            enabled: chevron.pressable
-            onClicked: chevron.activated()
-        }
     }
 }

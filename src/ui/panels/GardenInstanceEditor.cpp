@@ -3,6 +3,11 @@
 #include "settings/QColorConversion.h"
 #include "ui/panels/SelectedElementBinding.h"
 
+#include <QVariantMap>
+
+#include <algorithm>
+#include <optional>
+
 namespace halcyonite::ui {
 
 namespace {
@@ -10,6 +15,19 @@ namespace {
 constexpr const char* selectedCell = "selectedGardenInstanceIndex";
 constexpr const char* canSelectedCell = "selectedGardenWateringCan";
 constexpr const char* canRequestCell = "selectGardenWateringCanRequestID";
+constexpr const char* catalogDeltaCell = "gardenCatalogScrollDelta";
+constexpr const char* catalogCommandCell = "gardenCatalogScrollCommandID";
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+std::optional<GardenPlantStyle> styleOf(const QString& raw)
+{
+    const QByteArray utf8 = raw.toUtf8();
+    return parseEnum<GardenPlantStyle>(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
 
 void setVase(GardenInstance& plant, RGBColor c)
 {
@@ -91,6 +109,68 @@ void GardenInstanceEditor::setWateringCanColor(const QColor& color)
 bool GardenInstanceEditor::wateringCanVisible() const
 {
     return settings() && settings()->garden().wateringCan.isVisible;
+}
+
+QString GardenInstanceEditor::selectedStyle() const
+{
+    if (!settings())
+        return text(rawValue(GardenPlantStyle::corgi));
+    const GardenPlantStyle plant = selectedPlant(*settings()).read(
+        [](const GardenInstance& p) { return p.plant(); }, GardenPlantStyle::corgi);
+    return text(rawValue(plant));
+}
+
+QString GardenInstanceEditor::placementText() const
+{
+    const auto [x, y] = settings() ? selectedPlant(*settings()).read(
+                                         [](const GardenInstance& p) { return std::pair{p.positionX, p.positionY}; },
+                                         std::pair{0.0f, 0.0f})
+                                   : std::pair{0.0f, 0.0f};
+    return QStringLiteral("x %1  y %2").arg(double(x), 0, 'f', 2).arg(double(y), 0, 'f', 2);
+}
+
+double GardenInstanceEditor::breezePower() const
+{
+    return settings() ? double(settings()->garden().breezePower) : double(GardenParameters{}.breezePower);
+}
+
+QString GardenInstanceEditor::growthText() const
+{
+    // Worked in the stored 32-bit type, as the growth is kept.
+    const float factor = std::min(std::max(float(growthScale()) / ungrownLeafScale, 1.0f), 1.6f);
+    return QStringLiteral("Growth %1x").arg(double(factor), 0, 'f', 2);
+}
+
+std::vector<std::vector<std::size_t>> GardenInstanceEditor::catalogRows(std::size_t n)
+{
+    std::vector<std::vector<std::size_t>> rows(3);
+    std::size_t next = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t k = 0; k < n / 3 + (r < n % 3 ? 1 : 0); ++k)
+            rows[r].push_back(next++);
+    return rows;
+}
+
+QVariantList GardenInstanceEditor::catalogColumns()
+{
+    constexpr auto plants = allCases<GardenPlantStyle>();
+    const auto rows = catalogRows(plants.size());
+    QVariantList columns;
+    for (std::size_t c = 0; c < rows.front().size(); ++c) {
+        QVariantList column;
+        for (const auto& row : rows) {
+            if (c >= row.size()) {
+                column.append(QVariant());
+                continue;
+            }
+            const GardenPlantStyle plant = plants[row[c]];
+            column.append(QVariantMap{{"raw", text(rawValue(plant))},
+                                      {"name", text(displayName(plant))},
+                                      {"tint", qColorFromRgb(lightTint(plant))}});
+        }
+        columns.append(QVariant(column));
+    }
+    return columns;
 }
 
 QString GardenInstanceEditor::chipText(int index) const
@@ -182,6 +262,49 @@ void GardenInstanceEditor::toggleWateringCan()
         setWindowValue(canSelectedCell, false);
     else
         setWindowValue(canRequestCell, windowValue(canRequestCell, 0).toInt() + 1);
+}
+
+void GardenInstanceEditor::chooseStyle(const QString& plant)
+{
+    const auto style = styleOf(plant);
+    if (!settings() || !style)
+        return;
+    selectedPlant(*settings()).write([&](GardenInstance& p) {
+        p.setPlant(*style);
+        setVase(p, lightTint(*style));
+    });
+}
+
+void GardenInstanceEditor::scrollCatalog(double delta)
+{
+    setWindowValue(catalogDeltaCell, delta);
+    setWindowValue(catalogCommandCell, windowValue(catalogCommandCell, 0).toInt() + 1);
+}
+
+QVariant GardenInstanceEditor::customValue(std::string_view id) const
+{
+    if (id == "vaseColor")
+        return vaseColor();
+    if (id == "canColor")
+        return wateringCanColor();
+    return {};
+}
+
+void GardenInstanceEditor::setCustomValue(std::string_view id, const QVariant& value)
+{
+    if (id == "vaseColor")
+        setVaseColor(value.value<QColor>());
+    else if (id == "canColor")
+        setWateringCanColor(value.value<QColor>());
+}
+
+void GardenInstanceEditor::valuesChanged()
+{
+    // The board selects by writing the record; the window's cell follows
+    // whoever wrote it.
+    if (settings() && windowState() && windowValue(selectedCell, 0).toInt() != selectedIndex())
+        setWindowValue(selectedCell, selectedIndex());
+    emit customValuesChanged();
 }
 
 std::vector<GardenInstance> GardenInstanceEditor::instances() const

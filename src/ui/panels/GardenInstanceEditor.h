@@ -14,11 +14,18 @@
 //
 // Showing the can asks the board to select it (the window's request counter
 // goes up by one); hiding it clears the window's can selection.
+//
+// The plant catalogue: every plant in three rows of consecutive plants
+// (row r holds ⌊n/3⌋, one more while r < n mod 3), read column by column;
+// choosing a plant gives the selected plant that style and its own pot.
+// Whoever changes the record's selection (the board too), the window's
+// `selectedGardenInstanceIndex` follows it.
 
 #include "ui/panels/WindowPanelModel.h"
 
 #include <QColor>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -41,6 +48,15 @@ class GardenInstanceEditor : public WindowPanelModel {
     Q_PROPERTY(QColor vaseColor READ vaseColor WRITE setVaseColor NOTIFY customValuesChanged)
     Q_PROPERTY(QColor wateringCanColor READ wateringCanColor WRITE setWateringCanColor NOTIFY customValuesChanged)
     Q_PROPERTY(bool wateringCanVisible READ wateringCanVisible NOTIFY customValuesChanged)
+    // The selected plant's style as a raw value; an unknown one reads "corgi".
+    Q_PROPERTY(QString selectedStyle READ selectedStyle NOTIFY customValuesChanged)
+    // "x 0.46  y -0.35": where the selected plant stands on the board.
+    Q_PROPERTY(QString placementText READ placementText NOTIFY customValuesChanged)
+    Q_PROPERTY(double breezePower READ breezePower NOTIFY customValuesChanged)
+    // "Growth 1.20x": the selected plant's growth over an ungrown one, 1 to 1.6.
+    Q_PROPERTY(QString growthText READ growthText NOTIFY customValuesChanged)
+    // Columns of the catalogue, each three slots: {raw, name, tint} or null.
+    Q_PROPERTY(QVariantList catalogColumns READ catalogColumns CONSTANT)
 
 public:
     static constexpr float ungrownLeafScale = 0.7f;
@@ -62,6 +78,13 @@ public:
     QColor wateringCanColor() const;
     void setWateringCanColor(const QColor& color);
     bool wateringCanVisible() const;
+    QString selectedStyle() const;
+    QString placementText() const;
+    double breezePower() const;
+    QString growthText() const;
+    static QVariantList catalogColumns();
+    // The catalogue's rows over n plants: indexes into the plant order.
+    static std::vector<std::vector<std::size_t>> catalogRows(std::size_t n);
 
     // The chip's text: "1. Corgi"; "Plant" for an index outside the list.
     Q_INVOKABLE QString chipText(int index) const;
@@ -72,6 +95,15 @@ public:
     Q_INVOKABLE void deletePlant(int index);
     Q_INVOKABLE void resetSelectedGrowth();
     Q_INVOKABLE void toggleWateringCan();
+    // The selected plant takes this style (raw value) and its pot colour;
+    // nothing without a plant or for an unknown raw value.
+    Q_INVOKABLE void chooseStyle(const QString& plant);
+    // Pages the catalogue strip: the window's delta, then its command count.
+    Q_INVOKABLE void scrollCatalog(double delta);
+
+    // The grid's colour cards: "vaseColor" and "canColor".
+    QVariant customValue(std::string_view id) const override;
+    void setCustomValue(std::string_view id, const QVariant& value) override;
 
     // What the garden board writes. The list: an empty one becomes the
     // default plant, the selection is clamped to it, and a list and
@@ -87,7 +119,7 @@ public:
 
 protected:
     void followStore(SettingsStore& store) override;
-    void valuesChanged() override { emit customValuesChanged(); }
+    void valuesChanged() override;
 
 private:
     // Writes the record with this list and selection, then the window's.

@@ -1,6 +1,7 @@
 #include "ui/panels/HelixInstanceEditor.h"
 
 #include "settings/QColorConversion.h"
+#include "ui/components/FloatFormat.h"
 #include "ui/panels/SelectedElementBinding.h"
 
 namespace halcyonite::ui {
@@ -9,6 +10,12 @@ namespace {
 
 constexpr const char* windowCell = "selectedHelixInstanceIndex";
 constexpr RGBColor defaultStrand{0.38f, 0.84f, 0.98f};
+
+QString twoDecimals(double value)
+{
+    static const FloatFormat format = FloatFormat::parse(QStringLiteral("%.2f"));
+    return format.format(value);
+}
 
 } // namespace
 
@@ -75,6 +82,20 @@ void HelixInstanceEditor::setRotation(double radians)
 {
     if (settings())
         selectedHelix(*settings(), windowIndex()).write([&](HelixInstance& h) { h.rotation = float(radians); });
+}
+
+QString HelixInstanceEditor::placementText() const
+{
+    const auto [x, y] = settings() ? selectedHelix(*settings(), windowIndex())
+                                         .read([](const HelixInstance& h) { return std::pair{h.positionX, h.positionY}; },
+                                               std::pair{0.0f, 0.0f})
+                                   : std::pair{0.0f, 0.0f};
+    return QStringLiteral("x ") + twoDecimals(double(x)) + QStringLiteral("  y ") + twoDecimals(double(y));
+}
+
+QString HelixInstanceEditor::rotationText() const
+{
+    return twoDecimals(rotation()) + QStringLiteral(" rad");
 }
 
 void HelixInstanceEditor::assign(std::vector<HelixInstance> instances, std::int64_t selected)

@@ -35,6 +35,10 @@ class HelixInstanceEditor : public WindowPanelModel, public HelixListBinding {
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY customValuesChanged)
     Q_PROPERTY(QColor strandColor READ strandColor WRITE setStrandColor NOTIFY customValuesChanged)
     Q_PROPERTY(double rotation READ rotation WRITE setRotation NOTIFY customValuesChanged)
+    // The readouts beside the placement picker and the gizmo:
+    // "x 0.45  y -0.35" and "1.00 rad" (C locale, two decimals).
+    Q_PROPERTY(QString placementText READ placementText NOTIFY customValuesChanged)
+    Q_PROPERTY(QString rotationText READ rotationText NOTIFY customValuesChanged)
 
 public:
     explicit HelixInstanceEditor(QObject* parent = nullptr);
@@ -49,6 +53,8 @@ public:
     // 1 while there is no helix.
     double rotation() const;
     void setRotation(double radians);
+    QString placementText() const;
+    QString rotationText() const;
 
     Q_INVOKABLE void selectInstance(int index);
     Q_INVOKABLE void addInstance();

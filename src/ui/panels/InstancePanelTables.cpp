@@ -25,17 +25,25 @@ constexpr PanelRow strandRows[] = {
     slider("Wobble", B::element("helix", "wobble", 0.03), 0, 1, "%.2f", "Subtle biomotion irregularity in the strands."),
 };
 
-constexpr PanelRow plantRows[] = {
+// The garden's grid: the garden-wide sliders, then the selected plant's
+// size, its pot and the can's colour (GardenInstanceEditor's rows).
+constexpr PanelRow gardenRows[] = {
+    slider("Breeze Power", B::field("gardenBreezePower"), 0.25, 5.0, "%.2f",
+           "Scales sway amplitude and speed for each plant."),
+    slider("Growth Rate", B::field("gardenWateringGrowthRate"), 0.01, 0.2, "%.3f",
+           "How quickly leaves or fruit grow while watering can overlaps a plant."),
     slider("Plant Size", B::element("garden", "scale", 1.0), 0.55, 1.8, "%.2f",
            "Size of the selected planted item on the board."),
+    colour("Vase Color", B::custom("vaseColor"), 118),
+    colour("Can Color", B::custom("canColor"), 118),
 };
 
 constexpr PanelGroup strandGroups[] = {{3, 12, strandRows, ShowWhen::always()}};
-constexpr PanelGroup plantGroups[] = {{1, 12, plantRows, ShowWhen::always()}};
+constexpr PanelGroup gardenGroups[] = {{3, 12, gardenRows, ShowWhen::always()}};
 
 } // namespace
 
 const PanelTable helixStrandTable{"helixStrand", strandGroups};
-const PanelTable gardenPlantTable{"gardenPlant", plantGroups};
+const PanelTable gardenTable{"garden", gardenGroups};
 
 } // namespace halcyonite::ui

@@ -180,6 +180,22 @@ bool isShown(const SettingsStore& store, const ShowWhen& when)
         const bool is = raw && raw->toUtf8() == QByteArray(when.raw.data(), qsizetype(when.raw.size()));
         return is == (when.kind == ShowKind::choiceIs);
     }
+    case ShowKind::choiceIn: {
+        const auto value = readKey(store, when.key);
+        const QString* raw = value ? std::get_if<QString>(&*value) : nullptr;
+        if (!raw)
+            return false;
+        const QByteArray held = raw->toUtf8();
+        std::string_view rest = when.raw;
+        while (!rest.empty()) {
+            const std::size_t space = rest.find(' ');
+            const std::string_view one = rest.substr(0, space);
+            if (held == QByteArray(one.data(), qsizetype(one.size())))
+                return true;
+            rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+        }
+        return false;
+    }
     case ShowKind::themeIn:
         return when.themes.contains(store.theme());
     case ShowKind::themeNotIn:

@@ -14,9 +14,14 @@ Rectangle {
     property color ink: Appearance.ink(0.85, 0.9)
     property color fill: Appearance.surface(0.96, 0.06)
     property color edge: Appearance.ink(0.1, 0.08)
+    // A button wider than its label keeps the label at its leading edge.
+    property bool leading: false
+    property real symbolSize: 11
+    property real horizontalPadding: 10
+    property alias spacing: label.spacing
     signal activated()
 
-    implicitWidth: label.implicitWidth + 20
+    implicitWidth: label.implicitWidth + 2 * horizontalPadding
     implicitHeight: 30
     radius: 8
     color: fill
@@ -34,13 +39,14 @@ Rectangle {
 
     Row {
         id: label
-        anchors.centerIn: parent
+        x: root.leading ? 12 : (root.width - width) / 2
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 6
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
             visible: root.symbol !== ""
             name: root.symbol
-            size: 11
+            size: root.symbolSize
             color: root.ink
         }
         Text {

@@ -2,6 +2,7 @@
 
 #include "ui/panels/FieldPanelTables.h"
 #include "ui/panels/InstancePanelTables.h"
+#include "ui/panels/MathPanelTable.h"
 #include "ui/panels/NeonPanelTable.h"
 #include "ui/panels/SharedPanelTables.h"
 #include "ui/panels/TickerPanelTable.h"
@@ -16,7 +17,7 @@ std::span<const PanelTable* const> PanelRegistry::tables()
     static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
                                 &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
                                 &netPanelTable,     &tidePanelTable,   &glyphPanelTable,    &helixStrandTable,
-                                &gardenPlantTable,  &weatherPanelTable};
+                                &gardenTable,       &weatherPanelTable, &mathPanelTable};
     return all;
 }
 

@@ -87,6 +87,7 @@ enum class ShowKind : std::uint8_t {
     flagOff,     // ... is off
     choiceIs,    // a choice payload key holds `raw`
     choiceIsNot, // ... holds another case
+    choiceIn,    // ... holds one of the cases in `raw`, raw values one space apart
     themeIn,     // the current theme is one of `themes`
     themeNotIn,
     propertyOn, // a bool store property is on (e.g. "autoPilotEnabled")
@@ -105,6 +106,10 @@ struct ShowWhen {
     static constexpr ShowWhen choiceIsNot(std::string_view key, std::string_view raw)
     {
         return {ShowKind::choiceIsNot, key, raw};
+    }
+    static constexpr ShowWhen choiceIn(std::string_view key, std::string_view raws)
+    {
+        return {ShowKind::choiceIn, key, raws};
     }
     static constexpr ShowWhen themeIn(ThemeSet themes) { return {ShowKind::themeIn, {}, {}, themes}; }
     static constexpr ShowWhen themeNotIn(ThemeSet themes) { return {ShowKind::themeNotIn, {}, {}, themes}; }

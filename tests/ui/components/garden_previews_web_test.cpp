@@ -21,7 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
 #include <vector>
 
 // The web engine must be set up before the application object exists.
@@ -210,6 +217,73 @@ Row { spacing: 4
     EXPECT_NE(scripted.profile(), profile);
 }
 
+// The processes this test started, by parent: pid -> parent pid.
+std::map<int, int> processParents()
+{
+    std::map<int, int> parents;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: the command may hold spaces and brackets.
+        const auto close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int ppid = 0;
+        if (rest >> state >> ppid)
+            parents[std::stoi(name)] = ppid;
+    }
+    return parents;
+}
+
+// The web engine's renderers: the processes its zygote forked, that is the
+// grandchildren of this process (its children are the engine's own helper
+// processes).
+int rendererProcesses()
+{
+    const std::map<int, int> parents = processParents();
+    std::set<int> helpers;
+    for (const auto& [pid, parent] : parents)
+        if (parent == int(getpid()))
+            helpers.insert(pid);
+    int renderers = 0;
+    for (const auto& [pid, parent] : parents)
+        if (helpers.count(parent))
+            ++renderers;
+    return renderers;
+}
+
+// Eight plants in eight pages share the engine's few renderer processes,
+// where left to itself it would start one per page.
+TEST_F(GardenPreviewWeb, ManyPreviewsShareAFewRendererProcesses)
+{
+    QQuickItem* root = harness_.show(R"(
+Grid { columns: 4; spacing: 4
+    Repeater {
+        model: ["corgi", "mochi", "pebble", "nori", "boba", "pippin", "tofu", "sprig"]
+        GardenPlantPreview { required property string modelData; width: 60; height: 72; plant: modelData }
+    }
+})",
+                                     {280, 170});
+    ASSERT_TRUE(root);
+    const auto previews = itemsOf<WebPreviewItem>(root);
+    ASSERT_EQ(previews.size(), 8u);
+    ASSERT_TRUE(waitUntil([&] {
+        for (WebPreviewItem* preview : previews)
+            if (preview->finishedLoads() < 1)
+                return false;
+        return true;
+    }));
+    const int renderers = rendererProcesses();
+    EXPECT_GE(renderers, 1) << "the pages run somewhere";
+    EXPECT_LE(renderers, platform::WebView::rendererProcessLimit);
+}
+
 TEST_F(GardenPreviewWeb, AHiddenPreviewKeepsNoWebViewAndLoadsAgainWhenShown)
 {
     QQuickItem* root = harness_.show("GardenWateringCanPreview { width: 80; height: 80; canColor: \"#3366cc\" }",
@@ -235,13 +309,15 @@ TEST_F(GardenPreviewWeb, AHiddenPreviewKeepsNoWebViewAndLoadsAgainWhenShown)
     EXPECT_TRUE(can->view()->item()->property("url").toString().startsWith(QStringLiteral("data:")));
 }
 
-// Three plants, the first selected, the can watering the third.
+// Three plants, the first selected, the can watering the third, which is
+// fully grown already, so the board's watering clock changes nothing the
+// test reads however slowly it runs.
 struct GardenFixture {
     GardenFixture()
     {
         GardenParameters g = store.garden();
         g.instances = {halcyonite::testing::gardenPlantAt(-0.6f, 0.1f, 1.0f), halcyonite::testing::gardenPlantAt(0.0f, -0.3f, 0.8f, 0.9f),
-                       halcyonite::testing::gardenPlantAt(0.6f, 0.3f, 1.2f, 1.1f)};
+                       halcyonite::testing::gardenPlantAt(0.6f, 0.3f, 1.2f, 1.12f)};
         g.instances[1].setPlant(GardenPlantStyle::mochi);
         g.instances[1].vaseColorR = 0.55f;
         g.instances[1].vaseColorG = 0.75f;
@@ -280,7 +356,7 @@ TEST(GardenBoardPreviews, TheBoardDrawsItsPlantsAndCanInBothAppearances)
             EXPECT_FLOAT_EQ(plant->breezePower(), garden.store.garden().breezePower);
         }
         shown.sort();
-        EXPECT_EQ(shown.join(QLatin1Char(',')), "cactusSaguaro 1.10,corgi 0.70,mochi 0.90");
+        EXPECT_EQ(shown.join(QLatin1Char(',')), "cactusSaguaro 1.12,corgi 0.70,mochi 0.90");
         ASSERT_TRUE(waitUntil([&] {
             for (WebPreviewItem* preview : {static_cast<WebPreviewItem*>(plants[0]), static_cast<WebPreviewItem*>(plants[1]),
                                             static_cast<WebPreviewItem*>(plants[2]), static_cast<WebPreviewItem*>(cans[0])})

@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "platform/web/WebView.h"
 #include "ui/components/PopupItems.h"
 #include "ui/components/QmlViewHarness.h"
 #include "ui/main/OnboardingGuide.h"
@@ -14,6 +15,13 @@
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)
+
+// The garden panel's plants are web pages: the web engine is set up before
+// the application object exists.
+static const bool webEngineInitialised = [] {
+    halcyonite::platform::WebView::prepareApplication();
+    return true;
+}();
 
 namespace halcyonite {
 namespace {
@@ -128,6 +136,24 @@ TEST_F(ContentViewTest, TheScrollToTopTriggerBringsATallPanelBackToItsTop)
     settle(100);
     state->setPanelScrollToTopTrigger(state->panelScrollToTopTrigger() + 1);
     EXPECT_EQ(page->property("contentY").toDouble(), 0.0);
+}
+
+// The helix section loads the helix panel, which shows the helix the
+// stored selection names once the window's content is up.
+TEST_F(ContentViewTest, TheDnaSectionLoadsTheHelixPanelOnTheStoredSelection)
+{
+    HelixParameters helix = settings->helix();
+    helix.instances = {HelixInstance{}, HelixInstance{}, HelixInstance{}};
+    helix.selectedInstanceIndex = 2;
+    settings->setHelix(helix);
+    settings->setTheme(FluidTheme::helix);
+    ASSERT_TRUE(show());
+    state->handleWindowAppear();
+    settle();
+    ASSERT_TRUE(find("section:DNA Parameters"));
+    ASSERT_TRUE(find("editingNote"));
+    EXPECT_EQ(find("editingNote")->property("text").toString(), "You are editing settings for DNA 3");
+    EXPECT_TRUE(find("rotationGizmo") && find("placementPicker"));
 }
 
 TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses)

@@ -422,6 +422,58 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.settings->garden().vaseColor, teal);
              EXPECT_EQ(t.settings->gardenVaseColor(), teal);
          }},
+        {"choosing a catalogue style gives the selected plant that style and its own pot, also its own style",
+         [&](auto& t) {
+             std::vector<GardenInstance> plants{plantAt(0), plantAt(0.46f, GardenPlantStyle::pocky)};
+             plants[1].vaseColorR = teal.red;
+             plants[1].scale = 1.3f;
+             t.setPlants(plants, 1);
+         },
+         [](auto& t) { t.garden.chooseStyle(QStringLiteral("pocky")); }, 1,
+         [](auto& t) {
+             const GardenInstance& p = t.settings->garden().instances.at(1);
+             EXPECT_EQ(p.plantRawValue, "pocky");
+             EXPECT_EQ((RGBColor{p.vaseColorR, p.vaseColorG, p.vaseColorB}),
+                       (RGBColor{204 / 255.0f, 100 / 255.0f, 83 / 255.0f}));
+             EXPECT_EQ(p.positionX, 0.46f);
+             EXPECT_EQ(p.scale, 1.3f);
+             EXPECT_EQ(t.settings->garden().selectedInstanceIndex, 1);
+             EXPECT_EQ(t.settings->garden().instances.at(0), plantAt(0));
+         }},
+        {"Prickly Pear comes in the corgi's pot",
+         [](auto& t) { t.setPlants({plantAt(0, GardenPlantStyle::mochi)}, 0); },
+         [](auto& t) { t.garden.chooseStyle(QStringLiteral("cactusPricklyPear")); }, 1,
+         [](auto& t) {
+             const GardenInstance& p = t.settings->garden().instances.at(0);
+             EXPECT_EQ((RGBColor{p.vaseColorR, p.vaseColorG, p.vaseColorB}), lightTint(GardenPlantStyle::corgi));
+             EXPECT_EQ(t.garden.selectedStyle(), "cactusPricklyPear");
+         }},
+        {"a style nobody knows, or no plant to give it to, writes nothing",
+         [](auto& t) { t.setPlants({plantAt(0)}, 0); },
+         [](auto& t) {
+             t.garden.chooseStyle(QStringLiteral("fern"));
+             t.setPlants({}, 0);
+             t.garden.chooseStyle(QStringLiteral("mochi"));
+         },
+         1, [](auto& t) { EXPECT_TRUE(t.settings->garden().instances.empty()); }},
+        {"a selection the board writes into the record moves the window's cell",
+         [](auto& t) {
+             t.setPlants({plantAt(0), plantAt(1), plantAt(2)}, 0);
+             t.state->setSelectedGardenInstanceIndex(0);
+         },
+         [](auto& t) {
+             GardenParameters g = t.settings->garden();
+             g.selectedInstanceIndex = 9;
+             t.settings->setGarden(g);
+         },
+         1, [](auto& t) { EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 2); }},
+        {"a catalogue page sets the window's delta, then counts a command",
+         [](auto& t) { t.state->setGardenCatalogScrollCommandID(4); },
+         [](auto& t) { t.garden.scrollCatalog(-420); }, 0,
+         [](auto& t) {
+             EXPECT_EQ(t.state->gardenCatalogScrollDelta(), -420.0);
+             EXPECT_EQ(t.state->gardenCatalogScrollCommandID(), 5);
+         }},
         {"a watering-can colour with opacity is stored opaque", [](auto&) {},
          [&](auto& t) { t.garden.setWateringCanColor(translucentTeal); }, 1,
          [&](auto& t) {
@@ -520,6 +572,96 @@ TEST_F(InstanceEditors, ChipsNameTheirPlants)
     EXPECT_EQ(garden.chipText(1), "2. Prickly Pear");
     EXPECT_EQ(garden.chipText(2), "3. Corgi") << "an unknown plant is shown as the corgi";
     EXPECT_EQ(garden.chipText(3), "Plant");
+}
+
+// The catalogue's three rows take consecutive plants, the first rows one
+// more while the count does not divide; the strip reads them by column.
+TEST(GardenCatalog, RowsTakeConsecutivePlantsAndColumnsReadAcrossThem)
+{
+    const struct {
+        std::size_t plants;
+        std::vector<std::size_t> rowSizes;
+    } cases[] = {{18, {6, 6, 6}}, {7, {3, 2, 2}}, {2, {1, 1, 0}}, {0, {0, 0, 0}}};
+    for (const auto& c : cases) {
+        const auto rows = GardenInstanceEditor::catalogRows(c.plants);
+        std::vector<std::size_t> sizes;
+        std::size_t next = 0;
+        for (const auto& row : rows) {
+            sizes.push_back(row.size());
+            for (std::size_t i : row)
+                EXPECT_EQ(i, next++) << c.plants << " plants";
+        }
+        EXPECT_EQ(sizes, c.rowSizes) << c.plants << " plants";
+    }
+
+    const QVariantList columns = GardenInstanceEditor::catalogColumns();
+    ASSERT_EQ(columns.size(), 6);
+    const auto raw = [&](int column, int row) {
+        return columns[column].toList().at(row).toMap().value("raw").toString();
+    };
+    EXPECT_EQ(raw(0, 0), "corgi");
+    EXPECT_EQ(raw(0, 1), "tofu");
+    EXPECT_EQ(raw(0, 2), "cactusSaguaro");
+    EXPECT_EQ(raw(5, 2), "cactusSegmented");
+    EXPECT_EQ(columns[2].toList().at(2).toMap().value("name").toString(), "Prickly Pear");
+}
+
+TEST_F(InstanceEditors, GrowthAndPlacementReadAsTheSelectedPlantStands)
+{
+    const struct {
+        float leaf;
+        const char* growth;
+    } cases[] = {{0.7f, "Growth 1.00x"}, {0.84f, "Growth 1.20x"}, {1.12f, "Growth 1.60x"},
+                 {2.0f, "Growth 1.60x"}, {0.5f, "Growth 1.00x"}};
+    for (const auto& c : cases) {
+        GardenInstance p = plantAt(0.46f);
+        p.positionY = -0.35f;
+        p.leafGrowthScale = c.leaf;
+        setPlants({p}, 0);
+        EXPECT_EQ(garden.growthText(), c.growth) << c.leaf;
+    }
+    EXPECT_EQ(garden.placementText(), "x 0.46  y -0.35");
+    setPlants({plantAt(0)}, 0);
+    EXPECT_EQ(garden.placementText(), "x 0.00  y 0.00");
+}
+
+} // namespace
+} // namespace halcyonite::ui
+
+namespace halcyonite::ui {
+namespace {
+
+// The readouts beside the placement pad and the gizmo follow the window's
+// selected helix, two decimals in the C locale; they fall back with no helix.
+TEST_F(InstanceEditors, HelixReadoutsFollowTheSelectedHelix)
+{
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        QString placement;
+        QString rotation;
+    } cases[] = {
+        {"the default helix", [] {}, "x 0.00  y 0.00", "1.00 rad"},
+        {"the fourth added", [this] {
+             helix.addInstance();
+             helix.addInstance();
+             helix.addInstance();
+         }, "x -0.45  y -0.35", "1.00 rad"},
+        {"window past the list: the last", [this] {
+             HelixInstance turned = helixAt(0.126f);
+             turned.positionY = 1.5f;
+             turned.rotation = -3.14159f;
+             setHelices({helixAt(0), turned}, 0, 9);
+         }, "x 0.13  y 1.50", "-3.14 rad"},
+        {"no helix", [this] { setHelices({}, 0, 0); }, "x 0.00  y 0.00", "1.00 rad"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setHelices({HelixInstance{}}, 0, 0);
+        c.setUp();
+        EXPECT_EQ(helix.placementText(), c.placement);
+        EXPECT_EQ(helix.rotationText(), c.rotation);
+    }
 }
 
 } // namespace

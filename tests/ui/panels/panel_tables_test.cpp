@@ -134,7 +134,8 @@ TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
                     if (when->kind == ShowKind::flagOn || when->kind == ShowKind::flagOff)
                         EXPECT_EQ(findPayloadKey(when->key) ? findPayloadKey(when->key)->map : PayloadMap::numbers,
                                   PayloadMap::bools) << when->key;
-                    if (when->kind == ShowKind::choiceIs || when->kind == ShowKind::choiceIsNot)
+                    if (when->kind == ShowKind::choiceIs || when->kind == ShowKind::choiceIsNot ||
+                        when->kind == ShowKind::choiceIn)
                         EXPECT_EQ(findPayloadKey(when->key) ? findPayloadKey(when->key)->rule : PayloadRule::number,
                                   PayloadRule::choice) << when->key;
                     if (when->kind == ShowKind::propertyOn)
@@ -190,6 +191,19 @@ TEST(PanelTables, StepsFollowTheFormats)
     } cases[] = {{"%.0fpt", 1}, {"%.0f%%", 1}, {"%.2f rad", 0.01}, {"%.2f", 0.01}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(FloatFormat::parse(c.format).step, c.step) << c.format;
+}
+
+// The cases a choice condition names: one, or a list one space apart.
+std::vector<std::string_view> casesOf(const ShowWhen& when)
+{
+    std::vector<std::string_view> cases;
+    std::string_view rest = when.raw;
+    while (!rest.empty()) {
+        const std::size_t space = rest.find(' ');
+        cases.push_back(rest.substr(0, space));
+        rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+    }
+    return cases;
 }
 
 class PanelModelTest : public ::testing::Test {
@@ -271,9 +285,13 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
                     store_.setTheme(theme);
                     store_.setAutoPilotEnabled(true);
                     // Switches that hide the row are turned its way; a lock is lifted.
-                    for (const ShowWhen* when : {&row.shown, &table->groups[g].shown})
+                    for (const ShowWhen* when : {&row.shown, &table->groups[g].shown}) {
                         if (when->kind == ShowKind::flagOn || when->kind == ShowKind::flagOff)
                             store_.writePayloadKey(*findPayloadKey(when->key), when->kind == ShowKind::flagOn);
+                        if (when->kind == ShowKind::choiceIs || when->kind == ShowKind::choiceIn)
+                            store_.writePayloadKey(*findPayloadKey(when->key),
+                                                   QString::fromStdString(str(casesOf(*when).front())));
+                    }
                     if (table->groups[g].locked.kind == LockKind::flagOn)
                         store_.writePayloadKey(*findPayloadKey(table->groups[g].locked.key), false);
                     if (!isShown(store_, row.shown) || !isShown(store_, table->groups[g].shown))
@@ -324,6 +342,30 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
         }
     }
     EXPECT_GT(checked, 20);
+}
+
+// A choice condition names cases its key has: each one written shows the
+// row (a misspelt case would read back as the key's fallback).
+TEST_F(PanelModelTest, EveryChoiceConditionNamesCasesOfItsKey)
+{
+    int checked = 0;
+    for (const PanelTable* table : PanelRegistry::tables())
+        for (const PanelGroup& group : table->groups)
+            for (const PanelRow& row : group.rows)
+                for (const ShowWhen* when : {&row.shown, &group.shown}) {
+                    if (when->kind != ShowKind::choiceIs && when->kind != ShowKind::choiceIn)
+                        continue;
+                    const PayloadKey* key = findPayloadKey(when->key);
+                    ASSERT_NE(key, nullptr) << when->key;
+                    for (std::string_view raw : casesOf(*when)) {
+                        SCOPED_TRACE(str(table->id) + ": " + str(row.label) + " " + str(raw));
+                        store_.writePayloadKey(*key, QString::fromStdString(str(raw)));
+                        EXPECT_EQ(key->read(store_.values()), PayloadValue(QString::fromStdString(str(raw))));
+                        EXPECT_TRUE(isShown(store_, *when));
+                        ++checked;
+                    }
+                }
+    EXPECT_GT(checked, 0);
 }
 
 // A value from outside the slider (a script, a scene) is clamped by the

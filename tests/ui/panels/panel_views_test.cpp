@@ -5,14 +5,9 @@
 // unless asking is off. With HALCYONITE_SCREENSHOT_UI_DIR set the panels are
 // saved as pictures in both appearances.
 
-// The fixture first: it names gtest's ::testing before the harness's own
-// halcyonite::testing exists.
-#include "ui/main/MainWindowFixture.h"
-#include "ui/components/QmlViewHarness.h"
+#include "ui/panels/PanelViews.h"
 
-#include "engine/FrameContext.h"
-#include "engine/UniformFill.h"
-#include "render/DisplayContext.h"
+#include "platform/web/WebView.h"
 
 #include <QSignalSpy>
 
@@ -20,68 +15,15 @@
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)
 
+// The garden panel's plants are web pages: the web engine is set up before
+// the application object exists.
+static const bool webEngineInitialised = [] {
+    halcyonite::platform::WebView::prepareApplication();
+    return true;
+}();
+
 namespace halcyonite::ui {
 namespace {
-
-using testing::QmlViewHarness;
-
-class PanelViews : public test::MainWindowFixture {
-protected:
-    void TearDown() override { EXPECT_TRUE(harness_.warnings().isEmpty()) << harness_.warningText(); }
-
-    QQuickItem* showPanel(const char* type, FluidTheme theme, bool dark = true, QSize size = {820, 1180})
-    {
-        if (settings->theme() != theme)
-            settings->setTheme(theme);
-        harness_.setDark(dark);
-        harness_.context()->setContextProperty(QStringLiteral("mainState"), state.get());
-        return harness_.show(QByteArray("import Halcyonite.Panels\n") + type +
-                                 " { width: " + QByteArray::number(size.width() - 32) + "; windowState: mainState }",
-                             size);
-    }
-
-    // The control of a table row, by its label.
-    QQuickItem* row(const char* label)
-    {
-        QQuickItem* loader = harness_.find((std::string("row:") + label).c_str());
-        return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
-    }
-
-    static QQuickItem* part(QQuickItem* in, const char* name)
-    {
-        return in ? QmlViewHarness::findIn(in, QString::fromLatin1(name)) : nullptr;
-    }
-
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        QTest::mouseClick(harness_.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(item));
-    }
-
-    void typeInto(QQuickItem* field, const char* text)
-    {
-        click(field);
-        ASSERT_TRUE(field->hasActiveFocus());
-        QTest::keyClick(harness_.window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(harness_.window(), Qt::Key_Backspace);
-        for (const char* c = text; *c; ++c)
-            QTest::keyClick(harness_.window(), *c);
-        QTest::keyClick(harness_.window(), Qt::Key_Return);
-    }
-
-    SimulationUniforms nextFrame()
-    {
-        UniformFill fill;
-        FrameContext frame;
-        frame.settings = settings->latestSnapshot();
-        DisplayContext display;
-        display.frameGlobal = QRectF(0, 0, 640, 360);
-        display.visibleFrameGlobal = display.frameGlobal;
-        return fill.fill(frame, display);
-    }
-
-    QmlViewHarness harness_;
-};
 
 TEST_F(PanelViews, TheNeonPanelShowsItsControlsInBothAppearances)
 {
@@ -480,15 +422,20 @@ bool chipPlaced(QmlViewHarness& harness, const char* prefix, int number)
 TEST_F(PanelViews, HelicesAreAddedSelectedAndDeletedFromTheirChips)
 {
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(showPanel("HelixInstanceChips", FluidTheme::helix, dark, {820, 800}));
-        EXPECT_TRUE(row("Radius") && row("Wobble"));
+        ASSERT_TRUE(showPanel("HelixPanel", FluidTheme::helix, dark, {820, 1000}));
+        EXPECT_TRUE(row("Radius") && row("Wobble") && row("Camera Distance"));
         EXPECT_FALSE(harness_.find("deleteHelix")->isVisible()) << "one helix cannot be deleted";
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("helix-instances"), dark);
+        EXPECT_FALSE(harness_.find("editingNote")->isVisible());
+        EXPECT_EQ(harness_.find("placementReadout")->property("text").toString(), "x 0.00  y 0.00");
+        EXPECT_EQ(harness_.find("rotationReadout")->property("text").toString(), "1.00 rad");
+        EXPECT_TRUE(harness_.find("resetThisMode"));
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-helix"), dark);
     }
     click(harness_.find("addHelix"));
     ASSERT_EQ(settings->helix().instances.size(), 2u);
     EXPECT_EQ(settings->helix().selectedInstanceIndex, 1);
     EXPECT_EQ(state->selectedHelixInstanceIndex(), 1);
+    EXPECT_EQ(harness_.find("editingNote")->property("text").toString(), "You are editing settings for DNA 2");
     ASSERT_TRUE(chipPlaced(harness_, "helixChip:", 2));
 
     // A chip by the keyboard, then the strand row edits that helix.
@@ -509,12 +456,91 @@ TEST_F(PanelViews, HelicesAreAddedSelectedAndDeletedFromTheirChips)
     EXPECT_FALSE(harness_.find("deleteHelix")->isVisible());
 }
 
+// The placement pad and the gizmo act on the selected helix: a marker
+// dragged to the pad's corner is placed at the range's end and selected, and
+// the gizmo turns to where the pointer is, ignoring the 2 points round its
+// centre.
+TEST_F(PanelViews, HelixPlacementAndRotationByMouse)
+{
+    HelixParameters helix = settings->helix();
+    helix.instances = {HelixInstance{}, HelixInstance{}};
+    helix.instances[1].positionX = 0.6f;
+    helix.selectedInstanceIndex = 0;
+    settings->setHelix(helix);
+    state->setSelectedHelixInstanceIndex(0);
+    ASSERT_TRUE(showPanel("HelixPanel", FluidTheme::helix, true, {820, 1000}));
+
+    QQuickItem* pad = harness_.find("placementPicker");
+    QQuickItem* marker = harness_.find("helixMarker1");
+    ASSERT_TRUE(pad && marker);
+    const QPoint corner = pad->mapToScene({pad->width() + 30, -30}).toPoint();
+    QTest::mousePress(harness_.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(marker));
+    QTest::mouseMove(harness_.window(), corner);
+    QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, corner);
+    EXPECT_EQ(state->selectedHelixInstanceIndex(), 1);
+    EXPECT_EQ(settings->helix().selectedInstanceIndex, 1);
+    EXPECT_FLOAT_EQ(settings->helix().instances[1].positionX, 1.2f);
+    EXPECT_FLOAT_EQ(settings->helix().instances[1].positionY, -1.2f);
+    EXPECT_EQ(harness_.find("placementReadout")->property("text").toString(), "x 1.20  y -1.20");
+
+    QQuickItem* gizmo = harness_.find("rotationGizmo");
+    ASSERT_TRUE(gizmo);
+    const auto at = [gizmo](double dx, double dy) {
+        return gizmo->mapToScene({gizmo->width() / 2 + dx, gizmo->height() / 2 + dy}).toPoint();
+    };
+    QTest::mousePress(harness_.window(), Qt::LeftButton, {}, at(1, 1));
+    QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, at(1, 1));
+    EXPECT_FLOAT_EQ(settings->helix().instances[1].rotation, 1.0f) << "within 2 points of the centre";
+    QTest::mousePress(harness_.window(), Qt::LeftButton, {}, at(40, 0));
+    QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, at(40, 0));
+    EXPECT_FLOAT_EQ(settings->helix().instances[1].rotation, 0.0f);
+    EXPECT_EQ(harness_.find("rotationReadout")->property("text").toString(), "0.00 rad");
+    QTest::mousePress(harness_.window(), Qt::LeftButton, {}, at(0, 40));
+    QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, at(0, 40));
+    EXPECT_NEAR(settings->helix().instances[1].rotation, 1.5708, 1e-3);
+    EXPECT_EQ(harness_.find("rotationReadout")->property("text").toString(), "1.57 rad");
+    EXPECT_FLOAT_EQ(settings->helix().instances[0].rotation, 1.0f) << "only the selected helix turns";
+}
+
+// A scene may bring fewer helices than the stored selection: the window
+// keeps the index as stored and the panel shows the last helix.
+TEST_F(PanelViews, AStoredSelectionPastTheListShowsTheLastHelix)
+{
+    HelixParameters helix = settings->helix();
+    helix.instances = {HelixInstance{}, HelixInstance{}, HelixInstance{}};
+    helix.selectedInstanceIndex = 5;
+    settings->setHelix(helix);
+    state->handleWindowAppear();
+    EXPECT_EQ(state->selectedHelixInstanceIndex(), 5);
+    ASSERT_TRUE(showPanel("HelixPanel", FluidTheme::helix, true, {820, 1000}));
+    EXPECT_EQ(harness_.find("editingNote")->property("text").toString(), "You are editing settings for DNA 3");
+    EXPECT_EQ(harness_.find("helixCount")->property("text").toString(), "3");
+}
+
+// Whether every plant page under `item` has loaded once.
+bool plantPagesLoaded(QQuickItem* item)
+{
+    if (item->objectName() == QLatin1String("plantPage") && item->isVisible() &&
+        item->property("finishedLoads").toInt() < 1)
+        return false;
+    for (QQuickItem* child : item->childItems())
+        if (!plantPagesLoaded(child))
+            return false;
+    return true;
+}
+
 TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
 {
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(showPanel("GardenInstanceChips", FluidTheme::garden, dark, {820, 520}));
-        EXPECT_TRUE(row("Plant Size"));
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("garden-instances"), dark);
+        ASSERT_TRUE(showPanel("GardenPanel", FluidTheme::garden, dark, {820, 1500}));
+        EXPECT_TRUE(row("Plant Size") && row("Breeze Power") && row("Can Color"));
+        if (qEnvironmentVariableIsSet("HALCYONITE_SCREENSHOT_UI_DIR")) {
+            // The pictures show the plants, which are web pages: they are
+            // given time to load (a page that does not shows blank).
+            QTest::qWaitFor([&] { return plantPagesLoaded(harness_.window()->contentItem()); }, 30000);
+            QTest::qWait(500);
+        }
+        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-garden"), dark);
     }
     click(harness_.find("addPlant"));
     ASSERT_EQ(settings->garden().instances.size(), 2u);
@@ -536,6 +562,47 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
     click(harness_.find("wateringCan"));
     EXPECT_TRUE(settings->garden().wateringCan.isVisible);
     EXPECT_EQ(state->selectGardenWateringCanRequestID(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->selectedGardenWateringCan(); }))
+        << "the board selects the can it was asked to";
+
+    click(harness_.find("resetAllGrowth"));
+    EXPECT_TRUE(state->showResetAllGrowthConfirmation());
+    click(harness_.find("applyVaseColorToAll"));
+    EXPECT_TRUE(state->showGardenApplyVaseColorConfirmation());
+}
+
+// The catalogue: a card restyles the selected plant, its badge plants a
+// new one; the chevrons page the strip while it overflows and stop at its
+// ends.
+TEST_F(PanelViews, TheCatalogueRestylesAndPlantsAndPagesWithinItsEnds)
+{
+    ASSERT_TRUE(showPanel("GardenPanel", FluidTheme::garden, false, {760, 1500}));
+    QQuickItem* tofu = harness_.find("catalog:tofu");
+    ASSERT_TRUE(tofu);
+    click(tofu);
+    EXPECT_EQ(settings->garden().instances.at(0).plantRawValue, "tofu");
+    EXPECT_EQ(settings->garden().instances.size(), 1u);
+
+    click(part(harness_.find("catalog:pocky"), "addPlantOf:pocky"));
+    ASSERT_EQ(settings->garden().instances.size(), 2u);
+    EXPECT_EQ(settings->garden().instances[1].plantRawValue, "pocky");
+    EXPECT_EQ(settings->garden().selectedInstanceIndex, 1);
+
+    QQuickItem* back = harness_.find("catalogBack");
+    QQuickItem* forward = harness_.find("catalogForward");
+    ASSERT_TRUE(back && forward);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forward->isVisible(); })) << "810 points do not fit in 728";
+    EXPECT_FALSE(back->property("pressable").toBool());
+    click(forward);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(state->gardenCatalogOffset() -
+                        (state->gardenCatalogContentWidth() - state->gardenCatalogViewportWidth())) < 0.5;
+    })) << "one page reaches the end and stops there";
+    EXPECT_FALSE(forward->property("pressable").toBool());
+    EXPECT_TRUE(back->property("pressable").toBool());
+    back->forceActiveFocus();
+    QTest::keyClick(harness_.window(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->gardenCatalogOffset() == 0; }));
 }
 
 } // namespace

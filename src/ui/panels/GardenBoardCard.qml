@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Panels
+
+// The board block of the garden panel: "Garden Placement" with where the
+// selected plant stands, the board as tall as its largest plant needs, and
+// the watering tip, on a faint card. The board's can selection and its
+// select-the-can requests are the window's cells, both ways.
+Rectangle {
+    id: root
+
+    property QtObject windowState
+    required property GardenInstanceEditor editor
+
+    implicitHeight: content.implicitHeight + 24
+    Layout.topMargin: 4
+    Layout.bottomMargin: 4
+    radius: 10
+    color: Appearance.ink(0.03, 0.03)
+    border.width: 1
+    border.color: Appearance.ink(0.09, 0.10)
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+            OptionTitle {
+                title: "Garden Placement"
+                infoText: "Drag the animated plants around this board to place them."
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                objectName: "placement"
+                text: root.editor.placementText
+                font.family: Appearance.monospaceFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Appearance.ink(0.48, 0.45)
+            }
+        }
+
+        GardenBoardPicker {
+            id: board
+            objectName: "gardenBoard"
+            Layout.fillWidth: true
+            Layout.preferredHeight: board.model.boardHeight
+            store: root.editor.store
+            isWateringCanSelected: root.windowState ? root.windowState.selectedGardenWateringCan : false
+            selectWateringCanRequestID: root.windowState ? root.windowState.selectGardenWateringCanRequestID : 0
+            onIsWateringCanSelectedChanged: if (root.windowState)
+                                                root.windowState.selectedGardenWateringCan = isWateringCanSelected
+        }
+
+        Text {
+            Layout.fillWidth: true
+            text: "Tip: move the watering can inside a plant\u2019s green box to grow leaves."
+            wrapMode: Text.WordWrap
+            font.family: Appearance.fontFamily
+            font.pixelSize: 11
+            color: Appearance.ink(0.42, 0.35)
+        }
+    }
+}

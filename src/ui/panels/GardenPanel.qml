@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Panels
+
+// The garden theme's panel, top to bottom: the planted items, the board on
+// its card, the plant catalogue, the grid (Breeze Power, Growth Rate, the
+// selected plant's size and pot, the can's colour), and "Apply Vase Color To
+// All" beside "Reset This Mode". One GardenInstanceEditor holds the rules of
+// every block.
+PanelSection {
+    id: root
+
+    property QtObject windowState
+    readonly property QtObject store: windowState ? windowState.settings : null
+
+    GardenInstanceEditor {
+        id: plants
+        store: root.store
+        windowState: root.windowState
+    }
+
+    GardenInstanceChips {
+        Layout.fillWidth: true
+        windowState: root.windowState
+        editor: plants
+    }
+
+    GardenBoardCard {
+        Layout.fillWidth: true
+        windowState: root.windowState
+        editor: plants
+    }
+
+    GardenPlantCatalog {
+        Layout.fillWidth: true
+        windowState: root.windowState
+        editor: plants
+    }
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: root.store
+        table: "garden"
+        custom: plants
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 10
+        PanelButton {
+            objectName: "applyVaseColorToAll"
+            Layout.fillWidth: true
+            leading: true
+            text: "Apply Vase Color To All"
+            symbol: "paintbrush.pointed.fill"
+            ink: Appearance.ink(0.88, 0.88)
+            fill: Appearance.surface(0.96, 0.08)
+            edge: Appearance.ink(0.10, 0.08)
+            accessibleDescription: "Gives every plant the selected plant's pot colour, after you confirm."
+            onActivated: root.windowState.showGardenApplyVaseColorConfirmation = true
+        }
+        ResetThisModeRow {
+            Layout.fillWidth: false
+            flush: true
+            onActivated: root.windowState.requestModeReset()
+        }
+    }
+}

@@ -1,0 +1,191 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Panels
+
+// "Plant Catalog": every plant as a card with its animated preview in its
+// own pot, in three rows on a sideways strip. A card gives the selected
+// plant its style and pot; its "+" badge plants a new one of that style.
+// The round chevrons page the strip by 420 while it overflows. The strip's
+// measures and paging commands are the window's cells; the rules are the
+// editor's.
+ColumnLayout {
+    id: root
+
+    property QtObject windowState
+    required property GardenInstanceEditor editor
+
+    spacing: 10
+
+    OptionTitle {
+        title: "Plant Catalog"
+        infoText: "Choose the plant style used by the selected planted slot."
+    }
+
+    Item {
+        Layout.fillWidth: true
+        implicitHeight: 404
+
+        HorizontalDragScrollView {
+            id: strip
+            objectName: "catalogStrip"
+            anchors.fill: parent
+            scrollDelta: root.windowState ? root.windowState.gardenCatalogScrollDelta : 0
+            scrollCommandID: root.windowState ? root.windowState.gardenCatalogScrollCommandID : 0
+            onMetricsChanged: if (root.windowState) {
+                root.windowState.gardenCatalogContentWidth = metrics.contentWidth
+                root.windowState.gardenCatalogViewportWidth = metrics.viewportWidth
+                root.windowState.gardenCatalogOffset = metrics.offset
+            }
+
+            Item {
+                implicitWidth: columns.implicitWidth + 4
+                implicitHeight: 404
+                Row {
+                    id: columns
+                    x: 2
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    Repeater {
+                        model: root.editor.catalogColumns
+                        delegate: Column {
+                            required property var modelData
+                            spacing: 10
+                            Repeater {
+                                model: modelData
+                                delegate: Item {
+                                    required property var modelData
+                                    width: 126
+                                    height: 124
+                                    CatalogCard {
+                                        anchors.fill: parent
+                                        visible: parent.modelData !== null && parent.modelData !== undefined
+                                        entry: parent.modelData || ({})
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            visible: strip.metrics.showsPaging
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 2
+            anchors.rightMargin: 2
+            anchors.verticalCenter: parent.verticalCenter
+            CatalogChevron {
+                objectName: "catalogBack"
+                icon: "chevron.left"
+                label: "Scroll Plants Back"
+                pressable: strip.metrics.canPageBack
+                onActivated: root.editor.scrollCatalog(-420)
+            }
+            Item { Layout.fillWidth: true }
+            CatalogChevron {
+                objectName: "catalogForward"
+                icon: "chevron.right"
+                label: "Scroll Plants Forward"
+                pressable: strip.metrics.canPageForward
+                onActivated: root.editor.scrollCatalog(420)
+            }
+        }
+    }
+
+    component CatalogChevron: StripChevron {
+        width: 42
+        symbolSize: 15
+        fill: Appearance.dark ? Qt.rgba(1, 1, 1, 0.10) : Qt.rgba(1, 1, 1, 0.96)
+        edge: Appearance.ink(0.16, 0.16)
+        inkEnabled: Appearance.ink(0.86, 0.90)
+        inkDisabled: Appearance.ink(0.30, 0.32)
+    }
+
+    component CatalogCard: Rectangle {
+        id: card
+        property var entry
+        readonly property bool selected: entry.raw === root.editor.selectedStyle
+        objectName: "catalog:" + (entry.raw || "")
+        radius: 10
+        color: selected ? Qt.rgba(0.56, 0.88, 0.52, Appearance.dark ? 0.30 : 0.26)
+                        : Appearance.dark ? Qt.rgba(1, 1, 1, 0.05) : Qt.rgba(1, 1, 1, 0.96)
+        border.width: activeFocus ? 2 : 1
+        border.color: activeFocus ? Appearance.effectAccent
+                    : selected ? Qt.rgba(0.68, 0.94, 0.62, 1) : Appearance.ink(0.10, 0.08)
+        activeFocusOnTab: visible
+        Accessible.role: Accessible.Button
+        Accessible.name: "Choose " + (entry.name || "")
+        Accessible.description: "Gives the selected plant this style and its pot colour."
+        Accessible.onPressAction: root.editor.chooseStyle(entry.raw)
+        Keys.onSpacePressed: root.editor.chooseStyle(entry.raw)
+        Keys.onReturnPressed: root.editor.chooseStyle(entry.raw)
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.editor.chooseStyle(card.entry.raw)
+        }
+
+        Column {
+            x: 8
+            y: 8
+            width: card.width - 16
+            spacing: 6
+            GardenPlantPreview {
+                width: parent.width
+                // 0.72 of the inner height, 66 to 92 points.
+                height: Math.min(Math.max(0.72 * (card.height - 16), 66), 92)
+                plant: card.entry.raw || "corgi"
+                vaseColor: card.entry.tint || "white"
+                breezePower: root.editor.breezePower
+                leafGrowthScale: 1.0
+                renderMode: GardenPlantPreviewItem.Catalog
+                animationsEnabled: true
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: card.entry.name || ""
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                color: Appearance.ink(0.78, 0.82)
+            }
+        }
+
+        Rectangle {
+            objectName: "addPlantOf:" + (card.entry.raw || "")
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.margins: 6
+            width: 22
+            height: 22
+            radius: 11
+            color: Appearance.dark ? Qt.rgba(0.24, 0.46, 0.26, 0.86) : Qt.rgba(0.86, 0.97, 0.87, 0.98)
+            border.width: activeFocus ? 2 : 1
+            border.color: activeFocus ? Appearance.effectAccent
+                        : Appearance.dark ? Qt.rgba(0.56, 0.86, 0.6, 0.62) : Qt.rgba(0.45, 0.74, 0.49, 0.7)
+            activeFocusOnTab: card.visible
+            Accessible.role: Accessible.Button
+            Accessible.name: "Add " + (card.entry.name || "")
+            Accessible.description: "Plants a new one of this style and selects it."
+            Accessible.onPressAction: root.editor.addPlant(card.entry.raw)
+            Keys.onSpacePressed: root.editor.addPlant(card.entry.raw)
+            Keys.onReturnPressed: root.editor.addPlant(card.entry.raw)
+            SymbolIcon {
+                anchors.centerIn: parent
+                name: "plus"
+                size: 10
+                color: Appearance.dark ? Qt.rgba(0.73, 0.96, 0.76, 1) : Qt.rgba(0.08, 0.35, 0.16, 1)
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.editor.addPlant(card.entry.raw)
+            }
+        }
+    }
+}

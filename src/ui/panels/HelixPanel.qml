@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Panels
+
+// The DNA helix: the list of helices, where each sits (the placement pad)
+// and how it is turned (the gizmo), the selected helix's strand colour and
+// strand rows with the shared camera distance, and "Reset This Mode". Every
+// per-helix control edits the selected helix; the rules are
+// HelixInstanceEditor's.
+PanelSection {
+    id: root
+
+    property QtObject windowState
+    readonly property QtObject store: windowState ? windowState.settings : null
+    readonly property alias editor: helices
+
+    HelixInstanceEditor {
+        id: helices
+        store: root.store
+        windowState: root.windowState
+    }
+
+    HelixInstanceChips {
+        Layout.fillWidth: true
+        editor: helices
+    }
+
+    // Placement and rotation.
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 14
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                Layout.leftMargin: 4
+                spacing: 8
+                RowLayout {
+                    Layout.fillWidth: true
+                    OptionTitle {
+                        title: "Placement"
+                        infoText: "Click and drag DNA markers to place each strand on the screen preview."
+                    }
+                    Item { Layout.fillWidth: true }
+                    Text {
+                        objectName: "placementReadout"
+                        text: helices.placementText
+                        font.family: Appearance.monospaceFamily
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        color: Appearance.ink(0.48, 0.45)
+                    }
+                }
+                HelixPositionPicker {
+                    objectName: "placementPicker"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 116
+                    store: root.store
+                    binding: helices
+                    minPosition: -1.2
+                    maxPosition: 1.2
+                }
+            }
+
+            ColumnLayout {
+                Layout.preferredWidth: 160
+                Layout.alignment: Qt.AlignTop
+                Layout.rightMargin: 4
+                spacing: 8
+                Item { Layout.preferredHeight: 17 }
+                HelixRotationGizmo {
+                    objectName: "rotationGizmo"
+                    Layout.alignment: Qt.AlignRight | Qt.AlignTop
+                    Layout.preferredWidth: 118
+                    Layout.preferredHeight: 118
+                    angle: helices.rotation
+                    onRotated: a => helices.rotation = a
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            Text {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignBaseline
+                text: "Select a DNA marker, then drag it to the target screen position."
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                color: Appearance.ink(0.42, 0.35)
+            }
+            Row {
+                Layout.alignment: Qt.AlignVCenter
+                spacing: 8
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Rotation Gizmo"
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: Appearance.ink(0.56, 0.52)
+                }
+                Text {
+                    objectName: "rotationReadout"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: helices.rotationText
+                    font.family: Appearance.monospaceFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    color: Appearance.ink(0.48, 0.45)
+                }
+            }
+        }
+    }
+
+    ColorControlCard {
+        objectName: "strandColor"
+        Layout.fillWidth: true
+        title: "Strand Color"
+        minHeight: 118
+        color: helices.strandColor
+        onPicked: c => helices.strandColor = c
+    }
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: root.store
+        table: "helixStrand"
+        custom: helices
+    }
+
+    ResetThisModeRow {
+        onActivated: root.windowState.requestModeReset()
+    }
+}

@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Panels
+
+// The math curves: the shared colour row, the curve family (the preset
+// picker and the "Custom" chip), the "Formula" card (the preset's formula,
+// or the editor of a custom x(t) and y(t)), the grid of coefficients and
+// curve parameters, and "Reset This Mode". The rules are MathPanelModel's
+// and the grid is the "math" table.
+PanelSection {
+    id: root
+
+    property QtObject windowState
+    readonly property QtObject store: windowState ? windowState.settings : null
+    readonly property alias curve: curve
+
+    MathPanelModel {
+        id: curve
+        store: root.store
+        windowState: root.windowState
+    }
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: root.store
+        table: "colours"
+    }
+
+    // The preset row.
+    RowLayout {
+        Layout.fillWidth: true
+        Text {
+            text: "Function"
+            font.family: Appearance.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: Appearance.ink(0.72, 0.7)
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            MathFunctionPicker {
+                objectName: "mathFunctionPicker"
+                Layout.fillWidth: true
+                selection: curve.pickerSelection
+                onPicked: value => curve.pickPreset(value)
+            }
+            PanelButton {
+                objectName: "customMathChip"
+                text: "Custom"
+                symbol: "fx"
+                symbolSize: 10
+                horizontalPadding: 12
+                accessibleDescription: "Draws a curve from your own x(t) and y(t) expressions."
+                ink: curve.isCustom ? Appearance.ink(0.92, 0.96) : Appearance.ink(0.72, 0.72)
+                fill: curve.isCustom ? Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.62 : 0.36)
+                                     : Appearance.surface(0.96, 0.06)
+                edge: curve.isCustom ? Qt.rgba(0.24, 0.68, 0.9, 0.88) : Appearance.ink(0.1, 0.08)
+                onActivated: curve.selectCustom()
+            }
+        }
+    }
+
+    // The "Formula" card.
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        Text {
+            text: "Formula"
+            font.family: Appearance.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: Appearance.ink(0.72, 0.7)
+        }
+        Rectangle {
+            objectName: "formulaBox"
+            Layout.fillWidth: true
+            implicitHeight: curve.isCustom ? editor.implicitHeight + 20 : 74
+            radius: 10
+            color: Appearance.surface(0.98, 0.05)
+            border.width: 1
+            border.color: Appearance.ink(0.1, 0.08)
+
+            LaTeXFormulaView {
+                objectName: "formulaView"
+                visible: !curve.isCustom
+                anchors.fill: parent
+                latex: curve.formula
+                textColorHex: Appearance.dark ? "#EAF0FF" : "#1F2430"
+            }
+
+            ColumnLayout {
+                id: editor
+                objectName: "customFunctionEditor"
+                visible: curve.isCustom
+                x: 10
+                y: 10
+                width: parent.width - 20
+                spacing: 10
+                MathExpressionInputField {
+                    objectName: "xExpression"
+                    Layout.fillWidth: true
+                    title: "x(t)"
+                    placeholder: "0.72 * sin(3.0 * t)"
+                    text: curve.xDraft
+                    onEdited: typed => curve.xDraft = typed
+                }
+                MathExpressionInputField {
+                    objectName: "yExpression"
+                    Layout.fillWidth: true
+                    title: "y(t)"
+                    placeholder: "0.52 * cos(5.0 * t)"
+                    text: curve.yDraft
+                    onEdited: typed => curve.yDraft = typed
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    PanelButton {
+                        objectName: "applyFunction"
+                        text: "Apply Function"
+                        symbol: "checkmark.circle.fill"
+                        horizontalPadding: 12
+                        spacing: 7
+                        accessibleDescription: "Checks both expressions and draws the curve from them."
+                        ink: Appearance.ink(0.95, 0.95)
+                        fill: Qt.rgba(0.18, 0.57, 0.78, Appearance.dark ? 0.64 : 0.42)
+                        edge: Qt.rgba(0.24, 0.68, 0.9, 0.82)
+                        onActivated: curve.apply()
+                    }
+                    Text {
+                        objectName: "mathError"
+                        Layout.fillWidth: true
+                        visible: curve.error !== ""
+                        text: curve.error
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: Qt.rgba(1, 0.5, 0.5, 1)
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: "Variables: t, time, a, b, c, d, e. Functions: sin, cos, tan, asin, acos, atan, sqrt, abs, log, exp."
+                    wrapMode: Text.Wrap
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 10
+                    color: Appearance.ink(0.5, 0.45)
+                }
+            }
+        }
+    }
+
+    ThemePanel {
+        Layout.fillWidth: true
+        store: root.store
+        table: "math"
+    }
+
+    ResetThisModeRow {
+        onActivated: root.windowState.requestModeReset()
+    }
+}
