@@ -14,10 +14,15 @@
 #include <QTemporaryDir>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -26,9 +31,11 @@ namespace halcyonite::bench {
 class Measured {
 public:
     // The application binary, or this binary as the engine stand-in.
-    // `environment` is added to this process's own.
+    // `environment` is added to this process's own. With `readErrors` its
+    // standard error is read with its standard output (output()) instead of
+    // passed through.
     Measured(const QString& program, const QStringList& arguments, const QJsonObject& settings,
-             const std::map<QString, QString>& environment = {})
+             const std::map<QString, QString>& environment = {}, bool readErrors = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home_.path());
@@ -40,12 +47,15 @@ public:
         QDir().mkpath(home_.path() + "/config/Halcyonite");
         test::writeSettingsFile(home_.path() + "/config/Halcyonite/settings.plist", settings);
         process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.setProcessChannelMode(readErrors ? QProcess::MergedChannels : QProcess::ForwardedErrorChannel);
         startedAt_ = std::chrono::steady_clock::now();
         process_.start(program, arguments);
         process_.waitForStarted(10000);
     }
-    ~Measured()
+    ~Measured() { stop(); }
+
+    // Stops the process as a session end would.
+    void stop()
     {
         if (process_.state() == QProcess::NotRunning)
             return;
@@ -84,12 +94,68 @@ public:
         return false;
     }
 
+    // Everything the process wrote so far (read now).
+    const std::string& output()
+    {
+        while (process_.waitForReadyRead(0))
+            ;
+        output_ += process_.readAllStandardOutput().toStdString();
+        return output_;
+    }
+
+    // Waits, reading what the process writes meanwhile, so a process that
+    // writes much never blocks on a full pipe.
+    void readFor(std::chrono::milliseconds span)
+    {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end && running()) {
+            process_.waitForReadyRead(50);
+            output_ += process_.readAllStandardOutput().toStdString();
+        }
+        const auto left = end - std::chrono::steady_clock::now();
+        if (left.count() > 0)
+            std::this_thread::sleep_for(left);
+    }
+
 private:
     QTemporaryDir home_;
     QProcess process_;
     std::string output_;
     std::chrono::steady_clock::time_point startedAt_;
 };
+
+// CPU seconds so far from a /proc stat file (a process's or a thread's).
+inline std::optional<double> cpuSecondsIn(const std::string& statPath)
+{
+    std::ifstream stat(statPath);
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name (field 2) may hold spaces; the fields after it do not.
+    const auto close = text.rfind(')');
+    if (close == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14)
+            utime = std::stoull(field);
+        if (number == 15)
+            stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU seconds of every thread of a process so far.
+inline std::optional<double> processCpuSeconds(qint64 pid)
+{
+    return cpuSecondsIn("/proc/" + std::to_string(pid) + "/stat");
+}
+
+// CPU seconds of one thread of a process so far.
+inline std::optional<double> threadCpuSeconds(qint64 pid, qint64 tid)
+{
+    return cpuSecondsIn("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/stat");
+}
 
 inline bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit)
 {

@@ -81,6 +81,7 @@
 namespace {
 
 using namespace halcyonite;
+using bench::processCpuSeconds;
 using Seconds = std::chrono::duration<double>;
 
 constexpr auto kMeasured = std::chrono::seconds(10);
@@ -127,27 +128,6 @@ int runEngineStandIn(int argc, char** argv)
 }
 
 // --- Measuring --------------------------------------------------------------
-
-// CPU seconds of every thread of a process so far.
-std::optional<double> processCpuSeconds(qint64 pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name (field 2) may hold spaces; the fields after it do not.
-    const auto close = text.rfind(')');
-    if (close == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number == 14)
-            utime = std::stoull(field);
-        if (number == 15)
-            stime = std::stoull(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 // Each thread's context switches so far (voluntary and not: every time it
 // slept and woke, or was put aside), by thread id, with its name.

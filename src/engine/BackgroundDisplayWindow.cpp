@@ -1,6 +1,7 @@
 #include "engine/BackgroundDisplayWindow.h"
 
 #include "engine/DisplaySurfaceContainer.h"
+#include "engine/FrameLog.h"
 #include "platform/DesktopWindowHints.h"
 
 #include <QGuiApplication>
@@ -31,6 +32,11 @@ BackgroundDisplayWindow::BackgroundDisplayWindow(const platform::ScreenDescripti
     setGeometry(screen.windowGeometry);
     platform::DesktopWindowHints::apply(*this);
     container_->setSize(size());
+    // On the scene graph's thread, after each swap; the window by its address.
+    connect(
+        this, &QQuickWindow::frameSwapped, this,
+        [this] { qCDebug(frameLog, "%s %p", presentedFrameLine, static_cast<const void*>(this)); },
+        Qt::DirectConnection);
 }
 
 BackgroundDisplayWindow::~BackgroundDisplayWindow()

@@ -48,6 +48,9 @@ void DisplaySurfaceContainer::showVideo(const VideoBackground::Layers& layers, V
         videoItem_->setScaleMode(layers.scaleMode);
     }
     videoSlot_->setVisible(layers.videoVisible);
+    // The engine draws nothing over a movie, only a clear; left in the scene
+    // that clear would be blended over every frame of the movie.
+    drawable_->setVisible(!layers.videoVisible);
     dimLayer_->setOpacity(layers.dimOpacity);
     dimLayer_->setVisible(layers.dimVisible);
 }

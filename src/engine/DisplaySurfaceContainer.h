@@ -38,7 +38,8 @@ public:
     QQuickItem* gardenSlot() const { return gardenSlot_; }
 
     // Puts the video background's answer on this display: the movie from
-    // `frames` in the video slot, sized as asked, and the dim layer above it.
+    // `frames` in the video slot, sized as asked, and the dim layer above it;
+    // the engine's drawable is out of the scene while the movie shows.
     void showVideo(const VideoBackground::Layers& layers, VideoFrameFeed* frames);
     // The movie's item in the video slot; none until the movie first shows.
     VideoFrameItem* videoItem() const { return videoItem_; }

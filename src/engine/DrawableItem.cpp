@@ -56,10 +56,12 @@ struct DrawableItem::Mailbox {
     std::shared_ptr<gpu::PresentedDrawable> pending;
     DrawableItem* item = nullptr; // cleared under the mutex when the item goes
     std::atomic<quint64> shownFrames{0};
+    std::atomic<quint64> presentedFrames{0};
 
     void post(std::shared_ptr<gpu::PresentedDrawable> frame)
     {
         std::shared_ptr<gpu::PresentedDrawable> replaced;
+        presentedFrames.fetch_add(1);
         {
             const std::lock_guard lock(mutex);
             replaced = std::exchange(pending, std::move(frame));
@@ -112,6 +114,11 @@ void DrawableItem::clearContent()
 quint64 DrawableItem::shownFrames() const
 {
     return mailbox_->shownFrames.load();
+}
+
+quint64 DrawableItem::presentedFrames() const
+{
+    return mailbox_->presentedFrames.load();
 }
 
 QSGNode* DrawableItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)

@@ -40,6 +40,8 @@ public:
 
     // Frames taken into the scene graph so far.
     quint64 shownFrames() const;
+    // Frames the layer presented to the item so far, shown or not.
+    quint64 presentedFrames() const;
 
 protected:
     // Frames drawn opaque ignore their alpha (the preview); the desktop's

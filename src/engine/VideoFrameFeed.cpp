@@ -1,5 +1,6 @@
 #include "engine/VideoFrameFeed.h"
 
+#include "engine/FrameLog.h"
 #include "engine/VideoFrameTextures.h"
 
 namespace halcyonite {
@@ -15,6 +16,7 @@ void VideoFrameFeed::present(const QVideoFrame& frame)
 {
     if (!frame.isValid())
         return;
+    qCDebug(frameLog, "%s", decodedFrameLine);
     if (!VideoFrameTextures::converts(frame)) {
         presentImage(frame.toImage());
         return;

@@ -5,9 +5,11 @@
 #include "engine/VideoFrameTextures.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QtQuick/qsgtexture_platform.h>
 
 #include <QQuickWindow>
+#include <QSGRenderNode>
 #include <QSGSimpleTextureNode>
 
 #include <memory>
@@ -44,6 +46,66 @@ void VideoFrameItem::setScaleMode(VideoScaleMode mode)
     scaleMode_ = mode;
     update();
 }
+
+// Draws a frame's planes straight into the window, turned into RGB as they
+// are drawn: the one pass over the window's pixels a new frame costs. Lets
+// the planes go, fenced, when it draws others or goes.
+class VideoPlanesNode : public QSGRenderNode {
+public:
+    explicit VideoPlanesNode(std::shared_ptr<VideoFrameTextures> textures) : textures_(std::move(textures)) {}
+    ~VideoPlanesNode() override { show({}); }
+
+    void show(std::shared_ptr<VideoFrameTextures::Picture> planes)
+    {
+        if (planes_ != planes)
+            textures_->letGo(std::exchange(planes_, std::move(planes)));
+    }
+    // `target` in the item's space, `sceneTarget` the same in the window's
+    // (Qt 6.4 gives a render node no usable matrix of its item while it
+    // renders), `viewport` the window's size in pixels.
+    void place(const QRectF& target, const QRectF& sceneTarget, const QRectF& source, const QSize& viewport)
+    {
+        target_ = target;
+        sceneTarget_ = sceneTarget;
+        source_ = source;
+        viewport_ = viewport;
+        markDirty(DirtyMaterial);
+    }
+
+    void render(const RenderState* state) override
+    {
+        QOpenGLContext* context = QOpenGLContext::currentContext();
+        if (!planes_ || !context)
+            return;
+        QOpenGLFunctions& gl = *context->functions();
+        // The scene graph's projection covers the window; the viewport it
+        // leaves behind need not.
+        gl.glViewport(0, 0, viewport_.width(), viewport_.height());
+        // Clipped as the scene graph says; otherwise the whole rectangle.
+        if (state->scissorEnabled()) {
+            const QRect clip = state->scissorRect();
+            gl.glEnable(GL_SCISSOR_TEST);
+            gl.glScissor(clip.x(), clip.y(), clip.width(), clip.height());
+        } else {
+            gl.glDisable(GL_SCISSOR_TEST);
+        }
+        textures_->draw(*planes_, *state->projectionMatrix(), sceneTarget_, source_);
+    }
+    StateFlags changedStates() const override
+    {
+        return ViewportState | DepthState | StencilState | ScissorState | ColorState | BlendState | CullState;
+    }
+    RenderingFlags flags() const override { return BoundedRectRendering | OpaqueRendering; }
+    QRectF rect() const override { return target_; }
+
+private:
+    std::shared_ptr<VideoFrameTextures> textures_;
+    std::shared_ptr<VideoFrameTextures::Picture> planes_;
+    QRectF target_;
+    QRectF sceneTarget_;
+    QRectF source_;
+    QSize viewport_;
+};
 
 namespace {
 
@@ -93,16 +155,50 @@ QSGNode* VideoFrameItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         shownSerial_ = 0;
         return nullptr;
     }
+    const auto placement = VideoFramePlacement::place(QSizeF(feed_->pictureSize()), boundingRect().size(), scaleMode_);
+    const bool gpu = feed_->frame().isValid() && QOpenGLContext::currentContext();
+    // Shown at its own size, a frame is drawn straight from its planes; one
+    // the quality preset shows smaller is made smaller once for every window.
+    if (gpu && feed_->pictureSize() == feed_->frame().size()) {
+        if (VideoPlanesNode* node = planesNode(oldNode)) {
+            const QSizeF picture(feed_->pictureSize());
+            node->place(placement.target, mapRectToScene(placement.target),
+                        QRectF(placement.source.x() / picture.width(),
+                                                 placement.source.y() / picture.height(),
+                                                 placement.source.width() / picture.width(),
+                                                 placement.source.height() / picture.height()),
+                        (QSizeF(window()->size()) * window()->effectiveDevicePixelRatio()).toSize());
+            return node;
+        }
+    }
     QSGSimpleTextureNode* node = nullptr;
-    if (feed_->frame().isValid() && QOpenGLContext::currentContext())
+    if (gpu)
         node = pictureNode(oldNode);
     if (!node)
         node = imageNode(oldNode);
     if (!node)
         return nullptr;
-    const auto placement = VideoFramePlacement::place(QSizeF(feed_->pictureSize()), boundingRect().size(), scaleMode_);
     node->setSourceRect(placement.source);
     node->setRect(placement.target);
+    return node;
+}
+
+// The frame's planes, uploaded once for every window; null when they
+// cannot be (the other ways show it then).
+VideoPlanesNode* VideoFrameItem::planesNode(QSGNode* oldNode)
+{
+    auto* node = dynamic_cast<VideoPlanesNode*>(oldNode);
+    if (node && shownSerial_ == feed_->serial())
+        return node;
+    std::shared_ptr<VideoFrameTextures::Picture> planes = feed_->textures()->planes(feed_->frame(), feed_->serial());
+    if (!planes)
+        return nullptr;
+    if (!node) {
+        delete oldNode;
+        node = new VideoPlanesNode(feed_->textures());
+    }
+    node->show(std::move(planes));
+    shownSerial_ = feed_->serial();
     return node;
 }
 

@@ -2,8 +2,9 @@
 // The video layer of one desktop window: draws the feed's newest picture,
 // filling the window (cut to fit) or fitted inside it, as the sizing mode
 // says (VideoFramePlacement). One per display, all on the same feed; a
-// frame the GPU converts is converted once for all of them, and nothing is
-// uploaded or converted while no new frame comes.
+// frame the GPU reads is uploaded (or, shown smaller, converted) once for
+// all of them and drawn by each in one pass, and nothing is uploaded or
+// converted while no new frame comes.
 
 #include "settings/ThemeOptions.h"
 
@@ -14,6 +15,7 @@ class QSGSimpleTextureNode;
 
 namespace halcyonite {
 
+class VideoPlanesNode;
 class VideoFrameFeed;
 
 class VideoFrameItem : public QQuickItem {
@@ -31,6 +33,7 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
+    VideoPlanesNode* planesNode(QSGNode* oldNode);
     QSGSimpleTextureNode* pictureNode(QSGNode* oldNode);
     QSGSimpleTextureNode* imageNode(QSGNode* oldNode);
 

@@ -17,11 +17,23 @@ namespace halcyonite {
 namespace {
 
 constexpr const char* vertexSource = R"(
-// One triangle over the whole target.
+// A rectangle: `target` (x, y, width, height) in the space `transform` takes
+// to clip space, showing `source` of the picture (fractions, from its top
+// left). Drawn as a strip of four corners.
+uniform mat4 transform;
+uniform vec4 target;
+uniform vec4 source;
+uniform bool bottomUp;
+out vec2 uv;
+
 void main()
 {
-    const vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
-    gl_Position = vec4(corners[gl_VertexID], 0.0, 1.0);
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    // Flat: nothing of depth is drawn or tested.
+    vec4 position = transform * vec4(target.xy + corner * target.zw, 0.0, 1.0);
+    gl_Position = vec4(position.xy, 0.0, position.w);
+    uv = source.xy + corner * source.zw;
+    uv.y = bottomUp ? 1.0 - uv.y : uv.y;
 }
 )";
 
@@ -37,14 +49,11 @@ uniform sampler2D plane1;
 uniform sampler2D plane2;
 uniform mat4 colourMatrix;
 uniform vec3 colourOffset;
-uniform vec2 targetSize;
-uniform bool bottomUp;
+in vec2 uv;
 out vec4 colour;
 
 void main()
 {
-    vec2 uv = gl_FragCoord.xy / targetSize;
-    uv.y = bottomUp ? 1.0 - uv.y : uv.y;
 #if FETCH == 0
     vec4 stored = vec4(texture(plane0, uv).r, texture(plane1, uv).r, texture(plane2, uv).r, 0.0);
 #elif FETCH == 1
@@ -193,18 +202,17 @@ private:
 
 } // namespace
 
-// Objects every shared context sees: the program and the plane textures.
+// Objects every shared context sees: the programs and the planes the
+// conversions read.
 struct VideoFrameTextures::Gl {
     struct Program {
         GLuint name = 0;
-        GLint colourMatrix = -1, colourOffset = -1, targetSize = -1, bottomUp = -1;
+        GLint colourMatrix = -1, colourOffset = -1, transform = -1, target = -1, source = -1, bottomUp = -1;
         bool failed = false;
     };
     std::array<Program, 4> programs{}; // by fetch
 
-    std::array<GLuint, 3> planes{};
-    std::array<QSize, 3> planeSizes{};
-    std::array<int, 3> planeBytes{};
+    Planes planes; // of the frame converted last
 };
 
 VideoFrameTextures::VideoFrameTextures() = default;
@@ -228,17 +236,67 @@ std::shared_ptr<VideoFrameTextures::Picture> VideoFrameTextures::picture(const Q
         return nullptr;
     QOpenGLExtraFunctions& gl = *context->extraFunctions();
     const std::lock_guard lock(mutex_);
-    if (!newest_ || newest_->serial_ != serial || newest_->size_ != size) {
-        std::shared_ptr<Picture> into = freePicture(size);
+    std::shared_ptr<Picture>& newest = converted_.newest;
+    if (!newest || newest->serial_ != serial || newest->size_ != size) {
+        std::shared_ptr<Picture> into = freePicture(converted_, size);
         if (!into || !convert(frame, *into))
             return nullptr;
         into->serial_ = serial;
-        newest_ = std::move(into);
+        newest = std::move(into);
         ++conversions_;
     }
     // The GPU of this context waits for the conversion; this thread does not.
-    gl.glWaitSync(reinterpret_cast<GLsync>(newest_->ready_), 0, GL_TIMEOUT_IGNORED);
-    return newest_;
+    gl.glWaitSync(reinterpret_cast<GLsync>(newest->ready_), 0, GL_TIMEOUT_IGNORED);
+    return newest;
+}
+
+std::shared_ptr<VideoFrameTextures::Picture> VideoFrameTextures::planes(const QVideoFrame& frame, quint64 serial)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context || !converts(frame))
+        return nullptr;
+    QOpenGLExtraFunctions& gl = *context->extraFunctions();
+    const std::lock_guard lock(mutex_);
+    std::shared_ptr<Picture>& newest = uploaded_.newest;
+    if (!newest || newest->serial_ != serial) {
+        // Planes are sized afresh by the upload; any free set will do.
+        std::shared_ptr<Picture> into = freePicture(uploaded_, {});
+        if (!into || !upload(frame, into->planes_))
+            return nullptr;
+        into->size_ = frame.size();
+        into->serial_ = serial;
+        into->ready_ = reinterpret_cast<std::uintptr_t>(gl.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        // Other contexts wait on the fence; it must reach the GPU.
+        gl.glFlush();
+        newest = std::move(into);
+        ++uploads_;
+    }
+    gl.glWaitSync(reinterpret_cast<GLsync>(newest->ready_), 0, GL_TIMEOUT_IGNORED);
+    return newest;
+}
+
+bool VideoFrameTextures::draw(const Picture& planes, const QMatrix4x4& transform, const QRectF& target,
+                              const QRectF& source)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (!context)
+        return false;
+    QOpenGLExtraFunctions& gl = *context->extraFunctions();
+    const std::lock_guard lock(mutex_);
+    gl.glDisable(GL_BLEND);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDisable(GL_CULL_FACE);
+    gl.glDisable(GL_STENCIL_TEST);
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLuint vertexArray = 0;
+    gl.glGenVertexArrays(1, &vertexArray);
+    gl.glBindVertexArray(vertexArray);
+    const bool drawn = useProgram(planes.planes_, transform, target, source);
+    if (drawn)
+        gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl.glBindVertexArray(0);
+    gl.glDeleteVertexArrays(1, &vertexArray);
+    return drawn;
 }
 
 void VideoFrameTextures::letGo(std::shared_ptr<Picture> picture)
@@ -259,9 +317,16 @@ quint64 VideoFrameTextures::conversions() const
     return conversions_;
 }
 
-// A texture of `size` that no window holds; its readers' fences are waited
-// for (on the GPU) before it is drawn into. Under the lock.
-std::shared_ptr<VideoFrameTextures::Picture> VideoFrameTextures::freePicture(QSize size)
+quint64 VideoFrameTextures::uploads() const
+{
+    const std::lock_guard lock(mutex_);
+    return uploads_;
+}
+
+// An entry of the pool that no window holds (of `size` where the entry is a
+// texture of that size); its readers' fences are waited for (on the GPU)
+// before it is written again. Under the lock.
+std::shared_ptr<VideoFrameTextures::Picture> VideoFrameTextures::freePicture(Pool& pool, QSize size)
 {
     QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
     const auto forget = [&gl](Picture& picture) {
@@ -273,14 +338,14 @@ std::shared_ptr<VideoFrameTextures::Picture> VideoFrameTextures::freePicture(QSi
         picture.ready_ = 0;
     };
     std::shared_ptr<Picture> found;
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
+    for (auto it = pool.pictures.begin(); it != pool.pictures.end();) {
         Picture& picture = **it;
         // Held only here and not the newest: no window shows it any more.
-        const bool unused = it->use_count() == 1 && *it != newest_;
-        if (unused && picture.size_ != size) {
+        const bool unused = it->use_count() == 1 && *it != pool.newest;
+        if (unused && picture.size_ != size && picture.texture_) {
             forget(picture);
             gl.glDeleteTextures(1, &picture.texture_);
-            it = pictures_.erase(it);
+            it = pool.pictures.erase(it);
             continue;
         }
         if (unused && !found)
@@ -295,29 +360,82 @@ std::shared_ptr<VideoFrameTextures::Picture> VideoFrameTextures::freePicture(QSi
     }
     auto made = std::make_shared<Picture>();
     made->size_ = size;
-    gl.glGenTextures(1, &made->texture_);
-    gl.glBindTexture(GL_TEXTURE_2D, made->texture_);
-    gl.glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.width(), size.height());
-    setLinearClamped(gl);
-    gl.glBindTexture(GL_TEXTURE_2D, 0);
-    pictures_.push_back(made);
+    if (!size.isEmpty()) {
+        gl.glGenTextures(1, &made->texture_);
+        gl.glBindTexture(GL_TEXTURE_2D, made->texture_);
+        gl.glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.width(), size.height());
+        setLinearClamped(gl);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    pool.pictures.push_back(made);
     return made;
 }
 
-// Maps the frame, uploads its planes and draws them into `into`. Under the lock.
-bool VideoFrameTextures::convert(const QVideoFrame& source, Picture& into)
+// Maps the frame and uploads its planes into `into` (textures made or
+// remade at the planes' sizes), with how to read them. Under the lock.
+bool VideoFrameTextures::upload(const QVideoFrame& source, Planes& into)
+{
+    QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
+    const VideoPlaneLayout layout = *VideoPlaneLayout::of(source.pixelFormat());
+    QVideoFrame frame = source;
+    if (!frame.map(QVideoFrame::ReadOnly))
+        return false;
+    const QVideoFrameFormat format = frame.surfaceFormat();
+    SavedState saved(gl);
+
+    bool uploaded = frame.planeCount() >= layout.planeCount;
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; uploaded && i < layout.planeCount; ++i) {
+        const VideoPlaneLayout::Plane& plane = layout.planes[i];
+        const int framePlane = layout.sampling == VideoPlaneLayout::Sampling::threePlanes ? layout.planeOrder[i] : i;
+        const QSize planeSize = VideoPlaneLayout::planeSize(frame.size(), plane);
+        const int stride = frame.bytesPerLine(framePlane);
+        if (stride % plane.bytesPerTexel != 0 || stride / plane.bytesPerTexel < planeSize.width()
+            || frame.mappedBytes(framePlane) < stride * (planeSize.height() - 1) + planeSize.width() * plane.bytesPerTexel) {
+            uploaded = false;
+            break;
+        }
+        gl.glActiveTexture(GL_TEXTURE0 + i);
+        if (!into.textures[i] || into.sizes[i] != planeSize || into.bytesPerTexel[i] != plane.bytesPerTexel) {
+            if (into.textures[i])
+                gl.glDeleteTextures(1, &into.textures[i]);
+            gl.glGenTextures(1, &into.textures[i]);
+            gl.glBindTexture(GL_TEXTURE_2D, into.textures[i]);
+            gl.glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat(plane.bytesPerTexel), planeSize.width(),
+                              planeSize.height());
+            setLinearClamped(gl);
+            into.sizes[i] = planeSize;
+            into.bytesPerTexel[i] = plane.bytesPerTexel;
+        }
+        gl.glBindTexture(GL_TEXTURE_2D, into.textures[i]);
+        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, stride / plane.bytesPerTexel);
+        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, planeSize.width(), planeSize.height(),
+                           textureFormat(plane.bytesPerTexel), GL_UNSIGNED_BYTE, frame.bits(framePlane));
+    }
+    frame.unmap();
+    if (!uploaded)
+        return false;
+    into.fetch = fetchOf(layout.sampling);
+    const auto [matrix, offset] = colourTransform(layout, format);
+    into.colourMatrix = matrix;
+    into.colourOffset = offset;
+    into.bottomUp = format.scanLineDirection() == QVideoFrameFormat::BottomToTop;
+    return true;
+}
+
+// Makes (once) and uses the program that reads `planes`, their textures
+// bound to units 0-2. Under the lock.
+bool VideoFrameTextures::useProgram(const Planes& planes, const QMatrix4x4& transform, const QRectF& target,
+                                    const QRectF& source)
 {
     QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
     if (!gl_)
         gl_ = std::make_unique<Gl>();
-    Gl& objects = *gl_;
-    const VideoPlaneLayout layout = *VideoPlaneLayout::of(source.pixelFormat());
-    const int fetch = fetchOf(layout.sampling);
-    Gl::Program& program = objects.programs[fetch];
+    Gl::Program& program = gl_->programs[planes.fetch];
     if (program.failed)
         return false;
     if (!program.name) {
-        const QByteArray prelude = "#version 330 core\n#define FETCH " + QByteArray::number(fetch) + "\n";
+        const QByteArray prelude = "#version 330 core\n#define FETCH " + QByteArray::number(planes.fetch) + "\n";
         const GLuint vertex = compile(gl, GL_VERTEX_SHADER, vertexSource);
         const GLuint fragment = compile(gl, GL_FRAGMENT_SHADER, fragmentSource, prelude.constData());
         GLint linked = 0;
@@ -340,78 +458,62 @@ bool VideoFrameTextures::convert(const QVideoFrame& source, Picture& into)
         }
         program.colourMatrix = gl.glGetUniformLocation(program.name, "colourMatrix");
         program.colourOffset = gl.glGetUniformLocation(program.name, "colourOffset");
-        program.targetSize = gl.glGetUniformLocation(program.name, "targetSize");
+        program.transform = gl.glGetUniformLocation(program.name, "transform");
+        program.target = gl.glGetUniformLocation(program.name, "target");
+        program.source = gl.glGetUniformLocation(program.name, "source");
         program.bottomUp = gl.glGetUniformLocation(program.name, "bottomUp");
-        GLint current = 0;
-        gl.glGetIntegerv(GL_CURRENT_PROGRAM, &current);
         gl.glUseProgram(program.name);
         for (int unit = 0; unit < 3; ++unit)
             gl.glUniform1i(gl.glGetUniformLocation(program.name, QByteArray("plane") + char('0' + unit)), unit);
-        gl.glUseProgram(GLuint(current));
     }
+    gl.glUseProgram(program.name);
+    for (int unit = 0; unit < 3; ++unit) {
+        gl.glActiveTexture(GL_TEXTURE0 + unit);
+        gl.glBindTexture(GL_TEXTURE_2D, planes.textures[unit]);
+        gl.glBindSampler(unit, 0);
+    }
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glUniformMatrix4fv(program.colourMatrix, 1, GL_FALSE, planes.colourMatrix.constData());
+    gl.glUniform3f(program.colourOffset, planes.colourOffset.x(), planes.colourOffset.y(), planes.colourOffset.z());
+    gl.glUniformMatrix4fv(program.transform, 1, GL_FALSE, transform.constData());
+    gl.glUniform4f(program.target, float(target.x()), float(target.y()), float(target.width()), float(target.height()));
+    gl.glUniform4f(program.source, float(source.x()), float(source.y()), float(source.width()), float(source.height()));
+    gl.glUniform1i(program.bottomUp, planes.bottomUp);
+    return true;
+}
 
-    QVideoFrame frame = source;
-    if (!frame.map(QVideoFrame::ReadOnly))
+// Uploads the frame's planes and draws them into `into`. Under the lock.
+bool VideoFrameTextures::convert(const QVideoFrame& frame, Picture& into)
+{
+    QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
+    if (!gl_)
+        gl_ = std::make_unique<Gl>();
+    if (!upload(frame, gl_->planes))
         return false;
-    const QVideoFrameFormat format = frame.surfaceFormat();
     SavedState saved(gl);
-
-    bool uploaded = frame.planeCount() >= layout.planeCount;
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int i = 0; uploaded && i < layout.planeCount; ++i) {
-        const VideoPlaneLayout::Plane& plane = layout.planes[i];
-        const int framePlane = layout.sampling == VideoPlaneLayout::Sampling::threePlanes ? layout.planeOrder[i] : i;
-        const QSize planeSize = VideoPlaneLayout::planeSize(frame.size(), plane);
-        const int stride = frame.bytesPerLine(framePlane);
-        if (stride % plane.bytesPerTexel != 0 || stride / plane.bytesPerTexel < planeSize.width()
-            || frame.mappedBytes(framePlane) < stride * (planeSize.height() - 1) + planeSize.width() * plane.bytesPerTexel) {
-            uploaded = false;
-            break;
-        }
-        gl.glActiveTexture(GL_TEXTURE0 + i);
-        if (!objects.planes[i] || objects.planeSizes[i] != planeSize || objects.planeBytes[i] != plane.bytesPerTexel) {
-            if (objects.planes[i])
-                gl.glDeleteTextures(1, &objects.planes[i]);
-            gl.glGenTextures(1, &objects.planes[i]);
-            gl.glBindTexture(GL_TEXTURE_2D, objects.planes[i]);
-            gl.glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat(plane.bytesPerTexel), planeSize.width(),
-                              planeSize.height());
-            setLinearClamped(gl);
-            objects.planeSizes[i] = planeSize;
-            objects.planeBytes[i] = plane.bytesPerTexel;
-        }
-        gl.glBindTexture(GL_TEXTURE_2D, objects.planes[i]);
-        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, stride / plane.bytesPerTexel);
-        gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, planeSize.width(), planeSize.height(),
-                           textureFormat(plane.bytesPerTexel), GL_UNSIGNED_BYTE, frame.bits(framePlane));
-    }
-    frame.unmap();
-    if (!uploaded)
-        return false;
-
     GLuint framebuffer = 0;
-    GLuint vertexArray = 0;
     gl.glGenFramebuffers(1, &framebuffer);
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, into.texture_, 0);
-    const bool complete = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete) {
+    bool drawn = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (drawn) {
+        GLuint vertexArray = 0;
         gl.glGenVertexArrays(1, &vertexArray);
         gl.glBindVertexArray(vertexArray);
+        const QSizeF size(into.size_);
         gl.glViewport(0, 0, into.size_.width(), into.size_.height());
-        const auto [matrix, offset] = colourTransform(layout, format);
-        gl.glUseProgram(program.name);
-        gl.glUniformMatrix4fv(program.colourMatrix, 1, GL_FALSE, matrix.constData());
-        gl.glUniform3f(program.colourOffset, offset.x(), offset.y(), offset.z());
-        gl.glUniform2f(program.targetSize, float(into.size_.width()), float(into.size_.height()));
-        gl.glUniform1i(program.bottomUp, format.scanLineDirection() == QVideoFrameFormat::BottomToTop);
-        gl.glDrawArrays(GL_TRIANGLES, 0, 3);
+        // Row 0 of the texture, the bottom of GL's picture, is the picture's top.
+        QMatrix4x4 transform;
+        transform.ortho(0.0f, float(size.width()), 0.0f, float(size.height()), -1.0f, 1.0f);
+        drawn = useProgram(gl_->planes, transform, QRectF(QPointF(), size), QRectF(0, 0, 1, 1));
+        if (drawn)
+            gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         gl.glBindVertexArray(0);
         gl.glDeleteVertexArrays(1, &vertexArray);
     }
     gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.glDeleteFramebuffers(1, &framebuffer);
-    if (!complete)
+    if (!drawn)
         return false;
     into.ready_ = reinterpret_cast<std::uintptr_t>(gl.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     // Other contexts wait on the fence; it must reach the GPU.
@@ -424,7 +526,7 @@ bool VideoFrameTextures::convert(const QVideoFrame& source, Picture& into)
 // short-lived one of the group does.
 void VideoFrameTextures::release()
 {
-    if (!gl_ && pictures_.empty())
+    if (!gl_ && converted_.pictures.empty() && uploaded_.pictures.empty())
         return;
     std::unique_ptr<QOffscreenSurface> surface;
     std::unique_ptr<QOpenGLContext> context;
@@ -442,19 +544,26 @@ void VideoFrameTextures::release()
             return;
     }
     QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
-    for (const auto& picture : pictures_) {
-        for (std::uintptr_t fence : picture->readerFences_)
-            gl.glDeleteSync(reinterpret_cast<GLsync>(fence));
-        if (picture->ready_)
-            gl.glDeleteSync(reinterpret_cast<GLsync>(picture->ready_));
-        gl.glDeleteTextures(1, &picture->texture_);
+    const auto deletePlanes = [&gl](Planes& planes) {
+        for (GLuint& texture : planes.textures)
+            if (texture)
+                gl.glDeleteTextures(1, &texture);
+        planes = {};
+    };
+    for (Pool* pool : {&converted_, &uploaded_}) {
+        for (const auto& picture : pool->pictures) {
+            for (std::uintptr_t fence : picture->readerFences_)
+                gl.glDeleteSync(reinterpret_cast<GLsync>(fence));
+            if (picture->ready_)
+                gl.glDeleteSync(reinterpret_cast<GLsync>(picture->ready_));
+            if (picture->texture_)
+                gl.glDeleteTextures(1, &picture->texture_);
+            deletePlanes(picture->planes_);
+        }
+        *pool = {};
     }
-    pictures_.clear();
-    newest_.reset();
     if (gl_) {
-        for (GLuint plane : gl_->planes)
-            if (plane)
-                gl.glDeleteTextures(1, &plane);
+        deletePlanes(gl_->planes);
         for (const Gl::Program& program : gl_->programs)
             if (program.name)
                 gl.glDeleteProgram(program.name);

@@ -1,23 +1,28 @@
 #pragma once
-// Movie frames turned into RGB textures on the GPU, once per frame for every
-// desktop window.
+// Movie frames on the GPU, once per frame for every desktop window.
 //
-// The frame's planes are mapped (read only, no copy), uploaded as textures
-// (Y, U, V or Y and interleaved chroma, or one RGB plane; VideoPlaneLayout)
-// and drawn through a small shader into an RGBA texture of the size the
-// picture is shown at. Qt Quick's contexts share objects, so the first
-// window that syncs after a new frame converts it and the others sample the
-// same texture: the GPU of each waits for the conversion's fence, and a
-// texture goes back to the pool only after every window that showed it has
-// fenced its last read.
+// The frame's planes are mapped (read only, no copy) and uploaded as
+// textures (Y, U, V or Y and interleaved chroma, or one RGB plane;
+// VideoPlaneLayout). A small shader turns them into RGB as it draws them:
+// straight into a window (planes() and draw(): the one pass a window's
+// picture needs), or into an RGBA texture of the size the picture is shown
+// at when that is smaller than the frame (picture()). Qt Quick's contexts
+// share objects, so the first window that syncs after a new frame uploads
+// (or converts) it and the others use the same textures: the GPU of each
+// waits for the upload's fence, and textures go back to the pool only after
+// every window that used them has fenced its last read.
 //
 // Called on the scene graph's threads (one per window, possibly at once)
 // with a GL context current that shares objects with the others; a lock
 // keeps one conversion at a time.
 
+#include <QMatrix4x4>
+#include <QRectF>
 #include <QSize>
+#include <QVector3D>
 #include <QVideoFrame>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,19 +32,33 @@ namespace halcyonite {
 
 class VideoFrameTextures {
 public:
-    // One converted frame; held by every window that shows it.
+    // A frame's planes as uploaded, and how to read them.
+    struct Planes {
+        std::array<unsigned, 3> textures{};
+        std::array<QSize, 3> sizes{};
+        std::array<int, 3> bytesPerTexel{};
+        int fetch = 0; // the shader's way of reading them
+        QMatrix4x4 colourMatrix;
+        QVector3D colourOffset;
+        bool bottomUp = false;
+    };
+
+    // One frame on the GPU, converted (glTexture()) or as its planes
+    // (planes()); held by every window that shows it.
     class Picture {
     public:
         unsigned glTexture() const { return texture_; }
         QSize size() const { return size_; }
         quint64 serial() const { return serial_; }
+        const Planes& planes() const { return planes_; }
 
     private:
         friend class VideoFrameTextures;
-        unsigned texture_ = 0;
+        unsigned texture_ = 0; // none for planes
         QSize size_;
         quint64 serial_ = 0;
-        std::uintptr_t ready_ = 0;                 // GLsync of the conversion
+        Planes planes_;
+        std::uintptr_t ready_ = 0;                 // GLsync of the upload or conversion
         std::vector<std::uintptr_t> readerFences_; // GLsyncs of windows' last reads
     };
 
@@ -57,25 +76,46 @@ public:
     // context, a format not handled, a mapping or shader failure).
     std::shared_ptr<Picture> picture(const QVideoFrame& frame, quint64 serial, QSize size);
 
+    // The frame `serial`'s planes (the first call for a serial uploads them),
+    // with the calling context's GPU made to wait for the upload. Null as
+    // for picture().
+    std::shared_ptr<Picture> planes(const QVideoFrame& frame, quint64 serial);
+    // Draws `planes`' picture, turned into RGB, into the bound framebuffer:
+    // over `target` (in the space `transform` takes to clip space), showing
+    // `source` of the picture (fractions of its width and height, from its
+    // top left). Uses the GL state it finds for all but the program, its
+    // textures and the vertex array; blending and depth off. False when the
+    // shader cannot be made.
+    bool draw(const Picture& planes, const QMatrix4x4& transform, const QRectF& target, const QRectF& source);
+
     // A window no longer shows `picture`: its context's reads so far are
     // fenced, and the texture is drawn into again only after them.
     void letGo(std::shared_ptr<Picture> picture);
 
     // Frames converted so far (each once, however many windows show it).
     quint64 conversions() const;
+    // Frames whose planes were uploaded for drawing straight into windows.
+    quint64 uploads() const;
 
 private:
     struct Gl;
+    struct Pool {
+        std::vector<std::shared_ptr<Picture>> pictures;
+        std::shared_ptr<Picture> newest;
+    };
 
     bool convert(const QVideoFrame& frame, Picture& into);
-    std::shared_ptr<Picture> freePicture(QSize size);
+    bool upload(const QVideoFrame& frame, Planes& into);
+    bool useProgram(const Planes& planes, const QMatrix4x4& transform, const QRectF& target, const QRectF& source);
+    std::shared_ptr<Picture> freePicture(Pool& pool, QSize size);
     void release();
 
     mutable std::mutex mutex_;
     std::unique_ptr<Gl> gl_;
-    std::vector<std::shared_ptr<Picture>> pictures_;
-    std::shared_ptr<Picture> newest_;
+    Pool converted_;
+    Pool uploaded_;
     quint64 conversions_ = 0;
+    quint64 uploads_ = 0;
 };
 
 } // namespace halcyonite

@@ -39,13 +39,17 @@ print(json.dumps(out))
     return document.object();
 }
 
-// Writes `values` (JSON: strings, numbers, booleans) as a binary property list.
+// Writes `values` (JSON: strings, numbers, booleans) as a binary property
+// list; an object becomes data holding its JSON (the runtime payload), as
+// readSettingsFile reads it back.
 inline bool writeSettingsFile(const QString& path, const QJsonObject& values)
 {
     static const char* script = R"(
 import json, plistlib, sys
+values = {key: json.dumps(value).encode('utf-8') if isinstance(value, dict) else value
+          for key, value in json.loads(sys.argv[2]).items()}
 with open(sys.argv[1], 'wb') as f:
-    plistlib.dump(json.loads(sys.argv[2]), f, fmt=plistlib.FMT_BINARY)
+    plistlib.dump(values, f, fmt=plistlib.FMT_BINARY)
 )";
     QProcess python;
     python.start("python3", {"-c", script, path, QString::fromUtf8(QJsonDocument(values).toJson())});

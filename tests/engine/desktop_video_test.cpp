@@ -6,6 +6,9 @@
 #include "DesktopCoordinatorFixture.h"
 #include "VideoTestClip.h"
 
+#include "engine/DisplaySurfaceContainer.h"
+#include "engine/DrawableItem.h"
+#include "engine/FrameLog.h"
 #include "engine/VideoBackground.h"
 #include "engine/VideoPlayer.h"
 
@@ -15,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <utility>
 
 using namespace halcyonite;
@@ -102,6 +108,65 @@ protected:
     QString movie_;
 };
 
+// The frame log's lines while it lives: decoded movie frames, and presented
+// frames by window.
+class FrameLogLines {
+public:
+    FrameLogLines()
+    {
+        instance_ = this;
+        const_cast<QLoggingCategory&>(frameLog()).setEnabled(QtDebugMsg, true);
+        previous_ = qInstallMessageHandler(&FrameLogLines::take);
+    }
+    ~FrameLogLines()
+    {
+        qInstallMessageHandler(previous_);
+        const_cast<QLoggingCategory&>(frameLog()).setEnabled(QtDebugMsg, false);
+        instance_ = nullptr;
+    }
+
+    // Forgets what came so far.
+    void clear()
+    {
+        const std::lock_guard lock(mutex_);
+        decoded_ = 0;
+        presented_.clear();
+    }
+    int decoded() const
+    {
+        const std::lock_guard lock(mutex_);
+        return decoded_;
+    }
+    int presented(const BackgroundDisplayWindow* window) const
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = presented_.find(QString::asprintf("%s %p", presentedFrameLine, static_cast<const void*>(window)));
+        return found == presented_.end() ? 0 : found->second;
+    }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        FrameLogLines* self = instance_;
+        if (!self || !context.category || std::strcmp(context.category, frameLog().categoryName()) != 0) {
+            if (self && self->previous_)
+                self->previous_(type, context, message);
+            return;
+        }
+        const std::lock_guard lock(self->mutex_);
+        if (message == QLatin1String(decodedFrameLine))
+            ++self->decoded_;
+        else
+            ++self->presented_[message];
+    }
+
+    static inline std::atomic<FrameLogLines*> instance_{nullptr};
+    QtMessageHandler previous_ = nullptr;
+    mutable std::mutex mutex_;
+    int decoded_ = 0;
+    std::map<QString, int> presented_;
+};
+
 constexpr std::pair<int, int> white{225, 255};
 constexpr std::pair<int, int> halfDimmed{105, 150};
 constexpr std::pair<int, int> black{0, 30};
@@ -126,6 +191,45 @@ TEST_F(DesktopVideo, TheMoviePlaysBehindEveryDesktopWindowDimmedAndSizedAsAsked)
     EXPECT_TRUE(framesUntil([&] {
         return everyWindowShows(white, [](QSize size) { return size.width() * 3 == size.height() * 4 ? white : black; });
     })) << "fitted";
+}
+
+// Under the movie the engine's own picture is only a clear: it presents
+// nothing more and its drawable is out of the scene, so each desktop window
+// presents a frame only when the movie has a new one. Another theme brings
+// the drawable back.
+TEST_F(DesktopVideo, UnderTheMovieEachWindowPresentsOnlyTheMoviesFrames)
+{
+    FrameLogLines lines;
+    startMovie(0.0f, VideoScaleMode::fill);
+    ASSERT_TRUE(framesUntil([&] { return everyWindowShows(white, [](QSize) { return white; }); }));
+    const auto windows = coordinator_->displayManager().windows();
+    std::map<BackgroundDisplayWindow*, quint64> enginePresented;
+    for (BackgroundDisplayWindow* window : windows)
+        enginePresented[window] = window->container()->drawable()->presentedFrames();
+
+    lines.clear();
+    // Ticks at 50 a second over the movie's 10 frames a second.
+    frames(60);
+    const int decoded = lines.decoded();
+    EXPECT_GT(decoded, 3) << "the movie plays on";
+    for (BackgroundDisplayWindow* window : windows) {
+        DrawableItem* drawable = window->container()->drawable();
+        EXPECT_FALSE(drawable->isVisible());
+        EXPECT_EQ(drawable->presentedFrames(), enginePresented[window]) << "the engine presents nothing";
+        EXPECT_GT(lines.presented(window), 0);
+        // One more for a frame decoded just before the count began.
+        EXPECT_LE(lines.presented(window), decoded + 1) << "no frame presented without a new movie frame";
+    }
+
+    store().setTheme(FluidTheme::contour);
+    EXPECT_TRUE(framesUntil([&] {
+        for (BackgroundDisplayWindow* window : windows) {
+            DrawableItem* drawable = window->container()->drawable();
+            if (!drawable->isVisible() || drawable->presentedFrames() <= enginePresented[window])
+                return false;
+        }
+        return true;
+    })) << "another theme is drawn again";
 }
 
 TEST_F(DesktopVideo, SleepPausesTheMovieAndWakePlaysItAgain)

@@ -1,8 +1,9 @@
 // Movie frames converted on the GPU (a real GL context on Mesa) against the
 // picture Qt Multimedia makes of the same frame: every pixel format the video
 // layer converts itself, synthetic frames in each and a real decoded clip,
-// at the frame's size and smaller; and a frame is converted once however
-// many contexts of the share group show it.
+// at the frame's size and smaller, converted into a texture and drawn from
+// its planes as a window draws them; and a frame is converted (or uploaded)
+// once however many contexts of the share group show it.
 #include "DesktopTestSupport.h"
 #include "VideoTestClip.h"
 
@@ -11,6 +12,7 @@
 #include "engine/VideoFrameTextures.h"
 #include "engine/VideoPlaneLayout.h"
 
+#include <QMatrix4x4>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
@@ -19,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 using namespace halcyonite;
 using halcyonite::testing::waitUntil;
@@ -150,6 +154,42 @@ protected:
         return image;
     }
 
+    // The frame's planes drawn straight into a framebuffer of `size`, as a
+    // window draws them, read back.
+    QImage drawn(VideoFrameTextures& textures, const QVideoFrame& frame, QSize size, quint64 serial = 1)
+    {
+        const auto planes = textures.planes(frame, serial);
+        if (!planes)
+            return {};
+        QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
+        GLuint target = 0;
+        GLuint framebuffer = 0;
+        gl.glGenTextures(1, &target);
+        gl.glBindTexture(GL_TEXTURE_2D, target);
+        gl.glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.width(), size.height());
+        gl.glGenFramebuffers(1, &framebuffer);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+        gl.glViewport(0, 0, size.width(), size.height());
+        // The picture's top on the framebuffer's row 0, as read() reads it.
+        QMatrix4x4 transform;
+        transform.ortho(0.0f, float(size.width()), 0.0f, float(size.height()), -1.0f, 1.0f);
+        const bool ok = textures.draw(*planes, transform, QRectF(QPointF(), QSizeF(size)), QRectF(0, 0, 1, 1));
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.glDeleteFramebuffers(1, &framebuffer);
+        const QImage image = ok ? context_->read(target, size) : QImage();
+        gl.glDeleteTextures(1, &target);
+        textures.letGo(planes);
+        return image;
+    }
+
+    using Way = QImage (VideoFrameTexturesTest::*)(VideoFrameTextures&, const QVideoFrame&, QSize, quint64);
+    static std::array<std::pair<const char*, Way>, 2> ways()
+    {
+        return {{{"converted", &VideoFrameTexturesTest::converted},
+                 {"drawn from the planes", &VideoFrameTexturesTest::drawn}}};
+    }
+
     std::unique_ptr<SharedContext> context_;
 };
 
@@ -189,20 +229,21 @@ TEST_F(VideoFrameTexturesTest, EveryFormatConvertedLooksAsQtMultimediaShowsIt)
         {"ABGR", QVideoFrameFormat::Format_ABGR8888, {}, {}, frameSize},
         {"XBGR", QVideoFrameFormat::Format_XBGR8888, {}, {}, frameSize},
     };
-    for (const auto& c : cases) {
-        const QVideoFrame frame = rampFrame(c.format, frameSize, c.space, c.range);
-        ASSERT_TRUE(VideoFrameTextures::converts(frame)) << c.what;
-        VideoFrameTextures textures;
-        const QImage ours = converted(textures, frame, c.shown);
-        ASSERT_FALSE(ours.isNull()) << c.what;
-        QImage theirs = QVideoFrame(frame).toImage();
-        ASSERT_FALSE(theirs.isNull()) << c.what;
-        if (theirs.size() != c.shown)
-            theirs = theirs.scaled(c.shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const Difference d = compare(ours, theirs);
-        EXPECT_LE(d.largest, 8) << c.what;
-        EXPECT_LE(d.mean, 1.5) << c.what;
-    }
+    for (const auto& [way, make] : ways())
+        for (const auto& c : cases) {
+            const QVideoFrame frame = rampFrame(c.format, frameSize, c.space, c.range);
+            ASSERT_TRUE(VideoFrameTextures::converts(frame)) << c.what;
+            VideoFrameTextures textures;
+            const QImage ours = (this->*make)(textures, frame, c.shown, 1);
+            ASSERT_FALSE(ours.isNull()) << c.what << ", " << way;
+            QImage theirs = QVideoFrame(frame).toImage();
+            ASSERT_FALSE(theirs.isNull()) << c.what;
+            if (theirs.size() != c.shown)
+                theirs = theirs.scaled(c.shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const Difference d = compare(ours, theirs);
+            EXPECT_LE(d.largest, 8) << c.what << ", " << way;
+            EXPECT_LE(d.mean, 1.5) << c.what << ", " << way;
+        }
 }
 
 TEST_F(VideoFrameTexturesTest, ADecodedClipLooksAsQtMultimediaShowsIt)
@@ -224,21 +265,23 @@ TEST_F(VideoFrameTexturesTest, ADecodedClipLooksAsQtMultimediaShowsIt)
     ASSERT_TRUE(context_->makeCurrent());
     const QVideoFrame frame = feed.frame();
     ASSERT_TRUE(frame.isValid()) << "the decoder's frames are in a format the GPU converts";
-    VideoFrameTextures textures;
-    const QImage ours = converted(textures, frame, feed.pictureSize());
-    ASSERT_FALSE(ours.isNull());
     const QImage theirs = feed.image();
-    ASSERT_EQ(theirs.size(), ours.size());
-    // The bars' edges may fall a chroma sample apart between the two; the
-    // bars themselves match.
-    const Difference d = compare(ours, theirs);
-    EXPECT_LE(d.mean, 2.0);
-    for (const QPoint at : {QPoint(20, 60), QPoint(120, 60), QPoint(300, 60), QPoint(40, 220), QPoint(200, 220)}) {
-        const QRgb p = ours.pixel(at);
-        const QRgb q = theirs.pixel(at);
-        EXPECT_LE(std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}),
-                  4)
-            << at.x() << "," << at.y();
+    for (const auto& [way, make] : ways()) {
+        VideoFrameTextures textures;
+        const QImage ours = (this->*make)(textures, frame, feed.pictureSize(), 1);
+        ASSERT_FALSE(ours.isNull()) << way;
+        ASSERT_EQ(theirs.size(), ours.size());
+        // The bars' edges may fall a chroma sample apart between the two; the
+        // bars themselves match.
+        const Difference d = compare(ours, theirs);
+        EXPECT_LE(d.mean, 2.0) << way;
+        for (const QPoint at : {QPoint(20, 60), QPoint(120, 60), QPoint(300, 60), QPoint(40, 220), QPoint(200, 220)}) {
+            const QRgb p = ours.pixel(at);
+            const QRgb q = theirs.pixel(at);
+            EXPECT_LE(
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}), 4)
+                << at.x() << "," << at.y() << ", " << way;
+        }
     }
 }
 
@@ -274,6 +317,39 @@ TEST_F(VideoFrameTexturesTest, AFrameIsConvertedOnceForEveryContextThatShowsIt)
     ASSERT_TRUE(third);
     EXPECT_EQ(third->glTexture(), reusable);
     EXPECT_EQ(textures.conversions(), 3u);
+}
+
+TEST_F(VideoFrameTexturesTest, AFramesPlanesAreUploadedOnceForEveryContextThatDrawsThem)
+{
+    VideoFrameTextures textures;
+    const QSize size(64, 48);
+    const QVideoFrame first = rampFrame(QVideoFrameFormat::Format_YUV420P, size);
+    const QVideoFrame second = rampFrame(QVideoFrameFormat::Format_NV12, size);
+
+    auto drawnHere = textures.planes(first, 1);
+    ASSERT_TRUE(drawnHere);
+    SharedContext other;
+    ASSERT_TRUE(other.ok());
+    auto drawnThere = textures.planes(first, 1);
+    EXPECT_EQ(drawnThere, drawnHere) << "the second window draws the same planes";
+    EXPECT_EQ(textures.uploads(), 1u);
+    EXPECT_EQ(textures.conversions(), 0u) << "nothing drawn in between";
+
+    // A new frame while both still draw the first: other planes.
+    const auto next = textures.planes(second, 2);
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->planes().textures[0], drawnHere->planes().textures[0]);
+    EXPECT_EQ(textures.uploads(), 2u);
+
+    // Let go by both: the next frame reuses them.
+    const unsigned reusable = drawnHere->planes().textures[0];
+    textures.letGo(std::move(drawnThere));
+    ASSERT_TRUE(context_->makeCurrent());
+    textures.letGo(std::move(drawnHere));
+    const auto third = textures.planes(first, 3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->planes().textures[0], reusable);
+    EXPECT_EQ(textures.uploads(), 3u);
 }
 
 // Reference colours of the two standards, as a decoder stores them.
