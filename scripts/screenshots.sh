@@ -36,7 +36,8 @@ if [ "${1:-}" = ui ]; then
               ui/main:ui_main_content_view_test ui/main:ui_main_scene_library_panel_test
               ui/main:ui_main_settings_panel_view_test ui/main:ui_main_onboarding_guide_test
               app:app_main_window_content_test
-              ui/panels:ui_panels_panel_views_test ui/panels:ui_panels_math_panel_view_web_test"
+              ui/panels:ui_panels_panel_views_test ui/panels:ui_panels_math_panel_view_web_test
+              artwork:artwork_folders_panel_view_test"
     for entry in $UI_TESTS; do
         cmake --build "$BUILD_DIR" --target "${entry#*:}"
     done

@@ -1,11 +1,15 @@
 #include "app/MainWindowContent.h"
 
 #include "app/MainWindow.h"
+#include "app/FolderChooserDialog.h"
 #include "app/MainWindowCommands.h"
 #include "app/WallpaperService.h"
 #include "artwork/ArtworkImageProvider.h"
 #include "artwork/CoverImageManager.h"
 #include "artwork/DownloadServer.h"
+#include "artwork/FolderAssignmentStore.h"
+#include "artwork/FolderIconManager.h"
+#include "artwork/FoldersPageModel.h"
 #include "platform/DesktopWallpaperClient.h"
 #include "platform/Log.h"
 #include "platform/FreedMemory.h"
@@ -24,6 +28,7 @@ Q_IMPORT_QML_PLUGIN(Halcyonite_ComponentsPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_ArtworkPlugin)
 
 namespace halcyonite {
 
@@ -31,6 +36,9 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent)
     : QObject(parent), window_(parts.window), commands_(parts.commands)
 {
     covers_ = std::make_unique<CoverImageManager>(DownloadServer::standard(parts.defaults));
+    folderIcons_ = std::make_unique<FolderIconManager>(DownloadServer::standard(parts.defaults));
+    folderAssignments_ = std::make_unique<FolderAssignmentStore>(platform::Paths::applicationSupport());
+    FolderIconServices::install({folderIcons_.get(), folderAssignments_.get(), &parts.defaults, chooseFoldersInDialog});
     // The desktop's own picture for the liquid glass theme, else a picture
     // of its plain colour; under a desktop that keeps neither (a bare X
     // server) the theme keeps an empty image, the backdrop's quiet failure.
@@ -53,6 +61,9 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent)
     // "Clear Image Cache" on the settings page empties the covers' cache.
     ui::WindowModels::settingsPanel(state_.get())->addCacheClearer([covers = covers_.get()] {
         return covers->clearCoverCache();
+    });
+    ui::WindowModels::settingsPanel(state_.get())->addCacheClearer([icons = folderIcons_.get()] {
+        return icons->clearCache();
     });
     ui::WindowModels::onboardingGuide(state_.get())->setWallpaperAction([service = wallpaper_.get()] {
         return service->apply().ok();
@@ -84,6 +95,8 @@ void MainWindowContent::makeView()
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine_->addImageProvider(QString::fromLatin1(CoverImageManager::providerName),
                               ArtworkImageProvider::forCovers(*covers_));
+    engine_->addImageProvider(QString::fromLatin1(FolderIconManager::providerName),
+                              ArtworkImageProvider::forFolderIcons(*folderIcons_));
     // The taskbar icon styles' tiles, for the settings' icon style picker.
     engine_->addImageProvider(QLatin1String(ui::AppIconImageProvider::providerId), new ui::AppIconImageProvider);
     QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/qt/qml/Halcyonite/Main/ContentView.qml")));
@@ -124,6 +137,7 @@ void MainWindowContent::releaseView()
 MainWindowContent::~MainWindowContent()
 {
     delete view_;
+    FolderIconServices::install({});
 }
 
 } // namespace halcyonite

@@ -26,6 +26,8 @@ class QQmlEngine;
 namespace halcyonite {
 
 class CoverImageManager;
+class FolderAssignmentStore;
+class FolderIconManager;
 class MainWindow;
 class MainWindowCommands;
 class SceneLibraryStore;
@@ -62,6 +64,9 @@ private:
     void releaseView();
 
     std::unique_ptr<CoverImageManager> covers_;
+    // The folders page's catalogue pictures and the folders given icons.
+    std::unique_ptr<FolderIconManager> folderIcons_;
+    std::unique_ptr<FolderAssignmentStore> folderAssignments_;
     std::unique_ptr<ui::LiquidGlassBackdrop> backdrop_;
     // The guide's "Set Pure Black Wallpaper".
     std::unique_ptr<WallpaperService> wallpaper_;

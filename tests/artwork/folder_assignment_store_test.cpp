@@ -3,6 +3,7 @@
 // operations on a machine without GVfs (the .directory file alone).
 
 #include "ArtworkTestSupport.h"
+#include "LocalFolderMetadata.h"
 #include "artwork/FolderAssignmentStore.h"
 #include "artwork/FolderIconComposer.h"
 #include "platform/DirectoryFileIcon.h"
@@ -22,13 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Before anything touches GIO: no session bus and GIO's plain local layer,
-// so GVfs's metadata is out of reach and the .directory file is all there is.
-const bool withoutGvfs = [] {
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("GIO_USE_VFS", "local");
-    return true;
-}();
 
 std::string readText(const fs::path& file)
 {

@@ -105,46 +105,8 @@ Item {
     }
 
     // --- Sheets ---
-    component Sheet: Popup {
-        id: sheet
-        property bool shown
-        signal cancelRequested()
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        focus: true
-        padding: 0
-        closePolicy: Popup.CloseOnEscape
-        background: null
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
-        onShownChanged: shown ? open() : close()
-        Component.onCompleted: if (shown) open()
-        // Closed by Escape: the same as Cancel.
-        onClosed: if (shown) cancelRequested()
-    }
 
-    component DontAskAgain: Row {
-        id: dontAsk
-        property bool isOn
-        signal toggled(bool isOn)
-        spacing: 8
-        PillToggle {
-            objectName: "dontAskAgain"
-            isOn: dontAsk.isOn
-            showsSymbols: false
-            accessibleName: "Don’t ask me again"
-            onToggled: on => dontAsk.toggled(on)
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Don’t ask me again"
-            font.pixelSize: 12
-            font.weight: Font.Medium
-            color: root.light ? Qt.rgba(0, 0, 0, 0.72) : Qt.rgba(1, 1, 1, 0.78)
-        }
-    }
-
-    Sheet {
+    ModalSheet {
         objectName: "deleteSceneSheet"
         shown: root.windowState.hasPendingDeleteScene
         onCancelRequested: root.windowState.cancelDeleteScene()
@@ -156,13 +118,14 @@ Item {
             confirmStyle: "prominentRed"
             onCancelled: root.windowState.cancelDeleteScene()
             onConfirmed: root.windowState.confirmDeleteScene()
-            DontAskAgain {
+            DontAskAgainRow {
+                light: root.light
                 isOn: root.windowState.sceneDeleteDontAskAgain
                 onToggled: on => root.windowState.sceneDeleteDontAskAgain = on
             }
         }
     }
-    Sheet {
+    ModalSheet {
         objectName: "renameSceneSheet"
         shown: root.windowState.hasPendingRenameScene
         onCancelRequested: root.windowState.cancelRenameScene()
@@ -185,7 +148,7 @@ Item {
             }
         }
     }
-    Sheet {
+    ModalSheet {
         objectName: "resetModeSheet"
         shown: root.windowState.showResetConfirmation
         onCancelRequested: root.windowState.cancelModeReset()
@@ -197,13 +160,14 @@ Item {
             confirmStyle: "red"
             onCancelled: root.windowState.cancelModeReset()
             onConfirmed: root.windowState.confirmModeReset()
-            DontAskAgain {
+            DontAskAgainRow {
+                light: root.light
                 isOn: root.windowState.resetModeDontAskAgain
                 onToggled: on => root.windowState.resetModeDontAskAgain = on
             }
         }
     }
-    Sheet {
+    ModalSheet {
         objectName: "applyVaseColorSheet"
         shown: root.windowState.showGardenApplyVaseColorConfirmation
         onCancelRequested: root.windowState.showGardenApplyVaseColorConfirmation = false
@@ -216,7 +180,7 @@ Item {
             onConfirmed: root.windowState.confirmApplyVaseColor()
         }
     }
-    Sheet {
+    ModalSheet {
         objectName: "resetAllGrowthSheet"
         shown: root.windowState.showResetAllGrowthConfirmation
         onCancelRequested: root.windowState.showResetAllGrowthConfirmation = false
@@ -229,7 +193,7 @@ Item {
             onConfirmed: root.windowState.confirmResetAllGrowth()
         }
     }
-    Sheet {
+    ModalSheet {
         id: feedbackSheet
         objectName: "feedbackSheet"
         // The feedback form is its own part of the application; a new form

@@ -1,0 +1,325 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Artwork
+
+// The folders the user gave an icon, grouped by icon: Clear All and Reset
+// Sizes, Resize All, then a card per icon that opens to its folders, each
+// with its size and its Reset. A folder no longer where it was shows as
+// missing. Every rule is FoldersPageModel's.
+Rectangle {
+    id: root
+    required property FoldersPageModel page
+    readonly property color red: Qt.rgba(1, 0.23, 0.19, 1)
+
+    implicitHeight: column.implicitHeight + 48
+    radius: 14
+    color: Appearance.ink(0.025, 0.035)
+    border.width: 1
+    border.color: Appearance.ink(0.05, 0.06)
+
+    ColumnLayout {
+        id: column
+        x: 24
+        y: 24
+        width: root.width - 48
+        spacing: 16
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                SymbolIcon {
+                    Layout.preferredWidth: 28
+                    name: "checkmark.rectangle.stack"
+                    size: 18
+                    color: Qt.rgba(Appearance.effectAccent.r, Appearance.effectAccent.g, Appearance.effectAccent.b,
+                                   Appearance.dark ? 0.8 : 0.7)
+                }
+                Text {
+                    text: "Applied Folder Icons"
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    color: Appearance.ink(0.78, 0.85)
+                }
+                Item { Layout.fillWidth: true }
+            }
+            RowLayout {
+                visible: root.page.hasApplied
+                spacing: 8
+                Pill {
+                    objectName: "clearAll"
+                    symbol: "trash"
+                    title: "Clear All"
+                    fill: Qt.rgba(root.red.r, root.red.g, root.red.b, Appearance.dark ? 0.12 : 0.08)
+                    ink: Qt.rgba(root.red.r, root.red.g, root.red.b, 0.75)
+                    onActivated: root.page.clearAllTapped()
+                }
+                Pill {
+                    objectName: "resetSizes"
+                    symbol: "arrow.counterclockwise"
+                    title: "Reset Sizes"
+                    fill: Appearance.ink(0.05, 0.07)
+                    ink: Appearance.ink(0.5, 0.5)
+                    onActivated: root.page.resetAllSizes()
+                }
+                Item { Layout.fillWidth: true }
+            }
+        }
+
+        Text {
+            objectName: "emptyApplied"
+            visible: !root.page.hasApplied
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            Layout.bottomMargin: 4
+            wrapMode: Text.WordWrap
+            text: "No folder icons applied yet. Use the folder button on any card above to apply an icon."
+            font.family: Appearance.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            color: Appearance.ink(0.4, 0.42)
+        }
+
+        ColumnLayout {
+            visible: root.page.hasApplied
+            Layout.fillWidth: true
+            Layout.leftMargin: 4
+            Layout.rightMargin: 4
+            spacing: 6
+            Text {
+                text: "Resize All"
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+                color: Appearance.ink(0.5, 0.5)
+            }
+            FolderIconScaleSlider {
+                objectName: "resizeAll"
+                Layout.fillWidth: true
+                page: root.page
+                scale: root.page.resizeAllScale
+                accessibleName: "Resize All"
+                onCommitted: s => root.page.resizeAll(s)
+            }
+        }
+
+        Repeater {
+            model: root.page.appliedGroups
+            Rectangle {
+                id: group
+                required property var modelData
+                objectName: "group:" + modelData.iconId
+                Layout.fillWidth: true
+                implicitHeight: groupColumn.implicitHeight
+                radius: 10
+                color: Appearance.ink(0.025, 0.03)
+                border.width: 1
+                border.color: Appearance.ink(0.04, 0.05)
+
+                ColumnLayout {
+                    id: groupColumn
+                    width: group.width
+                    spacing: 0
+
+                    Item {
+                        objectName: "groupHeader"
+                        Layout.fillWidth: true
+                        implicitHeight: header.implicitHeight + 24
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: group.modelData.name + ", " + group.modelData.count
+                        Accessible.description: group.modelData.expanded ? "Hides its folders." : "Shows its folders."
+                        Accessible.onPressAction: root.page.toggleGroup(group.modelData.iconId)
+                        Keys.onSpacePressed: root.page.toggleGroup(group.modelData.iconId)
+                        Keys.onReturnPressed: root.page.toggleGroup(group.modelData.iconId)
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: root.page.toggleGroup(group.modelData.iconId)
+                        }
+                        RowLayout {
+                            id: header
+                            x: 14
+                            y: 12
+                            width: parent.width - 28
+                            spacing: 10
+                            Image {
+                                visible: group.modelData.thumbnail !== ""
+                                Layout.preferredWidth: 28
+                                Layout.preferredHeight: 28
+                                source: group.modelData.thumbnail
+                                fillMode: Image.PreserveAspectCrop
+                                sourceSize: Qt.size(56, 56)
+                            }
+                            ColumnLayout {
+                                spacing: 1
+                                Text {
+                                    text: group.modelData.name
+                                    textFormat: Text.PlainText
+                                    font.family: Appearance.fontFamily
+                                    font.pixelSize: 13
+                                    font.weight: Font.DemiBold
+                                    color: Appearance.ink(0.78, 0.82)
+                                }
+                                Text {
+                                    objectName: "groupCount"
+                                    text: group.modelData.count
+                                    font.family: Appearance.fontFamily
+                                    font.pixelSize: 11
+                                    color: Appearance.ink(0.4, 0.4)
+                                }
+                            }
+                            Item { Layout.fillWidth: true }
+                            Pill {
+                                objectName: "resetGroup"
+                                title: "Reset"
+                                fill: Appearance.ink(0.05, 0.06)
+                                ink: Appearance.ink(0.45, 0.45)
+                                accessibleName: "Reset " + group.modelData.name
+                                onActivated: root.page.resetGroup(group.modelData.iconId)
+                            }
+                            SymbolIcon {
+                                name: group.modelData.expanded ? "chevron.up" : "chevron.down"
+                                size: 10
+                                color: Appearance.ink(0.3, 0.3)
+                            }
+                        }
+                    }
+
+                    ColumnLayout {
+                        visible: group.modelData.expanded
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 10
+                        Layout.rightMargin: 10
+                        Layout.bottomMargin: 10
+                        spacing: 2
+                        Repeater {
+                            model: group.modelData.expanded ? group.modelData.rows : []
+                            ColumnLayout {
+                                id: folderRow
+                                required property var modelData
+                                objectName: "folder:" + modelData.name
+                                Layout.fillWidth: true
+                                Layout.leftMargin: 10
+                                Layout.rightMargin: 10
+                                Layout.topMargin: 6
+                                Layout.bottomMargin: 6
+                                spacing: 4
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 10
+                                    Item {
+                                        Layout.preferredWidth: 22
+                                        Layout.preferredHeight: 22
+                                        Image {
+                                            anchors.fill: parent
+                                            visible: !folderRow.modelData.missing
+                                            source: group.modelData.thumbnail
+                                            fillMode: Image.Stretch
+                                            sourceSize: Qt.size(44, 44)
+                                        }
+                                        SymbolIcon {
+                                            anchors.fill: parent
+                                            visible: folderRow.modelData.missing
+                                            name: "questionmark.folder"
+                                            size: 18
+                                            color: Qt.rgba(root.red.r, root.red.g, root.red.b, 0.65)
+                                        }
+                                    }
+                                    Text {
+                                        text: folderRow.modelData.name
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideMiddle
+                                        Layout.fillWidth: true
+                                        font.family: Appearance.fontFamily
+                                        font.pixelSize: 12
+                                        font.weight: Font.Medium
+                                        color: folderRow.modelData.missing ? Qt.rgba(root.red.r, root.red.g, root.red.b, 0.65)
+                                                                           : Appearance.ink(0.7, 0.72)
+                                    }
+                                    Text {
+                                        objectName: "missing"
+                                        visible: folderRow.modelData.missing
+                                        text: "Missing"
+                                        font.family: Appearance.fontFamily
+                                        font.pixelSize: 10
+                                        font.weight: Font.Medium
+                                        color: Qt.rgba(root.red.r, root.red.g, root.red.b, 0.55)
+                                    }
+                                    Pill {
+                                        objectName: "resetFolder"
+                                        title: "Reset"
+                                        small: true
+                                        fill: Appearance.ink(0.04, 0.05)
+                                        ink: Appearance.ink(0.4, 0.4)
+                                        accessibleName: "Reset " + folderRow.modelData.name
+                                        onActivated: root.page.resetFolder(folderRow.modelData.path)
+                                    }
+                                }
+                                FolderIconScaleSlider {
+                                    visible: !folderRow.modelData.missing
+                                    Layout.fillWidth: true
+                                    page: root.page
+                                    scale: folderRow.modelData.scale
+                                    accessibleName: "Icon size of " + folderRow.modelData.name
+                                    onCommitted: s => root.page.commitScale(folderRow.modelData.path, s)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    component Pill: Rectangle {
+        id: pill
+        property string symbol
+        property string title
+        property string accessibleName: title
+        property color ink
+        property color fill
+        property bool small: false
+        signal activated()
+        implicitWidth: pillRow.implicitWidth + (small ? 16 : (symbol !== "" ? 24 : 20))
+        implicitHeight: pillRow.implicitHeight + (small ? 8 : (symbol !== "" ? 12 : 10))
+        radius: small ? 5 : (symbol !== "" ? 8 : 6)
+        color: fill
+        border.width: activeFocus ? 2 : 0
+        border.color: Appearance.effectAccent
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: accessibleName
+        Accessible.onPressAction: activated()
+        Keys.onSpacePressed: activated()
+        Keys.onReturnPressed: activated()
+        Row {
+            id: pillRow
+            anchors.centerIn: parent
+            spacing: 5
+            SymbolIcon {
+                visible: pill.symbol !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                name: pill.symbol
+                size: 10
+                color: pill.ink
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: pill.title
+                font.family: Appearance.fontFamily
+                font.pixelSize: pill.small ? 10 : (pill.symbol !== "" ? 11 : 11)
+                font.weight: Font.DemiBold
+                color: pill.ink
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: pill.activated()
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import Halcyonite.Components
+
+// A category of the filter row: its symbol and title, and an eye that is
+// crossed out, in red, while the category is hidden. A click, Space or
+// Return toggles it.
+Rectangle {
+    id: root
+    property string title
+    property string symbol
+    property bool hidden
+    signal toggled()
+
+    readonly property bool hovered: mouse.containsMouse
+    readonly property color red: Qt.rgba(1, 0.23, 0.19, 1)
+
+    implicitWidth: row.implicitWidth + 28
+    implicitHeight: row.implicitHeight + 16
+    radius: 10
+    color: hidden ? Qt.rgba(red.r, red.g, red.b, Appearance.dark ? 0.10 : 0.06)
+                  : Appearance.ink(hovered ? 0.06 : 0.03, hovered ? 0.10 : 0.05)
+    border.width: activeFocus ? 2 : 1
+    border.color: activeFocus ? Appearance.effectAccent
+                : hidden ? Qt.rgba(red.r, red.g, red.b, Appearance.dark ? 0.22 : 0.15) : Appearance.ink(0.06, 0.08)
+    activeFocusOnTab: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: title
+    Accessible.checked: !hidden
+    Accessible.description: hidden ? "Hidden. Shows this category." : "Shown. Hides this category."
+    Accessible.onPressAction: toggled()
+    Accessible.onToggleAction: toggled()
+    Keys.onSpacePressed: toggled()
+    Keys.onReturnPressed: toggled()
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        readonly property color ink: root.hidden ? Appearance.ink(0.35, 0.35) : Appearance.ink(0.55, 0.55)
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: root.symbol
+            size: 11
+            color: row.ink
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.title
+            textFormat: Text.PlainText
+            font.family: Appearance.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: row.ink
+        }
+        SymbolIcon {
+            objectName: "stateSymbol"
+            anchors.verticalCenter: parent.verticalCenter
+            name: root.hidden ? "eye.slash" : "eye"
+            size: 10
+            color: root.hidden ? Qt.rgba(root.red.r, root.red.g, root.red.b, Appearance.dark ? 0.55 : 0.5)
+                               : Appearance.ink(0.30, 0.30)
+        }
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.toggled()
+    }
+}

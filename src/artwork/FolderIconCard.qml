@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls
+import Halcyonite.Components
+
+// One icon of the catalogue: its name and the apply button over its
+// picture, or a spinner on a faint field until the picture is here. The
+// card rises a little under the pointer; pointing at the apply button shows
+// how to choose folders. The button asks for folders (`applyRequested`)
+// only when the picture is here.
+Item {
+    id: root
+    property string iconId
+    property string name
+    property string imageSource
+    property bool canApply
+    signal applyRequested()
+
+    readonly property bool hovered: cardMouse.containsMouse || apply.hovered
+    z: hovered ? 1 : 0
+
+    Rectangle {
+        id: card
+        width: root.width
+        height: bar.height + root.width * 0.72
+        radius: 12
+        clip: true
+        color: "transparent"
+        scale: root.hovered ? 1.02 : 1.0
+        Behavior on scale { NumberAnimation { duration: 250; easing.type: Easing.OutBack; easing.overshoot: 0.6 } }
+
+        MouseArea {
+            id: cardMouse
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.NoButton
+        }
+
+        Rectangle {
+            id: bar
+            width: parent.width
+            height: Math.max(nameText.implicitHeight, apply.implicitHeight) + 18
+            color: Appearance.ink(0.035, 0.05)
+            Text {
+                id: nameText
+                objectName: "iconName"
+                anchors.left: parent.left
+                anchors.leftMargin: 12
+                anchors.right: apply.left
+                anchors.rightMargin: 6
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.name
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Appearance.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: Appearance.ink(0.72, 0.78)
+            }
+            Rectangle {
+                id: apply
+                objectName: "applyButton"
+                readonly property bool hovered: applyMouse.containsMouse
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: applySymbol.implicitWidth + 16
+                implicitHeight: applySymbol.implicitHeight + 10
+                width: implicitWidth
+                height: implicitHeight
+                radius: 6
+                color: Appearance.ink(hovered ? 0.08 : 0.05, hovered ? 0.10 : 0.07)
+                border.width: activeFocus ? 2 : 0
+                border.color: Appearance.effectAccent
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: "Apply " + root.name
+                Accessible.description: "Apply to your selected folders"
+                Accessible.onPressAction: if (root.canApply) root.applyRequested()
+                Keys.onSpacePressed: if (root.canApply) root.applyRequested()
+                Keys.onReturnPressed: if (root.canApply) root.applyRequested()
+                SymbolIcon {
+                    id: applySymbol
+                    anchors.centerIn: parent
+                    name: "folder.badge.plus"
+                    size: 14
+                    color: Appearance.ink(apply.hovered ? 0.65 : 0.40, apply.hovered ? 0.70 : 0.45)
+                }
+                MouseArea {
+                    id: applyMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: if (root.canApply) root.applyRequested()
+                }
+            }
+        }
+
+        Item {
+            objectName: "imageArea"
+            y: bar.height
+            width: parent.width
+            height: root.width * 0.72
+            Image {
+                objectName: "iconImage"
+                anchors.fill: parent
+                visible: root.imageSource !== ""
+                source: root.imageSource
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+                clip: true
+            }
+            Rectangle {
+                anchors.fill: parent
+                visible: root.imageSource === ""
+                color: Appearance.ink(0.04, 0.04)
+                BusyIndicator {
+                    objectName: "placeholderSpinner"
+                    anchors.centerIn: parent
+                    running: parent.visible
+                    scale: 0.6
+                }
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: "transparent"
+            border.width: 1
+            border.color: root.hovered ? Appearance.ink(0.12, 0.18) : Appearance.ink(0.06, 0.07)
+        }
+    }
+
+    // How to choose folders, above the card's top-right corner.
+    Rectangle {
+        objectName: "applyHint"
+        visible: opacity > 0
+        opacity: apply.hovered ? 1 : 0
+        scale: apply.hovered ? 1 : 0.85
+        transformOrigin: Item.BottomRight
+        Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        x: root.width - width + 4
+        y: -44
+        z: 100
+        width: hint.implicitWidth + 22
+        height: hint.implicitHeight + 16
+        radius: 7
+        color: Qt.rgba(0.12, 0.12, 0.15, 1)
+        Column {
+            id: hint
+            x: 11
+            y: 8
+            spacing: 3
+            Text {
+                text: "Apply to your selected folders"
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Qt.rgba(1, 1, 1, 0.9)
+            }
+            Text {
+                text: "Choose a folder; apply again for more"
+                font.family: Appearance.fontFamily
+                font.pixelSize: 10
+                color: Qt.rgba(1, 1, 1, 0.55)
+            }
+        }
+    }
+}

@@ -1,0 +1,262 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Artwork
+
+// The folders page: the category filter row, one section of icon cards per
+// shown category, and the applied icons below, with a button that jumps
+// there while they are out of sight. Coming on screen starts the
+// catalogue's downloads once a run. Every rule is FoldersPageModel's.
+Item {
+    id: root
+    property QtObject windowState
+
+    FoldersPageModel { id: page }
+    Component.onCompleted: page.startLoadingPass()
+
+    Flickable {
+        id: scroller
+        objectName: "foldersScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        NumberAnimation on contentY {
+            id: jump
+            running: false
+            duration: 300
+            easing.type: Easing.InOutQuad
+            // The page may have grown meanwhile (a group laid out late).
+            onFinished: scroller.contentY = root.appliedTop()
+        }
+
+        ColumnLayout {
+            id: content
+            x: 28
+            width: Math.max(0, scroller.width - 56)
+            spacing: 28
+
+            Item { implicitHeight: 2 }
+
+            // The filter row.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Rectangle {
+                    objectName: "allCategories"
+                    implicitWidth: allRow.implicitWidth + 24
+                    implicitHeight: allRow.implicitHeight + 16
+                    radius: 10
+                    color: Qt.rgba(Appearance.effectAccent.r, Appearance.effectAccent.g, Appearance.effectAccent.b,
+                                   Appearance.dark ? 0.14 : 0.08)
+                    border.width: activeFocus ? 2 : 0
+                    border.color: Appearance.effectAccent
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: page.anyHidden ? "Show All" : "Hide All"
+                    Accessible.onPressAction: page.toggleAllCategories()
+                    Keys.onSpacePressed: page.toggleAllCategories()
+                    Keys.onReturnPressed: page.toggleAllCategories()
+                    Row {
+                        id: allRow
+                        anchors.centerIn: parent
+                        spacing: 4
+                        SymbolIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: page.anyHidden ? "eye" : "eye.slash"
+                            size: 10
+                            color: Appearance.effectAccent
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: page.anyHidden ? "Show All" : "Hide All"
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: 11
+                            font.weight: Font.DemiBold
+                            color: Appearance.effectAccent
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: page.toggleAllCategories()
+                    }
+                }
+                Flickable {
+                    Layout.fillWidth: true
+                    implicitHeight: chips.implicitHeight + 4
+                    contentWidth: chips.implicitWidth + 4
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    Row {
+                        id: chips
+                        x: 2
+                        y: 2
+                        spacing: 8
+                        Repeater {
+                            model: page.categories
+                            FolderCategoryChip {
+                                required property var modelData
+                                objectName: "category:" + modelData.title
+                                title: modelData.title
+                                symbol: modelData.symbol
+                                hidden: modelData.hidden
+                                onToggled: page.toggleCategory(modelData.title)
+                            }
+                        }
+                    }
+                }
+            }
+
+            // The catalogue, a section per shown category.
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 36
+                Repeater {
+                    model: page.sections
+                    ColumnLayout {
+                        id: section
+                        required property var modelData
+                        objectName: "section:" + modelData.title
+                        Layout.fillWidth: true
+                        spacing: 18
+                        RowLayout {
+                            spacing: 10
+                            SymbolIcon {
+                                Layout.preferredWidth: 28
+                                name: section.modelData.symbol
+                                size: 18
+                                color: Qt.rgba(Appearance.effectAccent.r, Appearance.effectAccent.g,
+                                               Appearance.effectAccent.b, Appearance.dark ? 0.8 : 0.7)
+                            }
+                            Text {
+                                text: section.modelData.title
+                                textFormat: Text.PlainText
+                                font.family: Appearance.fontFamily
+                                font.pixelSize: 20
+                                font.weight: Font.DemiBold
+                                color: Appearance.ink(0.78, 0.85)
+                            }
+                        }
+                        // Four cards a row, as wide as the row allows.
+                        Grid {
+                            id: cards
+                            readonly property real cardWidth: Math.max(10, (section.width - 3 * columnSpacing) / 4)
+                            Layout.fillWidth: true
+                            columns: 4
+                            columnSpacing: 16
+                            rowSpacing: 18
+                            Repeater {
+                                model: section.modelData.icons
+                                FolderIconCard {
+                                    required property var modelData
+                                    objectName: "icon:" + modelData.id
+                                    width: cards.cardWidth
+                                    height: cards.cardWidth * 0.94
+                                    iconId: modelData.id
+                                    name: modelData.name
+                                    imageSource: page.imagesRevision >= 0 ? page.imageUrl(modelData.id) : ""
+                                    canApply: page.imagesRevision >= 0 && page.canApply(modelData.id)
+                                    onApplyRequested: page.chooseFoldersAndApply(modelData.id)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            AppliedFolderIcons {
+                id: applied
+                objectName: "appliedSection"
+                Layout.fillWidth: true
+                page: page
+            }
+
+            Item { implicitHeight: 20 }
+        }
+    }
+
+    // Seen once its top comes within its own height and 400 points of the
+    // top of the view.
+    readonly property bool appliedSectionVisible: applied.y - scroller.contentY < applied.height + 400
+
+    Rectangle {
+        id: jumpButton
+        objectName: "jumpToApplied"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: root.appliedSectionVisible ? -height : 20
+        opacity: root.appliedSectionVisible ? 0 : 1
+        visible: opacity > 0
+        Behavior on anchors.bottomMargin { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+        z: 999
+        implicitWidth: jumpRow.implicitWidth + 32
+        implicitHeight: jumpRow.implicitHeight + 20
+        radius: 10
+        color: Appearance.dark ? Qt.rgba(0.16, 0.16, 0.19, 0.95) : Qt.rgba(1, 1, 1, 0.92)
+        border.width: activeFocus ? 2 : 0
+        border.color: Appearance.effectAccent
+        activeFocusOnTab: visible
+        Accessible.role: Accessible.Button
+        Accessible.name: "Applied Folder Icons"
+        Accessible.onPressAction: root.jumpToApplied()
+        Keys.onSpacePressed: root.jumpToApplied()
+        Keys.onReturnPressed: root.jumpToApplied()
+        Row {
+            id: jumpRow
+            anchors.centerIn: parent
+            spacing: 6
+            readonly property color ink: Appearance.ink(0.72, 0.80)
+            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "checkmark.rectangle.stack"; size: 12; color: jumpRow.ink }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Applied Folder Icons"
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: jumpRow.ink
+            }
+            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.down"; size: 10; color: jumpRow.ink }
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.jumpToApplied()
+        }
+    }
+
+    // Where the view shows the applied section at its top, or as near as
+    // the page's end allows.
+    function appliedTop() {
+        return Math.max(0, Math.min(applied.y, scroller.contentHeight - scroller.height))
+    }
+    function jumpToApplied() {
+        jump.to = appliedTop()
+        jump.start()
+    }
+
+    ModalSheet {
+        objectName: "clearAllSheet"
+        shown: page.showClearAllConfirmation
+        onCancelRequested: page.cancelClearAll()
+        contentItem: ConfirmationCard {
+            light: !Appearance.dark
+            title: "Clear All Folder Icons"
+            question: "This will remove all custom icons and restore the default folder appearance."
+            confirmTitle: "Clear All"
+            confirmStyle: "prominentRed"
+            onCancelled: page.cancelClearAll()
+            onConfirmed: page.confirmClearAll()
+            DontAskAgainRow {
+                light: !Appearance.dark
+                label: "Don't ask me again"
+                isOn: page.clearAllDontAskAgain
+                onToggled: on => page.clearAllDontAskAgain = on
+            }
+        }
+    }
+}

@@ -1,0 +1,239 @@
+// The folders page's rules over a real assignment store, folder-icon
+// manager and user defaults in a temporary home: the hidden categories and
+// their stored text, the apply action, the applied groups and their sizes,
+// and Clear All that asks until told not to.
+#include "ArtworkTestSupport.h"
+#include "LocalFolderMetadata.h"
+#include "artwork/DownloadServer.h"
+#include "artwork/FolderAssignmentStore.h"
+#include "artwork/FolderIcon.h"
+#include "artwork/FolderIconManager.h"
+#include "artwork/FoldersPageModel.h"
+#include "platform/UserDefaults.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace halcyonite {
+namespace {
+
+namespace fs = std::filesystem;
+
+
+using Category = FolderIconCategory;
+
+TEST(FoldersPageCategories, OnlyExactTitlesHideTheirCategories)
+{
+    const struct {
+        const char* raw;
+        std::set<Category> hidden;
+    } cases[] = {
+        {"", {}},
+        {"Stone & Surface,,Stone & Surface,", {Category::stoneSurface}},
+        {"stone & surface", {}},
+        {" Stone & Surface", {}},
+        {"Ancient & Classical,Unknown,Geometric & Modern", {Category::ancientClassical, Category::geometricModern}},
+        {",,,", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FoldersPageModel::hiddenCategories(c.raw), c.hidden) << c.raw;
+}
+
+TEST(FoldersPageCategories, TogglesRewriteTheStoredText)
+{
+    const std::string all = "Ancient & Classical,Textile & Weave,Botanical & Print,Watercolor & Paint,"
+                            "Stone & Surface,Geometric & Modern";
+    EXPECT_EQ(FoldersPageModel::toggledAll(""), all);
+    EXPECT_EQ(FoldersPageModel::toggledAll(all), "");
+    EXPECT_EQ(FoldersPageModel::toggledAll("Textile & Weave"), "") << "one hidden: Show All";
+    EXPECT_EQ(FoldersPageModel::toggledAll("Bogus"), all) << "nothing really hidden: Hide All";
+    EXPECT_EQ(FoldersPageModel::toggledCategory("", Category::botanicalPrint), "Botanical & Print");
+    EXPECT_EQ(FoldersPageModel::toggledCategory("Bogus,Botanical & Print", Category::botanicalPrint), "")
+        << "the last hidden one shown again leaves the empty text, without the unknown name";
+}
+
+TEST(FoldersPageCategories, SizesAreTruncatedToWholePercents)
+{
+    const struct {
+        double scale;
+        const char* text;
+    } cases[] = {{0.8, "80%"}, {0.9, "90%"}, {0.8999, "89%"}, {1.2, "120%"}, {0.5, "50%"}, {0.29, "28%"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FoldersPageModel::percentText(c.scale), c.text) << c.scale;
+}
+
+class FoldersPage : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Two catalogue pictures are on disk already: the manager's loading
+        // pass shows them without any download.
+        const fs::path pictures = root() / "support" / FolderIconManager::folderName;
+        fs::create_directories(pictures);
+        for (const FolderIcon* icon : {&first(), &second()}) {
+            QFile file(QString::fromStdString((pictures / std::string(icon->fileName)).string()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(test::pngBytes(8, 8, Qt::darkGreen));
+        }
+        DownloadServer server;
+        server.applicationSupport = root() / "support";
+        manager = std::make_unique<FolderIconManager>(server);
+        store = std::make_unique<FolderAssignmentStore>(root() / "data");
+        defaults = std::make_unique<platform::UserDefaults>(root() / "settings.plist");
+        FolderIconServices::install({manager.get(), store.get(), defaults.get(),
+                                     [this](const QString& message, const QString& accept) {
+                                         asked << message << accept;
+                                         return chosen;
+                                     }});
+        page = std::make_unique<FoldersPageModel>();
+        page->startLoadingPass();
+        ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 2; }));
+    }
+    void TearDown() override { FolderIconServices::install({}); }
+
+    static const FolderIcon& first() { return FolderIcon::builtInIcons()[0]; }
+    static const FolderIcon& second() { return FolderIcon::builtInIcons()[1]; }
+    static QString id(const FolderIcon& icon) { return QString::fromUtf8(icon.id.data(), qsizetype(icon.id.size())); }
+
+    fs::path root() const { return dir.path().toStdString(); }
+    QUrl folder(const char* name) const
+    {
+        fs::create_directories(root() / "home" / name);
+        return QUrl::fromLocalFile(QString::fromStdString((root() / "home" / name).string()));
+    }
+    std::vector<std::string> iconsOfRecords() const
+    {
+        std::vector<std::string> ids;
+        for (const FolderAssignment& a : store->assignments())
+            ids.push_back(a.iconID.value_or("-"));
+        return ids;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FolderIconManager> manager;
+    std::unique_ptr<FolderAssignmentStore> store;
+    std::unique_ptr<platform::UserDefaults> defaults;
+    std::unique_ptr<FoldersPageModel> page;
+    QList<QUrl> chosen;
+    QStringList asked;
+};
+
+TEST_F(FoldersPage, HidingCategoriesIsStoredAndTakesTheirSections)
+{
+    EXPECT_EQ(page->sections().size(), 6);
+    EXPECT_FALSE(page->anyHidden());
+    page->toggleCategory(QStringLiteral("Stone & Surface"));
+    EXPECT_EQ(defaults->stringValue(FoldersPageModel::hiddenCategoriesKey), "Stone & Surface");
+    EXPECT_EQ(page->sections().size(), 5);
+    EXPECT_TRUE(page->anyHidden());
+    EXPECT_TRUE(page->categories().at(4).toMap().value("hidden").toBool());
+    page->toggleAllCategories();
+    EXPECT_EQ(page->sections().size(), 6) << "Show All";
+    page->toggleAllCategories();
+    EXPECT_TRUE(page->sections().isEmpty()) << "Hide All";
+    const QVariantMap section = FoldersPageModel().sections().value(0).toMap();
+    EXPECT_TRUE(section.isEmpty()) << "a new page reads the stored text";
+}
+
+TEST_F(FoldersPage, ApplyingRecordsNewFoldersAndGivesEveryChosenOneTheIcon)
+{
+    const QUrl known = folder("Known");
+    store->addAssignment(FolderAssignmentStore::makeFolderAssignment(known.toLocalFile().toStdString()));
+    chosen = {folder("Photos"), known, folder("Music")};
+    ASSERT_TRUE(page->chooseFoldersAndApply(id(first())));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Select folders to apply \"%1\"")
+                                      .arg(QString::fromUtf8(first().displayName.data(),
+                                                             qsizetype(first().displayName.size()))),
+                                  QStringLiteral("Apply Icon")}));
+    ASSERT_EQ(store->assignments().size(), 3u) << "the known folder is not recorded twice";
+    EXPECT_EQ(iconsOfRecords(), std::vector<std::string>(3, std::string(first().id)));
+    for (const FolderAssignment& a : store->assignments())
+        EXPECT_EQ(a.iconScale, 1.0);
+
+    // Cancelled, or an icon whose picture is not here: nothing.
+    asked.clear();
+    chosen.clear();
+    EXPECT_FALSE(page->chooseFoldersAndApply(id(second())));
+    const FolderIcon& missing = FolderIcon::builtInIcons()[5];
+    chosen = {folder("Other")};
+    EXPECT_FALSE(page->chooseFoldersAndApply(id(missing)));
+    EXPECT_EQ(asked.size(), 2) << "no dialog for an icon without its picture";
+    EXPECT_EQ(store->assignments().size(), 3u);
+}
+
+TEST_F(FoldersPage, AppliedFoldersAreGroupedByIconAndResizedTogether)
+{
+    EXPECT_FALSE(page->hasApplied());
+    page->applyIcon(id(second()), {folder("B1")});
+    page->applyIcon(id(first()), {folder("A1"), folder("A2")});
+    store->addAssignment(FolderAssignmentStore::makeFolderAssignment((root() / "home" / "plain").string()));
+    ASSERT_TRUE(page->hasApplied());
+    page->commitScale(folder("A2").toLocalFile(), 0.5);
+    page->commitScale(folder("B1").toLocalFile(), 1.2);
+    EXPECT_DOUBLE_EQ(page->resizeAllScale(), (1.0 + 0.5 + 1.2) / 3);
+
+    QVariantList groups = page->appliedGroups();
+    ASSERT_EQ(groups.size(), 2);
+    const bool firstSortsFirst = std::string(first().id) < std::string(second().id);
+    const QVariantMap shared = groups[firstSortsFirst ? 0 : 1].toMap();
+    EXPECT_EQ(shared.value("count").toString(), "2 folders");
+    EXPECT_EQ(groups[firstSortsFirst ? 1 : 0].toMap().value("count").toString(), "1 folder");
+    EXPECT_FALSE(shared.value("expanded").toBool());
+    page->toggleGroup(id(first()));
+    groups = page->appliedGroups();
+    const QVariantList rows = groups[firstSortsFirst ? 0 : 1].toMap().value("rows").toList();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap().value("name").toString(), "A1") << "in the order the folders were added";
+    EXPECT_FALSE(rows[0].toMap().value("missing").toBool());
+
+    // Resize All reaches every applied folder.
+    page->resizeAll(0.8);
+    for (const FolderAssignment& a : store->assignments())
+        if (a.iconID)
+            EXPECT_EQ(a.iconScale, 0.8) << a.folderName;
+    EXPECT_DOUBLE_EQ(page->resizeAllScale(), 0.8);
+
+    page->resetGroup(id(first()));
+    groups = page->appliedGroups();
+    ASSERT_EQ(groups.size(), 1);
+
+    // A folder gone from its place shows as missing.
+    fs::remove_all(root() / "home" / "B1");
+    page->toggleGroup(id(second()));
+    const QVariantMap left = page->appliedGroups()[0].toMap();
+    EXPECT_TRUE(left.value("rows").toList()[0].toMap().value("missing").toBool());
+}
+
+TEST_F(FoldersPage, ClearAllAsksUntilToldNotTo)
+{
+    page->applyIcon(id(first()), {folder("A")});
+    page->clearAllTapped();
+    EXPECT_TRUE(page->showClearAllConfirmation());
+    EXPECT_FALSE(page->clearAllDontAskAgain());
+    page->setClearAllDontAskAgain(true);
+    page->cancelClearAll();
+    EXPECT_FALSE(page->showClearAllConfirmation());
+    EXPECT_TRUE(page->hasApplied()) << "Cancel changes nothing";
+    EXPECT_FALSE(defaults->contains(FoldersPageModel::clearAllConfirmationKey));
+
+    page->clearAllTapped();
+    EXPECT_FALSE(page->clearAllDontAskAgain()) << "the switch starts off each time";
+    page->setClearAllDontAskAgain(true);
+    page->confirmClearAll();
+    EXPECT_FALSE(page->hasApplied());
+    EXPECT_EQ(defaults->boolValue(FoldersPageModel::clearAllConfirmationKey), false);
+
+    page->applyIcon(id(first()), {folder("A")});
+    FoldersPageModel again;
+    again.clearAllTapped();
+    EXPECT_FALSE(again.showClearAllConfirmation());
+    EXPECT_FALSE(again.hasApplied()) << "cleared without asking";
+}
+
+} // namespace
+} // namespace halcyonite

@@ -1,0 +1,144 @@
+// The folders page as the user meets it, on the test X server over a real
+// assignment store, folder-icon manager and user defaults: the filter
+// chips hide and show sections by mouse and keyboard, the applied section
+// opens a group to its folders, and Clear All asks in its sheet. With
+// HALCYONITE_SCREENSHOT_UI_DIR set it saves page-folders-light/-dark.png.
+#include "ArtworkTestSupport.h"
+#include "LocalFolderMetadata.h"
+#include "artwork/DownloadServer.h"
+#include "artwork/FolderAssignmentStore.h"
+#include "artwork/FolderIcon.h"
+#include "artwork/FolderIconManager.h"
+#include "artwork/FoldersPageModel.h"
+#include "artwork/ArtworkImageProvider.h"
+#include "platform/UserDefaults.h"
+#include "ui/components/PopupItems.h"
+#include "ui/components/QmlViewHarness.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Halcyonite_ArtworkPlugin)
+
+namespace halcyonite {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::QmlViewHarness;
+
+
+class FoldersPanelView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Every picture of the first category is on disk already.
+        const fs::path pictures = root() / "support" / FolderIconManager::folderName;
+        fs::create_directories(pictures);
+        int n = 0;
+        for (const FolderIcon& icon : FolderIcon::icons(FolderIconCategory::ancientClassical)) {
+            QFile file(QString::fromStdString((pictures / std::string(icon.fileName)).string()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(test::pngBytes(64, 64, QColor::fromHsv((n++ * 40) % 360, 120, 200)));
+        }
+        DownloadServer server;
+        server.applicationSupport = root() / "support";
+        manager = std::make_unique<FolderIconManager>(server);
+        store = std::make_unique<FolderAssignmentStore>(root() / "data");
+        defaults = std::make_unique<platform::UserDefaults>(root() / "settings.plist");
+        FolderIconServices::install({manager.get(), store.get(), defaults.get(), {}});
+        harness.engine().addImageProvider(QString::fromLatin1(FolderIconManager::providerName),
+                                           ArtworkImageProvider::forFolderIcons(*manager));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+        FolderIconServices::install({});
+    }
+
+    QQuickItem* showPage(bool dark)
+    {
+        harness.setDark(dark);
+        return harness.show("import Halcyonite.Artwork\nFoldersPanel { width: 1240; height: 900 }", {1240, 900});
+    }
+    fs::path root() const { return dir.path().toStdString(); }
+    QUrl folder(const char* name) const
+    {
+        fs::create_directories(root() / "home" / name);
+        return QUrl::fromLocalFile(QString::fromStdString((root() / "home" / name).string()));
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(item));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<FolderIconManager> manager;
+    std::unique_ptr<FolderAssignmentStore> store;
+    std::unique_ptr<platform::UserDefaults> defaults;
+    QmlViewHarness harness;
+};
+
+TEST_F(FoldersPanelView, TheFilterChipsHideAndShowSections)
+{
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPage(dark));
+        ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 12; }));
+        QTest::qWait(300);
+        EXPECT_TRUE(harness.find("section:Stone & Surface"));
+        EXPECT_TRUE(harness.find("jumpToApplied")->isVisible()) << "the applied section lies far below";
+        testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders"), dark);
+    }
+    click(harness.find("category:Stone & Surface"));
+    EXPECT_EQ(defaults->stringValue(FoldersPageModel::hiddenCategoriesKey), "Stone & Surface");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.find("section:Stone & Surface"); }));
+
+    // The same chip by the keyboard shows it again.
+    harness.find("category:Stone & Surface")->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_Space);
+    EXPECT_EQ(defaults->stringValue(FoldersPageModel::hiddenCategoriesKey), "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.find("section:Stone & Surface"); }));
+
+    click(harness.find("allCategories"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.find("section:Ancient & Classical"); }));
+}
+
+TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
+{
+    ASSERT_TRUE(showPage(false));
+    ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 12; }));
+    FoldersPageModel page;
+    const FolderIcon icon = FolderIcon::icons(FolderIconCategory::ancientClassical).front();
+    ASSERT_TRUE(page.applyIcon(QString::fromUtf8(icon.id.data(), qsizetype(icon.id.size())), {folder("Photos")}));
+
+    // Scrolled down by the jump button, the applied section is in view.
+    // The page lays the new group out on its next polish.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* applied = harness.find("appliedSection");
+        return harness.find("groupHeader") &&
+               harness.find("foldersScroll")->property("contentHeight").toDouble() >= applied->y() + applied->height();
+    }));
+    click(harness.find("jumpToApplied"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.find("jumpToApplied")->isVisible(); }));
+    QQuickItem* header = harness.find("groupHeader");
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(harness.find("folder:Photos"));
+    click(header);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.find("folder:Photos"); }));
+
+    click(harness.find("clearAll"));
+    // The sheet is drawn on the window's overlay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testing::findInWindow(harness, "confirmButton") != nullptr; }));
+    click(testing::findInWindow(harness, "confirmButton"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.find("emptyApplied")->isVisible(); }));
+    EXPECT_TRUE(store->assignments().empty() || !store->assignments().front().iconID);
+}
+
+} // namespace
+} // namespace halcyonite
