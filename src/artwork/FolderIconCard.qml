@@ -160,11 +160,20 @@ Item {
                 font.weight: Font.Medium
                 color: Qt.rgba(1, 1, 1, 0.9)
             }
-            Text {
-                text: "Choose a folder; apply again for more"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 10
-                color: Qt.rgba(1, 1, 1, 0.55)
+            Row {
+                Repeater {
+                    // The dialog's own keys: Ctrl adds a folder, Shift a range.
+                    model: [["Hold ", false], ["Ctrl", true], [" for multiple, ", false], ["\u21e7 Shift", true],
+                            [" for range", false]]
+                    Text {
+                        required property var modelData
+                        text: modelData[0]
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 10
+                        font.weight: modelData[1] ? Font.DemiBold : Font.Normal
+                        color: Qt.rgba(1, 1, 1, 0.55)
+                    }
+                }
             }
         }
     }

@@ -11,6 +11,8 @@ import Halcyonite.Artwork
 Item {
     id: root
     property QtObject windowState
+    // While the jump button's scroll runs.
+    readonly property bool scrolling: jump.running
 
     FoldersPageModel { id: page }
     Component.onCompleted: page.startLoadingPass()

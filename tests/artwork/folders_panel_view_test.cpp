@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -126,13 +128,25 @@ TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
     }));
     click(harness.find("jumpToApplied"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.find("jumpToApplied")->isVisible(); }));
+    // The scroll has come to rest at the section (or the page's end) before
+    // anything in it is clicked.
+    QQuickItem* scroller = harness.find("foldersScroll");
+    QQuickItem* applied = harness.find("appliedSection");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (harness.root()->property("scrolling").toBool())
+            return false;
+        const double end = scroller->property("contentHeight").toDouble() - scroller->height();
+        return std::abs(scroller->property("contentY").toDouble() - std::max(0.0, std::min(applied->y(), end))) < 0.5;
+    }));
     QQuickItem* header = harness.find("groupHeader");
     ASSERT_TRUE(header);
     EXPECT_FALSE(harness.find("folder:Photos"));
     click(header);
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.find("folder:Photos"); }));
 
-    click(harness.find("clearAll"));
+    // Clear All by the keyboard.
+    harness.find("clearAll")->forceActiveFocus();
+    QTest::keyClick(harness.window(), Qt::Key_Space);
     // The sheet is drawn on the window's overlay.
     EXPECT_TRUE(QTest::qWaitFor([&] { return testing::findInWindow(harness, "confirmButton") != nullptr; }));
     click(testing::findInWindow(harness, "confirmButton"));
