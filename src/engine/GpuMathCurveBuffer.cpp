@@ -14,7 +14,7 @@ std::shared_ptr<GpuMathCurveBuffer> GpuMathCurveBuffer::make(std::shared_ptr<gpu
 {
     if (!device)
         return nullptr;
-    auto first = device->makeBuffer(length);
+    auto first = device->makeBuffer(std::max(length, MathCurveChunkBox::drawnRowBytes));
     if (!first || !first->isValid() || !first->contents())
         return nullptr;
     return std::make_shared<GpuMathCurveBuffer>(std::move(device), length, std::move(first));
@@ -89,7 +89,7 @@ GpuMathCurveBuffer::Slot* GpuMathCurveBuffer::writableSlot()
         if (*slot.readers == 0)
             return &slot;
     }
-    auto buffer = device_->makeBuffer(length_);
+    auto buffer = device_->makeBuffer(std::max(length_, MathCurveChunkBox::drawnRowBytes));
     if (buffer && buffer->isValid() && buffer->contents()) {
         buffer->label = "math curve";
         slots_.push_back({std::move(buffer), std::make_shared<int>(0)});
