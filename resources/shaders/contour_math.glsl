@@ -3,9 +3,9 @@
 //
 // The curve arrives as points (x, y) in buffer 3, their count in bytes 4 and
 // their extent (max |x|, max |y|, never below 1) in bytes 5; a point whose
-// values are NaN ends one polyline and starts the next. Right after the
-// points the buffer holds one bounding box per chunk of kChunk segments
-// (chunk k runs from point kChunk * k to point kChunk * k + kChunk), low
+// values are NaN ends one polyline and starts the next. After the points,
+// from the first even point index on, the buffer holds one bounding box
+// per chunk of kChunk segments (chunk k runs from point kChunk * k to point kChunk * k + kChunk), low
 // corner then high corner in curve units, made from the chunk's finite
 // points on the CPU; a chunk without any has its low corner above its high
 // one. The count is trusted only as far as the buffer holds points and
@@ -26,6 +26,16 @@
 //@include contour_noise
 layout(std430, binding = HL_BUFFER(3)) readonly buffer MathCurvePoints {
     vec2 curvePoints[];
+};
+const uint kMaxRows = 2560u; // 4096 points / 2 points' rows, then (4096 points - 2) / 8 + 1 boxes
+// The same buffer's boxes as 16-byte rows, row (count + 1) / 2 + k for
+// chunk k (the boxes start at the first even point index). Every pixel
+// reads every box, and a software rasteriser reads a storage buffer through
+// a checked loop over the pixels it shades together, a uniform block with
+// plain loads. The rows cover the most points and boxes the count is
+// trusted for; the buffer bound holds only the curve's own.
+layout(std140, binding = HL_BUFFER(3)) uniform MathCurveRows {
+    vec4 curveRows[kMaxRows];
 };
 layout(std140, binding = HL_BUFFER(4)) uniform MathCurvePointCount {
     uint curvePointCount;
@@ -124,7 +134,8 @@ void main()
 
     uint count = min(curvePointCount, kMaxPoints);
     uint chunkCount = count < 2u ? 0u : (count - 2u) / kChunk + 1u;
-    if (count + 2u * chunkCount > uint(curvePoints.length()))
+    uint firstRow = (count + 1u) / 2u;
+    if (2u * (firstRow + chunkCount) > uint(curvePoints.length()) || firstRow + chunkCount > kMaxRows)
         chunkCount = 0u; // the buffer does not hold what the count says: no curve
     float best = 1.0e9;
     // Colour and pulse are averaged over the nearby segments, weighted by
@@ -145,8 +156,8 @@ void main()
         uint batch = min(chunkCount - first, 32u);
         uint k = 0u;
         do {
-            uint at = count + 2u * (first + k);
-            vec2 outside = max(max(curvePoints[at] - pCurve, pCurve - curvePoints[at + 1u]), vec2(0.0));
+            vec4 box = curveRows[firstRow + first + k];
+            vec2 outside = max(max(box.xy - pCurve, pCurve - box.zw), vec2(0.0));
             vec2 gap = outside * axisScale;
             nearby |= uint(dot(gap, gap) < reach * reach) << k;
         } while (++k < batch);

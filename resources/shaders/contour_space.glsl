@@ -73,6 +73,38 @@ vec3 glowColor(float temperature)
                               : mix(hot, blue, (temperature - 0.66) / 0.34);
 }
 
+// Four fbm sums at once, each exactly as fbm makes it (the same octaves,
+// summed in the same order), in one loop over all their octaves. A pixel
+// gives a sum no octaves where it cannot show; a software rasteriser runs
+// every loop at least once for a block, so four loops would cost the block
+// four octaves even where none is wanted, and one loop costs it one.
+vec4 fbmTogether(vec2 p0, vec2 p1, vec2 p2, vec2 p3, ivec4 octaves)
+{
+    const mat2 turn = mat2(0.8, 0.6, -0.6, 0.8);
+    ivec4 counts = clamp(octaves, 0, 8);
+    // Octave k belongs to the sum whose range of k it falls in.
+    ivec3 ends = ivec3(counts.x, counts.x + counts.y, counts.x + counts.y + counts.z);
+    int total = ends.z + counts.w;
+    vec4 sums = vec4(0.0);
+    if (total > 0) {
+        vec2 p = p0;
+        float amplitude = 0.55;
+        int k = 0;
+        do {
+            int which = int(k >= ends.x) + int(k >= ends.y) + int(k >= ends.z);
+            int first = which == 0 ? 0 : which == 1 ? ends.x : which == 2 ? ends.y : ends.z;
+            if (k == first) {
+                p = which == 0 ? p0 : which == 1 ? p1 : which == 2 ? p2 : p3;
+                amplitude = 0.55;
+            }
+            sums += vec4(equal(ivec4(which), ivec4(0, 1, 2, 3))) * (amplitude * gradientNoise(p));
+            p = turn * p * 2.03 + vec2(17.3, -9.1);
+            amplitude *= 0.5;
+        } while (++k < total);
+    }
+    return sums;
+}
+
 // The light at cellP of the star that lives in `cell`, if it has one: a
 // crisp point with a faint halo, stretched along `streak` when the camera
 // rushes through the stars. `fenced` keeps the light inside its own cell
@@ -241,6 +273,9 @@ void main()
 
     // Background: gas clouds and star layers, both seen through the lens.
     vec3 background = vec3(0.0);
+    float wisps;
+    vec2 dustP;
+    int dustOctaves;
     {
         float far = length(p - hole.centre);
         int octaves = sky.octaves;
@@ -248,9 +283,58 @@ void main()
             octaves = max(octaves - int(far * 1.6), 2);
         vec2 gasP = skyP * sky.cloudScale * 0.6 + vec2(t * 0.02, -t * 0.01) - look * 0.5;
         float gas = fbm(gasP + 0.8 * vec2(fbm(gasP * 0.7 + 3.0, 2), fbm(gasP * 0.7 - 5.0, 2)), octaves);
-        float wisps = smoothstep(-0.35, 0.6, gas);
+        wisps = smoothstep(-0.35, 0.6, gas);
+        dustP = gasP * 2.1 + 17.0;
         // Where no wisp shows the dust darkens nothing, so it needs no octaves.
-        float dust = smoothstep(0.1, 0.6, fbm(gasP * 2.1 + 17.0, wisps > 0.0 ? max(octaves - 2, 2) : 0));
+        dustOctaves = wisps > 0.0 ? max(octaves - 2, 2) : 0;
+    }
+
+    // The disk: a flat ring turned by the roll and squashed by the tilt.
+    // Its near half (below the centre on screen) passes in front of the
+    // shadow; its far half is hidden behind it but shows again as the
+    // lensed arc above and a faint one below.
+    float c = cos(hole.roll), s = sin(hole.roll);
+    vec2 local = mat2(c, -s, s, c) * fromHole;
+    // A thick disk is seen as the thin one widened above and below its
+    // plane by the thickness.
+    float spread = hole.thickness * 0.22 * rs;
+    float lifted = sign(local.y) * max(abs(local.y) - spread, 0.0);
+    vec2 diskP = vec2(local.x, lifted / hole.tilt);
+    float rho = length(diskP) / rs;
+    float angle = atan(diskP.y, diskP.x + 1.0e-7);   // atan(0, 0) is undefined
+    // The disk's edges are exactly 0 inside 0.92 of the inner radius and
+    // past 1.05 of the outer one, so the disk is nothing there.
+    bool onDisk = rho > hole.inner * 0.92 && rho < hole.outer * 1.05;
+    int diskOctaves = onDisk ? 4 : 0;
+    // Kepler: the inner gas turns fastest. Differential turning would
+    // wind the pattern ever tighter, so two copies, each turned through
+    // one short cycle, take turns (a flow-map cross-fade).
+    float omega = hole.spin * 1.6 / pow(max(rho, 0.3), 1.5);
+    const float kCycle = 3.0;
+    float phaseA = fract(t / kCycle);
+    float phaseB = fract(t / kCycle + 0.5);
+    float swirlA = angle + phaseA * kCycle * omega;
+    float swirlB = angle + phaseB * kCycle * omega;
+
+    // The lensed arc: the far side of the disk seen over the top of the
+    // shadow (and, fainter, under it), hugging the photon ring.
+    float arcRadius = rs * (1.1 + 0.3 * hole.arcThickness);
+    float arcWidth = rs * (0.05 + 0.3 * hole.arcThickness);
+    float arcOffset = (r - arcRadius) / arcWidth;
+    // The swirl moves the arc's light by at most 0.8 of it; once that,
+    // through the exposure, stays under a quarter of a level of 255 the
+    // swirl is left out (no octaves).
+    float arcGain = 0.8 * hole.arcIntensity * 0.55 * exposure * 1.6 * masterIntensity();
+    int arcOctaves = arcOffset * arcOffset < log(max(arcGain * 1020.0, 1.0)) ? 3 : 0;
+    float around = atan(fromHole.x, 1.0e-7 - fromHole.y);   // 0 straight up
+
+    vec4 noise = fbmTogether(vec2(cos(swirlA), sin(swirlA)) * rho * 1.4 + vec2(rho * 2.2, 3.0),
+                             vec2(cos(swirlB), sin(swirlB)) * rho * 1.4 + vec2(rho * 2.2, -7.0),
+                             vec2(around * 2.5 + t * hole.spin * 0.8, r / rs * 4.0), dustP,
+                             ivec4(diskOctaves, diskOctaves, arcOctaves, dustOctaves));
+
+    {
+        float dust = smoothstep(0.1, 0.6, noise.w);
         vec3 gasColor = mix(sky.cloudColor, sky.cloudColor.bgr * vec3(0.9, 0.6, 1.0), dust * 0.5);
         background += gasColor * wisps * wisps * sky.cloudDensity * 0.5 * mix(vec3(1.0), tintColor, 0.35);
         background *= 1.0 - 0.45 * dust * sky.cloudDensity * 0.5;
@@ -278,41 +362,13 @@ void main()
         } while (shining != 0u);
     }
 
-    // The disk: a flat ring turned by the roll and squashed by the tilt.
-    // Its near half (below the centre on screen) passes in front of the
-    // shadow; its far half is hidden behind it but shows again as the
-    // lensed arc above and a faint one below.
-    float c = cos(hole.roll), s = sin(hole.roll);
-    vec2 local = mat2(c, -s, s, c) * fromHole;
-    // A thick disk is seen as the thin one widened above and below its
-    // plane by the thickness.
-    float spread = hole.thickness * 0.22 * rs;
-    float lifted = sign(local.y) * max(abs(local.y) - spread, 0.0);
-    vec2 diskP = vec2(local.x, lifted / hole.tilt);
-    float rho = length(diskP) / rs;
-    float angle = atan(diskP.y, diskP.x + 1.0e-7);   // atan(0, 0) is undefined
     vec3 diskLight = vec3(0.0);
     float diskCover = 0.0;
-    // The disk's edges are exactly 0 inside 0.92 of the inner radius and
-    // past 1.05 of the outer one, so the disk is nothing there.
-    bool onDisk = rho > hole.inner * 0.92 && rho < hole.outer * 1.05;
-    int diskOctaves = onDisk ? 4 : 0;
     if (onDisk) {
         float radial01 = clamp((rho - hole.inner) / (hole.outer - hole.inner), 0.0, 1.0);
         float edges = smoothstep(hole.inner * 0.92, hole.inner * 1.1 + 1.0e-3, rho) * (1.0 - smoothstep(hole.outer * 0.7, hole.outer * 1.05, rho));
-        // Kepler: the inner gas turns fastest. Differential turning would
-        // wind the pattern ever tighter, so two copies, each turned through
-        // one short cycle, take turns (a flow-map cross-fade).
-        float omega = hole.spin * 1.6 / pow(max(rho, 0.3), 1.5);
-        const float kCycle = 3.0;
-        float phaseA = fract(t / kCycle);
-        float phaseB = fract(t / kCycle + 0.5);
         float weightA = 1.0 - abs(2.0 * phaseA - 1.0);
-        float swirlA = angle + phaseA * kCycle * omega;
-        float swirlB = angle + phaseB * kCycle * omega;
-        float streakA = fbm(vec2(cos(swirlA), sin(swirlA)) * rho * 1.4 + vec2(rho * 2.2, 3.0), diskOctaves);
-        float streakB = fbm(vec2(cos(swirlB), sin(swirlB)) * rho * 1.4 + vec2(rho * 2.2, -7.0), diskOctaves);
-        float streaks = mix(streakB, streakA, weightA) * hole.turbulence;
+        float streaks = mix(noise.y, noise.x, weightA) * hole.turbulence;
         float lanes = 0.85 + 0.15 * sin(rho * 5.0 + streaks * 3.0);
         float density = clamp(0.75 + 0.7 * streaks, 0.2, 1.8) * lanes * edges;
         // Doppler: the side turning towards us is brighter and bluer.
@@ -327,19 +383,8 @@ void main()
     }
     bool nearHalf = local.y > 0.0;
 
-    // The lensed arc: the far side of the disk seen over the top of the
-    // shadow (and, fainter, under it), hugging the photon ring.
-    float arcRadius = rs * (1.1 + 0.3 * hole.arcThickness);
-    float arcWidth = rs * (0.05 + 0.3 * hole.arcThickness);
-    float arcOffset = (r - arcRadius) / arcWidth;
     float arcBand = exp(-arcOffset * arcOffset);
-    // The swirl moves the arc's light by at most 0.8 of it; once that,
-    // through the exposure, stays under a quarter of a level of 255 the
-    // swirl is left out (no octaves).
-    float arcGain = 0.8 * hole.arcIntensity * 0.55 * exposure * 1.6 * masterIntensity();
-    int arcOctaves = arcOffset * arcOffset < log(max(arcGain * 1020.0, 1.0)) ? 3 : 0;
-    float around = atan(fromHole.x, 1.0e-7 - fromHole.y);   // 0 straight up
-    float arcSwirl = fbm(vec2(around * 2.5 + t * hole.spin * 0.8, r / rs * 4.0), arcOctaves) * hole.turbulence;
+    float arcSwirl = noise.z * hole.turbulence;
     float overTop = smoothstep(-0.2, 0.8, -local.y / rs);
     vec3 arcLight = glowColor(temperature + 0.2) * arcBand * clamp(0.7 + 0.6 * arcSwirl, 0.2, 1.5)
                   * hole.arcIntensity * 0.55 * mix(0.3, 1.0, overTop);

@@ -14,7 +14,7 @@ std::shared_ptr<GpuMathCurveBuffer> GpuMathCurveBuffer::make(std::shared_ptr<gpu
 {
     if (!device)
         return nullptr;
-    auto first = device->makeBuffer(length);
+    auto first = device->makeBuffer(std::max(length, MathCurveChunkBox::drawnRowBytes));
     if (!first || !first->isValid() || !first->contents())
         return nullptr;
     return std::make_shared<GpuMathCurveBuffer>(std::move(device), length, std::move(first));
@@ -42,9 +42,10 @@ void GpuMathCurveBuffer::write(std::span<const MathCurvePoint> points, std::span
     const std::size_t pointBytes = std::min(points.size_bytes(), length_);
     if (pointBytes > 0)
         std::memcpy(contents, points.data(), pointBytes);
-    const std::size_t boxBytes = std::min(boxes.size_bytes(), length_ - pointBytes);
+    const std::size_t boxOffset = std::min(MathCurveChunkBox::firstBoxPoint(points.size()) * sizeof(MathCurvePoint), length_);
+    const std::size_t boxBytes = std::min(boxes.size_bytes(), length_ - boxOffset);
     if (boxBytes > 0)
-        std::memcpy(contents + pointBytes, boxes.data(), boxBytes);
+        std::memcpy(contents + boxOffset, boxes.data(), boxBytes);
     current_ = static_cast<std::size_t>(slot - slots_.data());
 }
 
@@ -88,7 +89,7 @@ GpuMathCurveBuffer::Slot* GpuMathCurveBuffer::writableSlot()
         if (*slot.readers == 0)
             return &slot;
     }
-    auto buffer = device_->makeBuffer(length_);
+    auto buffer = device_->makeBuffer(std::max(length_, MathCurveChunkBox::drawnRowBytes));
     if (buffer && buffer->isValid() && buffer->contents()) {
         buffer->label = "math curve";
         slots_.push_back({std::move(buffer), std::make_shared<int>(0)});

@@ -34,11 +34,24 @@ struct MathCurveChunkBox {
         return pointCount < 2 ? 0 : (pointCount - 2) / segments + 1;
     }
 
+    // Where the boxes start, counted in points: the first even index at or
+    // past the points, so that each box is one whole 16-byte row: the draw
+    // reads the boxes as rows of a uniform block, which a software
+    // rasteriser reads with plain loads, where it reads a storage buffer
+    // through a checked loop over the pixels.
+    static constexpr std::size_t firstBoxPoint(std::size_t pointCount) { return (pointCount + 1) / 2 * 2; }
+
+    // The size of that uniform block (2560 rows: the points and boxes of
+    // the longest curve the draw takes, 4096 points). A buffer bound to it
+    // is made at least this long, so the block is backed whole whatever
+    // the curve's own length.
+    static constexpr std::size_t drawnRowBytes = 2560 * 16;
+
     // The bytes the draw reads for a curve of `pointCount` points: the
     // points, then their chunks' boxes.
     static constexpr std::size_t curveBytes(std::size_t pointCount)
     {
-        return pointCount * sizeof(MathCurvePoint) + countFor(pointCount) * sizeof(MathCurveChunkBox);
+        return firstBoxPoint(pointCount) * sizeof(MathCurvePoint) + countFor(pointCount) * sizeof(MathCurveChunkBox);
     }
 
     bool isEmpty() const { return lowX > highX || lowY > highY; }

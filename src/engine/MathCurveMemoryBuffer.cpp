@@ -12,7 +12,7 @@ MathCurveMemoryBuffer::MathCurveMemoryBuffer(std::size_t length)
 
 void MathCurveMemoryBuffer::write(std::span<const MathCurvePoint> points, std::span<const MathCurveChunkBox> boxes)
 {
-    if (points.size_bytes() + boxes.size_bytes() > length_)
+    if (MathCurveChunkBox::firstBoxPoint(points.size()) * sizeof(MathCurvePoint) + boxes.size_bytes() > length_)
         throw std::length_error("curve points and boxes do not fit their buffer");
     std::copy(points.begin(), points.end(), points_.begin());
     boxes_.assign(boxes.begin(), boxes.end());

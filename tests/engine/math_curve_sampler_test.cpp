@@ -286,12 +286,12 @@ TEST(MathCurveSampler, PresetsYieldTheirPointCounts)
     struct Case {
         MathFunctionPreset preset;
         std::uint32_t count;
-        std::size_t bytes; // the points, then one 16-byte box for every 8 segments
+        std::size_t bytes; // the points (an odd count padded by one), then one 16-byte box for every 8 segments
     };
     const std::vector<Case> cases{
-        {MathFunctionPreset::sineCosine, 243, 1944 + 31 * 16}, {MathFunctionPreset::hypotrochoid, 133, 1064 + 17 * 16},
-        {MathFunctionPreset::supernova, 97, 776 + 12 * 16},    {MathFunctionPreset::rose, 133, 1064 + 17 * 16},
-        {MathFunctionPreset::lissajous, 133, 1064 + 17 * 16},
+        {MathFunctionPreset::sineCosine, 243, 1952 + 31 * 16}, {MathFunctionPreset::hypotrochoid, 133, 1072 + 17 * 16},
+        {MathFunctionPreset::supernova, 97, 784 + 12 * 16},    {MathFunctionPreset::rose, 133, 1072 + 17 * 16},
+        {MathFunctionPreset::lissajous, 133, 1072 + 17 * 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.preset));
@@ -403,7 +403,7 @@ TEST(MathCurveSampler, BuiltInBufferGrowsButNeverShrinks)
     f.sampler.mathCurve(presetMath(MathFunctionPreset::sineCosine), false, 0.0f); // 243: grows
     f.sampler.mathCurve(presetMath(MathFunctionPreset::lissajous), false, 0.0f);  // 133: fits
     f.sampler.mathCurve(presetMath(MathFunctionPreset::supernova), false, 0.0f);  // 97: fits
-    EXPECT_EQ(f.requestedLengths, (std::vector<std::size_t>{968, 1336, 2440}));
+    EXPECT_EQ(f.requestedLengths, (std::vector<std::size_t>{976, 1344, 2448}));
     EXPECT_EQ(f.made.back()->writeCount(), 3);
 }
 
