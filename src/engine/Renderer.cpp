@@ -241,6 +241,7 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         mathCurves_.dropCurves();
 
     // Taken before the compute passes, which some themes size for it.
+    // Without one nothing is committed, so nothing of the passes runs.
     auto drawable = target.layer->nextDrawable();
     if (!drawable || !isDrawn(drawable->texture()))
         return;
@@ -248,12 +249,6 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
 
     const SimulationUniforms filled = fillUniforms(frame, target.context);
     SimulationUniforms block = filled;
-    // Before the passes: a theme's own passes work for the drawable's size.
-    // Without one nothing is committed, so nothing of the passes runs.
-    auto drawable = target.layer->nextDrawable();
-    if (!drawable || !isDrawn(drawable->texture()))
-        return;
-    const gpu::Size drawableSize{drawable->texture()->width(), drawable->texture()->height(), 1};
     if (auto compute = commandBuffer->makeComputeCommandEncoder()) {
         if (draw.runsFieldPasses) {
             const auto count = static_cast<std::uint32_t>(
