@@ -18,6 +18,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+
 namespace halcyonite {
 
 namespace log = platform::log;
@@ -127,12 +130,26 @@ void AppDelegate::finishLaunching()
                                     [this] { applyAppearance(settingsStore_->uiAppearanceMode()); }));
     applyAppearance(settingsStore_->uiAppearanceMode());
 
-    QTimer::singleShot(mainWindowDelay, this, [this] {
+    // The main window's first frame holds the main thread until Qt Quick's
+    // shaders are compiled (most of a second on a software renderer with an
+    // empty shader cache), and the desktop's windows are synchronised on the
+    // main thread too: shown before the desktop's first picture, it would
+    // put that picture off by as long.
+    const auto showOnce = [this, shown = std::make_shared<bool>(false)] {
+        if (std::exchange(*shown, true) || hasTerminated_)
+            return;
         normalizeMainWindows();
         showMainWindow(true);
         applyAppearance(settingsStore_->uiAppearanceMode());
         emit mainWindowShown();
+    };
+    QTimer::singleShot(mainWindowDelay, this, [this, showOnce] {
+        if (coordinator_)
+            coordinator_->whenFirstPictureShown(this, showOnce);
+        else
+            showOnce();
     });
+    QTimer::singleShot(mainWindowLatest, this, showOnce);
     emit launchFinished();
 }
 

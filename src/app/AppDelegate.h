@@ -71,6 +71,9 @@ public:
 
     static constexpr double stateFlushMinimumInterval = 0.25; // s
     static constexpr std::chrono::milliseconds mainWindowDelay{100};
+    // The main window waits for the desktop's first picture, but no longer
+    // than this after launch.
+    static constexpr std::chrono::milliseconds mainWindowLatest{1500};
 
     AppDelegate();
     explicit AppDelegate(Dependencies dependencies, QObject* parent = nullptr);

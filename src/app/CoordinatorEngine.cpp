@@ -1,5 +1,6 @@
 #include "app/CoordinatorEngine.h"
 
+#include "engine/DisplayManager.h"
 #include "engine/HalcyoniteCoordinator.h"
 #include "platform/Log.h"
 
@@ -20,6 +21,16 @@ public:
     void shutdown() override { coordinator_->shutdown(); }
     std::optional<QImage> captureSnapshotImage() override { return coordinator_->captureSnapshotImage(); }
     HalcyoniteCoordinator* coordinator() override { return coordinator_.get(); }
+    void whenFirstPictureShown(QObject* context, std::function<void()> shown) override
+    {
+        DisplayManager& displays = coordinator_->displayManager();
+        if (displays.hasShownPicture()) {
+            shown();
+            return;
+        }
+        QObject::connect(&displays, &DisplayManager::firstPictureShown, context, std::move(shown),
+                         Qt::SingleShotConnection);
+    }
 
 private:
     std::unique_ptr<HalcyoniteCoordinator> coordinator_;

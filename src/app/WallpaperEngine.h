@@ -6,7 +6,10 @@
 
 #include <QImage>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace halcyonite {
 
@@ -24,6 +27,14 @@ public:
     // A still of the wallpaper for a saved scene's preview; may wait up to
     // a second, so not on the main thread.
     virtual std::optional<QImage> captureSnapshotImage() = 0;
+    // Calls `shown` on the main thread once the desktop shows the engine's
+    // first picture (at once if it already does), unless `context` is gone
+    // by then. A stand-in without a desktop calls it at once.
+    virtual void whenFirstPictureShown(QObject* context, std::function<void()> shown)
+    {
+        (void)context;
+        shown();
+    }
 
     // The coordinator behind it, for the main window's live preview; none
     // for a stand-in.

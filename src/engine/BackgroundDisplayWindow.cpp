@@ -1,6 +1,7 @@
 #include "engine/BackgroundDisplayWindow.h"
 
 #include "engine/DisplaySurfaceContainer.h"
+#include "engine/DrawableItem.h"
 #include "engine/FrameLog.h"
 #include "platform/DesktopWindowHints.h"
 
@@ -35,7 +36,11 @@ BackgroundDisplayWindow::BackgroundDisplayWindow(const platform::ScreenDescripti
     // On the scene graph's thread, after each swap; the window by its address.
     connect(
         this, &QQuickWindow::frameSwapped, this,
-        [this] { qCDebug(frameLog, "%s %p", presentedFrameLine, static_cast<const void*>(this)); },
+        [this] {
+            qCDebug(frameLog, "%s %p", presentedFrameLine, static_cast<const void*>(this));
+            if (container_->drawable()->shownFrames() > 0 && !pictureSwapped_.exchange(true))
+                emit firstPictureSwapped();
+        },
         Qt::DirectConnection);
 }
 

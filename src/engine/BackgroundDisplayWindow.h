@@ -8,6 +8,8 @@
 
 #include <QQuickWindow>
 
+#include <atomic>
+
 namespace halcyonite {
 
 class DisplaySurfaceContainer;
@@ -29,11 +31,17 @@ public:
     // Windows of this class in existence (the leak check of screen changes).
     static int liveCount();
 
+signals:
+    // Once, from the scene graph's thread, after the first swap that showed
+    // a frame of the engine (not only the window's transparent clear).
+    void firstPictureSwapped();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     DisplaySurfaceContainer* container_;
+    std::atomic<bool> pictureSwapped_{false};
 };
 
 } // namespace halcyonite

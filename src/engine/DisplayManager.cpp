@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace halcyonite {
 
@@ -127,6 +128,11 @@ void DisplayManager::rebuildSurfaces(bool force)
             entry.surface.layer = makeLayer_();
             entry.surface.layer->label = "display " + std::to_string(screen.displayID);
             entry.window = std::make_unique<BackgroundDisplayWindow>(screen);
+            connect(entry.window.get(), &BackgroundDisplayWindow::firstPictureSwapped, this, [this] {
+                if (std::exchange(pictureShown_, true))
+                    return;
+                emit firstPictureShown();
+            });
             entry.window->container()->drawable()->attach(entry.surface.layer);
         }
         entry.screen = screen;

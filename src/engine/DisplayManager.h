@@ -115,6 +115,8 @@ public:
     QPointF displayOrigin(std::uint32_t displayID) const;
 
     // --- Main thread ---
+    // Whether any desktop window has shown a frame of the engine yet.
+    bool hasShownPicture() const { return pictureShown_; }
     float gridScaleFactor() const { return gridScaleFactor_; }
     // The coordinator keeps it within 0.25 ... 1.0 and rebuilds after it.
     void setGridScaleFactor(float factor) { gridScaleFactor_ = factor; }
@@ -137,6 +139,11 @@ public:
     static GridSize gridSize(const QSizeF& frameSize, float gridScaleFactor);
     static EdgeInsets safeInsets(const QRectF& frame, const QRectF& visibleFrame);
 
+signals:
+    // Once in the manager's life: the first frame of the engine a desktop
+    // window has shown.
+    void firstPictureShown();
+
 private:
     struct Entry;
 
@@ -155,6 +162,7 @@ private:
     // Read by the render thread too, to ask for a refresh only when one is due.
     std::atomic<double> lastContextRefresh_{-1.0e300};
     bool observing_ = false;
+    bool pictureShown_ = false;
 
     mutable std::mutex surfacesLock_;
     SurfaceTable table_;

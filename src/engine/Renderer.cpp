@@ -103,7 +103,9 @@ Renderer::Renderer(RendererOptions options)
     : device_(makeDevice()),
       commandQueue_(makeCommandQueue(*device_)),
       library_(loadLibrary(*device_, options.shaderFolder)),
-      sharedFieldBuilder_(std::make_unique<SharedFieldBuilder>(device_, library_)),
+      // With a start theme only the field step its first frame runs is
+      // compiled before that frame; the others wait for their first use.
+      sharedFieldBuilder_(std::make_unique<SharedFieldBuilder>(device_, library_, options.startTheme.has_value())),
       engines_(makeEngines(device_, library_, options.startTheme)),
       mathCurves_(GpuMathCurveBuffer::factory(device_)),
       uniformFill_(std::move(options.displayOrigin))
@@ -201,6 +203,22 @@ bool Renderer::hasEngineFor(const ThemeDraw& draw)
     }
 }
 
+bool Renderer::hasFieldStepFor(const SimulationUniforms& block, bool hasWindowBuffer)
+{
+    const FieldStep which = SharedFieldBuilder::stepFor(block, hasWindowBuffer);
+    if (failedFieldSteps_.contains(which))
+        return false;
+    try {
+        sharedFieldBuilder_->step(which);
+        return true;
+    } catch (const std::exception& error) {
+        failedFieldSteps_.insert(which);
+        platform::log::error(platform::log::withProductPrefix(
+            std::string("the field step ") + SharedFieldBuilder::kernelName(which) + " could not be built: " + error.what()));
+        return false;
+    }
+}
+
 void Renderer::renderFrame(const Target& target, const FrameContext& frame,
                            const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount)
 {
@@ -234,10 +252,10 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
     // A theme whose engine cannot be built draws as one without a pipeline.
     static constexpr ThemeDraw clearOnly{};
     const ThemeDraw& themeRow = themeDraw(settings.theme);
-    const ThemeDraw& draw = hasEngineFor(themeRow) ? themeRow : clearOnly;
-    if (draw.beforeFill)
-        draw.beforeFill(engines_, settings);
-    if (!target.isPreview && draw.kind != ThemeDrawKind::mathCurve)
+    const ThemeDraw* chosen = hasEngineFor(themeRow) ? &themeRow : &clearOnly;
+    if (chosen->beforeFill)
+        chosen->beforeFill(engines_, settings);
+    if (!target.isPreview && chosen->kind != ThemeDrawKind::mathCurve)
         mathCurves_.dropCurves();
 
     // Taken before the compute passes, which some themes size for it (the
@@ -250,6 +268,16 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
 
     const SimulationUniforms filled = fillUniforms(frame, target.context);
     SimulationUniforms block = filled;
+    // A field step that cannot be built clears the frame, as a theme
+    // without an engine does, and leaves the field as it is.
+    static constexpr ThemeDraw clearOnlyFieldKept = [] {
+        ThemeDraw cleared{};
+        cleared.runsFieldPasses = false;
+        return cleared;
+    }();
+    if (chosen->runsFieldPasses && !hasFieldStepFor(filled, windowBuffer != nullptr))
+        chosen = &clearOnlyFieldKept;
+    const ThemeDraw& draw = *chosen;
     if (auto compute = commandBuffer->makeComputeCommandEncoder()) {
         if (draw.runsFieldPasses) {
             const auto count = static_cast<std::uint32_t>(

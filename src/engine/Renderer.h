@@ -68,6 +68,7 @@ struct FrameContext;
 struct SharedFieldResources;
 struct ThemeDraw;
 class SharedFieldBuilder;
+enum class FieldStep;
 
 struct RendererOptions {
     // Where the default shader library is read from (the shaders compiled
@@ -139,6 +140,9 @@ private:
     // Builds the draw's engine, and its pipeline, if they are missing; false
     // when either is missing and cannot be built.
     bool hasEngineFor(const ThemeDraw& draw);
+    // Whether the field step a frame of `block` runs is built or can be
+    // built now; one that cannot is said once and never tried again.
+    bool hasFieldStepFor(const SimulationUniforms& block, bool hasWindowBuffer);
 
     std::shared_ptr<gpu::Device> device_;
     std::shared_ptr<gpu::CommandQueue> commandQueue_;
@@ -146,6 +150,7 @@ private:
     std::unique_ptr<SharedFieldBuilder> sharedFieldBuilder_;
     ThemeEngines engines_;
     std::set<ThemeEngineKind> failedEngines_; // built late and failed; not tried again
+    std::set<FieldStep> failedFieldSteps_;
     std::set<FluidTheme> failedPipelines_;    // likewise, a theme's pipeline in a built engine
     MathCurveSampler mathCurves_;
     UniformFill uniformFill_;

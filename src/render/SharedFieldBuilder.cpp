@@ -47,6 +47,9 @@ constexpr BufferSlot kBufferSlots[] = {
 
 constexpr std::size_t kHalfFloatBytes = 2;
 
+// By FieldStep.
+constexpr const char* kStepKernels[] = {"step_field", "step_field_windows", "step_field_autopilot"};
+
 void logAllocationFailure(GridSize gridSize)
 {
     platform::log::error("SharedFieldBuilder: Failed to allocate shared field resources for grid "
@@ -62,7 +65,8 @@ SimulationUniforms withGrid(const SimulationUniforms& block, GridSize gridSize)
 
 } // namespace
 
-SharedFieldBuilder::SharedFieldBuilder(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library)
+SharedFieldBuilder::SharedFieldBuilder(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
+                                       bool stepsOnFirstUse)
     : device_(std::move(device)), library_(std::move(library))
 {
     // The passes stay in the library as what the fused steps are held to; a
@@ -70,9 +74,38 @@ SharedFieldBuilder::SharedFieldBuilder(std::shared_ptr<gpu::Device> device, std:
     for (const char* pass : {"clear_decay", "build_window_sdf", "build_cursor_influence", "inject_forces",
                              "autopilot_forces", "integrate_field"})
         fieldFunction(pass);
-    stepPipeline_ = makeFieldPipeline("step_field");
-    windowsStepPipeline_ = makeFieldPipeline("step_field_windows");
-    autopilotStepPipeline_ = makeFieldPipeline("step_field_autopilot");
+    for (const char* kernel : kStepKernels)
+        fieldFunction(kernel);
+    if (!stepsOnFirstUse)
+        for (const FieldStep which : {FieldStep::plain, FieldStep::windows, FieldStep::autopilot})
+            step(which);
+}
+
+FieldStep SharedFieldBuilder::stepFor(const SimulationUniforms& block, bool hasWindowBuffer)
+{
+    if (block.autoPilotEnabled != 0)
+        return FieldStep::autopilot;
+    if (block.windowInfluenceEnabled != 0 && hasWindowBuffer)
+        return FieldStep::windows;
+    return FieldStep::plain;
+}
+
+const std::shared_ptr<gpu::ComputePipelineState>& SharedFieldBuilder::step(FieldStep which) const
+{
+    auto& pipeline = steps_[static_cast<std::size_t>(which)];
+    if (!pipeline)
+        pipeline = makeFieldPipeline(kernelName(which));
+    return pipeline;
+}
+
+const char* SharedFieldBuilder::kernelName(FieldStep which)
+{
+    return kStepKernels[static_cast<std::size_t>(which)];
+}
+
+bool SharedFieldBuilder::isBuilt(FieldStep which) const
+{
+    return steps_[static_cast<std::size_t>(which)] != nullptr;
 }
 
 SharedFieldBuilder::~SharedFieldBuilder() = default;
@@ -177,20 +210,16 @@ void SharedFieldBuilder::encodeFieldPasses(gpu::ComputeCommandEncoder& encoder, 
     encoder.setTexture(resources.forceTexture, 2);
     encoder.setTexture(resources.currentField(), 3);
     encoder.setTexture(resources.otherField(), 4);
-    const std::shared_ptr<gpu::ComputePipelineState>* step = &stepPipeline_;
-    if (block.autoPilotEnabled != 0) {
-        encoder.setValue(block, 0);
-        step = &autopilotStepPipeline_;
-    } else if (block.windowInfluenceEnabled != 0 && windowBuffer) {
+    const FieldStep which = stepFor(block, windowBuffer != nullptr);
+    if (which == FieldStep::windows) {
         encoder.setTexture(resources.sdfTexture, 5);
         encoder.setBuffer(windowBuffer, 0, 0);
         encoder.setValue(windowCount, 1);
         encoder.setValue(block, 2);
-        step = &windowsStepPipeline_;
     } else {
         encoder.setValue(block, 0);
     }
-    dispatchFieldThreads(encoder, *step, resources.gridSize);
+    dispatchFieldThreads(encoder, step(which), resources.gridSize);
     resources.useAAsSource = !resources.useAAsSource;
 }
 

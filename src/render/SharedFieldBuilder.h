@@ -12,6 +12,7 @@
 //
 // Everything here runs on the render thread.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,13 +36,19 @@ class Function;
 class Library;
 } // namespace gpu
 
+// The fused kernel a frame runs, by the mode of its block.
+enum class FieldStep { plain, windows, autopilot };
+
 class SharedFieldBuilder {
 public:
-    // Looks for the six pass kernels in pass order, then builds the three
-    // fused steps. Throws RenderingError (code -1, "Missing Metal function:
-    // <name>") for the first kernel the library lacks; a kernel that does not
-    // compile throws the GPU layer's error.
-    SharedFieldBuilder(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library);
+    // Looks for the six pass kernels in pass order, then for the three fused
+    // steps, and builds the steps. Throws RenderingError (code -1, "Missing
+    // Metal function: <name>") for the first kernel the library lacks; a
+    // kernel that does not compile throws the GPU layer's error. With
+    // `stepsOnFirstUse` no step is built here but each on its first
+    // step(), where its compile error then surfaces (each time asked).
+    SharedFieldBuilder(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
+                       bool stepsOnFirstUse = false);
     ~SharedFieldBuilder();
     SharedFieldBuilder(const SharedFieldBuilder&) = delete;
     SharedFieldBuilder& operator=(const SharedFieldBuilder&) = delete;
@@ -60,6 +67,15 @@ public:
     void resetAllResources();
 
     const SharedFieldResources* resources(std::uint32_t displayID) const;
+
+    // Which step a frame of `block` runs: autopilot's, else the window
+    // distance's while the block enables window influence and there are
+    // window records, else the plain one.
+    static FieldStep stepFor(const SimulationUniforms& block, bool hasWindowBuffer);
+    // The step's pipeline, built now if it is not yet (see the constructor).
+    const std::shared_ptr<gpu::ComputePipelineState>& step(FieldStep which) const;
+    bool isBuilt(FieldStep which) const;
+    static const char* kernelName(FieldStep which);
 
     // Encodes one frame's field passes on `resources` (one fused dispatch)
     // and flips its useAAsSource, so currentField() is the field just
@@ -91,9 +107,8 @@ private:
 
     std::shared_ptr<gpu::Device> device_;
     std::shared_ptr<gpu::Library> library_;
-    std::shared_ptr<gpu::ComputePipelineState> stepPipeline_;
-    std::shared_ptr<gpu::ComputePipelineState> windowsStepPipeline_;
-    std::shared_ptr<gpu::ComputePipelineState> autopilotStepPipeline_;
+    // By FieldStep; built on first use when the constructor was asked to.
+    mutable std::array<std::shared_ptr<gpu::ComputePipelineState>, 3> steps_;
 };
 
 } // namespace halcyonite

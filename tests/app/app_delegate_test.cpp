@@ -11,11 +11,14 @@
 #include "support/TempHome.h"
 
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,8 +76,18 @@ public:
     }
     std::optional<QImage> captureSnapshotImage() override { return std::nullopt; }
     HalcyoniteCoordinator* coordinator() override { return reportedCoordinator; }
+    void whenFirstPictureShown(QObject*, std::function<void()> shown) override
+    {
+        if (holdsPicture)
+            heldPicture = std::move(shown);
+        else
+            shown();
+    }
 
     std::function<void()> onShutdown;
+    // The desktop's first picture is told only when the test calls heldPicture.
+    bool holdsPicture = false;
+    std::function<void()> heldPicture;
     // Compared only, never used as a coordinator.
     HalcyoniteCoordinator* reportedCoordinator = nullptr;
 
@@ -114,6 +127,7 @@ protected:
             if (!engineCanBeMade)
                 return nullptr;
             auto made = std::make_unique<RecordingEngine>(journal);
+            made->holdsPicture = engineHoldsPicture;
             engine = made.get();
             return made;
         };
@@ -141,6 +155,7 @@ protected:
     double now = 1000.0;
     AppDelegate* delegate = nullptr;
     RecordingEngine* engine = nullptr;
+    bool engineHoldsPicture = false;
     std::optional<QDBusConnection> sleepBus;
 };
 
@@ -174,6 +189,45 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndShowsTheMainWindowAfterwards
     // The appearance subscription follows later changes.
     appDelegate->settingsStore().setUiAppearanceMode(UIAppearanceMode::dark);
     EXPECT_EQ(window.color(), MainWindow::backgroundColor(UIAppearanceMode::dark));
+}
+
+// The main window's first frame would hold the main thread while the desktop's
+// first picture is due: it waits for that picture, but never past
+// mainWindowLatest, and comes once either way.
+TEST_F(AppDelegateTest, TheMainWindowWaitsForTheDesktopsFirstPictureButNotLonger)
+{
+    using std::chrono::milliseconds;
+    engineHoldsPicture = true;
+    for (const bool pictureComes : {true, false}) {
+        SCOPED_TRACE(pictureComes ? "the picture is told" : "the picture never comes");
+        MainWindow window;
+        auto appDelegate = makeDelegate();
+        QSignalSpy shown(appDelegate.get(), &AppDelegate::mainWindowShown);
+        QElapsedTimer sinceLaunch;
+        sinceLaunch.start();
+        appDelegate->finishLaunching();
+
+        QTest::qWait(3 * int(AppDelegate::mainWindowDelay.count()));
+        EXPECT_FALSE(window.isVisible()) << "shown before the desktop's picture";
+        ASSERT_TRUE(engine->heldPicture) << "the delegate asks the engine after the main window's delay";
+        if (pictureComes) {
+            engine->heldPicture();
+            EXPECT_TRUE(window.isVisible()) << "not shown when the picture was told";
+        } else {
+            ASSERT_TRUE(shown.wait(5000));
+            EXPECT_GE(sinceLaunch.elapsed(), AppDelegate::mainWindowLatest.count());
+            EXPECT_TRUE(window.isVisible());
+        }
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_EQ(appDelegate->primaryWindow(), &window);
+
+        // The latest time passes, or the picture is told late: nothing more.
+        QTest::qWait(int(AppDelegate::mainWindowLatest.count() - sinceLaunch.elapsed()) + 100);
+        if (!pictureComes)
+            engine->heldPicture();
+        EXPECT_EQ(shown.size(), 1) << "shown twice";
+        appDelegate->applicationWillTerminate();
+    }
 }
 
 TEST_F(AppDelegateTest, TheApplicationPaletteFollowsTheAppearance)

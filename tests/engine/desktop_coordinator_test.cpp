@@ -74,6 +74,38 @@ TEST_F(DesktopCoordinator, OpensADesktopWindowPerScreenAndDrawsTheThemeIntoIt)
     })) << "and it moves";
 }
 
+// What the application's main window waits for at start: said once, when a
+// desktop window has shown a frame of the engine (the theme's pixels are on
+// the X server by then), and not again for the windows a rebuild makes.
+TEST_F(DesktopCoordinator, TheFirstPictureOnTheDesktopIsToldOnce)
+{
+    HalcyoniteCoordinator& engine = startEngine();
+    DisplayManager& displays = engine.displayManager();
+    int told = 0;
+    QObject::connect(&displays, &DisplayManager::firstPictureShown, [&told] { ++told; });
+    ASSERT_TRUE(waitUntil([&] { return !displays.windows().empty(); }));
+    EXPECT_FALSE(displays.hasShownPicture()) << "no frame drawn yet";
+    EXPECT_EQ(told, 0);
+
+    ASSERT_TRUE(framesUntil([&] { return displays.hasShownPicture(); }));
+    EXPECT_EQ(told, 1);
+    const auto lit = [&] {
+        for (BackgroundDisplayWindow* window : displays.windows()) {
+            const QSize size = window->size() * window->devicePixelRatio();
+            if (halcyonite::testing::litShare(probe_.pixels(window->winId(), size.width(), size.height())) > 0.02)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lit()) << "told before the theme reached the screen";
+
+    engine.resumeRendering(true); // every window replaced
+    ASSERT_TRUE(framesUntil(lit));
+    frames(5);
+    EXPECT_EQ(told, 1) << "told again for a later window";
+    EXPECT_TRUE(displays.hasShownPicture());
+}
+
 // The still of a saved scene: the largest display's window, taken on a
 // background thread while the main thread runs.
 TEST_F(DesktopCoordinator, CapturesTheLargestDisplayForASavedScene)

@@ -501,11 +501,14 @@ TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfB
 
 // Three frames of a theme that cannot be built: each clears the drawable and
 // is presented, and the failure is said once. What was written.
-std::string renderUnbuildable(RenderHarness& harness, FluidTheme theme)
+std::string renderUnbuildable(RenderHarness& harness, FluidTheme theme, bool autopilot = false)
 {
     test::CapturedStandardError log;
-    EXPECT_TRUE(allPixels(harness.render(themed(theme), 3), Bgra{0, 0, 0, 0}));
-    EXPECT_EQ(harness.presentedFrames(), 3);
+    SettingsSnapshot settings = themed(theme);
+    settings.autoPilotEnabled = autopilot;
+    const int before = harness.presentedFrames();
+    EXPECT_TRUE(allPixels(harness.render(settings, 3), Bgra{0, 0, 0, 0}));
+    EXPECT_EQ(harness.presentedFrames() - before, 3);
     const std::string written = log.finish();
     const auto said = written.find("could not be built");
     EXPECT_NE(said, std::string::npos) << written;
@@ -554,6 +557,76 @@ TEST(RendererStartThemeTest, APipelineThatCannotBeBuiltLaterClearsItsThemeAndIsT
     EXPECT_NE(written.find("contour_tide.glsl"), std::string::npos) << written;
     EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::contour), 2), Bgra{0, 0, 0, 0}));
     EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::space), 2), Bgra{0, 0, 0, 0}));
+}
+
+SettingsSnapshot onAutopilot(FluidTheme theme)
+{
+    SettingsSnapshot settings = themed(theme);
+    settings.autoPilotEnabled = true;
+    return settings;
+}
+
+// With a start theme only the field step its first frame runs is compiled at
+// set-up; another is built on its first frame and steps the field as one
+// built at set-up does.
+TEST(RendererStartThemeTest, AFieldStepBuiltOnItsFirstFrameDrawsAsIfBuiltAtSetUp)
+{
+    const std::vector<SettingsSnapshot> frames{themed(FluidTheme::contour), onAutopilot(FluidTheme::contour),
+                                               themed(FluidTheme::smoke)};
+    std::vector<std::vector<Bgra>> eager;
+    {
+        RenderHarness harness(kWidth, kHeight);
+        for (FieldStep step : {FieldStep::plain, FieldStep::windows, FieldStep::autopilot})
+            EXPECT_TRUE(harness.renderer().sharedFieldBuilder().isBuilt(step)) << "without a start theme: at set-up";
+        for (const SettingsSnapshot& settings : frames)
+            eager.push_back(harness.render(settings, 3));
+    }
+    RendererOptions options;
+    options.startTheme = FluidTheme::contour;
+    RenderHarness harness(kWidth, kHeight, options);
+    const SharedFieldBuilder& field = harness.renderer().sharedFieldBuilder();
+    for (FieldStep step : {FieldStep::plain, FieldStep::windows, FieldStep::autopilot})
+        EXPECT_FALSE(field.isBuilt(step)) << "built before a frame asked for it";
+    std::vector<std::vector<Bgra>> lazy{harness.render(frames[0], 3)};
+    EXPECT_TRUE(field.isBuilt(FieldStep::plain));
+    EXPECT_FALSE(field.isBuilt(FieldStep::autopilot));
+    lazy.push_back(harness.render(frames[1], 3));
+    EXPECT_TRUE(field.isBuilt(FieldStep::autopilot));
+    lazy.push_back(harness.render(frames[2], 3));
+    EXPECT_FALSE(field.isBuilt(FieldStep::windows)) << "window input never reaches the field here";
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(allPixels(lazy[i], Bgra{0, 0, 0, 0}));
+        EXPECT_TRUE(lazy[i] == eager[i]) << "the step built late steps the field otherwise";
+    }
+}
+
+// A field step that does not compile: without a start theme set-up fails
+// with GL's error, as before; with one, the frames that run it are cleared
+// and the failure said once, and the other steps' frames still draw.
+TEST(RendererStartThemeTest, AFieldStepThatCannotBeBuiltLaterClearsItsFramesAndIsTriedOnce)
+{
+    const auto folder = shadersWithout({});
+    QFile field(folder->filePath(QStringLiteral("field.glsl")));
+    ASSERT_TRUE(field.open(QIODevice::ReadOnly));
+    QByteArray text = field.readAll();
+    field.close();
+    ASSERT_TRUE(text.contains("#define FIELD_STEP_AUTOPILOT\n"));
+    text.replace("#define FIELD_STEP_AUTOPILOT\n", "#define FIELD_STEP_AUTOPILOT\nthis is not GLSL;\n");
+    ASSERT_TRUE(field.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    field.write(text);
+    field.close();
+    RendererOptions options;
+    options.shaderFolder = folder->path().toStdString();
+    EXPECT_ANY_THROW(RenderHarness(kWidth, kHeight, options)) << "set-up without a start theme builds every step";
+
+    options.startTheme = FluidTheme::contour;
+    RenderHarness harness(kWidth, kHeight, options);
+    EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::contour), 2), Bgra{0, 0, 0, 0}));
+    const std::string written = renderUnbuildable(harness, FluidTheme::contour, true);
+    EXPECT_NE(written.find("the field step step_field_autopilot"), std::string::npos) << written;
+    EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::smoke), 2), Bgra{0, 0, 0, 0}));
+    EXPECT_TRUE(allPixels(harness.render(onAutopilot(FluidTheme::smoke), 2), Bgra{0, 0, 0, 0}));
 }
 
 TEST(RendererSetupTest, FailsWithTheRenderingDomainsCodes)
