@@ -113,6 +113,7 @@ Rectangle {
                 id: group
                 required property var modelData
                 objectName: "group:" + modelData.iconId
+                readonly property bool expanded: root.page.expandedGroups.indexOf(modelData.iconId) >= 0
                 Layout.fillWidth: true
                 implicitHeight: groupColumn.implicitHeight
                 radius: 10
@@ -132,7 +133,7 @@ Rectangle {
                         activeFocusOnTab: true
                         Accessible.role: Accessible.Button
                         Accessible.name: group.modelData.name + ", " + group.modelData.count
-                        Accessible.description: group.modelData.expanded ? "Hides its folders." : "Shows its folders."
+                        Accessible.description: group.expanded ? "Hides its folders." : "Shows its folders."
                         Accessible.onPressAction: root.page.toggleGroup(group.modelData.iconId)
                         Keys.onSpacePressed: root.page.toggleGroup(group.modelData.iconId)
                         Keys.onReturnPressed: root.page.toggleGroup(group.modelData.iconId)
@@ -182,7 +183,7 @@ Rectangle {
                                 onActivated: root.page.resetGroup(group.modelData.iconId)
                             }
                             SymbolIcon {
-                                name: group.modelData.expanded ? "chevron.up" : "chevron.down"
+                                name: group.expanded ? "chevron.up" : "chevron.down"
                                 size: 10
                                 color: Appearance.ink(0.3, 0.3)
                             }
@@ -190,14 +191,14 @@ Rectangle {
                     }
 
                     ColumnLayout {
-                        visible: group.modelData.expanded
+                        visible: group.expanded
                         Layout.fillWidth: true
                         Layout.leftMargin: 10
                         Layout.rightMargin: 10
                         Layout.bottomMargin: 10
                         spacing: 2
                         Repeater {
-                            model: group.modelData.expanded ? group.modelData.rows : []
+                            model: group.expanded ? group.modelData.rows : []
                             ColumnLayout {
                                 id: folderRow
                                 required property var modelData

@@ -259,7 +259,6 @@ QVariantList FoldersPageModel::appliedGroups() const
                                 {"name", icon ? text(icon->displayName) : iconId},
                                 {"count", QStringLiteral("%1 folder%2").arg(n).arg(n == 1 ? "" : "s")},
                                 {"thumbnail", imageUrl(iconId)},
-                                {"expanded", expanded_.contains(iconId)},
                                 {"rows", rows}});
     }
     return list;
@@ -287,11 +286,18 @@ double FoldersPageModel::resizeAllScale() const
     return sum / std::max(n, 1);
 }
 
+QStringList FoldersPageModel::expandedGroups() const
+{
+    QStringList ids(expanded_.begin(), expanded_.end());
+    ids.sort();
+    return ids;
+}
+
 void FoldersPageModel::toggleGroup(const QString& iconId)
 {
     if (!expanded_.remove(iconId))
         expanded_.insert(iconId);
-    emit appliedChanged();
+    emit expandedChanged();
 }
 
 void FoldersPageModel::resetGroup(const QString& iconId)

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -62,6 +63,9 @@ class FoldersPageModel : public QObject {
     // Raised whenever a downloaded picture arrives or the cache is cleared.
     Q_PROPERTY(int imagesRevision READ imagesRevision NOTIFY imagesChanged)
     Q_PROPERTY(QVariantList appliedGroups READ appliedGroups NOTIFY appliedChanged)
+    // The groups shown open, apart from the list: opening one must not
+    // rebuild every group card, the one whose header was clicked included.
+    Q_PROPERTY(QStringList expandedGroups READ expandedGroups NOTIFY expandedChanged)
     Q_PROPERTY(bool hasApplied READ hasApplied NOTIFY appliedChanged)
     // The mean size of the applied folders, where Resize All starts.
     Q_PROPERTY(double resizeAllScale READ resizeAllScale NOTIFY appliedChanged)
@@ -88,6 +92,7 @@ public:
     bool anyHidden() const;
     int imagesRevision() const { return imagesRevision_; }
     QVariantList appliedGroups() const;
+    QStringList expandedGroups() const;
     bool hasApplied() const;
     double resizeAllScale() const;
     bool showClearAllConfirmation() const { return showClearAll_; }
@@ -127,6 +132,7 @@ signals:
     void categoriesChanged();
     void imagesChanged();
     void appliedChanged();
+    void expandedChanged();
     void clearAllChanged();
 
 private:

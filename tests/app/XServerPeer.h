@@ -135,13 +135,25 @@ public:
         return found;
     }
 
-    // On each screen, how many mapped windows say they are the desktop.
-    std::vector<int> desktopWindowsPerScreen()
+    // On each screen, how many mapped windows say they are the desktop; with
+    // `owner`, only those of that process (tests share one X server).
+    std::vector<int> desktopWindowsPerScreen(std::optional<std::int64_t> owner = std::nullopt)
     {
         std::vector<int> counts;
-        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it))
-            counts.push_back(static_cast<int>(desktopWindowsOf(it.data->root).size()));
+        for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it)) {
+            const std::vector<xcb_window_t> found = desktopWindowsOf(it.data->root);
+            counts.push_back(static_cast<int>(std::count_if(found.begin(), found.end(), [&](xcb_window_t w) {
+                return !owner || belongsTo(w, *owner);
+            })));
+        }
         return counts;
+    }
+
+    // Whether the window says (_NET_WM_PID, which Qt sets) it is the process's.
+    bool belongsTo(xcb_window_t window, std::int64_t pid)
+    {
+        const auto values = cardinals(window, "_NET_WM_PID");
+        return values.size() == 1 && values.front() == pid;
     }
 
     // The mapped windows that say they are the desktop, on every screen.

@@ -73,6 +73,8 @@ public:
     }
 
     // Sends the signal; true when the process then ended by itself with 0.
+    qint64 processId() const { return process_.processId(); }
+
     bool endWith(int signalNumber)
     {
         ::kill(static_cast<pid_t>(process_.processId()), signalNumber);
@@ -188,7 +190,7 @@ TEST_F(AppUnderXTest, StartsShowsTheWallpaperAndTheMainWindowClosingHidesItSigte
     ASSERT_TRUE(waitUntil([&] {
         const auto windows = x.windowsNamed("Halcyonite");
         for (xcb_window_t w : windows)
-            if (x.isViewable(w))
+            if (x.isViewable(w) && x.belongsTo(w, app.processId()))
                 window = w;
         return window != 0;
     })) << "no main window mapped\n"
@@ -201,7 +203,7 @@ TEST_F(AppUnderXTest, StartsShowsTheWallpaperAndTheMainWindowClosingHidesItSigte
 
     std::vector<int> desktops;
     EXPECT_TRUE(waitUntil([&] {
-        desktops = x.desktopWindowsPerScreen();
+        desktops = x.desktopWindowsPerScreen(app.processId());
         return std::all_of(desktops.begin(), desktops.end(), [](int n) { return n == 1; });
     })) << "desktop windows per screen: " << testing::PrintToString(desktops) << "\n"
         << app.output().toStdString();

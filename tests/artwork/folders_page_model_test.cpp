@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -183,8 +184,12 @@ TEST_F(FoldersPage, AppliedFoldersAreGroupedByIconAndResizedTogether)
     const QVariantMap shared = groups[firstSortsFirst ? 0 : 1].toMap();
     EXPECT_EQ(shared.value("count").toString(), "2 folders");
     EXPECT_EQ(groups[firstSortsFirst ? 1 : 0].toMap().value("count").toString(), "1 folder");
-    EXPECT_FALSE(shared.value("expanded").toBool());
+    EXPECT_TRUE(page->expandedGroups().isEmpty());
+    // Opening a group leaves the list of groups as it is.
+    QSignalSpy appliedChanged(page.get(), &FoldersPageModel::appliedChanged);
     page->toggleGroup(id(first()));
+    EXPECT_EQ(page->expandedGroups(), QStringList{id(first())});
+    EXPECT_EQ(appliedChanged.count(), 0);
     groups = page->appliedGroups();
     const QVariantList rows = groups[firstSortsFirst ? 0 : 1].toMap().value("rows").toList();
     ASSERT_EQ(rows.size(), 2);
@@ -193,9 +198,11 @@ TEST_F(FoldersPage, AppliedFoldersAreGroupedByIconAndResizedTogether)
 
     // Resize All reaches every applied folder.
     page->resizeAll(0.8);
-    for (const FolderAssignment& a : store->assignments())
-        if (a.iconID)
+    for (const FolderAssignment& a : store->assignments()) {
+        if (a.iconID) {
             EXPECT_EQ(a.iconScale, 0.8) << a.folderName;
+        }
+    }
     EXPECT_DOUBLE_EQ(page->resizeAllScale(), 0.8);
 
     page->resetGroup(id(first()));

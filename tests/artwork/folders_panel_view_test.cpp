@@ -16,6 +16,7 @@
 #include "ui/components/QmlViewHarness.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 
@@ -107,6 +108,14 @@ TEST_F(FoldersPanelView, TheFilterChipsHideAndShowSections)
     EXPECT_EQ(defaults->stringValue(FoldersPageModel::hiddenCategoriesKey), "");
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.find("section:Stone & Surface"); }));
 
+    // Two chips clicked one straight after the other both count: a chip's
+    // click rebuilds no chip.
+    click(harness.find("category:Stone & Surface"));
+    click(harness.find("category:Ancient & Classical"));
+    EXPECT_EQ(defaults->stringValue(FoldersPageModel::hiddenCategoriesKey), "Ancient & Classical,Stone & Surface");
+
+    click(harness.find("allCategories"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return harness.find("section:Ancient & Classical"); }));
     click(harness.find("allCategories"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.find("section:Ancient & Classical"); }));
 }
@@ -138,15 +147,17 @@ TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
         const double end = scroller->property("contentHeight").toDouble() - scroller->height();
         return std::abs(scroller->property("contentY").toDouble() - std::max(0.0, std::min(applied->y(), end))) < 0.5;
     }));
-    QQuickItem* header = harness.find("groupHeader");
+    QPointer<QQuickItem> header = harness.find("groupHeader");
     ASSERT_TRUE(header);
     EXPECT_FALSE(harness.find("folder:Photos"));
     click(header);
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.find("folder:Photos"); }));
+    // Opening a group rebuilds no card: the header the click landed on is
+    // the one still shown, so the next click is not lost.
+    EXPECT_EQ(header.data(), harness.find("groupHeader"));
 
-    // Clear All by the keyboard.
-    harness.find("clearAll")->forceActiveFocus();
-    QTest::keyClick(harness.window(), Qt::Key_Space);
+    // Clear All with the mouse, straight after.
+    click(harness.find("clearAll"));
     // The sheet is drawn on the window's overlay.
     EXPECT_TRUE(QTest::qWaitFor([&] { return testing::findInWindow(harness, "confirmButton") != nullptr; }));
     click(testing::findInWindow(harness, "confirmButton"));
