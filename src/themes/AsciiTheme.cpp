@@ -11,7 +11,6 @@
 #include "platform/gpu/ComputePipelineState.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Library.h"
-#include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
 #include "render/SharedFieldResources.h"
 #include "render/SimulationUniforms.h"
@@ -36,17 +35,14 @@ struct AsciiTheme::ImageLoad {
 
 AsciiTheme::AsciiTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                        gpu::PixelFormat pixelFormat)
-    : device_(device)
+    : PipelineTheme(device, library, pixelFormat, vertexFunction, fragmentFunction, ThemeBlend::standard,
+                    themeEngineErrors::asciiShaders)
 {
     const ThemePipelineBuilder build(device, std::move(library), pixelFormat);
-    renderPipeline_ = build.renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
-                                           themeEngineErrors::asciiShaders);
     // The cells kernel is one of the theme's shaders: missing, it fails alike.
-    cellsPipeline_ = device_->makeComputePipelineState(
+    cellsPipeline_ = device->makeComputePipelineState(
         build.requireFunctions({cellsFunction}, themeEngineErrors::asciiShaders).front());
-    auto fallback = makeFallbackTexture(*device_);
-    if (!fallback)
-        throw ThemeEngineError::fallbackTexture(themeEngineErrors::asciiFallback);
+    auto fallback = requireFallbackTexture(kFallbackOpaqueWhite, themeEngineErrors::asciiFallback);
     atlasTexture_ = fallback;
     imageTexture_ = fallback;
     inkTexture_ = makeInkTexture({});
@@ -89,7 +85,7 @@ void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFie
 {
     const AsciiCellGrid grid =
         AsciiCellGrid::forDrawable(drawableSize, uniforms.displaySize.x, uniforms.displaySize.y,
-                                   uniforms.asciiDensity, device_->limits().maxTextureSize);
+                                   uniforms.asciiDensity, device()->limits().maxTextureSize);
     const gpu::Size size = grid.textureSize();
     auto& cells = resources.asciiCellTexture;
     // Without cells the draw shows none (the fragment function reads an
@@ -103,7 +99,7 @@ void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFie
         auto descriptor =
             gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, size.width, size.height, usage);
         descriptor.filter = gpu::SamplerFilter::nearest;
-        cells = device_->makeTexture(descriptor);
+        cells = device()->makeTexture(descriptor);
         if (cells && !cells->isValid())
             cells.reset();
     }
@@ -136,7 +132,7 @@ void AsciiTheme::rebuildAtlas(const AtlasKey& key)
 {
     atlasKey_ = key; // first: an atlas that cannot be drawn is not retried every frame
     const QImage picture = CharacterAtlas::build(key);
-    std::shared_ptr<gpu::Texture> atlas = makeRGBATexture(picture, *device_);
+    std::shared_ptr<gpu::Texture> atlas = makeRGBATexture(picture, *device());
     std::vector<AsciiInkBox> ink = atlas ? asciiInkBoxes(picture) : std::vector<AsciiInkBox>{};
     if (!atlas)
         atlas = newFallback();
@@ -155,7 +151,7 @@ std::shared_ptr<gpu::Texture> AsciiTheme::makeInkTexture(const std::vector<Ascii
     const auto width = static_cast<std::uint32_t>(rows.size());
     auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, width, 1);
     descriptor.filter = gpu::SamplerFilter::nearest;
-    auto texture = device_->makeTexture(descriptor);
+    auto texture = device()->makeTexture(descriptor);
     if (!texture || !texture->isValid())
         return nullptr;
     std::vector<float> texels;
@@ -182,7 +178,7 @@ void AsciiTheme::takeImage(const platform::Expected<AsciiImage>& loaded)
 {
     std::shared_ptr<gpu::Texture> texture;
     if (loaded) {
-        texture = makeRGBATexture(loaded->image, *device_);
+        texture = makeRGBATexture(loaded->image, *device());
     } else {
         platform::log::info(platform::log::withProductPrefix("ASCII picture not shown: " + loaded.error()));
     }
@@ -208,7 +204,7 @@ void AsciiTheme::showNoImage(bool pathGiven)
 
 std::shared_ptr<gpu::Texture> AsciiTheme::newFallback() const
 {
-    return makeFallbackTexture(*device_);
+    return makeFallbackTexture(*device());
 }
 
 } // namespace halcyonite

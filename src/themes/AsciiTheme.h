@@ -43,23 +43,18 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gpu/PixelFormat.h"
 #include "themes/AsciiImage.h"
 #include "themes/AsciiInkBoxes.h"
 #include "themes/CharacterAtlas.h"
-#include "themes/ThemeEngine.h"
+#include "themes/PipelineTheme.h"
 
 namespace halcyonite {
 
 namespace gpu {
 class ComputePipelineState;
-class Device;
-class Library;
-class RenderPipelineState;
-class Texture;
 } // namespace gpu
 
-class AsciiTheme final : public ThemeEngine {
+class AsciiTheme final : public PipelineTheme {
 public:
     static constexpr std::string_view vertexFunction = "ascii_vertex";
     static constexpr std::string_view fragmentFunction = "ascii_fragment";
@@ -77,7 +72,6 @@ public:
     // updateResources would (render thread). For tests and screenshots.
     void finishImageLoad();
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
     const std::shared_ptr<gpu::Texture>& atlasTexture() const { return atlasTexture_; }
     const std::shared_ptr<gpu::Texture>& imageTexture() const { return imageTexture_; }
     const AtlasKey& atlasKey() const { return atlasKey_; }
@@ -96,8 +90,6 @@ private:
     std::shared_ptr<gpu::Texture> newFallback() const;
     std::shared_ptr<gpu::Texture> makeInkTexture(const std::vector<AsciiInkBox>& boxes) const;
 
-    std::shared_ptr<gpu::Device> device_;
-    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
     std::shared_ptr<gpu::ComputePipelineState> cellsPipeline_;
     std::shared_ptr<gpu::Texture> atlasTexture_;
     std::shared_ptr<gpu::Texture> imageTexture_;

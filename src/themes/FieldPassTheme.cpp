@@ -1,19 +1,6 @@
 #include "themes/FieldPassTheme.h"
 
-#include "platform/gpu/Device.h"
-#include "platform/gpu/Library.h"
-#include "platform/gpu/RenderPipelineState.h"
-#include "themes/ThemePipelineBuilder.h"
-
 namespace halcyonite {
-
-FieldPassTheme::FieldPassTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-                               gpu::PixelFormat pixelFormat, std::string_view vertexFunction,
-                               std::string_view fragmentFunction, const ThemeEngineErrorText& missing)
-    : renderPipeline_(ThemePipelineBuilder(std::move(device), std::move(library), pixelFormat)
-                           .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard, missing))
-{
-}
 
 void FieldPassTheme::updateResources(const SettingsSnapshot&)
 {

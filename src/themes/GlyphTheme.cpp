@@ -8,7 +8,6 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/RenderCommandEncoder.h"
-#include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
 #include "render/SharedFieldResources.h"
 #include "render/SimulationUniforms.h"
@@ -36,18 +35,16 @@ GlyphKey initialKey()
 
 GlyphTheme::GlyphTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                        gpu::PixelFormat pixelFormat)
-    : device_(device), currentKey_(initialKey())
+    : PipelineTheme(device, library, pixelFormat, vertexFunction, fragmentFunction, ThemeBlend::standard,
+                    themeEngineErrors::glyphShaders),
+      currentKey_(initialKey())
 {
     const ThemePipelineBuilder build(device, std::move(library), pixelFormat);
-    renderPipeline_ = build.renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
-                                           themeEngineErrors::glyphShaders);
     // The kernels belong to the drawing: a missing one is the same error.
     auto kernels = build.requireFunctions({placeFunction, binFunction}, themeEngineErrors::glyphShaders);
     placePipeline_ = device->makeComputePipelineState(std::move(kernels[0]));
     binPipeline_ = device->makeComputePipelineState(std::move(kernels[1]));
-    glyphTexture_ = makeFallbackTexture(*device, kFallbackOpaqueWhite);
-    if (!glyphTexture_)
-        throw ThemeEngineError::fallbackTexture(themeEngineErrors::glyphFallback);
+    glyphTexture_ = requireFallbackTexture(kFallbackOpaqueWhite, themeEngineErrors::glyphFallback);
 }
 
 void GlyphTheme::updateResources(const SettingsSnapshot& settings)
@@ -59,7 +56,7 @@ void GlyphTheme::updateResources(const SettingsSnapshot& settings)
     const QImage picture = makeGlyphImage(glyphTextureSize, currentKey_);
     if (picture.isNull())
         return;
-    if (auto texture = makeRGBATexture(picture, *device_)) {
+    if (auto texture = makeRGBATexture(picture, *device())) {
         texture->label = "glyph picture";
         glyphTexture_ = std::move(texture);
     }
@@ -103,8 +100,8 @@ void GlyphTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFie
                                   const SimulationUniforms& uniforms, gpu::Size drawableSize)
 {
     const GlyphSwarmLayout layout = layoutFor(uniforms, drawableSize);
-    ensureLength(resources.glyphItemBuffer, layout.itemBufferLength(), *device_, "glyph items");
-    ensureLength(resources.glyphTileBuffer, layout.tileBufferLength(), *device_, "glyph tiles");
+    ensureLength(resources.glyphItemBuffer, layout.itemBufferLength(), *device(), "glyph items");
+    ensureLength(resources.glyphTileBuffer, layout.tileBufferLength(), *device(), "glyph tiles");
     if (!hasRoomFor(resources, layout))
         return;
     const UniformFloat2 size{static_cast<float>(drawableSize.width), static_cast<float>(drawableSize.height)};

@@ -34,23 +34,18 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/gpu/PixelFormat.h"
 #include "themes/GlyphKey.h"
 #include "themes/GlyphSwarmLayout.h"
-#include "themes/ThemeEngine.h"
+#include "themes/PipelineTheme.h"
 
 namespace halcyonite {
 
 namespace gpu {
 class ComputePipelineState;
-class Device;
-class Library;
 class RenderCommandEncoder;
-class RenderPipelineState;
-class Texture;
 } // namespace gpu
 
-class GlyphTheme final : public ThemeEngine {
+class GlyphTheme final : public PipelineTheme {
 public:
     static constexpr std::string_view vertexFunction = "glyph_vertex";
     static constexpr std::string_view fragmentFunction = "glyph_fragment";
@@ -71,13 +66,10 @@ public:
                    const SimulationUniforms& uniforms, gpu::Size drawableSize) const;
     static GlyphSwarmLayout layoutFor(const SimulationUniforms& uniforms, gpu::Size drawableSize);
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
     const std::shared_ptr<gpu::Texture>& glyphTexture() const { return glyphTexture_; }
     const GlyphKey& currentKey() const { return currentKey_; }
 
 private:
-    std::shared_ptr<gpu::Device> device_;
-    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
     std::shared_ptr<gpu::ComputePipelineState> placePipeline_;
     std::shared_ptr<gpu::ComputePipelineState> binPipeline_;
     std::shared_ptr<gpu::Texture> glyphTexture_;

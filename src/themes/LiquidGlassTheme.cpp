@@ -6,14 +6,11 @@
 
 #include "platform/ImageFileGuard.h"
 #include "platform/gpu/Device.h"
-#include "platform/gpu/Library.h"
-#include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
 #include "settings/SettingsSnapshot.h"
 #include "themes/FallbackTexture.h"
 #include "themes/LiquidGlassSymbolMask.h"
 #include "themes/TextureUpload.h"
-#include "themes/ThemePipelineBuilder.h"
 
 namespace halcyonite {
 
@@ -32,16 +29,12 @@ int largestImageSide(const gpu::Device& device)
 
 LiquidGlassTheme::LiquidGlassTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                                    gpu::PixelFormat pixelFormat)
-    : device_(device),
-      renderPipeline_(ThemePipelineBuilder(device, std::move(library), pixelFormat)
-                           .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::standard,
-                                           themeEngineErrors::liquidGlassShaders)),
-      imageTexture_(makeFallbackTexture(*device, kFallbackTransparent)),
+    : PipelineTheme(std::move(device), library, pixelFormat, vertexFunction, fragmentFunction, ThemeBlend::standard,
+                    themeEngineErrors::liquidGlassShaders),
+      imageTexture_(requireFallbackTexture(kFallbackTransparent, themeEngineErrors::liquidGlassFallback)),
       symbolTexture_(imageTexture_),
-      loader_(largestImageSide(*device))
+      loader_(largestImageSide(*this->device()))
 {
-    if (!imageTexture_)
-        throw ThemeEngineError::fallbackTexture(themeEngineErrors::liquidGlassFallback);
 }
 
 LiquidGlassTheme::~LiquidGlassTheme() = default;
@@ -83,7 +76,7 @@ void LiquidGlassTheme::showDecodedImage()
     auto decoded = loader_.takeDecoded();
     if (!decoded || decoded->path != imagePath_)
         return;
-    auto texture = decoded->image.isNull() ? nullptr : makeRGBATexture(decoded->image, *device_);
+    auto texture = decoded->image.isNull() ? nullptr : makeRGBATexture(decoded->image, *device());
     if (!texture) {
         showNoImage();
         return;
@@ -97,7 +90,7 @@ void LiquidGlassTheme::showNoImage()
 {
     // Where even a blank texture cannot be made the old one stays; the size
     // says there is no picture either way.
-    if (auto blank = makeFallbackTexture(*device_, kFallbackTransparent))
+    if (auto blank = makeFallbackTexture(*device(), kFallbackTransparent))
         imageTexture_ = std::move(blank);
     imageSize_ = {0.0f, 0.0f};
 }
@@ -108,9 +101,9 @@ void LiquidGlassTheme::updateSymbol(const QString& name)
         return;
     currentSymbolName_ = name;
     const QImage mask = makeLensSymbolMask(name);
-    auto texture = mask.isNull() ? nullptr : makeRGBATexture(mask, *device_);
+    auto texture = mask.isNull() ? nullptr : makeRGBATexture(mask, *device());
     if (!texture)
-        texture = makeFallbackTexture(*device_, kFallbackTransparent);
+        texture = makeFallbackTexture(*device(), kFallbackTransparent);
     if (texture) {
         texture->label = "liquid glass lens symbol";
         symbolTexture_ = std::move(texture);

@@ -37,20 +37,12 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/gpu/PixelFormat.h"
 #include "themes/LiquidGlassImageLoader.h"
-#include "themes/ThemeEngine.h"
+#include "themes/PipelineTheme.h"
 
 namespace halcyonite {
 
-namespace gpu {
-class Device;
-class Library;
-class RenderPipelineState;
-class Texture;
-} // namespace gpu
-
-class LiquidGlassTheme final : public ThemeEngine {
+class LiquidGlassTheme final : public PipelineTheme {
 public:
     static constexpr std::string_view vertexFunction = "liquid_glass_vertex";
     static constexpr std::string_view fragmentFunction = "liquid_glass_fragment";
@@ -68,7 +60,6 @@ public:
     // preview's snapshot, tests.
     bool finishLoadingImage(std::chrono::milliseconds timeout);
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
     const std::shared_ptr<gpu::Texture>& imageTexture() const { return imageTexture_; }
     std::array<float, 2> imageSize() const { return imageSize_; }
     const QString& imagePath() const { return imagePath_; }
@@ -81,8 +72,6 @@ private:
     void showNoImage();
     void updateSymbol(const QString& name);
 
-    std::shared_ptr<gpu::Device> device_;
-    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
     std::shared_ptr<gpu::Texture> imageTexture_;
     std::array<float, 2> imageSize_{0.0f, 0.0f};
     QString imagePath_;

@@ -1,27 +1,19 @@
 #include "themes/NeonTheme.h"
 
 #include "platform/gpu/Device.h"
-#include "platform/gpu/Library.h"
-#include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
 #include "settings/SettingsSnapshot.h"
-#include "themes/FallbackTexture.h"
 #include "themes/SignText.h"
 #include "themes/TextureUpload.h"
-#include "themes/ThemePipelineBuilder.h"
 
 namespace halcyonite {
 
 NeonTheme::NeonTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                      gpu::PixelFormat pixelFormat)
-    : device_(device)
+    : PipelineTheme(std::move(device), library, pixelFormat, vertexFunction, fragmentFunction,
+                    ThemeBlend::sourceAlphaWeightedAlpha, themeEngineErrors::neonShaders),
+      textTexture_(requireFallbackTexture(kFallbackOpaqueWhite, themeEngineErrors::neonFallback))
 {
-    renderPipeline_ = ThemePipelineBuilder(device, std::move(library), pixelFormat)
-                           .renderPipeline(vertexFunction, fragmentFunction, ThemeBlend::sourceAlphaWeightedAlpha,
-                                           themeEngineErrors::neonShaders);
-    textTexture_ = makeFallbackTexture(*device_);
-    if (!textTexture_)
-        throw ThemeEngineError::fallbackTexture(themeEngineErrors::neonFallback);
 }
 
 void NeonTheme::updateResources(const SettingsSnapshot& settings)
@@ -36,7 +28,7 @@ void NeonTheme::updateResources(const SettingsSnapshot& settings)
                                        currentKey_.fontSize);
     if (sign.isNull())
         return;
-    if (auto texture = makeRGBATexture(sign, *device_))
+    if (auto texture = makeRGBATexture(sign, *device()))
         textTexture_ = std::move(texture);
 }
 

@@ -25,19 +25,11 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/gpu/PixelFormat.h"
-#include "themes/ThemeEngine.h"
+#include "themes/PipelineTheme.h"
 
 namespace halcyonite {
 
-namespace gpu {
-class Device;
-class Library;
-class RenderPipelineState;
-class Texture;
-} // namespace gpu
-
-class NeonTheme final : public ThemeEngine {
+class NeonTheme final : public PipelineTheme {
 public:
     static constexpr std::string_view vertexFunction = "contour_vertex";
     static constexpr std::string_view fragmentFunction = "neon_fragment";
@@ -62,15 +54,12 @@ public:
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                           const SimulationUniforms& uniforms, gpu::Size drawableSize) override;
 
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
     const std::shared_ptr<gpu::Texture>& textTexture() const { return textTexture_; }
     const TextKey& currentKey() const { return currentKey_; }
     // How many times the sign was drawn (a seam for tests of the key).
     int drawCount() const { return drawCount_; }
 
 private:
-    std::shared_ptr<gpu::Device> device_;
-    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
     std::shared_ptr<gpu::Texture> textTexture_;
     TextKey currentKey_;
     int drawCount_ = 0;

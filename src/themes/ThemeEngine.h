@@ -5,7 +5,8 @@
 // the textures its theme samples (starting from a fallback texture), and,
 // each frame, brings those textures in line with the settings. The
 // weather, ASCII and glyph engines also encode compute passes into the
-// renderer's compute encoder.
+// renderer's compute encoder. An engine that draws with one render pipeline
+// of its own builds it, and its fallback texture, through PipelineTheme.
 //
 // Making an engine: Engine(device, library, pixelFormat) throws a
 // ThemeEngineError of the engine's own code and text (or the GPU layer's

@@ -5,7 +5,6 @@
 #include "engine/InputCapture.h"
 #include "engine/WindowGeometryTracker.h"
 #include "platform/WindowList.h"
-#include "platform/X11Connection.h"
 #include "platform/X11TestDesktop.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,7 @@ using halcyonite::DisplayContext;
 using halcyonite::InputCapture;
 using halcyonite::WindowGeometryTracker;
 using halcyonite::platform::WindowList;
-using halcyonite::platform::X11Connection;
+using halcyonite::testing::X11ScreenTest;
 using halcyonite::testing::X11TestDesktop;
 
 namespace {
@@ -25,19 +24,13 @@ constexpr std::uint32_t activePID = 4242;
 constexpr std::uint32_t otherPID = 4343;
 constexpr std::int32_t ownPID = 5151;
 
-class X11Sampling : public testing::TestWithParam<int> {
+class X11Sampling : public X11ScreenTest {
 protected:
-    static void SetUpTestSuite() { keepAlive_ = X11TestDesktop::keepServerUp(); }
-    static void TearDownTestSuite() { keepAlive_.reset(); }
-
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server (DISPLAY)";
-        desktop_ = X11TestDesktop::open(GetParam());
-        engine_ = X11Connection::open(X11TestDesktop::displayOnScreen(GetParam()));
-        if (!desktop_ || !engine_)
-            GTEST_SKIP() << "the server has no screen " << GetParam();
+        X11ScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         // The display as the display manager describes it: its frame in the
         // screens' space (y up from the primary's bottom-left).
         const auto space = engine_->coordinates();
@@ -55,9 +48,6 @@ protected:
         return tracker.coveredDisplayIDs(contexts_).count(1) == 1;
     }
 
-    static inline std::shared_ptr<X11Connection> keepAlive_;
-    std::unique_ptr<X11TestDesktop> desktop_;
-    std::shared_ptr<X11Connection> engine_;
     QRect screenInRoot_;
     std::vector<DisplayContext> contexts_;
 };

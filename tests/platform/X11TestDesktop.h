@@ -11,6 +11,7 @@
 
 #include <QRect>
 
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -126,6 +127,32 @@ private:
     std::shared_ptr<platform::X11Connection> x_;
     xcb_connection_t* c_;
     std::vector<xcb_window_t> windows_;
+};
+
+// A suite run on every X screen, the parameter (INSTANTIATE_TEST_SUITE_P(
+// EveryScreen, Suite, ::testing::Values(0, 1))): the server is kept up for
+// the whole suite, and each test has the desktop on its screen and the
+// engine's own connection to that screen. It skips without a server or
+// without such a screen; a subclass's SetUp calls this one first and
+// returns when IsSkipped().
+class X11ScreenTest : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() { keepAlive_ = X11TestDesktop::keepServerUp(); }
+    static void TearDownTestSuite() { keepAlive_.reset(); }
+
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X server (DISPLAY)";
+        desktop_ = X11TestDesktop::open(GetParam());
+        engine_ = platform::X11Connection::open(X11TestDesktop::displayOnScreen(GetParam()));
+        if (!desktop_ || !engine_)
+            GTEST_SKIP() << "the server has no screen " << GetParam();
+    }
+
+    static inline std::shared_ptr<platform::X11Connection> keepAlive_;
+    std::unique_ptr<X11TestDesktop> desktop_;
+    std::shared_ptr<platform::X11Connection> engine_;
 };
 
 } // namespace halcyonite::testing

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace halcyonite::platform;
+using halcyonite::testing::X11ScreenTest;
 using halcyonite::testing::X11TestDesktop;
 
 namespace {
@@ -17,19 +18,13 @@ namespace {
 constexpr std::uint32_t activePID = 4242;
 constexpr std::uint32_t otherPID = 4343;
 
-class X11Screens : public testing::TestWithParam<int> {
+class X11Screens : public X11ScreenTest {
 protected:
-    static void SetUpTestSuite() { keepAlive_ = X11TestDesktop::keepServerUp(); }
-    static void TearDownTestSuite() { keepAlive_.reset(); }
-
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X server (DISPLAY)";
-        desktop_ = X11TestDesktop::open(GetParam());
-        engine_ = X11Connection::open(X11TestDesktop::displayOnScreen(GetParam()));
-        if (!desktop_ || !engine_)
-            GTEST_SKIP() << "the server has no screen " << GetParam();
+        X11ScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         screen_ = engine_->coordinates().primaryInRoot;
         ASSERT_FALSE(screen_.isEmpty());
     }
@@ -41,9 +36,6 @@ protected:
         return snapshot.value_or(WindowListSnapshot{});
     }
 
-    static inline std::shared_ptr<X11Connection> keepAlive_;
-    std::unique_ptr<X11TestDesktop> desktop_;
-    std::shared_ptr<X11Connection> engine_;
     QRectF screen_;
 };
 

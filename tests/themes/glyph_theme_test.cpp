@@ -49,15 +49,10 @@ struct DrawRun {
     bool everyItemInEveryTile = false;
 };
 
+// The theme's own shared controls, as switching to it sets them.
 SettingsSnapshot glyphDefaults()
 {
-    SettingsSnapshot settings;
-    settings.theme = FluidTheme::glyphs;
-    // The theme's own shared controls, as switching to it sets them.
-    settings.masterIntensity = 1.0f;
-    settings.lineBrightness = 1.35f;
-    settings.tint = {150.0f / 255.0f, 211.0f / 255.0f, 95.0f / 255.0f};
-    return settings;
+    return testing::startingSettings(FluidTheme::glyphs);
 }
 
 // Draws like the renderer does for the glyph theme: per frame the uniform

@@ -70,14 +70,10 @@ struct DrawRun {
     gpu::PixelFormat format = gpu::PixelFormat::bgra8Unorm;
 };
 
+// The theme's own shared controls, as switching to it sets them.
 SettingsSnapshot glassDefaults()
 {
-    SettingsSnapshot settings;
-    settings.theme = FluidTheme::liquidGlass;
-    settings.masterIntensity = 1.0f;
-    settings.lineBrightness = 1.0f;
-    settings.tint = {0.92f, 0.95f, 1.0f};
-    return settings;
+    return testing::startingSettings(FluidTheme::liquidGlass);
 }
 
 // A picture with something to refract: coloured stripes and a checker.

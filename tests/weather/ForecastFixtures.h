@@ -1,9 +1,18 @@
 #pragma once
 // What the forecast tests' loopback server (support/LoopbackHttpsServer)
-// answers: the request path with any coordinates, and a reply.
+// answers: the request path with any coordinates, and a reply; and the
+// suite that starts that server once for all its tests.
+
+#include "support/LoopbackHttpsServer.h"
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace halcyonite::testing {
 
@@ -23,5 +32,34 @@ inline QByteArray forecastReply(const QByteArray& current =
     return "{\"latitude\":48.86,\"longitude\":2.35,\"current_units\":{\"temperature_2m\":\"\xC2\xB0" "C\"},"
            "\"current\":{\"time\":\"2026-12-14T15:00\",\"interval\":900," + current + "}}";
 }
+
+// A suite of forecast tests over one loopback server, started (with its
+// certificate) once for the whole suite.
+class ForecastServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server_ = new test::LoopbackHttpsServer;
+        ASSERT_TRUE(server_->ok()) << server_->error().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+
+    // Every forecast request answers `status` and `body` from now on.
+    static void answer(int status, const QByteArray& body) { server_->route(forecastRoute(), status, body); }
+
+    // Runs the event loop for `time`.
+    static void spin(std::chrono::milliseconds time)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(time, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    static inline test::LoopbackHttpsServer* server_ = nullptr;
+};
 
 } // namespace halcyonite::testing

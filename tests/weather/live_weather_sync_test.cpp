@@ -8,7 +8,6 @@
 #include "platform/ServiceBaseUrl.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsStore.h"
-#include "support/LoopbackHttpsServer.h"
 #include "support/TempHome.h"
 #include "weather/ForecastFixtures.h"
 #include "weather/ScriptedPositionSource.h"
@@ -28,19 +27,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class LiveWeatherEndToEnd : public ::testing::Test {
+class LiveWeatherEndToEnd : public ForecastServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        server_ = new test::LoopbackHttpsServer;
-        ASSERT_TRUE(server_->ok()) << server_->error().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-
     LiveWeatherSync::Options options(WeatherLocationProvider::SourceFactory source,
                                      std::chrono::milliseconds locationTimeout = 8s) const
     {
@@ -95,23 +83,11 @@ protected:
         loop.exec();
     }
 
-    static void spin(std::chrono::milliseconds time)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(time, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    static void answer(int status, const QByteArray& body) { server_->route(forecastRoute(), status, body); }
-
-    static test::LoopbackHttpsServer* server_;
     test::TempHome home_;
     std::unique_ptr<platform::UserDefaults> defaults_;
     std::unique_ptr<SettingsStore> store_;
     QStringList statuses_;
 };
-
-test::LoopbackHttpsServer* LiveWeatherEndToEnd::server_ = nullptr;
 
 TEST_F(LiveWeatherEndToEnd, switchingOnSyncsTheWeatherThemeAndSwitchingOffPutsTheUsersParametersBack)
 {

@@ -3,7 +3,6 @@
 
 #include "weather/OpenMeteoWeatherClient.h"
 #include "weather/ForecastFetch.h"
-#include "support/LoopbackHttpsServer.h"
 #include "weather/ForecastFixtures.h"
 
 #include <QElapsedTimer>
@@ -22,19 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class OpenMeteoWeatherClientTest : public ::testing::Test {
+class OpenMeteoWeatherClientTest : public ForecastServerTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        server_ = new test::LoopbackHttpsServer;
-        ASSERT_TRUE(server_->ok()) << server_->error().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-
     OpenMeteoWeatherClient::Options options() const
     {
         OpenMeteoWeatherClient::Options o;
@@ -73,20 +61,8 @@ protected:
         return std::get<ForecastError>(*result);
     }
 
-    static void spin(std::chrono::milliseconds time)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(time, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-    static void answer(int status, const QByteArray& body) { server_->route(forecastRoute(), status, body); }
-
-    static test::LoopbackHttpsServer* server_;
     QNetworkAccessManager network_;
 };
-
-test::LoopbackHttpsServer* OpenMeteoWeatherClientTest::server_ = nullptr;
 
 TEST_F(OpenMeteoWeatherClientTest, asksForTheTenValuesAtTheCoordinatesAndReadsTheReply)
 {

@@ -2,6 +2,9 @@
 
 #include "settings/SettingsStore.h"
 
+#include <QMetaMethod>
+#include <QMetaProperty>
+
 namespace halcyonite::ui {
 
 bool rebindStore(QPointer<SettingsStore>& store, QObject* candidate, QObject* receiver)
@@ -13,6 +16,21 @@ bool rebindStore(QPointer<SettingsStore>& store, QObject* candidate, QObject* re
         QObject::disconnect(store, nullptr, receiver, nullptr);
     store = settings;
     return true;
+}
+
+std::vector<QMetaObject::Connection> followEveryStoreChange(const SettingsStore& store, QObject* receiver,
+                                                            const char* slot)
+{
+    const QMetaObject* receiverMeta = receiver->metaObject();
+    const QMetaMethod onChanged = receiverMeta->method(receiverMeta->indexOfSlot(slot));
+    const QMetaObject* meta = store.metaObject();
+    std::vector<QMetaObject::Connection> connections;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.hasNotifySignal())
+            connections.push_back(QObject::connect(&store, property.notifySignal(), receiver, onChanged));
+    }
+    return connections;
 }
 
 } // namespace halcyonite::ui

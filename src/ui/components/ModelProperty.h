@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <vector>
+
 namespace halcyonite {
 class SettingsStore;
 }
@@ -25,5 +27,13 @@ bool updateProperty(Owner* owner, T& field, const T& value, void (Owner::*change
 // nothing), dropping `receiver`'s connections to the old one; false when it
 // already pointed there.
 bool rebindStore(QPointer<SettingsStore>& store, QObject* candidate, QObject* receiver);
+
+// Connects the change signal of every property the store publishes to
+// `receiver`'s slot `slot` (its signature, e.g. "refresh()"). A payload key
+// lives inside a record the store publishes whole (smoke, net, ...), and a
+// scene writes many records at once: any change of the store may be the
+// key's, and reading it back is cheap.
+std::vector<QMetaObject::Connection> followEveryStoreChange(const SettingsStore& store, QObject* receiver,
+                                                            const char* slot);
 
 } // namespace halcyonite::ui

@@ -11,16 +11,6 @@ void SearchablePickerModel::setQuery(const QString& query)
     emit queryChanged();
 }
 
-void SearchablePickerModel::setSelection(const QString& selection)
-{
-    if (selection == selection_)
-        return;
-    selection_ = selection;
-    if (!shown_.empty())
-        emit dataChanged(index(0), index(count() - 1), {selectedRole()});
-    emit selectionChanged();
-}
-
 void SearchablePickerModel::refilter()
 {
     const QString needle = query_.trimmed();

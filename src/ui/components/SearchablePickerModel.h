@@ -1,17 +1,17 @@
 #pragma once
 // What a searchable picker list has in common: a search text that narrows a
-// fixed list of candidates, and a selection (the stored value) that
+// fixed list of candidates, and a selection (PickerListModel) that
 // highlights its row. The query is trimmed before matching; an empty one
 // keeps every candidate. Narrowing resets the rows only when the shown set
 // really changes, so typing a letter that keeps the same rows leaves the
-// list (and its current row) alone. A change of selection only re-reads the
-// rows' selected role.
+// list (and its current row) alone.
 //
 // A subclass says how many candidates it has, whether one matches a
 // trimmed, non-empty needle, and which role carries "selected"; it calls
 // refilter() once its candidates are in place.
 
-#include <QAbstractListModel>
+#include "ui/components/PickerListModel.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,34 +19,29 @@
 
 namespace halcyonite::ui {
 
-class SearchablePickerModel : public QAbstractListModel {
+class SearchablePickerModel : public PickerListModel {
     Q_OBJECT
     QML_ANONYMOUS
 
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-    Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     QString query() const { return query_; }
     void setQuery(const QString& query);
-    QString selection() const { return selection_; }
-    void setSelection(const QString& selection);
     int count() const { return int(shown_.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
 
 signals:
     void queryChanged();
-    void selectionChanged();
     void countChanged();
 
 protected:
-    explicit SearchablePickerModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    explicit SearchablePickerModel(QObject* parent = nullptr) : PickerListModel(parent) {}
 
     virtual int candidateCount() const = 0;
     virtual bool matches(int candidate, const QString& needle) const = 0;
-    virtual int selectedRole() const = 0;
 
     void refilter();
     // The candidate listed at `row`, or -1 when the row is out of range.
@@ -55,7 +50,6 @@ protected:
 private:
     std::vector<int> shown_;
     QString query_;
-    QString selection_;
 };
 
 } // namespace halcyonite::ui

@@ -110,18 +110,9 @@ void SegmentedOptionModel::setDark(bool dark)
 
 void SegmentedOptionModel::rebind()
 {
-    // A payload key lives inside a record whose own signal announces it;
-    // following every signal of the store keeps the tiles right whichever
-    // record the key belongs to.
     if (store_) {
         disconnect(store_, nullptr, this, nullptr);
-        const QMetaObject* meta = store_->metaObject();
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (property.hasNotifySignal())
-                connect(store_, property.notifySignal(), this,
-                        metaObject()->method(metaObject()->indexOfMethod("refresh()")));
-        }
+        followEveryStoreChange(*store_, this, "refresh()");
     }
     if (target_) {
         disconnect(target_, nullptr, this, nullptr);

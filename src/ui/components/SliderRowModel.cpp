@@ -162,16 +162,7 @@ bool SliderRowModel::connectPayloadKey()
         return false;
     }
     boundKey_ = key;
-    // The key's field lives in a record the store publishes whole (smoke,
-    // net, ...), and scenes write many at once: any change of the store may
-    // be this key's, and reading it back is cheap.
-    const QMetaObject* meta = store->metaObject();
-    const QMetaMethod onChanged = metaObject()->method(metaObject()->indexOfSlot("onTargetChanged()"));
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.hasNotifySignal())
-            targetConnections_.push_back(connect(store, property.notifySignal(), this, onChanged));
-    }
+    targetConnections_ = followEveryStoreChange(*store, this, "onTargetChanged()");
     readPayloadKey(true);
     return true;
 }

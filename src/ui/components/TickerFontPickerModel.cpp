@@ -72,32 +72,22 @@ TickerFontPickerModel::TickerFontPickerModel(QObject* parent)
 }
 
 TickerFontPickerModel::TickerFontPickerModel(std::vector<TickerFontGroup> groups, QObject* parent)
-    : QAbstractListModel(parent)
+    : PickerListModel(parent)
 {
     for (const TickerFontGroup& group : groups)
         for (const QString& name : group.fonts)
             rows_.push_back({name, group.title, familyOf(name)});
 }
 
-void TickerFontPickerModel::setSelection(const QString& selection)
-{
-    if (selection == selection_)
-        return;
-    selection_ = selection;
-    if (!rows_.empty())
-        emit dataChanged(index(0), index(count() - 1), {SelectedRole});
-    emit selectionChanged();
-}
-
 bool TickerFontPickerModel::selectionAvailable() const
 {
-    return std::any_of(rows_.begin(), rows_.end(), [&](const Row& row) { return row.name == selection_; });
+    return std::any_of(rows_.begin(), rows_.end(), [&](const Row& row) { return row.name == selection(); });
 }
 
 QString TickerFontPickerModel::selectionFamily() const
 {
     for (const Row& row : rows_)
-        if (row.name == selection_)
+        if (row.name == selection())
             return row.family;
     return {};
 }
@@ -122,7 +112,7 @@ QVariant TickerFontPickerModel::data(const QModelIndex& index, int role) const
     case NameRole: return row.name;
     case GroupRole: return row.groupTitle;
     case FamilyRole: return row.family;
-    case SelectedRole: return row.name == selection_;
+    case SelectedRole: return row.name == selection();
     default: return {};
     }
 }

@@ -10,7 +10,8 @@
 // never writes on its own, so opening a band made elsewhere keeps its font.
 // Only a pick writes.
 
-#include <QAbstractListModel>
+#include "ui/components/PickerListModel.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -35,11 +36,10 @@ std::vector<TickerFontGroup> availableTickerFontGroups(const std::function<bool(
 // The same over the font catalogue, computed once per process.
 const std::vector<TickerFontGroup>& installedTickerFontGroups();
 
-class TickerFontPickerModel : public QAbstractListModel {
+class TickerFontPickerModel : public PickerListModel {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
     Q_PROPERTY(bool selectionAvailable READ selectionAvailable NOTIFY selectionChanged)
     // The family the trigger draws its text in; empty for the default face.
     Q_PROPERTY(QString selectionFamily READ selectionFamily NOTIFY selectionChanged)
@@ -52,8 +52,6 @@ public:
     // Over given groups (tests inject the availability this way).
     TickerFontPickerModel(std::vector<TickerFontGroup> groups, QObject* parent = nullptr);
 
-    QString selection() const { return selection_; }
-    void setSelection(const QString& selection);
     bool selectionAvailable() const;
     QString selectionFamily() const;
     int count() const { return int(rows_.size()); }
@@ -64,8 +62,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void selectionChanged();
+protected:
+    int selectedRole() const override { return SelectedRole; }
 
 private:
     struct Row {
@@ -74,7 +72,6 @@ private:
         QString family;
     };
     std::vector<Row> rows_;
-    QString selection_;
 };
 
 } // namespace halcyonite::ui

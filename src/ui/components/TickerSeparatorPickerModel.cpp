@@ -27,21 +27,12 @@ const std::array<SeparatorOption, 7>& options()
 
 } // namespace
 
-void TickerSeparatorPickerModel::setSelection(const QString& selection)
-{
-    if (selection == selection_)
-        return;
-    selection_ = selection;
-    emit dataChanged(index(0), index(count() - 1), {SelectedRole});
-    emit selectionChanged();
-}
-
 QString TickerSeparatorPickerModel::shownLabel() const
 {
     for (const SeparatorOption& option : options())
-        if (option.value == selection_)
+        if (option.value == selection())
             return option.label;
-    return selection_;
+    return selection();
 }
 
 int TickerSeparatorPickerModel::count() const
@@ -68,7 +59,7 @@ QVariant TickerSeparatorPickerModel::data(const QModelIndex& index, int role) co
     case ValueRole: return option.value.isNull() ? QStringLiteral("") : option.value;
     case Qt::DisplayRole:
     case LabelRole: return option.label;
-    case SelectedRole: return option.value == selection_;
+    case SelectedRole: return option.value == selection();
     case IsNoneRole: return option.value.isEmpty();
     default: return {};
     }

@@ -4,17 +4,17 @@
 // the list such as "*": the picker never writes on its own; only a pick
 // writes.
 
-#include <QAbstractListModel>
+#include "ui/components/PickerListModel.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace halcyonite::ui {
 
-class TickerSeparatorPickerModel : public QAbstractListModel {
+class TickerSeparatorPickerModel : public PickerListModel {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
     Q_PROPERTY(QString shownLabel READ shownLabel NOTIFY selectionChanged)
     Q_PROPERTY(bool selectionIsNone READ selectionIsNone NOTIFY selectionChanged)
     Q_PROPERTY(int count READ count CONSTANT)
@@ -22,12 +22,10 @@ class TickerSeparatorPickerModel : public QAbstractListModel {
 public:
     enum Role { ValueRole = Qt::UserRole + 1, LabelRole, SelectedRole, IsNoneRole };
 
-    explicit TickerSeparatorPickerModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    explicit TickerSeparatorPickerModel(QObject* parent = nullptr) : PickerListModel(parent) {}
 
-    QString selection() const { return selection_; }
-    void setSelection(const QString& selection);
     QString shownLabel() const;
-    bool selectionIsNone() const { return selection_.isEmpty(); }
+    bool selectionIsNone() const { return selection().isEmpty(); }
     int count() const;
 
     Q_INVOKABLE QString valueAt(int row) const;
@@ -36,11 +34,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-signals:
-    void selectionChanged();
-
-private:
-    QString selection_;
+protected:
+    int selectedRole() const override { return SelectedRole; }
 };
 
 } // namespace halcyonite::ui

@@ -18,12 +18,12 @@ constexpr PanelRow asciiMode[] = {
 // The picture: where it comes from and its name (AsciiPanelModel), how it
 // is sized, the note under "Original".
 constexpr PanelRow asciiImageSource[] = {
-    slot("Image Source", B::custom("asciiImageSource")),
+    card("Image Source", B::custom("asciiImageSource")),
 };
 
 constexpr PanelRow asciiImageSizing[] = {
     choice("Image Sizing", B::field("asciiImageSizing"), "AsciiImageSizingSegmentedControl"),
-    slot("Original Note", B::custom("asciiOriginalNote"), S::choiceIs("asciiImageSizing", "original")),
+    card("Original Note", B::custom("asciiOriginalNote"), S::choiceIs("asciiImageSizing", "original")),
 };
 
 constexpr PanelRow asciiAutoLevels[] = {
@@ -46,11 +46,11 @@ constexpr PanelRow asciiCharsetSource[] = {
 constexpr PanelRow asciiCharset[] = {
     choice("Optimized Set", B::field("asciiCharsetPreset"), "AsciiCharsetPresetSegmentedControl",
            S::choiceIs("asciiCharsetMode", "optimized")),
-    slot("Custom Charset", B::field("asciiCharset"), S::choiceIsNot("asciiCharsetMode", "optimized")),
+    card("Custom Charset", B::field("asciiCharset"), S::choiceIsNot("asciiCharsetMode", "optimized")),
 };
 
 constexpr PanelRow asciiFont[] = {
-    slot("Font", B::field("asciiFontName")),
+    card("Font", B::field("asciiFontName")),
 };
 
 constexpr PanelRow asciiSizes[] = {

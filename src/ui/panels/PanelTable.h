@@ -35,7 +35,7 @@ enum class RowKind : std::uint8_t {
     toggle, // ToggleControlCard: a bool
     colour, // ColorControlCard: a colour (sRGB, opacity dropped on write)
     choice, // SegmentedOptionControl: the case's raw value
-    slot,   // a card of the panel's own, named by `binding.key`
+    slot,   // a card of the panel's own, named by `binding.key` (see `card`)
 };
 
 enum class BindingKind : std::uint8_t {
@@ -134,8 +134,7 @@ struct PanelAccent {
 struct RowStyle {
     std::string_view subtitle;  // toggle cards
     PanelAccent accent;         // toggle cards; unset: the control set's accent
-    std::string_view member;    // choice rows: the segmented control's member;
-                                // slot rows: the card's name (see `card`)
+    std::string_view member;    // choice rows: the segmented control's member
     double minHeight = 0;       // colour cards
     bool fullWidth = false;     // the row takes a line of its own
 };
@@ -220,24 +219,18 @@ constexpr PanelRow colour(std::string_view label, PanelBinding bind, double minH
     return {RowKind::colour, label, bind, 0, 1, {}, info, style, shown};
 }
 
-// A card the panel draws itself, named `slot`, over a binding of the table:
-// the card reads the row's value, range and format and writes through the
-// row like any control (PanelRowControl.qml hands it the row).
-constexpr PanelRow card(std::string_view slot, std::string_view label, PanelBinding bind, double min = 0,
-                        double max = 1, std::string_view format = "%.2f", std::string_view info = {},
+// A card the panel draws itself, found in the panel's `slots` by the
+// binding's key (a payload key, or a custom id its model answers): the card
+// reads the row's value, range, format and info and writes through the row
+// like any control (PanelRowControl.qml hands it the row). A picker card over
+// a text field needs no range.
+constexpr PanelRow card(std::string_view label, PanelBinding bind, ShowWhen shown = {}, double min = 0,
+                        double max = 1, std::string_view format = {}, std::string_view info = {},
                         PanelAccent accent = {})
 {
     RowStyle style;
-    style.member = slot;
     style.accent = accent;
-    return {RowKind::slot, label, bind, min, max, format, info, style, {}};
-}
-
-// A card the panel draws itself, found in its `slots` by the binding's key;
-// a field binding gives the card that field's value to show and write.
-constexpr PanelRow slot(std::string_view label, PanelBinding bind, ShowWhen shown = {})
-{
-    return {RowKind::slot, label, bind, 0, 1, {}, {}, {}, shown};
+    return {RowKind::slot, label, bind, min, max, format, info, style, shown};
 }
 
 // `member` names the segmented control (SegmentedOptionMembers) whose cases

@@ -304,7 +304,7 @@ QVariant ThemePanelModel::data(const QModelIndex& index, int role) const
     case SlotRole:
         if (row->kind != RowKind::slot)
             return QString();
-        return text(row->style.member.empty() ? row->binding.key : row->style.member);
+        return text(row->binding.key);
     case MinHeightRole: return row->style.minHeight;
     case ValueTextRole:
         return row->kind == RowKind::choice

@@ -15,7 +15,7 @@ constexpr PanelRow bandRows[] = {
     slider("Angle", B::custom("angle"), -20, 20, "%.1f", "Rotates the entire band for diagonal ticker layouts."),
     slider("Speed", B::custom("speed"), 0, 150, "%.0f", "How fast the text scrolls. Set to 0 to keep the text still."),
     // The direction card is the control set's own; the panel places it.
-    {RowKind::slot, "Direction", B::custom("direction")},
+    card("Direction", B::custom("direction")),
     slider("Spacing", B::custom("spacing"), 8, 180, "%.0f", "Blank space after each repeated text item."),
     slider("Band Opacity", B::custom("bandOpacity"), 0.05, 1, "%.2f",
            "Transparency of the colored rectangle behind the text."),

@@ -14,11 +14,11 @@ ColumnLayout {
     property QtObject windowState
     readonly property QtObject store: windowState ? windowState.settings : null
     readonly property var cardSlots: ({
-        liveSync: liveSyncCard,
-        windAngle: windAngleCard,
-        windSpeed: intensityCard,
-        turbulence: intensityCard,
-        splashes: splashCard,
+        weatherLiveSyncEnabled: liveSyncCard,
+        weatherSharedWindDirection: windAngleCard,
+        weatherSharedWindSpeed: intensityCard,
+        weatherSharedTurbulence: intensityCard,
+        rainSplashEnabled: splashCard,
         sunPosition: sunPositionCard
     })
 

@@ -13,14 +13,14 @@ using S = ShowWhen;
 constexpr L whileLive = L::flagOn("weatherLiveSyncEnabled");
 
 constexpr PanelRow liveSyncRows[] = {
-    card("liveSync", "Match Live Weather", B::field("weatherLiveSyncEnabled"), 0, 1, {},
+    card("Match Live Weather", B::field("weatherLiveSyncEnabled"), S::always(), 0, 1, {},
          "Applies local live weather data to Weather mode every minute.", {0.4f, 0.78f, 0.96f}),
 };
 
 constexpr PanelRow windRows[] = {
-    card("windAngle", "Wind Angle", B::field("weatherSharedWindDirection"), 0, 360, "%.0f"),
-    card("windSpeed", "Wind Speed", B::field("weatherSharedWindSpeed"), 0, 3, "%.2f", {}, {0.48f, 0.84f, 1.0f}),
-    card("turbulence", "Turbulence", B::field("weatherSharedTurbulence"), 0, 1.5, "%.2f",
+    card("Wind Angle", B::field("weatherSharedWindDirection"), S::always(), 0, 360, "%.0f"),
+    card("Wind Speed", B::field("weatherSharedWindSpeed"), S::always(), 0, 3, "%.2f", {}, {0.48f, 0.84f, 1.0f}),
+    card("Turbulence", B::field("weatherSharedTurbulence"), S::always(), 0, 1.5, "%.2f",
          "Adds randomized micro-gust variation to wind advection. Lower values keep streaks cleaner and more "
          "directional.",
          {0.73f, 0.79f, 1.0f}),
@@ -35,7 +35,7 @@ constexpr PanelRow rainRows[] = {
 };
 
 constexpr PanelRow splashToggleRows[] = {
-    card("splashes", "Splashes", B::field("rainSplashEnabled"), 0, 1, {},
+    card("Splashes", B::field("rainSplashEnabled"), S::always(), 0, 1, {},
          "Enable impact splash particles and tune their behavior. Higher splash density and larger size can raise "
          "GPU/CPU cost.",
          switchAccent),
@@ -102,7 +102,7 @@ constexpr PanelRow lightningRows[] = {
 
 // Two fields, X then Y: WeatherPanelModel answers it.
 constexpr PanelRow sunPositionRows[] = {
-    card("sunPosition", "Sun Position", B::custom("sunPosition")),
+    card("Sun Position", B::custom("sunPosition")),
 };
 
 constexpr PanelRow sunColourRows[] = {

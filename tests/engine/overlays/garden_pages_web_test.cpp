@@ -8,6 +8,7 @@
 
 #include "engine/overlays/GardenPlantHTML.h"
 #include "engine/overlays/WateringCanHTML.h"
+#include "support/QmlCall.h"
 
 #include <gtest/gtest.h>
 
@@ -138,14 +139,7 @@ public:
 private:
     QVariant call(const char* method, const QVariant& argument = {})
     {
-        QVariant result;
-        if (argument.isValid())
-            QMetaObject::invokeMethod(window_.get(), method, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, argument));
-        else
-            QMetaObject::invokeMethod(window_.get(), method, Q_RETURN_ARG(QVariant, result));
-        if (result.metaType() == QMetaType::fromType<QJSValue>())
-            result = result.value<QJSValue>().toVariant();
-        return result;
+        return test::callQml(window_.get(), method, argument);
     }
 
     QQmlEngine engine_;

@@ -8,6 +8,7 @@
 
 #include "engine/overlays/TickerOverlay.h"
 #include "engine/overlays/TickerOverlayScript.h"
+#include "support/QmlCall.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -192,14 +192,7 @@ private:
     }
     QVariant call(const char* method, const QVariant& argument = {})
     {
-        QVariant result;
-        if (argument.isValid())
-            QMetaObject::invokeMethod(window_.get(), method, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, argument));
-        else
-            QMetaObject::invokeMethod(window_.get(), method, Q_RETURN_ARG(QVariant, result));
-        if (result.metaType() == QMetaType::fromType<QJSValue>())
-            result = result.value<QJSValue>().toVariant();
-        return result;
+        return test::callQml(window_.get(), method, argument);
     }
 
     QString page_;

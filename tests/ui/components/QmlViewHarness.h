@@ -18,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_ComponentsPlugin)
 
@@ -164,6 +167,44 @@ inline void saveScreenshot(const QImage& image, const QString& name, bool dark)
     QDir().mkpath(shots);
     const QString file = QStringLiteral("%1/%2-%3.png").arg(shots, name, dark ? "dark" : "light");
     EXPECT_TRUE(image.save(file)) << file.toStdString();
+}
+
+// One row of a table of views: its picture's name, the window's size and
+// the QML it shows.
+struct QmlView {
+    const char* name;
+    QSize size;
+    const char* qml;
+};
+
+// Loads `view` in the light and then the dark appearance, each in a new
+// harness that `prepare` sets up first (context properties, say), and checks
+// that it draws something with no QML warning; each picture is saved as
+// saveScreenshot says.
+inline void expectDrawsInBothAppearances(const QmlView& view,
+                                         const std::function<void(QmlViewHarness&)>& prepare = {})
+{
+    for (const bool dark : {false, true}) {
+        QmlViewHarness harness;
+        harness.setDark(dark);
+        if (prepare)
+            prepare(harness);
+        ASSERT_TRUE(harness.show(view.qml, view.size)) << view.name;
+        QTest::qWait(300); // let animations settle
+        const QImage image = harness.grab();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(drewSomething(image)) << view.name;
+        EXPECT_TRUE(harness.warnings().isEmpty()) << view.name << (dark ? " dark\n" : " light\n") << harness.warningText();
+        saveScreenshot(image, view.name, dark);
+    }
+}
+
+// A view's name as a test's name ("-" is not allowed there).
+inline std::string qmlViewTestName(const ::testing::TestParamInfo<QmlView>& info)
+{
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
 }
 
 } // namespace halcyonite::testing

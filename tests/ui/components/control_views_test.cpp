@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // A store with three helices, the second selected, for the helix pad.
@@ -33,11 +35,7 @@ struct HelixFixture {
     halcyonite::SettingsStore store{defaults};
 };
 
-struct View {
-    const char* name;
-    QSize size;
-    const char* qml;
-};
+using View = halcyonite::testing::QmlView;
 
 const View kViews[] = {
     {"section-card", {420, 220}, R"(
@@ -206,28 +204,16 @@ class ControlViews : public ::testing::TestWithParam<View> {};
 
 TEST_P(ControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
 {
-    const View& view = GetParam();
-    for (const bool dark : {false, true}) {
-        halcyonite::testing::QmlViewHarness harness;
-        harness.setDark(dark);
-        HelixFixture helix;
-        harness.context()->setContextProperty(QStringLiteral("helixStore"), &helix.store);
-        ASSERT_TRUE(harness.show(view.qml, view.size)) << view.name;
-        QTest::qWait(300); // let animations settle
-        const QImage image = harness.grab();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(halcyonite::testing::drewSomething(image)) << view.name;
-        EXPECT_TRUE(harness.warnings().isEmpty()) << view.name << (dark ? " dark\n" : " light\n") << harness.warningText();
-        halcyonite::testing::saveScreenshot(image, view.name, dark);
-    }
+    // A new store for each appearance, so what one view does to it never
+    // shows in the other.
+    std::optional<HelixFixture> helix;
+    halcyonite::testing::expectDrawsInBothAppearances(GetParam(), [&](halcyonite::testing::QmlViewHarness& harness) {
+        helix.emplace();
+        harness.context()->setContextProperty(QStringLiteral("helixStore"), &helix->store);
+    });
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, ControlViews, ::testing::ValuesIn(kViews),
-                         [](const ::testing::TestParamInfo<View>& param) {
-                             std::string name = param.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Views, ControlViews, ::testing::ValuesIn(kViews), halcyonite::testing::qmlViewTestName);
 
 } // namespace
 

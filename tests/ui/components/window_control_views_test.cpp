@@ -23,11 +23,7 @@ namespace {
 
 using halcyonite::testing::QmlViewHarness;
 
-struct View {
-    const char* name;
-    QSize size;
-    const char* qml;
-};
+using View = halcyonite::testing::QmlView;
 
 const View kViews[] = {
     {"compact-text-input", {400, 110}, R"(
@@ -82,26 +78,11 @@ class WindowControlViews : public ::testing::TestWithParam<View> {};
 
 TEST_P(WindowControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
 {
-    const View& view = GetParam();
-    for (const bool dark : {false, true}) {
-        QmlViewHarness harness;
-        harness.setDark(dark);
-        ASSERT_TRUE(harness.show(view.qml, view.size)) << view.name;
-        QTest::qWait(300); // let animations settle
-        const QImage image = harness.grab();
-        ASSERT_FALSE(image.isNull());
-        EXPECT_TRUE(halcyonite::testing::drewSomething(image)) << view.name;
-        EXPECT_TRUE(harness.warnings().isEmpty()) << view.name << (dark ? " dark\n" : " light\n") << harness.warningText();
-        halcyonite::testing::saveScreenshot(image, view.name, dark);
-    }
+    halcyonite::testing::expectDrawsInBothAppearances(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, WindowControlViews, ::testing::ValuesIn(kViews),
-                         [](const ::testing::TestParamInfo<View>& param) {
-                             std::string name = param.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         halcyonite::testing::qmlViewTestName);
 
 // QTest types strings into widgets only.
 void typeText(QWindow* window, const char* text)

@@ -312,7 +312,7 @@ TEST_F(WeatherPanelTest, TheLiveSyncCardStartsLiveWeatherAndUpdateNowRefreshes)
     weather_.setStore(store_.get());
     auto card = group(groups::liveSync);
     ASSERT_EQ(card->rowCount(), 1);
-    EXPECT_EQ(card->data(card->index(0), ThemePanelModel::SlotRole).toString(), "liveSync");
+    EXPECT_EQ(card->data(card->index(0), ThemePanelModel::SlotRole).toString(), "weatherLiveSyncEnabled");
     card->setValue(0, true);
     EXPECT_TRUE(store_->weather().liveSyncEnabled);
     EXPECT_TRUE(store_->isWeatherRefreshTimerActive());
