@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
-#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -622,25 +622,47 @@ QString panelFixture(const char* name)
 }
 
 // The file dialog's row of `file`, once its folder is listed.
-bool dialogListsFile(QQuickItem* item, const QUrl& file)
+QQuickItem* dialogRowOf(QQuickItem* item, const QUrl& file)
 {
     if (item->property("file").toUrl() == file)
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return dialogListsFile(child, file); });
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* row = dialogRowOf(child, file))
+            return row;
+    }
+    return nullptr;
 }
 
-// Answers a file dialog as a user does: it opens (by `opener`) on the file
-// set beforehand, the folder is listed, Return takes the file.
+// Answers a file dialog as a user does: it opens (by `opener`) in the folder
+// of the file set beforehand; once the file's row is listed a click puts the
+// keyboard focus on it, and Return takes it.
+// The row is clicked rather than trusted to be where the dialog starts: the
+// dialog lists folders on a thread, starting with the working folder when it
+// is first made. Under load that first listing can land after the file's
+// folder was asked for, use up the dialog's one move to the file set
+// beforehand, and leave the file's folder on its first row, which Return
+// would take.
 void answerFileDialog(QmlViewHarness& harness, QObject* dialog, const QString& path, const std::function<void()>& opener)
 {
     const QUrl file = QUrl::fromLocalFile(path);
     dialog->setProperty("selectedFile", file);
     opener();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogListsFile(harness.window()->contentItem(), file); }));
+    QQuickItem* const content = harness.window()->contentItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem* row = dialogRowOf(content, file);
+        return row && row->isVisible() && row->height() > 0;
+    }));
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(dialogRowOf(content, file)));
+    const auto focusedRow = [&] {
+        const QQuickItem* focused = harness.window()->activeFocusItem();
+        return focused ? focused->property("file").toUrl() : QUrl();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedRow() == file; }))
+        << "the focused row is " << focusedRow().toString().toStdString();
     QTest::keyClick(harness.window(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
+    EXPECT_EQ(dialog->property("selectedFile").toUrl(), file);
 }
 
 // The star field, ASCII, liquid glass and video panels and the star field's
@@ -778,6 +800,33 @@ TEST_F(PanelViews, LiquidGlassLensShapeAndSwitchByMouse)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !row("Lens Size"); }));
     EXPECT_FALSE(harness_.find("lensShapeBlock")->isVisible());
     EXPECT_TRUE(row("Show Border") && row("Show Border")->isVisible()) << "the border switch stays";
+}
+
+// Liquid glass: the upload button's dialog takes a picture, which becomes the
+// glass's wallpaper and every screen's desktop picture and is named; a file
+// that is no picture is refused in words and touches neither.
+TEST_F(PanelViews, LiquidGlassWallpaperIsChosenAndABadFileRefused)
+{
+    settings->setLiquidGlass(LiquidGlassParameters{});
+    QQuickItem* panel = showPanel("LiquidGlassPanel", FluidTheme::liquidGlass, false, {900, 1000});
+    ASSERT_TRUE(panel);
+    QObject* dialog = panel->property("imageDialog").value<QObject*>();
+    ASSERT_TRUE(dialog);
+    const auto upload = [&] { click(harness_.find("uploadWallpaper")); };
+    const QString picture = panelFixture("petit café.png");
+
+    answerFileDialog(harness_, dialog, picture, upload);
+    EXPECT_EQ(settings->liquidGlass().imagePath, picture);
+    EXPECT_EQ(desktopPictures, std::vector<QString>{picture});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !harness_.find("uploadHint")->isVisible(); }));
+    EXPECT_EQ(harness_.find("wallpaperFileName")->property("text").toString(), "petit café.png");
+    EXPECT_FALSE(harness_.find("wallpaperError")->isVisible());
+
+    answerFileDialog(harness_, dialog, panelFixture("not-a-picture.png"), upload);
+    EXPECT_EQ(settings->liquidGlass().imagePath, picture) << "the picture in use stays";
+    EXPECT_EQ(desktopPictures.size(), 1u) << "the desktop keeps its picture";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("wallpaperError")->isVisible(); }));
+    EXPECT_TRUE(harness_.find("wallpaperError")->property("text").toString().contains("not-a-picture.png"));
 }
 
 // Video: the chooser's answer names the file and brings Clear; Clear by
