@@ -540,9 +540,10 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
         ASSERT_TRUE(showPanel("GardenPanel", FluidTheme::garden, dark, {820, 1500}));
         EXPECT_TRUE(row("Plant Size") && row("Breeze Power") && row("Can Color"));
         if (qEnvironmentVariableIsSet("HALCYONITE_SCREENSHOT_UI_DIR")) {
-            // The pictures show the plants, which are web pages: they are
-            // given time to load (a page that does not shows blank).
-            QTest::qWaitFor([&] { return plantPagesLoaded(harness_.window()->contentItem()); }, 30000);
+            // The pictures show the plants, which are web pages: a page
+            // that has not loaded would be photographed blank.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return plantPagesLoaded(harness_.window()->contentItem()); }, 30000))
+                << "the plants' pages never loaded";
             QTest::qWait(500);
         }
         testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-garden"), dark);
