@@ -8,13 +8,13 @@
 #include "ui/panels/PanelViews.h"
 
 #include "platform/web/WebView.h"
+#include "ui/components/FileDialogAnswer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
 #include <cmath>
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -622,50 +622,6 @@ QString panelFixture(const char* name)
     return QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/ui/panels/fixtures/") + QString::fromUtf8(name);
 }
 
-// The file dialog's row of `file`, once its folder is listed.
-QQuickItem* dialogRowOf(QQuickItem* item, const QUrl& file)
-{
-    if (item->property("file").toUrl() == file)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* row = dialogRowOf(child, file))
-            return row;
-    }
-    return nullptr;
-}
-
-// Answers a file dialog as a user does: it opens (by `opener`) in the folder
-// of the file set beforehand; once the file's row is listed a click puts the
-// keyboard focus on it, and Return takes it.
-// The row is clicked rather than trusted to be where the dialog starts: the
-// dialog lists folders on a thread, starting with the working folder when it
-// is first made. Under load that first listing can land after the file's
-// folder was asked for, use up the dialog's one move to the file set
-// beforehand, and leave the file's folder on its first row, which Return
-// would take.
-void answerFileDialog(QmlViewHarness& harness, QObject* dialog, const QString& path, const std::function<void()>& opener)
-{
-    const QUrl file = QUrl::fromLocalFile(path);
-    dialog->setProperty("selectedFile", file);
-    opener();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }));
-    QQuickItem* const content = harness.window()->contentItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QQuickItem* row = dialogRowOf(content, file);
-        return row && row->isVisible() && row->height() > 0;
-    }));
-    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(dialogRowOf(content, file)));
-    const auto focusedRow = [&] {
-        const QQuickItem* focused = harness.window()->activeFocusItem();
-        return focused ? focused->property("file").toUrl() : QUrl();
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedRow() == file; }))
-        << "the focused row is " << focusedRow().toString().toStdString();
-    QTest::keyClick(harness.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
-    EXPECT_EQ(dialog->property("selectedFile").toUrl(), file);
-}
-
 // The star field, ASCII, liquid glass and video panels and the star field's
 // AutoPilot card in both appearances, each with rows a user looks for.
 TEST_F(PanelViews, TheMediaPanelsShowTheirRowsInBothAppearances)
@@ -753,13 +709,13 @@ TEST_F(PanelViews, AsciiPictureIsChosenAndABadFileRefused)
     QObject* dialog = panel->property("imageDialog").value<QObject*>();
     ASSERT_TRUE(dialog);
     const auto upload = [&] { click(harness_.find("uploadImage")); };
-    answerFileDialog(harness_, dialog, panelFixture("petit café.png"), upload);
+    testing::answerFileDialog(harness_, dialog, panelFixture("petit café.png"), upload);
     EXPECT_EQ(settings->ascii().imagePath, panelFixture("petit café.png"));
     EXPECT_EQ(settings->ascii().density, 3.0f);
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("imageFileName")->property("text") == "petit café.png"; }));
     EXPECT_FALSE(harness_.find("imageError")->isVisible());
 
-    answerFileDialog(harness_, dialog, panelFixture("not-a-picture.png"), upload);
+    testing::answerFileDialog(harness_, dialog, panelFixture("not-a-picture.png"), upload);
     EXPECT_EQ(settings->ascii().imagePath, panelFixture("petit café.png")) << "the picture in use stays";
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("imageError")->isVisible(); }));
     EXPECT_TRUE(harness_.find("imageError")->property("text").toString().contains("not-a-picture.png"));
@@ -816,14 +772,14 @@ TEST_F(PanelViews, LiquidGlassWallpaperIsChosenAndABadFileRefused)
     const auto upload = [&] { click(harness_.find("uploadWallpaper")); };
     const QString picture = panelFixture("petit café.png");
 
-    answerFileDialog(harness_, dialog, picture, upload);
+    testing::answerFileDialog(harness_, dialog, picture, upload);
     EXPECT_EQ(settings->liquidGlass().imagePath, picture);
     EXPECT_EQ(desktopPictures, std::vector<QString>{picture});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !harness_.find("uploadHint")->isVisible(); }));
     EXPECT_EQ(harness_.find("wallpaperFileName")->property("text").toString(), "petit café.png");
     EXPECT_FALSE(harness_.find("wallpaperError")->isVisible());
 
-    answerFileDialog(harness_, dialog, panelFixture("not-a-picture.png"), upload);
+    testing::answerFileDialog(harness_, dialog, panelFixture("not-a-picture.png"), upload);
     EXPECT_EQ(settings->liquidGlass().imagePath, picture) << "the picture in use stays";
     EXPECT_EQ(desktopPictures.size(), 1u) << "the desktop keeps its picture";
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("wallpaperError")->isVisible(); }));
@@ -851,7 +807,7 @@ TEST_F(PanelViews, VideoIsChosenAndCleared)
 
     QObject* dialog = panel->property("videoDialog").value<QObject*>();
     ASSERT_TRUE(dialog);
-    answerFileDialog(harness_, dialog, clip, [&] { click(harness_.find("uploadVideo")); });
+    testing::answerFileDialog(harness_, dialog, clip, [&] { click(harness_.find("uploadVideo")); });
     EXPECT_EQ(settings->video().filePath, clip);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return harness_.find("videoFileName")->property("text") == "Harbour at dusk.mp4"; }));
