@@ -59,18 +59,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    // The window's icons once the X server holds `wanted` (Qt's connection
-    // sends the property on its own schedule).
-    Icons iconsOnceTheyAre(const QImage& wanted)
+    // Whether the X server comes to hold `wanted` among the window's icons
+    // (Qt's connection sends the property on its own schedule); `icons` is
+    // what it held last.
+    bool iconsCome(const QImage& wanted, Icons& icons)
     {
-        Icons icons;
-        (void)QTest::qWaitFor(
+        return QTest::qWaitFor(
             [&] {
                 icons = iconsIn(server.cardinals(xcb_window_t(window.winId()), "_NET_WM_ICON"));
                 return icons.count(wanted.width()) && icons.at(wanted.width()) == wanted;
             },
             5000);
-        return icons;
     }
 
     test::XServer server;
@@ -96,8 +95,8 @@ TEST_F(DockIconStyleTest, TheWindowIconFollowsTheStyle)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinuxSystemIntegration(c.artwork).applyDockIconStyle(c.style);
-        const Icons icons = iconsOnceTheyAre(expectedAt(c.style, 256, c.artwork));
-        ASSERT_FALSE(icons.empty());
+        Icons icons;
+        ASSERT_TRUE(iconsCome(expectedAt(c.style, 256, c.artwork), icons)) << "the 256 px icon never reached the server";
         for (int side : {16, 32, 48, 64, 128, 256}) {
             ASSERT_TRUE(icons.count(side)) << side;
             EXPECT_EQ(icons.at(side), expectedAt(c.style, side, c.artwork)) << side;
@@ -112,7 +111,8 @@ TEST_F(DockIconStyleTest, NothingToDrawLeavesTheIconAsItWas)
     const ui::AppIconArtwork shipped;
     applyDockIconStyle(AppDockIconStyle::classic, shipped);
     const QImage classic = expectedAt(AppDockIconStyle::classic, 64, shipped);
-    ASSERT_FALSE(iconsOnceTheyAre(classic).empty());
+    Icons before;
+    ASSERT_TRUE(iconsCome(classic, before)) << "the classic icon never reached the server";
 
     const qint64 shown = window.icon().cacheKey();
     applyDockIconStyle(AppDockIconStyle::light, nothing);

@@ -175,12 +175,11 @@ TEST_F(MainWindowTranslucency, WithoutACompositorTheBackgroundIsTheOpaqueFill)
     // shows the light one until then.
     const auto expected = frame.pixelColor(corner).rgb() & 0xffffffu;
     std::optional<std::uint32_t> shown;
-    QTest::qWaitFor([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         shown = peer.pixel(id, corner.x(), corner.y());
         return shown && *shown == expected;
-    });
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(*shown, expected);
+    })) << "the server shows " << (shown ? QString::number(*shown, 16).toStdString() : "nothing") << ", not "
+        << QString::number(expected, 16).toStdString();
 }
 
 } // namespace

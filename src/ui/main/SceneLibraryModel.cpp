@@ -7,6 +7,10 @@
 #include "ui/main/SceneFileNames.h"
 #include "ui/main/SceneListModel.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <optional>
 
 namespace halcyonite::ui {
@@ -166,10 +170,17 @@ void SceneLibraryModel::remove(const QString& sceneID)
     state_->requestDeleteScene(sceneID);
 }
 
-QString SceneLibraryModel::exportFileName(const QString& sceneID) const
+QUrl SceneLibraryModel::exportFileUrl(const QString& sceneID) const
 {
     const auto record = findRecord(library(), sceneID);
-    return record ? QString::fromStdString(record->name) + QStringLiteral(".hyx") : QString();
+    if (!record)
+        return {};
+    // A "/" in a scene's name would name a folder the file is not meant for.
+    const QString name = QString::fromStdString(record->name).replace(QLatin1Char('/'), QLatin1Char('-'));
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QUrl::fromLocalFile(QDir(folder).filePath(name + QStringLiteral(".hyx")));
 }
 
 void SceneLibraryModel::exportScene(const QString& sceneID, const QUrl& destination)

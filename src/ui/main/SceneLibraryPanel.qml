@@ -12,6 +12,8 @@ SectionCard {
     property MainWindowState windowState
     readonly property SceneLibraryModel model: windowState ? WindowModels.sceneLibrary(windowState) : null
     property string exportingSceneId
+    readonly property alias exportDialog: exportDialog
+    readonly property alias importDialog: importDialog
 
     objectName: "sceneLibraryPanel"
     title: "Scene Library"
@@ -43,7 +45,7 @@ SectionCard {
 
     function beginExport(sceneId) {
         exportingSceneId = sceneId
-        exportDialog.selectedFile = "file:///" + root.model.exportFileName(sceneId)
+        exportDialog.selectedFile = root.model.exportFileUrl(sceneId)
         exportDialog.open()
     }
 
@@ -98,13 +100,18 @@ SectionCard {
 
     FileDialog {
         id: exportDialog
+        // The page may be made before it is put in its window: follow it.
+        parentWindow: root.Window.window
         title: "Export Scene"
         fileMode: FileDialog.SaveFile
+        // Qt Quick's own dialog names its button "Open" in every mode.
+        acceptLabel: "Save"
         nameFilters: ["Scene files (*.hyx)", "All files (*)"]
         onAccepted: root.model.exportScene(root.exportingSceneId, selectedFile)
     }
     FileDialog {
         id: importDialog
+        parentWindow: root.Window.window
         title: "Import Scenes"
         fileMode: FileDialog.OpenFiles
         acceptLabel: "Import"

@@ -164,11 +164,13 @@ TEST_F(Recorder, RecordsRealKeysTypedOnTheXServer)
     QTest::qWait(100);
     EXPECT_TRUE(model->isRecording());
     EXPECT_TRUE(model->validationMessage().isEmpty());
-    for (int attempt = 0; attempt < 3 && model->isRecording(); ++attempt) {
+    // A key that another window took is typed again.
+    bool recorded = false;
+    for (int attempt = 0; attempt < 3 && !recorded; ++attempt) {
         type("ctrl+shift+k");
-        (void)QTest::qWaitFor([&] { return !model->isRecording(); }, 2000);
+        recorded = QTest::qWaitFor([&] { return !model->isRecording(); }, 2000);
     }
-    EXPECT_FALSE(model->isRecording());
+    ASSERT_TRUE(recorded) << "ctrl+shift+k, typed three times, never reached the recorder";
     EXPECT_EQ(store_.pauseResumeShortcut(), (KeyboardShortcut{40, 0x120000}));
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }

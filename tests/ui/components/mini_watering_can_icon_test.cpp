@@ -61,8 +61,13 @@ TEST(MiniWateringCanIcon, DrawsAMovingCanOnATransparentGround)
         for (const QRect corner : {QRect(0, 0, 24, 24), QRect(216, 0, 24, 24), QRect(216, 216, 24, 24)})
             EXPECT_EQ(visiblePixels(first, corner), 0) << corner.x() << "," << corner.y();
 
-        // The can rocks and the water runs.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return grabItem(icon) != first; }, 2000));
+        // The can rocks and the water runs (a grab that failed is no frame).
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage now = grabItem(icon);
+                return !now.isNull() && now != first;
+            },
+            2000));
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 
         QImage shot(240, 240, QImage::Format_ARGB32);

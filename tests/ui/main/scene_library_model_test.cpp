@@ -182,10 +182,23 @@ TEST_F(SceneLibraryModelTest, ExportWritesOneLowerCaseExtension)
     EXPECT_EQ(state->sceneLibraryMessage(), "Exported Dawn as .hyx");
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/Dawn.hyx"));
     EXPECT_FALSE(QFileInfo::exists(chosen));
-    EXPECT_EQ(model->exportFileName(id), "Dawn.hyx");
 
     model->exportScene(id, QUrl::fromLocalFile(home.path() + "/missing/Dawn.hyx"));
     EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Export failed: "));
+}
+
+// The export dialog proposes the scene's name in the documents folder, or in
+// the home folder while there is none; the name is a file name there, however
+// it is spelled.
+TEST_F(SceneLibraryModelTest, ExportProposesTheNameInTheDocumentsFolder)
+{
+    const QString dawn = add("Dawn", FluidTheme::contour);
+    const QString tide = add("Tide #2 / high?", FluidTheme::tide);
+    EXPECT_EQ(model->exportFileUrl(dawn), QUrl::fromLocalFile(home.path() + "/Dawn.hyx"));
+    EXPECT_EQ(model->exportFileUrl(tide).toLocalFile(), home.path() + "/Tide #2 - high?.hyx");
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+    EXPECT_EQ(model->exportFileUrl(dawn), QUrl::fromLocalFile(home.path() + "/Documents/Dawn.hyx"));
+    EXPECT_TRUE(model->exportFileUrl("no such scene").isEmpty());
 }
 
 TEST_F(SceneLibraryModelTest, ImportKeepsOnlySceneFiles)

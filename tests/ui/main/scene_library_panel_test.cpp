@@ -4,10 +4,13 @@
 
 #include "MainWindowFixture.h"
 
+#include "ui/components/FileDialogAnswer.h"
 #include "ui/components/QmlViewHarness.h"
 #include "ui/main/SceneLibraryModel.h"
 #include "ui/main/WindowModels.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
@@ -166,6 +169,57 @@ TEST_F(SceneLibraryPanelTest, DragPageAndApply)
     const QList<QQuickItem*> now = cardsIn("currentScenes");
     ASSERT_EQ(now.size(), 1);
     EXPECT_EQ(QmlViewHarness::findIn(now[0], "applyTile")->property("title").toString(), "Applied");
+}
+
+// The button of a file dialog (drawn on the window's overlay) that reads
+// `text`.
+QQuickItem* dialogButton(QQuickItem* item, const QString& text)
+{
+    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* button = dialogButton(child, text))
+            return button;
+    }
+    return nullptr;
+}
+
+// A card's "Export" opens the save dialog in this window on "<name>.hyx" in
+// the documents folder, and its Save button writes the file there. "Import
+// .hyx" opens the open dialog, and the exported file taken there comes back
+// as a second scene.
+TEST_F(SceneLibraryPanelTest, ExportAndImportThroughTheirDialogs)
+{
+    settings->setTheme(FluidTheme::contour);
+    add("Ridge", FluidTheme::contour);
+    ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+    const QString written = home.path() + "/Documents/Ridge.hyx";
+    QQuickItem* panel = show("SceneLibraryPanel", false);
+    ASSERT_TRUE(panel);
+    QObject* exportDialog = panel->property("exportDialog").value<QObject*>();
+    QObject* importDialog = panel->property("importDialog").value<QObject*>();
+    ASSERT_TRUE(exportDialog && importDialog);
+    EXPECT_EQ(exportDialog->property("parentWindow").value<QWindow*>(), harness.window());
+    EXPECT_EQ(importDialog->property("parentWindow").value<QWindow*>(), harness.window());
+
+    const QList<QQuickItem*> cards = cardsIn("currentScenes");
+    ASSERT_EQ(cards.size(), 1);
+    click(QmlViewHarness::findIn(cards[0], "exportTile"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exportDialog->property("visible").toBool(); }));
+    EXPECT_EQ(exportDialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(written));
+    QQuickItem* const content = harness.window()->contentItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QQuickItem* save = dialogButton(content, "Save");
+        return save && save->isEnabled() && save->height() > 0;
+    }));
+    click(dialogButton(content, "Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exportDialog->property("visible").toBool(); }));
+    EXPECT_EQ(state->sceneLibraryMessage(), "Exported Ridge as .hyx");
+    EXPECT_TRUE(QFileInfo::exists(written));
+
+    testing::answerFileDialog(harness, importDialog, written, [&] { click(find("importScenesButton")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library->sceneCount() == 2; }, 5000));
+    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Imported 1")) << state->sceneLibraryMessage().toStdString();
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include <QtTest/QTest>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace halcyonite::ui {
@@ -63,6 +65,26 @@ protected:
         for (const char* c = text; *c; ++c)
             QTest::keyClick(harness_.window(), *c);
         QTest::keyClick(harness_.window(), Qt::Key_Return);
+    }
+
+    // Saves the panel's picture (see testing::saveScreenshot) with the window
+    // fitted to the panel's height as it now stands, whatever size the test
+    // opened it at, so the picture holds the whole panel and no empty ground.
+    void photograph(const QString& name, bool dark)
+    {
+        QQuickWindow* window = harness_.window();
+        QQuickItem* panel = harness_.root();
+        ASSERT_TRUE(window && panel);
+        const QSize size(window->width(), int(std::ceil(panel->y() * 2 + panel->height())));
+        window->resize(size);
+        // The window takes its new size at once; its scene is drawn at that
+        // size some frames later.
+        QImage picture;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            picture = harness_.grab();
+            return picture.size() == size;
+        })) << "the window is drawn at " << picture.width() << " x " << picture.height();
+        testing::saveScreenshot(picture, name, dark);
     }
 
     SimulationUniforms nextFrame()

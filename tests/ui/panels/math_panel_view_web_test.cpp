@@ -73,7 +73,7 @@ TEST_F(MathPanelView, APresetPickedAndTheFormulaShownInBothAppearances)
         EXPECT_TRUE(harness_.find("resetThisMode"));
         ASSERT_TRUE(formulaTypeset());
         EXPECT_EQ(harness_.find("formulaPage")->property("textColor").toString(), dark ? "#EAF0FF" : "#1F2430");
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-math"), dark);
+        photograph(QStringLiteral("panel-math"), dark);
     }
 
     // The picker's list, by mouse.
@@ -117,7 +117,7 @@ TEST_F(MathPanelView, TheCustomEditorAppliesOnlyWhatCompiles)
         EXPECT_EQ(text("mathError"), "Invalid number '1.2.3'");
         EXPECT_TRUE(harness_.find("mathError")->isVisible());
         EXPECT_EQ(settings->math().customXExpression, "0.72 * sin(3.0 * t)");
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-math-custom"), dark);
+        photograph(QStringLiteral("panel-math-custom"), dark);
 
         typeInto(x, " sin(2*t) ");
         click(harness_.find("applyFunction"));

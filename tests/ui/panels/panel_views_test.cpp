@@ -8,13 +8,13 @@
 #include "ui/panels/PanelViews.h"
 
 #include "platform/web/WebView.h"
+#include "ui/components/FileDialogAnswer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
-#include <algorithm>
-#include <functional>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST_F(PanelViews, TheNeonPanelShowsItsControlsInBothAppearances)
         EXPECT_TRUE(row("Angle"));
         EXPECT_FALSE(row("Wire Thickness")) << "single rail has no wire rows";
         EXPECT_TRUE(testing::drewSomething(harness_.grab()));
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-neon"), dark);
+        photograph(QStringLiteral("panel-neon"), dark);
     }
 }
 
@@ -68,7 +68,7 @@ TEST_F(PanelViews, TheFieldPanelsShowTheirRowsInBothAppearances)
             for (const char* label : c.rows)
                 EXPECT_TRUE(row(label) && row(label)->isVisible()) << label;
             EXPECT_TRUE(harness_.find("resetThisMode"));
-            testing::saveScreenshot(harness_.grab(), QString::fromLatin1(c.screenshot), dark);
+            photograph(QString::fromLatin1(c.screenshot), dark);
         }
     }
 }
@@ -232,7 +232,7 @@ TEST_F(PanelViews, TheAutoPilotCardOfTheNetThemeFollowsItsSwitch)
         EXPECT_TRUE(row("Speed"));
         EXPECT_TRUE(row("Auto Wave Intensity"));
         EXPECT_TRUE(row("Auto Wave Speed"));
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("autopilot-net"), dark);
+        photograph(QStringLiteral("autopilot-net"), dark);
     }
     QQuickItem* toggle = part(row("Enable AutoPilot"), "toggle");
     ASSERT_TRUE(toggle);
@@ -256,7 +256,7 @@ TEST_F(PanelViews, TheTickerPanelAddsSelectsAndRemovesBands)
     for (bool dark : {false, true}) {
         ASSERT_TRUE(showPanel("TickerPanel", FluidTheme::ticker, dark, {860, 900}));
         EXPECT_TRUE(row("Position") && row("Direction"));
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-ticker"), dark);
+        photograph(QStringLiteral("panel-ticker"), dark);
     }
     const std::size_t before = settings->ticker().bands.size();
     click(harness_.find("addBand"));
@@ -327,7 +327,7 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
         EXPECT_TRUE(row("Luminance") && row("Exposure") && row("Splash Energy") && row("Strike Thickness"));
         EXPECT_FALSE(harness_.find("lockNote"));
         EXPECT_TRUE(testing::drewSomething(harness_.grab()));
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-weather"), dark);
+        photograph(QStringLiteral("panel-weather"), dark);
     }
 
     click(part(row("Match Live Weather"), "toggle"));
@@ -367,7 +367,7 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
 
     for (bool dark : {false, true}) {
         ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, dark, size));
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-weather-live"), dark);
+        photograph(QStringLiteral("panel-weather-live"), dark);
     }
 
     // Rain's header still opens and closes.
@@ -434,7 +434,7 @@ TEST_F(PanelViews, HelicesAreAddedSelectedAndDeletedFromTheirChips)
         EXPECT_EQ(harness_.find("placementReadout")->property("text").toString(), "x 0.00  y 0.00");
         EXPECT_EQ(harness_.find("rotationReadout")->property("text").toString(), "1.00 rad");
         EXPECT_TRUE(harness_.find("resetThisMode"));
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-helix"), dark);
+        photograph(QStringLiteral("panel-helix"), dark);
     }
     click(harness_.find("addHelix"));
     ASSERT_EQ(settings->helix().instances.size(), 2u);
@@ -541,11 +541,13 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
         EXPECT_TRUE(row("Plant Size") && row("Breeze Power") && row("Can Color"));
         if (qEnvironmentVariableIsSet("HALCYONITE_SCREENSHOT_UI_DIR")) {
             // The pictures show the plants, which are web pages: they are
-            // given time to load (a page that does not shows blank).
-            QTest::qWaitFor([&] { return plantPagesLoaded(harness_.window()->contentItem()); }, 30000);
+            // given time to load. Best effort, not asserted: in this binary the
+            // pages draw but their load-finished count stays at nought, so the
+            // wait runs its full time (a page that has not loaded shows blank).
+            (void)QTest::qWaitFor([&] { return plantPagesLoaded(harness_.window()->contentItem()); }, 30000);
             QTest::qWait(500);
         }
-        testing::saveScreenshot(harness_.grab(), QStringLiteral("panel-garden"), dark);
+        photograph(QStringLiteral("panel-garden"), dark);
     }
     click(harness_.find("addPlant"));
     ASSERT_EQ(settings->garden().instances.size(), 2u);
@@ -621,28 +623,6 @@ QString panelFixture(const char* name)
     return QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/ui/panels/fixtures/") + QString::fromUtf8(name);
 }
 
-// The file dialog's row of `file`, once its folder is listed.
-bool dialogListsFile(QQuickItem* item, const QUrl& file)
-{
-    if (item->property("file").toUrl() == file)
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return dialogListsFile(child, file); });
-}
-
-// Answers a file dialog as a user does: it opens (by `opener`) on the file
-// set beforehand, the folder is listed, Return takes the file.
-void answerFileDialog(QmlViewHarness& harness, QObject* dialog, const QString& path, const std::function<void()>& opener)
-{
-    const QUrl file = QUrl::fromLocalFile(path);
-    dialog->setProperty("selectedFile", file);
-    opener();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogListsFile(harness.window()->contentItem(), file); }));
-    QTest::keyClick(harness.window(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
-}
-
 // The star field, ASCII, liquid glass and video panels and the star field's
 // AutoPilot card in both appearances, each with rows a user looks for.
 TEST_F(PanelViews, TheMediaPanelsShowTheirRowsInBothAppearances)
@@ -685,7 +665,7 @@ TEST_F(PanelViews, TheMediaPanelsShowTheirRowsInBothAppearances)
             for (const char* label : c.rows)
                 EXPECT_TRUE(row(label) && row(label)->isVisible()) << label;
             EXPECT_TRUE(testing::drewSomething(harness_.grab()));
-            testing::saveScreenshot(harness_.grab(), QString::fromLatin1(c.screenshot), dark);
+            photograph(QString::fromLatin1(c.screenshot), dark);
         }
     }
 }
@@ -730,13 +710,13 @@ TEST_F(PanelViews, AsciiPictureIsChosenAndABadFileRefused)
     QObject* dialog = panel->property("imageDialog").value<QObject*>();
     ASSERT_TRUE(dialog);
     const auto upload = [&] { click(harness_.find("uploadImage")); };
-    answerFileDialog(harness_, dialog, panelFixture("petit café.png"), upload);
+    testing::answerFileDialog(harness_, dialog, panelFixture("petit café.png"), upload);
     EXPECT_EQ(settings->ascii().imagePath, panelFixture("petit café.png"));
     EXPECT_EQ(settings->ascii().density, 3.0f);
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("imageFileName")->property("text") == "petit café.png"; }));
     EXPECT_FALSE(harness_.find("imageError")->isVisible());
 
-    answerFileDialog(harness_, dialog, panelFixture("not-a-picture.png"), upload);
+    testing::answerFileDialog(harness_, dialog, panelFixture("not-a-picture.png"), upload);
     EXPECT_EQ(settings->ascii().imagePath, panelFixture("petit café.png")) << "the picture in use stays";
     ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("imageError")->isVisible(); }));
     EXPECT_TRUE(harness_.find("imageError")->property("text").toString().contains("not-a-picture.png"));
@@ -780,6 +760,33 @@ TEST_F(PanelViews, LiquidGlassLensShapeAndSwitchByMouse)
     EXPECT_TRUE(row("Show Border") && row("Show Border")->isVisible()) << "the border switch stays";
 }
 
+// Liquid glass: the upload button's dialog takes a picture, which becomes the
+// glass's wallpaper and every screen's desktop picture and is named; a file
+// that is no picture is refused in words and touches neither.
+TEST_F(PanelViews, LiquidGlassWallpaperIsChosenAndABadFileRefused)
+{
+    settings->setLiquidGlass(LiquidGlassParameters{});
+    QQuickItem* panel = showPanel("LiquidGlassPanel", FluidTheme::liquidGlass, false, {900, 1000});
+    ASSERT_TRUE(panel);
+    QObject* dialog = panel->property("imageDialog").value<QObject*>();
+    ASSERT_TRUE(dialog);
+    const auto upload = [&] { click(harness_.find("uploadWallpaper")); };
+    const QString picture = panelFixture("petit café.png");
+
+    testing::answerFileDialog(harness_, dialog, picture, upload);
+    EXPECT_EQ(settings->liquidGlass().imagePath, picture);
+    EXPECT_EQ(desktopPictures, std::vector<QString>{picture});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !harness_.find("uploadHint")->isVisible(); }));
+    EXPECT_EQ(harness_.find("wallpaperFileName")->property("text").toString(), "petit café.png");
+    EXPECT_FALSE(harness_.find("wallpaperError")->isVisible());
+
+    testing::answerFileDialog(harness_, dialog, panelFixture("not-a-picture.png"), upload);
+    EXPECT_EQ(settings->liquidGlass().imagePath, picture) << "the picture in use stays";
+    EXPECT_EQ(desktopPictures.size(), 1u) << "the desktop keeps its picture";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return harness_.find("wallpaperError")->isVisible(); }));
+    EXPECT_TRUE(harness_.find("wallpaperError")->property("text").toString().contains("not-a-picture.png"));
+}
+
 // Video: the chooser's answer names the file and brings Clear; Clear by
 // mouse empties the path alone.
 TEST_F(PanelViews, VideoIsChosenAndCleared)
@@ -801,7 +808,7 @@ TEST_F(PanelViews, VideoIsChosenAndCleared)
 
     QObject* dialog = panel->property("videoDialog").value<QObject*>();
     ASSERT_TRUE(dialog);
-    answerFileDialog(harness_, dialog, clip, [&] { click(harness_.find("uploadVideo")); });
+    testing::answerFileDialog(harness_, dialog, clip, [&] { click(harness_.find("uploadVideo")); });
     EXPECT_EQ(settings->video().filePath, clip);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return harness_.find("videoFileName")->property("text") == "Harbour at dusk.mp4"; }));
