@@ -257,8 +257,9 @@ TEST_F(ContentViewTest, ArrowsPageTheStrip)
         shoot("theme-cards", dark);
     }
     click(find("rightArrow"));
-    settle(600);
-    EXPECT_DOUBLE_EQ(state->cardScrollOffset(), 572);
+    // Reported all along the animation: wait for where it comes to rest.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->cardScrollOffset() == 572; }, 3000))
+        << state->cardScrollOffset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble() - 572) < 0.5; }));
     ASSERT_TRUE(find("leftArrow")->isVisible());
     click(find("leftArrow"));
