@@ -386,6 +386,31 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
     EXPECT_EQ(state->sceneLibraryMessage(), "Scene renamed.");
 }
 
+// A sheet opened from the keyboard hands the keyboard back when it closes:
+// Tab goes on from the control that opened it, not from the window's top.
+TEST_F(ContentViewTest, ClosingASheetGivesTheKeyboardBackToItsControl)
+{
+    settings->setTheme(FluidTheme::contour);
+    ASSERT_TRUE(show());
+    QQuickItem* reset = find("resetThisMode");
+    ASSERT_TRUE(reset);
+    reset->forceActiveFocus();
+    for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
+        QTest::keyClick(harness.window(), Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(state->showResetConfirmation());
+        if (answer == Qt::Key_Return) {
+            // Tab round the card to its Cancel button, which Return presses.
+            QTest::keyClick(harness.window(), Qt::Key_Tab);
+            QTest::keyClick(harness.window(), Qt::Key_Tab);
+        }
+        QTest::keyClick(harness.window(), answer);
+        settle();
+        EXPECT_FALSE(state->showResetConfirmation());
+        EXPECT_EQ(harness.window()->activeFocusItem(), reset) << answer;
+    }
+}
+
 TEST_F(ContentViewTest, SettingsCardsOpenFromTheirState)
 {
     settings->setTheme(FluidTheme::garden);
