@@ -169,7 +169,9 @@ void SceneLibraryModel::remove(const QString& sceneID)
 QString SceneLibraryModel::exportFileName(const QString& sceneID) const
 {
     const auto record = findRecord(library(), sceneID);
-    return record ? QString::fromStdString(record->name) + QStringLiteral(".hyx") : QString();
+    // A name may hold "/", which no file name can: it would name a folder.
+    return record ? QString::fromStdString(record->name).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".hyx")
+                  : QString();
 }
 
 void SceneLibraryModel::exportScene(const QString& sceneID, const QUrl& destination)

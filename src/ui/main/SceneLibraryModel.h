@@ -62,7 +62,8 @@ public:
     Q_INVOKABLE void apply(const QString& sceneID);
     Q_INVOKABLE void rename(const QString& sceneID);
     Q_INVOKABLE void remove(const QString& sceneID);
-    // The name the export dialog proposes: "<scene name>.hyx".
+    // The name the export dialog proposes: "<scene name>.hyx", any "/" in
+    // the name made "-".
     Q_INVOKABLE QString exportFileName(const QString& sceneID) const;
     // The export dialog's choice; its name is normalised to one ".hyx".
     Q_INVOKABLE void exportScene(const QString& sceneID, const QUrl& destination);

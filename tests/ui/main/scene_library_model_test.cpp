@@ -183,6 +183,7 @@ TEST_F(SceneLibraryModelTest, ExportWritesOneLowerCaseExtension)
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/Dawn.hyx"));
     EXPECT_FALSE(QFileInfo::exists(chosen));
     EXPECT_EQ(model->exportFileName(id), "Dawn.hyx");
+    EXPECT_EQ(model->exportFileName(add("Day/Night #2", FluidTheme::contour)), "Day-Night #2.hyx");
 
     model->exportScene(id, QUrl::fromLocalFile(home.path() + "/missing/Dawn.hyx"));
     EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Export failed: "));

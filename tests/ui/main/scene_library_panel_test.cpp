@@ -8,6 +8,7 @@
 #include "ui/main/SceneLibraryModel.h"
 #include "ui/main/WindowModels.h"
 
+#include <QDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
@@ -64,6 +65,17 @@ protected:
     }
 
     static QString nameOf(QQuickItem* card) { return card->property("card").value<QObject*>()->property("name").toString(); }
+
+    // The texts of the shown buttons under `item` (a dialog's among them).
+    static void collectButtonTexts(QQuickItem* item, QStringList& texts)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->inherits("QQuickAbstractButton"))
+            texts << item->property("text").toString();
+        for (QQuickItem* child : item->childItems())
+            collectButtonTexts(child, texts);
+    }
 
     void TearDown() override { EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText(); }
 
@@ -166,6 +178,34 @@ TEST_F(SceneLibraryPanelTest, DragPageAndApply)
     const QList<QQuickItem*> now = cardsIn("currentScenes");
     ASSERT_EQ(now.size(), 1);
     EXPECT_EQ(QmlViewHarness::findIn(now[0], "applyTile")->property("title").toString(), "Applied");
+}
+
+// The scene's Export opens a dialog that saves, in the user's home folder,
+// offering the scene's name as it stands, and Escape closes it having
+// written nothing.
+TEST_F(SceneLibraryPanelTest, ExportOpensASaveDialogInTheHomeFolder)
+{
+    settings->setTheme(FluidTheme::contour);
+    add("Ridge #2", FluidTheme::contour);
+    ASSERT_TRUE(show("SceneLibraryPanel", true));
+    const QList<QQuickItem*> cards = cardsIn("currentScenes");
+    ASSERT_EQ(cards.size(), 1);
+    QObject* dialog = nullptr;
+    for (QObject* child : harness.root()->findChildren<QObject*>())
+        if (child->property("title").toString() == "Export Scene")
+            dialog = child;
+    ASSERT_TRUE(dialog);
+    click(QmlViewHarness::findIn(cards[0], "exportTile"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }));
+    EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(home.path()));
+    EXPECT_EQ(dialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(home.path() + "/Ridge #2.hyx"));
+    QStringList buttons;
+    collectButtonTexts(harness.window()->contentItem(), buttons);
+    EXPECT_TRUE(buttons.contains("Save")) << buttons.join(", ").toStdString();
+    EXPECT_FALSE(buttons.contains("Open")) << buttons.join(", ").toStdString();
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
+    EXPECT_TRUE(QDir(home.path()).entryList({"*.hyx"}, QDir::Files).isEmpty());
 }
 
 } // namespace
