@@ -88,6 +88,29 @@ TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
     EXPECT_EQ(onMenuBar("menuAt(0).itemAt(0).keyText").toString(),
               QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText));
 
+    // Each key shows clear of its title: a row with a key is wide enough
+    // for both and a gap (a menu is as wide as its widest row).
+    const QString keyRowsFit = R"(
+        (function () {
+            for (let m = 0; m < count; ++m) {
+                const menu = menuAt(m)
+                for (let i = 0; i < menu.count; ++i) {
+                    const row = menu.itemAt(i)
+                    if (!row || !row.keyText)
+                        continue
+                    let key = null
+                    for (let c = 0; c < row.children.length; ++c)
+                        if (row.children[c].objectName === "keyLabel")
+                            key = row.children[c]
+                    const title = row.leftPadding + row.contentItem.implicitWidth
+                    if (row.implicitWidth < title + 16 + key.implicitWidth + 12)
+                        return row.text
+                }
+            }
+            return "every key fits"
+        })())";
+    EXPECT_EQ(onMenuBar(keyRowsFit).toString(), "every key fits") << "the row whose key runs into its title";
+
     // Photographed for scripts/screenshots.sh, with the menu bar.
     if (const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR"); !shots.isEmpty()) {
         window.resize(1100, 760);

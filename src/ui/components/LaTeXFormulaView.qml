@@ -26,6 +26,10 @@ Item {
         id: pageItem
         objectName: "formulaPage"
         anchors.fill: parent
+        // Shown, not used: the page takes neither the keyboard focus (Tab
+        // would walk into the web page and a reader find a nameless stop)
+        // nor the pointer.
+        enabled: false
         latex: root.latex
         textColor: root.textColorHex
     }

@@ -3,7 +3,9 @@ import QtQuick.Controls
 
 // A confirmation card shown over its window, the rest dimmed: open while
 // `shown`, closed by Escape as by Cancel (`cancelRequested`). The owner
-// lowers `shown` when the user answers.
+// lowers `shown` when the user answers. Closing gives the keyboard back to
+// the control that had it, so Tab goes on from there rather than from the
+// window's first control.
 //
 //     ModalSheet { shown: model.asking; onCancelRequested: model.cancel()
 //                  contentItem: ConfirmationCard { ... } }
@@ -21,6 +23,17 @@ Popup {
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
-    // Closed by Escape: the same as Cancel.
-    onClosed: if (shown) cancelRequested()
+
+    // Made null by QML if the control goes while the sheet is open (a
+    // deleted scene's card).
+    property Item focusBefore: null
+    onAboutToShow: focusBefore = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+    onClosed: {
+        // Closed by Escape: the same as Cancel.
+        if (shown)
+            cancelRequested()
+        if (focusBefore && focusBefore.visible)
+            focusBefore.forceActiveFocus(Qt.PopupFocusReason)
+        focusBefore = null
+    }
 }

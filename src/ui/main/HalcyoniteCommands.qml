@@ -36,8 +36,13 @@ MenuBar {
             property string keyText
             Accessible.name: text
             onTriggered: root.commands.trigger(path)
+            // Room for the key after the title, so the menu is wide enough
+            // for both.
+            rightPadding: keyText !== "" ? keyLabel.implicitWidth + 36 : padding
             // The key equivalent, right-aligned after the title.
             Text {
+                id: keyLabel
+                objectName: "keyLabel"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter

@@ -27,6 +27,7 @@ Item {
         contentHeight: settingsColumn.implicitHeight + 24
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        FocusScrollFollower { flickable: settingsPage }
         ColumnLayout {
             id: settingsColumn
             x: 28; y: 8
@@ -58,6 +59,8 @@ Item {
         contentHeight: page.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+
+        FocusScrollFollower { flickable: panelPage }
 
         Connections {
             target: root.windowState

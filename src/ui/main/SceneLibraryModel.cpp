@@ -7,10 +7,6 @@
 #include "ui/main/SceneFileNames.h"
 #include "ui/main/SceneListModel.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-
 #include <optional>
 
 namespace halcyonite::ui {
@@ -170,17 +166,12 @@ void SceneLibraryModel::remove(const QString& sceneID)
     state_->requestDeleteScene(sceneID);
 }
 
-QUrl SceneLibraryModel::exportFileUrl(const QString& sceneID) const
+QString SceneLibraryModel::exportFileName(const QString& sceneID) const
 {
     const auto record = findRecord(library(), sceneID);
-    if (!record)
-        return {};
-    // A "/" in a scene's name would name a folder the file is not meant for.
-    const QString name = QString::fromStdString(record->name).replace(QLatin1Char('/'), QLatin1Char('-'));
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    return QUrl::fromLocalFile(QDir(folder).filePath(name + QStringLiteral(".hyx")));
+    // A name may hold "/", which no file name can: it would name a folder.
+    return record ? QString::fromStdString(record->name).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".hyx")
+                  : QString();
 }
 
 void SceneLibraryModel::exportScene(const QString& sceneID, const QUrl& destination)

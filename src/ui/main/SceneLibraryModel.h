@@ -62,9 +62,9 @@ public:
     Q_INVOKABLE void apply(const QString& sceneID);
     Q_INVOKABLE void rename(const QString& sceneID);
     Q_INVOKABLE void remove(const QString& sceneID);
-    // The file the export dialog proposes: "<scene name>.hyx" in the user's
-    // documents folder, else the home folder.
-    Q_INVOKABLE QUrl exportFileUrl(const QString& sceneID) const;
+    // The name the export dialog proposes: "<scene name>.hyx", any "/" in
+    // the name made "-".
+    Q_INVOKABLE QString exportFileName(const QString& sceneID) const;
     // The export dialog's choice; its name is normalised to one ".hyx".
     Q_INVOKABLE void exportScene(const QString& sceneID, const QUrl& destination);
     // The import dialog's choice; files of other kinds are left out.

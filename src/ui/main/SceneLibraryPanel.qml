@@ -45,7 +45,7 @@ SectionCard {
 
     function beginExport(sceneId) {
         exportingSceneId = sceneId
-        exportDialog.selectedFile = root.model.exportFileUrl(sceneId)
+        exportDialog.selectedFile = DialogFolders.fileIn(exportDialog.currentFolder, root.model.exportFileName(sceneId))
         exportDialog.open()
     }
 
@@ -100,18 +100,21 @@ SectionCard {
 
     FileDialog {
         id: exportDialog
-        // The page may be made before it is put in its window: follow it.
+        // The panel may be made before it is put in its window: follow it.
         parentWindow: root.Window.window
+        currentFolder: DialogFolders.start
         title: "Export Scene"
         fileMode: FileDialog.SaveFile
-        // Qt Quick's own dialog names its button "Open" in every mode.
+        // Qt Quick's own dialog labels its button "Open" in every mode.
         acceptLabel: "Save"
         nameFilters: ["Scene files (*.hyx)", "All files (*)"]
         onAccepted: root.model.exportScene(root.exportingSceneId, selectedFile)
     }
     FileDialog {
         id: importDialog
+        // The panel may be made before it is put in its window: follow it.
         parentWindow: root.Window.window
+        currentFolder: DialogFolders.start
         title: "Import Scenes"
         fileMode: FileDialog.OpenFiles
         acceptLabel: "Import"

@@ -42,6 +42,7 @@ PanelSection {
         id: imageDialog
         // The panel may be made before it is put in its window: follow it.
         parentWindow: root.Window.window
+        currentFolder: DialogFolders.start
         title: "Choose an Image"
         fileMode: FileDialog.OpenFile
         nameFilters: ascii.imageNameFilters

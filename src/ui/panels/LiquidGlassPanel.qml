@@ -224,6 +224,7 @@ PanelSection {
         id: imageDialog
         // The panel may be made before it is put in its window: follow it.
         parentWindow: root.Window.window
+        currentFolder: DialogFolders.start
         title: "Choose a Wallpaper"
         fileMode: FileDialog.OpenFile
         nameFilters: glass.imageNameFilters

@@ -98,6 +98,9 @@ PanelSection {
                             color: Appearance.ink(0.9, 0.92)
                             Accessible.role: Accessible.EditableText
                             Accessible.name: "Content"
+                            // Tab moves on; a band's text takes no tabs.
+                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             // The field shows the store; each keystroke stores.
                             Component.onCompleted: text = ticker.content
                             onTextChanged: if (activeFocus && text !== ticker.content) ticker.setContent(text)

@@ -90,6 +90,7 @@ PanelSection {
         id: videoDialog
         // The panel may be made before it is put in its window: follow it.
         parentWindow: root.Window.window
+        currentFolder: DialogFolders.start
         title: "Choose a Video"
         fileMode: FileDialog.OpenFile
         nameFilters: video.videoNameFilters

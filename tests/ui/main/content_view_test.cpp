@@ -2,6 +2,7 @@
 // window on the test X server, over real stores on a temporary home, driven
 // by QTest's mouse and key events.
 
+#include "KeyboardWalk.h"
 #include "MainWindowFixture.h"
 
 #include "platform/web/WebView.h"
@@ -11,6 +12,8 @@
 #include "ui/main/WindowModels.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
@@ -384,6 +387,31 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
     EXPECT_EQ(state->sceneLibraryMessage(), "Scene renamed.");
 }
 
+// A sheet opened from the keyboard hands the keyboard back when it closes:
+// Tab goes on from the control that opened it, not from the window's top.
+TEST_F(ContentViewTest, ClosingASheetGivesTheKeyboardBackToItsControl)
+{
+    settings->setTheme(FluidTheme::contour);
+    ASSERT_TRUE(show());
+    QQuickItem* reset = find("resetThisMode");
+    ASSERT_TRUE(reset);
+    reset->forceActiveFocus();
+    for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
+        QTest::keyClick(harness.window(), Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(state->showResetConfirmation());
+        if (answer == Qt::Key_Return) {
+            // Tab round the card to its Cancel button, which Return presses.
+            QTest::keyClick(harness.window(), Qt::Key_Tab);
+            QTest::keyClick(harness.window(), Qt::Key_Tab);
+        }
+        QTest::keyClick(harness.window(), answer);
+        settle();
+        EXPECT_FALSE(state->showResetConfirmation());
+        EXPECT_EQ(harness.window()->activeFocusItem(), reset) << answer;
+    }
+}
+
 TEST_F(ContentViewTest, SettingsCardsOpenFromTheirState)
 {
     settings->setTheme(FluidTheme::garden);
@@ -535,6 +563,64 @@ Row {
     cards[4]->setVisible(false);
     cards[4]->setVisible(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return in(cards[4], "scenePreview")->property("status").toInt() == imageReady; }));
+}
+
+// Keyboard alone: Tab walks every theme's page, the scene library and the
+// settings, and each stop is a shown control a screen reader can name.
+TEST_F(ContentViewTest, EveryThemesPageIsWalkedByTabThroughNamedShownControls)
+{
+    settings->setTheme(FluidTheme::contour);
+    ASSERT_TRUE(show());
+    for (const auto& theme : EnumTraits<FluidTheme>::cases) {
+        const std::string raw(theme.rawValue);
+        SCOPED_TRACE(raw);
+        settings->setTheme(theme.value);
+        settle(300);
+        const test::Walk forward = test::walk(harness.window());
+        EXPECT_GT(forward.stops.size(), 10u);
+        EXPECT_TRUE(forward.faults.empty()) << raw << ":\n" << test::join(forward.faults);
+        const auto missed = test::unreached(harness.window(), forward);
+        EXPECT_TRUE(missed.empty()) << raw << ":\n" << test::join(missed);
+    }
+}
+
+TEST_F(ContentViewTest, ShiftTabWalksTheSameStopsBackwards)
+{
+    settings->setTheme(FluidTheme::net);
+    ASSERT_TRUE(show());
+    const test::Walk forward = test::walk(harness.window());
+    const test::Walk backward = test::walk(harness.window(), true);
+    ASSERT_FALSE(forward.stops.empty());
+    std::vector<QQuickItem*> reversed(backward.stops.rbegin(), backward.stops.rend());
+    // Both walks start from the window, so they end at each other's start.
+    EXPECT_EQ(std::set<QQuickItem*>(forward.stops.begin(), forward.stops.end()),
+              std::set<QQuickItem*>(reversed.begin(), reversed.end()));
+}
+
+TEST_F(ContentViewTest, TheOtherPagesAreWalkedByTabThroughNamedShownControls)
+{
+    addScene("Evening");
+    settings->setTheme(FluidTheme::contour);
+    ASSERT_TRUE(show());
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } pages[] = {
+        {"saved scenes", [&] { state->showPanel(Page::SceneLibrary); }},
+        {"settings", [&] {
+             state->showPanel(Page::Mode);
+             state->toggleGlobalSettings();
+         }},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        page.open();
+        settle(300);
+        const test::Walk forward = test::walk(harness.window());
+        EXPECT_TRUE(forward.faults.empty()) << page.name << ":\n" << test::join(forward.faults);
+        const auto missed = test::unreached(harness.window(), forward);
+        EXPECT_TRUE(missed.empty()) << page.name << ":\n" << test::join(missed);
+    }
 }
 
 } // namespace

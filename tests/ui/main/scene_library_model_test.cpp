@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "ui/components/DialogFolders.h"
 #include "ui/main/SceneFileNames.h"
 #include "ui/main/SceneLibraryModel.h"
 #include "ui/main/SceneListModel.h"
@@ -182,23 +183,22 @@ TEST_F(SceneLibraryModelTest, ExportWritesOneLowerCaseExtension)
     EXPECT_EQ(state->sceneLibraryMessage(), "Exported Dawn as .hyx");
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/Dawn.hyx"));
     EXPECT_FALSE(QFileInfo::exists(chosen));
+    EXPECT_EQ(model->exportFileName(id), "Dawn.hyx");
+    EXPECT_EQ(model->exportFileName(add("Day/Night #2", FluidTheme::contour)), "Day-Night #2.hyx");
 
     model->exportScene(id, QUrl::fromLocalFile(home.path() + "/missing/Dawn.hyx"));
     EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Export failed: "));
 }
 
-// The export dialog proposes the scene's name in the documents folder, or in
-// the home folder while there is none; the name is a file name there, however
-// it is spelled.
-TEST_F(SceneLibraryModelTest, ExportProposesTheNameInTheDocumentsFolder)
+// The name the export dialog proposes stays a file name in the dialog's
+// folder, however it is spelled; an unknown scene proposes nothing.
+TEST_F(SceneLibraryModelTest, ExportProposesTheNameAsAFileName)
 {
-    const QString dawn = add("Dawn", FluidTheme::contour);
     const QString tide = add("Tide #2 / high?", FluidTheme::tide);
-    EXPECT_EQ(model->exportFileUrl(dawn), QUrl::fromLocalFile(home.path() + "/Dawn.hyx"));
-    EXPECT_EQ(model->exportFileUrl(tide).toLocalFile(), home.path() + "/Tide #2 - high?.hyx");
-    ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
-    EXPECT_EQ(model->exportFileUrl(dawn), QUrl::fromLocalFile(home.path() + "/Documents/Dawn.hyx"));
-    EXPECT_TRUE(model->exportFileUrl("no such scene").isEmpty());
+    EXPECT_EQ(model->exportFileName(tide), "Tide #2 - high?.hyx");
+    EXPECT_EQ(DialogFolders::fileIn(QUrl::fromLocalFile(home.path()), model->exportFileName(tide)).toLocalFile(),
+              home.path() + "/Tide #2 - high?.hyx");
+    EXPECT_TRUE(model->exportFileName("no such scene").isEmpty());
 }
 
 TEST_F(SceneLibraryModelTest, ImportKeepsOnlySceneFiles)

@@ -68,6 +68,17 @@ protected:
 
     static QString nameOf(QQuickItem* card) { return card->property("card").value<QObject*>()->property("name").toString(); }
 
+    // The texts of the shown buttons under `item` (a dialog's among them).
+    static void collectButtonTexts(QQuickItem* item, QStringList& texts)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->inherits("QQuickAbstractButton"))
+            texts << item->property("text").toString();
+        for (QQuickItem* child : item->childItems())
+            collectButtonTexts(child, texts);
+    }
+
     void TearDown() override { EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText(); }
 
     QmlViewHarness harness;
@@ -185,15 +196,14 @@ QQuickItem* dialogButton(QQuickItem* item, const QString& text)
 }
 
 // A card's "Export" opens the save dialog in this window on "<name>.hyx" in
-// the documents folder, and its Save button writes the file there. "Import
+// the home folder, and its Save button writes the file there. "Import
 // .hyx" opens the open dialog, and the exported file taken there comes back
 // as a second scene.
 TEST_F(SceneLibraryPanelTest, ExportAndImportThroughTheirDialogs)
 {
     settings->setTheme(FluidTheme::contour);
     add("Ridge", FluidTheme::contour);
-    ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
-    const QString written = home.path() + "/Documents/Ridge.hyx";
+    const QString written = home.path() + "/Ridge.hyx";
     QQuickItem* panel = show("SceneLibraryPanel", false);
     ASSERT_TRUE(panel);
     QObject* exportDialog = panel->property("exportDialog").value<QObject*>();
@@ -220,6 +230,34 @@ TEST_F(SceneLibraryPanelTest, ExportAndImportThroughTheirDialogs)
     testing::answerFileDialog(harness, importDialog, written, [&] { click(find("importScenesButton")); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return library->sceneCount() == 2; }, 5000));
     EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Imported 1")) << state->sceneLibraryMessage().toStdString();
+}
+
+// The scene's Export opens a dialog that saves, in the user's home folder,
+// offering the scene's name as it stands, and Escape closes it having
+// written nothing.
+TEST_F(SceneLibraryPanelTest, ExportOpensASaveDialogInTheHomeFolder)
+{
+    settings->setTheme(FluidTheme::contour);
+    add("Ridge #2", FluidTheme::contour);
+    ASSERT_TRUE(show("SceneLibraryPanel", true));
+    const QList<QQuickItem*> cards = cardsIn("currentScenes");
+    ASSERT_EQ(cards.size(), 1);
+    QObject* dialog = nullptr;
+    for (QObject* child : harness.root()->findChildren<QObject*>())
+        if (child->property("title").toString() == "Export Scene")
+            dialog = child;
+    ASSERT_TRUE(dialog);
+    click(QmlViewHarness::findIn(cards[0], "exportTile"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }));
+    EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(home.path()));
+    EXPECT_EQ(dialog->property("selectedFile").toUrl(), QUrl::fromLocalFile(home.path() + "/Ridge #2.hyx"));
+    QStringList buttons;
+    collectButtonTexts(harness.window()->contentItem(), buttons);
+    EXPECT_TRUE(buttons.contains("Save")) << buttons.join(", ").toStdString();
+    EXPECT_FALSE(buttons.contains("Open")) << buttons.join(", ").toStdString();
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
+    EXPECT_TRUE(QDir(home.path()).entryList({"*.hyx"}, QDir::Files).isEmpty());
 }
 
 } // namespace
