@@ -196,7 +196,7 @@ TEST_F(SceneLibraryModelTest, ExportProposesTheNameAsAFileName)
 {
     const QString tide = add("Tide #2 / high?", FluidTheme::tide);
     EXPECT_EQ(model->exportFileName(tide), "Tide #2 - high?.hyx");
-    EXPECT_EQ(DialogFolders::fileIn(QUrl::fromLocalFile(home.path()), model->exportFileName(tide)).toLocalFile(),
+    EXPECT_EQ(ui::DialogFolders::fileIn(QUrl::fromLocalFile(home.path()), model->exportFileName(tide)).toLocalFile(),
               home.path() + "/Tide #2 - high?.hyx");
     EXPECT_TRUE(model->exportFileName("no such scene").isEmpty());
 }
