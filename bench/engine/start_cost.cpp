@@ -28,6 +28,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -71,20 +72,38 @@ std::string groupOf(const std::string& path)
     return "other files";
 }
 
-// Resident kilobytes by group, from /proc/<pid>/smaps.
-std::map<std::string, long> residentByGroup(qint64 pid)
+// One mapping of the process (adjacent anonymous mappings stay apart).
+struct Mapping {
+    std::string range;
+    std::string path;
+    long sizeKb = 0;
+    long residentKb = 0;
+};
+
+// Every mapping with its size and resident kilobytes, from /proc/<pid>/smaps.
+std::vector<Mapping> mappingsOf(qint64 pid)
 {
-    std::map<std::string, long> groups;
+    std::vector<Mapping> mappings;
     std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
-    static const std::regex header(R"(^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$)");
-    std::string group;
+    static const std::regex header(R"(^([0-9a-f]+-[0-9a-f]+) \S+ \S+ \S+ \S+\s*(.*)$)");
     for (std::string line; std::getline(smaps, line);) {
         std::smatch match;
         if (std::regex_match(line, match, header))
-            group = groupOf(match[1].str());
-        else if (line.rfind("Rss:", 0) == 0)
-            groups[group] += std::stol(line.substr(4));
+            mappings.push_back({match[1].str(), match[2].str()});
+        else if (!mappings.empty() && line.rfind("Size:", 0) == 0)
+            mappings.back().sizeKb = std::stol(line.substr(5));
+        else if (!mappings.empty() && line.rfind("Rss:", 0) == 0)
+            mappings.back().residentKb = std::stol(line.substr(4));
     }
+    return mappings;
+}
+
+// Resident kilobytes by group.
+std::map<std::string, long> residentByGroup(const std::vector<Mapping>& mappings)
+{
+    std::map<std::string, long> groups;
+    for (const Mapping& mapping : mappings)
+        groups[groupOf(mapping.path)] += mapping.residentKb;
     return groups;
 }
 
@@ -92,6 +111,7 @@ struct Run {
     std::string what;
     std::optional<double> firstPicture; // s
     std::map<std::string, long> resident; // kB
+    std::vector<Mapping> mappings;
 };
 
 Run measureStart(XServer& x, const QString& app, const std::string& what, const QString& cache)
@@ -116,7 +136,8 @@ Run measureStart(XServer& x, const QString& app, const std::string& what, const 
     }
     waitFor([&] { return closeMainWindow(x); }, std::chrono::seconds(20));
     std::this_thread::sleep_for(kSettle);
-    run.resident = residentByGroup(application.pid());
+    run.mappings = mappingsOf(application.pid());
+    run.resident = residentByGroup(run.mappings);
     std::fprintf(stderr, "measured %s\n", what.c_str());
     return run;
 }
@@ -146,6 +167,39 @@ void printRuns(const std::vector<Run>& runs)
     }
 }
 
+// The run's largest resident pieces: each file with all its mappings added
+// up, each anonymous mapping on its own (its size tells a full-size surface,
+// 1280×720×4 bytes = 3.5 MB, from a thread's 64 MB heap).
+void printLargest(const Run& run, std::size_t count)
+{
+    struct Piece {
+        std::string what;
+        long sizeKb = 0;
+        long residentKb = 0;
+    };
+    std::map<std::string, Piece> files;
+    std::vector<Piece> pieces;
+    for (const Mapping& mapping : run.mappings) {
+        if (groupOf(mapping.path) == "anonymous") {
+            pieces.push_back({mapping.path.empty() ? "[anon] " + mapping.range : mapping.path + " " + mapping.range,
+                              mapping.sizeKb, mapping.residentKb});
+            continue;
+        }
+        Piece& file = files[mapping.path];
+        file.what = mapping.path;
+        file.sizeKb += mapping.sizeKb;
+        file.residentKb += mapping.residentKb;
+    }
+    for (const auto& [path, file] : files)
+        pieces.push_back(file);
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece& a, const Piece& b) { return a.residentKb > b.residentKb; });
+    std::printf("\nLargest resident pieces of the last run (MB resident / mapped):\n");
+    for (std::size_t i = 0; i < std::min(count, pieces.size()); ++i)
+        std::printf("%8.1f %8.1f  %s\n", static_cast<double>(pieces[i].residentKb) / 1024.0,
+                    static_cast<double>(pieces[i].sizeKb) / 1024.0, pieces[i].what.c_str());
+}
+
 int runMeasurements(const QString& app)
 {
     XServer x;
@@ -161,6 +215,7 @@ int runMeasurements(const QString& app)
     runs.push_back(measureStart(x, app, "warm", cache.path()));
     runs.push_back(measureStart(x, app, "warm (again)", cache.path()));
     printRuns(runs);
+    printLargest(runs.back(), 30);
     return 0;
 }
 
