@@ -152,18 +152,23 @@ void printRuns(const std::vector<Run>& runs)
     std::printf("%-22s %12s", "shader cache", "first (s)");
     for (const auto& group : groups)
         std::printf(" %12s", group.c_str());
-    std::printf(" %10s\n", "total");
+    std::printf(" %10s %14s\n", "total", "without driver");
     for (const Run& run : runs) {
         const std::string first = run.firstPicture ? fmt::format("{:.2f}", *run.firstPicture) : "none";
         std::printf("%-22s %12s", run.what.c_str(), first.c_str());
-        long total = 0;
-        for (const auto& [group, kilobytes] : run.resident)
-            total += kilobytes;
-        for (const auto& group : groups) {
+        const auto megabytes = [&run](const std::string& group) {
             const auto found = run.resident.find(group);
-            std::printf(" %12.1f", found == run.resident.end() ? 0.0 : static_cast<double>(found->second) / 1024.0);
-        }
-        std::printf(" %10.1f\n", static_cast<double>(total) / 1024.0);
+            return found == run.resident.end() ? 0.0 : static_cast<double>(found->second) / 1024.0;
+        };
+        double total = 0;
+        for (const auto& [group, kilobytes] : run.resident)
+            total += static_cast<double>(kilobytes) / 1024.0;
+        for (const auto& group : groups)
+            std::printf(" %12.1f", megabytes(group));
+        // What the application holds apart from the GL driver's own files
+        // (LLVM's and Mesa's code and data pages), which every program that
+        // draws with llvmpipe maps alike.
+        std::printf(" %10.1f %14.1f\n", total, total - megabytes("LLVM") - megabytes("GL driver"));
     }
 }
 
