@@ -28,6 +28,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -71,20 +72,38 @@ std::string groupOf(const std::string& path)
     return "other files";
 }
 
-// Resident kilobytes by group, from /proc/<pid>/smaps.
-std::map<std::string, long> residentByGroup(qint64 pid)
+// One mapping of the process (adjacent anonymous mappings stay apart).
+struct Mapping {
+    std::string range;
+    std::string path;
+    long sizeKb = 0;
+    long residentKb = 0;
+};
+
+// Every mapping with its size and resident kilobytes, from /proc/<pid>/smaps.
+std::vector<Mapping> mappingsOf(qint64 pid)
 {
-    std::map<std::string, long> groups;
+    std::vector<Mapping> mappings;
     std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
-    static const std::regex header(R"(^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$)");
-    std::string group;
+    static const std::regex header(R"(^([0-9a-f]+-[0-9a-f]+) \S+ \S+ \S+ \S+\s*(.*)$)");
     for (std::string line; std::getline(smaps, line);) {
         std::smatch match;
         if (std::regex_match(line, match, header))
-            group = groupOf(match[1].str());
-        else if (line.rfind("Rss:", 0) == 0)
-            groups[group] += std::stol(line.substr(4));
+            mappings.push_back({match[1].str(), match[2].str()});
+        else if (!mappings.empty() && line.rfind("Size:", 0) == 0)
+            mappings.back().sizeKb = std::stol(line.substr(5));
+        else if (!mappings.empty() && line.rfind("Rss:", 0) == 0)
+            mappings.back().residentKb = std::stol(line.substr(4));
     }
+    return mappings;
+}
+
+// Resident kilobytes by group.
+std::map<std::string, long> residentByGroup(const std::vector<Mapping>& mappings)
+{
+    std::map<std::string, long> groups;
+    for (const Mapping& mapping : mappings)
+        groups[groupOf(mapping.path)] += mapping.residentKb;
     return groups;
 }
 
@@ -92,6 +111,7 @@ struct Run {
     std::string what;
     std::optional<double> firstPicture; // s
     std::map<std::string, long> resident; // kB
+    std::vector<Mapping> mappings;
 };
 
 Run measureStart(XServer& x, const QString& app, const std::string& what, const QString& cache)
@@ -116,7 +136,8 @@ Run measureStart(XServer& x, const QString& app, const std::string& what, const 
     }
     waitFor([&] { return closeMainWindow(x); }, std::chrono::seconds(20));
     std::this_thread::sleep_for(kSettle);
-    run.resident = residentByGroup(application.pid());
+    run.mappings = mappingsOf(application.pid());
+    run.resident = residentByGroup(run.mappings);
     std::fprintf(stderr, "measured %s\n", what.c_str());
     return run;
 }
@@ -131,19 +152,57 @@ void printRuns(const std::vector<Run>& runs)
     std::printf("%-22s %12s", "shader cache", "first (s)");
     for (const auto& group : groups)
         std::printf(" %12s", group.c_str());
-    std::printf(" %10s\n", "total");
+    std::printf(" %10s %14s\n", "total", "without driver");
     for (const Run& run : runs) {
         const std::string first = run.firstPicture ? fmt::format("{:.2f}", *run.firstPicture) : "none";
         std::printf("%-22s %12s", run.what.c_str(), first.c_str());
-        long total = 0;
-        for (const auto& [group, kilobytes] : run.resident)
-            total += kilobytes;
-        for (const auto& group : groups) {
+        const auto megabytes = [&run](const std::string& group) {
             const auto found = run.resident.find(group);
-            std::printf(" %12.1f", found == run.resident.end() ? 0.0 : static_cast<double>(found->second) / 1024.0);
-        }
-        std::printf(" %10.1f\n", static_cast<double>(total) / 1024.0);
+            return found == run.resident.end() ? 0.0 : static_cast<double>(found->second) / 1024.0;
+        };
+        double total = 0;
+        for (const auto& [group, kilobytes] : run.resident)
+            total += static_cast<double>(kilobytes) / 1024.0;
+        for (const auto& group : groups)
+            std::printf(" %12.1f", megabytes(group));
+        // What the application holds apart from the GL driver's own files
+        // (LLVM's and Mesa's code and data pages), which every program that
+        // draws with llvmpipe maps alike.
+        std::printf(" %10.1f %14.1f\n", total, total - megabytes("LLVM") - megabytes("GL driver"));
     }
+}
+
+// The run's largest resident pieces: each file with all its mappings added
+// up, each anonymous mapping on its own (its size tells a full-size surface,
+// 1280×720×4 bytes = 3.5 MB, from a thread's 64 MB heap).
+void printLargest(const Run& run, std::size_t count)
+{
+    struct Piece {
+        std::string what;
+        long sizeKb = 0;
+        long residentKb = 0;
+    };
+    std::map<std::string, Piece> files;
+    std::vector<Piece> pieces;
+    for (const Mapping& mapping : run.mappings) {
+        if (groupOf(mapping.path) == "anonymous") {
+            pieces.push_back({mapping.path.empty() ? "[anon] " + mapping.range : mapping.path + " " + mapping.range,
+                              mapping.sizeKb, mapping.residentKb});
+            continue;
+        }
+        Piece& file = files[mapping.path];
+        file.what = mapping.path;
+        file.sizeKb += mapping.sizeKb;
+        file.residentKb += mapping.residentKb;
+    }
+    for (const auto& [path, file] : files)
+        pieces.push_back(file);
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece& a, const Piece& b) { return a.residentKb > b.residentKb; });
+    std::printf("\nLargest resident pieces of the last run (MB resident / mapped):\n");
+    for (std::size_t i = 0; i < std::min(count, pieces.size()); ++i)
+        std::printf("%8.1f %8.1f  %s\n", static_cast<double>(pieces[i].residentKb) / 1024.0,
+                    static_cast<double>(pieces[i].sizeKb) / 1024.0, pieces[i].what.c_str());
 }
 
 int runMeasurements(const QString& app)
@@ -161,6 +220,7 @@ int runMeasurements(const QString& app)
     runs.push_back(measureStart(x, app, "warm", cache.path()));
     runs.push_back(measureStart(x, app, "warm (again)", cache.path()));
     printRuns(runs);
+    printLargest(runs.back(), 30);
     return 0;
 }
 

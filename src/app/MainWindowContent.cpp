@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/FreedMemory.h"
 #include "platform/Paths.h"
+#include "platform/SvgFontGlyphs.h"
 #include "ui/components/AppIconImageProvider.h"
 #include "ui/main/LiquidGlassBackdrop.h"
 #include "ui/main/MainWindowState.h"
@@ -128,6 +129,9 @@ void MainWindowContent::releaseView()
     // The window's scene graph and GL context go too; the next show makes
     // them again.
     window_.releaseResources();
+    // The icon font's outlines were read for the window's many symbols; the
+    // tray and the themes ask for few, and read the font again if they do.
+    platform::SvgFontGlyphs::forgetFonts();
     // What the view and its engine held was freed into the heap; give the
     // pages back to the system rather than keep them for a window that may
     // stay closed for days.

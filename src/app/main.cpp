@@ -1,6 +1,7 @@
 #include "app/HalcyoniteApp.h"
 #include "app/SingleInstance.h"
 #include "engine/HalcyoniteCoordinator.h"
+#include "platform/FreedMemory.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    halcyonite::platform::keepFewHeaps();
     // The render thread's GL context shares its textures with Qt Quick's,
     // so every window draws with OpenGL in a shared context.
     halcyonite::HalcyoniteCoordinator::prepareApplication();

@@ -6,6 +6,7 @@
 #include "platform/DesktopWindowHints.h"
 
 #include <QGuiApplication>
+#include <QQuickGraphicsConfiguration>
 #include <QResizeEvent>
 #include <QSurfaceFormat>
 
@@ -25,10 +26,18 @@ BackgroundDisplayWindow::BackgroundDisplayWindow(const platform::ScreenDescripti
     setTitle(QStringLiteral("Halcyonite desktop"));
     setScreen(screen.screen ? screen.screen.data() : QGuiApplication::primaryScreen());
     // Transparent where nothing is drawn, so a compositor shows the desktop
-    // picture through it.
+    // picture through it. The layers are whole-window rectangles stacked in
+    // order and nothing is clipped: without a depth or stencil buffer (a
+    // full-size buffer per display, held for the window's life) Qt Quick
+    // draws them back to front, which gives the same picture.
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setAlphaBufferSize(8);
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
     setFormat(format);
+    QQuickGraphicsConfiguration graphics;
+    graphics.setDepthBufferFor2D(false);
+    setGraphicsConfiguration(graphics);
     setColor(Qt::transparent);
     setGeometry(screen.windowGeometry);
     platform::DesktopWindowHints::apply(*this);

@@ -95,18 +95,36 @@ std::shared_ptr<const SvgFont> readFont(const QString& path)
     return font;
 }
 
+// The fonts read so far, by path.
+struct FontCache {
+    std::mutex lock;
+    std::map<QString, std::shared_ptr<const SvgFont>> fonts;
+};
+
+FontCache& fontCache()
+{
+    static FontCache cache;
+    return cache;
+}
+
 std::shared_ptr<const SvgFont> fontAt(const QString& path)
 {
-    static std::mutex lock;
-    static std::map<QString, std::shared_ptr<const SvgFont>> fonts;
-    std::lock_guard guard(lock);
-    auto& font = fonts[path];
+    FontCache& cache = fontCache();
+    std::lock_guard guard(cache.lock);
+    auto& font = cache.fonts[path];
     if (!font)
         font = readFont(path);
     return font;
 }
 
 } // namespace
+
+void SvgFontGlyphs::forgetFonts()
+{
+    FontCache& cache = fontCache();
+    std::lock_guard guard(cache.lock);
+    cache.fonts.clear();
+}
 
 std::optional<QByteArray> SvgFontGlyphs::glyphDocument(const QString& fontPath, std::string_view glyphName)
 {

@@ -198,6 +198,31 @@ TEST_F(SvgFontFixture, AGlyphBecomesADocumentOfItsEmSquareWithYFlipped)
     EXPECT_FALSE(SvgFontGlyphs::glyphDocument(path, "sneaky").has_value());
 }
 
+TEST_F(SvgFontFixture, AFontIsReadOnceUntilForgottenThenReadAgain)
+{
+    const auto font = [](const char* glyphName) {
+        return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg"><defs><font horiz-adv-x="100">)"
+                          R"(<font-face units-per-em="100" ascent="100" descent="0"/><glyph glyph-name=")") +
+               glyphName + R"(" d="M0 0L100 0L100 100Z"/></font></defs></svg>)";
+    };
+    const QString path = write(font("first"));
+    ASSERT_TRUE(SvgFontGlyphs::glyphDocument(path, "first").has_value());
+
+    // The file changed on disk: the outlines read before still answer.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(font("second"));
+    }
+    EXPECT_TRUE(SvgFontGlyphs::glyphDocument(path, "first").has_value());
+    EXPECT_FALSE(SvgFontGlyphs::glyphDocument(path, "second").has_value());
+
+    // Forgotten, the font is read again as the file now stands.
+    SvgFontGlyphs::forgetFonts();
+    EXPECT_FALSE(SvgFontGlyphs::glyphDocument(path, "first").has_value());
+    EXPECT_TRUE(SvgFontGlyphs::glyphDocument(path, "second").has_value());
+}
+
 TEST_F(SvgFontFixture, FilesThatAreNotFontsGiveNoGlyphs)
 {
     EXPECT_FALSE(SvgFontGlyphs::glyphDocument(dir.filePath("absent.svg"), "leaf").has_value());

@@ -18,10 +18,14 @@ QQmlComponent* SlotComponents::find(const QString& module, const QString& typeNa
     if (const auto cached = found_.constFind(key); cached != found_.constEnd())
         return cached.value() && cached.value()->isReady() ? cached.value().data() : nullptr;
     // A component that only names the type: it fails to compile (quietly,
-    // errors stay on the component) when the module or type is missing.
+    // errors stay on the component) when the module or type is missing. Its
+    // URL is a resource in a folder that holds none: the engine reads qrc:
+    // (and file:) URLs itself, at once, while any other scheme sends the
+    // document's folder to a network access manager, which loads the TLS
+    // library into the process for the rest of its life.
     auto* probe = new QQmlComponent(engine, this);
     probe->setData(QStringLiteral("import %1\n%2 {}\n").arg(module, typeName).toUtf8(),
-                   QUrl(QStringLiteral("slot:%1.qml").arg(typeName)));
+                   QUrl(QStringLiteral("qrc:/slot/%1.qml").arg(typeName)));
     if (probe->isLoading()) {
         found_.insert(key, probe);
         connect(probe, &QQmlComponent::statusChanged, this, [this, key, probe] { settle(key, probe); });
