@@ -409,7 +409,10 @@ public:
         }
         GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
-        while (glClientWaitSync(fence, 0, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+        // One untimed wait, as the engine's queue waits: a timed one wakes
+        // the thread once a timeout, and under callgrind, where a heavy
+        // frame takes many seconds, each wake-up adds to the count.
+        while (glClientWaitSync(fence, 0, GL_TIMEOUT_IGNORED) == GL_TIMEOUT_EXPIRED) {
         }
         glDeleteSync(fence);
     }

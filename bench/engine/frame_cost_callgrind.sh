@@ -22,6 +22,11 @@ fi
 out=${KEEP:-$(mktemp -d)}
 [[ -n ${KEEP:-} ]] || trap 'rm -rf "$out"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1 HALCYONITE_BENCH_FRAMES=${HALCYONITE_BENCH_FRAMES:-2}
+# Symbols bound at start: lazily, the benchmark library's and libc's first
+# calls are bound inside the first measured loop of the process, which is
+# always an engine run, and some 2,000 instructions a frame that neither side
+# does land on the engine's count.
+export LD_BIND_NOW=1
 
 run() {
   local theme=$1

@@ -53,6 +53,8 @@ const SettingsSnapshot& defaultSettings()
 UniformFill::UniformFill(DisplayOriginLookup displayOrigin)
     : displayOrigin_(std::move(displayOrigin))
 {
+    for (const UniformSlotRow& row : uniformSlotRows())
+        (row.source == UniformSource::derived ? frameRows_ : settingRows_).push_back(row.fill);
 }
 
 SimulationUniforms UniformFill::fill(const FrameContext& frame, const DisplayContext& display,
@@ -69,9 +71,16 @@ SimulationUniforms UniformFill::fill(const FrameContext& frame, const DisplayCon
     if (s.theme == FluidTheme::weather)
         inputs.particleBudget = weatherParticleBudget(s.weather, display.frameGlobal.height());
 
-    SimulationUniforms block = zeroTemplate_;
-    for (const UniformSlotRow& row : uniformSlotRows())
-        row.fill(block, inputs);
+    if (&s != copiedFrom_) {
+        copied_ = zeroTemplate_;
+        for (const RowFill fill : settingRows_)
+            fill(copied_, inputs);
+        copiedFrom_ = &s;
+        copiedSnapshot_ = frame.settings;
+    }
+    SimulationUniforms block = copied_;
+    for (const RowFill fill : frameRows_)
+        fill(block, inputs);
     return block;
 }
 

@@ -8,14 +8,23 @@
 //
 // Enumerations reach the GPU as their case index, switches as 1 or 0 (the
 // rain splash switch as 1.0 or 0.0, a float). Every theme's record is copied
-// on every frame, whatever the theme, so the shaders never see stale values
-// after a theme change.
+// into every frame's block, whatever the theme, so the shaders never see stale
+// values after a theme change.
+//
+// The rows that copy settings read the snapshot alone, and a snapshot never
+// changes: they run once per snapshot into a kept block, which each frame
+// starts from before the rows that read the frame and the display run. (No
+// byte is filled by two rows, so the order between the two kinds does not
+// matter.) The kept snapshot is held, so its address cannot be reused by
+// another while it is the key.
 
 #include <QPointF>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "engine/UniformSlotTable.h"
 #include "render/SimulationUniforms.h"
@@ -56,7 +65,14 @@ private:
     AsciiAtlasShape asciiAtlas(const SettingsSnapshot& settings);
     QPointF displayOrigin(std::uint32_t displayID) const;
 
+    using RowFill = void (*)(SimulationUniforms&, const UniformFillInputs&);
+
     SimulationUniforms zeroTemplate_{};
+    std::vector<RowFill> frameRows_;   // the derived rows, in the table's order
+    std::vector<RowFill> settingRows_; // the rows that copy settings
+    const SettingsSnapshot* copiedFrom_ = nullptr;
+    std::shared_ptr<const SettingsSnapshot> copiedSnapshot_;
+    SimulationUniforms copied_{};
     QString cachedAsciiCharset_;
     std::uint32_t cachedAsciiGlyphCount_ = 1;
     DisplayOriginLookup displayOrigin_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QVector2D>
 
 #include <cstring>
 #include <memory>
@@ -599,6 +600,57 @@ TEST(UniformFill, ReservedFieldsAreZeroForEveryTheme)
             std::memcpy(&word, bytes + offset, 4);
             EXPECT_EQ(word, 0u) << name << " at " << offset;
         }
+    }
+}
+
+// The fill keeps what it copied from a snapshot for the next frame of that
+// snapshot: a fill used frame after frame must give, byte for byte, what a
+// new fill gives, whatever changed in between.
+TEST(UniformFill, AFillUsedAgainGivesWhatANewFillGives)
+{
+    DisplayContext small;
+    small.id = 3;
+    small.frameGlobal = QRectF(0.0, 0.0, 800.0, 600.0);
+    small.gridSize = {200, 150};
+    const auto snapshot = [](FluidTheme theme, bool autopilot) {
+        SettingsSnapshot s = distinctSettings(theme);
+        s.autoPilotEnabled = autopilot;
+        return std::make_shared<const SettingsSnapshot>(s);
+    };
+    const auto contour = snapshot(FluidTheme::contour, false);
+    const auto weather = snapshot(FluidTheme::weather, false);
+    const auto ascii = snapshot(FluidTheme::ascii, true);
+    struct Step {
+        const char* what;
+        std::shared_ptr<const SettingsSnapshot> settings;
+        float time;
+        QVector2D cursor;
+        const DisplayContext* display;
+    };
+    const DisplayContext large = display1920();
+    const Step steps[] = {
+        {"first frame", contour, 1.0f, {10.0, 20.0}, &large},
+        {"same snapshot, later frame, cursor moved", contour, 1.5f, {300.0, 40.0}, &large},
+        {"same snapshot, another display", contour, 1.5f, {300.0, 40.0}, &small},
+        {"another theme's snapshot", weather, 2.0f, {5.0, 5.0}, &small},
+        {"back to the first snapshot", contour, 2.5f, {70.0, 90.0}, &large},
+        {"autopilot snapshot", ascii, 3.0f, {0.0, 0.0}, &large},
+        {"no snapshot at all", nullptr, 3.5f, {1.0, 2.0}, &small},
+    };
+    UniformFill reused;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        FrameContext frame;
+        frame.time = step.time;
+        frame.dt = 1.0f / 60.0f;
+        frame.settings = step.settings;
+        frame.cursor.filteredPosition = step.cursor;
+        frame.cursor.velocity = QVector2D(step.time, -step.time);
+        const SimulationUniforms again = reused.fill(frame, *step.display);
+        const SimulationUniforms fresh = UniformFill().fill(frame, *step.display);
+        EXPECT_EQ(std::memcmp(&again, &fresh, sizeof(SimulationUniforms)), 0);
+        EXPECT_EQ(again.time, fresh.time);
+        EXPECT_EQ(again.cursorPosition.x, fresh.cursorPosition.x);
     }
 }
 

@@ -147,7 +147,8 @@ void CommandBuffer::waitUntilCompleted()
         return;
     }
     const auto sync = reinterpret_cast<GLsync>(fence());
-    while (sync && glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
+    // As long as it takes, in one call (see CommandQueue::completeOldest).
+    while (sync && glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED) == GL_TIMEOUT_EXPIRED) {
     }
     complete();
 }

@@ -7,6 +7,7 @@ namespace halcyonite::gpu {
 namespace {
 
 constexpr size_t kSpareStorage = 4;
+constexpr GLuint64 kWaitForever = GL_TIMEOUT_IGNORED;
 
 } // namespace
 
@@ -61,9 +62,12 @@ bool CommandQueue::completeOldest(bool wait)
     auto oldest = inFlight_.front();
     const auto sync = reinterpret_cast<GLsync>(oldest->fence());
     if (sync) {
-        GLenum result = glClientWaitSync(sync, wait ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, wait ? 1'000'000'000 : 0);
+        // A wait is for as long as it takes: one call, woken once by the
+        // fence (a timed wait would wake this thread again and again while a
+        // slow CPU driver works through a heavy frame, only to wait again).
+        GLenum result = glClientWaitSync(sync, wait ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, wait ? kWaitForever : 0);
         while (wait && result == GL_TIMEOUT_EXPIRED)
-            result = glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+            result = glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitForever);
         if (result == GL_TIMEOUT_EXPIRED)
             return false;
     }

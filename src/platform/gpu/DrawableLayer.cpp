@@ -26,8 +26,9 @@ Size DrawableLayer::drawableSize() const
 
 void DrawableLayer::setConsumer(Consumer consumer)
 {
+    auto shared = consumer ? std::make_shared<const Consumer>(std::move(consumer)) : nullptr;
     std::lock_guard lock(mutex_);
-    consumer_ = std::move(consumer);
+    consumer_ = std::move(shared);
 }
 
 int DrawableLayer::drawablesInUse() const
@@ -79,7 +80,7 @@ void DrawableLayer::presentDrawable(Drawable& drawable, std::shared_ptr<const Gl
     if (drawable.isPresented())
         return;
     drawable.markPresented();
-    Consumer consumer;
+    std::shared_ptr<const Consumer> consumer;
     uint64_t sequence = 0;
     {
         std::lock_guard lock(mutex_);
@@ -90,7 +91,7 @@ void DrawableLayer::presentDrawable(Drawable& drawable, std::shared_ptr<const Gl
     auto frame = std::make_shared<PresentedDrawable>(shared_from_this(), drawable.slot(), drawable.texture(),
                                                      std::move(fence), sequence);
     if (consumer)
-        consumer(std::move(frame));
+        (*consumer)(std::move(frame));
 }
 
 void DrawableLayer::abandon(int slot)

@@ -70,7 +70,9 @@ private:
     mutable std::mutex mutex_;
     std::array<Slot, maximumDrawableCount> slots_;
     Size size_{0, 0, 1};
-    Consumer consumer_;
+    // Shared, so a present takes it from under the lock without copying the
+    // function it holds.
+    std::shared_ptr<const Consumer> consumer_;
     uint64_t sequence_ = 0;
 };
 
