@@ -11,6 +11,7 @@
 #include "ui/components/FileDialogAnswer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -541,10 +542,18 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
         EXPECT_TRUE(row("Plant Size") && row("Breeze Power") && row("Can Color"));
         if (qEnvironmentVariableIsSet("HALCYONITE_SCREENSHOT_UI_DIR")) {
             // The pictures show the plants, which are web pages: they are
-            // given time to load. Best effort, not asserted: in this binary the
-            // pages draw but their load-finished count stays at nought, so the
-            // wait runs its full time (a page that has not loaded shows blank).
-            (void)QTest::qWaitFor([&] { return plantPagesLoaded(harness_.window()->contentItem()); }, 30000);
+            // given time to load. In short waits: QTest::qWaitFor hands all
+            // the time left to one processEvents call, which the web
+            // engine's steady events keep busy to the end, and the pages'
+            // finished loads are told only after it.
+            QElapsedTimer waited;
+            waited.start();
+            bool loaded = plantPagesLoaded(harness_.window()->contentItem());
+            while (!loaded && waited.elapsed() < 30000) {
+                QTest::qWait(50);
+                loaded = plantPagesLoaded(harness_.window()->contentItem());
+            }
+            EXPECT_TRUE(loaded) << "a plant page never finished loading";
             QTest::qWait(500);
         }
         photograph(QStringLiteral("panel-garden"), dark);
