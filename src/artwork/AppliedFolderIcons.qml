@@ -212,22 +212,27 @@ Rectangle {
                                 RowLayout {
                                     Layout.fillWidth: true
                                     spacing: 10
+                                    // The folder as a file manager shows it now: its
+                                    // icon at the size drawn, else a plain folder.
                                     Item {
                                         Layout.preferredWidth: 22
                                         Layout.preferredHeight: 22
                                         Image {
+                                            objectName: "folderIcon"
                                             anchors.fill: parent
-                                            visible: !folderRow.modelData.missing
-                                            source: group.modelData.thumbnail
+                                            visible: folderRow.modelData.icon !== ""
+                                            source: folderRow.modelData.icon
                                             fillMode: Image.Stretch
                                             sourceSize: Qt.size(44, 44)
                                         }
                                         SymbolIcon {
                                             anchors.fill: parent
-                                            visible: folderRow.modelData.missing
-                                            name: "questionmark.folder"
+                                            visible: folderRow.modelData.icon === ""
+                                            name: folderRow.modelData.missing ? "questionmark.folder" : "folder"
                                             size: 18
-                                            color: Qt.rgba(root.red.r, root.red.g, root.red.b, 0.65)
+                                            color: folderRow.modelData.missing
+                                                   ? Qt.rgba(root.red.r, root.red.g, root.red.b, 0.65)
+                                                   : Appearance.ink(0.45, 0.5)
                                         }
                                     }
                                     Text {

@@ -3,6 +3,7 @@
 #include "artwork/FolderAssignmentStore.h"
 #include "artwork/FolderIcon.h"
 #include "artwork/FolderIconManager.h"
+#include "platform/CustomFolderIcon.h"
 #include "platform/UserDefaults.h"
 
 #include <QVariantMap>
@@ -68,6 +69,18 @@ std::string joined(const std::set<FolderIconCategory>& categories)
 bool isApplied(const FolderAssignment& a)
 {
     return a.iconID.has_value();
+}
+
+// The picture a file manager shows on the folder now, as a file URL: the
+// icon at the size it was drawn, or one set by another program; empty when
+// the folder has none a file manager would show.
+QString currentIconUrl(const std::string& folderPath)
+{
+    const auto picture = platform::CustomFolderIcon::current(folderPath);
+    std::error_code error;
+    if (!picture || !std::filesystem::is_regular_file(*picture, error))
+        return {};
+    return QUrl::fromLocalFile(QString::fromStdString(picture->string())).toString();
 }
 
 } // namespace
@@ -252,6 +265,7 @@ QVariantList FoldersPageModel::appliedGroups() const
             rows.append(QVariantMap{{"path", text(a->folderPath)},
                                     {"name", text(a->folderName)},
                                     {"missing", !exists},
+                                    {"icon", exists ? currentIconUrl(a->folderPath) : QString()},
                                     {"scale", a->iconScale}});
         }
         const auto n = records.size();

@@ -9,6 +9,7 @@
 #include "artwork/FolderIcon.h"
 #include "artwork/FolderIconManager.h"
 #include "artwork/FoldersPageModel.h"
+#include "platform/CustomFolderIcon.h"
 #include "platform/UserDefaults.h"
 
 #include <QFile>
@@ -214,6 +215,46 @@ TEST_F(FoldersPage, AppliedFoldersAreGroupedByIconAndResizedTogether)
     page->toggleGroup(id(second()));
     const QVariantMap left = page->appliedGroups()[0].toMap();
     EXPECT_TRUE(left.value("rows").toList()[0].toMap().value("missing").toBool());
+}
+
+TEST_F(FoldersPage, ARowShowsTheIconItsFolderCarriesNow)
+{
+    const QUrl photos = folder("Photos");
+    const fs::path path = photos.toLocalFile().toStdString();
+    ASSERT_TRUE(page->applyIcon(id(first()), {photos}));
+    page->toggleGroup(id(first()));
+    const auto rowIcon = [&] {
+        return page->appliedGroups().value(0).toMap().value("rows").toList().value(0).toMap().value("icon").toString();
+    };
+    const auto carried = [&] {
+        const auto picture = platform::CustomFolderIcon::current(path);
+        return picture ? QUrl::fromLocalFile(QString::fromStdString(picture->string())).toString() : QString();
+    };
+    const QString full = rowIcon();
+    ASSERT_FALSE(full.isEmpty());
+    EXPECT_EQ(full, carried());
+
+    // Drawn at half size: the row shows the smaller icon, margins and all.
+    page->commitScale(photos.toLocalFile(), 0.5);
+    const QString half = rowIcon();
+    EXPECT_NE(half, full);
+    EXPECT_EQ(half, carried());
+    const QImage shown(QUrl(half).toLocalFile());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixelColor(4, 4).alpha(), 0) << "a transparent margin";
+
+    // The catalogue's pictures gone: the folder still carries its icon.
+    manager->clearCache();
+    EXPECT_EQ(rowIcon(), half);
+
+    // An icon set by another program is what the folder shows.
+    const fs::path theirs = root() / "theirs.png";
+    QFile file(QString::fromStdString(theirs.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test::pngBytes(8, 8, Qt::red));
+    file.close();
+    ASSERT_TRUE(platform::CustomFolderIcon::set(path, theirs).ok());
+    EXPECT_EQ(rowIcon(), QUrl::fromLocalFile(QString::fromStdString(theirs.string())).toString());
 }
 
 TEST_F(FoldersPage, ClearAllAsksUntilToldNotTo)
