@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Halcyonite.Components
 import Halcyonite.Main
@@ -18,6 +19,7 @@ Item {
     required property bool hovered
     required property string badgeText
     required property string cover
+    required property bool coverPending
 
     objectName: "card:" + themeId
     width: 272; height: 176
@@ -72,6 +74,16 @@ Item {
                     GradientStop { position: 0; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.6) }
                     GradientStop { position: 1; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.2) }
                 }
+            }
+            // The cover is on its way: a small spinner while it comes.
+            BusyIndicator {
+                objectName: "coverSpinner"
+                anchors.centerIn: parent
+                visible: root.coverPending
+                running: visible
+                width: 20
+                height: 20
+                palette.dark: Qt.rgba(1, 1, 1, 0.6)
             }
         }
         Image {

@@ -35,8 +35,8 @@ void ThemeCatalogModel::setCovers(CoverImageManager* covers)
         covers_->disconnect(this);
     covers_ = covers;
     if (covers_)
-        connect(covers_, &CoverImageManager::imagesChanged, this, [this] { refresh({CoverRole}); });
-    refresh({CoverRole});
+        connect(covers_, &CoverImageManager::imagesChanged, this, [this] { refresh({CoverRole, CoverPendingRole}); });
+    refresh({CoverRole, CoverPendingRole});
     emit coversChanged();
 }
 
@@ -65,6 +65,7 @@ QVariant ThemeCatalogModel::data(const QModelIndex& index, int role) const
     case CoverRole: {
         return covers_ ? covers_->imageUrl(id) : QString();
     }
+    case CoverPendingRole: return covers_ && covers_->downloadsEnabled() && covers_->imageUrl(id).isEmpty();
     default: return {};
     }
 }
@@ -74,7 +75,7 @@ QHash<int, QByteArray> ThemeCatalogModel::roleNames() const
     return {{IdRole, "themeId"},         {LabelRole, "label"},       {CardTitleRole, "cardTitle"},
             {IconRole, "icon"},          {AccentRole, "accent"},     {SelectedRole, "selected"},
             {HoveredRole, "hovered"},    {ShowsTooltipRole, "showsTooltip"}, {BadgeTextRole, "badgeText"},
-            {CoverRole, "cover"}};
+            {CoverRole, "cover"},        {CoverPendingRole, "coverPending"}};
 }
 
 void ThemeCatalogModel::refresh(QList<int> roles)

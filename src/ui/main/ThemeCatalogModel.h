@@ -34,7 +34,11 @@ public:
         HoveredRole,
         ShowsTooltipRole,
         BadgeTextRole,
-        CoverRole
+        CoverRole,
+        // No cover yet, and one is on its way from the download server: the
+        // card's placeholder carries a spinner. Without a server the bundled
+        // covers stand in and nothing is awaited.
+        CoverPendingRole
     };
     Q_ENUM(Role)
 

@@ -8,14 +8,18 @@
 #include "ui/main/OnboardingPlacement.h"
 #include "ui/main/SceneCardRules.h"
 #include "ui/main/ThemeCatalog.h"
+#include "ui/main/MainWindowState.h"
+#include "ui/main/ThemeCatalogModel.h"
 #include "ui/main/ThemeSections.h"
 
 #include <QImage>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace halcyonite::ui {
@@ -111,6 +115,43 @@ TEST(ThemeCatalog, EveryCardHasAPictureCarriedByTheApplication)
         EXPECT_GE(cover.height(), 180);
         EXPECT_FALSE(covers.imageUrl(entry.id()).isEmpty());
     }
+}
+
+// With a download server set, a card waits for its cover with a spinner
+// until the cover is there; a cover already cached shows at once, and a
+// download that fails leaves the card waiting. Without a server the bundled
+// covers stand in and no card waits.
+TEST(ThemeCatalog, ACardWaitsForItsCoverOnlyWhileOneCanCome)
+{
+    QTemporaryDir support;
+    DownloadServer server;
+    server.applicationSupport = support.path().toStdString();
+    const std::filesystem::path cached = server.applicationSupport / CoverImageManager::folderName;
+    std::filesystem::create_directories(cached);
+    QImage picture(16, 9, QImage::Format_RGB32);
+    picture.fill(Qt::darkMagenta);
+    ASSERT_TRUE(picture.save(QString::fromStdString((cached / "cover-pulse-ring.png").string())));
+    server.baseUrl = QStringLiteral("https://127.0.0.1:9"); // nothing answers there
+    CoverImageManager covers(server);
+    ThemeCatalogModel model;
+    model.setCovers(&covers);
+    const auto pending = [&](int row) { return model.data(model.index(row), ThemeCatalogModel::CoverPendingRole).toBool(); };
+    const auto id = [&](int row) { return model.data(model.index(row), ThemeCatalogModel::IdRole).toString(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (covers.cache().isDownloading(id(row)))
+                return false;
+        return covers.cache().images().contains(QStringLiteral("pulse"));
+    }, 15000));
+    for (int row = 0; row < model.rowCount(); ++row)
+        EXPECT_EQ(pending(row), id(row) != QStringLiteral("pulse")) << id(row).toStdString();
+
+    DownloadServer none;
+    none.applicationSupport = support.path().toStdString();
+    CoverImageManager bundled(none);
+    model.setCovers(&bundled);
+    for (int row = 0; row < model.rowCount(); ++row)
+        EXPECT_FALSE(pending(row)) << id(row).toStdString();
 }
 
 TEST(ThemeSections, EveryThemeGetsItsSectionsInOrder)
