@@ -155,6 +155,15 @@ TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
     // Opening a group rebuilds no card: the header the click landed on is
     // the one still shown, so the next click is not lost.
     EXPECT_EQ(header.data(), harness.find("groupHeader"));
+    // The row shows the icon the folder carries, as a file manager shows it.
+    QQuickItem* row = harness.find("folder:Photos");
+    const auto icons = row->findChildren<QQuickItem*>(QStringLiteral("folderIcon"));
+    ASSERT_EQ(icons.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return icons.front()->property("status").toInt() == 1; }))
+        << "the picture on the folder loads";
+    EXPECT_TRUE(icons.front()->isVisible());
+    QTest::qWait(300);
+    testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders-applied"), false);
 
     // Clear All with the mouse, straight after.
     click(harness.find("clearAll"));
