@@ -64,14 +64,18 @@ Loader {
     }
     Component {
         id: choiceControl
-        // The row's title with the name of the case in force, then the
-        // segmented control (a row with no label shows the control alone).
+        // The row's title, and at the row's right end the name of the case
+        // in force; then the segmented control (a row with no label shows
+        // the control alone).
         Column {
             spacing: 8
-            Row {
+            Item {
                 visible: root.model.label !== ""
-                spacing: 6
+                width: parent.width
+                height: Math.max(choiceTitle.implicitHeight, choiceName.implicitHeight)
                 Text {
+                    id: choiceTitle
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.model.label
                     font.family: Appearance.fontFamily
                     font.pixelSize: 13
@@ -79,10 +83,12 @@ Loader {
                     color: Appearance.ink(0.72, 0.70)
                 }
                 Text {
+                    id: choiceName
                     objectName: "choiceName"
-                    anchors.baseline: parent.children[0].baseline
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.model.valueText
-                    font.family: Appearance.fontFamily
+                    font.family: Appearance.monospaceFamily
                     font.pixelSize: 11
                     font.weight: Font.Medium
                     color: Appearance.ink(0.46, 0.45)

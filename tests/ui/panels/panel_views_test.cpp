@@ -106,6 +106,10 @@ TEST_F(PanelViews, NetShapeAndPhysicsResponseByMouse)
     click(part(row("Hole Shape"), "segment_spider"));
     EXPECT_EQ(settings->net().shape, NetHoleShape::spider);
     EXPECT_EQ(part(row("Hole Shape"), "choiceName")->property("text").toString(), "Spider");
+    // The header names the case at the row's right end, over the control's.
+    QQuickItem* shapeRow = row("Hole Shape");
+    QQuickItem* name = part(shapeRow, "choiceName");
+    EXPECT_NEAR(name->mapToItem(shapeRow, QPointF(name->width(), 0)).x(), shapeRow->width(), 1.0);
 
     QQuickItem* physics = row("Physics Response");
     EXPECT_EQ(part(physics, "field")->property("text").toString(), "1.25");
