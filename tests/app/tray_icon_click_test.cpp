@@ -140,5 +140,24 @@ TEST_F(TrayIconClickTest, ALeftClickOpensTheMenuAsARightClickDoes)
     }
 }
 
+// Started at login, the application may come before the desktop's panel:
+// the icon docks when the status area starts.
+TEST_F(TrayIconClickTest, AStatusAreaThatStartsLaterStillGetsTheIcon)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs Qt on X";
+    auto store = makeStore();
+    TrayIconVisibility binding(*defaults, *store);
+    const auto none = [] {};
+    TrayIcon icon(binding, TrayMenu(*store, none, none, none, none, none));
+    QTest::qWait(200);
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "a status area was already up";
+
+    StatusArea area;
+    ASSERT_TRUE(area) << "no test X server";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.serveDockRequests() > 0 && trayWindow(); }, 5000))
+        << "the icon never docked";
+}
+
 } // namespace
 } // namespace halcyonite
