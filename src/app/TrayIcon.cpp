@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/SymbolImage.h"
 
+#include <QCursor>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -49,6 +50,14 @@ TrayIcon::TrayIcon(TrayIconVisibility& binding, TrayMenu content, QObject* paren
     tray_->setContextMenu(menu_.get());
     rebuildMenu();
     connect(menu_.get(), &QMenu::aboutToShow, this, &TrayIcon::rebuildMenu);
+    // A left click on the icon opens the menu, as a right click does. The
+    // status areas of X desktops (and the StatusNotifierItem hosts, which Qt
+    // asks to activate the icon rather than show its menu) hand a left click
+    // to the application as a trigger and show nothing themselves.
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger && !menu_->isVisible())
+            menu_->popup(QCursor::pos());
+    });
     connect(&binding_, &TrayIconVisibility::isInsertedChanged, this, &TrayIcon::followBinding);
     followBinding();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The tray icon (the desktop's status area) with the application's menu. It
-// is shown while the menu-bar icon binding says so; desktops without a
-// status area cannot show it, which is logged once.
+// The tray icon (the desktop's status area) with the application's menu,
+// opened by a left click as by a right one. It is shown while the menu-bar
+// icon binding says so; desktops without a status area cannot show it,
+// which is logged once.
 //
 // Needs the widgets application object (the menu is a QMenu).
 

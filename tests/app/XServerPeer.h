@@ -34,6 +34,8 @@ public:
             connection_.reset();
     }
     explicit operator bool() const { return connection_ != nullptr; }
+    // For a peer that makes windows of its own on the server.
+    xcb_connection_t* connection() const { return c(); }
 
     xcb_atom_t atom(const char* name)
     {

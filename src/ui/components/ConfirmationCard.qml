@@ -68,7 +68,7 @@ Rectangle {
             CardButton {
                 objectName: "confirmButton"
                 title: root.confirmTitle
-                fill: root.confirmStyle === "blue" ? Qt.rgba(0.24, 0.52, 0.96, 1)
+                fill: root.confirmStyle === "blue" ? Qt.rgba(0.20, 0.56, 0.78, 1)
                       : root.confirmStyle === "red" ? Qt.rgba(0.80, 0.24, 0.24, 1) : Qt.rgba(0.90, 0.22, 0.21, 1)
                 stroke: "transparent"
                 textColor: "white"
@@ -84,8 +84,8 @@ Rectangle {
         property color stroke
         property color textColor
         signal activated()
-        implicitWidth: Math.max(72, label.implicitWidth + 28)
-        implicitHeight: 30
+        implicitWidth: Math.max(72, label.implicitWidth + 24)
+        implicitHeight: label.implicitHeight + 14
         radius: 8
         color: fill
         border.width: activeFocus ? 2 : 1
@@ -100,7 +100,7 @@ Rectangle {
             id: label
             anchors.centerIn: parent
             text: button.title
-            font.pixelSize: 13
+            font.pixelSize: 12
             font.weight: Font.DemiBold
             color: button.textColor
         }

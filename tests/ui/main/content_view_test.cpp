@@ -14,6 +14,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <functional>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
@@ -440,6 +441,58 @@ TEST_F(ContentViewTest, SettingsCardsOpenFromTheirState)
     settle();
     EXPECT_FALSE(state->showResetAllGrowthConfirmation());
     EXPECT_FLOAT_EQ(settings->garden().instances.front().leafGrowthScale, 1.3f);
+}
+
+// Each card asks in its own words, and its confirming button wears its
+// colour: blue where the action is safe to undo, red where it is not.
+TEST_F(ContentViewTest, EachCardAsksInItsWordsWithItsButtonsColour)
+{
+    settings->setTheme(FluidTheme::magnetic);
+    const QString scene = addScene("Say \"hi\"");
+    const QColor blue = QColor::fromRgbF(0.20f, 0.56f, 0.78f);
+    const QColor red = QColor::fromRgbF(0.80f, 0.24f, 0.24f);
+    struct Card {
+        std::function<void(bool)> open;
+        QString title;
+        QString question;
+        QString confirm;
+        std::optional<QColor> fill; // none: the Delete card's own red button
+    };
+    const Card cards[] = {
+        {[&](bool on) { on ? state->requestDeleteScene(scene) : state->cancelDeleteScene(); }, "Delete Scene",
+         "Are you sure you want to delete \"Say \"hi\"\"?", "Delete", std::nullopt},
+        {[&](bool on) { on ? state->requestRenameScene(scene) : state->cancelRenameScene(); }, "Rename Scene",
+         "Update the scene name shown in Scene Library.", "Save", blue},
+        {[&](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }, "Reset Magnetic Field",
+         "Are you sure you want to reset this mode to default values?", "Reset", red},
+        {[&](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }, "Apply Vase Color",
+         "Apply selected vase color to every plant?", "Apply", blue},
+        {[&](bool on) { state->setShowResetAllGrowthConfirmation(on); }, "Reset All Growth",
+         "Reset leaf growth for every plant back to 1.0x?", "Reset", blue},
+    };
+    ASSERT_TRUE(show(false));
+    for (const Card& card : cards) {
+        SCOPED_TRACE(card.title.toStdString());
+        card.open(true);
+        settle();
+        QQuickItem* confirm = findShown("confirmButton");
+        ASSERT_TRUE(confirm);
+        // The card around the button: theme cards have titles of their own.
+        QQuickItem* frame = confirm;
+        while (frame && !frame->property("confirmTitle").isValid())
+            frame = frame->parentItem();
+        ASSERT_TRUE(frame);
+        QQuickItem* title = findShownIn(frame, "cardTitle");
+        QQuickItem* question = findShownIn(frame, "cardQuestion");
+        ASSERT_TRUE(title && question);
+        EXPECT_EQ(title->property("text").toString(), card.title);
+        EXPECT_EQ(question->property("text").toString(), card.question);
+        EXPECT_EQ(confirm->property("title").toString(), card.confirm);
+        if (card.fill)
+            EXPECT_EQ(confirm->property("color").value<QColor>().rgb(), card.fill->rgb());
+        card.open(false);
+        settle();
+    }
 }
 
 TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCard)
