@@ -8,6 +8,12 @@
 
 namespace halcyonite {
 
+namespace {
+
+const QString failedPrefix = QStringLiteral("Live weather update failed: ");
+
+} // namespace
+
 QString wholeDegreesText(double celsius)
 {
     if (!std::isfinite(celsius)) // the strict reply reader lets none through
@@ -30,7 +36,12 @@ QString syncedStatusText(const CurrentWeatherConditions& conditions)
 
 QString failedStatusText(const QString& description)
 {
-    return QStringLiteral("Live weather update failed: ") + description;
+    return failedPrefix + description;
+}
+
+bool isFailedStatusText(const QString& text)
+{
+    return text.startsWith(failedPrefix);
 }
 
 } // namespace halcyonite

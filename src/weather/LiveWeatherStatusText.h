@@ -20,4 +20,8 @@ QString syncedStatusText(const CurrentWeatherConditions& conditions);
 // "Live weather update failed: " + the error's description.
 QString failedStatusText(const QString& description);
 
+// Whether a status line is the one a failed refresh wrote: the weather
+// panel shows that one, so a denied or missing location is not silent.
+bool isFailedStatusText(const QString& text);
+
 } // namespace halcyonite

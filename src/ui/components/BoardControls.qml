@@ -4,7 +4,8 @@ import Halcyonite.Components
 // The two controls of a selected item on the garden board: the round red
 // "minus" button at the top-left corner and the resize handle at the
 // top-right, each centred `inset` points inside its corner. The handle
-// reports drags in the coordinates of `board`.
+// reports drags in the coordinates of `board`; from the keyboard each arrow
+// is a 10-point drag that way (right and up enlarge, left and down shrink).
 Item {
     id: root
 
@@ -46,8 +47,23 @@ Item {
         color: Appearance.dark ? Qt.rgba(0, 0, 0, 0.92) : Qt.rgba(1, 1, 1, 0.98)
         border.width: 1
         border.color: Appearance.ink(0.55, 0.52)
+        activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: "Resize " + root.itemName
+        function nudge(dx, dy) {
+            root.resizeChanged(dx, dy)
+            root.resizeEnded()
+        }
+        Keys.onRightPressed: nudge(10, 0)
+        Keys.onUpPressed: nudge(0, -10)
+        Keys.onLeftPressed: nudge(-10, 0)
+        Keys.onDownPressed: nudge(0, 10)
+        Rectangle {
+            visible: parent.activeFocus
+            anchors.fill: parent; anchors.margins: -2
+            radius: width / 2; color: "transparent"
+            border.width: 1; border.color: Appearance.effectAccent
+        }
         SymbolIcon {
             anchors.centerIn: parent
             name: "arrow.up.right.and.arrow.down.left"; size: 10

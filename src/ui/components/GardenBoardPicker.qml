@@ -98,8 +98,12 @@ Item {
                 width: plantCell.width; height: plantCell.item.height || 0
                 radius: 10
                 color: Qt.rgba(0.22, 0.73, 0.98, 0.10)
-                border.width: 2
-                border.color: Qt.rgba(0.2, 0.66, 0.96, 0.95)
+                DashedBorder {
+                    radius: 10
+                    lineWidth: 2
+                    dash: [5, 4]
+                    stroke: Qt.rgba(0.2, 0.66, 0.96, 0.95)
+                }
             }
             // The plant as the desktop draws it, over the zone box and
             // under the gestures.

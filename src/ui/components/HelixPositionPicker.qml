@@ -28,16 +28,12 @@ Item {
         height: root.height
     }
 
-    Rectangle {
+    CornerToCornerGradient {
         anchors.fill: parent
         radius: 12
-        gradient: Gradient {
-            orientation: Gradient.Vertical
-            GradientStop { position: 0; color: Appearance.dark ? Qt.rgba(0.12, 0.15, 0.22, 1) : Qt.rgba(0.95, 0.98, 1.0, 1) }
-            GradientStop { position: 1; color: Appearance.dark ? Qt.rgba(0.08, 0.10, 0.15, 1) : Qt.rgba(0.90, 0.95, 0.98, 1) }
-        }
-        border.width: 1
-        border.color: Appearance.ink(0.11, 0.15)
+        startColor: Appearance.dark ? Qt.rgba(0.12, 0.15, 0.22, 1) : Qt.rgba(0.95, 0.98, 1.0, 1)
+        endColor: Appearance.dark ? Qt.rgba(0.08, 0.10, 0.15, 1) : Qt.rgba(0.90, 0.95, 0.98, 1)
+        borderColor: Appearance.ink(0.11, 0.15)
     }
     CenterGuideLines { lightOpacity: 0.15; darkOpacity: 0.18 }
     DashedBorder {}

@@ -25,16 +25,13 @@ Item {
 
     readonly property point markerPoint: PickerGeometry.sunMarker(positionX, positionY, width, height)
 
-    Rectangle {
+    CornerToCornerGradient {
         anchors.fill: parent
         radius: 12
-        gradient: Gradient {
-            orientation: Gradient.Vertical
-            GradientStop { position: 0; color: Qt.rgba(0.14, 0.18, 0.26, 1) }
-            GradientStop { position: 1; color: Qt.rgba(0.08, 0.10, 0.15, 1) }
-        }
-        border.width: root.activeFocus ? 2 : 1
-        border.color: root.activeFocus ? Appearance.effectAccent : Qt.rgba(1, 1, 1, 0.15)
+        startColor: Qt.rgba(0.14, 0.18, 0.26, 1)
+        endColor: Qt.rgba(0.08, 0.10, 0.15, 1)
+        borderWidth: root.activeFocus ? 2 : 1
+        borderColor: root.activeFocus ? Appearance.effectAccent : Qt.rgba(1, 1, 1, 0.15)
     }
     // The glow, then the sun.
     Rectangle {

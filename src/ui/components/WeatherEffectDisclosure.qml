@@ -22,8 +22,15 @@ Item {
     property bool expanded
     property bool toggleDisabled
     property Component content
+    // How long the content takes to come in; it leaves a little faster.
+    property int transitionDuration: 220
     signal toggled(bool effectEnabled)
     signal expandToggled()
+
+    // Follows `expanded`, but stays true until the leaving content is gone.
+    property bool contentShown: false
+    property bool shownOnce: false
+    readonly property real slideDistance: 12
 
     implicitWidth: column.implicitWidth + 24
     implicitHeight: column.implicitHeight + 20
@@ -118,16 +125,50 @@ Item {
             }
         }
 
+        // The content fades in while it moves down from the top edge, and
+        // leaves the same way. It is built only while the group is open or
+        // leaving; the first showing is not animated.
         Loader {
             id: contentLoader
             objectName: "contentLoader"
             Layout.fillWidth: true
             Layout.leftMargin: 6
-            active: root.expanded
+            active: root.contentShown
             visible: active
             sourceComponent: root.content
-            opacity: active ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 220 } }
+            transform: Translate { id: slide }
+            onLoaded: if (root.shownOnce) enter.restart()
         }
+    }
+
+    Component.onCompleted: {
+        contentShown = expanded
+        shownOnce = true
+    }
+    onExpandedChanged: {
+        if (!shownOnce)
+            return
+        if (expanded) {
+            leave.stop()
+            contentLoader.opacity = 1
+            slide.y = 0
+            if (contentShown)
+                return
+            contentShown = true
+        } else if (contentShown) {
+            enter.stop()
+            leave.restart()
+        }
+    }
+    ParallelAnimation {
+        id: enter
+        NumberAnimation { target: contentLoader; property: "opacity"; from: 0; to: 1; duration: root.transitionDuration; easing.type: Easing.OutCubic }
+        NumberAnimation { target: slide; property: "y"; from: -root.slideDistance; to: 0; duration: root.transitionDuration; easing.type: Easing.OutCubic }
+    }
+    ParallelAnimation {
+        id: leave
+        NumberAnimation { target: contentLoader; property: "opacity"; to: 0; duration: root.transitionDuration * 0.8; easing.type: Easing.InCubic }
+        NumberAnimation { target: slide; property: "y"; to: -root.slideDistance; duration: root.transitionDuration * 0.8; easing.type: Easing.InCubic }
+        onFinished: if (!root.expanded) root.contentShown = false
     }
 }

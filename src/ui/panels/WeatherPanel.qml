@@ -105,65 +105,81 @@ ColumnLayout {
 
     Component {
         id: statusRow
-        RowLayout {
-            objectName: "liveStatus"
-            spacing: 6
-            readonly property color ink: Appearance.ink(0.56, 0.56)
-            Text {
-                objectName: "lastUpdate"
-                text: "Latest update: " + weather.lastUpdateText
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: parent.ink
-            }
-            Text {
-                text: "Next in"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: parent.ink
-            }
-            Text {
-                objectName: "countdown"
-                Layout.preferredWidth: 30
-                horizontalAlignment: Text.AlignRight
-                text: weather.countdownText
-                font.family: Appearance.monospaceFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                color: Appearance.ink(0.72, 0.76)
-            }
-            Item { Layout.fillWidth: true }
-            Text {
-                id: updateNow
-                objectName: "updateNow"
-                text: "Update Now"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                font.underline: true
-                color: Appearance.ink(0.7, 0.76)
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Link
-                Accessible.name: text
-                Accessible.onPressAction: weather.updateNow()
-                Keys.onSpacePressed: weather.updateNow()
-                Keys.onReturnPressed: weather.updateNow()
-                Rectangle {
-                    visible: updateNow.activeFocus
-                    anchors.fill: parent
-                    anchors.margins: -2
-                    radius: 3
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Appearance.effectAccent
+        ColumnLayout {
+            spacing: 4
+            RowLayout {
+                objectName: "liveStatus"
+                Layout.fillWidth: true
+                spacing: 6
+                readonly property color ink: Appearance.ink(0.56, 0.56)
+                Text {
+                    objectName: "lastUpdate"
+                    text: "Latest update: " + weather.lastUpdateText
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    color: parent.ink
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: weather.updateNow()
+                Text {
+                    text: "Next in"
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    color: parent.ink
                 }
+                Text {
+                    objectName: "countdown"
+                    Layout.preferredWidth: 30
+                    horizontalAlignment: Text.AlignRight
+                    text: weather.countdownText
+                    font.family: Appearance.monospaceFamily
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: Appearance.ink(0.72, 0.76)
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    id: updateNow
+                    objectName: "updateNow"
+                    text: "Update Now"
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    font.underline: true
+                    color: Appearance.ink(0.7, 0.76)
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Link
+                    Accessible.name: text
+                    Accessible.onPressAction: weather.updateNow()
+                    Keys.onSpacePressed: weather.updateNow()
+                    Keys.onReturnPressed: weather.updateNow()
+                    Rectangle {
+                        visible: updateNow.activeFocus
+                        anchors.fill: parent
+                        anchors.margins: -2
+                        radius: 3
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Appearance.effectAccent
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: weather.updateNow()
+                    }
+                }
+            }
+            // Why the last refresh failed, until one succeeds.
+            Text {
+                objectName: "liveFailure"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: weather.liveFailureText
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: Appearance.errorText
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsStore.h"
 #include "ui/panels/PanelBinding.h"
+#include "weather/LiveWeatherStatusText.h"
 
 #include <QPointF>
 
@@ -59,6 +60,7 @@ void WeatherPanelModel::followStore(SettingsStore& store)
 {
     follow(&store, &SettingsStore::weatherChanged);
     keep(connect(&store, &SettingsStore::weatherLiveLastUpdatedAtChanged, this, &WeatherPanelModel::statusChanged));
+    keep(connect(&store, &SettingsStore::weatherLiveStatusTextChanged, this, &WeatherPanelModel::statusChanged));
 }
 
 // The timer runs only while the status line is there to move.
@@ -105,6 +107,14 @@ QString WeatherPanelModel::countdownText() const
 {
     const QDateTime last = settings() ? settings()->weatherLiveLastUpdatedAt() : QDateTime();
     return QString::number(secondsUntilNextUpdate(last, clock_())) + QLatin1Char('s');
+}
+
+QString WeatherPanelModel::liveFailureText() const
+{
+    if (!liveSyncOn())
+        return {};
+    const QString status = settings()->weatherLiveStatusText();
+    return isFailedStatusText(status) ? status : QString();
 }
 
 void WeatherPanelModel::updateNow()

@@ -6,6 +6,9 @@
 //   the last applied update in the locale's time style with seconds, or
 //   "Pending", and the seconds to the next one: max(0, 60 − ⌊elapsed⌋),
 //   60 while there has been none. "Update Now" asks the store for a refresh.
+//   When the last refresh failed (no location, no forecast), the line under
+//   it says why, in the store's words ("Live weather update failed: ..."),
+//   until a refresh succeeds.
 // - The wind angle's text: the stored degrees rounded half away from zero,
 //   and the degree sign (179.5 reads "180°").
 // - The sun position: one custom row ("sunPosition") over two fields; a
@@ -37,6 +40,7 @@ class WeatherPanelModel : public StorePanelModel {
     Q_PROPERTY(bool liveSyncOn READ liveSyncOn NOTIFY customValuesChanged)
     Q_PROPERTY(QString lastUpdateText READ lastUpdateText NOTIFY statusChanged)
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY statusChanged)
+    Q_PROPERTY(QString liveFailureText READ liveFailureText NOTIFY statusChanged)
     Q_PROPERTY(bool ticking READ ticking NOTIFY customValuesChanged)
     Q_PROPERTY(bool splashWarningDismissed READ splashWarningDismissed WRITE setSplashWarningDismissed NOTIFY
                    customValuesChanged)
@@ -51,6 +55,8 @@ public:
     bool liveSyncOn() const;
     QString lastUpdateText() const;
     QString countdownText() const;
+    // The store's status line when it reports a failed refresh; else empty.
+    QString liveFailureText() const;
     bool ticking() const { return timer_.isActive(); }
     bool splashWarningDismissed() const { return splashWarningDismissed_; }
     void setSplashWarningDismissed(bool dismissed);

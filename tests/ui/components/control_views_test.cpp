@@ -244,6 +244,45 @@ CompactControlGrid { width: 316
 
 namespace {
 
+// The sun pad and the helix pad shade from their top-left corner to their
+// bottom-right one: the other two corners sit halfway and match each other.
+TEST(PadGradients, RunFromCornerToCorner)
+{
+    const struct Pad {
+        const char* body;
+        bool dark;
+    } pads[] = {
+        {"SunPositionPicker { width: 308; height: 140; positionX: 0.7; positionY: 0.3 }", false},
+        {"HelixPositionPicker { width: 308; height: 116; store: helixStore }", false},
+        {"HelixPositionPicker { width: 308; height: 116; store: helixStore }", true},
+    };
+    for (const Pad& pad : pads) {
+        SCOPED_TRACE(std::string(pad.body) + (pad.dark ? " dark" : " light"));
+        HelixFixture helix;
+        halcyonite::testing::QmlViewHarness harness;
+        harness.setDark(pad.dark);
+        harness.context()->setContextProperty(QStringLiteral("helixStore"), &helix.store);
+        QQuickItem* item = harness.show(pad.body, {340, 180});
+        ASSERT_TRUE(item);
+        QTest::qWait(50);
+        const QImage image = harness.grab();
+        const auto at = [&](double x, double y) {
+            return image.pixelColor(item->mapToScene(QPointF(x, y)).toPoint());
+        };
+        // Points on the line from the top-right to the bottom-left corner are
+        // halfway: they match. Near the two other corners, the ends.
+        const double w = item->width(), h = item->height();
+        const QColor nearStart = at(0.1 * w, 0.1 * h), nearEnd = at(0.9 * w, 0.9 * h);
+        const QColor upperRight = at(0.9 * w, 0.1 * h), lowerLeft = at(0.1 * w, 0.9 * h);
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+        };
+        EXPECT_LE(distance(upperRight, lowerLeft), 2) << upperRight.name().toStdString() << " and "
+                                                      << lowerLeft.name().toStdString() << " lie halfway";
+        EXPECT_GE(distance(nearStart, nearEnd), 8);
+    }
+}
+
 TEST(AppearanceModeView, TheControlsFollowTheStoresAppearance)
 {
     HelixFixture fixture;

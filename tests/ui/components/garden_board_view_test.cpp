@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 // The board draws its plants and can in web views; the web engine must be
 // set up before the application object exists.
 static const bool webEngineInitialised = [] {
@@ -89,6 +91,36 @@ TEST_F(GardenBoardView, TheResizeHandleGrowsThePlantToTheLargestScale)
     QTest::mouseMove(window(), handle + QPoint(200, -200));
     QTest::mouseRelease(window(), Qt::LeftButton, {}, handle + QPoint(200, -200));
     EXPECT_FLOAT_EQ(store_.garden().instances[0].scale, 1.8f);
+}
+
+// Reached with Tab from the plant, the handle resizes by arrows: each one a
+// 10-point drag, right and up enlarging, left and down shrinking.
+TEST_F(GardenBoardView, TheResizeHandleWorksFromTheKeyboard)
+{
+    show({gardenPlantAt(0, 0, 1.0f)});
+    QQuickItem* plant = harness_.find("gardenPlant0");
+    QQuickItem* handle = harness_.find("resizeHandle");
+    ASSERT_TRUE(plant && handle);
+    plant->forceActiveFocus();
+    for (int presses = 0; presses < 4 && !handle->hasActiveFocus(); ++presses)
+        QTest::keyClick(window(), Qt::Key_Tab);
+    ASSERT_TRUE(handle->hasActiveFocus()) << "Tab reaches the resize handle";
+
+    const struct Press {
+        Qt::Key key;
+        double scale;
+    } presses[] = {
+        {Qt::Key_Right, std::exp(0.035)},
+        {Qt::Key_Up, std::exp(0.07)},
+        {Qt::Key_Left, std::exp(0.035)},
+        {Qt::Key_Down, 1.0},
+    };
+    for (const Press& press : presses) {
+        QTest::keyClick(window(), press.key);
+        EXPECT_NEAR(store_.garden().instances[0].scale, press.scale, 1e-5) << press.key;
+        EXPECT_FALSE(store_.garden().suppressPlantAnimations);
+    }
+    EXPECT_TRUE(handle->hasActiveFocus());
 }
 
 TEST_F(GardenBoardView, RemovingTheOnlyPlantLeavesTheDefaultCorgi)

@@ -13,6 +13,7 @@
 #include "platform/web/WebView.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
+#include "ui/components/GardenBoardModel.h"
 #include "ui/components/GardenPlantPreviewItem.h"
 #include "ui/components/GardenWateringCanPreviewItem.h"
 
@@ -21,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -335,6 +338,35 @@ struct GardenFixture {
     SettingsStore store{defaults};
 };
 
+// The lengths of the blue strokes down the left edge of plant `index`'s
+// box, over its upper half (clear of the plant, the can and its water): a
+// solid line is one long stroke, a dashed one several short ones.
+std::vector<int> wateringBoxStrokes(const QImage& image, QQuickItem& board, int index)
+{
+    auto* model = board.property("model").value<ui::GardenBoardModel*>();
+    if (!model)
+        return {};
+    const QVariantMap item = model->plantItem(index);
+    if (!item.value(QStringLiteral("watered")).toBool())
+        return {};
+    const QPointF topLeft = board.mapToScene(QPointF(item["x"].toDouble(), item["y"].toDouble()));
+    const int x = int(std::lround(topLeft.x())) + 1;
+    const int top = int(std::lround(topLeft.y())) + 12;
+    const int bottom = int(std::lround(topLeft.y() + item["height"].toDouble() / 2));
+    std::vector<int> strokes;
+    bool inStroke = false;
+    for (int y = top; y < bottom; ++y) {
+        const QColor c = image.pixelColor(x, y);
+        const bool blue = c.blue() > c.green() + 40 && c.blue() > c.red() + 80;
+        if (blue && !inStroke)
+            strokes.push_back(0);
+        if (blue)
+            ++strokes.back();
+        inStroke = blue;
+    }
+    return strokes;
+}
+
 TEST(GardenBoardPreviews, TheBoardDrawsItsPlantsAndCanInBothAppearances)
 {
     for (const bool dark : {false, true}) {
@@ -377,6 +409,10 @@ TEST(GardenBoardPreviews, TheBoardDrawsItsPlantsAndCanInBothAppearances)
         QTest::qWait(400); // let the first frames of the animations settle
         image = harness.grab();
         EXPECT_TRUE(halcyonite::testing::drewSomething(image));
+        // The watered plant's box is dashed, 5 on and 4 off.
+        const std::vector<int> strokes = wateringBoxStrokes(image, *board, 2);
+        EXPECT_GE(strokes.size(), 3u);
+        EXPECT_LE(strokes.empty() ? 0 : *std::max_element(strokes.begin(), strokes.end()), 7);
         EXPECT_TRUE(harness.warnings().isEmpty()) << (dark ? "dark\n" : "light\n") << harness.warningText();
         halcyonite::testing::saveScreenshot(image, QStringLiteral("garden-board"), dark);
     }

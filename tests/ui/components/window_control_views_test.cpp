@@ -11,6 +11,7 @@
 #include "support/TempHome.h"
 
 #include <QDir>
+#include <QQmlListReference>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,43 @@ WeatherCompactControlCard {
     QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(card->property("writes").toInt(), 1);
     EXPECT_EQ(field->property("text").toString(), "100");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+// A group's content comes in moving down from the top edge as it fades in,
+// and leaves the same way before it is dropped. The transition is slowed
+// down here so a loaded machine cannot finish it between two checks.
+TEST(WeatherEffectDisclosureInput, ContentComesInFromTheTopAndLeavesTheSameWay)
+{
+    QmlViewHarness harness;
+    QQuickItem* group = harness.show(R"(
+WeatherEffectDisclosure { width: 348; title: "Rain"; icon: "cloud.rain"; effectEnabled: true
+    transitionDuration: 1000
+    onExpandToggled: expanded = !expanded
+    content: Component { Rectangle { objectName: "effectContent"; width: 300; height: 60; color: "tomato" } } })",
+                                     {380, 200});
+    ASSERT_TRUE(group);
+    QWindow* window = harness.window();
+    QQuickItem* loader = harness.find("contentLoader");
+    QQuickItem* openButton = harness.find("openButton");
+    ASSERT_TRUE(loader && openButton);
+    EXPECT_FALSE(harness.find("effectContent")) << "a closed group builds no content";
+    const auto slide = [&] {
+        QQmlListReference transforms(loader, "transform");
+        return transforms.count() == 1 ? transforms.at(0)->property("y").toReal() : 0.0;
+    };
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(openButton));
+    ASSERT_TRUE(harness.find("effectContent"));
+    EXPECT_LT(loader->opacity(), 1.0);
+    EXPECT_LT(slide(), 0.0) << "it starts above its place";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loader->opacity() == 1.0 && slide() == 0.0; }, 5000));
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(openButton));
+    EXPECT_FALSE(group->property("expanded").toBool());
+    EXPECT_TRUE(harness.find("effectContent")) << "it leaves before it is dropped";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.find("effectContent"); }, 5000));
+    EXPECT_LT(slide(), 0.0);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 

@@ -9,6 +9,8 @@
 
 #include "platform/web/WebView.h"
 #include "ui/components/FileDialogAnswer.h"
+#include "weather/LiveWeatherStatusText.h"
+#include "weather/LocationError.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -340,6 +342,13 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
     settings->setWeatherLiveLastUpdatedAt(QDateTime::currentDateTime().addSecs(-18));
     EXPECT_TRUE(harness_.find("lockNote"));
     EXPECT_TRUE(harness_.find("liveStatus"));
+    // A refresh that found no location says so under the status line.
+    QQuickItem* failure = harness_.find("liveFailure");
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->isVisible());
+    settings->setWeatherLiveStatusText(failedStatusText(describe(LocationError::timedOut)));
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_EQ(failure->property("text").toString(), "Live weather update failed: Location request timed out.");
 
     QQuickItem* snow = harness_.find("disclosure:Snow");
     ASSERT_TRUE(snow);

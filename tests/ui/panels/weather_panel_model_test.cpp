@@ -11,6 +11,9 @@
 #include "ui/panels/ThemePanelModel.h"
 #include "ui/panels/WeatherPanelModel.h"
 #include "ui/panels/WeatherPanelTable.h"
+#include "weather/ForecastError.h"
+#include "weather/LiveWeatherStatusText.h"
+#include "weather/LocationError.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -29,19 +32,26 @@ namespace {
 namespace groups = weather_groups;
 
 // Stands in for live weather: counts the refreshes asked for and ends each
-// at once, as if the conditions had not changed. No network.
+// at once, as if the conditions had not changed, or, while `failure` holds a
+// description, as a refresh that failed for that reason. No network.
 class CountingWeatherService final : public LiveWeatherService {
 public:
-    explicit CountingWeatherService(int& started) : started_(started) {}
+    CountingWeatherService(int& started, const QString& failure) : started_(started), failure_(failure) {}
     void startRefresh(std::shared_ptr<LiveWeatherRefresh> refresh) override
     {
         ++started_;
-        refresh->applyMappedWeather(refresh->currentWeather());
+        if (!failure_.isEmpty()) {
+            refresh->setStatusText(failedStatusText(failure_));
+        } else {
+            refresh->applyMappedWeather(refresh->currentWeather());
+            refresh->setStatusText(syncedStatusText(CurrentWeatherConditions{}));
+        }
         refresh->finish();
     }
 
 private:
     int& started_;
+    const QString& failure_;
 };
 
 class WeatherPanelTest : public ::testing::Test {
@@ -49,7 +59,7 @@ protected:
     WeatherPanelTest()
     {
         SettingsStoreServices services;
-        services.liveWeather = std::make_unique<CountingWeatherService>(refreshes_);
+        services.liveWeather = std::make_unique<CountingWeatherService>(refreshes_, refreshFailure_);
         store_ = std::make_unique<SettingsStore>(defaults_, std::move(services));
         store_->setTheme(FluidTheme::weather);
     }
@@ -89,6 +99,7 @@ protected:
     test::TempHome home_;
     platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     int refreshes_ = 0;
+    QString refreshFailure_;
     std::unique_ptr<SettingsStore> store_;
     WeatherPanelModel weather_;
 };
@@ -329,6 +340,48 @@ TEST_F(WeatherPanelTest, TheLiveSyncCardStartsLiveWeatherAndUpdateNowRefreshes)
     QSignalSpy weatherWrites(store_.get(), &SettingsStore::weatherChanged);
     rain->setHeaderOn(!store_->weather().rainEnabled);
     EXPECT_EQ(weatherWrites.count(), 1);
+}
+
+// A refresh that finds no location or no forecast must not pass unseen: the
+// status line says why until a refresh succeeds.
+TEST_F(WeatherPanelTest, TheStatusLineSaysWhyTheLastRefreshFailed)
+{
+    weather_.setStore(store_.get());
+    EXPECT_EQ(weather_.liveFailureText(), "");
+    const struct Step {
+        QString failure; // empty: the refresh succeeds
+        const char* shown;
+    } steps[] = {
+        {describe(LocationError::timedOut), "Live weather update failed: Location request timed out."},
+        {describe(LocationError::permissionDenied),
+         "Live weather update failed: Location permission is denied. Enable location access for Halcyonite in "
+         "System Settings."},
+        {ForecastError::invalidResponse().description,
+         "Live weather update failed: Open-Meteo returned an invalid response."},
+        {QString(), ""},
+    };
+    int asked = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shown);
+        refreshFailure_ = step.failure;
+        QSignalSpy changed(&weather_, &WeatherPanelModel::statusChanged);
+        if (asked == 0)
+            setLiveSync(true);
+        else
+            weather_.updateNow();
+        ++asked;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes_ == asked; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(weather_.liveFailureText(), QString::fromUtf8(step.shown));
+        EXPECT_GT(changed.count(), 0);
+    }
+
+    refreshFailure_ = describe(LocationError::unavailable);
+    weather_.updateNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes_ == asked + 1; }));
+    EXPECT_NE(weather_.liveFailureText(), "");
+    setLiveSync(false);
+    EXPECT_EQ(weather_.liveFailureText(), "") << "no status line while live sync is off";
 }
 
 } // namespace
