@@ -14,6 +14,9 @@ Rectangle {
     // "blue", "red" or "prominentRed" (the Delete card's system-style button).
     property string confirmStyle: "blue"
     default property alias extra: extraRow.data
+    // The pill cards' labels are 12 points; the system-style row of a
+    // prominent red card keeps the system's 13.
+    readonly property int buttonPixelSize: confirmStyle === "prominentRed" ? 13 : 12
     signal cancelled()
     signal confirmed()
 
@@ -68,7 +71,7 @@ Rectangle {
             CardButton {
                 objectName: "confirmButton"
                 title: root.confirmTitle
-                fill: root.confirmStyle === "blue" ? Qt.rgba(0.24, 0.52, 0.96, 1)
+                fill: root.confirmStyle === "blue" ? Qt.rgba(0.2, 0.56, 0.78, 1)
                       : root.confirmStyle === "red" ? Qt.rgba(0.80, 0.24, 0.24, 1) : Qt.rgba(0.90, 0.22, 0.21, 1)
                 stroke: "transparent"
                 textColor: "white"
@@ -100,7 +103,7 @@ Rectangle {
             id: label
             anchors.centerIn: parent
             text: button.title
-            font.pixelSize: 13
+            font.pixelSize: root.buttonPixelSize
             font.weight: Font.DemiBold
             color: button.textColor
         }
