@@ -14,6 +14,9 @@ Rectangle {
     // "blue", "red" or "prominentRed" (the Delete card's system-style button).
     property string confirmStyle: "blue"
     default property alias extra: extraRow.data
+    // The pill cards' labels are 12 points; the system-style row of a
+    // prominent red card keeps the system's 13.
+    readonly property int buttonPixelSize: confirmStyle === "prominentRed" ? 13 : 12
     signal cancelled()
     signal confirmed()
 
@@ -100,7 +103,7 @@ Rectangle {
             id: label
             anchors.centerIn: parent
             text: button.title
-            font.pixelSize: 12
+            font.pixelSize: root.buttonPixelSize
             font.weight: Font.DemiBold
             color: button.textColor
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
+import Qt5Compat.GraphicalEffects
 import Halcyonite.Components
 import Halcyonite.Main
 
@@ -55,6 +56,21 @@ Item {
                 path: "M0 0 H" + root.width + " V" + root.height + " H0 Z " + root.roundedRect(root.highlight, 14)
             }
         }
+    }
+
+    // The ring, with a soft white glow on both sides of its line.
+    Glow {
+        anchors.fill: ring
+        source: ring
+        radius: 10
+        samples: 21
+        spread: 0
+        transparentBorder: true
+        color: Qt.rgba(1, 1, 1, 0.18)
+    }
+    Shape {
+        id: ring
+        anchors.fill: parent
         ShapePath {
             strokeColor: Qt.rgba(1, 1, 1, root.light ? 0.85 : 0.9)
             strokeWidth: 2

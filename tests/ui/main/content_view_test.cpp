@@ -13,6 +13,7 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -492,6 +493,40 @@ TEST_F(ContentViewTest, EachCardAsksInItsWordsWithItsButtonsColour)
             EXPECT_EQ(confirm->property("color").value<QColor>().rgb(), card.fill->rgb());
         card.open(false);
         settle();
+    }
+}
+
+// The confirming button of each pill card in its colour, as drawn: blue for
+// "Save", "Apply" and the growth "Reset", red for resetting the mode.
+TEST_F(ContentViewTest, ConfirmingButtonsWearTheirColours)
+{
+    settings->setTheme(FluidTheme::garden);
+    const QString id = addScene("Old");
+    const QColor blue = QColor::fromRgbF(0.2f, 0.56f, 0.78f);
+    const QColor red = QColor::fromRgbF(0.8f, 0.24f, 0.24f);
+    const std::tuple<const char*, std::function<void(bool)>, QColor> cards[] = {
+        {"Rename Scene", [&](bool on) { on ? state->requestRenameScene(id) : state->cancelRenameScene(); }, blue},
+        {"Apply Vase Color", [this](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }, blue},
+        {"Reset All Growth", [this](bool on) { state->setShowResetAllGrowthConfirmation(on); }, blue},
+        {"Reset Garden", [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }, red},
+    };
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show(dark));
+        for (const auto& [title, open, colour] : cards) {
+            open(true);
+            settle();
+            QQuickItem* button = findShown("confirmButton");
+            ASSERT_TRUE(button) << title;
+            const QImage picture = harness.grab();
+            // Inside the fill, clear of the rounded corners and the title.
+            const QPointF at = button->mapToScene({4, button->height() / 2}) * picture.devicePixelRatio();
+            const QColor drawn = picture.pixelColor(at.toPoint());
+            EXPECT_LE(std::abs(drawn.red() - colour.red()), 2) << title << (dark ? " dark" : " light");
+            EXPECT_LE(std::abs(drawn.green() - colour.green()), 2) << title << (dark ? " dark" : " light");
+            EXPECT_LE(std::abs(drawn.blue() - colour.blue()), 2) << title << (dark ? " dark" : " light");
+            open(false);
+            settle();
+        }
     }
 }
 

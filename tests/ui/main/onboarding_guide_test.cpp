@@ -163,5 +163,38 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 
+// The ring round the spotlighted region glows: just outside it the dimmed
+// window is lighter than further out, over one plain background.
+TEST_F(OnboardingGuideTest, TheSpotlightRingGlows)
+{
+    state->setOnboardingCompleted(false);
+    state->setOnboardingStep(Step::Wallpaper);
+    state->setOnboardingVisible(true);
+    QmlViewHarness harness;
+    harness.context()->setContextProperty("testWindowState", state.get());
+    for (const bool dark : {false, true}) {
+        harness.setDark(dark);
+        QQuickItem* overlay = harness.show(
+            "import Halcyonite.Main\nOnboardingOverlay { width: 800; height: 600; windowState: testWindowState; "
+            "light: " + QByteArray(dark ? "false" : "true") +
+                "; targetRect: function(target) { return Qt.rect(440, 380, 240, 120) } }",
+            {832, 632});
+        ASSERT_TRUE(overlay);
+        QTest::qWait(400);
+        const QRectF ring = overlay->property("highlight").toRectF();
+        ASSERT_FALSE(ring.isEmpty());
+        const QImage picture = harness.grab();
+        const auto lightness = [&](QPointF local) {
+            return picture.pixelColor((overlay->mapToScene(local) * picture.devicePixelRatio()).toPoint()).lightness();
+        };
+        // Left of the ring, at its middle height: 3 points out (clear of the
+        // line itself) and 40 out; without a glow the two are the same dim.
+        const double middle = ring.center().y();
+        EXPECT_GT(lightness({ring.left() - 3, middle}), lightness({ring.left() - 40, middle}))
+            << (dark ? "dark" : "light");
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
 } // namespace
 } // namespace halcyonite

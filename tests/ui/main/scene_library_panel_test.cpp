@@ -45,9 +45,13 @@ protected:
         ASSERT_TRUE(item);
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(item));
     }
+    // A scene the store could not write (a full disk, say) fails here, in
+    // the store's words, not later as a strip with a card missing.
     QString add(const std::string& name, FluidTheme theme)
     {
-        return library->saveScene(name, theme, settings->captureScenePayload(theme)).value().toString(QUuid::WithoutBraces);
+        const auto id = library->saveScene(name, theme, settings->captureScenePayload(theme));
+        EXPECT_TRUE(id.ok()) << name << " was not stored: " << id.error();
+        return id.ok() ? id.value().toString(QUuid::WithoutBraces) : QString();
     }
     // The cards of one section, in their order on screen.
     QList<QQuickItem*> cardsIn(const char* section)
