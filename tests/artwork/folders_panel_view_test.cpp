@@ -67,7 +67,7 @@ protected:
     QQuickItem* showPage(bool dark)
     {
         harness.setDark(dark);
-        return harness.show("import Halcyonite.Artwork\nFoldersPanel { width: 1240; height: 900 }", {1240, 900});
+        return harness.show("import Halcyonite.Artwork\nFoldersPanel { width: 1208; height: 868 }", {1240, 900});
     }
     fs::path root() const { return dir.path().toStdString(); }
     QUrl folder(const char* name) const

@@ -85,7 +85,7 @@ ColumnLayout {
         font.family: Appearance.fontFamily
         font.pixelSize: 11
         font.weight: Font.Medium
-        color: Qt.rgba(0.98, 0.43, 0.43, 1)
+        color: Appearance.errorText
     }
     Text {
         visible: root.statusMessage !== ""

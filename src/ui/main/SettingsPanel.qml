@@ -202,7 +202,10 @@ ColumnLayout {
             RowLayout {
                 width: parent.width
                 spacing: 10
+                // The recorder takes the row's width, so the buttons end at
+                // the card's edge like every row above.
                 KeyboardShortcutRecorder {
+                    Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     store: root.settings
                     statusMessage: root.settings ? root.settings.pauseHotkeyStatusMessage : ""
@@ -229,7 +232,6 @@ ColumnLayout {
                     stroke: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.35 : 0.25)
                     onActivated: root.model.openFeedbackSheet()
                 }
-                Item { Layout.fillWidth: true }
             }
             Text {
                 width: parent.width
@@ -362,7 +364,11 @@ ColumnLayout {
         readonly property color badgeFill: badge === "Popular" ? Qt.rgba(45 / 255, 21 / 255, 66 / 255, 1) : Qt.rgba(7 / 255, 33 / 255, 66 / 255, 1)
         readonly property color badgeDot: badge === "Popular" ? Qt.rgba(196 / 255, 181 / 255, 253 / 255, 1) : Qt.rgba(96 / 255, 165 / 255, 250 / 255, 1)
         readonly property color badgeText: badge === "Popular" ? Qt.rgba(233 / 255, 213 / 255, 255 / 255, 1) : Qt.rgba(191 / 255, 219 / 255, 254 / 255, 1)
+        // The three share the row equally (a row shares its spare width in
+        // proportion to what each asks for, and the labels differ).
         Layout.fillWidth: true
+        Layout.preferredWidth: parent ? (parent.width - 2 * 10) / 3 : implicitWidth
+        Layout.minimumWidth: implicitWidth
         implicitWidth: content.implicitWidth + 24
         implicitHeight: content.implicitHeight + 18
         radius: 8
