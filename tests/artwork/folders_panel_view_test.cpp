@@ -96,6 +96,9 @@ TEST_F(FoldersPanelView, TheFilterChipsHideAndShowSections)
         QTest::qWait(300);
         EXPECT_TRUE(harness.find("section:Stone & Surface"));
         EXPECT_TRUE(harness.find("jumpToApplied")->isVisible()) << "the applied section lies far below";
+        // The pointer rests in the page's margin, so no card shows its hover.
+        QTest::mouseMove(harness.window(), QPoint(4, 4));
+        QTest::qWait(300);
         testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders"), dark);
     }
     click(harness.find("category:Stone & Surface"));

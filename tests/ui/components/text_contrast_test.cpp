@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -63,6 +64,11 @@ Text { objectName: "line"; text: "Original can be clipped"; color: Appearance.wa
 Text { objectName: "line"; text: "Hide All"; color: Appearance.systemAccent })",
      "line", nullptr},
 };
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TextContrast : public ::testing::TestWithParam<Case> {};
 
