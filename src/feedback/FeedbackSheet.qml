@@ -293,7 +293,9 @@ FocusScope {
                         width: parent.width
                         height: submitLabel.implicitHeight + 22
                         radius: 10
-                        color: live ? root.accentFill : Qt.rgba(1, 1, 1, 0.06)
+                        // Idle, the plate still shows where the button is: white vanishes
+                        // on the light sheet, so the light appearance takes black.
+                        color: live ? root.accentFill : root.ink(0.06, 0.05)
                         border.width: activeFocus ? 2 : 0
                         border.color: root.accentBlueLight
                         activeFocusOnTab: true

@@ -14,6 +14,9 @@ ColumnLayout {
     property alias store: recorder.store
     property string statusMessage
     readonly property alias model: recorder
+    // The shortcut field's own height (the message below it not counted),
+    // for buttons that stand beside it.
+    readonly property real fieldHeight: button.height
     signal beginRecording()
 
     spacing: 4

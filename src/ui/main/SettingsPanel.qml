@@ -205,6 +205,7 @@ ColumnLayout {
                 // The recorder takes the row's width, so the buttons end at
                 // the card's edge like every row above.
                 KeyboardShortcutRecorder {
+                    id: shortcutRecorder
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     store: root.settings
@@ -214,6 +215,7 @@ ColumnLayout {
                 PlainButton {
                     objectName: "rewatchTutorial"
                     Layout.alignment: Qt.AlignTop
+                    Layout.preferredHeight: shortcutRecorder.fieldHeight
                     title: "Rewatch Tutorial"
                     icon: "play.rectangle"
                     foreground: Appearance.ink(0.86, 0.9)
@@ -224,6 +226,7 @@ ColumnLayout {
                 PlainButton {
                     objectName: "sendFeedback"
                     Layout.alignment: Qt.AlignTop
+                    Layout.preferredHeight: shortcutRecorder.fieldHeight
                     title: "Send Feedback"
                     icon: "bubble.left.fill"
                     iconColor: Qt.rgba(0.2, 0.56, 0.78, 1)
