@@ -15,6 +15,7 @@
 #include "ui/components/PopupItems.h"
 #include "ui/components/QmlViewHarness.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QPointer>
 #include <QQmlEngine>
@@ -96,7 +97,9 @@ TEST_F(FoldersPanelView, TheFilterChipsHideAndShowSections)
         QTest::qWait(300);
         EXPECT_TRUE(harness.find("section:Stone & Surface"));
         EXPECT_TRUE(harness.find("jumpToApplied")->isVisible()) << "the applied section lies far below";
-        // The pointer rests in the page's margin, so no card shows its hover.
+        // The server's pointer rests in the page's margin, so no card shows
+        // its hover in the picture.
+        QCursor::setPos(harness.window()->mapToGlobal(QPoint(4, 4)));
         QTest::mouseMove(harness.window(), QPoint(4, 4));
         QTest::qWait(300);
         testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders"), dark);
