@@ -35,7 +35,7 @@ Rectangle {
                     Layout.preferredWidth: 28
                     name: "checkmark.rectangle.stack"
                     size: 18
-                    color: Qt.rgba(Appearance.effectAccent.r, Appearance.effectAccent.g, Appearance.effectAccent.b,
+                    color: Qt.rgba(Appearance.systemAccent.r, Appearance.systemAccent.g, Appearance.systemAccent.b,
                                    Appearance.dark ? 0.8 : 0.7)
                 }
                 Text {

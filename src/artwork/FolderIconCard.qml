@@ -114,11 +114,12 @@ Item {
                 anchors.fill: parent
                 visible: root.imageSource === ""
                 color: Appearance.ink(0.04, 0.04)
-                BusyIndicator {
+                ActivitySpinner {
                     objectName: "placeholderSpinner"
                     anchors.centerIn: parent
+                    width: 22
+                    height: 22
                     running: parent.visible
-                    scale: 0.6
                 }
             }
         }

@@ -51,7 +51,7 @@ Item {
                     implicitWidth: allRow.implicitWidth + 24
                     implicitHeight: allRow.implicitHeight + 16
                     radius: 10
-                    color: Qt.rgba(Appearance.effectAccent.r, Appearance.effectAccent.g, Appearance.effectAccent.b,
+                    color: Qt.rgba(Appearance.systemAccent.r, Appearance.systemAccent.g, Appearance.systemAccent.b,
                                    Appearance.dark ? 0.14 : 0.08)
                     border.width: activeFocus ? 2 : 0
                     border.color: Appearance.effectAccent
@@ -69,7 +69,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             name: page.anyHidden ? "eye" : "eye.slash"
                             size: 10
-                            color: Appearance.effectAccent
+                            color: Appearance.systemAccent
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
@@ -77,7 +77,7 @@ Item {
                             font.family: Appearance.fontFamily
                             font.pixelSize: 11
                             font.weight: Font.DemiBold
-                            color: Appearance.effectAccent
+                            color: Appearance.systemAccent
                         }
                     }
                     MouseArea {
@@ -131,8 +131,8 @@ Item {
                                 Layout.preferredWidth: 28
                                 name: section.modelData.symbol
                                 size: 18
-                                color: Qt.rgba(Appearance.effectAccent.r, Appearance.effectAccent.g,
-                                               Appearance.effectAccent.b, Appearance.dark ? 0.8 : 0.7)
+                                color: Qt.rgba(Appearance.systemAccent.r, Appearance.systemAccent.g,
+                                               Appearance.systemAccent.b, Appearance.dark ? 0.8 : 0.7)
                             }
                             Text {
                                 text: section.modelData.title

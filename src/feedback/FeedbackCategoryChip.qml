@@ -16,8 +16,10 @@ Rectangle {
 
     readonly property real labelRoom: width - 8 - chipSymbol.width - chipLabel.spacing
 
-    // Every chip as tall as one with an 11-point label, whatever size its own
+    // Wide enough for its label at 11 points, with room either side; every
+    // chip as tall as one with an 11-point label, whatever size its own
     // label is set in.
+    implicitWidth: Math.ceil(fullLabel.advanceWidth) + chipSymbol.width + chipLabel.spacing + 8 + 16
     implicitHeight: Math.ceil(labelFont.height) + 12
     radius: 8
     color: selected ? Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.6 : 0.34)
@@ -47,6 +49,7 @@ Rectangle {
             color: root.textColor
         }
         Text {
+            objectName: "chipLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             textFormat: Text.PlainText

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Halcyonite.Components
 import Halcyonite.Feedback
 
@@ -40,7 +41,6 @@ FocusScope {
     readonly property color accentFill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.6 : 0.34)
     readonly property color accentBlueLight: Qt.rgba(0.24, 0.68, 0.9, 0.88)
     readonly property color successGreen: Qt.rgba(0.2, 0.84, 0.6, 1)
-    readonly property color errorRed: Qt.rgba(1.0, 0.4, 0.4, 1)
     readonly property color fieldFill: ink(0.06, 0.035)
     readonly property color fieldStroke: ink(0.1, 0.12)
     readonly property color secondaryText: ink(0.45, 0.45)
@@ -155,7 +155,10 @@ FocusScope {
                     width: parent.width
                     spacing: 14
 
-                    Row {
+                    // The chips fill the row, each given room for its label:
+                    // equal thirds would set "Feature Request" smaller than
+                    // its neighbours.
+                    RowLayout {
                         id: chips
                         width: parent.width
                         spacing: 8
@@ -163,7 +166,8 @@ FocusScope {
                         Repeater {
                             model: sheetModel.categories
                             FeedbackCategoryChip {
-                                width: (chips.width - 2 * chips.spacing) / 3
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: implicitWidth
                                 objectName: "chip-" + modelData.rawValue
                                 label: modelData.label
                                 symbol: modelData.symbol
@@ -289,7 +293,9 @@ FocusScope {
                         width: parent.width
                         height: submitLabel.implicitHeight + 22
                         radius: 10
-                        color: live ? root.accentFill : Qt.rgba(1, 1, 1, 0.06)
+                        // Idle, the plate still shows where the button is: white vanishes
+                        // on the light sheet, so the light appearance takes black.
+                        color: live ? root.accentFill : root.ink(0.06, 0.05)
                         border.width: activeFocus ? 2 : 0
                         border.color: root.accentBlueLight
                         activeFocusOnTab: true
@@ -304,7 +310,7 @@ FocusScope {
                             anchors.centerIn: parent
                             spacing: 8
 
-                            FeedbackSpinner {
+                            ActivitySpinner {
                                 anchors.verticalCenter: parent.verticalCenter
                                 visible: sheetModel.isSubmitting
                                 running: visible
@@ -348,7 +354,7 @@ FocusScope {
                     font.family: Appearance.fontFamily
                     font.pixelSize: 12
                     font.weight: Font.Medium
-                    color: root.errorRed
+                    color: Appearance.errorText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }

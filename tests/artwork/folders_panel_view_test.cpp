@@ -15,6 +15,7 @@
 #include "ui/components/PopupItems.h"
 #include "ui/components/QmlViewHarness.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QPointer>
 #include <QQmlEngine>
@@ -67,7 +68,7 @@ protected:
     QQuickItem* showPage(bool dark)
     {
         harness.setDark(dark);
-        return harness.show("import Halcyonite.Artwork\nFoldersPanel { width: 1240; height: 900 }", {1240, 900});
+        return harness.show("import Halcyonite.Artwork\nFoldersPanel { width: 1208; height: 868 }", {1240, 900});
     }
     fs::path root() const { return dir.path().toStdString(); }
     QUrl folder(const char* name) const
@@ -96,6 +97,11 @@ TEST_F(FoldersPanelView, TheFilterChipsHideAndShowSections)
         QTest::qWait(300);
         EXPECT_TRUE(harness.find("section:Stone & Surface"));
         EXPECT_TRUE(harness.find("jumpToApplied")->isVisible()) << "the applied section lies far below";
+        // The server's pointer rests in the page's margin, so no card shows
+        // its hover in the picture.
+        QCursor::setPos(harness.window()->mapToGlobal(QPoint(4, 4)));
+        QTest::mouseMove(harness.window(), QPoint(4, 4));
+        QTest::qWait(300);
         testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders"), dark);
     }
     click(harness.find("category:Stone & Surface"));

@@ -11,6 +11,7 @@
 #include "ui/components/QmlViewHarness.h"
 
 #include <QAccessible>
+#include <QFont>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
@@ -167,6 +168,25 @@ TEST_P(FeedbackSheetViewTest, AServerErrorShowsItsTextUntilTheNextClick)
     EXPECT_EQ(submitText(), "Sending...");
     service.server.release();
     ASSERT_TRUE(spinUntil([&] { return item("errorLine")->isVisible(); }));
+}
+
+TEST_P(FeedbackSheetViewTest, TheCategoryChipsSetTheirLabelsAtOneSizeInsideThePlates)
+{
+    // Equal thirds left "Feature Request" no room for its 11-point label,
+    // and it was set smaller than its neighbours.
+    ASSERT_TRUE(showSheet());
+    for (const char* name : {"chip-bug", "chip-feature", "chip-general"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* chip = item(name);
+        ASSERT_TRUE(chip);
+        QQuickItem* label = QmlViewHarness::findIn(chip, QStringLiteral("chipLabel"));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->property("font").value<QFont>().pixelSize(), 11);
+        const QRectF plate = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+        const QRectF text = label->mapRectToScene(QRectF(0, 0, label->implicitWidth(), label->height()));
+        EXPECT_GE(text.left(), plate.left());
+        EXPECT_LE(text.right(), plate.right());
+    }
 }
 
 TEST_P(FeedbackSheetViewTest, SwitchingTheAppearanceRecoloursTheOpenSheet)

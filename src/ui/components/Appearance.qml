@@ -21,9 +21,19 @@ QtObject {
     readonly property color windowBackgroundLight: "#ececef"
     readonly property color windowBackgroundDark: "#1e1f24"
     readonly property color windowBackground: dark ? windowBackgroundDark : windowBackgroundLight
-    readonly property color errorText: Qt.rgba(1.0, 0.6, 0.6, 1)
+    // Error lines under fields and buttons. The pale red that reads on the
+    // dark cards all but vanishes on the light ones, so the light scheme
+    // takes a deep red.
+    readonly property color errorText: dark ? Qt.rgba(1.0, 0.6, 0.6, 1) : Qt.rgba(0.72, 0.12, 0.10, 1)
+    // Cautions set as plain text (no warning chip behind them): amber on the
+    // dark window, a deep amber on the light one.
+    readonly property color warningText: dark ? Qt.rgba(0.96, 0.79, 0.42, 1) : Qt.rgba(0.55, 0.33, 0.0, 1)
     readonly property color errorOutline: Qt.rgba(1.0, 0.23, 0.19, 0.75)
     readonly property color effectAccent: Qt.rgba(0.46, 0.79, 0.97, 1)
+    // The desktop's accent for text and symbols that must read on the
+    // window: the pale effect accent is for fills and rings, and as text on
+    // the light window it is all but invisible.
+    readonly property color systemAccent: dark ? Qt.rgba(0.04, 0.52, 1.0, 1) : Qt.rgba(0.0, 0.40, 0.85, 1)
 
     readonly property string fontFamily: Qt.application.font.family
     readonly property string monospaceFamily: "monospace"

@@ -69,6 +69,7 @@ PickerPopover {
                 id: close
                 objectName: "closeButton"
                 visible: true
+                opensMenu: false
                 accessibleName: "Close"
                 onActivated: root.close()
                 Text { text: "Close"; color: close.foreground; font.pixelSize: 11 }

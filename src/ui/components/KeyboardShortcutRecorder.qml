@@ -14,6 +14,9 @@ ColumnLayout {
     property alias store: recorder.store
     property string statusMessage
     readonly property alias model: recorder
+    // The shortcut field's own height (the message below it not counted),
+    // for buttons that stand beside it.
+    readonly property real fieldHeight: button.height
     signal beginRecording()
 
     spacing: 4
@@ -85,7 +88,7 @@ ColumnLayout {
         font.family: Appearance.fontFamily
         font.pixelSize: 11
         font.weight: Font.Medium
-        color: Qt.rgba(0.98, 0.43, 0.43, 1)
+        color: Appearance.errorText
     }
     Text {
         visible: root.statusMessage !== ""

@@ -71,7 +71,9 @@ Rectangle {
     PickerPopover {
         id: popover
         objectName: "letterPopover"
-        width: 250
+        // Seven 28-point cells 8 apart, with the column's padding of 10 on
+        // both sides: the letters never touch the popover's edge.
+        width: 7 * 28 + 6 * 8 + 2 * 10
         height: 190
         onOpened: grid.forceActiveFocus()
 
@@ -104,9 +106,9 @@ Rectangle {
             GridView {
                 id: grid
                 objectName: "letterGrid"
+                // The last column's spacing lies in the right padding.
                 width: 7 * cellWidth
                 height: 190 - 20 - 10 - caseSwitch.height
-                anchors.horizontalCenter: parent.horizontalCenter
                 cellWidth: 36
                 cellHeight: 36
                 clip: true

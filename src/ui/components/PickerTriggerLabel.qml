@@ -12,8 +12,10 @@ Rectangle {
     property real verticalPadding: 6
     property real fixedWidth: 0
     property string accessibleName
+    // A chip that opens nothing (the palette's Close) shows no chevron.
+    property bool opensMenu: true
     readonly property color foreground: Appearance.ink(0.84, 0.84)
-    readonly property real contentWidth: fixedWidth > 0 ? fixedWidth - 20 - chevron.width - 7 : -1
+    readonly property real contentWidth: fixedWidth > 0 ? fixedWidth - 20 - (opensMenu ? chevron.width + 7 : 0) : -1
     signal activated()
 
     implicitWidth: fixedWidth > 0 ? fixedWidth : row.implicitWidth + 20
@@ -25,7 +27,7 @@ Rectangle {
     clip: true
     activeFocusOnTab: true
 
-    Accessible.role: Accessible.ButtonMenu
+    Accessible.role: opensMenu ? Accessible.ButtonMenu : Accessible.Button
     Accessible.name: accessibleName
     Accessible.onPressAction: activated()
     Keys.onSpacePressed: activated()
@@ -44,6 +46,7 @@ Rectangle {
         }
         SymbolIcon {
             id: chevron
+            visible: root.opensMenu
             anchors.verticalCenter: parent.verticalCenter
             name: "chevron.down"
             size: 9

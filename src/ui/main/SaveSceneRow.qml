@@ -56,7 +56,7 @@ ColumnLayout {
         font.family: Appearance.fontFamily
         font.pixelSize: 11
         font.weight: Font.Medium
-        color: root.model && root.model.validationIsError ? Qt.rgba(0.95, 0.45, 0.4, 1) : Appearance.ink(0.55, 0.55)
+        color: root.model && root.model.validationIsError ? Appearance.errorText : Appearance.ink(0.55, 0.55)
     }
 
     // The save and import buttons: a rounded, outlined label; the save

@@ -164,7 +164,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 16; height: 15
                 SymbolIcon { anchors.fill: parent; visible: !tile.spinning; name: tile.icon; size: 13; color: tile.foreground }
-                BusyIndicator { anchors.centerIn: parent; visible: tile.spinning; running: visible; width: 18; height: 18; scale: 0.7 }
+                ActivitySpinner { objectName: "applyingSpinner"; anchors.centerIn: parent; visible: tile.spinning; running: visible; width: 14; height: 14; color: tile.foreground }
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -202,7 +202,11 @@ ColumnLayout {
             RowLayout {
                 width: parent.width
                 spacing: 10
+                // The recorder takes the row's width, so the buttons end at
+                // the card's edge like every row above.
                 KeyboardShortcutRecorder {
+                    id: shortcutRecorder
+                    Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     store: root.settings
                     statusMessage: root.settings ? root.settings.pauseHotkeyStatusMessage : ""
@@ -211,6 +215,7 @@ ColumnLayout {
                 PlainButton {
                     objectName: "rewatchTutorial"
                     Layout.alignment: Qt.AlignTop
+                    Layout.preferredHeight: shortcutRecorder.fieldHeight
                     title: "Rewatch Tutorial"
                     icon: "play.rectangle"
                     foreground: Appearance.ink(0.86, 0.9)
@@ -221,6 +226,7 @@ ColumnLayout {
                 PlainButton {
                     objectName: "sendFeedback"
                     Layout.alignment: Qt.AlignTop
+                    Layout.preferredHeight: shortcutRecorder.fieldHeight
                     title: "Send Feedback"
                     icon: "bubble.left.fill"
                     iconColor: Qt.rgba(0.2, 0.56, 0.78, 1)
@@ -229,7 +235,6 @@ ColumnLayout {
                     stroke: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.35 : 0.25)
                     onActivated: root.model.openFeedbackSheet()
                 }
-                Item { Layout.fillWidth: true }
             }
             Text {
                 width: parent.width
@@ -362,7 +367,11 @@ ColumnLayout {
         readonly property color badgeFill: badge === "Popular" ? Qt.rgba(45 / 255, 21 / 255, 66 / 255, 1) : Qt.rgba(7 / 255, 33 / 255, 66 / 255, 1)
         readonly property color badgeDot: badge === "Popular" ? Qt.rgba(196 / 255, 181 / 255, 253 / 255, 1) : Qt.rgba(96 / 255, 165 / 255, 250 / 255, 1)
         readonly property color badgeText: badge === "Popular" ? Qt.rgba(233 / 255, 213 / 255, 255 / 255, 1) : Qt.rgba(191 / 255, 219 / 255, 254 / 255, 1)
+        // The three share the row equally (a row shares its spare width in
+        // proportion to what each asks for, and the labels differ).
         Layout.fillWidth: true
+        Layout.preferredWidth: parent ? (parent.width - 2 * 10) / 3 : implicitWidth
+        Layout.minimumWidth: implicitWidth
         implicitWidth: content.implicitWidth + 24
         implicitHeight: content.implicitHeight + 18
         radius: 8

@@ -109,7 +109,7 @@ PanelSection {
                 font.family: Appearance.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Medium
-                color: Appearance.dark ? Appearance.errorText : Qt.rgba(0.72, 0.12, 0.1, 1)
+                color: Appearance.errorText
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
             }
@@ -126,7 +126,7 @@ PanelSection {
             font.family: Appearance.fontFamily
             font.pixelSize: 11
             font.weight: Font.Medium
-            color: Qt.rgba(0.96, 0.79, 0.42, 1)
+            color: Appearance.warningText
         }
     }
 

@@ -68,7 +68,7 @@ PanelSection {
                 font.family: Appearance.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Medium
-                color: Appearance.dark ? Appearance.errorText : Qt.rgba(0.72, 0.12, 0.1, 1)
+                color: Appearance.errorText
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
             }

@@ -140,7 +140,7 @@ PanelSection {
                         font.family: Appearance.fontFamily
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
-                        color: Qt.rgba(1, 0.5, 0.5, 1)
+                        color: Appearance.errorText
                     }
                 }
                 Text {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using halcyonite::ui::LetterPickerModel;
@@ -99,6 +101,43 @@ Item {
     EXPECT_EQ(root->property("letter").toString(), "I"); // B, then a row of seven down
     ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, false));
     EXPECT_EQ(harness.find("shownLetter")->property("text").toString(), "I");
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+TEST(LetterPickerView, TheLetterGridKeepsThePopoversPaddingOnBothSides)
+{
+    // A grid wider than the popover put its first column on the popover's
+    // border and left the right side empty.
+    halcyonite::testing::QmlViewHarness harness;
+    QQuickItem* root = harness.show(R"(
+Item {
+    width: 320; height: 300
+    LetterPickerButton { objectName: "picker"; letter: "a"; uppercase: false }
+})",
+                                    {360, 340});
+    ASSERT_TRUE(root);
+    QObject* popup = harness.find("picker")->property("popup").value<QObject*>();
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
+    auto* background = popup->property("background").value<QQuickItem*>();
+    ASSERT_TRUE(background);
+    const QRectF frame = background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
+    auto cellRect = [&](const char* name) {
+        QQuickItem* cell = halcyonite::testing::findInWindow(harness, name);
+        return cell ? cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height())) : QRectF();
+    };
+    for (const auto& [first, last] : {std::pair{"cell_a", "cell_g"}, std::pair{"cell_h", "cell_n"}}) {
+        SCOPED_TRACE(first);
+        const QRectF left = cellRect(first);
+        const QRectF right = cellRect(last);
+        ASSERT_FALSE(left.isNull());
+        ASSERT_FALSE(right.isNull());
+        const double leftGap = left.left() - frame.left();
+        const double rightGap = frame.right() - right.right();
+        EXPECT_GE(leftGap, 8.0);
+        EXPECT_GE(rightGap, 8.0);
+        EXPECT_NEAR(leftGap, rightGap, 2.0);
+    }
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 

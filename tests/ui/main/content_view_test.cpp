@@ -258,7 +258,8 @@ TEST_F(ContentViewTest, ArrowsPageTheStrip)
     ASSERT_TRUE(find("rightArrow")->isVisible());
     for (const bool dark : {false, true}) {
         state->setLightAppearance(!dark);
-        settle(100);
+        // The appearance switch slides for 0.18 s: the picture waits for it.
+        settle(300);
         shoot("theme-cards", dark);
     }
     click(find("rightArrow"));

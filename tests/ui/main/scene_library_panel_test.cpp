@@ -101,7 +101,10 @@ TEST_F(SceneLibraryPanelTest, TypeANameAndSave)
         click(find("saveSceneButton"));
         QTest::qWait(200);
         EXPECT_EQ(find("saveSceneValidation")->property("text").toString(), "A scene named \"sunset\" already exists.");
-        EXPECT_EQ(find("saveSceneValidation")->property("color").value<QColor>().rgb(), QColor::fromRgbF(0.95f, 0.45f, 0.4f).rgb());
+        // The error line takes the palette's error colour, which reads in
+        // both appearances.
+        EXPECT_EQ(find("saveSceneValidation")->property("color").value<QColor>().rgb(),
+                  QQmlProperty::read(harness.appearance(), QStringLiteral("errorText")).value<QColor>().rgb());
         testing::saveScreenshot(harness.grab(), "save-row-taken", dark);
         state->setSceneNameDraft({});
     }

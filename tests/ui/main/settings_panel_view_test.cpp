@@ -67,6 +67,37 @@ TEST_F(SettingsPanelViewTest, ShowsEveryPartInBothAppearances)
     }
 }
 
+TEST_F(SettingsPanelViewTest, RowsEndAtTheCardsContentEdgeAndShareTheirWidthEvenly)
+{
+    // The restore buttons took widths by their labels, and the buttons
+    // beside the shortcut field stopped short of the edge every other row
+    // reaches, shorter than the field beside them.
+    ASSERT_TRUE(show(false));
+    auto frame = [&](const char* name) {
+        QQuickItem* item = find(name);
+        EXPECT_TRUE(item) << name;
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    const QRectF cache = frame("clearImageCache");
+    const QRectF popular = frame("restorePopular");
+    const QRectF fresh = frame("restoreNew");
+    const QRectF warnings = frame("restoreWarnings");
+    EXPECT_NEAR(popular.width(), fresh.width(), 1.0);
+    EXPECT_NEAR(fresh.width(), warnings.width(), 1.0);
+    EXPECT_NEAR(popular.left(), cache.left(), 1.0);
+    EXPECT_NEAR(warnings.right(), cache.right(), 1.0);
+
+    const QRectF feedback = frame("sendFeedback");
+    const QRectF field = frame("recordButton");
+    EXPECT_NEAR(feedback.right(), cache.right(), 1.0);
+    EXPECT_NEAR(field.left(), cache.left(), 1.0);
+    for (const char* name : {"rewatchTutorial", "sendFeedback"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(frame(name).top(), field.top(), 1.0);
+        EXPECT_NEAR(frame(name).height(), field.height(), 1.0);
+    }
+}
+
 TEST_F(SettingsPanelViewTest, NoDisplays)
 {
     ASSERT_TRUE(show(true));

@@ -1,11 +1,18 @@
 import QtQuick
+import Halcyonite.Components
 
-// A small indeterminate spinner: twelve spokes fading round a circle.
+// A small indeterminate spinner: twelve spokes fading round a circle, in the
+// appearance's ink unless told otherwise. Sized by its user; the spokes
+// scale with it, so it reads at every size (the stock busy indicator shrinks
+// to a dot at the 14 to 18 points our buttons leave it).
 Item {
     id: root
 
-    property color color: "black"
+    property color color: Appearance.ink(0.7, 0.8)
     property bool running: true
+
+    Accessible.role: Accessible.Animation
+    Accessible.name: "In progress"
 
     implicitWidth: 14
     implicitHeight: 14
@@ -15,7 +22,7 @@ Item {
         Rectangle {
             x: root.width / 2 - width / 2
             y: 0
-            width: 1.6
+            width: Math.max(1.6, root.width / 9)
             height: root.height * 0.28
             radius: width / 2
             color: root.color
