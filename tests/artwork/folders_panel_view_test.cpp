@@ -93,9 +93,12 @@ TEST_F(FoldersPanelView, TheFilterChipsHideAndShowSections)
     for (bool dark : {false, true}) {
         ASSERT_TRUE(showPage(dark));
         ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 12; }));
-        QTest::qWait(300);
+        // Laid out and drawn, with the icons (loaded in the background) in.
+        EXPECT_TRUE(harness.waitForFrame() && harness.waitForImages());
         EXPECT_TRUE(harness.find("section:Stone & Surface"));
         EXPECT_TRUE(harness.find("jumpToApplied")->isVisible()) << "the applied section lies far below";
+        if (!qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR"))
+            EXPECT_TRUE(harness.waitForStillPicture()) << "the page never came to rest for its photograph";
         testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders"), dark);
     }
     click(harness.find("category:Stone & Surface"));
