@@ -133,7 +133,7 @@ public:
         QQuickItem* top = window_->contentItem();
         while (top->parentItem())
             top = top->parentItem();
-        return QTest::qWaitFor([&] { return !loadingImage(top); }, timeoutMs);
+        return test::processEventsUntil([&] { return !loadingImage(top); }, std::chrono::milliseconds(timeoutMs));
     }
     static bool loadingImage(QQuickItem* item)
     {

@@ -1,13 +1,16 @@
 #pragma once
 // Checked waits on a Qt Quick window's frames, for tests that would
-// otherwise wait a fixed time for a view to lay out or to come to rest.
+// otherwise wait a fixed time for a view to lay out or to come to rest. In
+// short steps, as a view may hold web pages (support/ProcessEventsUntil.h).
+
+#include "support/ProcessEventsUntil.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QQuickWindow>
-#include <QTest>
 
+#include <chrono>
 #include <utility>
 
 namespace halcyonite::testing {
@@ -25,7 +28,7 @@ inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 5000)
     QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&] { ++frames; }, Qt::QueuedConnection);
     for (int round = 1; round <= 2; ++round) {
         window->update();
-        if (!QTest::qWaitFor([&] { return frames >= round; }, timeoutMs))
+        if (!test::processEventsUntil([&] { return frames >= round; }, std::chrono::milliseconds(timeoutMs)))
             return false;
     }
     return true;
