@@ -172,13 +172,14 @@ TEST_F(FormulaView, Screenshots)
         Shown view;
         view.show(QString::fromUtf8(kPresets[1]), dark, {720, 110});
         ASSERT_TRUE(waitFor(view.item, typeset));
-        // Typeset in the page is not yet drawn in the window: the picture
-        // waits for the formula's many edge shades.
-        const QRect area = view.item->mapRectToScene({0, 0, view.item->width(), view.item->height()}).toAlignedRect();
-        EXPECT_TRUE(halcyonite::test::processEventsUntil(
-            [&] { return halcyonite::testing::distinctColours(view.harness.grab(), area) >= 8; },
-            std::chrono::seconds(20)))
-            << "the typeset formula never reached the window";
+        // Typeset in the page is not yet painted, nor drawn in the window
+        // (its first picture is the LaTeX source as text). The page has
+        // painted the formula once two of its animation frames have passed
+        // since; the window then takes it in and holds still.
+        halcyonite::testing::pageAnswer(
+            view.item, QStringLiteral("requestAnimationFrame(() => requestAnimationFrame(() => { window.paintedTypeset = true })); true"));
+        ASSERT_TRUE(waitFor(view.item, QStringLiteral("window.paintedTypeset === true")));
+        EXPECT_TRUE(view.harness.waitForStillPicture()) << "the formula never came to rest in the window";
         QDir().mkpath(shots);
         const QString file = QStringLiteral("%1/formula-view-%2.png").arg(shots, dark ? "dark" : "light");
         EXPECT_TRUE(view.harness.grab().save(file)) << file.toStdString();
