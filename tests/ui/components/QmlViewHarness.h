@@ -135,6 +135,22 @@ public:
             top = top->parentItem();
         return test::processEventsUntil([&] { return !loadingImage(top); }, std::chrono::milliseconds(timeoutMs));
     }
+    // Waits until every one-shot QML Timer of the view has fired (a view
+    // that opens its popover once it is in its window, say); repeating
+    // ones are left to run.
+    bool waitForTimers(int timeoutMs = 5000)
+    {
+        if (!root_)
+            return false;
+        const auto pending = [this] {
+            for (QObject* object : root_->findChildren<QObject*>())
+                if (object->inherits("QQmlTimer") && object->property("running").toBool() &&
+                    !object->property("repeat").toBool())
+                    return true;
+            return false;
+        };
+        return test::processEventsUntil([&] { return !pending(); }, std::chrono::milliseconds(timeoutMs));
+    }
     static bool loadingImage(QQuickItem* item)
     {
         constexpr int imageLoading = 2; // Image.Loading
@@ -232,6 +248,7 @@ inline void expectDrawsInBothAppearances(const QmlView& view,
         if (prepare)
             prepare(harness);
         ASSERT_TRUE(harness.show(view.qml, view.size)) << view.name;
+        EXPECT_TRUE(harness.waitForTimers()) << view.name << " kept a timer waiting";
         EXPECT_TRUE(harness.waitForStillPicture()) << view.name << " never came to rest";
         const QImage image = harness.grab();
         ASSERT_FALSE(image.isNull());
