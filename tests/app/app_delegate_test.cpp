@@ -205,12 +205,26 @@ TEST_F(AppDelegateTest, TheMainWindowWaitsForTheDesktopsFirstPictureButNotLonger
         QSignalSpy shown(appDelegate.get(), &AppDelegate::mainWindowShown);
         QElapsedTimer sinceLaunch;
         sinceLaunch.start();
+        bool pictureTold = false;
+        bool shownEarly = false;
+        QObject watching;
+        QObject::connect(&window, &QWindow::visibleChanged, &watching, [&](bool visible) {
+            if (visible && !pictureTold && sinceLaunch.elapsed() < AppDelegate::mainWindowLatest.count())
+                shownEarly = true;
+        });
         appDelegate->finishLaunching();
 
-        QTest::qWait(3 * int(AppDelegate::mainWindowDelay.count()));
+        // The delegate asks the engine after the main window's delay, which a
+        // loaded machine draws out; the window stays hidden all along, and
+        // for a stated time (three delays from launch) while no picture comes.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(engine->heldPicture); }, 5000))
+            << "the delegate never asked the engine for the desktop's picture";
+        if (const qint64 rest = 3 * AppDelegate::mainWindowDelay.count() - sinceLaunch.elapsed(); rest > 0)
+            QTest::qWait(int(rest));
+        EXPECT_FALSE(shownEarly) << "shown before the desktop's picture";
         EXPECT_FALSE(window.isVisible()) << "shown before the desktop's picture";
-        ASSERT_TRUE(engine->heldPicture) << "the delegate asks the engine after the main window's delay";
         if (pictureComes) {
+            pictureTold = true;
             engine->heldPicture();
             EXPECT_TRUE(window.isVisible()) << "not shown when the picture was told";
         } else {
@@ -221,7 +235,8 @@ TEST_F(AppDelegateTest, TheMainWindowWaitsForTheDesktopsFirstPictureButNotLonger
         EXPECT_EQ(shown.size(), 1);
         EXPECT_EQ(appDelegate->primaryWindow(), &window);
 
-        // The latest time passes, or the picture is told late: nothing more.
+        // The latest time passes, or the picture is told late: nothing more
+        // (a fixed time, as it proves that nothing happens).
         QTest::qWait(int(AppDelegate::mainWindowLatest.count() - sinceLaunch.elapsed()) + 100);
         if (!pictureComes)
             engine->heldPicture();
@@ -473,6 +488,8 @@ TEST_F(AppDelegateTest, SleepFlushesAndSuspendsAndWakingResumes)
     journal.clear();
     sendSignal(services, platform::Workspace::logindPath, platform::Workspace::logindInterface, "PrepareForSleep",
                true);
+    // A fixed time, as it proves that nothing happens: a listener left
+    // behind would have answered the signal within it.
     QTest::qWait(200);
     EXPECT_TRUE(journal.empty());
 }

@@ -302,6 +302,8 @@ TEST_F(AppUpdaterTest, QuittingDuringADownloadKeepsNothing)
         updater.controller()->dialog().accept();
         ASSERT_TRUE(server.waitForRequests(2, 10000));
     }
+    // A fixed time, as it proves that nothing happens: a delivery left
+    // behind would have come within it.
     QTest::qWait(100);
     EXPECT_TRUE(filesIn(updatesFolder).isEmpty());
     EXPECT_TRUE(opened.empty());
@@ -317,6 +319,7 @@ TEST_F(AppUpdaterTest, TheLaunchCheckRunsAfterTwoSecondsUnlessACheckIsUnderWay)
         AppUpdater updater(configuration(server.baseUrl() + "/feed.xml"));
         CapturedStandardError captured;
         updater.startUpdater();
+        // Half the launch check's time, stated: nothing may come in it.
         QTest::qWait(1000);
         EXPECT_TRUE(server.requests().isEmpty()) << "nothing before 2 s";
         ASSERT_TRUE(server.waitForRequests(1, 10000));
@@ -334,7 +337,10 @@ TEST_F(AppUpdaterTest, TheLaunchCheckRunsAfterTwoSecondsUnlessACheckIsUnderWay)
         CapturedStandardError captured;
         updater.startUpdater();
         updater.checkForUpdatesManually();
-        QTest::qWait(int(AppUpdater::launchCheckDelay.count()) + 500);
+        // The launch check's time comes while the manual check is held.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return captured.written().find("Launch background check skipped") != std::string::npos; }, 10000))
+            << "the launch check never came";
         server.release();
         ASSERT_TRUE(waitForCycleEnd(updater));
         const std::string log = captured.finish();
@@ -354,6 +360,8 @@ TEST_F(AppUpdaterTest, TheLaunchCheckRunsAfterTwoSecondsUnlessACheckIsUnderWay)
         updater.checkForUpdatesManually();
         server.release();
         ASSERT_TRUE(waitForCycleEnd(updater));
+        // A fixed time, as it proves that nothing happens: a second fetch
+        // would have been asked for within it.
         QTest::qWait(200);
         EXPECT_EQ(server.requests().size(), before + 1);
         EXPECT_EQ(updater.controller()->dialog().state(), "upToDate");
@@ -406,6 +414,8 @@ TEST_F(AppUpdaterTest, APlainHttpFeedIsNeverContacted)
     updater.startUpdater();
     updater.checkForUpdatesManually();
     ASSERT_TRUE(waitForCycleEnd(updater));
+    // A fixed time, as it proves that nothing happens: a connection would
+    // have been made within it.
     QTest::qWait(300);
     EXPECT_FALSE(plain.hasPendingConnections());
     expectLinesInOrder(captured.finish(),

@@ -10,6 +10,7 @@
 #include "scenes/SceneLibraryStore.h"
 #include "SettingsStoreOnFile.h"
 #include "support/XTestKeyboard.h"
+#include "ui/components/QuickWindowWaits.h"
 #include "ui/main/MainWindowState.h"
 
 #include <QGuiApplication>
@@ -116,7 +117,8 @@ TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
         window.resize(1100, 760);
         for (const bool dark : {false, true}) {
             store->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
-            QTest::qWait(400);
+            // The colours glide to the new appearance: photographed at rest.
+            EXPECT_TRUE(testing::waitForStillPicture(&window));
             EXPECT_TRUE(window.grabWindow().save(
                 QStringLiteral("%1/main-window-%2.png").arg(shots, dark ? "dark" : "light")));
         }
@@ -192,7 +194,11 @@ TEST_F(MainWindowContentTest, AClosedWindowLetsItsViewGoAndShowsTheSamePageWhenO
     const QPointer<QQuickItem> second = content->view();
     window.hide();
     window.show();
-    QTest::qWait(50);
+    // The release the hide queued has had its turn once a call queued after
+    // it has run.
+    bool turned = false;
+    QMetaObject::invokeMethod(&window, [&] { turned = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turned; }));
     EXPECT_EQ(content->view(), second.data());
 }
 

@@ -103,7 +103,7 @@ TEST(UpdateDialog, ShowsEachMomentWithItsButtons)
             EXPECT_EQ(visibleTexts(dialog), c.texts);
             for (const QPushButton* button : dialog.findChildren<QPushButton*>())
                 EXPECT_EQ(button->accessibleName(), button->text());
-            QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             saveScreenshot(dialog, QStringLiteral("update-dialog-%1").arg(c.state), dark);
             model.hide();
             EXPECT_FALSE(dialog.isVisible());

@@ -94,14 +94,17 @@ TEST_F(FoldersPanelView, TheFilterChipsHideAndShowSections)
     for (bool dark : {false, true}) {
         ASSERT_TRUE(showPage(dark));
         ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 12; }));
-        QTest::qWait(300);
+        // Laid out and drawn, with the icons (loaded in the background) in.
+        EXPECT_TRUE(harness.waitForFrame() && harness.waitForImages());
         EXPECT_TRUE(harness.find("section:Stone & Surface"));
         EXPECT_TRUE(harness.find("jumpToApplied")->isVisible()) << "the applied section lies far below";
         // The server's pointer rests in the page's margin, so no card shows
         // its hover in the picture.
         QCursor::setPos(harness.window()->mapToGlobal(QPoint(4, 4)));
         QTest::mouseMove(harness.window(), QPoint(4, 4));
-        QTest::qWait(300);
+        EXPECT_TRUE(harness.waitForFrame());
+        if (!qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR"))
+            EXPECT_TRUE(harness.waitForStillPicture()) << "the page never came to rest for its photograph";
         testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders"), dark);
     }
     click(harness.find("category:Stone & Surface"));
@@ -168,7 +171,8 @@ TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
     EXPECT_TRUE(QTest::qWaitFor([&] { return icons.front()->property("status").toInt() == 1; }))
         << "the picture on the folder loads";
     EXPECT_TRUE(icons.front()->isVisible());
-    QTest::qWait(300);
+    if (!qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR"))
+        EXPECT_TRUE(harness.waitForStillPicture()) << "the open group never came to rest for its photograph";
     testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders-applied"), false);
 
     // Clear All with the mouse, straight after.

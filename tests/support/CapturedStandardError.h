@@ -27,6 +27,13 @@ public:
     std::string finish()
     {
         restore();
+        return written();
+    }
+
+    // What was written so far, while the capture goes on: for waiting on a
+    // log line.
+    std::string written() const
+    {
         std::ifstream in(file_.fileName().toStdString());
         std::stringstream text;
         text << in.rdbuf();

@@ -6,10 +6,7 @@
 // Key codes are those of the server's evdev keymap (Linux input code + 8).
 
 #include "platform/X11Connection.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include "support/ProcessEventsUntil.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -99,20 +96,5 @@ private:
 
     std::shared_ptr<platform::X11Connection> x_;
 };
-
-// Runs the event loop until done() or the timeout; whether done() held.
-inline bool processEventsUntil(const std::function<bool()>& done,
-                               std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeout.count())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 } // namespace halcyonite::test

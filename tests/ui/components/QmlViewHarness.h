@@ -4,6 +4,8 @@
 // QQuickWindow on the test X server when there is one, so QTest's mouse and
 // key events go through the same path as a user's.
 
+#include "QuickWindowWaits.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -116,6 +119,49 @@ public:
 
     QImage grab() { return window_ ? window_->grabWindow() : QImage(); }
 
+    // The window's frame waits (QuickWindowWaits.h).
+    bool waitForFrame(int timeoutMs = 5000) { return testing::waitForFrame(window_.get(), timeoutMs); }
+    bool waitForStillPicture(int timeoutMs = 5000) { return testing::waitForStillPicture(window_.get(), timeoutMs); }
+
+    // Waits until no picture in the window is still loading (an Image with
+    // `asynchronous` loads in the background): each is loaded or failed.
+    bool waitForImages(int timeoutMs = 10000)
+    {
+        if (!window_)
+            return false;
+        // From the window's root, which holds the popups' overlay too.
+        QQuickItem* top = window_->contentItem();
+        while (top->parentItem())
+            top = top->parentItem();
+        return test::processEventsUntil([&] { return !loadingImage(top); }, std::chrono::milliseconds(timeoutMs));
+    }
+    // Waits until every one-shot QML Timer of the view has fired (a view
+    // that opens its popover once it is in its window, say); repeating
+    // ones are left to run.
+    bool waitForTimers(int timeoutMs = 5000)
+    {
+        if (!root_)
+            return false;
+        const auto pending = [this] {
+            for (QObject* object : root_->findChildren<QObject*>())
+                if (object->inherits("QQmlTimer") && object->property("running").toBool() &&
+                    !object->property("repeat").toBool())
+                    return true;
+            return false;
+        };
+        return test::processEventsUntil([&] { return !pending(); }, std::chrono::milliseconds(timeoutMs));
+    }
+    static bool loadingImage(QQuickItem* item)
+    {
+        constexpr int imageLoading = 2; // Image.Loading
+        if (item->inherits("QQuickImageBase") && item->property("status").toInt() == imageLoading)
+            return true;
+        for (QQuickItem* child : item->childItems())
+            if (loadingImage(child))
+                return true;
+        return false;
+    }
+
     const QList<QQmlError>& warnings() const { return warnings_; }
     std::string warningText() const
     {
@@ -157,6 +203,18 @@ inline bool drewSomething(const QImage& image)
     return false;
 }
 
+// The number of distinct colours inside `rect` of the image: an empty box
+// holds one or two flat colours, drawn artwork or text many shades.
+inline int distinctColours(const QImage& image, const QRect& rect)
+{
+    const QRect inside = rect & image.rect();
+    QSet<QRgb> colours;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
 // With HALCYONITE_SCREENSHOT_UI_DIR set (scripts/screenshots.sh ui), saves
 // the picture there as <name>-light.png or <name>-dark.png.
 inline void saveScreenshot(const QImage& image, const QString& name, bool dark)
@@ -190,7 +248,8 @@ inline void expectDrawsInBothAppearances(const QmlView& view,
         if (prepare)
             prepare(harness);
         ASSERT_TRUE(harness.show(view.qml, view.size)) << view.name;
-        QTest::qWait(300); // let animations settle
+        EXPECT_TRUE(harness.waitForTimers()) << view.name << " kept a timer waiting";
+        EXPECT_TRUE(harness.waitForStillPicture()) << view.name << " never came to rest";
         const QImage image = harness.grab();
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(drewSomething(image)) << view.name;

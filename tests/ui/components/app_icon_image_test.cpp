@@ -277,7 +277,7 @@ SegmentedOptionControl { width: 340; member: "DockIconSegmentedControl"; selecti
             EXPECT_TRUE(QTest::qWaitFor([&] { return preview->property("status").toInt() == 1; }, 3000))
                 << preview->property("source").toString().toStdString(); // Image.Ready
         }
-        QTest::qWait(100);
+        ASSERT_TRUE(harness.waitForFrame()); // laid out around the ready tiles
         shot = harness.grab();
         ASSERT_FALSE(shot.isNull());
         // Each preview shows its tile: the light one light, the classic one

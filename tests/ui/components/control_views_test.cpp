@@ -228,7 +228,7 @@ CompactControlGrid { width: 316
 })",
                                     {340, 200});
     ASSERT_TRUE(grid);
-    QTest::qWait(50);
+    ASSERT_TRUE(harness.waitForFrame()); // the grid places its cells on its polish
     const auto cell = [&](int i) { return harness.find(("cell" + std::to_string(i)).c_str()); };
     ASSERT_TRUE(cell(6));
     EXPECT_EQ(cell(0)->width(), 100);

@@ -5,13 +5,13 @@
 // HALCYONITE_SCREENSHOT_UI_DIR set it also saves formula-view-light.png and
 // formula-view-dark.png.
 
+#include "FormulaPageScripts.h"
 #include "QmlViewHarness.h"
 
 #include "platform/web/WebView.h"
 #include "ui/components/FormulaPageItem.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <functional>
@@ -44,41 +44,12 @@ const char* const kPresets[] = {
 // Runs the script until it answers true, or the time is up.
 bool waitFor(FormulaPageItem* item, const QString& script)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < kTimeoutMs) {
-        if (!item->view())
-            return false;
-        bool answered = false;
-        bool yes = false;
-        item->view()->evaluate(script, [&](const QVariant& result) {
-            answered = true;
-            yes = result.toBool();
-        });
-        QElapsedTimer wait;
-        wait.start();
-        while (!answered && wait.elapsed() < 5000)
-            QTest::qWait(20);
-        if (yes)
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
+    return halcyonite::testing::pageAnswersTrue(item, script, std::chrono::milliseconds(kTimeoutMs));
 }
 
 QString evaluateText(FormulaPageItem* item, const QString& script)
 {
-    QString text;
-    bool answered = false;
-    item->view()->evaluate(script, [&](const QVariant& result) {
-        answered = true;
-        text = result.toString();
-    });
-    QElapsedTimer wait;
-    wait.start();
-    while (!answered && wait.elapsed() < 10000)
-        QTest::qWait(20);
-    return text;
+    return halcyonite::testing::pageAnswer(item, script).toString();
 }
 
 const QString typeset = QStringLiteral("!!document.querySelector('#math mjx-container svg')");
@@ -88,11 +59,8 @@ bool reloadsAndTypesets(FormulaPageItem* item, const std::function<void()>& chan
 {
     const int loads = item->loads();
     change();
-    QElapsedTimer timer;
-    timer.start();
-    while (item->loads() == loads && timer.elapsed() < kTimeoutMs)
-        QTest::qWait(20);
-    return item->loads() > loads && waitFor(item, script);
+    return halcyonite::test::processEventsUntil([&] { return item->loads() > loads; }, std::chrono::milliseconds(kTimeoutMs)) &&
+           waitFor(item, script);
 }
 
 // One formula view in its window.
@@ -178,10 +146,7 @@ TEST_F(FormulaView, NetworkRequestsAreRefused)
     show(QStringLiteral("x"), false);
     ASSERT_TRUE(waitFor(item, typeset));
     evaluateText(item, QStringLiteral("fetch('http://127.0.0.1:9/x').catch(() => 0); 'sent'"));
-    QElapsedTimer timer;
-    timer.start();
-    while (item->refusedRequests() == 0 && timer.elapsed() < 10000)
-        QTest::qWait(50);
+    halcyonite::test::processEventsUntil([&] { return item->refusedRequests() > 0; }, std::chrono::seconds(10));
     EXPECT_EQ(item->refusedRequests(), 1);
 }
 
@@ -207,7 +172,14 @@ TEST_F(FormulaView, Screenshots)
         Shown view;
         view.show(QString::fromUtf8(kPresets[1]), dark, {720, 110});
         ASSERT_TRUE(waitFor(view.item, typeset));
-        QTest::qWait(500);
+        // Typeset in the page is not yet painted, nor drawn in the window
+        // (its first picture is the LaTeX source as text). The page has
+        // painted the formula once two of its animation frames have passed
+        // since; the window then takes it in and holds still.
+        halcyonite::testing::pageAnswer(
+            view.item, QStringLiteral("requestAnimationFrame(() => requestAnimationFrame(() => { window.paintedTypeset = true })); true"));
+        ASSERT_TRUE(waitFor(view.item, QStringLiteral("window.paintedTypeset === true")));
+        EXPECT_TRUE(view.harness.waitForStillPicture()) << "the formula never came to rest in the window";
         QDir().mkpath(shots);
         const QString file = QStringLiteral("%1/formula-view-%2.png").arg(shots, dark ? "dark" : "light");
         EXPECT_TRUE(view.harness.grab().save(file)) << file.toStdString();

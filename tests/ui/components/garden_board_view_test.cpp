@@ -43,7 +43,7 @@ protected:
         model_ = board_->property("model").value<ui::GardenBoardModel*>();
         ASSERT_TRUE(model_);
         model_->setReferenceScreenSize([] { return QSizeF(1920, 1080); });
-        QTest::qWait(50);
+        ASSERT_TRUE(harness_.waitForFrame()); // laid out before it is clicked
     }
 
     void TearDown() override { EXPECT_TRUE(harness_.warnings().isEmpty()) << harness_.warningText(); }
@@ -137,10 +137,11 @@ TEST_F(GardenBoardView, ACanRequestShowsAndSelectsTheCan)
     board_->setProperty("selectWateringCanRequestID", 1);
     EXPECT_TRUE(store_.garden().wateringCan.isVisible);
     EXPECT_TRUE(board_->property("isWateringCanSelected").toBool());
-    QTest::qWait(50);
-    QQuickItem* can = harness_.find("wateringCan");
-    ASSERT_TRUE(can);
-    EXPECT_TRUE(can->isVisible());
+    QQuickItem* can = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        can = harness_.find("wateringCan");
+        return can && can->isVisible();
+    }, 5000)) << (can ? "the can stays hidden" : "no can");
 }
 
 TEST_F(GardenBoardView, ClicksOnStackedPlantsStepDown)

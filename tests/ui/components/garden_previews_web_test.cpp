@@ -12,13 +12,12 @@
 #include "platform/UserDefaults.h"
 #include "platform/web/WebView.h"
 #include "settings/SettingsStore.h"
+#include "support/ProcessEventsUntil.h"
 #include "support/TempHome.h"
 #include "ui/components/GardenBoardModel.h"
 #include "ui/components/GardenPlantPreviewItem.h"
 #include "ui/components/GardenWateringCanPreviewItem.h"
 
-#include <QElapsedTimer>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +42,7 @@ static const bool webEngineInitialised = [] {
 namespace {
 
 using namespace halcyonite;
+using halcyonite::testing::distinctColours;
 using halcyonite::testing::QmlViewHarness;
 using ui::GardenPlantPreviewItem;
 using ui::GardenWateringCanPreviewItem;
@@ -52,11 +52,7 @@ constexpr int kTimeoutMs = 90000;
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = kTimeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QTest::qWait(20);
-    return done();
+    return test::processEventsUntil(done, std::chrono::milliseconds(timeoutMs));
 }
 
 // Whether anything but `background` was drawn inside `rect` of the image.
@@ -67,15 +63,6 @@ bool drewInside(const QImage& image, const QRect& rect, QRgb background)
             if (image.pixel(x, y) != background)
                 return true;
     return false;
-}
-
-int distinctColours(const QImage& image, const QRect& rect)
-{
-    QSet<QRgb> colours;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
 }
 
 QRect sceneRect(QQuickItem* item)
@@ -396,18 +383,18 @@ TEST(GardenBoardPreviews, TheBoardDrawsItsPlantsAndCanInBothAppearances)
                     return false;
             return true;
         }));
-        // Each plant drew inside its own cell: the boxes alone fill it with
-        // one or two flat colours, the artwork with many.
+        // Each plant, and the can, drew inside its own cell: the boxes alone
+        // fill it with one or two flat colours, the artwork with many.
         QImage image;
-        for (GardenPlantPreviewItem* plant : plants) {
-            const QRect cell = sceneRect(plant);
+        std::vector<WebPreviewItem*> drawn(plants.begin(), plants.end());
+        drawn.push_back(cans[0]);
+        for (WebPreviewItem* preview : drawn) {
+            const QRect cell = sceneRect(preview);
             EXPECT_TRUE(waitUntil([&] {
                 image = harness.grab();
                 return distinctColours(image, cell.adjusted(4, 4, -4, -4)) >= 8;
-            }, 20000)) << plant->plant().toStdString();
+            }, 20000)) << (qobject_cast<GardenPlantPreviewItem*>(preview) ? static_cast<GardenPlantPreviewItem*>(preview)->plant().toStdString() : "the can");
         }
-        QTest::qWait(400); // let the first frames of the animations settle
-        image = harness.grab();
         EXPECT_TRUE(halcyonite::testing::drewSomething(image));
         // The watered plant's box is dashed, 5 on and 4 off.
         const std::vector<int> strokes = wateringBoxStrokes(image, *board, 2);

@@ -28,6 +28,27 @@ using halcyonite::ui::KeyboardShortcutRecorderModel;
 // them through the platform's key-position table.
 constexpr std::uint32_t xA = 38, xK = 45, xEscape = 9, xUnknown = 8; // 8: evdev 0, no key
 
+// Counts the releases of one key anywhere in the application. Installed
+// after the recorder's own filter, it sees each before the recorder takes it.
+class KeyReleases : public QObject {
+public:
+    explicit KeyReleases(int key) : key_(key) { QCoreApplication::instance()->installEventFilter(this); }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == key_ &&
+            !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            ++count_;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int key_;
+    int count_ = 0;
+};
+
 class Recorder : public ::testing::Test {
 protected:
     void SetUp() override
@@ -160,8 +181,15 @@ TEST_F(Recorder, RecordsRealKeysTypedOnTheXServer)
         QProcess::execute(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
         QProcess::execute(xdotool, {QStringLiteral("key"), QString::fromLatin1(keys)});
     };
-    type("ctrl"); // a modifier alone
-    QTest::qWait(100);
+    // A modifier alone, once it has reached the window (typed again if
+    // another window took it), leaves the recorder recording.
+    KeyReleases controls(Qt::Key_Control);
+    bool arrived = false;
+    for (int attempt = 0; attempt < 3 && !arrived; ++attempt) {
+        type("ctrl");
+        arrived = QTest::qWaitFor([&] { return controls.count() > 0; }, 2000);
+    }
+    ASSERT_TRUE(arrived) << "ctrl, typed three times, never reached the window";
     EXPECT_TRUE(model->isRecording());
     EXPECT_TRUE(model->validationMessage().isEmpty());
     // A key that another window took is typed again.

@@ -89,8 +89,11 @@ TEST(DragScrollView, PrimaryButtonDragMovesTheStripAndIsNoClick)
     EXPECT_EQ(p.strip->position(), 200);
     EXPECT_EQ(p.clicks(1), 0);
     EXPECT_EQ(p.pageY(), 0);
-    // No momentum after the release.
+    // No momentum after the release: a fling would have moved it within
+    // this time and a frame drawn after it (a fixed time, as it proves that
+    // nothing happens; the frame, as a loaded machine may draw none in it).
     QTest::qWait(100);
+    ASSERT_TRUE(p.harness.waitForFrame());
     EXPECT_EQ(p.strip->position(), 200);
     EXPECT_TRUE(QTest::qWaitFor([&] { return p.strip->metrics().offset == 200; }, 5000));
 

@@ -128,7 +128,8 @@ Column {
 
 TEST_F(TickerPickersView, ComingOnScreenWritesNothingAndShowsTheStoredValues)
 {
-    QTest::qWait(50);
+    // On screen: drawn, with what the pickers posted while coming up run.
+    ASSERT_TRUE(harness_.waitForFrame());
     EXPECT_EQ(root_->property("writes").toInt(), 0);
     EXPECT_EQ(root_->property("font").toString(), "Avenir Next");
     EXPECT_EQ(root_->property("separator").toString(), "*");

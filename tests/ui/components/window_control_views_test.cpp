@@ -161,7 +161,7 @@ WeatherCompactControlCard {
 })",
                                     {300, 140});
     ASSERT_TRUE(card);
-    QTest::qWait(50);
+    ASSERT_TRUE(harness.waitForFrame()); // laid out before it is clicked
     QQuickItem* field = harness.find("field");
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("text").toString(), "50");
@@ -259,7 +259,7 @@ ToggleControlCard { width: 420; title: "Lightning"; subtitle: "Flashes"; isOn: f
     onWarningDismissed: dismissals++ })",
                                     {460, 100});
     ASSERT_TRUE(card);
-    QTest::qWait(50);
+    ASSERT_TRUE(harness.waitForFrame()); // laid out before it is clicked
     QWindow* window = harness.window();
     QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("titleBlock")));
     QTest::mouseClick(window, Qt::LeftButton, {}, card->mapToScene({card->width() / 2, 6}).toPoint());
@@ -286,7 +286,7 @@ VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value
                                      {100, 200});
     ASSERT_TRUE(fader);
     fader->setY(60);
-    QTest::qWait(50);
+    ASSERT_TRUE(harness.waitForFrame()); // drawn where it moved before it is dragged
     QWindow* window = harness.window();
     const QPoint middle = fader->mapToScene({22, 60}).toPoint();
     QTest::mousePress(window, Qt::LeftButton, {}, middle);
@@ -339,10 +339,9 @@ ColorControlCard { width: 220; title: "Tint"; color: settingsStore.tint; onPicke
     ASSERT_TRUE(card);
     QWindow* window = harness.window();
     QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("swatch")));
-    QTest::qWait(300);
     QObject* dialog = harness.find("swatch")->property("dialog").value<QObject*>();
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(dialog->property("visible").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000));
     // The dialog's saturation and lightness square.
     QQuickItem* square = nullptr;
     std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
@@ -353,8 +352,12 @@ ColorControlCard { width: 220; title: "Tint"; color: settingsStore.tint; onPicke
     };
     // Popups live in the window's overlay, beside its content item.
     QQuickItem* content = harness.window()->contentItem();
-    look(content->parentItem() ? content->parentItem() : content);
-    ASSERT_TRUE(square) << "no saturation-lightness picker in the dialog";
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        look(content->parentItem() ? content->parentItem() : content);
+        return square != nullptr;
+    }, 5000)) << "no saturation-lightness picker in the dialog";
+    // The drag below aims at the square where it comes to rest.
+    ASSERT_TRUE(harness.waitForStillPicture()) << "the dialog never finished opening";
     int tintChanges = 0;
     QObject::connect(&store, &halcyonite::SettingsStore::tintChanged, [&] { ++tintChanges; });
     QList<QColor> snapshots;

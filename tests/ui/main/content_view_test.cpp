@@ -51,23 +51,32 @@ protected:
         if (view) {
             view->setPosition({0, 0});
             view->setSize(size);
-            settle();
+            EXPECT_TRUE(settled());
         }
         return view;
     }
-    // Lets animations and bindings finish.
-    static void settle(int ms = 400) { QTest::qWait(ms); }
+    // The view laid out and drawn after a change, with the pictures it loads
+    // in the background (the cards' covers, the scenes' previews) loaded or
+    // failed.
+    bool settled() { return harness.waitForFrame() && harness.waitForImages(); }
+    // The window's root item, which holds the popups' overlay beside the
+    // content.
+    QQuickItem* top()
+    {
+        QQuickItem* item = harness.window()->contentItem();
+        while (item->parentItem())
+            item = item->parentItem();
+        return item;
+    }
 
     QQuickItem* find(const char* name) { return testing::findInWindow(harness, name); }
+    // One of the view's sheets (popups, not items).
+    QObject* sheet(const char* name) { return harness.root()->findChild<QObject*>(QString::fromLatin1(name)); }
+    bool sheetOpens(const char* name) { return sheet(name) && testing::waitForPopup(sheet(name), true) && settled(); }
+    bool sheetCloses(const char* name) { return sheet(name) && testing::waitForPopup(sheet(name), false); }
     // The one of several same-named items (each sheet has a Cancel) that is
     // on screen now.
-    QQuickItem* findShown(const char* name)
-    {
-        QQuickItem* top = harness.window()->contentItem();
-        while (top->parentItem())
-            top = top->parentItem();
-        return findShownIn(top, QString::fromLatin1(name));
-    }
+    QQuickItem* findShown(const char* name) { return findShownIn(top(), QString::fromLatin1(name)); }
     static QQuickItem* findShownIn(QQuickItem* item, const QString& name)
     {
         if (!item->isVisible())
@@ -85,7 +94,17 @@ protected:
         const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
     }
-    void shoot(const QString& name, bool dark) { testing::saveScreenshot(harness.grab(), name, dark); }
+    // A photograph for scripts/screenshots.sh, taken once what animates
+    // (colours after an appearance switch, a sheet coming in) has come to
+    // rest. Best effort: a page that animates for ever (the garden's plants)
+    // never holds still, and is taken as it is at the end of the wait.
+    void shoot(const QString& name, bool dark)
+    {
+        if (qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR"))
+            return;
+        (void)harness.waitForStillPicture(2000);
+        testing::saveScreenshot(harness.grab(), name, dark);
+    }
 
     void TearDown() override { EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText(); }
 
@@ -105,7 +124,7 @@ TEST_F(ContentViewTest, ShowsTheWallpapersPageInBothAppearances)
         shoot("main-window-wallpapers", dark);
 
         state->showPanel(Page::SceneLibrary);
-        settle();
+        EXPECT_TRUE(settled());
         EXPECT_FALSE(find("section:Contour Parameters")->isVisible());
         EXPECT_TRUE(find("card:net")) << "the cards stay above the scene library";
         shoot("main-window-saved-scenes", dark);
@@ -147,7 +166,7 @@ TEST_F(ContentViewTest, TheMediaThemesLoadTheirPanels)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
         settings->setTheme(c.theme);
-        settle();
+        EXPECT_TRUE(settled());
         QQuickItem* section = find(c.section);
         QQuickItem* part = find(c.part);
         ASSERT_TRUE(section && part);
@@ -170,7 +189,7 @@ TEST_F(ContentViewTest, TheScrollToTopTriggerBringsATallPanelBackToItsTop)
     const double contentHeight = page->property("contentHeight").toDouble();
     ASSERT_GT(contentHeight, page->height() + 200) << "the glyph panel makes the page taller than the window";
     page->setProperty("contentY", 400.0);
-    settle(100);
+    ASSERT_TRUE(settled());
     state->setPanelScrollToTopTrigger(state->panelScrollToTopTrigger() + 1);
     EXPECT_EQ(page->property("contentY").toDouble(), 0.0);
 }
@@ -186,7 +205,7 @@ TEST_F(ContentViewTest, TheDnaSectionLoadsTheHelixPanelOnTheStoredSelection)
     settings->setTheme(FluidTheme::helix);
     ASSERT_TRUE(show());
     state->handleWindowAppear();
-    settle();
+    EXPECT_TRUE(settled());
     ASSERT_TRUE(find("section:DNA Parameters"));
     ASSERT_TRUE(find("editingNote"));
     EXPECT_EQ(find("editingNote")->property("text").toString(), "You are editing settings for DNA 3");
@@ -201,18 +220,23 @@ TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses
     EXPECT_EQ(settings->theme(), FluidTheme::weather);
     EXPECT_EQ(settings->latestSnapshot()->theme, FluidTheme::weather);
     EXPECT_TRUE(settings->weatherPopularBadgeDismissed()) << "a click on the card sees its badge too";
-    settle();
+    EXPECT_TRUE(settled());
     ASSERT_TRUE(find("section:Weather"));
     EXPECT_TRUE(find("liveSyncCard")) << "the section loads the weather panel";
 
     QQuickItem* ascii = find("card:ascii");
     ASSERT_TRUE(ascii);
-    state->setCardScrollOffset(ascii->x() - 100); // bring it into view
-    settle(600);
+    const double inView = ascii->x() - 100;
+    state->setCardScrollOffset(inView); // bring it into view
+    // The strip glides there, reporting its offset all along: wait for where
+    // it comes to rest.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble() - inView) < 0.5; }))
+        << find("cardStrip")->property("position").toDouble() << " for " << inView;
+    EXPECT_TRUE(settled());
     QQuickItem* mark = testing::QmlViewHarness::findIn(ascii, "badgeDismiss");
     ASSERT_TRUE(mark && mark->isVisible());
     click(mark);
-    settle();
+    EXPECT_TRUE(settled());
     EXPECT_TRUE(state->asciiPopularBadgeDismissed());
     EXPECT_EQ(settings->theme(), FluidTheme::weather) << "the mark never selects";
     EXPECT_FALSE(testing::QmlViewHarness::findIn(ascii, "badge")->isVisible());
@@ -232,22 +256,22 @@ TEST_F(ContentViewTest, HoveringAnIconShowsItsNameAndGrowsItsCard)
     QQuickItem* icon = find("iconBar:weather");
     ASSERT_TRUE(icon);
     QTest::mouseMove(harness.window(), icon->mapToScene({20, 18}).toPoint());
-    settle();
     QQuickItem* tooltip = testing::QmlViewHarness::findIn(icon, "tooltip");
     ASSERT_TRUE(tooltip);
-    EXPECT_TRUE(tooltip->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tooltip->isVisible(); }, 5000)) << "no tool tip on hover";
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("card:weather")->scale() - 1.03) < 1e-3; }))
         << find("card:weather")->scale();
     EXPECT_DOUBLE_EQ(find("card:ticker")->scale(), 1.0);
     for (const bool dark : {false, true}) {
         state->setLightAppearance(!dark);
-        settle(200);
         shoot("icon-bar-tooltip", dark);
     }
     // The current theme's button shows no tool tip.
     QQuickItem* current = find("iconBar:video");
     QTest::mouseMove(harness.window(), current->mapToScene({20, 18}).toPoint());
-    settle();
+    // The hover has moved on once the weather button's tool tip has gone.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip->isVisible(); }, 5000)) << "the hover never left the weather button";
+    EXPECT_TRUE(settled());
     EXPECT_FALSE(testing::QmlViewHarness::findIn(current, "tooltip")->isVisible());
 }
 
@@ -258,8 +282,6 @@ TEST_F(ContentViewTest, ArrowsPageTheStrip)
     ASSERT_TRUE(find("rightArrow")->isVisible());
     for (const bool dark : {false, true}) {
         state->setLightAppearance(!dark);
-        // The appearance switch slides for 0.18 s: the picture waits for it.
-        settle(300);
         shoot("theme-cards", dark);
     }
     click(find("rightArrow"));
@@ -273,7 +295,8 @@ TEST_F(ContentViewTest, ArrowsPageTheStrip)
     // machine draws out past any fixed wait: wait for its end.
     EXPECT_TRUE(QTest::qWaitFor([&] { return state->cardScrollOffset() == 0; }, 3000))
         << state->cardScrollOffset();
-    settle(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble()) < 0.5; }));
+    EXPECT_TRUE(settled());
     EXPECT_FALSE(find("leftArrow")->isVisible());
 }
 
@@ -283,7 +306,7 @@ TEST_F(ContentViewTest, PowerButtonStopsAndStartsTheWallpaper)
     QQuickItem* power = find("powerButton");
     click(power);
     EXPECT_FALSE(settings->latestSnapshot()->isEnabled);
-    settle();
+    EXPECT_TRUE(settled());
     const QColor glyph = testing::QmlViewHarness::findIn(power, "powerGlyph")->property("color").value<QColor>();
     EXPECT_GT(glyph.redF(), 0.9);
     EXPECT_LT(glyph.greenF(), 0.3);
@@ -291,7 +314,7 @@ TEST_F(ContentViewTest, PowerButtonStopsAndStartsTheWallpaper)
     power->forceActiveFocus();
     QTest::keyClick(harness.window(), Qt::Key_Space);
     EXPECT_TRUE(settings->latestSnapshot()->isEnabled);
-    settle();
+    EXPECT_TRUE(settled());
     EXPECT_GT(testing::QmlViewHarness::findIn(power, "powerGlyph")->property("color").value<QColor>().greenF(), 0.8);
 }
 
@@ -310,13 +333,13 @@ TEST_F(ContentViewTest, GearOpensSettingsAndAPageButtonClosesThem)
     ASSERT_TRUE(show());
     click(find("settingsGear"));
     EXPECT_TRUE(state->showGlobalSettings());
-    settle();
+    EXPECT_TRUE(settled());
     EXPECT_TRUE(find("settingsPage")->isVisible());
     EXPECT_FALSE(find("panelPage")->isVisible());
     EXPECT_FALSE(find("page:Wallpapers")->property("selected").toBool()) << "no page is selected under settings";
     click(find("page:Wallpapers"));
     EXPECT_FALSE(state->showGlobalSettings());
-    settle();
+    EXPECT_TRUE(settled());
     EXPECT_TRUE(find("panelPage")->isVisible());
     EXPECT_TRUE(find("page:Wallpapers")->property("selected").toBool());
     click(find("page:Saved Scenes"));
@@ -332,19 +355,19 @@ TEST_F(ContentViewTest, DeleteWithDontAskAgainNeverAsksAgain)
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
         state->requestDeleteScene(first);
-        settle();
+        EXPECT_TRUE(sheetOpens("deleteSceneSheet"));
         shoot("confirm-delete-scene", dark);
         state->cancelDeleteScene();
-        settle();
+        EXPECT_TRUE(sheetCloses("deleteSceneSheet"));
     }
     state->requestDeleteScene(first);
-    settle();
+    ASSERT_TRUE(sheetOpens("deleteSceneSheet"));
     QQuickItem* dontAsk = findShown("dontAskAgain");
     ASSERT_TRUE(dontAsk && dontAsk->isVisible());
     click(dontAsk);
     EXPECT_TRUE(state->sceneDeleteDontAskAgain());
     click(findShown("confirmButton"));
-    settle();
+    EXPECT_TRUE(sheetCloses("deleteSceneSheet"));
     EXPECT_FALSE(state->hasPendingDeleteScene());
     EXPECT_EQ(defaults->boolValue("scene_delete_confirmation_enabled"), false);
 
@@ -367,14 +390,14 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
         state->requestRenameScene(id);
-        settle();
+        EXPECT_TRUE(sheetOpens("renameSceneSheet"));
         shoot("confirm-rename-scene", dark);
         QTest::keyClick(harness.window(), Qt::Key_Escape);
-        settle();
+        EXPECT_TRUE(sheetCloses("renameSceneSheet"));
         EXPECT_FALSE(state->hasPendingRenameScene()) << "Escape is Cancel";
     }
     state->requestRenameScene(id);
-    settle();
+    ASSERT_TRUE(sheetOpens("renameSceneSheet"));
     QQuickItem* field = findShown("renameField");
     ASSERT_TRUE(field);
     QQuickItem* input = field->property("inputItem").value<QQuickItem*>();
@@ -384,7 +407,7 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
     for (const char c : std::string("Harbour at dusk"))
         QTest::keyClick(harness.window(), c);
     QTest::keyClick(harness.window(), Qt::Key_Return);
-    settle();
+    EXPECT_TRUE(sheetCloses("renameSceneSheet"));
     EXPECT_FALSE(state->hasPendingRenameScene());
     EXPECT_EQ(library->scenes().front().name, "Harbour at dusk");
     EXPECT_EQ(state->sceneLibraryMessage(), "Scene renamed.");
@@ -401,15 +424,15 @@ TEST_F(ContentViewTest, ClosingASheetGivesTheKeyboardBackToItsControl)
     reset->forceActiveFocus();
     for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
         QTest::keyClick(harness.window(), Qt::Key_Space);
-        settle();
         ASSERT_TRUE(state->showResetConfirmation());
+        ASSERT_TRUE(sheetOpens("resetModeSheet"));
         if (answer == Qt::Key_Return) {
             // Tab round the card to its Cancel button, which Return presses.
             QTest::keyClick(harness.window(), Qt::Key_Tab);
             QTest::keyClick(harness.window(), Qt::Key_Tab);
         }
         QTest::keyClick(harness.window(), answer);
-        settle();
+        EXPECT_TRUE(sheetCloses("resetModeSheet"));
         EXPECT_FALSE(state->showResetConfirmation());
         EXPECT_EQ(harness.window()->activeFocusItem(), reset) << answer;
     }
@@ -418,19 +441,22 @@ TEST_F(ContentViewTest, ClosingASheetGivesTheKeyboardBackToItsControl)
 TEST_F(ContentViewTest, SettingsCardsOpenFromTheirState)
 {
     settings->setTheme(FluidTheme::garden);
-    const std::tuple<const char*, std::function<void(bool)>> cards[] = {
-        {"confirm-reset-mode", [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }},
-        {"confirm-apply-vase-color", [this](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }},
-        {"confirm-reset-all-growth", [this](bool on) { state->setShowResetAllGrowthConfirmation(on); }},
+    const std::tuple<const char*, const char*, std::function<void(bool)>> cards[] = {
+        {"confirm-reset-mode", "resetModeSheet",
+         [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }},
+        {"confirm-apply-vase-color", "applyVaseColorSheet",
+         [this](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }},
+        {"confirm-reset-all-growth", "resetAllGrowthSheet",
+         [this](bool on) { state->setShowResetAllGrowthConfirmation(on); }},
     };
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
-        for (const auto& [name, open] : cards) {
+        for (const auto& [name, sheetName, open] : cards) {
             open(true);
-            settle();
+            EXPECT_TRUE(sheetOpens(sheetName)) << name;
             shoot(name, dark);
             open(false);
-            settle();
+            EXPECT_TRUE(sheetCloses(sheetName)) << name;
         }
     }
     // Cancel by click closes the card and runs nothing.
@@ -438,9 +464,9 @@ TEST_F(ContentViewTest, SettingsCardsOpenFromTheirState)
     garden.instances.front().leafGrowthScale = 1.3f;
     settings->setGarden(garden);
     state->setShowResetAllGrowthConfirmation(true);
-    settle();
+    ASSERT_TRUE(sheetOpens("resetAllGrowthSheet"));
     click(findShown("cancelButton"));
-    settle();
+    EXPECT_TRUE(sheetCloses("resetAllGrowthSheet"));
     EXPECT_FALSE(state->showResetAllGrowthConfirmation());
     EXPECT_FLOAT_EQ(settings->garden().instances.front().leafGrowthScale, 1.3f);
 }
@@ -554,9 +580,9 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
     EXPECT_EQ(settings->theme(), FluidTheme::net);
     EXPECT_TRUE(settings->isEnabled());
     click(find("onboardingSkip"));
-    settle();
     EXPECT_TRUE(state->onboardingCompleted());
-    EXPECT_FALSE(find("onboardingOverlay")->isVisible());
+    // The guide fades out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
     click(find("card:video"), {150, 40});
     EXPECT_EQ(settings->theme(), FluidTheme::video);
 }
@@ -567,7 +593,6 @@ TEST_F(ContentViewTest, FeedbackSheetOpensFromItsFlag)
 {
     ASSERT_TRUE(show());
     state->setShowFeedbackSheet(true);
-    settle();
     QQuickItem* form = nullptr;
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* top = harness.window()->contentItem();
@@ -585,7 +610,7 @@ TEST_F(ContentViewTest, FeedbackSheetOpensFromItsFlag)
         return form != nullptr;
     })) << "no feedback form shown";
     QTest::keyClick(harness.window(), Qt::Key_Escape);
-    settle();
+    EXPECT_TRUE(sheetCloses("feedbackSheet"));
     EXPECT_FALSE(state->showFeedbackSheet());
 }
 
@@ -627,8 +652,8 @@ Row {
     SceneCardView { objectName: "missing"; card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%5" } }
 })").arg(ready, applying, applied, lens, missing).toUtf8(), {1360, 280});
         ASSERT_TRUE(row);
-        settle(600);
-        testing::saveScreenshot(harness.grab(), "scene-card-states", dark);
+        EXPECT_TRUE(settled());
+        shoot("scene-card-states", dark);
     }
     QQuickItem* row = harness.root();
     const auto cards = row->childItems();
@@ -664,7 +689,7 @@ TEST_F(ContentViewTest, EveryThemesPageIsWalkedByTabThroughNamedShownControls)
         const std::string raw(theme.rawValue);
         SCOPED_TRACE(raw);
         settings->setTheme(theme.value);
-        settle(300);
+        EXPECT_TRUE(settled());
         const test::Walk forward = test::walk(harness.window());
         EXPECT_GT(forward.stops.size(), 10u);
         EXPECT_TRUE(forward.faults.empty()) << raw << ":\n" << test::join(forward.faults);
@@ -704,7 +729,7 @@ TEST_F(ContentViewTest, TheOtherPagesAreWalkedByTabThroughNamedShownControls)
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
         page.open();
-        settle(300);
+        EXPECT_TRUE(settled());
         const test::Walk forward = test::walk(harness.window());
         EXPECT_TRUE(forward.faults.empty()) << page.name << ":\n" << test::join(forward.faults);
         const auto missed = test::unreached(harness.window(), forward);

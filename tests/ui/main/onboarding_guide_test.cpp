@@ -133,11 +133,11 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
                                  "color: Appearance.surface(0.98, 0.1)\n"
                                  "  OnboardingStepContent { x: 20; y: 20; width: 380; windowState: testWindowState } }",
                                  {452, 312}));
-        QTest::qWait(200);
+        ASSERT_TRUE(harness.waitForFrame()); // laid out before it is clicked
         if (!dark)
             QTest::mouseClick(harness.window(), Qt::LeftButton, {},
                               QmlViewHarness::centreOf(harness.find("setBlackWallpaper")));
-        QTest::qWait(100);
+        EXPECT_TRUE(harness.waitForFrame()); // the status line laid out
         testing::saveScreenshot(harness.grab(), "onboarding-wallpaper", dark);
     }
     EXPECT_EQ(calls, 1);
@@ -145,11 +145,12 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
 
     for (int i = 0; i < 5; ++i) {
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("onboardingNext")));
-        QTest::qWait(50);
+        // The next step laid out, so the next click finds its button.
+        ASSERT_TRUE(harness.waitForFrame());
         if (i == 2) {
             for (const bool dark : {false, true}) {
                 harness.setDark(dark);
-                QTest::qWait(100);
+                EXPECT_TRUE(harness.waitForFrame());
                 testing::saveScreenshot(harness.grab(), "onboarding-scenes", dark);
             }
         }

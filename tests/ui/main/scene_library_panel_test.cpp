@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
+
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 
 namespace halcyonite {
@@ -31,7 +33,9 @@ protected:
                                             " { width: " + QByteArray::number(size.width() - 32) +
                                             "; windowState: testWindowState }",
                                         size);
-        QTest::qWait(300);
+        // Laid out and drawn, with the scenes' previews (loaded in the
+        // background) in.
+        EXPECT_TRUE(harness.waitForFrame() && harness.waitForImages());
         return view;
     }
     void type(const char* text)
@@ -99,7 +103,7 @@ TEST_F(SceneLibraryPanelTest, TypeANameAndSave)
         click(field);
         type(" sunset ");
         click(find("saveSceneButton"));
-        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return find("saveSceneValidation")->isVisible(); }, 5000));
         EXPECT_EQ(find("saveSceneValidation")->property("text").toString(), "A scene named \"sunset\" already exists.");
         // The error line takes the palette's error colour, which reads in
         // both appearances.
@@ -158,14 +162,15 @@ TEST_F(SceneLibraryPanelTest, DragPageAndApply)
     for (int step = 1; step <= 10; ++step)
         QTest::mouseMove(harness.window(), start - QPoint(15 * step, 0), 10);
     QTest::mouseRelease(harness.window(), Qt::LeftButton, {}, start - QPoint(150, 0));
-    QTest::qWait(100);
+    ASSERT_TRUE(harness.waitForFrame());
     EXPECT_NEAR(strip->property("position").toDouble(), 150, 2);
 
     // The forward chevron pages by 272.
     QQuickItem* forward = QmlViewHarness::findIn(find("currentScenes"), "pageForward");
     ASSERT_TRUE(forward && forward->isVisible());
     click(forward);
-    QTest::qWait(600);
+    // The page turn glides: wait for where it comes to rest.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(strip->property("position").toDouble() - (150 + 272)) <= 2; }, 5000));
     EXPECT_NEAR(strip->property("position").toDouble(), 150 + 272, 2);
     QQuickItem* back = QmlViewHarness::findIn(find("currentScenes"), "pageBack");
     EXPECT_TRUE(back->property("pressable").toBool());
@@ -183,7 +188,9 @@ TEST_F(SceneLibraryPanelTest, DragPageAndApply)
     EXPECT_EQ(messages, (QStringList{"Applying Reef...", ""})) << "the applying line comes first";
     EXPECT_EQ(settings->theme(), FluidTheme::net);
     EXPECT_EQ(state->appliedSceneID(), reef);
-    QTest::qWait(200);
+    // The lists follow the new theme.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardsIn("currentScenes").size() == 1; }, 5000));
+    EXPECT_TRUE(harness.waitForFrame());
     const QList<QQuickItem*> now = cardsIn("currentScenes");
     ASSERT_EQ(now.size(), 1);
     EXPECT_EQ(QmlViewHarness::findIn(now[0], "applyTile")->property("title").toString(), "Applied");

@@ -136,6 +136,8 @@ TEST_F(SettingsPanelModelTest, ClearersRunOncePerCycleAndReportFilesThatStayed)
     EXPECT_EQ(folders, 1);
     EXPECT_EQ(model->cacheClearState(), "cleared");
     EXPECT_EQ(model->cacheClearTitle(), "Cache Cleared");
+    // The outcome shows for its stated time (a fixed wait, as the time is
+    // the behaviour): still there just before it is up, gone after.
     QTest::qWait(SettingsPanelModel::cacheClearedMilliseconds - 500);
     EXPECT_EQ(model->cacheClearState(), "cleared");
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->cacheClearState() == "idle"; }, 2000));

@@ -35,7 +35,8 @@ protected:
         harness.context()->setContextProperty("testWindowState", state.get());
         QQuickItem* view =
             harness.show("import Halcyonite.Main\nSettingsPanel { width: 1044; windowState: testWindowState }", {1076, 880});
-        QTest::qWait(300);
+        // Laid out and drawn, with the icon styles' tiles in.
+        EXPECT_TRUE(harness.waitForFrame() && harness.waitForImages());
         return view;
     }
     QQuickItem* find(const char* name) { return harness.find(name); }
@@ -44,7 +45,9 @@ protected:
         ASSERT_TRUE(item);
         ASSERT_TRUE(item->isVisible());
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(item));
-        QTest::qWait(50);
+        // Laid out again, so the next click lands where a user would see
+        // its target.
+        EXPECT_TRUE(harness.waitForFrame());
     }
     QString text(const char* name) { return find(name)->property("text").toString(); }
 

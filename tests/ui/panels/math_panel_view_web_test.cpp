@@ -7,12 +7,12 @@
 // (panel-math, panel-math-custom) in both appearances.
 
 #include "ui/panels/PanelViews.h"
+#include "ui/components/FormulaPageScripts.h"
 #include "ui/components/PopupItems.h"
 
 #include "platform/web/WebView.h"
 #include "ui/components/FormulaPageItem.h"
 
-#include <QElapsedTimer>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <gtest/gtest.h>
@@ -38,25 +38,8 @@ protected:
     bool formulaTypeset()
     {
         auto* page = qobject_cast<FormulaPageItem*>(harness_.find("formulaPage"));
-        if (!page)
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kTypesetTimeoutMs) {
-            if (page->view() && page->loads() > 0) {
-                bool answered = false;
-                bool yes = false;
-                page->view()->evaluate(QStringLiteral("!!document.querySelector('#math mjx-container svg')"),
-                                       [&](const QVariant& result) {
-                                           answered = true;
-                                           yes = result.toBool();
-                                       });
-                if (QTest::qWaitFor([&] { return answered; }, 5000) && yes)
-                    return true;
-            }
-            QTest::qWait(100);
-        }
-        return false;
+        return page && testing::pageAnswersTrue(page, QStringLiteral("!!document.querySelector('#math mjx-container svg')"),
+                                                std::chrono::milliseconds(kTypesetTimeoutMs));
     }
 
     QString text(const char* name) { return harness_.find(name)->property("text").toString(); }

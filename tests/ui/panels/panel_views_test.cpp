@@ -8,12 +8,12 @@
 #include "ui/panels/PanelViews.h"
 
 #include "platform/web/WebView.h"
+#include "support/ProcessEventsUntil.h"
 #include "ui/components/FileDialogAnswer.h"
 #include "weather/LiveWeatherStatusText.h"
 #include "weather/LocationError.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -536,15 +536,29 @@ TEST_F(PanelViews, AStoredSelectionPastTheListShowsTheLastHelix)
     EXPECT_EQ(harness_.find("helixCount")->property("text").toString(), "3");
 }
 
-// Whether every plant page under `item` has loaded once.
-bool plantPagesLoaded(QQuickItem* item)
+// The shown plant pages under `item`.
+void collectPlantPages(QQuickItem* item, QList<QQuickItem*>& pages)
 {
-    if (item->objectName() == QLatin1String("plantPage") && item->isVisible() &&
-        item->property("finishedLoads").toInt() < 1)
-        return false;
+    if (item->objectName() == QLatin1String("plantPage") && item->isVisible())
+        pages << item;
     for (QQuickItem* child : item->childItems())
-        if (!plantPagesLoaded(child))
+        collectPlantPages(child, pages);
+}
+
+// Whether every shown plant page under `item` has loaded once and is drawn
+// in `picture`: the page's empty box holds a flat colour or two, a plant
+// many shades.
+bool plantPagesDrawn(QQuickItem* item, const QImage& picture)
+{
+    QList<QQuickItem*> pages;
+    collectPlantPages(item, pages);
+    for (QQuickItem* page : pages) {
+        if (page->property("finishedLoads").toInt() < 1)
             return false;
+        const QRect area = page->mapRectToScene({0, 0, page->width(), page->height()}).toAlignedRect();
+        if (testing::distinctColours(picture, area.adjusted(4, 4, -4, -4)) < 8)
+            return false;
+    }
     return true;
 }
 
@@ -555,19 +569,12 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
         EXPECT_TRUE(row("Plant Size") && row("Breeze Power") && row("Can Color"));
         if (qEnvironmentVariableIsSet("HALCYONITE_SCREENSHOT_UI_DIR")) {
             // The pictures show the plants, which are web pages: they are
-            // given time to load. In short waits: QTest::qWaitFor hands all
-            // the time left to one processEvents call, which the web
-            // engine's steady events keep busy to the end, and the pages'
-            // finished loads are told only after it.
-            QElapsedTimer waited;
-            waited.start();
-            bool loaded = plantPagesLoaded(harness_.window()->contentItem());
-            while (!loaded && waited.elapsed() < 30000) {
-                QTest::qWait(50);
-                loaded = plantPagesLoaded(harness_.window()->contentItem());
-            }
-            EXPECT_TRUE(loaded) << "a plant page never finished loading";
-            QTest::qWait(500);
+            // given time to load and draw, in short steps (see
+            // support/ProcessEventsUntil.h).
+            EXPECT_TRUE(test::processEventsUntil(
+                [&] { return plantPagesDrawn(harness_.window()->contentItem(), harness_.grab()); },
+                std::chrono::seconds(30)))
+                << "a plant page never finished loading and drawing";
         }
         photograph(QStringLiteral("panel-garden"), dark);
     }
