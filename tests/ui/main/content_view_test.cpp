@@ -480,6 +480,7 @@ TEST_F(ContentViewTest, EachCardAsksInItsWordsWithItsButtonsColour)
     const QColor blue = QColor::fromRgbF(0.20f, 0.56f, 0.78f);
     const QColor red = QColor::fromRgbF(0.80f, 0.24f, 0.24f);
     struct Card {
+        const char* sheet;
         std::function<void(bool)> open;
         QString title;
         QString question;
@@ -487,22 +488,22 @@ TEST_F(ContentViewTest, EachCardAsksInItsWordsWithItsButtonsColour)
         std::optional<QColor> fill; // none: the Delete card's own red button
     };
     const Card cards[] = {
-        {[&](bool on) { on ? state->requestDeleteScene(scene) : state->cancelDeleteScene(); }, "Delete Scene",
+        {"deleteSceneSheet", [&](bool on) { on ? state->requestDeleteScene(scene) : state->cancelDeleteScene(); }, "Delete Scene",
          "Are you sure you want to delete \"Say \"hi\"\"?", "Delete", std::nullopt},
-        {[&](bool on) { on ? state->requestRenameScene(scene) : state->cancelRenameScene(); }, "Rename Scene",
+        {"renameSceneSheet", [&](bool on) { on ? state->requestRenameScene(scene) : state->cancelRenameScene(); }, "Rename Scene",
          "Update the scene name shown in Scene Library.", "Save", blue},
-        {[&](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }, "Reset Magnetic Field",
+        {"resetModeSheet", [&](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }, "Reset Magnetic Field",
          "Are you sure you want to reset this mode to default values?", "Reset", red},
-        {[&](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }, "Apply Vase Color",
+        {"applyVaseColorSheet", [&](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }, "Apply Vase Color",
          "Apply selected vase color to every plant?", "Apply", blue},
-        {[&](bool on) { state->setShowResetAllGrowthConfirmation(on); }, "Reset All Growth",
+        {"resetAllGrowthSheet", [&](bool on) { state->setShowResetAllGrowthConfirmation(on); }, "Reset All Growth",
          "Reset leaf growth for every plant back to 1.0x?", "Reset", blue},
     };
     ASSERT_TRUE(show(false));
     for (const Card& card : cards) {
         SCOPED_TRACE(card.title.toStdString());
         card.open(true);
-        settle();
+        ASSERT_TRUE(sheetOpens(card.sheet));
         QQuickItem* confirm = findShown("confirmButton");
         ASSERT_TRUE(confirm);
         // The card around the button: theme cards have titles of their own.
@@ -519,7 +520,7 @@ TEST_F(ContentViewTest, EachCardAsksInItsWordsWithItsButtonsColour)
         if (card.fill)
             EXPECT_EQ(confirm->property("color").value<QColor>().rgb(), card.fill->rgb());
         card.open(false);
-        settle();
+        EXPECT_TRUE(sheetCloses(card.sheet));
     }
 }
 
@@ -531,17 +532,18 @@ TEST_F(ContentViewTest, ConfirmingButtonsWearTheirColours)
     const QString id = addScene("Old");
     const QColor blue = QColor::fromRgbF(0.2f, 0.56f, 0.78f);
     const QColor red = QColor::fromRgbF(0.8f, 0.24f, 0.24f);
-    const std::tuple<const char*, std::function<void(bool)>, QColor> cards[] = {
-        {"Rename Scene", [&](bool on) { on ? state->requestRenameScene(id) : state->cancelRenameScene(); }, blue},
-        {"Apply Vase Color", [this](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }, blue},
-        {"Reset All Growth", [this](bool on) { state->setShowResetAllGrowthConfirmation(on); }, blue},
-        {"Reset Garden", [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }, red},
+    const std::tuple<const char*, const char*, std::function<void(bool)>, QColor> cards[] = {
+        {"Rename Scene", "renameSceneSheet", [&](bool on) { on ? state->requestRenameScene(id) : state->cancelRenameScene(); }, blue},
+        {"Apply Vase Color", "applyVaseColorSheet", [this](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }, blue},
+        {"Reset All Growth", "resetAllGrowthSheet", [this](bool on) { state->setShowResetAllGrowthConfirmation(on); }, blue},
+        {"Reset Garden", "resetModeSheet", [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }, red},
     };
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
-        for (const auto& [title, open, colour] : cards) {
+        for (const auto& [title, sheetName, open, colour] : cards) {
             open(true);
-            settle();
+            // Opened: its fade has ended, so the pill is drawn at full strength.
+            ASSERT_TRUE(sheetOpens(sheetName)) << title;
             QQuickItem* button = findShown("confirmButton");
             ASSERT_TRUE(button) << title;
             const QImage picture = harness.grab();
@@ -552,7 +554,7 @@ TEST_F(ContentViewTest, ConfirmingButtonsWearTheirColours)
             EXPECT_LE(std::abs(drawn.green() - colour.green()), 2) << title << (dark ? " dark" : " light");
             EXPECT_LE(std::abs(drawn.blue() - colour.blue()), 2) << title << (dark ? " dark" : " light");
             open(false);
-            settle();
+            EXPECT_TRUE(sheetCloses(sheetName)) << title;
         }
     }
 }
