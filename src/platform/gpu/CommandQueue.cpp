@@ -28,6 +28,10 @@ std::shared_ptr<CommandBuffer> CommandQueue::makeCommandBuffer()
         storage = std::move(spareStorage_.back());
         spareStorage_.pop_back();
     }
+    if (spareBuffer_ && spareBuffer_.use_count() == 1) {
+        spareBuffer_->startOver(std::move(storage));
+        return std::move(spareBuffer_);
+    }
     return std::make_shared<CommandBuffer>(core_, weak_from_this(), std::move(storage));
 }
 
@@ -77,6 +81,8 @@ bool CommandQueue::completeOldest(bool wait)
     // A few frames in flight at most: as many storages are worth keeping.
     if (spareStorage_.size() < kSpareStorage)
         spareStorage_.push_back(oldest->takeStorage());
+    if (oldest.use_count() == 1)
+        spareBuffer_ = std::move(oldest);
     return true;
 }
 
