@@ -25,11 +25,6 @@ CommandBuffer::CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<Com
 
 CommandBuffer::~CommandBuffer() = default;
 
-CommandObserver* CommandBuffer::observer() const
-{
-    return observer_ ? observer_ : core_->observer();
-}
-
 void CommandBuffer::beginEncoder()
 {
     if (status_ != Status::notEnqueued)

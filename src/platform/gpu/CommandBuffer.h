@@ -73,7 +73,7 @@ public:
 
     // Overrides the device's observer for this command buffer.
     void setObserver(CommandObserver* observer) { observer_ = observer; }
-    CommandObserver* observer() const;
+    CommandObserver* observer() const { return observer_ ? observer_ : core_->observer(); }
 
     std::string label;
 

@@ -43,10 +43,9 @@ void CommandEncoder::endEncoding()
     commandBuffer_->endEncoder();
 }
 
-void CommandEncoder::requireOpen(const char* call) const
+void CommandEncoder::throwEnded(const char* call)
 {
-    if (ended_)
-        throw std::logic_error(std::string(call) + " on an encoder that has ended");
+    throw std::logic_error(std::string(call) + " on an encoder that has ended");
 }
 
 CommandEncoder::Slots CommandEncoder::unsetSlots()

@@ -156,16 +156,9 @@ public:
         const DeclaredBindings& declared = render_->declaredBindings();
         bindDeclared(Stage::vertex, declared);
         bindDeclared(Stage::fragment, declared);
-        const GLenum primitive = glPrimitive(draw.primitiveType);
-        const auto first = static_cast<GLint>(draw.vertexStart);
-        const auto count = static_cast<GLsizei>(draw.vertexCount);
-        const auto instances = static_cast<GLsizei>(draw.instanceCount);
-        // The same draw; Mesa's base-instance entry point does more checking
-        // per call, worth skipping when the base is 0, as almost every draw's is.
-        if (draw.baseInstance == 0)
-            glDrawArraysInstanced(primitive, first, count, instances);
-        else
-            glDrawArraysInstancedBaseInstance(primitive, first, count, instances, draw.baseInstance);
+        glDrawArraysInstancedBaseInstance(glPrimitive(draw.primitiveType), static_cast<GLint>(draw.vertexStart),
+                                          static_cast<GLsizei>(draw.vertexCount),
+                                          static_cast<GLsizei>(draw.instanceCount), draw.baseInstance);
     }
 
     void operator()(const SetViewport& set)
@@ -212,10 +205,13 @@ public:
     }
 
 private:
+    // Plain values (no member initialisers), so the tables of what GL has
+    // bound need no filling before a replay: BoundPoints knows which entries
+    // hold something.
     struct BufferRange {
-        GLuint buffer = 0;
-        size_t offset = 0;
-        size_t length = 0;
+        GLuint buffer;
+        size_t offset;
+        size_t length;
         bool operator==(const BufferRange&) const = default;
     };
     // What the commands set for one stage, by the encoder's index.
@@ -224,13 +220,32 @@ private:
         std::array<const Texture*, kMaxBindingIndex> textures{};
     };
     struct BoundImage {
-        GLuint texture = 0;
-        GLenum access = 0;
-        GLenum format = 0;
+        GLuint texture;
+        GLenum access;
+        GLenum format;
         bool operator==(const BoundImage&) const = default;
     };
     static constexpr size_t kPoints = 2 * kMaxBindingIndex; // compute and fragment share 0 ... 7
-    static constexpr GLuint kUnknown = ~GLuint{0};
+    // What GL has bound at each point, as far as this replay knows: only
+    // what the replay itself bound (a point not bound yet is unknown).
+    template <typename Value>
+    class BoundPoints {
+    public:
+        // Notes `value` at `point`; false when GL already has it there.
+        bool change(uint32_t point, const Value& value)
+        {
+            const uint32_t bit = 1u << point;
+            if ((known_ & bit) != 0 && values_[point] == value)
+                return false;
+            values_[point] = value;
+            known_ |= bit;
+            return true;
+        }
+
+    private:
+        std::array<Value, kPoints> values_;
+        uint32_t known_ = 0;
+    };
 
     void bindDeclared(Stage stage, const DeclaredBindings& declared)
     {
@@ -243,22 +258,20 @@ private:
         constexpr uint32_t kStageBits = (1u << kMaxBindingIndex) - 1;
         for (uint32_t bits = declared.storageBlocks >> first & kStageBits; bits != 0; bits &= bits - 1) {
             const auto index = static_cast<uint32_t>(std::countr_zero(bits));
-            bindBuffer(GL_SHADER_STORAGE_BUFFER, storage_[first + index], first + index, set.buffers[index]);
+            bindBuffer(GL_SHADER_STORAGE_BUFFER, storage_, first + index, set.buffers[index]);
         }
         for (uint32_t bits = declared.uniformBlocks >> first & kStageBits; bits != 0; bits &= bits - 1) {
             const auto index = static_cast<uint32_t>(std::countr_zero(bits));
             const BufferRange& range = set.buffers[index];
             const bool allowed = range.length <= maxUniformBlockSize_ && range.offset % uniformAlignment_ == 0;
-            bindBuffer(GL_UNIFORM_BUFFER, uniform_[first + index], first + index, allowed ? range : BufferRange{});
+            bindBuffer(GL_UNIFORM_BUFFER, uniform_, first + index, allowed ? range : BufferRange{});
         }
         for (uint32_t bits = declared.samplers >> first & kStageBits; bits != 0; bits &= bits - 1) {
             const auto index = static_cast<uint32_t>(std::countr_zero(bits));
             const Texture* texture = set.textures[index];
             const GLuint name = texture ? texture->glName() : 0;
-            if (GLuint& bound = samplers_[first + index]; bound != name) {
+            if (samplers_.change(first + index, name))
                 glBindTextureUnit(first + index, name);
-                bound = name;
-            }
         }
         for (uint32_t bits = declared.images >> first & kStageBits; bits != 0; bits &= bits - 1) {
             const auto index = static_cast<uint32_t>(std::countr_zero(bits));
@@ -268,23 +281,20 @@ private:
                 image = {texture->glName(),
                          GLenum(hasUsage(texture->usage(), TextureUsage::shaderWrite) ? GL_READ_WRITE : GL_READ_ONLY),
                          pixelFormatInfo(texture->pixelFormat()).internalFormat};
-            if (BoundImage& bound = images_[first + index]; bound != image) {
+            if (images_.change(first + index, image))
                 glBindImageTexture(first + index, image.texture, 0, GL_FALSE, 0, image.access, image.format);
-                bound = image;
-            }
         }
     }
 
-    static void bindBuffer(GLenum target, BufferRange& bound, GLuint point, const BufferRange& range)
+    static void bindBuffer(GLenum target, BoundPoints<BufferRange>& bound, GLuint point, const BufferRange& range)
     {
-        if (bound == range)
+        if (!bound.change(point, range))
             return;
         if (range.buffer == 0)
             glBindBufferBase(target, point, 0);
         else
             glBindBufferRange(target, point, range.buffer, static_cast<GLintptr>(range.offset),
                               static_cast<GLsizeiptr>(range.length));
-        bound = range;
     }
 
     void setColorMask(int mask)
@@ -302,25 +312,15 @@ private:
     const ComputePipelineState* compute_ = nullptr;
     const RenderPipelineState* render_ = nullptr;
     std::array<StageBindings, 3> set_{};
-    // What GL has bound, as far as this replay knows (kUnknown: not yet bound by it).
-    std::array<BufferRange, kPoints> storage_ = unknownRanges();
-    std::array<BufferRange, kPoints> uniform_ = unknownRanges();
-    std::array<GLuint, kPoints> samplers_ = filled<GLuint>(kUnknown);
-    std::array<BoundImage, kPoints> images_ = filled<BoundImage>({kUnknown, 0, 0});
+    BoundPoints<BufferRange> storage_;
+    BoundPoints<BufferRange> uniform_;
+    BoundPoints<GLuint> samplers_;
+    BoundPoints<BoundImage> images_;
     GLuint program_ = 0;
     bool pipelineBound_ = false;
     int blending_ = -1;
     int colorMask_ = -1;
     bool viewportDepthChanged_ = false;
-
-    template <typename T>
-    static std::array<T, kPoints> filled(T value)
-    {
-        std::array<T, kPoints> values;
-        values.fill(value);
-        return values;
-    }
-    static std::array<BufferRange, kPoints> unknownRanges() { return filled<BufferRange>({kUnknown, 0, 0}); }
 };
 
 class NullReplay {
