@@ -150,9 +150,8 @@ void CommandBuffer::waitUntilCompleted()
     complete();
 }
 
-void CommandBuffer::startOver(Storage storage)
+void CommandBuffer::startOver()
 {
-    storage_ = std::move(storage);
     label.clear();
     observer_ = nullptr;
     encoderOpen_ = false;

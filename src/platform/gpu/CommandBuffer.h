@@ -117,8 +117,8 @@ public:
     // After complete(): the emptied storage, for the queue to hand on.
     Storage takeStorage() { return std::move(storage_); }
     // After complete(), when the queue alone holds it: the command buffer
-    // becomes a new one, recording into `storage`.
-    void startOver(Storage storage);
+    // becomes a new one, recording into its emptied storage.
+    void startOver();
 
 private:
     std::shared_ptr<DeviceCore> core_;

@@ -60,7 +60,8 @@ void CommandEncoder::bindTexture(Stage stage, const std::shared_ptr<Texture>& te
 {
     requireOpen("setTexture");
     checkIndex(stage, index, "texture");
-    const uint32_t recorded = commandBuffer_->record(command::SetTexture{stage, index, commandBuffer_->retain(texture)});
+    const uint32_t recorded
+        = commandBuffer_->record(command::SetTexture{stage, index, commandBuffer_->retain(texture)});
     textureSlots_[static_cast<size_t>(stage)][index] = texture ? recorded : kUnset;
     if (auto* watcher = observer())
         watcher->didBind(BindingEvent{stage, BindingKind::texture, index, 0});

@@ -23,14 +23,14 @@ std::shared_ptr<CommandBuffer> CommandQueue::makeCommandBuffer()
 {
     core_->collectGarbage();
     poll();
+    if (spareBuffer_ && spareBuffer_.use_count() == 1) {
+        spareBuffer_->startOver();
+        return std::move(spareBuffer_);
+    }
     CommandBuffer::Storage storage;
     if (!spareStorage_.empty()) {
         storage = std::move(spareStorage_.back());
         spareStorage_.pop_back();
-    }
-    if (spareBuffer_ && spareBuffer_.use_count() == 1) {
-        spareBuffer_->startOver(std::move(storage));
-        return std::move(spareBuffer_);
     }
     return std::make_shared<CommandBuffer>(core_, weak_from_this(), std::move(storage));
 }
@@ -78,11 +78,13 @@ bool CommandQueue::completeOldest(bool wait)
     // Taken off the list before its handlers run, so a handler may commit.
     inFlight_.pop_front();
     oldest->complete();
-    // A few frames in flight at most: as many storages are worth keeping.
-    if (spareStorage_.size() < kSpareStorage)
-        spareStorage_.push_back(oldest->takeStorage());
-    if (oldest.use_count() == 1)
+    // Nothing else holds it: the next command buffer made is this one, its
+    // storage and all. Otherwise its storage is worth keeping (a few frames
+    // in flight at most: as many storages).
+    if (oldest.use_count() == 1 && !spareBuffer_)
         spareBuffer_ = std::move(oldest);
+    else if (spareStorage_.size() < kSpareStorage)
+        spareStorage_.push_back(oldest->takeStorage());
     return true;
 }
 
