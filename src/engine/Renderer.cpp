@@ -282,8 +282,8 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         if (draw.runsFieldPasses) {
             const auto count = static_cast<std::uint32_t>(
                 std::clamp<std::int64_t>(windowCount, 0, std::numeric_limits<std::uint32_t>::max()));
-            sharedFieldBuilder_->encodeFieldPasses(*compute, resources, filled, windowBuffer, count);
             block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
+            sharedFieldBuilder_->encodeFieldPasses(*compute, resources, block, windowBuffer, count);
         }
         if (draw.simulate)
             draw.simulate(engines_, *compute, resources, filled, drawableSize);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -203,7 +204,11 @@ void SharedFieldBuilder::encodeFieldPasses(gpu::ComputeCommandEncoder& encoder, 
                                            const std::shared_ptr<gpu::Buffer>& windowBuffer,
                                            std::uint32_t windowCount) const
 {
-    const SimulationUniforms block = withGrid(frameBlock, resources.gridSize);
+    // The renderer hands a block already sized to the field: not copied again.
+    std::optional<SimulationUniforms> resized;
+    const bool sized = frameBlock.gridSize.x == resources.gridSize.columns
+        && frameBlock.gridSize.y == resources.gridSize.rows;
+    const SimulationUniforms& block = sized ? frameBlock : resized.emplace(withGrid(frameBlock, resources.gridSize));
 
     encoder.setTexture(resources.windowInfluenceTexture, 0);
     encoder.setTexture(resources.cursorInfluenceTexture, 1);

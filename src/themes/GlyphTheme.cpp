@@ -2,6 +2,9 @@
 
 #include <QImage>
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/gpu/Buffer.h"
 #include "platform/gpu/ComputeCommandEncoder.h"
 #include "platform/gpu/ComputePipelineState.h"
@@ -68,6 +71,22 @@ GlyphSwarmLayout GlyphTheme::layoutFor(const SimulationUniforms& uniforms, gpu::
                                          uniforms.displaySize.y);
 }
 
+const GlyphSwarmLayout& GlyphTheme::layoutOf(const SimulationUniforms& uniforms, gpu::Size drawableSize) const
+{
+    const float pointsWide = uniforms.displaySize.x;
+    const float pointsHigh = uniforms.displaySize.y;
+    // Compared bit for bit, so a NaN size is worked out again rather than
+    // never matching.
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    if (!laidOut_ || laidOut_->drawableSize.width != drawableSize.width
+        || laidOut_->drawableSize.height != drawableSize.height || !same(laidOut_->pointsWide, pointsWide)
+        || !same(laidOut_->pointsHigh, pointsHigh))
+        laidOut_ = LaidOut{drawableSize, pointsWide, pointsHigh, layoutFor(uniforms, drawableSize)};
+    return laidOut_->layout;
+}
+
 namespace {
 
 // The buffer held at `slot` when it has at least `length` bytes; else a new
@@ -99,7 +118,7 @@ void dispatchGrid(gpu::ComputeCommandEncoder& encoder, const std::shared_ptr<gpu
 void GlyphTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                                   const SimulationUniforms& uniforms, gpu::Size drawableSize)
 {
-    const GlyphSwarmLayout layout = layoutFor(uniforms, drawableSize);
+    const GlyphSwarmLayout& layout = layoutOf(uniforms, drawableSize);
     ensureLength(resources.glyphItemBuffer, layout.itemBufferLength(), *device(), "glyph items");
     ensureLength(resources.glyphTileBuffer, layout.tileBufferLength(), *device(), "glyph tiles");
     if (!hasRoomFor(resources, layout))
@@ -119,7 +138,7 @@ void GlyphTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFie
 bool GlyphTheme::bindSwarm(gpu::RenderCommandEncoder& encoder, const SharedFieldResources& resources,
                            const SimulationUniforms& uniforms, gpu::Size drawableSize) const
 {
-    const GlyphSwarmLayout layout = layoutFor(uniforms, drawableSize);
+    const GlyphSwarmLayout& layout = layoutOf(uniforms, drawableSize);
     if (!hasRoomFor(resources, layout))
         return false;
     encoder.setFragmentBuffer(resources.glyphItemBuffer, 0, 3);

@@ -32,6 +32,7 @@
 // out and the surface only cleared.
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "themes/GlyphKey.h"
@@ -70,6 +71,17 @@ public:
     const GlyphKey& currentKey() const { return currentKey_; }
 
 private:
+    // layoutFor, remembered for the last surface: the passes and the draw of
+    // a frame ask for the same one.
+    const GlyphSwarmLayout& layoutOf(const SimulationUniforms& uniforms, gpu::Size drawableSize) const;
+
+    struct LaidOut {
+        gpu::Size drawableSize;
+        float pointsWide = 0.0f;
+        float pointsHigh = 0.0f;
+        GlyphSwarmLayout layout;
+    };
+    mutable std::optional<LaidOut> laidOut_;
     std::shared_ptr<gpu::ComputePipelineState> placePipeline_;
     std::shared_ptr<gpu::ComputePipelineState> binPipeline_;
     std::shared_ptr<gpu::Texture> glyphTexture_;

@@ -19,7 +19,12 @@ NeonTheme::NeonTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::L
 void NeonTheme::updateResources(const SettingsSnapshot& settings)
 {
     const NeonParameters& neon = settings.neon;
-    TextKey key{SignText::prepare(neon.text), neon.fontName, neon.fontSize};
+    if (!hasPrepared_ || neon.text != preparedFrom_) {
+        preparedFrom_ = neon.text;
+        prepared_ = SignText::prepare(neon.text);
+        hasPrepared_ = true;
+    }
+    TextKey key{prepared_, neon.fontName, neon.fontSize};
     if (key == currentKey_)
         return;
     currentKey_ = std::move(key); // first: a sign that cannot be drawn is not retried every frame

@@ -63,6 +63,11 @@ private:
     std::shared_ptr<gpu::Texture> textTexture_;
     TextKey currentKey_;
     int drawCount_ = 0;
+    // The settings' text as last prepared: preparing walks the text's
+    // graphemes, too much to do again every frame for the same text.
+    QString preparedFrom_;
+    QString prepared_;
+    bool hasPrepared_ = false;
 };
 
 } // namespace halcyonite

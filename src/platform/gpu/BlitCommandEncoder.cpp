@@ -54,8 +54,9 @@ void BlitCommandEncoder::copyFromTexture(const std::shared_ptr<Texture>& source,
         throw Error(ErrorCode::invalidUsage, fmt::format("copyFromTexture: {} and {} differ in pixel size",
                                                          pixelFormatInfo(source->pixelFormat()).name,
                                                          pixelFormatInfo(destination->pixelFormat()).name));
-    commandBuffer().record(command::CopyTexture{source, sourceLevel, sourceOrigin, sourceSize, destination,
-                                                destinationLevel, destinationOrigin});
+    commandBuffer().record(command::CopyTexture{commandBuffer().retain(source), sourceLevel, sourceOrigin, sourceSize,
+                                                commandBuffer().retain(destination), destinationLevel,
+                                                destinationOrigin});
     if (auto* watcher = observer())
         watcher->didBlit(BlitEvent{BlitKind::copyTexture});
 }
@@ -80,7 +81,8 @@ void BlitCommandEncoder::copyFromBuffer(const std::shared_ptr<Buffer>& source, s
     if (source == destination && sourceOffset < destinationOffset + size && destinationOffset < sourceOffset + size)
         throw Error(ErrorCode::invalidUsage, fmt::format("copyFromBuffer: overlapping ranges in buffer '{}'",
                                                          source->label));
-    commandBuffer().record(command::CopyBuffer{source, sourceOffset, destination, destinationOffset, size});
+    commandBuffer().record(command::CopyBuffer{commandBuffer().retain(source), sourceOffset,
+                                               commandBuffer().retain(destination), destinationOffset, size});
     if (auto* watcher = observer())
         watcher->didBlit(BlitEvent{BlitKind::copyBuffer});
 }
@@ -92,7 +94,7 @@ void BlitCommandEncoder::fillBuffer(const std::shared_ptr<Buffer>& buffer, size_
     if (!buffer)
         throw Error(ErrorCode::invalidUsage, "fillBuffer needs a buffer");
     requireRange(*buffer, offset, length, "fillBuffer");
-    commandBuffer().record(command::FillBuffer{buffer, offset, length, value});
+    commandBuffer().record(command::FillBuffer{commandBuffer().retain(buffer), offset, length, value});
     if (auto* watcher = observer())
         watcher->didBlit(BlitEvent{BlitKind::fillBuffer});
 }

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -15,30 +15,34 @@
 
 namespace halcyonite::gpu::command {
 
-// The recorded form of encoder calls (internal to the layer). A command
-// buffer keeps them, with strong references to everything they use, until
-// it completes; nothing reaches GL before commit, so a command buffer that
-// is dropped uncommitted leaves no trace on the GPU.
+// The recorded form of encoder calls (internal to the layer). Commands are
+// plain data naming their resources by address: the command buffer holds a
+// strong reference to each resource a command names (CommandBuffer::retain)
+// until it completes, so none is freed while a recorded command still names
+// it. Nothing reaches GL before commit, so a command buffer that is dropped
+// uncommitted leaves no trace on the GPU.
 
 struct BeginRenderPass {
-    RenderPassDescriptor descriptor;
+    Texture* target;
+    LoadAction loadAction;
+    ClearColor clearColor;
 };
 struct EndRenderPass {};
 struct SetComputePipeline {
-    std::shared_ptr<ComputePipelineState> pipeline;
+    const ComputePipelineState* pipeline;
 };
 struct SetRenderPipeline {
-    std::shared_ptr<RenderPipelineState> pipeline;
+    const RenderPipelineState* pipeline;
 };
 struct SetTexture {
     Stage stage;
     uint32_t index;
-    std::shared_ptr<Texture> texture;
+    const Texture* texture;
 };
 struct SetBuffer {
     Stage stage;
     uint32_t index;
-    std::shared_ptr<Buffer> buffer;
+    const Buffer* buffer;
     size_t offset;
 };
 struct SetBytes {
@@ -65,23 +69,23 @@ struct SetBlendColor {
     float red, green, blue, alpha;
 };
 struct CopyTexture {
-    std::shared_ptr<Texture> source;
+    Texture* source;
     uint32_t sourceLevel;
     Origin sourceOrigin;
     Size size;
-    std::shared_ptr<Texture> destination;
+    Texture* destination;
     uint32_t destinationLevel;
     Origin destinationOrigin;
 };
 struct CopyBuffer {
-    std::shared_ptr<Buffer> source;
+    Buffer* source;
     size_t sourceOffset;
-    std::shared_ptr<Buffer> destination;
+    Buffer* destination;
     size_t destinationOffset;
     size_t size;
 };
 struct FillBuffer {
-    std::shared_ptr<Buffer> buffer;
+    Buffer* buffer;
     size_t offset;
     size_t length;
     uint8_t value;
@@ -90,5 +94,8 @@ struct FillBuffer {
 using Command = std::variant<BeginRenderPass, EndRenderPass, SetComputePipeline, SetRenderPipeline, SetTexture,
                              SetBuffer, SetBytes, Dispatch, Draw, SetViewport, SetBlendColor, CopyTexture,
                              CopyBuffer, FillBuffer>;
+// So a completed command buffer forgets its commands without a destructor
+// call each.
+static_assert(std::is_trivially_destructible_v<Command>);
 
 } // namespace halcyonite::gpu::command

@@ -25,11 +25,6 @@ CommandBuffer::CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<Com
 
 CommandBuffer::~CommandBuffer() = default;
 
-CommandObserver* CommandBuffer::observer() const
-{
-    return observer_ ? observer_ : core_->observer();
-}
-
 void CommandBuffer::beginEncoder()
 {
     if (status_ != Status::notEnqueued)
@@ -39,24 +34,24 @@ void CommandBuffer::beginEncoder()
     encoderOpen_ = true;
 }
 
-std::unique_ptr<ComputeCommandEncoder> CommandBuffer::makeComputeCommandEncoder()
+std::optional<ComputeCommandEncoder> CommandBuffer::makeComputeCommandEncoder()
 {
-    return std::make_unique<ComputeCommandEncoder>(shared_from_this());
+    return std::optional<ComputeCommandEncoder>(std::in_place, shared_from_this());
 }
 
-std::unique_ptr<RenderCommandEncoder> CommandBuffer::makeRenderCommandEncoder(const RenderPassDescriptor& descriptor)
+std::optional<RenderCommandEncoder> CommandBuffer::makeRenderCommandEncoder(const RenderPassDescriptor& descriptor)
 {
     const auto& texture = descriptor.colorAttachment.texture;
     if (!texture || !texture->isValid())
-        return nullptr;
+        return std::nullopt;
     if (!hasUsage(texture->usage(), TextureUsage::renderTarget))
         throw Error(ErrorCode::invalidUsage, "texture '" + texture->label + "' was not made as a render target");
-    return std::make_unique<RenderCommandEncoder>(shared_from_this(), descriptor);
+    return std::optional<RenderCommandEncoder>(std::in_place, shared_from_this(), descriptor);
 }
 
-std::unique_ptr<BlitCommandEncoder> CommandBuffer::makeBlitCommandEncoder()
+std::optional<BlitCommandEncoder> CommandBuffer::makeBlitCommandEncoder()
 {
-    return std::make_unique<BlitCommandEncoder>(shared_from_this());
+    return std::optional<BlitCommandEncoder>(std::in_place, shared_from_this());
 }
 
 void CommandBuffer::addCompletedHandler(CompletedHandler handler)
@@ -89,8 +84,10 @@ size_t CommandBuffer::storeBytes(const void* bytes, size_t length)
     const size_t alignment = std::max<size_t>({16, limits.uniformBufferOffsetAlignment,
                                                limits.storageBufferOffsetAlignment});
     const size_t offset = (arena.size() + alignment - 1) / alignment * alignment;
-    arena.resize(offset + length);
-    std::memcpy(arena.data() + offset, bytes, length);
+    // Only the padding is zeroed; the bytes are copied once.
+    arena.resize(offset);
+    const auto* first = static_cast<const std::byte*>(bytes);
+    arena.insert(arena.end(), first, first + length);
     storage_.stored.emplace_back(offset, length);
     return offset;
 }
@@ -153,6 +150,14 @@ void CommandBuffer::waitUntilCompleted()
     complete();
 }
 
+void CommandBuffer::startOver()
+{
+    label.clear();
+    observer_ = nullptr;
+    encoderOpen_ = false;
+    status_ = Status::notEnqueued;
+}
+
 void CommandBuffer::complete()
 {
     status_ = Status::completed;
@@ -163,6 +168,7 @@ void CommandBuffer::complete()
     storage_.commands.clear();
     storage_.arena.clear();
     storage_.stored.clear();
+    storage_.retained.clear();
     drawables_.clear();
     auto handlers = std::move(completedHandlers_);
     completedHandlers_.clear();

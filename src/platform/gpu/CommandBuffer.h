@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,7 @@ public:
         std::vector<command::Command> commands;
         std::vector<std::byte> arena;
         std::vector<std::pair<size_t, size_t>> stored; // offset and length of each distinct setBytes
+        std::vector<std::shared_ptr<void>> retained;   // every resource a command names
     };
 
     CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<CommandQueue> queue, Storage storage = {});
@@ -54,10 +56,11 @@ public:
     CommandBuffer(const CommandBuffer&) = delete;
     CommandBuffer& operator=(const CommandBuffer&) = delete;
 
-    std::unique_ptr<ComputeCommandEncoder> makeComputeCommandEncoder();
-    // Null when the pass has no usable colour texture.
-    std::unique_ptr<RenderCommandEncoder> makeRenderCommandEncoder(const RenderPassDescriptor& descriptor);
-    std::unique_ptr<BlitCommandEncoder> makeBlitCommandEncoder();
+    // Encoders are values: made where they are used, ended when let go.
+    std::optional<ComputeCommandEncoder> makeComputeCommandEncoder();
+    // Empty when the pass has no usable colour texture.
+    std::optional<RenderCommandEncoder> makeRenderCommandEncoder(const RenderPassDescriptor& descriptor);
+    std::optional<BlitCommandEncoder> makeBlitCommandEncoder();
 
     void addCompletedHandler(CompletedHandler handler);
     // Presents `drawable` when this command buffer is committed, after its work.
@@ -70,7 +73,7 @@ public:
 
     // Overrides the device's observer for this command buffer.
     void setObserver(CommandObserver* observer) { observer_ = observer; }
-    CommandObserver* observer() const;
+    CommandObserver* observer() const { return observer_ ? observer_ : core_->observer(); }
 
     std::string label;
 
@@ -83,6 +86,27 @@ public:
         return static_cast<uint32_t>(storage_.commands.size() - 1);
     }
     const command::Command& recorded(uint32_t index) const { return storage_.commands[index]; }
+    // Keeps `resource` alive until this command buffer completes (or is
+    // dropped) and returns its address for a command to name. The same
+    // resource named twice in a row is kept once.
+    template <typename Resource>
+    Resource* retain(const std::shared_ptr<Resource>& resource)
+    {
+        auto& retained = storage_.retained;
+        if (resource && (retained.empty() || retained.back().get() != resource.get()))
+            retained.emplace_back(resource);
+        return resource.get();
+    }
+    // The owning reference to a resource retain() kept (null when it kept
+    // none): for observers, which see resources as shared pointers.
+    template <typename Resource>
+    std::shared_ptr<Resource> retained(const Resource* resource) const
+    {
+        for (const auto& kept : storage_.retained)
+            if (kept.get() == resource)
+                return std::shared_ptr<Resource>(kept, const_cast<Resource*>(resource));
+        return nullptr;
+    }
     size_t storeBytes(const void* bytes, size_t length);
     const std::byte* storedBytes(size_t offset) const { return storage_.arena.data() + offset; }
     void beginEncoder();
@@ -92,6 +116,9 @@ public:
     void complete();
     // After complete(): the emptied storage, for the queue to hand on.
     Storage takeStorage() { return std::move(storage_); }
+    // After complete(), when the queue alone holds it: the command buffer
+    // becomes a new one, recording into its emptied storage.
+    void startOver();
 
 private:
     std::shared_ptr<DeviceCore> core_;

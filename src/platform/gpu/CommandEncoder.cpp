@@ -43,10 +43,9 @@ void CommandEncoder::endEncoding()
     commandBuffer_->endEncoder();
 }
 
-void CommandEncoder::requireOpen(const char* call) const
+void CommandEncoder::throwEnded(const char* call)
 {
-    if (ended_)
-        throw std::logic_error(std::string(call) + " on an encoder that has ended");
+    throw std::logic_error(std::string(call) + " on an encoder that has ended");
 }
 
 CommandEncoder::Slots CommandEncoder::unsetSlots()
@@ -61,7 +60,8 @@ void CommandEncoder::bindTexture(Stage stage, const std::shared_ptr<Texture>& te
 {
     requireOpen("setTexture");
     checkIndex(stage, index, "texture");
-    const uint32_t recorded = commandBuffer_->record(command::SetTexture{stage, index, texture});
+    const uint32_t recorded
+        = commandBuffer_->record(command::SetTexture{stage, index, commandBuffer_->retain(texture)});
     textureSlots_[static_cast<size_t>(stage)][index] = texture ? recorded : kUnset;
     if (auto* watcher = observer())
         watcher->didBind(BindingEvent{stage, BindingKind::texture, index, 0});
@@ -78,7 +78,8 @@ void CommandEncoder::bindBuffer(Stage stage, const std::shared_ptr<Buffer>& buff
                         fmt::format("buffer offset {} does not fit buffer '{}' of {} bytes (alignment {})", offset,
                                     buffer->label, buffer->length(), alignment));
     }
-    const uint32_t recorded = commandBuffer_->record(command::SetBuffer{stage, index, buffer, offset});
+    const uint32_t recorded
+        = commandBuffer_->record(command::SetBuffer{stage, index, commandBuffer_->retain(buffer), offset});
     bufferSlots_[static_cast<size_t>(stage)][index] = buffer ? recorded : kUnset;
     if (auto* watcher = observer())
         watcher->didBind(BindingEvent{stage, BindingKind::buffer, index, buffer ? buffer->length() : 0});
@@ -103,13 +104,14 @@ BoundResources CommandEncoder::bound(Stage stage) const
     const auto s = static_cast<size_t>(stage);
     for (uint32_t index = 0; index < kMaxBindingIndex; ++index) {
         if (const uint32_t at = textureSlots_[s][index]; at != kUnset)
-            resources.textures[index] = std::get<command::SetTexture>(commandBuffer_->recorded(at)).texture;
+            resources.textures[index]
+                = commandBuffer_->retained(std::get<command::SetTexture>(commandBuffer_->recorded(at)).texture);
         const uint32_t at = bufferSlots_[s][index];
         if (at == kUnset)
             continue;
         const command::Command& set = commandBuffer_->recorded(at);
         if (const auto* buffer = std::get_if<command::SetBuffer>(&set)) {
-            resources.buffers[index] = {buffer->buffer, buffer->offset};
+            resources.buffers[index] = {commandBuffer_->retained(buffer->buffer), buffer->offset};
         } else {
             const auto& bytes = std::get<command::SetBytes>(set);
             const std::byte* start = commandBuffer_->storedBytes(bytes.arenaOffset);

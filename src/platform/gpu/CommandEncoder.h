@@ -33,7 +33,11 @@ protected:
     void bindBuffer(Stage stage, const std::shared_ptr<Buffer>& buffer, size_t offset, uint32_t index);
     void bindBytes(Stage stage, const void* bytes, size_t length, uint32_t index);
     BoundResources bound(Stage stage) const;
-    void requireOpen(const char* call) const;
+    void requireOpen(const char* call) const
+    {
+        if (ended_)
+            throwEnded(call);
+    }
 
     CommandBuffer& commandBuffer() { return *commandBuffer_; }
     CommandObserver* observer() const { return commandBuffer_->observer(); }
@@ -45,6 +49,7 @@ private:
     static constexpr uint32_t kUnset = ~uint32_t{0};
     using Slots = std::array<std::array<uint32_t, kMaxBindingIndex>, 3>;
     static Slots unsetSlots();
+    [[noreturn]] static void throwEnded(const char* call);
 
     std::shared_ptr<CommandBuffer> commandBuffer_;
     Slots textureSlots_ = unsetSlots();

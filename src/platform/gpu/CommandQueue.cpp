@@ -23,6 +23,10 @@ std::shared_ptr<CommandBuffer> CommandQueue::makeCommandBuffer()
 {
     core_->collectGarbage();
     poll();
+    if (spareBuffer_ && spareBuffer_.use_count() == 1) {
+        spareBuffer_->startOver();
+        return std::move(spareBuffer_);
+    }
     CommandBuffer::Storage storage;
     if (!spareStorage_.empty()) {
         storage = std::move(spareStorage_.back());
@@ -74,8 +78,12 @@ bool CommandQueue::completeOldest(bool wait)
     // Taken off the list before its handlers run, so a handler may commit.
     inFlight_.pop_front();
     oldest->complete();
-    // A few frames in flight at most: as many storages are worth keeping.
-    if (spareStorage_.size() < kSpareStorage)
+    // Nothing else holds it: the next command buffer made is this one, its
+    // storage and all. Otherwise its storage is worth keeping (a few frames
+    // in flight at most: as many storages).
+    if (oldest.use_count() == 1 && !spareBuffer_)
+        spareBuffer_ = std::move(oldest);
+    else if (spareStorage_.size() < kSpareStorage)
         spareStorage_.push_back(oldest->takeStorage());
     return true;
 }

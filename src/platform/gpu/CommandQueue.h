@@ -37,6 +37,9 @@ private:
     std::shared_ptr<DeviceCore> core_;
     std::deque<std::shared_ptr<CommandBuffer>> inFlight_;
     std::vector<CommandBuffer::Storage> spareStorage_; // of completed command buffers
+    // A completed command buffer that nothing else holds: the next one made
+    // is this one started over (a frame then allocates no command buffer).
+    std::shared_ptr<CommandBuffer> spareBuffer_;
     bool completing_ = false;
 };
 

@@ -48,25 +48,30 @@ GLenum glPrimitive(PrimitiveType type)
 // deleted object.)
 class GlReplay {
 public:
-    GlReplay(DeviceCore& core, uint32_t bytesBuffer) : core_(core), bytesBuffer_(bytesBuffer) {}
+    GlReplay(DeviceCore& core, uint32_t bytesBuffer)
+        : core_(core),
+          bytesBuffer_(bytesBuffer),
+          maxUniformBlockSize_(core.limits().maxUniformBlockSize),
+          uniformAlignment_(core.limits().uniformBufferOffsetAlignment)
+    {
+    }
 
     void operator()(const BeginRenderPass& pass)
     {
-        const auto& attachment = pass.descriptor.colorAttachment;
         core_.setFixedRenderState();
-        const GLuint framebuffer = attachment.texture->renderFramebuffer();
+        const GLuint framebuffer = pass.target->renderFramebuffer();
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-        glViewportIndexedf(0, 0.0f, 0.0f, static_cast<GLfloat>(attachment.texture->width()),
-                           static_cast<GLfloat>(attachment.texture->height()));
+        glViewportIndexedf(0, 0.0f, 0.0f, static_cast<GLfloat>(pass.target->width()),
+                           static_cast<GLfloat>(pass.target->height()));
         if (viewportDepthChanged_) {
             glDepthRangeIndexed(0, 0.0, 1.0);
             viewportDepthChanged_ = false;
         }
-        if (attachment.loadAction == LoadAction::clear) {
-            const GLfloat color[4] = {static_cast<GLfloat>(attachment.clearColor.red),
-                                      static_cast<GLfloat>(attachment.clearColor.green),
-                                      static_cast<GLfloat>(attachment.clearColor.blue),
-                                      static_cast<GLfloat>(attachment.clearColor.alpha)};
+        if (pass.loadAction == LoadAction::clear) {
+            const GLfloat color[4] = {static_cast<GLfloat>(pass.clearColor.red),
+                                      static_cast<GLfloat>(pass.clearColor.green),
+                                      static_cast<GLfloat>(pass.clearColor.blue),
+                                      static_cast<GLfloat>(pass.clearColor.alpha)};
             setColorMask(0xf);
             glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, color);
         }
@@ -74,11 +79,11 @@ public:
 
     void operator()(const EndRenderPass&) {}
 
-    void operator()(const SetComputePipeline& set) { compute_ = set.pipeline.get(); }
+    void operator()(const SetComputePipeline& set) { compute_ = set.pipeline; }
 
     void operator()(const SetRenderPipeline& set)
     {
-        render_ = set.pipeline.get();
+        render_ = set.pipeline;
         const auto& color = set.pipeline->colorAttachment();
         if (color.blendingEnabled) {
             if (blending_ != 1)
@@ -99,7 +104,7 @@ public:
 
     void operator()(const SetTexture& set)
     {
-        set_[static_cast<size_t>(set.stage)].textures[set.index] = set.texture.get();
+        set_[static_cast<size_t>(set.stage)].textures[set.index] = set.texture;
     }
 
     void operator()(const SetBuffer& set)
@@ -192,18 +197,21 @@ public:
     void finish()
     {
         // The fixed state stays as every pass wants it; a viewport command's
-        // depth range does not outlive its command buffer.
+        // depth range does not outlive its command buffer. The program stays
+        // bound: the next replay binds its own before its first dispatch or
+        // draw whatever GL has, and nothing else on this context draws.
         if (viewportDepthChanged_)
             glDepthRangeIndexed(0, 0.0, 1.0);
-        glUseProgram(0);
-        glBindProgramPipeline(0);
     }
 
 private:
+    // Plain values (no member initialisers), so the tables of what GL has
+    // bound need no filling before a replay: BoundPoints knows which entries
+    // hold something.
     struct BufferRange {
-        GLuint buffer = 0;
-        size_t offset = 0;
-        size_t length = 0;
+        GLuint buffer;
+        size_t offset;
+        size_t length;
         bool operator==(const BufferRange&) const = default;
     };
     // What the commands set for one stage, by the encoder's index.
@@ -212,68 +220,81 @@ private:
         std::array<const Texture*, kMaxBindingIndex> textures{};
     };
     struct BoundImage {
-        GLuint texture = 0;
-        GLenum access = 0;
-        GLenum format = 0;
+        GLuint texture;
+        GLenum access;
+        GLenum format;
         bool operator==(const BoundImage&) const = default;
     };
     static constexpr size_t kPoints = 2 * kMaxBindingIndex; // compute and fragment share 0 ... 7
-    static constexpr GLuint kUnknown = ~GLuint{0};
+    // What GL has bound at each point, as far as this replay knows: only
+    // what the replay itself bound (a point not bound yet is unknown).
+    template <typename Value>
+    class BoundPoints {
+    public:
+        // Notes `value` at `point`; false when GL already has it there.
+        bool change(uint32_t point, const Value& value)
+        {
+            const uint32_t bit = 1u << point;
+            if ((known_ & bit) != 0 && values_[point] == value)
+                return false;
+            values_[point] = value;
+            known_ |= bit;
+            return true;
+        }
+
+    private:
+        std::array<Value, kPoints> values_;
+        uint32_t known_ = 0;
+    };
 
     void bindDeclared(Stage stage, const DeclaredBindings& declared)
     {
         const StageBindings& set = set_[static_cast<size_t>(stage)];
+        // A stage's buffers and textures start at the same point (BindingSlots.h),
+        // so one shift takes its bits of every kind.
         const uint32_t first = glBufferBinding(stage, 0);
-        const uint32_t stageBits = ((1u << kMaxBindingIndex) - 1) << first;
-        for (uint32_t bits = (declared.storageBlocks | declared.uniformBlocks) & stageBits; bits != 0;
-             bits &= bits - 1) {
-            const auto point = static_cast<uint32_t>(std::countr_zero(bits));
-            const BufferRange& range = set.buffers[point - first];
-            if (DeclaredBindings::has(declared.storageBlocks, point))
-                bindBuffer(GL_SHADER_STORAGE_BUFFER, storage_[point], point, range);
-            if (DeclaredBindings::has(declared.uniformBlocks, point)) {
-                const auto& limits = core_.limits();
-                const bool allowed = range.length <= limits.maxUniformBlockSize
-                    && range.offset % limits.uniformBufferOffsetAlignment == 0;
-                bindBuffer(GL_UNIFORM_BUFFER, uniform_[point], point, allowed ? range : BufferRange{});
-            }
+        static_assert(glBufferBinding(Stage::vertex, 0) == glTextureUnit(Stage::vertex, 0)
+                      && glBufferBinding(Stage::fragment, 0) == glTextureUnit(Stage::fragment, 0));
+        constexpr uint32_t kStageBits = (1u << kMaxBindingIndex) - 1;
+        for (uint32_t bits = declared.storageBlocks >> first & kStageBits; bits != 0; bits &= bits - 1) {
+            const auto index = static_cast<uint32_t>(std::countr_zero(bits));
+            bindBuffer(GL_SHADER_STORAGE_BUFFER, storage_, first + index, set.buffers[index]);
         }
-        const uint32_t firstUnit = glTextureUnit(stage, 0);
-        const uint32_t unitBits = ((1u << kMaxBindingIndex) - 1) << firstUnit;
-        for (uint32_t bits = declared.samplers & unitBits; bits != 0; bits &= bits - 1) {
-            const auto unit = static_cast<uint32_t>(std::countr_zero(bits));
-            const Texture* texture = set.textures[unit - firstUnit];
+        for (uint32_t bits = declared.uniformBlocks >> first & kStageBits; bits != 0; bits &= bits - 1) {
+            const auto index = static_cast<uint32_t>(std::countr_zero(bits));
+            const BufferRange& range = set.buffers[index];
+            const bool allowed = range.length <= maxUniformBlockSize_ && range.offset % uniformAlignment_ == 0;
+            bindBuffer(GL_UNIFORM_BUFFER, uniform_, first + index, allowed ? range : BufferRange{});
+        }
+        for (uint32_t bits = declared.samplers >> first & kStageBits; bits != 0; bits &= bits - 1) {
+            const auto index = static_cast<uint32_t>(std::countr_zero(bits));
+            const Texture* texture = set.textures[index];
             const GLuint name = texture ? texture->glName() : 0;
-            if (samplers_[unit] != name) {
-                glBindTextureUnit(unit, name);
-                samplers_[unit] = name;
-            }
+            if (samplers_.change(first + index, name))
+                glBindTextureUnit(first + index, name);
         }
-        for (uint32_t bits = declared.images & unitBits; bits != 0; bits &= bits - 1) {
-            const auto unit = static_cast<uint32_t>(std::countr_zero(bits));
-            const Texture* texture = set.textures[unit - firstUnit];
+        for (uint32_t bits = declared.images >> first & kStageBits; bits != 0; bits &= bits - 1) {
+            const auto index = static_cast<uint32_t>(std::countr_zero(bits));
+            const Texture* texture = set.textures[index];
             BoundImage image{0, GL_READ_ONLY, GL_R8};
             if (texture)
                 image = {texture->glName(),
                          GLenum(hasUsage(texture->usage(), TextureUsage::shaderWrite) ? GL_READ_WRITE : GL_READ_ONLY),
                          pixelFormatInfo(texture->pixelFormat()).internalFormat};
-            if (images_[unit] == image)
-                continue;
-            glBindImageTexture(unit, image.texture, 0, GL_FALSE, 0, image.access, image.format);
-            images_[unit] = image;
+            if (images_.change(first + index, image))
+                glBindImageTexture(first + index, image.texture, 0, GL_FALSE, 0, image.access, image.format);
         }
     }
 
-    static void bindBuffer(GLenum target, BufferRange& bound, GLuint point, const BufferRange& range)
+    static void bindBuffer(GLenum target, BoundPoints<BufferRange>& bound, GLuint point, const BufferRange& range)
     {
-        if (bound == range)
+        if (!bound.change(point, range))
             return;
         if (range.buffer == 0)
             glBindBufferBase(target, point, 0);
         else
             glBindBufferRange(target, point, range.buffer, static_cast<GLintptr>(range.offset),
                               static_cast<GLsizeiptr>(range.length));
-        bound = range;
     }
 
     void setColorMask(int mask)
@@ -286,28 +307,20 @@ private:
 
     DeviceCore& core_;
     uint32_t bytesBuffer_;
+    size_t maxUniformBlockSize_;
+    size_t uniformAlignment_;
     const ComputePipelineState* compute_ = nullptr;
     const RenderPipelineState* render_ = nullptr;
     std::array<StageBindings, 3> set_{};
-    // What GL has bound, as far as this replay knows (kUnknown: not yet bound by it).
-    std::array<BufferRange, kPoints> storage_ = unknownRanges();
-    std::array<BufferRange, kPoints> uniform_ = unknownRanges();
-    std::array<GLuint, kPoints> samplers_ = filled<GLuint>(kUnknown);
-    std::array<BoundImage, kPoints> images_ = filled<BoundImage>({kUnknown, 0, 0});
+    BoundPoints<BufferRange> storage_;
+    BoundPoints<BufferRange> uniform_;
+    BoundPoints<GLuint> samplers_;
+    BoundPoints<BoundImage> images_;
     GLuint program_ = 0;
     bool pipelineBound_ = false;
     int blending_ = -1;
     int colorMask_ = -1;
     bool viewportDepthChanged_ = false;
-
-    template <typename T>
-    static std::array<T, kPoints> filled(T value)
-    {
-        std::array<T, kPoints> values;
-        values.fill(value);
-        return values;
-    }
-    static std::array<BufferRange, kPoints> unknownRanges() { return filled<BufferRange>({kUnknown, 0, 0}); }
 };
 
 class NullReplay {

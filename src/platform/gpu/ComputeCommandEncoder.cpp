@@ -27,12 +27,12 @@ ComputeCommandEncoder::~ComputeCommandEncoder()
     endEncoding();
 }
 
-void ComputeCommandEncoder::setComputePipelineState(std::shared_ptr<ComputePipelineState> pipeline)
+void ComputeCommandEncoder::setComputePipelineState(const std::shared_ptr<ComputePipelineState>& pipeline)
 {
     requireOpen("setComputePipelineState");
     if (!pipeline)
         throw Error(ErrorCode::invalidUsage, "setComputePipelineState needs a pipeline");
-    pipeline_ = std::move(pipeline);
+    pipeline_ = commandBuffer().retain(pipeline);
     commandBuffer().record(command::SetComputePipeline{pipeline_});
 }
 
@@ -79,7 +79,8 @@ void ComputeCommandEncoder::dispatch(Size threads, Size threadsPerThreadgroup)
                                 pipeline_->functionName(), groups.width, groups.height, groups.depth));
     commandBuffer().record(command::Dispatch{groups, threads});
     if (auto* watcher = observer())
-        watcher->didDispatch(DispatchEvent{pipeline_, threads, threadsPerThreadgroup, groups, bound(Stage::compute)});
+        watcher->didDispatch(DispatchEvent{commandBuffer().retained(pipeline_), threads, threadsPerThreadgroup, groups,
+                                           bound(Stage::compute)});
 }
 
 } // namespace halcyonite::gpu

@@ -21,7 +21,7 @@ public:
     explicit ComputeCommandEncoder(std::shared_ptr<CommandBuffer> commandBuffer);
     ~ComputeCommandEncoder() override;
 
-    void setComputePipelineState(std::shared_ptr<ComputePipelineState> pipeline);
+    void setComputePipelineState(const std::shared_ptr<ComputePipelineState>& pipeline);
     void setTexture(const std::shared_ptr<Texture>& texture, uint32_t index);
     void setBuffer(const std::shared_ptr<Buffer>& buffer, size_t offset, uint32_t index);
     // Copies `length` bytes now; the kernel reads them at HL_BUFFER(index).
@@ -37,7 +37,7 @@ public:
 private:
     void dispatch(Size threads, Size threadsPerThreadgroup);
 
-    std::shared_ptr<ComputePipelineState> pipeline_;
+    const ComputePipelineState* pipeline_ = nullptr; // kept by the command buffer
 };
 
 } // namespace halcyonite::gpu

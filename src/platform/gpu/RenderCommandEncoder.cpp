@@ -10,9 +10,11 @@ namespace halcyonite::gpu {
 
 RenderCommandEncoder::RenderCommandEncoder(std::shared_ptr<CommandBuffer> commandBuffer,
                                            const RenderPassDescriptor& descriptor)
-    : CommandEncoder(std::move(commandBuffer)), target_(descriptor.colorAttachment.texture)
+    : CommandEncoder(std::move(commandBuffer)),
+      target_(this->commandBuffer().retain(descriptor.colorAttachment.texture))
 {
-    this->commandBuffer().record(command::BeginRenderPass{descriptor});
+    const auto& attachment = descriptor.colorAttachment;
+    this->commandBuffer().record(command::BeginRenderPass{target_, attachment.loadAction, attachment.clearColor});
 }
 
 RenderCommandEncoder::~RenderCommandEncoder()
@@ -25,7 +27,7 @@ void RenderCommandEncoder::didEnd()
     commandBuffer().record(command::EndRenderPass{});
 }
 
-void RenderCommandEncoder::setRenderPipelineState(std::shared_ptr<RenderPipelineState> pipeline)
+void RenderCommandEncoder::setRenderPipelineState(const std::shared_ptr<RenderPipelineState>& pipeline)
 {
     requireOpen("setRenderPipelineState");
     if (!pipeline)
@@ -36,7 +38,7 @@ void RenderCommandEncoder::setRenderPipelineState(std::shared_ptr<RenderPipeline
                     fmt::format("pipeline '{}' draws {} but the pass target '{}' is {}", pipeline->label,
                                 pixelFormatInfo(format).name, target_->label,
                                 pixelFormatInfo(target_->pixelFormat()).name));
-    pipeline_ = std::move(pipeline);
+    pipeline_ = commandBuffer().retain(pipeline);
     commandBuffer().record(command::SetRenderPipeline{pipeline_});
 }
 
@@ -90,8 +92,9 @@ void RenderCommandEncoder::drawPrimitives(PrimitiveType type, uint32_t vertexSta
         throw std::logic_error("drawPrimitives before setRenderPipelineState");
     commandBuffer().record(command::Draw{type, vertexStart, vertexCount, instanceCount, baseInstance});
     if (auto* watcher = observer())
-        watcher->didDraw(DrawEvent{pipeline_, target_, type, vertexStart, vertexCount, instanceCount,
-                                   bound(Stage::vertex), bound(Stage::fragment)});
+        watcher->didDraw(DrawEvent{commandBuffer().retained(pipeline_), commandBuffer().retained(target_), type,
+                                   vertexStart, vertexCount, instanceCount, bound(Stage::vertex),
+                                   bound(Stage::fragment)});
 }
 
 } // namespace halcyonite::gpu

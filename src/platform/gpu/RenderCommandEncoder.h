@@ -24,7 +24,7 @@ public:
 
     // Throws Error(invalidUsage) when the pipeline's colour format is not the
     // attachment's.
-    void setRenderPipelineState(std::shared_ptr<RenderPipelineState> pipeline);
+    void setRenderPipelineState(const std::shared_ptr<RenderPipelineState>& pipeline);
 
     void setVertexBuffer(const std::shared_ptr<Buffer>& buffer, size_t offset, uint32_t index);
     void setVertexBytes(const void* bytes, size_t length, uint32_t index);
@@ -43,13 +43,12 @@ public:
     void drawPrimitives(PrimitiveType type, uint32_t vertexStart, uint32_t vertexCount, uint32_t instanceCount = 1,
                         uint32_t baseInstance = 0);
 
-    const std::shared_ptr<Texture>& target() const { return target_; }
-
 private:
     void didEnd() override;
 
-    std::shared_ptr<Texture> target_;
-    std::shared_ptr<RenderPipelineState> pipeline_;
+    // Both kept by the command buffer.
+    Texture* target_;
+    const RenderPipelineState* pipeline_ = nullptr;
 };
 
 } // namespace halcyonite::gpu

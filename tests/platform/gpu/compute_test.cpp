@@ -311,6 +311,87 @@ TEST_F(ComputeTest, UncommittedCommandBufferLeavesTheGpuUntouched)
     EXPECT_FLOAT_EQ(static_cast<const float*>(values->contents())[0], 42.0f);
 }
 
+TEST_F(ComputeTest, ACommandBufferKeepsWhatItsCommandsNameUntilItIsDone)
+{
+    // The caller lets go of the pipeline and the input right after encoding:
+    // the recorded commands still run with them, and they go only once the
+    // command buffer has completed, or is dropped without commit.
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "dropped uncommitted");
+        auto out = device->makeBuffer(4 * sizeof(uint32_t));
+        auto pipeline = computePipeline(kernels, "store_value");
+        auto input = device->makeBuffer(2 * sizeof(uint32_t));
+        static_cast<uint32_t*>(input->contents())[0] = 3;
+        static_cast<uint32_t*>(input->contents())[1] = 77;
+        const std::weak_ptr<ComputePipelineState> pipelineLeft = pipeline;
+        const std::weak_ptr<Buffer> inputLeft = input;
+
+        auto commandBuffer = queue->makeCommandBuffer();
+        if (auto compute = commandBuffer->makeComputeCommandEncoder()) {
+            compute->setComputePipelineState(pipeline);
+            compute->setBuffer(input, 0, 0);
+            compute->setBuffer(out, 0, 1);
+            compute->dispatchThreadgroups(Size{1, 1, 1}, Size{1, 1, 1});
+        }
+        pipeline.reset();
+        input.reset();
+        EXPECT_FALSE(pipelineLeft.expired());
+        EXPECT_FALSE(inputLeft.expired());
+        if (commit) {
+            commandBuffer->commit();
+            EXPECT_FALSE(inputLeft.expired()) << "freed while the GPU may still read it";
+            commandBuffer->waitUntilCompleted();
+            EXPECT_EQ(static_cast<const uint32_t*>(out->contents())[3], 77u);
+        } else {
+            commandBuffer.reset();
+        }
+        EXPECT_TRUE(pipelineLeft.expired());
+        EXPECT_TRUE(inputLeft.expired());
+    }
+}
+
+TEST_F(ComputeTest, EveryCommandBufferMadeStartsNewAndOneStillHeldIsNotHandedOutAgain)
+{
+    CommandCounter watcher;
+    auto held = queue->makeCommandBuffer();
+    held->label = "held";
+    held->setObserver(&watcher);
+    held->commit();
+    auto dropped = queue->makeCommandBuffer();
+    dropped->label = "dropped";
+    dropped->setObserver(&watcher);
+    dropped->commit();
+    dropped.reset();
+    queue->waitUntilIdle();
+
+    auto pipeline = computePipeline(kernels, "store_value");
+    auto out = device->makeBuffer(4 * sizeof(uint32_t));
+    for (int made = 0; made < 3; ++made) {
+        SCOPED_TRACE(made);
+        auto commandBuffer = queue->makeCommandBuffer();
+        EXPECT_NE(commandBuffer.get(), held.get());
+        EXPECT_EQ(commandBuffer->status(), CommandBuffer::Status::notEnqueued);
+        EXPECT_TRUE(commandBuffer->label.empty());
+        EXPECT_EQ(commandBuffer->observer(), nullptr);
+        if (auto compute = commandBuffer->makeComputeCommandEncoder()) {
+            compute->setComputePipelineState(pipeline);
+            const uint32_t value[2] = {static_cast<uint32_t>(made), 10u + static_cast<uint32_t>(made)};
+            compute->setBytes(value, sizeof value, 0);
+            compute->setBuffer(out, 0, 1);
+            compute->dispatchThreadgroups(Size{1, 1, 1}, Size{1, 1, 1});
+        }
+        commandBuffer->commit();
+        commandBuffer.reset();
+        queue->waitUntilIdle();
+    }
+    const auto* values = static_cast<const uint32_t*>(out->contents());
+    EXPECT_EQ((std::vector<uint32_t>(values, values + 3)), (std::vector<uint32_t>{10, 11, 12}));
+    EXPECT_EQ(held->status(), CommandBuffer::Status::completed);
+    EXPECT_EQ(held->label, "held");
+    EXPECT_EQ(held->observer(), &watcher);
+    EXPECT_EQ(watcher.commitCount, 2);
+}
+
 TEST_F(ComputeTest, CompletedHandlersRunOnceInCommitOrder)
 {
     std::vector<int> order;
