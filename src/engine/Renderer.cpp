@@ -143,7 +143,7 @@ void Renderer::preparePreviewResources(std::uint32_t displayID, GridSize gridSiz
         table.insert_or_assign(displayID, std::move(*made));
 }
 
-SimulationUniforms Renderer::fillUniforms(const FrameContext& frame, const DisplayContext& display)
+const SimulationUniforms& Renderer::fillUniforms(const FrameContext& frame, const DisplayContext& display)
 {
     return uniformFill_.fill(frame, display, themeImageMetrics());
 }
@@ -266,7 +266,8 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         return;
     const gpu::Size drawableSize{drawable->texture()->width(), drawable->texture()->height(), 1};
 
-    const SimulationUniforms filled = fillUniforms(frame, target.context);
+    // The fill's own block, read before the next fill.
+    const SimulationUniforms& filled = fillUniforms(frame, target.context);
     SimulationUniforms block = filled;
     // A field step that cannot be built clears the frame, as a theme
     // without an engine does, and leaves the field as it is.

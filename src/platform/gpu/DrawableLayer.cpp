@@ -75,23 +75,25 @@ std::shared_ptr<Drawable> DrawableLayer::nextDrawable()
     return std::make_shared<Drawable>(shared_from_this(), chosen, std::move(texture));
 }
 
-void DrawableLayer::presentDrawable(Drawable& drawable, std::shared_ptr<const GlHandle> fence)
+void DrawableLayer::presentDrawable(const std::shared_ptr<Drawable>& drawable, const SharedFence& fence)
 {
-    if (drawable.isPresented())
+    if (drawable->presented_)
         return;
-    drawable.markPresented();
+    drawable->presented_ = true;
+    PresentedDrawable& frame = drawable->frame_;
     std::shared_ptr<const Consumer> consumer;
-    uint64_t sequence = 0;
     {
         std::lock_guard lock(mutex_);
-        slots_[static_cast<size_t>(drawable.slot())].state = SlotState::presented;
+        slots_[static_cast<size_t>(frame.slot_)].state = SlotState::presented;
         consumer = consumer_;
-        sequence = ++sequence_;
+        frame.sequence_ = ++sequence_;
     }
-    auto frame = std::make_shared<PresentedDrawable>(shared_from_this(), drawable.slot(), drawable.texture(),
-                                                     std::move(fence), sequence);
+    frame.fence_ = fence;
+    frame.released_ = false;
+    // The frame shares the drawable's allocation and its count: no second
+    // object a frame.
     if (consumer)
-        (*consumer)(std::move(frame));
+        (*consumer)(std::shared_ptr<PresentedDrawable>(drawable, &frame));
 }
 
 void DrawableLayer::abandon(int slot)
