@@ -266,9 +266,11 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         return;
     const gpu::Size drawableSize{drawable->texture()->width(), drawable->texture()->height(), 1};
 
-    // The fill's own block, read before the next fill.
+    // The fill's own block, read before the next fill. The draw reads it as
+    // it is unless the field passes ran on a grid other than the display's.
     const SimulationUniforms& filled = fillUniforms(frame, target.context);
-    SimulationUniforms block = filled;
+    const SimulationUniforms* drawBlock = &filled;
+    std::optional<SimulationUniforms> regridded;
     // A field step that cannot be built clears the frame, as a theme
     // without an engine does, and leaves the field as it is.
     static constexpr ThemeDraw clearOnlyFieldKept = [] {
@@ -284,7 +286,12 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
             const auto count = static_cast<std::uint32_t>(
                 std::clamp<std::int64_t>(windowCount, 0, std::numeric_limits<std::uint32_t>::max()));
             sharedFieldBuilder_->encodeFieldPasses(*compute, resources, filled, windowBuffer, count);
-            block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
+            const UniformUInt2 fieldGrid{resources.gridSize.columns, resources.gridSize.rows};
+            if (fieldGrid.x != filled.gridSize.x || fieldGrid.y != filled.gridSize.y) {
+                regridded = filled;
+                regridded->gridSize = fieldGrid;
+                drawBlock = &*regridded;
+            }
         }
         if (draw.simulate)
             draw.simulate(engines_, *compute, resources, filled, drawableSize);
@@ -303,7 +310,7 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         const RGBColor& tint = settings.tint;
         DrawInputs inputs{frame,
                           resources,
-                          block,
+                          *drawBlock,
                           {static_cast<float>(texture.width()), static_cast<float>(texture.height())},
                           {tint.red, tint.green, tint.blue, 0.0f},
                           drawableSize};
