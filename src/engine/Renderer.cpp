@@ -143,7 +143,7 @@ void Renderer::preparePreviewResources(std::uint32_t displayID, GridSize gridSiz
         table.insert_or_assign(displayID, std::move(*made));
 }
 
-SimulationUniforms Renderer::fillUniforms(const FrameContext& frame, const DisplayContext& display)
+const SimulationUniforms& Renderer::fillUniforms(const FrameContext& frame, const DisplayContext& display)
 {
     return uniformFill_.fill(frame, display, themeImageMetrics());
 }
@@ -266,8 +266,11 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         return;
     const gpu::Size drawableSize{drawable->texture()->width(), drawable->texture()->height(), 1};
 
-    const SimulationUniforms filled = fillUniforms(frame, target.context);
-    SimulationUniforms block = filled;
+    // The fill's own block, read before the next fill. The draw reads it as
+    // it is unless the field passes ran on a grid other than the display's.
+    const SimulationUniforms& filled = fillUniforms(frame, target.context);
+    const SimulationUniforms* drawBlock = &filled;
+    std::optional<SimulationUniforms> regridded;
     // A field step that cannot be built clears the frame, as a theme
     // without an engine does, and leaves the field as it is.
     static constexpr ThemeDraw clearOnlyFieldKept = [] {
@@ -282,8 +285,13 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         if (draw.runsFieldPasses) {
             const auto count = static_cast<std::uint32_t>(
                 std::clamp<std::int64_t>(windowCount, 0, std::numeric_limits<std::uint32_t>::max()));
-            block.gridSize = {resources.gridSize.columns, resources.gridSize.rows};
-            sharedFieldBuilder_->encodeFieldPasses(*compute, resources, block, windowBuffer, count);
+            sharedFieldBuilder_->encodeFieldPasses(*compute, resources, filled, windowBuffer, count);
+            const UniformUInt2 fieldGrid{resources.gridSize.columns, resources.gridSize.rows};
+            if (fieldGrid.x != filled.gridSize.x || fieldGrid.y != filled.gridSize.y) {
+                regridded = filled;
+                regridded->gridSize = fieldGrid;
+                drawBlock = &*regridded;
+            }
         }
         if (draw.simulate)
             draw.simulate(engines_, *compute, resources, filled, drawableSize);
@@ -302,7 +310,7 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
         const RGBColor& tint = settings.tint;
         DrawInputs inputs{frame,
                           resources,
-                          block,
+                          *drawBlock,
                           {static_cast<float>(texture.width()), static_cast<float>(texture.height())},
                           {tint.red, tint.green, tint.blue, 0.0f},
                           drawableSize};

@@ -105,7 +105,7 @@ public:
     // or others; when they cannot be made, nothing changes.
     void preparePreviewResources(std::uint32_t displayID, GridSize gridSize);
 
-    SimulationUniforms fillUniforms(const FrameContext& frame, const DisplayContext& display);
+    const SimulationUniforms& fillUniforms(const FrameContext& frame, const DisplayContext& display);
     MathCurve mathCurve(const FrameContext& frame);
 
     // Replaces the waiting capture request (thread-safe); an earlier one is

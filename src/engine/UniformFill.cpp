@@ -57,7 +57,7 @@ UniformFill::UniformFill(DisplayOriginLookup displayOrigin)
         (row.source == UniformSource::derived ? frameRows_ : settingRows_).push_back(row.fill);
 }
 
-SimulationUniforms UniformFill::fill(const FrameContext& frame, const DisplayContext& display,
+const SimulationUniforms& UniformFill::fill(const FrameContext& frame, const DisplayContext& display,
                                      const ThemeImageMetrics& images)
 {
     const SettingsSnapshot& s = frame.settings ? *frame.settings : defaultSettings();
@@ -72,16 +72,17 @@ SimulationUniforms UniformFill::fill(const FrameContext& frame, const DisplayCon
         inputs.particleBudget = weatherParticleBudget(s.weather, display.frameGlobal.height());
 
     if (&s != copiedFrom_) {
-        copied_ = zeroTemplate_;
-        for (const RowFill fill : settingRows_)
-            fill(copied_, inputs);
+        block_ = zeroTemplate_;
+        for (const RowFill row : settingRows_)
+            row(block_, inputs);
         copiedFrom_ = &s;
         copiedSnapshot_ = frame.settings;
     }
-    SimulationUniforms block = copied_;
-    for (const RowFill fill : frameRows_)
-        fill(block, inputs);
-    return block;
+    // Each derived row writes all of its fields every frame, so what the
+    // last frame left there is overwritten, never read.
+    for (const RowFill row : frameRows_)
+        row(block_, inputs);
+    return block_;
 }
 
 CursorInputs UniformFill::cursorInputs(const FrameContext& frame, const DisplayContext& display,

@@ -15,8 +15,9 @@
 // changes: they run once per snapshot into a kept block, which each frame
 // starts from before the rows that read the frame and the display run. (No
 // byte is filled by two rows, so the order between the two kinds does not
-// matter.) The kept snapshot is held, so its address cannot be reused by
-// another while it is the key.
+// matter, and a frame's rows can write over the last frame's in the kept block
+// itself: the block is never copied to be filled.) The kept snapshot is held,
+// so its address cannot be reused by another while it is the key.
 
 #include <QPointF>
 #include <QString>
@@ -52,8 +53,9 @@ public:
 
     explicit UniformFill(DisplayOriginLookup displayOrigin = {});
 
-    SimulationUniforms fill(const FrameContext& frame, const DisplayContext& display,
-                            const ThemeImageMetrics& images = {});
+    // The block, valid until the next fill (copy it to keep it).
+    const SimulationUniforms& fill(const FrameContext& frame, const DisplayContext& display,
+                                   const ThemeImageMetrics& images = {});
 
     // The charset whose glyph count is cached (recounted only when it changes).
     const QString& cachedAsciiCharset() const { return cachedAsciiCharset_; }
@@ -72,7 +74,7 @@ private:
     std::vector<RowFill> settingRows_; // the rows that copy settings
     const SettingsSnapshot* copiedFrom_ = nullptr;
     std::shared_ptr<const SettingsSnapshot> copiedSnapshot_;
-    SimulationUniforms copied_{};
+    SimulationUniforms block_{}; // the settings' rows of copiedFrom_, the last frame's derived rows
     QString cachedAsciiCharset_;
     std::uint32_t cachedAsciiGlyphCount_ = 1;
     DisplayOriginLookup displayOrigin_;

@@ -108,24 +108,42 @@ TEST_F(RendererTest, SpaceRunsNoFieldPassAndBindsNoTexture)
     EXPECT_TRUE(draw.fragment.bytesAs<SimulationUniforms>(0));
 }
 
+// The draw reads the grid of the field it samples, also on a frame where
+// the display's grid has changed and its field has not been made again yet.
 TEST_F(RendererTest, FieldThemesSendTheResourcesGridAndBindFieldAndWindow)
 {
-    harness.render(themed(FluidTheme::contour));
-    ASSERT_EQ(harness.counter().drawCount, 1);
-    const gpu::DrawEvent& draw = harness.counter().draws[0];
-    const SharedFieldResources* resources = harness.renderer().sharedFieldBuilder().resources(RenderHarness::defaultDisplayID);
-    ASSERT_TRUE(resources);
-    EXPECT_EQ(draw.fragment.textures.at(0), resources->currentField()) << "the field just integrated";
-    EXPECT_EQ(draw.fragment.textures.at(1), resources->windowInfluenceTexture);
-    const auto block = draw.fragment.bytesAs<SimulationUniforms>(0);
-    ASSERT_TRUE(block);
-    EXPECT_EQ(block->gridSize.x, resources->gridSize.columns);
-    EXPECT_EQ(block->gridSize.y, resources->gridSize.rows);
-    const auto size = draw.fragment.bytesAs<UniformFloat2>(1);
-    ASSERT_TRUE(size);
-    EXPECT_EQ(size->x, float(kWidth));
-    EXPECT_EQ(size->y, float(kHeight));
-    EXPECT_TRUE(draw.fragment.bytesAs<UniformFloat4>(2));
+    struct Case {
+        const char* what;
+        GridSize displayGrid; // zero: the one the field was made for
+    };
+    const Case cases[] = {
+        {"the display's grid is the field's", {}},
+        {"the display's grid changed, the field not yet", {37, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.displayGrid.columns != 0)
+            harness.surface().context.gridSize = c.displayGrid;
+        harness.counter().reset();
+        harness.render(themed(FluidTheme::contour));
+        ASSERT_EQ(harness.counter().drawCount, 1);
+        const gpu::DrawEvent& draw = harness.counter().draws[0];
+        const SharedFieldResources* resources =
+            harness.renderer().sharedFieldBuilder().resources(RenderHarness::defaultDisplayID);
+        ASSERT_TRUE(resources);
+        ASSERT_NE(resources->gridSize.columns, 37u);
+        EXPECT_EQ(draw.fragment.textures.at(0), resources->currentField()) << "the field just integrated";
+        EXPECT_EQ(draw.fragment.textures.at(1), resources->windowInfluenceTexture);
+        const auto block = draw.fragment.bytesAs<SimulationUniforms>(0);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->gridSize.x, resources->gridSize.columns);
+        EXPECT_EQ(block->gridSize.y, resources->gridSize.rows);
+        const auto size = draw.fragment.bytesAs<UniformFloat2>(1);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->x, float(kWidth));
+        EXPECT_EQ(size->y, float(kHeight));
+        EXPECT_TRUE(draw.fragment.bytesAs<UniformFloat4>(2));
+    }
 }
 
 TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)

@@ -72,13 +72,8 @@ bool isReserved(const std::string& name)
 
 // What one row writes: the bytes that differ from the fill pattern, over a
 // block of zeros and one of 0xFF, so a written zero shows as well.
-std::vector<bool> bytesWrittenBy(const UniformSlotRow& row)
+std::vector<bool> bytesWrittenBy(const UniformSlotRow& row, const UniformFillInputs& inputs)
 {
-    const SettingsSnapshot settings;
-    FrameContext frame;
-    DisplayContext display;
-    const ThemeImageMetrics images;
-    const UniformFillInputs inputs{frame, display, settings, images};
     std::vector<bool> written(sizeof(SimulationUniforms), false);
     for (unsigned char fill : {0x00, 0xFF}) {
         SimulationUniforms block;
@@ -90,6 +85,15 @@ std::vector<bool> bytesWrittenBy(const UniformSlotRow& row)
                 written[i] = true;
     }
     return written;
+}
+
+std::vector<bool> bytesWrittenBy(const UniformSlotRow& row)
+{
+    const SettingsSnapshot settings;
+    FrameContext frame;
+    DisplayContext display;
+    const ThemeImageMetrics images;
+    return bytesWrittenBy(row, UniformFillInputs{frame, display, settings, images});
 }
 
 std::vector<std::string_view> keysNamedBy(const UniformSlotRow& row)
@@ -140,6 +144,55 @@ TEST(UniformSlotTable, EveryFieldOfTheBlockIsFilledByExactlyOneRowAndPaddingByNo
                 EXPECT_EQ(owner[i], -1) << field.name << " is reserved, yet \"" << rows[owner[i]].from << "\" fills it";
             else
                 EXPECT_NE(owner[i], -1) << field.name << " (byte " << i << ") is filled by no row";
+        }
+    }
+}
+
+// The fill writes a frame's derived rows over the last frame's values in
+// the block it keeps: that only gives a new fill's block if every derived row
+// writes all of its bytes whatever it is given. A row that writes a field
+// only for some themes or modes would leave an older frame's value behind.
+TEST(UniformSlotTable, ADerivedRowWritesTheSameBytesWhateverTheFrame)
+{
+    struct Case {
+        FluidTheme theme;
+        bool autopilot;
+        bool pictures; // the ASCII and liquid glass pictures chosen
+    };
+    std::vector<Case> cases;
+    for (std::size_t t = 0; t < caseCount<FluidTheme>(); ++t)
+        for (const bool autopilot : {false, true})
+            cases.push_back({*caseAtIndex<FluidTheme>(t), autopilot, t % 2 == 0});
+    const auto rows = uniformSlotRows();
+    for (const UniformSlotRow& row : rows) {
+        if (row.source != UniformSource::derived)
+            continue;
+        SCOPED_TRACE(std::string(row.from));
+        const std::vector<bool> usual = bytesWrittenBy(row);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(rawValue(c.theme)) + (c.autopilot ? ", autopilot" : ""));
+            SettingsSnapshot settings;
+            settings.theme = c.theme;
+            settings.autoPilotEnabled = c.autopilot;
+            settings.pulse.centerInAutopilot = c.autopilot;
+            if (c.pictures) {
+                settings.ascii.imagePath = QStringLiteral("/pictures/a.png");
+                settings.liquidGlass.imagePath = QStringLiteral("/pictures/b.png");
+            }
+            FrameContext frame;
+            frame.time = 2.5f;
+            frame.dt = 1.0f / 60.0f;
+            DisplayContext display = {};
+            display.frameGlobal = QRectF(0.0, 0.0, 640.0, 480.0);
+            display.gridSize = {160, 120};
+            ThemeImageMetrics images;
+            images.asciiImageSize = {320.0f, 200.0f};
+            images.liquidGlassImageSize = {100.0f, 50.0f};
+            UniformFillInputs inputs{frame, display, settings, images};
+            inputs.time = frame.time;
+            inputs.cursor.position = {3.0f, 4.0f};
+            inputs.cursorForce = 0.5f;
+            EXPECT_EQ(bytesWrittenBy(row, inputs), usual);
         }
     }
 }

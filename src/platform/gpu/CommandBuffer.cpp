@@ -69,7 +69,7 @@ void CommandBuffer::present(std::shared_ptr<Drawable> drawable)
         return;
     if (auto* watcher = observer())
         watcher->didPresent(*drawable->texture());
-    drawables_.push_back(std::move(drawable));
+    storage_.drawables.push_back(std::move(drawable));
 }
 
 size_t CommandBuffer::storeBytes(const void* bytes, size_t length)
@@ -103,8 +103,7 @@ void CommandBuffer::commit()
     if (core_->isNull()) {
         replayOnNull(storage_.commands);
         status_ = Status::committed;
-        for (auto& drawable : drawables_)
-            drawable->layer().presentDrawable(*drawable, nullptr);
+        presentDrawables();
         if (auto* watcher = observer())
             watcher->didCommit(*this);
         complete();
@@ -119,20 +118,27 @@ void CommandBuffer::commit()
         bytesBuffer = lease_.buffer;
     }
     const std::string glErrors = replayOnGl(*core_, storage_.commands, bytesBuffer);
-    fence_ = std::make_shared<const GlHandle>(
-        core_, GlObjectKind::sync, reinterpret_cast<uintptr_t>(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)));
+    fence_ = core_->makeFence(reinterpret_cast<uintptr_t>(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)));
     glFlush(); // another context may wait on the fence only once it is flushed
-    for (auto& drawable : drawables_)
-        drawable->layer().presentDrawable(*drawable, fence_);
+    presentDrawables();
     status_ = Status::committed;
     if (auto* watcher = observer())
         watcher->didCommit(*this);
     if (auto queue = queue_.lock())
-        queue->track(self);
+        queue->track(std::move(self));
     else
         waitUntilCompleted();
     if (!glErrors.empty())
         throw Error(ErrorCode::invalidUsage, "Command buffer '" + label + "': " + glErrors);
+}
+
+void CommandBuffer::presentDrawables()
+{
+    for (const auto& drawable : storage_.drawables)
+        drawable->layer().presentDrawable(drawable, fence_);
+    // Presented, a drawable is its frame: from now on the consumer alone
+    // decides when the slot goes back, so nothing here holds it.
+    storage_.drawables.clear();
 }
 
 void CommandBuffer::waitUntilCompleted()
@@ -169,7 +175,7 @@ void CommandBuffer::complete()
     storage_.arena.clear();
     storage_.stored.clear();
     storage_.retained.clear();
-    drawables_.clear();
+    storage_.drawables.clear();
     auto handlers = std::move(completedHandlers_);
     completedHandlers_.clear();
     for (auto& handler : handlers)

@@ -12,6 +12,7 @@
 #include "platform/gpu/DeviceCore.h"
 #include "platform/gpu/InlineBytesPool.h"
 #include "platform/gpu/RenderPassDescriptor.h"
+#include "platform/gpu/SharedFence.h"
 
 namespace halcyonite::gpu {
 
@@ -49,6 +50,7 @@ public:
         std::vector<std::byte> arena;
         std::vector<std::pair<size_t, size_t>> stored; // offset and length of each distinct setBytes
         std::vector<std::shared_ptr<void>> retained;   // every resource a command names
+        std::vector<std::shared_ptr<Drawable>> drawables; // to present at commit
     };
 
     CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<CommandQueue> queue, Storage storage = {});
@@ -112,7 +114,7 @@ public:
     void beginEncoder();
     void endEncoder() { encoderOpen_ = false; }
     DeviceCore& core() { return *core_; }
-    uintptr_t fence() const { return fence_ ? fence_->raw() : 0; }
+    uintptr_t fence() const { return fence_.raw(); }
     void complete();
     // After complete(): the emptied storage, for the queue to hand on.
     Storage takeStorage() { return std::move(storage_); }
@@ -121,15 +123,17 @@ public:
     void startOver();
 
 private:
+    void presentDrawables();
+
     std::shared_ptr<DeviceCore> core_;
     std::weak_ptr<CommandQueue> queue_;
     CommandObserver* observer_ = nullptr;
     Storage storage_;
     std::vector<CompletedHandler> completedHandlers_;
-    std::vector<std::shared_ptr<Drawable>> drawables_;
     InlineBytesPool::Lease lease_;
     // Shared with the frames it presents: their consumers wait on it too.
-    std::shared_ptr<const GlHandle> fence_;
+    // After core_, which keeps the fence's record alive.
+    SharedFence fence_;
     bool encoderOpen_ = false;
     Status status_ = Status::notEnqueued;
 };

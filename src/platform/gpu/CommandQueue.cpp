@@ -63,8 +63,7 @@ void CommandQueue::waitFor(const CommandBuffer& commandBuffer)
 
 bool CommandQueue::completeOldest(bool wait)
 {
-    auto oldest = inFlight_.front();
-    const auto sync = reinterpret_cast<GLsync>(oldest->fence());
+    const auto sync = reinterpret_cast<GLsync>(inFlight_.front()->fence());
     if (sync) {
         // A wait is for as long as it takes: one call, woken once by the
         // fence (a timed wait would wake this thread again and again while a
@@ -76,6 +75,7 @@ bool CommandQueue::completeOldest(bool wait)
             return false;
     }
     // Taken off the list before its handlers run, so a handler may commit.
+    const std::shared_ptr<CommandBuffer> oldest = std::move(inFlight_.front());
     inFlight_.pop_front();
     oldest->complete();
     // Nothing else holds it: the next command buffer made is this one, its

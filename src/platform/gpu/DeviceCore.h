@@ -9,6 +9,7 @@
 
 #include "platform/gpu/DeviceLimits.h"
 #include "platform/gpu/InlineBytesPool.h"
+#include "platform/gpu/SharedFence.h"
 
 namespace halcyonite::gpu {
 
@@ -59,6 +60,10 @@ public:
     // this context changes: set on the first pass, then left alone.
     void setFixedRenderState();
     InlineBytesPool& bytesPool() { return bytesPool_; }
+    // Owns `sync`, a GLsync just set, as a fence a command buffer shares
+    // with the frames it presents (0: an empty fence). Render thread.
+    SharedFence makeFence(uintptr_t sync) { return fences_.adopt(*this, sync); }
+    size_t fenceRecordCount() const { return fences_.recordCount(); }
 
 private:
     explicit DeviceCore(bool null);
@@ -72,6 +77,7 @@ private:
     uint32_t emptyVertexArray_ = 0;
     bool fixedRenderStateSet_ = false;
     InlineBytesPool bytesPool_;
+    FenceRing fences_;
 
     std::mutex pendingMutex_;
     std::vector<std::pair<GlObjectKind, uintptr_t>> pending_;

@@ -7,20 +7,16 @@
 namespace halcyonite::gpu {
 
 Drawable::Drawable(std::shared_ptr<DrawableLayer> layer, int slot, std::shared_ptr<Texture> texture)
-    : layer_(std::move(layer)), slot_(slot), texture_(std::move(texture))
+    : frame_(std::move(layer), slot, std::move(texture))
 {
 }
 
 Drawable::~Drawable()
 {
+    // Presented, the frame hands the slot back itself (unless its consumer
+    // already did).
     if (!presented_)
-        layer_->abandon(slot_);
-}
-
-PresentedDrawable::PresentedDrawable(std::shared_ptr<DrawableLayer> layer, int slot, std::shared_ptr<Texture> texture,
-                                     std::shared_ptr<const GlHandle> fence, uint64_t sequence)
-    : layer_(std::move(layer)), slot_(slot), texture_(std::move(texture)), fence_(std::move(fence)), sequence_(sequence)
-{
+        frame_.layer_->abandon(frame_.slot_);
 }
 
 PresentedDrawable::~PresentedDrawable()
@@ -31,7 +27,7 @@ PresentedDrawable::~PresentedDrawable()
 void PresentedDrawable::waitOnCurrentContext() const
 {
     if (fence_ && !released_)
-        glWaitSync(reinterpret_cast<GLsync>(fence_->raw()), 0, GL_TIMEOUT_IGNORED);
+        glWaitSync(reinterpret_cast<GLsync>(fence_.raw()), 0, GL_TIMEOUT_IGNORED);
 }
 
 void PresentedDrawable::release(uintptr_t readerFence)

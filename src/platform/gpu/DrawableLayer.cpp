@@ -2,7 +2,69 @@
 
 #include <epoxy/gl.h>
 
+#include <atomic>
+#include <cstddef>
+#include <new>
+
 namespace halcyonite::gpu {
+
+namespace {
+
+// Where drawables are made: a drawable (with its frame) is made and let go
+// every frame, so a few fixed blocks are handed round instead of asking the
+// heap each time. Any thread may let one go (a consumer dropping its frame),
+// so each block is claimed and freed with one atomic flag. The blocks are the
+// program's, not a layer's: a frame may outlive its layer and its device.
+// More drawables alive at once than blocks - many layers - come from the heap.
+class DrawableBlocks {
+public:
+    static constexpr size_t kBlockSize = 192;
+    static constexpr size_t kBlockCount = 16;
+
+    static void* take(size_t size)
+    {
+        if (size <= kBlockSize)
+            for (size_t i = 0; i < kBlockCount; ++i)
+                if (!used_[i].load(std::memory_order_relaxed) && !used_[i].exchange(true, std::memory_order_acquire))
+                    return blocks_[i].bytes;
+        return ::operator new(size);
+    }
+
+    static void giveBack(void* pointer)
+    {
+        const auto* first = reinterpret_cast<const std::byte*>(blocks_);
+        const auto* at = static_cast<const std::byte*>(pointer);
+        if (at >= first && at < first + sizeof blocks_)
+            used_[static_cast<size_t>(at - first) / sizeof(Block)].store(false, std::memory_order_release);
+        else
+            ::operator delete(pointer);
+    }
+
+private:
+    struct alignas(std::max_align_t) Block {
+        std::byte bytes[kBlockSize];
+    };
+    static inline Block blocks_[kBlockCount];
+    static inline std::atomic<bool> used_[kBlockCount]{};
+};
+
+template <typename T>
+struct DrawableAllocator {
+    using value_type = T;
+    DrawableAllocator() = default;
+    template <typename U>
+    DrawableAllocator(const DrawableAllocator<U>&) noexcept {}
+    T* allocate(size_t count)
+    {
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        return static_cast<T*>(DrawableBlocks::take(count * sizeof(T)));
+    }
+    void deallocate(T* pointer, size_t) noexcept { DrawableBlocks::giveBack(pointer); }
+    template <typename U>
+    bool operator==(const DrawableAllocator<U>&) const noexcept { return true; }
+};
+
+} // namespace
 
 DrawableLayer::DrawableLayer(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {}
 
@@ -72,26 +134,28 @@ std::shared_ptr<Drawable> DrawableLayer::nextDrawable()
         glWaitSync(reinterpret_cast<GLsync>(readerFence), 0, GL_TIMEOUT_IGNORED);
         core_->release(GlObjectKind::sync, readerFence);
     }
-    return std::make_shared<Drawable>(shared_from_this(), chosen, std::move(texture));
+    return std::allocate_shared<Drawable>(DrawableAllocator<Drawable>(), shared_from_this(), chosen, std::move(texture));
 }
 
-void DrawableLayer::presentDrawable(Drawable& drawable, std::shared_ptr<const GlHandle> fence)
+void DrawableLayer::presentDrawable(const std::shared_ptr<Drawable>& drawable, const SharedFence& fence)
 {
-    if (drawable.isPresented())
+    if (drawable->presented_)
         return;
-    drawable.markPresented();
+    drawable->presented_ = true;
+    PresentedDrawable& frame = drawable->frame_;
     std::shared_ptr<const Consumer> consumer;
-    uint64_t sequence = 0;
     {
         std::lock_guard lock(mutex_);
-        slots_[static_cast<size_t>(drawable.slot())].state = SlotState::presented;
+        slots_[static_cast<size_t>(frame.slot_)].state = SlotState::presented;
         consumer = consumer_;
-        sequence = ++sequence_;
+        frame.sequence_ = ++sequence_;
     }
-    auto frame = std::make_shared<PresentedDrawable>(shared_from_this(), drawable.slot(), drawable.texture(),
-                                                     std::move(fence), sequence);
+    frame.fence_ = fence;
+    frame.released_ = false;
+    // The frame shares the drawable's allocation and its count: no second
+    // object a frame.
     if (consumer)
-        (*consumer)(std::move(frame));
+        (*consumer)(std::shared_ptr<PresentedDrawable>(drawable, &frame));
 }
 
 void DrawableLayer::abandon(int slot)

@@ -10,6 +10,7 @@
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/Geometry.h"
 #include "platform/gpu/PixelFormat.h"
+#include "platform/gpu/SharedFence.h"
 
 namespace halcyonite::gpu {
 
@@ -53,8 +54,8 @@ public:
     std::string label;
 
     // Internal: the command buffer presents, drawables and frames come back.
-    // `fence` follows the frame's GPU work and is flushed (null on the null device).
-    void presentDrawable(Drawable& drawable, std::shared_ptr<const GlHandle> fence);
+    // `fence` follows the frame's GPU work and is flushed (empty on the null device).
+    void presentDrawable(const std::shared_ptr<Drawable>& drawable, const SharedFence& fence);
     void abandon(int slot);
     void releasePresented(int slot, uintptr_t readerFence);
 

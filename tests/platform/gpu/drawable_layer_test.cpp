@@ -225,6 +225,53 @@ TEST_F(DrawableLayerTest, ConsumerOnASharedContextSeesEveryFrameItIsGiven)
     EXPECT_EQ(layer->drawablesInUse(), 0);
 }
 
+// A frame's fence is the command buffer's too. It must stay a sync as long
+// as either still needs it - the queue until the work is done, the consumer
+// until it lets the frame go, which may be on another thread and after the
+// queue is done - and be deleted once both have let go.
+TEST_F(DrawableLayerTest, AFrameFenceLastsUntilTheQueueAndTheConsumerHaveLetGo)
+{
+    enum class LetGo { beforeTheQueueIsDone, afterTheQueueIsDone, onAnotherThread };
+    struct Case {
+        const char* what;
+        LetGo letGo;
+    };
+    const Case cases[] = {
+        {"the consumer lets go first", LetGo::beforeTheQueueIsDone},
+        {"the consumer keeps the frame after the queue is done", LetGo::afterTheQueueIsDone},
+        {"the consumer lets go on another thread", LetGo::onAnotherThread},
+    };
+    std::shared_ptr<PresentedDrawable> shown;
+    layer->setConsumer([&](std::shared_ptr<PresentedDrawable> frame) { shown = std::move(frame); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        presentCleared(layer->nextDrawable(), 1.0);
+        ASSERT_TRUE(shown);
+        const auto sync = reinterpret_cast<GLsync>(shown->fence());
+        ASSERT_TRUE(glIsSync(sync));
+        if (c.letGo == LetGo::beforeTheQueueIsDone) {
+            shown.reset();
+            EXPECT_TRUE(glIsSync(sync)) << "the queue still waits on it";
+            EXPECT_EQ(layer->drawablesInUse(), 0) << "the slot goes back as the consumer lets go";
+            queue->waitUntilIdle();
+        } else {
+            queue->waitUntilIdle();
+            EXPECT_TRUE(glIsSync(sync)) << "the consumer still holds the frame";
+            shown->waitOnCurrentContext();
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            if (c.letGo == LetGo::onAnotherThread) {
+                std::thread([frame = std::move(shown)]() mutable { frame.reset(); }).join();
+                EXPECT_TRUE(glIsSync(sync)) << "deleted on the render thread only";
+                device->collectGarbage();
+            } else {
+                shown.reset();
+            }
+        }
+        EXPECT_FALSE(glIsSync(sync));
+        EXPECT_EQ(layer->drawablesInUse(), 0);
+    }
+}
+
 TEST(NullDrawableLayerTest, ChainWorksWithoutAGpu)
 {
     auto device = Device::makeNull();
