@@ -27,6 +27,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_ArtworkPlugin)
 
@@ -171,8 +172,19 @@ TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
     EXPECT_TRUE(QTest::qWaitFor([&] { return icons.front()->property("status").toInt() == 1; }))
         << "the picture on the folder loads";
     EXPECT_TRUE(icons.front()->isVisible());
-    if (!qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR"))
-        EXPECT_TRUE(harness.waitForStillPicture()) << "the open group never came to rest for its photograph";
+    if (!qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR")) {
+        // Cards whose pictures this server never sends keep spinning, so the
+        // picture as a whole never rests: the photograph waits for the page
+        // under them to stop moving and growing.
+        QQuickItem* scroll = harness.find("foldersScroll");
+        ASSERT_TRUE(scroll);
+        QPointF last{-1, -1};
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            (void)harness.waitForFrame();
+            const QPointF now{scroll->property("contentY").toDouble(), scroll->property("contentHeight").toDouble()};
+            return std::exchange(last, now) == now;
+        })) << "the open group never came to rest for its photograph";
+    }
     testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders-applied"), false);
 
     // Clear All with the mouse, straight after.
