@@ -6,9 +6,13 @@
 
 #include "platform/Utf8.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <plist/plist.h>
 #include <string>
 
@@ -34,11 +38,42 @@ void requireText(const std::string& text, const char* what)
         throw Failure{std::string(what) + " holds a NUL character"};
 }
 
+// The encoder takes a date as whole seconds and microseconds, each a 32-bit
+// number: 1932 to 2069.
+bool fitsEncoderNumbers(double secondsSince2001)
+{
+    return std::fabs(std::trunc(secondsSince2001)) < std::numeric_limits<std::int32_t>::max() - 1;
+}
+
+// A date outside those years, as the text of an XML date ("0001-01-01T00:00:00Z"),
+// which the library reads into the same eight-byte real a binary list holds.
+// The text has whole seconds and years 1 to 9999 only; another date has none.
+std::optional<std::string> xmlDateText(double secondsSince2001)
+{
+    using namespace std::chrono;
+    if (!std::isfinite(secondsSince2001) || secondsSince2001 != std::trunc(secondsSince2001))
+        return std::nullopt;
+    constexpr sys_days epoch = year{2001} / January / 1;
+    constexpr double first = static_cast<double>((sys_days{year{1} / January / 1} - epoch) / seconds{1});
+    constexpr double end = static_cast<double>((sys_days{year{10000} / January / 1} - epoch) / seconds{1});
+    if (secondsSince2001 < first || secondsSince2001 >= end)
+        return std::nullopt;
+    const sys_seconds at = epoch + seconds{static_cast<long long>(secondsSince2001)};
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss time{at - day};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return std::string(text);
+}
+
 void requireDate(double secondsSince2001)
 {
-    // The encoder takes whole seconds and microseconds as 32-bit numbers.
     if (!std::isfinite(secondsSince2001)
-        || std::fabs(std::trunc(secondsSince2001)) >= std::numeric_limits<std::int32_t>::max() - 1)
+        || (!fitsEncoderNumbers(secondsSince2001) && !xmlDateText(secondsSince2001)))
         throw Failure{"a date is out of range"};
 }
 
@@ -68,6 +103,18 @@ void check(const PropertyList& value, int depth)
 plist_t makeDate(double secondsSince2001)
 {
     requireDate(secondsSince2001);
+    if (!fitsEncoderNumbers(secondsSince2001)) {
+        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><date>"
+                                + *xmlDateText(secondsSince2001) + "</date></plist>";
+        plist_t node = nullptr;
+        plist_from_xml(xml.c_str(), static_cast<std::uint32_t>(xml.size()), &node);
+        if (!node || plist_get_node_type(node) != PLIST_DATE) {
+            if (node)
+                plist_free(node);
+            throw Failure{"a date is out of range"};
+        }
+        return node;
+    }
     double whole = std::trunc(secondsSince2001);
     auto microseconds = std::llround((secondsSince2001 - whole) * 1e6);
     if (std::llabs(microseconds) >= 1000000) {

@@ -179,6 +179,8 @@ TEST(PropertyListEncoding, RefusesWhatTheFormatCannotCarry)
         {"NUL in a key", Dictionary{{std::string("k\0", 2), 1}}},
         {"invalid UTF-8 key", Dictionary{{"\xFF", 1}}},
         {"date too far", Date{1e12}},
+        // Beyond 1932-2069 a date is written with whole seconds only.
+        {"far date with a fraction", Date{-3155673600.5}},
         {"date not finite", Date{std::nan("")}},
         {"too deep", deep},
     };
@@ -301,6 +303,41 @@ print(json.dumps([(d - datetime.datetime(2001, 1, 1)).total_seconds() for d in d
             EXPECT_EQ(date->secondsSince2001, seconds[i].toDouble()) << path.toStdString() << " #" << i;
         }
     }
+}
+
+// Dates beyond the years the encoder takes as numbers (1932 to 2069), as a
+// scene library made elsewhere may hold them: written, and read alike by
+// Python and by us.
+TEST(PropertyListPeer, FarDatesAreWrittenAndReadAlikeByPython)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("far.plist").toStdString();
+    // Seconds since 2001: the first and last second of years 1 to 9999, one
+    // side of each 32-bit edge, and some ordinary far dates.
+    const std::vector<double> seconds = {-63113904000, 252423993599, -2147483647, 2147483647,
+                                         -3155673600 + 45296, 3155760000, 0.25};
+    Array dates;
+    for (double value : seconds)
+        dates.push_back(Date{value});
+    ASSERT_TRUE(writePropertyListFile(path, dates).ok());
+
+    auto ours = readPropertyListFile(path);
+    ASSERT_TRUE(ours.ok()) << ours.error();
+    ASSERT_EQ(ours->asArray()->size(), seconds.size());
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        EXPECT_EQ((*ours->asArray())[i].asDate()->secondsSince2001, seconds[i]) << "#" << i;
+
+    const char* script = R"(
+import plistlib, sys, json, datetime
+with open(sys.argv[1], 'rb') as f: dates = plistlib.load(f)
+print(json.dumps([d.isoformat() for d in dates]))
+)";
+    auto run = test::runPython(script, {QString::fromStdString(path)});
+    ASSERT_TRUE(run.ok()) << run.errors.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(run.output).array().toVariantList(),
+              (QVariantList{"0001-01-01T00:00:00", "9999-12-31T23:59:59", "1932-12-13T20:45:53",
+                            "2069-01-19T03:14:07", "1901-01-02T12:34:56", "2101-01-02T00:00:00",
+                            "2001-01-01T00:00:00.250000"}));
 }
 
 // The XML parser reads reals with the C library; under a comma locale it

@@ -330,7 +330,8 @@ TEST_F(UserDefaultsTest, AValueTheWriterRefusesIsDroppedAndSavesGoOn)
     const Case cases[] = {
         {"NUL in a key", "'broken\\x00key': 'x'", "broken"},
         {"NUL in a string", "'title': 'before\\x00after'", "title"},
-        {"date out of range", "'when': datetime.datetime(1, 1, 1)", "when"},
+        // Before 1932 a date is written with whole seconds only.
+        {"date out of range", "'when': datetime.datetime(1, 1, 1, 0, 0, 0, 500000)", "when"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
