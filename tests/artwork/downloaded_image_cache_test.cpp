@@ -117,8 +117,11 @@ TEST_F(DownloadedImageCacheTest, AStaleFileIsShownAtOnceAndAFailedFetchKeepsIt)
     ASSERT_TRUE(runUntil([&] { return manager.images().contains("batik"); }));
     EXPECT_EQ(manager.image("batik").pixelColor(0, 0), QColor(Qt::blue));
     ASSERT_TRUE(runUntil([&] { return manager.image("terrazzo").pixelColor(0, 0) == QColor(Qt::green); }));
-    ASSERT_TRUE(runUntil([&] { return !manager.cache().isDownloading("batik"); }));
-    EXPECT_TRUE(server.requests().contains("GET /folder-icons/batik.png"));
+    // Asked for again and answered: before its fetch begins the picture is
+    // not downloading either, so the server's log says it has begun.
+    ASSERT_TRUE(runUntil([&] {
+        return server.requests().contains("GET /folder-icons/batik.png") && !manager.cache().isDownloading("batik");
+    })) << "the stale picture is fetched again";
     EXPECT_EQ(manager.image("batik").pixelColor(0, 0), QColor(Qt::blue)) << "the failed fetch keeps the old picture";
     QFile kept(QString::fromStdString(iconFile("batik.png").string()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
