@@ -396,9 +396,15 @@ TEST(GardenBoardPreviews, TheBoardDrawsItsPlantsAndCanInBothAppearances)
             }, 20000)) << (qobject_cast<GardenPlantPreviewItem*>(preview) ? static_cast<GardenPlantPreviewItem*>(preview)->plant().toStdString() : "the can");
         }
         EXPECT_TRUE(halcyonite::testing::drewSomething(image));
-        // The watered plant's box is dashed, 5 on and 4 off.
-        const std::vector<int> strokes = wateringBoxStrokes(image, *board, 2);
-        EXPECT_GE(strokes.size(), 3u);
+        // The watered plant's box is dashed, 5 on and 4 off (drawn once the
+        // plant's watered state has reached the board; a solid line stays
+        // one stroke however long this waits).
+        std::vector<int> strokes;
+        EXPECT_TRUE(waitUntil([&] {
+            image = harness.grab();
+            strokes = wateringBoxStrokes(image, *board, 2);
+            return strokes.size() >= 3;
+        }, 5000)) << "strokes down the watered box: " << strokes.size();
         EXPECT_LE(strokes.empty() ? 0 : *std::max_element(strokes.begin(), strokes.end()), 7);
         EXPECT_TRUE(harness.warnings().isEmpty()) << (dark ? "dark\n" : "light\n") << harness.warningText();
         halcyonite::testing::saveScreenshot(image, QStringLiteral("garden-board"), dark);
