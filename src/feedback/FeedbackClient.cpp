@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
@@ -37,6 +38,15 @@ QByteArray requestBody(const std::optional<QString>& email, const QString& categ
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }
 
+// The loopback is there with or without a network.
+bool needsNetwork(const QUrl& url)
+{
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return false;
+    return !QHostAddress(host).isLoopback();
+}
+
 } // namespace
 
 const char* FeedbackClient::buildDefaultBaseUrl()
@@ -50,11 +60,15 @@ FeedbackClient::FeedbackClient(const platform::UserDefaults& defaults, QObject* 
 }
 
 FeedbackClient::FeedbackClient(const platform::UserDefaults& defaults, Options options, QObject* parent)
-    : QObject(parent), defaults_(defaults), options_(std::move(options)), network_(this)
+    : QObject(parent), defaults_(defaults), options_(std::move(options)), network_(this), reachability_(this)
 {
     // No cache is set on the manager, so nothing reaches the disk; cookies
     // and credentials are neither kept nor sent (see submit()).
     network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    connect(&reachability_, &platform::NetworkReachability::stateChanged, this, [this](auto state) {
+        if (state != platform::NetworkReachability::State::offline)
+            sendWaitingPosts();
+    });
 }
 
 FeedbackClient::~FeedbackClient()
@@ -108,7 +122,25 @@ void FeedbackClient::submit(const std::optional<QString>& email, const QString& 
         request.setSslConfiguration(tls);
     }
 
-    QNetworkReply* reply = network_.post(request, requestBody(email, category, message, appVersion));
+    QByteArray body = requestBody(email, category, message, appVersion);
+    if (needsNetwork(url) && reachability_.state() == platform::NetworkReachability::State::offline) {
+        waiting_.push_back({std::move(request), std::move(body), std::move(done)});
+        return;
+    }
+    send(request, body, std::move(done));
+}
+
+void FeedbackClient::sendWaitingPosts()
+{
+    std::vector<WaitingPost> posts = std::exchange(waiting_, {});
+    for (WaitingPost& post : posts)
+        send(post.request, post.body, std::move(post.done));
+}
+
+void FeedbackClient::send(const QNetworkRequest& request, const QByteArray& body, Completion done)
+{
+    // The transfer time-out runs from here, not from submit().
+    QNetworkReply* reply = network_.post(request, body);
     reply->setReadBufferSize(replyBufferBytes);
     connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->skip(reply->bytesAvailable()); });
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {

@@ -9,15 +9,24 @@
 // outcome of a post reaches the caller's completion on the GUI thread, always
 // after submit() has returned: nothing (accepted) or one FeedbackClientError.
 //
-// The client owns each reply until it finishes, so a caller that goes away
-// mid-post leaves the post to run to its end; a caller that can go away
-// guards its completion (the sheet's model captures a QPointer to itself).
-// Nothing of the message or the address is ever logged.
+// A post made while the machine is offline (platform::NetworkReachability)
+// waits for the network instead of failing at once, and is sent when it
+// returns; its time-out starts only then. A service on the loopback needs no
+// network and is never waited for; where reachability is unknown, posts go at
+// once.
+//
+// The client owns each post, waiting or sent, until it ends, so a caller that
+// goes away mid-post leaves the post to run to its end; a caller that can go
+// away guards its completion (the sheet's model captures a QPointer to
+// itself). Nothing of the message or the address is ever logged.
 
 #include "feedback/FeedbackClientError.h"
+#include "platform/NetworkReachability.h"
 
 #include <QList>
+#include <QByteArray>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QSslCertificate>
 #include <QString>
@@ -27,6 +36,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace halcyonite {
 
@@ -43,8 +53,8 @@ public:
     struct Options {
         // Certificates to trust instead of the system's; tests only.
         QList<QSslCertificate> trustedCertificates;
-        // Bounds the whole post: without it a post to a silent server could
-        // show "Sending..." forever.
+        // Bounds the whole post from the moment it is sent: without it a post
+        // to a silent server could show "Sending..." forever.
         std::chrono::milliseconds transferTimeout{15000};
         // The base URL when the user defaults name none.
         std::string buildDefaultBaseUrl = FeedbackClient::buildDefaultBaseUrl();
@@ -58,8 +68,8 @@ public:
 
     explicit FeedbackClient(const platform::UserDefaults& defaults, QObject* parent = nullptr);
     FeedbackClient(const platform::UserDefaults& defaults, Options options, QObject* parent = nullptr);
-    // Posts still running end with the client, and their completions are
-    // not called.
+    // Posts still running or waiting end with the client, and their
+    // completions are not called.
     ~FeedbackClient() override;
 
     // The application's client, made on first use with the standard user
@@ -72,11 +82,22 @@ public:
                 const std::optional<QString>& appVersion, Completion done);
 
 private:
+    struct WaitingPost {
+        QNetworkRequest request;
+        QByteArray body;
+        Completion done;
+    };
+
     void deliverLater(Outcome outcome, Completion done);
+    void send(const QNetworkRequest& request, const QByteArray& body, Completion done);
+    void sendWaitingPosts();
 
     const platform::UserDefaults& defaults_;
     Options options_;
     QNetworkAccessManager network_;
+    platform::NetworkReachability reachability_;
+    // Posts made while offline, in the order they were made.
+    std::vector<WaitingPost> waiting_;
 };
 
 } // namespace halcyonite

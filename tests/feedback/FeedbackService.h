@@ -27,7 +27,8 @@ namespace halcyonite::testing {
 
 class FeedbackService {
 public:
-    FeedbackService()
+    // `address`: where the server listens (see LoopbackHttpsServer).
+    explicit FeedbackService(const QString& address = QStringLiteral("127.0.0.1")) : server(address)
     {
         if (server.ok())
             setBaseUrl(server.baseUrl());

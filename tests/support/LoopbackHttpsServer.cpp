@@ -28,11 +28,11 @@ LoopbackHttpsServer::Post parsePost(const QByteArray& fields)
 
 } // namespace
 
-LoopbackHttpsServer::LoopbackHttpsServer()
+LoopbackHttpsServer::LoopbackHttpsServer(const QString& address) : address_(address)
 {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start("python3", {QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/support/loopback_https_server.py"),
-                               dir_.path()});
+                               dir_.path(), address_});
     if (!process_.waitForStarted(10000)) {
         error_ = "python3 did not start: " + process_.errorString();
         return;
@@ -67,7 +67,7 @@ LoopbackHttpsServer::~LoopbackHttpsServer()
 
 QString LoopbackHttpsServer::baseUrl() const
 {
-    return QStringLiteral("https://127.0.0.1:%1").arg(port_);
+    return QStringLiteral("https://%1:%2").arg(address_).arg(port_);
 }
 
 void LoopbackHttpsServer::readLines(int waitMs)

@@ -19,7 +19,9 @@ namespace halcyonite::test {
 
 class LoopbackHttpsServer {
 public:
-    LoopbackHttpsServer();
+    // `address`: an IPv4 address to listen on instead of 127.0.0.1, one the
+    // test has put on a device (NetworkNamespace::serviceAddress).
+    explicit LoopbackHttpsServer(const QString& address = QStringLiteral("127.0.0.1"));
     ~LoopbackHttpsServer();
     LoopbackHttpsServer(const LoopbackHttpsServer&) = delete;
     LoopbackHttpsServer& operator=(const LoopbackHttpsServer&) = delete;
@@ -28,7 +30,7 @@ public:
     bool ok() const { return port_ > 0; }
     QString error() const { return error_; }
 
-    // "https://127.0.0.1:<port>"
+    // "https://<address>:<port>"
     QString baseUrl() const;
     QList<QSslCertificate> certificates() const { return certificates_; }
 
@@ -78,6 +80,7 @@ private:
     QList<Post> posts_;
     qsizetype taken_ = 0;
     int acknowledgements_ = 0;
+    QString address_;
     int port_ = 0;
     QString error_;
 };

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """A small HTTPS server on 127.0.0.1 for the tests of network clients.
 
-Usage: loopback_https_server.py <folder>
+Usage: loopback_https_server.py <folder> [<address>]
 
-Makes a self-signed certificate for 127.0.0.1 with openssl in <folder>
+Listens on <address> instead of 127.0.0.1 when one is given (an address the
+test put on a device of its own). Makes a self-signed certificate for the
+address with openssl in <folder>
 (cert.pem, key.pem), listens on a free port and prints "port <n>". Then it
 reads commands from standard input, one a line, and answers each with "ok":
 
@@ -39,11 +41,12 @@ import threading
 import time
 
 folder = sys.argv[1]
+address = sys.argv[2] if len(sys.argv) > 2 else "127.0.0.1"
 cert = os.path.join(folder, "cert.pem")
 key = os.path.join(folder, "key.pem")
 subprocess.run(
     ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
-     "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+     "-days", "2", "-subj", "/CN=" + address, "-addext", "subjectAltName=IP:" + address],
     check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 routes = {}
@@ -123,7 +126,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server = http.server.ThreadingHTTPServer((address, 0), Handler)
 server.daemon_threads = True
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
