@@ -53,12 +53,11 @@ Item {
     }
 
     // The appearance work runs each time the content comes on screen: when
-    // it is made in a shown window, and whenever its window is shown again.
-    Component.onCompleted: if (Window.window && Window.window.visible) windowState.handleWindowAppear()
-    Connections {
-        target: root.Window.window
-        function onVisibleChanged() { if (root.Window.window.visible) root.windowState.handleWindowAppear() }
-    }
+    // it is made in a shown window, when it is put into one after it was
+    // made (as the application does), and whenever its window is shown again.
+    readonly property bool onScreen: Window.window !== null && Window.window.visible
+    onOnScreenChanged: if (onScreen) windowState.handleWindowAppear()
+    Component.onCompleted: if (onScreen) windowState.handleWindowAppear()
 
     // --- Root layers ---
     VisualEffectBackground {
