@@ -589,6 +589,72 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
     EXPECT_EQ(settings->theme(), FluidTheme::video);
 }
 
+// The guide holds the keyboard as it holds the mouse: it starts on its
+// forward button, Tab and Shift+Tab go round the card's own buttons and never
+// into the dimmed page, Space and Return press them, and once it ends Tab
+// walks the page again.
+TEST_F(ContentViewTest, TheGuideKeepsTheKeyboardOnItsCard)
+{
+    defaults->setBool("onboarding_completed_v3", false);
+    open();
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(state->onboardingVisible());
+    QQuickItem* card = find("onboardingCard");
+    ASSERT_TRUE(card);
+    const auto focusOnCard = [&] {
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        return focused && card->isAncestorOf(focused);
+    };
+    const auto focusedName = [&] {
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(focusOnCard, 2000)) << "the guide came up without the keyboard";
+    EXPECT_EQ(focusedName(), "onboardingNext");
+
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focused; // after the key
+        int step;            // the guide's step after the key
+    };
+    const Step walk[] = {
+        {Qt::Key_Tab, {}, "setBlackWallpaper", 0},
+        {Qt::Key_Tab, {}, "onboardingSkip", 0},
+        {Qt::Key_Tab, {}, "onboardingNext", 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingSkip", 0},
+        {Qt::Key_Tab, {}, "onboardingNext", 0},
+        {Qt::Key_Space, {}, "onboardingNext", 1},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingBack", 1},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingSkip", 1},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingNext", 1},
+        {Qt::Key_Return, {}, "onboardingNext", 2},
+        {Qt::Key_Tab, {}, "onboardingSkip", 2},
+        {Qt::Key_Tab, {}, "onboardingBack", 2},
+        {Qt::Key_Space, {}, "onboardingBack", 1},
+        // Back to the first step, whose card has no Back: the keyboard moves on
+        // to Next.
+        {Qt::Key_Space, {}, "onboardingNext", 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingSkip", 0},
+    };
+    for (const Step& step : walk) {
+        QTest::keyClick(harness.window(), step.key, step.modifiers);
+        ASSERT_TRUE(settled());
+        EXPECT_TRUE(focusOnCard()) << "the key " << QKeySequence(step.key).toString().toStdString()
+                                   << " left the card for " << focusedName().toStdString();
+        EXPECT_EQ(focusedName(), step.focused) << "after " << QKeySequence(step.key).toString().toStdString();
+        EXPECT_EQ(int(state->onboardingStep()), step.step);
+    }
+
+    QTest::keyClick(harness.window(), Qt::Key_Space);
+    EXPECT_TRUE(state->onboardingCompleted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    QQuickItem* focused = harness.window()->activeFocusItem();
+    EXPECT_TRUE(focused && focused->isVisible() && !card->isAncestorOf(focused))
+        << "Tab after the guide reached " << focusedName().toStdString();
+}
+
 // The feedback form, another part's view, opens in its sheet; Escape or its
 // own close button closes it and clears the flag.
 TEST_F(ContentViewTest, FeedbackSheetOpensFromItsFlag)
