@@ -747,6 +747,44 @@ Row {
     EXPECT_TRUE(QTest::qWaitFor([&] { return in(cards[4], "scenePreview")->property("status").toInt() == imageReady; }));
 }
 
+// In the window the scene library panel is handed the window's state, and
+// with it the library, only once it is loaded, after its cards were made:
+// a card that learns its library or its scene late still shows its picture.
+TEST_F(ContentViewTest, ASceneCardGivenItsLibraryLateShowsItsPicture)
+{
+    const QString id = addScene("Harbour");
+    harness.context()->setContextProperty("testLibrary", library.get());
+    struct Case {
+        const char* late; // the view's property handed in once the card is on screen
+        const char* bindings;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"lateLibrary", "sceneLibrary: view.lateLibrary; sceneId: \"$id\"",
+         QVariant::fromValue(static_cast<QObject*>(library.get()))},
+        {"lateId", "sceneLibrary: testLibrary; sceneId: view.lateId", id},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.late);
+        QQuickItem* card = harness.show(QStringLiteral(R"(import QtQuick
+import Halcyonite.Main
+SceneCardView {
+    id: view
+    property QtObject lateLibrary: null
+    property string lateId: ""
+    card: SceneCardModel { %1 }
+})").arg(QString::fromLatin1(c.bindings).replace("$id", id)).toUtf8(), {280, 260});
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(settled());
+        QQuickItem* preview = QmlViewHarness::findIn(card, "scenePreview");
+        constexpr int imageReady = 1;
+        ASSERT_NE(preview->property("status").toInt(), imageReady) << "shown before it had a scene";
+        card->setProperty(c.late, c.value);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->property("status").toInt() == imageReady; }, 5000))
+            << "the picture never came";
+    }
+}
+
 // Keyboard alone: Tab walks every theme's page, the scene library and the
 // settings, and each stop is a shown control a screen reader can name.
 TEST_F(ContentViewTest, EveryThemesPageIsWalkedByTabThroughNamedShownControls)
