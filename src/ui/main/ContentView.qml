@@ -53,11 +53,14 @@ Item {
     }
 
     // The appearance work runs each time the content comes on screen: when
-    // it is made in a shown window, when it is put into one after it was
-    // made (as the application does), and whenever its window is shown again.
-    readonly property bool onScreen: Window.window !== null && Window.window.visible
-    onOnScreenChanged: if (onScreen) windowState.handleWindowAppear()
-    Component.onCompleted: if (onScreen) windowState.handleWindowAppear()
+    // it is made in a shown window, and whenever its window is shown again.
+    // Content made first and put into a shown window afterwards is announced
+    // by whoever puts it there.
+    Component.onCompleted: if (Window.window && Window.window.visible) windowState.handleWindowAppear()
+    Connections {
+        target: root.Window.window
+        function onVisibleChanged() { if (root.Window.window.visible) root.windowState.handleWindowAppear() }
+    }
 
     // --- Root layers ---
     VisualEffectBackground {

@@ -36,6 +36,8 @@ Item {
         return false
     }
     function takeKeyboard() {
+        if (!shown)
+            return
         const focused = Window.window ? Window.window.activeFocusItem : null
         if (!focused || !onCard(focused))
             focusBefore = focused
@@ -54,7 +56,9 @@ Item {
             focused.focus = false
         focusBefore = null
     }
-    onShownChanged: shown ? takeKeyboard() : giveKeyboardBack()
+    // From the event loop: the guide may come up while the view is being
+    // put into its window.
+    onShownChanged: shown ? Qt.callLater(takeKeyboard) : giveKeyboardBack()
     // Made while the guide is already up (the window opened again): the
     // card takes the keyboard once the view is in its window.
     Component.onCompleted: if (shown) Qt.callLater(takeKeyboard)
