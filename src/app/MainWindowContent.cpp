@@ -115,6 +115,9 @@ void MainWindowContent::makeView()
     }
     view_->setParentItem(window_.contentItem());
     view_->setSize(window_.size());
+    // Made outside the window, the view did not see it come on screen: its
+    // appearance work (the getting-started guide among it) starts here.
+    state_->handleWindowAppear();
     QQuickItem* view = view_;
     connect(&window_, &QWindow::widthChanged, view, [view](int width) { view->setWidth(width); });
     connect(&window_, &QWindow::heightChanged, view, [view](int height) { view->setHeight(height); });

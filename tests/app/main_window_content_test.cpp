@@ -158,6 +158,37 @@ TEST_F(MainWindowContentTest, AutopilotAndAboutKeysWorkInTheWindowAndTheMenuFoll
 // Closed, the window lets its view and QML engine go (the window's state
 // stays); shown again, a new view shows the page and the sheet the old one
 // showed.
+// The view is made, then put into the already shown window: its coming on
+// screen still starts the getting-started guide where it was left, on the
+// page of that step, each time the window opens.
+TEST_F(MainWindowContentTest, TheGuideShowsWhenTheWindowOpensUntilItIsFinished)
+{
+    ui::MainWindowState& state = content->state();
+    state.setOnboardingCompleted(false);
+    state.setOnboardingCurrentStepRawValue(2);
+    window.resize(1100, 760);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto guideShown = [&state] { return state.onboardingVisible(); };
+    EXPECT_TRUE(test::processEventsUntil(guideShown)) << "the guide did not start on the first opening";
+    EXPECT_EQ(state.onboardingStep(), ui::MainWindowState::OnboardingStep::SceneLibrary);
+    EXPECT_EQ(state.selectedPanel(), ui::MainWindowState::PanelSelection::SceneLibrary);
+
+    // Hidden, as closing it does, then opened again from the tray.
+    state.setOnboardingVisible(false);
+    window.close();
+    ASSERT_TRUE(test::processEventsUntil([&] { return content->view() == nullptr; }));
+    window.show();
+    EXPECT_TRUE(test::processEventsUntil(guideShown)) << "the guide did not come back on reopening";
+
+    state.finishOnboarding();
+    window.close();
+    ASSERT_TRUE(test::processEventsUntil([&] { return content->view() == nullptr; }));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(state.onboardingVisible()) << "a finished guide came back";
+}
+
 TEST_F(MainWindowContentTest, AClosedWindowLetsItsViewGoAndShowsTheSamePageWhenOpenedAgain)
 {
     window.resize(1100, 760);

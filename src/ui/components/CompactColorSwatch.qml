@@ -67,8 +67,13 @@ Item {
                 root.picked(selectedColor)
         }
         onVisibleChanged: {
-            if (!visible)
-                root.showing = false
+            if (visible)
+                return
+            root.showing = false
+            // The keyboard comes back to the well that opened the dialog
+            // rather than to nowhere, so Tab goes on from here.
+            if (root.visible && root.enabled)
+                root.forceActiveFocus(Qt.PopupFocusReason)
         }
     }
 }

@@ -55,8 +55,10 @@ GridLayout {
                                                            : layoutKind === "wideSymbolRow" ? 7 : 6)
             radius: 8
             color: selected ? options.selectedFill : options.unselectedFill
-            border.width: 1
-            border.color: tile.activeFocus ? Appearance.effectAccent
+            // The selected tile's own border is already the pale accent: the
+            // keyboard's tile takes a wider ring in the deep one.
+            border.width: tile.activeFocus ? 2 : 1
+            border.color: tile.activeFocus ? Appearance.systemAccent
                                            : selected ? options.selectedBorder : options.unselectedBorder
             activeFocusOnTab: true
 

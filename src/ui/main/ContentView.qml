@@ -54,6 +54,8 @@ Item {
 
     // The appearance work runs each time the content comes on screen: when
     // it is made in a shown window, and whenever its window is shown again.
+    // Content made first and put into a shown window afterwards is announced
+    // by whoever puts it there.
     Component.onCompleted: if (Window.window && Window.window.visible) windowState.handleWindowAppear()
     Connections {
         target: root.Window.window

@@ -25,6 +25,43 @@ Item {
 
     objectName: "onboardingOverlay"
     visible: opacity > 0
+
+    // It holds the keyboard as it holds the mouse: the card's buttons have it
+    // while the guide is up; the control that had it before gets it back.
+    property Item focusBefore: null
+    function onCard(item) {
+        for (; item; item = item.parent)
+            if (item === card)
+                return true
+        return false
+    }
+    function takeKeyboard() {
+        if (!shown)
+            return
+        const focused = Window.window ? Window.window.activeFocusItem : null
+        if (!focused || !onCard(focused))
+            focusBefore = focused
+        if (stepContent.filled)
+            stepContent.item.takeKeyboard()
+        else
+            skip.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    function giveKeyboardBack() {
+        const focused = Window.window ? Window.window.activeFocusItem : null
+        if (!focused || !onCard(focused))
+            return
+        if (focusBefore && focusBefore.visible)
+            focusBefore.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            focused.focus = false
+        focusBefore = null
+    }
+    // From the event loop: the guide may come up while the view is being
+    // put into its window.
+    onShownChanged: shown ? Qt.callLater(takeKeyboard) : giveKeyboardBack()
+    // Made while the guide is already up (the window opened again): the
+    // card takes the keyboard once the view is in its window.
+    Component.onCompleted: if (shown) Qt.callLater(takeKeyboard)
     opacity: shown ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
 
@@ -130,6 +167,8 @@ Item {
                 Accessible.onPressAction: root.windowState.finishOnboarding()
                 Keys.onSpacePressed: root.windowState.finishOnboarding()
                 Keys.onReturnPressed: root.windowState.finishOnboarding()
+                Keys.onTabPressed: {}
+                Keys.onBacktabPressed: {}
                 Text { anchors.centerIn: parent; text: "Skip"; color: "white"; font.pixelSize: 13; font.weight: Font.DemiBold }
                 MouseArea { anchors.fill: parent; onClicked: root.windowState.finishOnboarding() }
             }

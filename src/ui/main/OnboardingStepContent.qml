@@ -15,6 +15,19 @@ ColumnLayout {
 
     spacing: 14
 
+    // While the guide is up the keyboard stays on its card: it starts on the
+    // forward button, and Tab and Shift+Tab go round the buttons shown.
+    function takeKeyboard() { next.forceActiveFocus(Qt.OtherFocusReason) }
+    function moveFocus(from, forward) {
+        const shown = [setBlackWallpaper, skip, back, next].filter(button => button.visible)
+        if (shown.length === 0)
+            return false
+        const at = shown.indexOf(from)
+        const to = shown[(at + (forward ? 1 : -1) + shown.length) % shown.length]
+        to.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        return true
+    }
+
     RowLayout {
         Layout.fillWidth: true
         Text {
@@ -74,6 +87,7 @@ ColumnLayout {
         visible: root.guide !== null && root.guide.showsWallpaperRow
         spacing: 8
         GuideButton {
+            id: setBlackWallpaper
             objectName: "setBlackWallpaper"
             title: "Set Pure Black Wallpaper"
             icon: "paintbrush.fill"
@@ -98,6 +112,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         GuideButton {
+            id: skip
             objectName: "onboardingSkip"
             title: "Skip"
             foreground: Appearance.ink(0.62, 0.62)
@@ -105,15 +120,23 @@ ColumnLayout {
             onActivated: root.guide.skip()
         }
         GuideButton {
+            id: back
             objectName: "onboardingBack"
             visible: root.guide !== null && root.guide.showsBack
             title: "Back"
             foreground: Appearance.ink(0.78, 0.78)
             fill: Appearance.ink(0.09, 0.12)
-            onActivated: root.guide.back()
+            onActivated: {
+                root.guide.back()
+                // The first step has no Back: the keyboard moves on rather
+                // than go with the hidden button.
+                if (!visible)
+                    root.takeKeyboard()
+            }
         }
         Item { Layout.fillWidth: true }
         GuideButton {
+            id: next
             objectName: "onboardingNext"
             title: root.guide ? root.guide.nextTitle : ""
             sideMargin: 14
@@ -150,6 +173,8 @@ ColumnLayout {
         Accessible.onPressAction: activated()
         Keys.onSpacePressed: activated()
         Keys.onReturnPressed: activated()
+        Keys.onTabPressed: event => event.accepted = root.moveFocus(button, true)
+        Keys.onBacktabPressed: event => event.accepted = root.moveFocus(button, false)
         Row {
             id: label
             anchors.centerIn: parent

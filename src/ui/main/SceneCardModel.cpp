@@ -10,7 +10,12 @@
 
 namespace halcyonite::ui {
 
-SceneCardModel::SceneCardModel(QObject* parent) : QObject(parent) {}
+SceneCardModel::SceneCardModel(QObject* parent) : QObject(parent)
+{
+    // The view may ask before it has handed in the library or the scene (a
+    // panel given the window's state after its cards were made).
+    connect(this, &SceneCardModel::sceneChanged, this, &SceneCardModel::lookForPreview);
+}
 
 QObject* SceneCardModel::sceneLibrary() const
 {
@@ -29,6 +34,12 @@ void SceneCardModel::setSceneLibrary(QObject* library)
 
 void SceneCardModel::setSceneId(const QString& id)
 {
+    if (id != sceneId_ && (!preview_.isEmpty() || previewReady_)) {
+        // Another scene's picture is not this one's.
+        preview_ = QUrl();
+        previewReady_ = false;
+        emit previewChanged();
+    }
     sceneId_ = id;
     emit sceneChanged();
 }
@@ -72,7 +83,13 @@ QString SceneCardModel::applyKind() const
 
 void SceneCardModel::loadPreviewIfNeeded()
 {
-    if (previewReady_ || !preview_.isEmpty())
+    previewWanted_ = true;
+    lookForPreview();
+}
+
+void SceneCardModel::lookForPreview()
+{
+    if (!previewWanted_ || previewReady_ || !preview_.isEmpty())
         return;
     const SceneRecord* scene = record();
     if (!scene)

@@ -86,8 +86,13 @@ private:
     bool isApplying_ = false;
     bool isApplyEnabled_ = true;
     bool isActionEnabled_ = true;
+    void lookForPreview();
+
     QUrl preview_;
     bool previewReady_ = false;
+    // The view has come on screen and wants the picture: looked for again
+    // whenever the scene or its library changes until it is found.
+    bool previewWanted_ = false;
 };
 
 } // namespace halcyonite::ui

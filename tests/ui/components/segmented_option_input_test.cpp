@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 using halcyonite::testing::QmlViewHarness;
@@ -101,6 +105,44 @@ SegmentedOptionControl { width: 320; member: "NetShapeSegmentedControl"; store: 
     QTest::keyClick(harness_.window(), Qt::Key_Left);
     QTest::keyClick(harness_.window(), Qt::Key_Return);
     EXPECT_EQ(store_.net().shape, halcyonite::NetHoleShape::hexagon);
+}
+
+// The keyboard's tile is seen at once, the selected tile too, whose own
+// border is already the pale accent: its edge changes plainly when it takes
+// the keyboard, in both appearances.
+TEST_F(SegmentedOptionInput, TheFocusedTileStandsOutEvenWhenSelected)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        harness_.setDark(dark);
+        ASSERT_TRUE(harness_.show(R"(
+SegmentedOptionControl { width: 320; member: "NetShapeSegmentedControl"; store: settings; settingsKey: "netShape" })"));
+        QQuickItem* square = harness_.find("segment_square");
+        ASSERT_TRUE(square->property("selected").toBool());
+        // The middle of the tile's left edge: its border and the two points
+        // inside it.
+        const auto edge = [&] {
+            EXPECT_TRUE(harness_.waitForFrame());
+            const QImage picture = harness_.grab();
+            std::vector<QColor> colours;
+            const QPoint left = square->mapToScene({0, square->height() / 2}).toPoint();
+            for (int x = 0; x < 3; ++x)
+                colours.push_back(picture.pixelColor((left + QPoint(x, 0)) * picture.devicePixelRatio()));
+            return colours;
+        };
+        const std::vector<QColor> resting = edge();
+        square->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(square->hasActiveFocus());
+        const std::vector<QColor> focused = edge();
+        int change = 0;
+        for (std::size_t i = 0; i < resting.size(); ++i)
+            change = std::max({change, std::abs(focused[i].red() - resting[i].red()),
+                               std::abs(focused[i].green() - resting[i].green()),
+                               std::abs(focused[i].blue() - resting[i].blue())});
+        EXPECT_GE(change, 60) << "the edge's colours hardly change: " << resting[0].name().toStdString() << " "
+                              << resting[1].name().toStdString() << " became " << focused[0].name().toStdString()
+                              << " " << focused[1].name().toStdString();
+    }
 }
 
 TEST_F(SegmentedOptionInput, TickerDirectionHighlightsItsSideAndEveryClickAsks)

@@ -377,4 +377,49 @@ ColorControlCard { width: 220; title: "Tint"; color: settingsStore.tint; onPicke
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 
+// The dialog closes on Escape wherever it was opened from; the keyboard is
+// back on the well, and Tab goes on from there, not from the window's top.
+TEST(ColorSwatchInput, ClosingTheDialogGivesTheKeyboardBackToTheWell)
+{
+    QmlViewHarness harness;
+    QQuickItem* column = harness.show(R"(
+Column {
+    spacing: 8
+    PillToggle { objectName: "before"; accessibleName: "Before" }
+    CompactColorSwatch { objectName: "well"; width: 60; height: 30; accessibleName: "Tint" }
+    PillToggle { objectName: "after"; accessibleName: "After" }
+})",
+                                      {640, 640});
+    ASSERT_TRUE(column);
+    QWindow* window = harness.window();
+    QQuickItem* well = harness.find("well");
+    QObject* dialog = well->property("dialog").value<QObject*>();
+    ASSERT_TRUE(dialog);
+    const auto focusedName = [&] {
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        return focused ? focused->objectName() : QString("(none)");
+    };
+    enum class Opening { Space, Click };
+    for (const Opening opening : {Opening::Space, Opening::Click}) {
+        SCOPED_TRACE(opening == Opening::Space ? "opened by Space" : "opened by a click");
+        harness.find("before")->forceActiveFocus(Qt::TabFocusReason);
+        if (opening == Opening::Space) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            ASSERT_EQ(focusedName(), "well");
+            QTest::keyClick(window, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(well));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000));
+        ASSERT_TRUE(harness.waitForStillPicture()) << "the dialog never finished opening";
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == "well"; }, 2000))
+            << "the keyboard went to " << focusedName().toStdString();
+        QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_EQ(focusedName(), "after");
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
 } // namespace

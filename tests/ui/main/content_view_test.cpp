@@ -589,6 +589,72 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
     EXPECT_EQ(settings->theme(), FluidTheme::video);
 }
 
+// The guide holds the keyboard as it holds the mouse: it starts on its
+// forward button, Tab and Shift+Tab go round the card's own buttons and never
+// into the dimmed page, Space and Return press them, and once it ends Tab
+// walks the page again.
+TEST_F(ContentViewTest, TheGuideKeepsTheKeyboardOnItsCard)
+{
+    defaults->setBool("onboarding_completed_v3", false);
+    open();
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(state->onboardingVisible());
+    QQuickItem* card = find("onboardingCard");
+    ASSERT_TRUE(card);
+    const auto focusOnCard = [&] {
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        return focused && card->isAncestorOf(focused);
+    };
+    const auto focusedName = [&] {
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(focusOnCard, 2000)) << "the guide came up without the keyboard";
+    EXPECT_EQ(focusedName(), "onboardingNext");
+
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focused; // after the key
+        int step;            // the guide's step after the key
+    };
+    const Step walk[] = {
+        {Qt::Key_Tab, {}, "setBlackWallpaper", 0},
+        {Qt::Key_Tab, {}, "onboardingSkip", 0},
+        {Qt::Key_Tab, {}, "onboardingNext", 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingSkip", 0},
+        {Qt::Key_Tab, {}, "onboardingNext", 0},
+        {Qt::Key_Space, {}, "onboardingNext", 1},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingBack", 1},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingSkip", 1},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingNext", 1},
+        {Qt::Key_Return, {}, "onboardingNext", 2},
+        {Qt::Key_Tab, {}, "onboardingSkip", 2},
+        {Qt::Key_Tab, {}, "onboardingBack", 2},
+        {Qt::Key_Space, {}, "onboardingBack", 1},
+        // Back to the first step, whose card has no Back: the keyboard moves on
+        // to Next.
+        {Qt::Key_Space, {}, "onboardingNext", 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingSkip", 0},
+    };
+    for (const Step& step : walk) {
+        QTest::keyClick(harness.window(), step.key, step.modifiers);
+        ASSERT_TRUE(settled());
+        EXPECT_TRUE(focusOnCard()) << "the key " << QKeySequence(step.key).toString().toStdString()
+                                   << " left the card for " << focusedName().toStdString();
+        EXPECT_EQ(focusedName(), step.focused) << "after " << QKeySequence(step.key).toString().toStdString();
+        EXPECT_EQ(int(state->onboardingStep()), step.step);
+    }
+
+    QTest::keyClick(harness.window(), Qt::Key_Space);
+    EXPECT_TRUE(state->onboardingCompleted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    QQuickItem* focused = harness.window()->activeFocusItem();
+    EXPECT_TRUE(focused && focused->isVisible() && !card->isAncestorOf(focused))
+        << "Tab after the guide reached " << focusedName().toStdString();
+}
+
 // The feedback form, another part's view, opens in its sheet; Escape or its
 // own close button closes it and clears the flag.
 TEST_F(ContentViewTest, FeedbackSheetOpensFromItsFlag)
@@ -679,6 +745,44 @@ Row {
     cards[4]->setVisible(false);
     cards[4]->setVisible(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return in(cards[4], "scenePreview")->property("status").toInt() == imageReady; }));
+}
+
+// In the window the scene library panel is handed the window's state, and
+// with it the library, only once it is loaded, after its cards were made:
+// a card that learns its library or its scene late still shows its picture.
+TEST_F(ContentViewTest, ASceneCardGivenItsLibraryLateShowsItsPicture)
+{
+    const QString id = addScene("Harbour");
+    harness.context()->setContextProperty("testLibrary", library.get());
+    struct Case {
+        const char* late; // the view's property handed in once the card is on screen
+        const char* bindings;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"lateLibrary", "sceneLibrary: view.lateLibrary; sceneId: \"$id\"",
+         QVariant::fromValue(static_cast<QObject*>(library.get()))},
+        {"lateId", "sceneLibrary: testLibrary; sceneId: view.lateId", id},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.late);
+        QQuickItem* card = harness.show(QStringLiteral(R"(import QtQuick
+import Halcyonite.Main
+SceneCardView {
+    id: view
+    property QtObject lateLibrary: null
+    property string lateId: ""
+    card: SceneCardModel { %1 }
+})").arg(QString::fromLatin1(c.bindings).replace("$id", id)).toUtf8(), {280, 260});
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(settled());
+        QQuickItem* preview = QmlViewHarness::findIn(card, "scenePreview");
+        constexpr int imageReady = 1;
+        ASSERT_NE(preview->property("status").toInt(), imageReady) << "shown before it had a scene";
+        card->setProperty(c.late, c.value);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return preview->property("status").toInt() == imageReady; }, 5000))
+            << "the picture never came";
+    }
 }
 
 // Keyboard alone: Tab walks every theme's page, the scene library and the
