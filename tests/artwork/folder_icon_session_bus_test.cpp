@@ -130,11 +130,11 @@ TEST(FolderIconSessionBus, ApplyingSetsGioMetadataAndTellsFileManagersOnce)
                                QUrl::fromLocalFile(QString::fromStdString((home / "B").string())).toString()};
     ASSERT_TRUE(test::runUntil([&] {
         g_main_context_iteration(nullptr, false);
-        return !notices.received.isEmpty() && changed.contains("A");
+        return !notices.received.isEmpty() && changed.contains("A") && changed.contains("B");
     }));
+    // A second notice, or a change to C, would come within this time.
     test::runFor(200);
     EXPECT_EQ(notices.received, QList<QStringList>{expected}) << "one notice, with exactly the changed folders";
-    EXPECT_TRUE(changed.contains("B"));
     EXPECT_FALSE(changed.contains("C"));
 
     for (const char* name : {"A", "B"}) {

@@ -83,7 +83,7 @@ TEST(FrameTimer, PausedTicksFireButAreDropped)
     FrameCounter counter;
     counter.attach(driver);
     driver.start();
-    EXPECT_GT(counter.framesOver(200ms), 0);
+    EXPECT_TRUE(counter.reaches(1, 5s));
 
     driver.setPaused(true);
     const auto firedBefore = driver.firedTicks();
@@ -91,7 +91,7 @@ TEST(FrameTimer, PausedTicksFireButAreDropped)
     EXPECT_GT(driver.firedTicks(), firedBefore + 5) << "the timer keeps firing while paused";
 
     driver.setPaused(false);
-    EXPECT_GT(counter.framesOver(200ms), 0);
+    EXPECT_TRUE(counter.reaches(1, 5s));
     driver.stop();
 }
 
@@ -131,7 +131,7 @@ TEST(FrameTimer, StopIsFinal)
     counter.attach(driver);
     driver.start();
     driver.start(); // a second start changes nothing
-    EXPECT_GT(counter.framesOver(200ms), 0);
+    EXPECT_TRUE(counter.reaches(1, 5s));
 
     driver.stop();
     EXPECT_EQ(counter.framesOver(200ms), 0);
@@ -147,7 +147,7 @@ TEST(FrameTimer, StopBeforeStartIsIgnored)
     driver.stop();
     EXPECT_EQ(counter.framesOver(100ms), 0) << "configured, not running";
     driver.start();
-    EXPECT_GT(counter.framesOver(200ms), 0);
+    EXPECT_TRUE(counter.reaches(1, 5s));
 }
 
 TEST(FrameTimer, ReplacedCallbackTakesOverAndNoneIsSafe)
@@ -156,11 +156,11 @@ TEST(FrameTimer, ReplacedCallbackTakesOverAndNoneIsSafe)
     FrameCounter first, second;
     first.attach(driver);
     driver.start();
-    EXPECT_GT(first.framesOver(100ms), 0);
+    EXPECT_TRUE(first.reaches(1, 5s));
 
     second.attach(driver);
     EXPECT_EQ(first.framesOver(200ms), 0);
-    EXPECT_GT(second.frames.load(), 0);
+    EXPECT_TRUE(second.reaches(1, 5s));
 
     driver.setOnFrame(nullptr);
     EXPECT_EQ(second.framesOver(200ms), 0);

@@ -157,14 +157,19 @@ TEST(RepeatingTimer, MissedTicksFoldIntoOne)
         }
     });
     timer.resume();
-    std::this_thread::sleep_for(interval * 16);
+    // Watched until the span after the slow tick has passed and a tick has
+    // come after it: a loaded machine may start the first tick late.
+    const auto window = interval * 2.5;
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return ticks.size() >= 2 && Clock::now() >= slowTickEnded + window;
+    }));
     timer.cancel();
 
     std::lock_guard lock(mutex);
-    ASSERT_GE(ticks.size(), 2u);
     int soonAfter = 0;
     for (const auto& tick : ticks)
-        if (tick >= slowTickEnded && tick < slowTickEnded + interval * 2.5)
+        if (tick >= slowTickEnded && tick < slowTickEnded + window)
             ++soonAfter;
     EXPECT_LE(soonAfter, 4); // catching up would be about twelve
 }

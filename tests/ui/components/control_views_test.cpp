@@ -264,7 +264,7 @@ TEST(PadGradients, RunFromCornerToCorner)
         harness.context()->setContextProperty(QStringLiteral("helixStore"), &helix.store);
         QQuickItem* item = harness.show(pad.body, {340, 180});
         ASSERT_TRUE(item);
-        QTest::qWait(50);
+        ASSERT_TRUE(harness.waitForFrame());
         const QImage image = harness.grab();
         const auto at = [&](double x, double y) {
             return image.pixelColor(item->mapToScene(QPointF(x, y)).toPoint());

@@ -181,7 +181,8 @@ TEST_F(OnboardingGuideTest, TheSpotlightRingGlows)
                 "; targetRect: function(target) { return Qt.rect(440, 380, 240, 120) } }",
             {832, 632});
         ASSERT_TRUE(overlay);
-        QTest::qWait(400);
+        // The card glides and the overlay fades in: photographed at rest.
+        ASSERT_TRUE(harness.waitForStillPicture());
         const QRectF ring = overlay->property("highlight").toRectF();
         ASSERT_FALSE(ring.isEmpty());
         const QImage picture = harness.grab();
