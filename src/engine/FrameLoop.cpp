@@ -180,8 +180,14 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
         // resume) is always settled, hidden as well as shown: its window may
         // be on screen from before.
         const auto previous = previousEffectiveVisible_.find(id);
-        if (previous == previousEffectiveVisible_.end() || previous->second != visible)
+        if (previous == previousEffectiveVisible_.end() || previous->second != visible) {
             changes.push_back({id, visible});
+            // A hidden window lets its picture go (it must not come back
+            // with an old one): shown again, it needs a frame even from a
+            // theme at rest.
+            if (visible)
+                hasPresentedFrameForCurrentTheme_ = false;
+        }
         previousEffectiveVisible_[id] = visible;
         visibleCount += visible ? 1 : 0;
     }
@@ -279,8 +285,11 @@ void FrameLoop::present(const SharedSettingsSnapshot& snapshot, const DisplaySur
         const auto visible = previousEffectiveVisible_.find(surface.context.id);
         if (visible != previousEffectiveVisible_.end() && !visible->second)
             continue;
-        host_.renderDisplay(surface, frame);
-        hasPresentedFrameForCurrentTheme_ = true;
+        // Only a frame the window took counts: a resting theme (a still
+        // pointer, the ticker) draws nothing more once it has one, so a
+        // skipped first frame would leave the old theme on the desktop.
+        if (host_.renderDisplay(surface, frame))
+            hasPresentedFrameForCurrentTheme_ = true;
     }
 }
 

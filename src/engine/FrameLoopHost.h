@@ -41,7 +41,9 @@ public:
     // The renderer's shared field: start over / follow the display list.
     virtual void resetSharedField() = 0;
     virtual void prepareSharedField(const std::vector<DisplaySurface>& surfaces) = 0;
-    virtual void renderDisplay(const DisplaySurface& surface, const FrameContext& frame) = 0;
+    // True when the frame reached the display's window; false when the
+    // renderer skipped it (the window still holding its last frames, say).
+    virtual bool renderDisplay(const DisplaySurface& surface, const FrameContext& frame) = 0;
 
     // Queued to the main thread.
     virtual void setAllWindowsVisible(bool visible) = 0;

@@ -65,9 +65,9 @@ public:
             contexts.push_back(surface.context);
         renderer().sharedFieldBuilder().prepareResources(contexts);
     }
-    void renderDisplay(const DisplaySurface& surface, const FrameContext& frame) override
+    bool renderDisplay(const DisplaySurface& surface, const FrameContext& frame) override
     {
-        renderer().render(surface, frame, c_.emptyWindowBuffer_, 0);
+        return renderer().render(surface, frame, c_.emptyWindowBuffer_, 0);
     }
     void setAllWindowsVisible(bool visible) override
     {

@@ -120,10 +120,10 @@ Renderer::Renderer(RendererOptions options)
 
 Renderer::~Renderer() = default;
 
-void Renderer::render(const DisplaySurface& surface, const FrameContext& frame,
+bool Renderer::render(const DisplaySurface& surface, const FrameContext& frame,
                       const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount)
 {
-    renderFrame(Target{surface.context, surface.layer.get(), false}, frame, windowBuffer, windowCount);
+    return renderFrame(Target{surface.context, surface.layer.get(), false}, frame, windowBuffer, windowCount);
 }
 
 void Renderer::renderPreview(const std::shared_ptr<gpu::DrawableLayer>& layer, const DisplayContext& display,
@@ -219,14 +219,14 @@ bool Renderer::hasFieldStepFor(const SimulationUniforms& block, bool hasWindowBu
     }
 }
 
-void Renderer::renderFrame(const Target& target, const FrameContext& frame,
+bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
                            const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount)
 {
     if (!frame.settings || !target.layer)
-        return;
+        return false;
     const auto found = sharedFieldBuilder_->resourcesByDisplay.find(target.context.id);
     if (found == sharedFieldBuilder_->resourcesByDisplay.end())
-        return;
+        return false;
     SharedFieldResources& resources = found->second;
     // Encoding flips the ping-pong flags; a frame that is not committed puts
     // them back, so a skipped frame leaves them as they were.
@@ -246,7 +246,7 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
 
     auto commandBuffer = commandQueue_->makeCommandBuffer();
     if (!commandBuffer)
-        return;
+        return false;
 
     const SettingsSnapshot& settings = *frame.settings;
     // A theme whose engine cannot be built draws as one without a pipeline.
@@ -263,7 +263,7 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
     // nothing of the passes runs.
     auto drawable = target.layer->nextDrawable();
     if (!drawable || !isDrawn(drawable->texture()))
-        return;
+        return false;
     const gpu::Size drawableSize{drawable->texture()->width(), drawable->texture()->height(), 1};
 
     // The fill's own block, read before the next fill. The draw reads it as
@@ -326,6 +326,7 @@ void Renderer::renderFrame(const Target& target, const FrameContext& frame,
     commandBuffer->present(std::move(drawable));
     commandBuffer->commit();
     flags.committed = true;
+    return true;
 }
 
 void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer,

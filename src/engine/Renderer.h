@@ -93,8 +93,10 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // One frame for a desktop display. `windowCount` reaches the GPU as a
-    // 32-bit count (clamped to its range).
-    void render(const DisplaySurface& surface, const FrameContext& frame,
+    // 32-bit count (clamped to its range). True when the frame was presented
+    // to the display's layer; false when it was skipped (no field resources
+    // yet, no free drawable while the window still holds its last two).
+    bool render(const DisplaySurface& surface, const FrameContext& frame,
                 const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount);
     // The same frame for the preview's layer, under `display.id`: opaque
     // black behind the theme, never a capture, the math curves kept.
@@ -127,7 +129,7 @@ private:
     struct Target;
     struct DrawInputs;
 
-    void renderFrame(const Target& target, const FrameContext& frame, const std::shared_ptr<gpu::Buffer>& windowBuffer,
+    bool renderFrame(const Target& target, const FrameContext& frame, const std::shared_ptr<gpu::Buffer>& windowBuffer,
                      std::int64_t windowCount);
     void encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandBuffer& commandBuffer, const ThemeDraw& draw,
                          DrawInputs& inputs);

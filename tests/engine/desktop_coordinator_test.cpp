@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QVector3D>
+
+#include <chrono>
 #include <functional>
 #include <future>
 #include <set>
@@ -104,6 +107,60 @@ TEST_F(DesktopCoordinator, TheFirstPictureOnTheDesktopIsToldOnce)
     frames(5);
     EXPECT_EQ(told, 1) << "told again for a later window";
     EXPECT_TRUE(displays.hasShownPicture());
+}
+
+// A theme chosen while the main thread is too busy for the desktop windows to
+// take frames (right after launch, the main window building its pages) still
+// reaches the desktop once they take them again, with the pointer at rest:
+// the new theme's first frames find no free drawable, and a theme that rests
+// under a still pointer must not count them as shown.
+TEST_F(DesktopCoordinator, AThemeChosenWhileTheWindowsCannotTakeFramesReachesTheDesktop)
+{
+    for (const FluidTheme theme : {FluidTheme::pulse, FluidTheme::contour}) {
+        store().setTheme(theme);
+        store().setAutoPilotEnabled(false);
+    }
+    store().setTheme(FluidTheme::pulse);
+    HalcyoniteCoordinator& engine = startEngine();
+    DisplayManager& displays = engine.displayManager();
+    ASSERT_TRUE(framesUntil([&] { return displays.hasShownPicture(); }));
+    BackgroundDisplayWindow* window = displays.windows().front();
+    const QSize size = window->size() * window->devicePixelRatio();
+    // The picture's mean colour tells the themes apart: pulse's blue rings,
+    // contour's grey lines.
+    const auto meanColour = [&] {
+        const std::vector<std::uint32_t> pixels = probe_.pixels(window->winId(), size.width(), size.height());
+        QVector3D sum;
+        for (const std::uint32_t p : pixels)
+            sum += QVector3D(float((p >> 16) & 0xFF), float((p >> 8) & 0xFF), float(p & 0xFF));
+        return pixels.empty() ? sum : sum / float(pixels.size());
+    };
+    frames(10);
+    const QVector3D pulse = meanColour();
+
+    // The main thread held, the ticks going on: frames are drawn and
+    // presented, but no window takes them, so both drawables stay taken.
+    const auto heldFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ManualTicks::tick(*ticks_);
+            engine.waitForRenderQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    };
+    heldFrames(3);
+    store().setTheme(FluidTheme::contour);
+    heldFrames(10);
+    frames(30);
+    const QVector3D shown = meanColour();
+
+    store().setTheme(FluidTheme::pulse);
+    frames(10);
+    store().setTheme(FluidTheme::contour);
+    frames(30);
+    const QVector3D contour = meanColour();
+    ASSERT_GT(pulse.distanceToPoint(contour), 4.0f) << "the two themes look alike";
+    EXPECT_LT(shown.distanceToPoint(contour), shown.distanceToPoint(pulse))
+        << "the desktop kept the old theme's picture";
 }
 
 // The still of a saved scene: the largest display's window, taken on a

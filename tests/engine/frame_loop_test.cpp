@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/core.h>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -34,6 +35,8 @@ struct RecordingHost final : FrameLoopHost {
     int previewFrames = 0;
     int overlaySyncs = 0;
     bool previewAttached = true;
+    // False: the renderer skips every display frame (no free drawable).
+    bool windowTakesFrames = true;
 
     SharedSettingsSnapshot latestSnapshot() override { return snapshot; }
     void syncOverlays(const SharedSettingsSnapshot&) override { ++overlaySyncs; }
@@ -45,9 +48,10 @@ struct RecordingHost final : FrameLoopHost {
     DisplaySurfaceTable surfaces() override { return table; }
     void resetSharedField() override { ++fieldResets; }
     void prepareSharedField(const std::vector<DisplaySurface>&) override { ++fieldPreparations; }
-    void renderDisplay(const DisplaySurface& surface, const FrameContext& frame) override
+    bool renderDisplay(const DisplaySurface& surface, const FrameContext& frame) override
     {
         rendered.emplace_back(surface.context.id, frame);
+        return windowTakesFrames;
     }
     void setAllWindowsVisible(bool visible) override { allVisible.push_back(visible); }
     void applyVisibilityChanges(std::vector<VisibilityChange> list) override
@@ -334,6 +338,72 @@ TEST(FrameLoop, ThemeChangeStartsTheFieldOverAndTickerRestsAfterItsFirstFrame)
     rig.host.setDisplays({1}); // a new revision
     rig.ticks(2);
     EXPECT_EQ(rig.host.rendered.size(), drawn + 1);
+}
+
+// A theme that rests once drawn (contour under a still pointer, the ticker,
+// a theme the engine draws nothing for) rests only after a frame its window
+// took: while the renderer skips the frames (the window has not given back
+// its drawables yet, as when the main thread is busy right after launch) the
+// loop keeps trying, and the first frame taken is the new theme's.
+TEST(FrameLoop, AThemeRestsOnlyAfterAFrameItsWindowTook)
+{
+    for (const FluidTheme theme : {FluidTheme::contour, FluidTheme::ticker, FluidTheme::video}) {
+        SCOPED_TRACE(rawValue(theme));
+        Rig rig;
+        rig.host.edit([](SettingsSnapshot& s) {
+            s.theme = FluidTheme::pulse;
+            s.autoPilotEnabled = false;
+        });
+        rig.ticks(5);
+        rig.host.windowTakesFrames = false;
+        rig.host.edit([theme](SettingsSnapshot& s) { s.theme = theme; });
+        rig.ticks(30);
+        const std::size_t skipping = rig.host.rendered.size();
+        rig.ticks(10);
+        EXPECT_GT(rig.host.rendered.size(), skipping) << "a skipped frame is not tried again";
+        rig.host.windowTakesFrames = true;
+        rig.ticks(10);
+        const std::size_t taken = rig.host.rendered.size();
+        EXPECT_EQ(rig.host.rendered.back().second.settings->theme, theme);
+        rig.ticks(30);
+        EXPECT_EQ(rig.host.rendered.size(), taken) << "at rest once a frame was taken";
+    }
+}
+
+// A window hidden is emptied (it must not show an old picture when it comes
+// back), so a window shown again gets a frame even where the theme rests
+// under a still pointer.
+TEST(FrameLoop, AWindowShownAgainGetsAFrameUnderAStillPointer)
+{
+    struct Way {
+        const char* what;
+        std::function<void(Rig&)> hide;
+        std::function<void(Rig&)> show;
+    };
+    const std::vector<Way> ways{
+        {"switched off and on", [](Rig& r) { r.host.edit([](SettingsSnapshot& s) { s.isEnabled = false; }); },
+         [](Rig& r) { r.host.edit([](SettingsSnapshot& s) { s.isEnabled = true; }); }},
+        {"its display switched off and on",
+         [](Rig& r) { r.host.edit([](SettingsSnapshot& s) { s.displayEnabled[1] = false; }); },
+         [](Rig& r) { r.host.edit([](SettingsSnapshot& s) { s.displayEnabled[1] = true; }); }},
+        {"covered and uncovered", [](Rig& r) { r.coverDisplay(0); }, [](Rig& r) { r.stack.reset(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        Rig rig;
+        rig.host.edit([](SettingsSnapshot& s) {
+            s.theme = FluidTheme::contour;
+            s.autoPilotEnabled = false;
+        });
+        rig.ticks(60);
+        way.hide(rig);
+        rig.ticks(60);
+        const std::size_t hidden = rig.host.rendered.size();
+        way.show(rig);
+        rig.ticks(60);
+        EXPECT_EQ(rig.host.changes.back(), (VisibilityChange{1, true}));
+        EXPECT_TRUE(rig.host.renderedSince(hidden).contains(1)) << "the window came back empty";
+    }
 }
 
 TEST(FrameLoop, ForwardsTheGridScaleOnlyWhenItMoves)
