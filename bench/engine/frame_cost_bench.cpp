@@ -26,9 +26,9 @@
 // engine / bare per theme.
 //
 // The timed ratio swings with the machine's load; instruction counts do not.
-// Under callgrind (bench/engine/frame_cost_callgrind.sh) each measured loop
-// is bracketed by a zero and a dump of the counts, and the script prints the
-// render thread's instructions per frame of both sides.
+// Under callgrind (bench/engine/frame_cost_callgrind.sh) the counts are zeroed
+// before each measured loop and dumped after each of its frames, and the
+// script prints the render thread's instructions per frame of both sides.
 //
 // Run: LIBGL_ALWAYS_SOFTWARE=1 build/bench/engine/frame_cost_bench
 // (Mesa's llvmpipe through surfaceless EGL; no X server needed.)
@@ -474,10 +474,12 @@ std::string nameOf(FluidTheme theme)
     return std::string(rawValue(theme));
 }
 
-// The dump's name carries the frame count, so the script can divide.
+// Each measured frame is dumped on its own (a dump starts the next count
+// from zero), named by side and theme, so the script can give both the mean
+// and the least frame of each side.
 std::string dumpName(const char* side, FluidTheme theme)
 {
-    return std::string(side) + "/" + nameOf(theme) + " frames=" + std::to_string(measuredFrames);
+    return std::string(side) + "/" + nameOf(theme) + " frames=1";
 }
 
 // Each theme's recorded frames, made before its engine run: recording draws
@@ -506,9 +508,10 @@ void engineFrames(benchmark::State& state, FluidTheme theme)
     // The request reads the name after the statement that passes it: keep it alive.
     const std::string name = dumpName("engine", theme);
     CALLGRIND_ZERO_STATS;
-    for (auto _ : state)
+    for (auto _ : state) {
         rig->render(EngineRig::frame(settings, index++));
-    CALLGRIND_DUMP_STATS_AT(name.c_str());
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+    }
     setProcessCpu(state, start);
 }
 
@@ -524,9 +527,10 @@ void bareFrames(benchmark::State& state, FluidTheme theme)
     const std::string name = dumpName("bare", theme);
     const double start = processCpuSeconds();
     CALLGRIND_ZERO_STATS;
-    for (auto _ : state)
+    for (auto _ : state) {
         bare->replay(frames[index++ % frames.size()]);
-    CALLGRIND_DUMP_STATS_AT(name.c_str());
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+    }
     recordings.erase(theme);
     setProcessCpu(state, start);
     bare->putBack();
