@@ -139,15 +139,17 @@ public:
         harness_.renderer().commandQueue()->waitUntilIdle();
     }
 
-    // The same frames `render` draws for a run, watched.
+    // The same frames `render` draws for a run, its warm-up included,
+    // watched: the bare replay then repeats the engine's frames one for one.
+    // (Replaying the last warm-up frame again as the first measured one
+    // would find every binding of the frame already made, a frame the
+    // engine never gets: the field's textures swap every frame.)
     std::vector<std::vector<FrameRecorder::Step>> record(const SharedSettingsSnapshot& settings, int frames)
     {
         FrameRecorder recorder;
         startTheme();
-        for (int index = 0; index < warmUpFrames; ++index)
-            render(frame(settings, index));
         harness_.device().setObserver(&recorder);
-        for (int index = warmUpFrames; index < warmUpFrames + frames; ++index) {
+        for (int index = 0; index < warmUpFrames + frames; ++index) {
             recorder.beginFrame();
             render(frame(settings, index));
         }
@@ -521,9 +523,9 @@ void bareFrames(benchmark::State& state, FluidTheme theme)
     for (const auto& frame : recordingOf(theme))
         frames.push_back(bare->prepare(frame));
     bare->setFixedState();
-    for (int index = 0; index < warmUpFrames; ++index)
-        bare->replay(frames[static_cast<std::size_t>(index) % frames.size()]);
-    std::size_t index = 0;
+    auto index = static_cast<std::size_t>(warmUpFrames);
+    for (std::size_t warmUp = 0; warmUp < index; ++warmUp)
+        bare->replay(frames[warmUp]);
     const std::string name = dumpName("bare", theme);
     const double start = processCpuSeconds();
     CALLGRIND_ZERO_STATS;
