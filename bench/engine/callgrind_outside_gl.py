@@ -3,10 +3,11 @@
 
     python3 bench/engine/callgrind_outside_gl.py <dump> [frames]
 
-A dump of frame_cost_callgrind.sh (KEEP=<dir>: <dir>/<theme>/cg.out.1-01 is
-the engine's render thread, cg.out.2-01 the bare replay's) counts the driver's
-work too, and that part is not the same from run to run: a fence wait costs
-more when the thread must sleep until the driver's threads are done. This
+A dump of frame_cost_callgrind.sh (KEEP=<dir>: <dir>/<theme>/cg.out.<n>-01,
+one measured frame of the render thread each, its side named in the dump's
+"desc: Trigger" line; frames is then 1) counts the driver's work too, and
+that part is not the same from run to run: a fence wait costs more when the
+thread must sleep until the driver's threads are done. This
 subtracts, from the dump's total, the inclusive cost of every call made from
 outside the driver into it (GL's entry points are stubs with no object of
 their own, in libglapi or in Mesa's driver), and prints per frame: the total,

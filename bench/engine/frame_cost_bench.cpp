@@ -26,9 +26,9 @@
 // engine / bare per theme.
 //
 // The timed ratio swings with the machine's load; instruction counts do not.
-// Under callgrind (bench/engine/frame_cost_callgrind.sh) each measured loop
-// is bracketed by a zero and a dump of the counts, and the script prints the
-// render thread's instructions per frame of both sides.
+// Under callgrind (bench/engine/frame_cost_callgrind.sh) the counts are zeroed
+// before each measured loop and dumped after each of its frames, and the
+// script prints the render thread's instructions per frame of both sides.
 //
 // Run: LIBGL_ALWAYS_SOFTWARE=1 build/bench/engine/frame_cost_bench
 // (Mesa's llvmpipe through surfaceless EGL; no X server needed.)
@@ -139,15 +139,17 @@ public:
         harness_.renderer().commandQueue()->waitUntilIdle();
     }
 
-    // The same frames `render` draws for a run, watched.
+    // The same frames `render` draws for a run, its warm-up included,
+    // watched: the bare replay then repeats the engine's frames one for one.
+    // (Replaying the last warm-up frame again as the first measured one
+    // would find every binding of the frame already made, a frame the
+    // engine never gets: the field's textures swap every frame.)
     std::vector<std::vector<FrameRecorder::Step>> record(const SharedSettingsSnapshot& settings, int frames)
     {
         FrameRecorder recorder;
         startTheme();
-        for (int index = 0; index < warmUpFrames; ++index)
-            render(frame(settings, index));
         harness_.device().setObserver(&recorder);
-        for (int index = warmUpFrames; index < warmUpFrames + frames; ++index) {
+        for (int index = 0; index < warmUpFrames + frames; ++index) {
             recorder.beginFrame();
             render(frame(settings, index));
         }
@@ -474,10 +476,12 @@ std::string nameOf(FluidTheme theme)
     return std::string(rawValue(theme));
 }
 
-// The dump's name carries the frame count, so the script can divide.
+// Each measured frame is dumped on its own (a dump starts the next count
+// from zero), named by side and theme, so the script can give both the mean
+// and the least frame of each side.
 std::string dumpName(const char* side, FluidTheme theme)
 {
-    return std::string(side) + "/" + nameOf(theme) + " frames=" + std::to_string(measuredFrames);
+    return std::string(side) + "/" + nameOf(theme) + " frames=1";
 }
 
 // Each theme's recorded frames, made before its engine run: recording draws
@@ -506,9 +510,10 @@ void engineFrames(benchmark::State& state, FluidTheme theme)
     // The request reads the name after the statement that passes it: keep it alive.
     const std::string name = dumpName("engine", theme);
     CALLGRIND_ZERO_STATS;
-    for (auto _ : state)
+    for (auto _ : state) {
         rig->render(EngineRig::frame(settings, index++));
-    CALLGRIND_DUMP_STATS_AT(name.c_str());
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+    }
     setProcessCpu(state, start);
 }
 
@@ -518,15 +523,16 @@ void bareFrames(benchmark::State& state, FluidTheme theme)
     for (const auto& frame : recordingOf(theme))
         frames.push_back(bare->prepare(frame));
     bare->setFixedState();
-    for (int index = 0; index < warmUpFrames; ++index)
-        bare->replay(frames[static_cast<std::size_t>(index) % frames.size()]);
-    std::size_t index = 0;
+    auto index = static_cast<std::size_t>(warmUpFrames);
+    for (std::size_t warmUp = 0; warmUp < index; ++warmUp)
+        bare->replay(frames[warmUp]);
     const std::string name = dumpName("bare", theme);
     const double start = processCpuSeconds();
     CALLGRIND_ZERO_STATS;
-    for (auto _ : state)
+    for (auto _ : state) {
         bare->replay(frames[index++ % frames.size()]);
-    CALLGRIND_DUMP_STATS_AT(name.c_str());
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+    }
     recordings.erase(theme);
     setProcessCpu(state, start);
     bare->putBack();

@@ -3,8 +3,8 @@
 # theme: frame_cost_bench under callgrind, which counts every instruction a
 # thread runs (the timed ratio swings with the machine's load; these do not).
 # llvmpipe under callgrind is some fifty times slower, so a run measures few
-# frames (HALCYONITE_BENCH_FRAMES, default 2, after one to warm up) and the themes run in parallel
-# (JOBS, default 4).
+# frames (HALCYONITE_BENCH_FRAMES, default 3, after one to warm up) and the
+# themes run in parallel (JOBS, default 4).
 #
 #   bash bench/engine/frame_cost_callgrind.sh [build dir] [theme ...]
 #
@@ -21,7 +21,7 @@ if ((${#themes[@]} == 0)); then
 fi
 out=${KEEP:-$(mktemp -d)}
 [[ -n ${KEEP:-} ]] || trap 'rm -rf "$out"' EXIT
-export LIBGL_ALWAYS_SOFTWARE=1 HALCYONITE_BENCH_FRAMES=${HALCYONITE_BENCH_FRAMES:-2}
+export LIBGL_ALWAYS_SOFTWARE=1 HALCYONITE_BENCH_FRAMES=${HALCYONITE_BENCH_FRAMES:-3}
 # Symbols bound at start: lazily, the benchmark library's and libc's first
 # calls are bound inside the first measured loop of the process, which is
 # always an engine run, and some 2,000 instructions a frame that neither side
@@ -44,19 +44,44 @@ done
 wait
 
 # Thread 1 is the render thread (the bench renders on its main thread). Each
-# dump names its side, theme and frame count; "summary" is its instructions
-# since the zero before the measured frames.
-printf '%-12s %16s %16s %7s\n' theme 'engine instr' 'bare instr' ratio
+# dump is one measured frame of one side, named "<side>/<theme> frames=1";
+# "summary" is its instructions. Per side: the mean of its frames (the figure
+# this script has always printed) and the least frame. The least is the
+# steadier figure: how long the render thread sleeps in the fence wait while
+# the driver's threads finish changes a frame's count by up to a few thousand
+# instructions from run to run, on either side, and the least frame is the one
+# that slept least. Both sides are counted alike. "Outside GL" is the mean of
+# callgrind_outside_gl.py over a side's frames: every instruction but those in
+# the GL driver, which does not move between runs at all.
+here=$(dirname "$0")
+printf '%-12s %10s %10s %7s   %10s %10s %7s   %10s %10s\n' theme 'engine' 'bare' ratio \
+  'eng least' 'bare least' ratio 'eng out GL' 'bare out'
 for theme in "${themes[@]}"; do
-  awk -v theme="$theme" '
+  dumps=("$out/$theme"/cg.out.*-01)
+  [[ -e ${dumps[0]} ]] || { printf '%-12s %s\n' "$theme" '(no dumps)'; continue; }
+  counts=$(awk -v theme="$theme" '
     FNR == 1 { name = "" }
     /^desc: Trigger: Client Request: / { sub(/^desc: Trigger: Client Request: /, ""); name = $0 }
     /^summary: / && name != "" {
       split(name, parts, " frames="); split(parts[1], key, "/")
-      if (key[2] == theme) count[key[1]] = $2 / parts[2]
+      if (key[2] != theme) next
+      side = key[1]; value = $2 / parts[2]
+      sum[side] += value; n[side]++
+      if (!(side in least) || value < least[side]) least[side] = value
     }
     END {
-      if (!("engine" in count) || !("bare" in count)) { printf "%-12s %16s\n", theme, "(no counts)"; exit }
-      printf "%-12s %16.0f %16.0f %7.3f\n", theme, count["engine"], count["bare"], count["engine"] / count["bare"]
-    }' "$out/$theme"/cg.out*-01 2>/dev/null || printf '%-12s %16s\n' "$theme" '(no dumps)'
+      if (!n["engine"] || !n["bare"]) { print "(no counts)"; exit }
+      printf "%10.0f %10.0f %7.3f   %10.0f %10.0f %7.3f", sum["engine"] / n["engine"], sum["bare"] / n["bare"],
+        (sum["engine"] / n["engine"]) / (sum["bare"] / n["bare"]), least["engine"], least["bare"],
+        least["engine"] / least["bare"]
+    }' "${dumps[@]}")
+  outside=""
+  if command -v callgrind_annotate >/dev/null; then
+    outside=$(for dump in "${dumps[@]}"; do
+      side=$(sed -n 's|^desc: Trigger: Client Request: \([a-z]*\)/.*|\1|p' "$dump")
+      echo "$side $(python3 "$here/callgrind_outside_gl.py" "$dump" 1 | awk '{ print $6 }')"
+    done | awk '{ sum[$1] += $2; n[$1]++ }
+      END { if (n["engine"] && n["bare"]) printf "   %10.0f %10.0f", sum["engine"] / n["engine"], sum["bare"] / n["bare"] }')
+  fi
+  printf '%-12s %s%s\n' "$theme" "$counts" "$outside"
 done

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -41,28 +42,29 @@ GLenum glPrimitive(PrimitiveType type)
 }
 
 // Bindings are not made as the commands set them but at each dispatch and
-// draw, and only as what that program declares: a buffer index as a storage
-// or a uniform block, a compute texture as a sampler or an image. What GL
-// already has bound at a point since the start of this replay is not bound
-// again. (Names are not trusted across replays: GL reuses the name of a
-// deleted object.)
+// draw, and only as what that program declares (its pipeline's list of
+// points): a buffer index as a storage or a uniform block, a compute texture
+// as a sampler or an image. What GL already has bound at a point since the
+// start of this replay is not bound again. (Names are not trusted across
+// replays: GL reuses the name of a deleted object.)
 class GlReplay {
 public:
     GlReplay(DeviceCore& core, uint32_t bytesBuffer)
         : core_(core),
           bytesBuffer_(bytesBuffer),
           maxUniformBlockSize_(core.limits().maxUniformBlockSize),
-          uniformAlignment_(core.limits().uniformBufferOffsetAlignment)
+          uniformAlignment_(core.limits().uniformBufferOffsetAlignment),
+          uniformAlignmentIsPowerOfTwo_(std::has_single_bit(uniformAlignment_))
     {
     }
 
     void operator()(const BeginRenderPass& pass)
     {
         core_.setFixedRenderState();
-        const GLuint framebuffer = pass.target->renderFramebuffer();
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-        glViewportIndexedf(0, 0.0f, 0.0f, static_cast<GLfloat>(pass.target->width()),
-                           static_cast<GLfloat>(pass.target->height()));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pass.target->renderFramebuffer());
+        if (core_.notePassViewport(pass.target->width(), pass.target->height()))
+            glViewportIndexedf(0, 0.0f, 0.0f, static_cast<GLfloat>(pass.target->width()),
+                               static_cast<GLfloat>(pass.target->height()));
         if (viewportDepthChanged_) {
             glDepthRangeIndexed(0, 0.0, 1.0);
             viewportDepthChanged_ = false;
@@ -73,7 +75,9 @@ public:
                                       static_cast<GLfloat>(pass.clearColor.blue),
                                       static_cast<GLfloat>(pass.clearColor.alpha)};
             setColorMask(0xf);
-            glClearNamedFramebufferfv(framebuffer, GL_COLOR, 0, color);
+            // The pass's framebuffer is the bound one: the named clear would
+            // look it up and bind it again.
+            glClearBufferfv(GL_COLOR, 0, color);
         }
     }
 
@@ -133,7 +137,7 @@ public:
             program_ = compute_->glProgram();
             pipelineBound_ = false;
         }
-        bindDeclared(Stage::compute, compute_->declaredBindings());
+        bindDeclared(compute_->declaredPoints());
         if (compute_->threadGridLocation() >= 0)
             glProgramUniform3ui(compute_->glProgram(), compute_->threadGridLocation(), dispatch.threads.width,
                                 dispatch.threads.height, dispatch.threads.depth);
@@ -153,9 +157,7 @@ public:
             program_ = render_->glProgramPipeline();
             pipelineBound_ = true;
         }
-        const DeclaredBindings& declared = render_->declaredBindings();
-        bindDeclared(Stage::vertex, declared);
-        bindDeclared(Stage::fragment, declared);
+        bindDeclared(render_->declaredPoints());
         glDrawArraysInstancedBaseInstance(glPrimitive(draw.primitiveType), static_cast<GLint>(draw.vertexStart),
                                           static_cast<GLsizei>(draw.vertexCount),
                                           static_cast<GLsizei>(draw.instanceCount), draw.baseInstance);
@@ -167,6 +169,7 @@ public:
                            static_cast<GLfloat>(set.viewport.width), static_cast<GLfloat>(set.viewport.height));
         glDepthRangeIndexed(0, set.viewport.znear, set.viewport.zfar);
         viewportDepthChanged_ = true;
+        core_.forgetPassViewport();
     }
 
     void operator()(const SetBlendColor& set) { glBlendColor(set.red, set.green, set.blue, set.alpha); }
@@ -247,42 +250,47 @@ private:
         uint32_t known_ = 0;
     };
 
-    void bindDeclared(Stage stage, const DeclaredBindings& declared)
+    // A uniform block or sampler the program declares but the pass did not
+    // set is left as GL has it: the shader only reads it, and unbinding it
+    // would make GL validate the stage's blocks or textures again at the
+    // draw, and once more when a later pass binds it. (A std140 block counts
+    // as declared even where the shader never reads it.) Storage blocks and
+    // images are written, so one left unset is unbound rather than left
+    // pointing at another pass's resource.
+    void bindDeclared(const std::vector<DeclaredPoint>& points)
     {
-        const StageBindings& set = set_[static_cast<size_t>(stage)];
-        // A stage's buffers and textures start at the same point (BindingSlots.h),
-        // so one shift takes its bits of every kind.
-        const uint32_t first = glBufferBinding(stage, 0);
-        static_assert(glBufferBinding(Stage::vertex, 0) == glTextureUnit(Stage::vertex, 0)
-                      && glBufferBinding(Stage::fragment, 0) == glTextureUnit(Stage::fragment, 0));
-        constexpr uint32_t kStageBits = (1u << kMaxBindingIndex) - 1;
-        for (uint32_t bits = declared.storageBlocks >> first & kStageBits; bits != 0; bits &= bits - 1) {
-            const auto index = static_cast<uint32_t>(std::countr_zero(bits));
-            bindBuffer(GL_SHADER_STORAGE_BUFFER, storage_, first + index, set.buffers[index]);
-        }
-        for (uint32_t bits = declared.uniformBlocks >> first & kStageBits; bits != 0; bits &= bits - 1) {
-            const auto index = static_cast<uint32_t>(std::countr_zero(bits));
-            const BufferRange& range = set.buffers[index];
-            const bool allowed = range.length <= maxUniformBlockSize_ && range.offset % uniformAlignment_ == 0;
-            bindBuffer(GL_UNIFORM_BUFFER, uniform_, first + index, allowed ? range : BufferRange{});
-        }
-        for (uint32_t bits = declared.samplers >> first & kStageBits; bits != 0; bits &= bits - 1) {
-            const auto index = static_cast<uint32_t>(std::countr_zero(bits));
-            const Texture* texture = set.textures[index];
-            const GLuint name = texture ? texture->glName() : 0;
-            if (samplers_.change(first + index, name))
-                glBindTextureUnit(first + index, name);
-        }
-        for (uint32_t bits = declared.images >> first & kStageBits; bits != 0; bits &= bits - 1) {
-            const auto index = static_cast<uint32_t>(std::countr_zero(bits));
-            const Texture* texture = set.textures[index];
-            BoundImage image{0, GL_READ_ONLY, GL_R8};
-            if (texture)
-                image = {texture->glName(),
-                         GLenum(hasUsage(texture->usage(), TextureUsage::shaderWrite) ? GL_READ_WRITE : GL_READ_ONLY),
-                         pixelFormatInfo(texture->pixelFormat()).internalFormat};
-            if (images_.change(first + index, image))
-                glBindImageTexture(first + index, image.texture, 0, GL_FALSE, 0, image.access, image.format);
+        for (const DeclaredPoint& declared : points) {
+            const StageBindings& set = set_[static_cast<size_t>(declared.stage)];
+            switch (declared.kind) {
+            case DeclaredPoint::Kind::storageBlock:
+                bindBuffer(GL_SHADER_STORAGE_BUFFER, storage_, declared.point, set.buffers[declared.index]);
+                break;
+            case DeclaredPoint::Kind::uniformBlock: {
+                const BufferRange& range = set.buffers[declared.index];
+                if (range.buffer == 0)
+                    break;
+                const bool allowed = range.length <= maxUniformBlockSize_ && isUniformAligned(range.offset);
+                bindBuffer(GL_UNIFORM_BUFFER, uniform_, declared.point, allowed ? range : BufferRange{});
+                break;
+            }
+            case DeclaredPoint::Kind::sampler:
+                if (const Texture* texture = set.textures[declared.index];
+                    texture && samplers_.change(declared.point, texture->glName()))
+                    glBindTextureUnit(declared.point, texture->glName());
+                break;
+            case DeclaredPoint::Kind::image: {
+                const Texture* texture = set.textures[declared.index];
+                BoundImage image{0, GL_READ_ONLY, GL_R8};
+                if (texture)
+                    image = {texture->glName(),
+                             GLenum(hasUsage(texture->usage(), TextureUsage::shaderWrite) ? GL_READ_WRITE
+                                                                                            : GL_READ_ONLY),
+                             pixelFormatInfo(texture->pixelFormat()).internalFormat};
+                if (images_.change(declared.point, image))
+                    glBindImageTexture(declared.point, image.texture, 0, GL_FALSE, 0, image.access, image.format);
+                break;
+            }
+            }
         }
     }
 
@@ -297,6 +305,13 @@ private:
                               static_cast<GLsizeiptr>(range.length));
     }
 
+    bool isUniformAligned(size_t offset) const
+    {
+        // A division each binding otherwise; every driver gives a power of two.
+        return uniformAlignmentIsPowerOfTwo_ ? (offset & (uniformAlignment_ - 1)) == 0
+                                             : offset % uniformAlignment_ == 0;
+    }
+
     void setColorMask(int mask)
     {
         if (colorMask_ == mask)
@@ -309,6 +324,7 @@ private:
     uint32_t bytesBuffer_;
     size_t maxUniformBlockSize_;
     size_t uniformAlignment_;
+    bool uniformAlignmentIsPowerOfTwo_;
     const ComputePipelineState* compute_ = nullptr;
     const RenderPipelineState* render_ = nullptr;
     std::array<StageBindings, 3> set_{};

@@ -19,6 +19,7 @@ ComputePipelineState::ComputePipelineState(std::shared_ptr<DeviceCore> core, std
     if (!core->isNull())
         threadGridLocation_ = glGetUniformLocation(program_, "hl_ThreadGrid");
     label = function_->name();
+    points_ = gpu::declaredPoints(function_->declaredBindings(), {Stage::compute});
 }
 
 } // namespace halcyonite::gpu

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gpu/Library.h"
 
@@ -28,6 +29,8 @@ public:
     uint32_t glProgram() const { return program_; }
     int threadGridLocation() const { return threadGridLocation_; }
     const DeclaredBindings& declaredBindings() const { return function_->declaredBindings(); }
+    // The same, as the list of bindings a dispatch makes.
+    const std::vector<DeclaredPoint>& declaredPoints() const { return points_; }
 
     std::string label;
 
@@ -35,6 +38,7 @@ private:
     std::shared_ptr<Function> function_;
     uint32_t program_ = 0;
     int threadGridLocation_ = -1;
+    std::vector<DeclaredPoint> points_;
 };
 
 } // namespace halcyonite::gpu

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <utility>
 
 namespace halcyonite::gpu {
 
@@ -83,6 +84,27 @@ DeclaredBindings DeclaredBindings::of(uint32_t program)
             set(bits, units[static_cast<size_t>(element)]);
     }
     return declared;
+}
+
+std::vector<DeclaredPoint> declaredPoints(const DeclaredBindings& declared, std::initializer_list<Stage> stages)
+{
+    std::vector<DeclaredPoint> points;
+    for (const Stage stage : stages) {
+        // A stage's buffers and textures start at the same point (BindingSlots.h).
+        static_assert(glBufferBinding(Stage::vertex, 0) == glTextureUnit(Stage::vertex, 0)
+                      && glBufferBinding(Stage::fragment, 0) == glTextureUnit(Stage::fragment, 0));
+        const uint32_t first = glBufferBinding(stage, 0);
+        const std::array<std::pair<DeclaredPoint::Kind, uint32_t>, 4> kinds{
+            {{DeclaredPoint::Kind::storageBlock, declared.storageBlocks},
+             {DeclaredPoint::Kind::uniformBlock, declared.uniformBlocks},
+             {DeclaredPoint::Kind::sampler, declared.samplers},
+             {DeclaredPoint::Kind::image, declared.images}}};
+        for (const auto& [kind, bits] : kinds)
+            for (uint32_t index = 0; index < kMaxBindingIndex; ++index)
+                if (DeclaredBindings::has(bits, first + index))
+                    points.push_back({kind, stage, static_cast<uint8_t>(index), static_cast<uint8_t>(first + index)});
+    }
+    return points;
 }
 
 } // namespace halcyonite::gpu

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/gpu/BindingSlots.h"
 
 namespace halcyonite::gpu {
 
@@ -32,5 +36,21 @@ struct DeclaredBindings {
 
     static constexpr bool has(uint32_t bits, uint32_t point) { return point < 32 && (bits >> point & 1u) != 0; }
 };
+
+// One binding a pipeline reads, as the replay makes it: what kind, which of
+// the encoder's stages and indices it comes from, and GL's point.
+struct DeclaredPoint {
+    enum class Kind : uint8_t { storageBlock, uniformBlock, sampler, image };
+    Kind kind;
+    Stage stage;
+    uint8_t index;
+    uint8_t point;
+    bool operator==(const DeclaredPoint&) const = default;
+};
+
+// Every binding of a pipeline in one flat list, worked out when the pipeline
+// is made, so a dispatch or draw walks only what its program reads. For each
+// stage in turn: storage blocks, uniform blocks, samplers, images, by index.
+std::vector<DeclaredPoint> declaredPoints(const DeclaredBindings& declared, std::initializer_list<Stage> stages);
 
 } // namespace halcyonite::gpu

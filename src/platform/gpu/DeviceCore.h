@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,17 @@ public:
     // The state every render pass of the layer wants and nothing else on
     // this context changes: set on the first pass, then left alone.
     void setFixedRenderState();
+    // The viewport a pass sets to its target's size: true when GL's differs
+    // and must be set. A pass's own viewport command makes it unknown.
+    bool notePassViewport(uint32_t width, uint32_t height)
+    {
+        if (passViewportKnown_ && passViewport_[0] == width && passViewport_[1] == height)
+            return false;
+        passViewport_ = {width, height};
+        passViewportKnown_ = true;
+        return true;
+    }
+    void forgetPassViewport() { passViewportKnown_ = false; }
     InlineBytesPool& bytesPool() { return bytesPool_; }
     // Owns `sync`, a GLsync just set, as a fence a command buffer shares
     // with the frames it presents (0: an empty fence). Render thread.
@@ -76,6 +88,8 @@ private:
     bool validation_ = false;
     uint32_t emptyVertexArray_ = 0;
     bool fixedRenderStateSet_ = false;
+    std::array<uint32_t, 2> passViewport_{};
+    bool passViewportKnown_ = false;
     InlineBytesPool bytesPool_;
     FenceRing fences_;
 

@@ -69,6 +69,7 @@ RenderPipelineState::RenderPipelineState(std::shared_ptr<DeviceCore> core, const
     glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, fragmentProgram);
     declared_ = descriptor_.vertexFunction->declaredBindings();
     declared_ |= descriptor_.fragmentFunction->declaredBindings();
+    points_ = gpu::declaredPoints(declared_, {Stage::vertex, Stage::fragment});
 }
 
 } // namespace halcyonite::gpu

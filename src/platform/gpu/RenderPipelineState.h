@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gpu/Blending.h"
 #include "platform/gpu/Library.h"
@@ -51,6 +52,8 @@ public:
     uint32_t glProgramPipeline() const { return pipeline_.name(); }
     // What the vertex and the fragment program read together.
     const DeclaredBindings& declaredBindings() const { return declared_; }
+    // The same, as the list of bindings a draw makes.
+    const std::vector<DeclaredPoint>& declaredPoints() const { return points_; }
 
     std::string label;
 
@@ -58,6 +61,7 @@ private:
     RenderPipelineDescriptor descriptor_;
     GlHandle pipeline_;
     DeclaredBindings declared_;
+    std::vector<DeclaredPoint> points_;
 };
 
 } // namespace halcyonite::gpu

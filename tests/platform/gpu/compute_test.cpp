@@ -170,6 +170,45 @@ TEST_F(ComputeTest, RepeatedBytesAndBindingsStillReachEveryDispatch)
     EXPECT_EQ(static_cast<const uint32_t*>(replacement->contents())[2], 9u) << "old name " << oldName;
 }
 
+TEST_F(ComputeTest, AWrittenBlockOrImageLeftUnsetIsNotLeftBoundToAnEarlierPasssResource)
+{
+    // GL keeps a binding until it is made again. A later pass whose kernel
+    // writes a storage block or an image it was given nothing for must not
+    // write into what an earlier command buffer bound there.
+    auto storeValue = computePipeline(kernels, "store_value");
+    auto writeRamp = computePipeline(kernels, "write_ramp");
+    auto out = device->makeBuffer(4 * sizeof(uint32_t));
+    auto ramp = texture(PixelFormat::r16Float, 2, 2, TextureUsage::shaderRead | TextureUsage::shaderWrite);
+    const uint32_t first[2] = {0, 7};
+    runCompute([&](ComputeCommandEncoder& compute) {
+        compute.setComputePipelineState(storeValue);
+        compute.setBytes(first, sizeof first, 0);
+        compute.setBuffer(out, 0, 1);
+        compute.dispatchThreadgroups(Size{1, 1, 1}, Size{1, 1, 1});
+        compute.setComputePipelineState(writeRamp);
+        compute.setTexture(ramp, 0);
+        compute.dispatchThreads(Size{2, 2, 1}, Size{8, 8, 1});
+    });
+    std::array<uint16_t, 4> written{};
+    ramp->getBytes(written.data(), 4, Region::make2D(0, 0, 2, 2), 0);
+    ASSERT_NE(written, (std::array<uint16_t, 4>{})) << "the first pass wrote the ramp";
+    const std::array<uint16_t, 4> zeros{};
+    ramp->replaceRegion(Region::make2D(0, 0, 2, 2), 0, zeros.data(), 4);
+
+    const uint32_t second[2] = {0, 9};
+    runCompute([&](ComputeCommandEncoder& compute) {
+        compute.setComputePipelineState(storeValue);
+        compute.setBytes(second, sizeof second, 0);
+        compute.dispatchThreadgroups(Size{1, 1, 1}, Size{1, 1, 1});
+        compute.setComputePipelineState(writeRamp);
+        compute.dispatchThreads(Size{2, 2, 1}, Size{8, 8, 1});
+    });
+    EXPECT_EQ(static_cast<const uint32_t*>(out->contents())[0], 7u);
+    std::array<uint16_t, 4> after{};
+    ramp->getBytes(after.data(), 4, Region::make2D(0, 0, 2, 2), 0);
+    EXPECT_EQ(after, zeros);
+}
+
 TEST_F(ComputeTest, DispatchCoversExactlyTheRequestedThreads)
 {
     struct Case {

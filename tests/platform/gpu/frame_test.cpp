@@ -3,6 +3,9 @@
 // drawable to its consumer, and the read-back holds what the shaders
 // computed - with row 0 at the top at every step.
 
+#include <optional>
+#include <vector>
+
 #include "GpuTestSupport.h"
 
 namespace halcyonite::gpu::testing {
@@ -177,6 +180,79 @@ TEST_F(FrameTest, UploadedRowsKeepTheirOrderThroughSamplingAndCopy)
     EXPECT_TRUE(near(pixels[1].r, 0.5)) << pixels[1];
     EXPECT_TRUE(near(pixels[2].r, 0.0)) << pixels[2];
     EXPECT_TRUE(near(pixels[3].r, 1.0)) << pixels[3];
+}
+
+TEST_F(FrameTest, EveryPassCoversItsWholeTargetWhateverViewportAPassBeforeItSet)
+{
+    // A pass sets its target's whole size as the viewport unless it sets its
+    // own; GL keeps a viewport until it is set again, so one a pass set must
+    // not shrink a later pass of the same size, in the same command buffer
+    // or the next one, and a target of another size gets its own.
+    struct Pass {
+        uint32_t width, height;
+        std::optional<Viewport> viewport; // covered: this region, else all
+        bool newCommandBuffer;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Pass> passes;
+    };
+    const Viewport leftHalf{0, 0, 2, 4, 0, 1};
+    const Viewport corner{1, 1, 1, 1, 0, 1};
+    const std::vector<Case> cases{
+        {"after a viewport, same command buffer", {{4, 4, leftHalf, false}, {4, 4, {}, false}}},
+        {"after a viewport, next command buffer", {{4, 4, leftHalf, false}, {4, 4, {}, true}}},
+        {"after a viewport at the end of a pass, next command buffer",
+         {{4, 4, {}, false}, {4, 4, corner, false}, {4, 4, {}, true}, {4, 4, {}, true}}},
+        {"another size, then the first again", {{4, 4, {}, false}, {2, 6, {}, true}, {4, 4, {}, true}}},
+        {"another size with its own viewport", {{2, 6, corner, false}, {4, 4, {}, false}, {2, 6, {}, true}}},
+    };
+    auto lib = library(kShaders);
+    auto fullscreen = renderPipeline(lib, "fullscreen_vertex", "solid");
+    const float white[4] = {1, 1, 1, 1};
+    auto solid = device->makeBuffer(white, sizeof white);
+    for (const Case& c : cases) {
+        std::vector<std::shared_ptr<Texture>> targets;
+        std::shared_ptr<CommandBuffer> commandBuffer;
+        for (const Pass& step : c.passes) {
+            if (!commandBuffer || step.newCommandBuffer) {
+                if (commandBuffer) {
+                    commandBuffer->commit();
+                    commandBuffer->waitUntilCompleted();
+                }
+                commandBuffer = queue->makeCommandBuffer();
+            }
+            targets.push_back(texture(PixelFormat::bgra8Unorm, step.width, step.height,
+                                      TextureUsage::renderTarget | TextureUsage::shaderRead));
+            RenderPassDescriptor pass;
+            pass.colorAttachment.texture = targets.back();
+            pass.colorAttachment.loadAction = LoadAction::clear;
+            pass.colorAttachment.clearColor = {0, 0, 0, 1};
+            auto render = commandBuffer->makeRenderCommandEncoder(pass);
+            render->setRenderPipelineState(fullscreen);
+            render->setFragmentBuffer(solid, 0, 0);
+            if (step.viewport)
+                render->setViewport(*step.viewport);
+            render->drawPrimitives(PrimitiveType::triangle, 0, 3);
+            render->endEncoding();
+        }
+        commandBuffer->commit();
+        commandBuffer->waitUntilCompleted();
+        for (size_t i = 0; i < c.passes.size(); ++i) {
+            const Pass& step = c.passes[i];
+            const Viewport covered = step.viewport.value_or(Viewport{0, 0, double(step.width), double(step.height), 0, 1});
+            const auto pixels = readBgra(*targets[i]);
+            for (uint32_t y = 0; y < step.height; ++y) {
+                for (uint32_t x = 0; x < step.width; ++x) {
+                    const bool inside = x >= covered.originX && x < covered.originX + covered.width
+                                        && y >= covered.originY && y < covered.originY + covered.height;
+                    const uint8_t expected = inside ? 255 : 0;
+                    EXPECT_EQ(pixels[y * step.width + x], (Bgra{expected, expected, expected, 255}))
+                        << c.name << ", pass " << i << " at " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(FrameTest, ValidationNamesTheCommandGlRefused)
