@@ -423,3 +423,61 @@ Column {
 }
 
 } // namespace
+
+namespace {
+
+// Qt Quick's file dialog is a popup in the window; once it closes, whether
+// chosen or dismissed, the keyboard is back on the control that opened it and
+// Tab goes on from there, not from the window's top.
+TEST(FileChooserDialog, ClosingGivesTheKeyboardBackToTheControlThatOpenedIt)
+{
+    QmlViewHarness harness;
+    QQuickItem* column = harness.show(R"(
+Column {
+    spacing: 8
+    PillToggle { objectName: "before"; accessibleName: "Before" }
+    Rectangle {
+        id: opener
+        objectName: "opener"
+        width: 120; height: 26
+        activeFocusOnTab: true
+        Keys.onSpacePressed: chooser.openAndReturn()
+        TapHandler { onTapped: { opener.forceActiveFocus(Qt.MouseFocusReason); chooser.openAndReturn() } }
+    }
+    PillToggle { objectName: "after"; accessibleName: "After" }
+    FileChooserDialog { id: chooser; objectName: "chooser"; parentWindow: opener.Window.window; title: "Choose a File" }
+})",
+                                      {720, 640});
+    ASSERT_TRUE(column);
+    QWindow* window = harness.window();
+    QObject* dialog = column->findChild<QObject*>("chooser");
+    ASSERT_TRUE(dialog);
+    const auto focusedName = [&] {
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        return focused ? focused->objectName() : QString("(none)");
+    };
+    enum class Opening { Space, Click };
+    for (const Opening opening : {Opening::Space, Opening::Click}) {
+        SCOPED_TRACE(opening == Opening::Space ? "opened by Space" : "opened by a click");
+        harness.find("before")->forceActiveFocus(Qt::TabFocusReason);
+        if (opening == Opening::Space) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            ASSERT_EQ(focusedName(), "opener");
+            QTest::keyClick(window, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("opener")));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000));
+        ASSERT_TRUE(harness.waitForStillPicture()) << "the dialog never finished opening";
+        EXPECT_NE(focusedName(), "opener") << "the dialog did not take the keyboard";
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == "opener"; }, 2000))
+            << "the keyboard went to " << focusedName().toStdString();
+        QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_EQ(focusedName(), "after");
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+} // namespace
