@@ -46,7 +46,7 @@ SectionCard {
     function beginExport(sceneId) {
         exportingSceneId = sceneId
         exportDialog.selectedFile = DialogFolders.fileIn(exportDialog.currentFolder, root.model.exportFileName(sceneId))
-        exportDialog.open()
+        exportDialog.openAndReturn()
     }
 
     SaveSceneRow {
@@ -54,7 +54,7 @@ SectionCard {
         windowState: root.windowState
         showsImportButton: true
         nameFieldWidth: 220
-        onImportRequested: importDialog.open()
+        onImportRequested: importDialog.openAndReturn()
     }
 
     Line {
@@ -98,11 +98,10 @@ SectionCard {
         scenes: root.model ? root.model.otherScenes : null
     }
 
-    FileDialog {
+    FileChooserDialog {
         id: exportDialog
         // The panel may be made before it is put in its window: follow it.
         parentWindow: root.Window.window
-        currentFolder: DialogFolders.start
         title: "Export Scene"
         fileMode: FileDialog.SaveFile
         // Qt Quick's own dialog labels its button "Open" in every mode.
@@ -110,11 +109,10 @@ SectionCard {
         nameFilters: ["Scene files (*.hyx)", "All files (*)"]
         onAccepted: root.model.exportScene(root.exportingSceneId, selectedFile)
     }
-    FileDialog {
+    FileChooserDialog {
         id: importDialog
         // The panel may be made before it is put in its window: follow it.
         parentWindow: root.Window.window
-        currentFolder: DialogFolders.start
         title: "Import Scenes"
         fileMode: FileDialog.OpenFiles
         acceptLabel: "Import"

@@ -38,11 +38,10 @@ PanelSection {
         onActivated: root.windowState.requestModeReset()
     }
 
-    FileDialog {
+    FileChooserDialog {
         id: imageDialog
         // The panel may be made before it is put in its window: follow it.
         parentWindow: root.Window.window
-        currentFolder: DialogFolders.start
         title: "Choose an Image"
         fileMode: FileDialog.OpenFile
         nameFilters: ascii.imageNameFilters
@@ -85,7 +84,7 @@ PanelSection {
                     symbol: "arrow.up.doc"
                     fill: Appearance.surface(0.96, 0.08)
                     edge: Appearance.ink(0.1, 0.08)
-                    onActivated: imageDialog.open()
+                    onActivated: imageDialog.openAndReturn()
                 }
             }
             Text {

@@ -56,7 +56,7 @@ PanelSection {
                 text: "Upload Wallpaper"
                 symbol: "photo"
                 implicitHeight: 26
-                onActivated: imageDialog.open()
+                onActivated: imageDialog.openAndReturn()
             }
             Text {
                 objectName: "wallpaperError"
@@ -220,11 +220,10 @@ PanelSection {
         onActivated: root.windowState.requestModeReset()
     }
 
-    FileDialog {
+    FileChooserDialog {
         id: imageDialog
         // The panel may be made before it is put in its window: follow it.
         parentWindow: root.Window.window
-        currentFolder: DialogFolders.start
         title: "Choose a Wallpaper"
         fileMode: FileDialog.OpenFile
         nameFilters: glass.imageNameFilters

@@ -48,7 +48,7 @@ PanelSection {
                     implicitHeight: 28
                     fill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.52 : 0.3)
                     edge: "transparent"
-                    onActivated: videoDialog.open()
+                    onActivated: videoDialog.openAndReturn()
                 }
                 PanelButton {
                     objectName: "clearVideo"
@@ -86,11 +86,10 @@ PanelSection {
         onActivated: root.windowState.requestModeReset()
     }
 
-    FileDialog {
+    FileChooserDialog {
         id: videoDialog
         // The panel may be made before it is put in its window: follow it.
         parentWindow: root.Window.window
-        currentFolder: DialogFolders.start
         title: "Choose a Video"
         fileMode: FileDialog.OpenFile
         nameFilters: video.videoNameFilters

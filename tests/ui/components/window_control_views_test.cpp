@@ -377,8 +377,43 @@ ColorControlCard { width: 220; title: "Tint"; color: settingsStore.tint; onPicke
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 
-// The dialog closes on Escape wherever it was opened from; the keyboard is
-// back on the well, and Tab goes on from there, not from the window's top.
+// Opens `dialog` from the control named `opener`, by Space after a Tab from
+// the control named `before` and by a click, closes it with Escape, and checks
+// that the keyboard is back on the opener and Tab goes on to `after`, not
+// from the window's top.
+void expectTheKeyboardBackOnItsOpener(QmlViewHarness& harness, QObject* dialog, const char* before,
+                                      const char* opener, const char* after)
+{
+    QQuickWindow* window = harness.window();
+    const auto focusedName = [&] {
+        QQuickItem* focused = window->activeFocusItem();
+        return focused ? focused->objectName() : QString("(none)");
+    };
+    enum class Opening { Space, Click };
+    for (const Opening opening : {Opening::Space, Opening::Click}) {
+        SCOPED_TRACE(opening == Opening::Space ? "opened by Space" : "opened by a click");
+        harness.find(before)->forceActiveFocus(Qt::TabFocusReason);
+        if (opening == Opening::Space) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            ASSERT_EQ(focusedName(), opener);
+            QTest::keyClick(window, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find(opener)));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000));
+        ASSERT_TRUE(harness.waitForStillPicture()) << "the dialog never finished opening";
+        EXPECT_NE(focusedName(), opener) << "the dialog did not take the keyboard";
+        QTest::keyClick(window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == opener; }, 2000))
+            << "the keyboard went to " << focusedName().toStdString();
+        QTest::keyClick(window, Qt::Key_Tab);
+        EXPECT_EQ(focusedName(), after);
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+// The colour dialog closes on Escape wherever it was opened from.
 TEST(ColorSwatchInput, ClosingTheDialogGivesTheKeyboardBackToTheWell)
 {
     QmlViewHarness harness;
@@ -391,35 +426,37 @@ Column {
 })",
                                       {640, 640});
     ASSERT_TRUE(column);
-    QWindow* window = harness.window();
-    QQuickItem* well = harness.find("well");
-    QObject* dialog = well->property("dialog").value<QObject*>();
+    QObject* dialog = harness.find("well")->property("dialog").value<QObject*>();
     ASSERT_TRUE(dialog);
-    const auto focusedName = [&] {
-        QQuickItem* focused = harness.window()->activeFocusItem();
-        return focused ? focused->objectName() : QString("(none)");
-    };
-    enum class Opening { Space, Click };
-    for (const Opening opening : {Opening::Space, Opening::Click}) {
-        SCOPED_TRACE(opening == Opening::Space ? "opened by Space" : "opened by a click");
-        harness.find("before")->forceActiveFocus(Qt::TabFocusReason);
-        if (opening == Opening::Space) {
-            QTest::keyClick(window, Qt::Key_Tab);
-            ASSERT_EQ(focusedName(), "well");
-            QTest::keyClick(window, Qt::Key_Space);
-        } else {
-            QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(well));
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000));
-        ASSERT_TRUE(harness.waitForStillPicture()) << "the dialog never finished opening";
-        QTest::keyClick(window, Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }, 5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return focusedName() == "well"; }, 2000))
-            << "the keyboard went to " << focusedName().toStdString();
-        QTest::keyClick(window, Qt::Key_Tab);
-        EXPECT_EQ(focusedName(), "after");
+    expectTheKeyboardBackOnItsOpener(harness, dialog, "before", "well", "after");
+}
+
+// Qt Quick's file dialog is a popup in the window that leaves the keyboard
+// with the window itself as it closes, whether a file was chosen or not.
+TEST(FileChooserDialog, ClosingGivesTheKeyboardBackToTheControlThatOpenedIt)
+{
+    QmlViewHarness harness;
+    QQuickItem* column = harness.show(R"(
+Column {
+    spacing: 8
+    PillToggle { objectName: "before"; accessibleName: "Before" }
+    Rectangle {
+        id: opener
+        objectName: "opener"
+        width: 120; height: 26
+        activeFocusOnTab: true
+        Keys.onSpacePressed: chooser.openAndReturn()
+        TapHandler { onTapped: { opener.forceActiveFocus(Qt.MouseFocusReason); chooser.openAndReturn() } }
     }
-    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+    PillToggle { objectName: "after"; accessibleName: "After" }
+    FileChooserDialog { id: chooser; objectName: "chooser"; parentWindow: opener.Window.window; title: "Choose a File" }
+})",
+                                      {720, 640});
+    ASSERT_TRUE(column);
+    QObject* dialog = column->findChild<QObject*>("chooser");
+    ASSERT_TRUE(dialog);
+    expectTheKeyboardBackOnItsOpener(harness, dialog, "before", "opener", "after");
 }
 
 } // namespace
+
