@@ -270,7 +270,6 @@ bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
     // it is unless the field passes ran on a grid other than the display's.
     const SimulationUniforms& filled = fillUniforms(frame, target.context);
     const SimulationUniforms* drawBlock = &filled;
-    std::optional<SimulationUniforms> regridded;
     // A field step that cannot be built clears the frame, as a theme
     // without an engine does, and leaves the field as it is.
     static constexpr ThemeDraw clearOnlyFieldKept = [] {
@@ -288,9 +287,9 @@ bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
             sharedFieldBuilder_->encodeFieldPasses(*compute, resources, filled, windowBuffer, count);
             const UniformUInt2 fieldGrid{resources.gridSize.columns, resources.gridSize.rows};
             if (fieldGrid.x != filled.gridSize.x || fieldGrid.y != filled.gridSize.y) {
-                regridded = filled;
-                regridded->gridSize = fieldGrid;
-                drawBlock = &*regridded;
+                regridded_ = filled;
+                regridded_.gridSize = fieldGrid;
+                drawBlock = &regridded_;
             }
         }
         if (draw.simulate)

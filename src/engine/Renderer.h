@@ -162,6 +162,10 @@ private:
     std::optional<PreviewCaptureRequest> pendingPreviewCapture_;
 
     gpu::RenderPassDescriptor passDescriptor_; // every desktop frame reuses it
+    // The draw's block when the field ran on a grid other than the display's.
+    // A member, not a std::optional on the frame's stack: that is zeroed
+    // whole (some 1,400 bytes) every frame, needed or not.
+    SimulationUniforms regridded_;
 };
 
 } // namespace halcyonite

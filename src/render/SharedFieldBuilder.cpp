@@ -205,11 +205,21 @@ void SharedFieldBuilder::encodeFieldPasses(gpu::ComputeCommandEncoder& encoder, 
                                            std::uint32_t windowCount) const
 {
     // The renderer hands a block already sized to the field: not copied again.
-    std::optional<SimulationUniforms> resized;
-    const bool sized = frameBlock.gridSize.x == resources.gridSize.columns
-        && frameBlock.gridSize.y == resources.gridSize.rows;
-    const SimulationUniforms& block = sized ? frameBlock : resized.emplace(withGrid(frameBlock, resources.gridSize));
+    // (The copy lives only in its branch: an empty std::optional of the block
+    // is zeroed whole, every frame.)
+    if (frameBlock.gridSize.x == resources.gridSize.columns && frameBlock.gridSize.y == resources.gridSize.rows) {
+        encodeSizedFieldPasses(encoder, resources, frameBlock, windowBuffer, windowCount);
+        return;
+    }
+    const SimulationUniforms resized = withGrid(frameBlock, resources.gridSize);
+    encodeSizedFieldPasses(encoder, resources, resized, windowBuffer, windowCount);
+}
 
+void SharedFieldBuilder::encodeSizedFieldPasses(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                                                const SimulationUniforms& block,
+                                                const std::shared_ptr<gpu::Buffer>& windowBuffer,
+                                                std::uint32_t windowCount) const
+{
     encoder.setTexture(resources.windowInfluenceTexture, 0);
     encoder.setTexture(resources.cursorInfluenceTexture, 1);
     encoder.setTexture(resources.forceTexture, 2);

@@ -102,6 +102,10 @@ public:
     std::set<std::uint32_t> preservedDisplayIDs;
 
 private:
+    // encodeFieldPasses with a block already sized to the resources' grid.
+    void encodeSizedFieldPasses(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
+                                const SimulationUniforms& block, const std::shared_ptr<gpu::Buffer>& windowBuffer,
+                                std::uint32_t windowCount) const;
     std::shared_ptr<gpu::Function> fieldFunction(const char* name) const;
     std::shared_ptr<gpu::ComputePipelineState> makeFieldPipeline(const char* name) const;
 

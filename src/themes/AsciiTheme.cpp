@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 
+#include <bit>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -83,9 +84,7 @@ void AsciiTheme::updateResources(const SettingsSnapshot& settings)
 void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
                                   const SimulationUniforms& uniforms, gpu::Size drawableSize)
 {
-    const AsciiCellGrid grid =
-        AsciiCellGrid::forDrawable(drawableSize, uniforms.displaySize.x, uniforms.displaySize.y,
-                                   uniforms.asciiDensity, device()->limits().maxTextureSize);
+    const AsciiCellGrid& grid = cellGridFor(uniforms, drawableSize);
     const gpu::Size size = grid.textureSize();
     auto& cells = resources.asciiCellTexture;
     // Without cells the draw shows none (the fragment function reads an
@@ -114,6 +113,22 @@ void AsciiTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFie
     encoder.setValue(uniforms, 0);
     encoder.setValue(UniformFloat2{float(drawableSize.width), float(drawableSize.height)}, 1);
     encoder.dispatchThreads({grid.columns, grid.rows, 1}, {8, 8, 1});
+}
+
+const AsciiCellGrid& AsciiTheme::cellGridFor(const SimulationUniforms& uniforms, gpu::Size drawableSize)
+{
+    const std::uint32_t largestTexture = device()->limits().maxTextureSize;
+    const CellGridInputs inputs{drawableSize.width,
+                                drawableSize.height,
+                                std::bit_cast<std::uint32_t>(uniforms.displaySize.x),
+                                std::bit_cast<std::uint32_t>(uniforms.displaySize.y),
+                                std::bit_cast<std::uint32_t>(uniforms.asciiDensity),
+                                largestTexture};
+    if (!cellGrid_ || cellGrid_->first != inputs)
+        cellGrid_.emplace(inputs, AsciiCellGrid::forDrawable(drawableSize, uniforms.displaySize.x,
+                                                             uniforms.displaySize.y, uniforms.asciiDensity,
+                                                             largestTexture));
+    return cellGrid_->second;
 }
 
 void AsciiTheme::finishImageLoad()

@@ -39,10 +39,14 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "themes/AsciiCellGrid.h"
 #include "themes/AsciiImage.h"
 #include "themes/AsciiInkBoxes.h"
 #include "themes/CharacterAtlas.h"
@@ -89,6 +93,10 @@ private:
     void showNoImage(bool pathGiven);
     std::shared_ptr<gpu::Texture> newFallback() const;
     std::shared_ptr<gpu::Texture> makeInkTexture(const std::vector<AsciiInkBox>& boxes) const;
+    // AsciiCellGrid::forDrawable, worked out again only when one of its
+    // inputs changes (it takes a power; the inputs change with the display
+    // or the density, not with the frame).
+    const AsciiCellGrid& cellGridFor(const SimulationUniforms& uniforms, gpu::Size drawableSize);
 
     std::shared_ptr<gpu::ComputePipelineState> cellsPipeline_;
     std::shared_ptr<gpu::Texture> atlasTexture_;
@@ -99,6 +107,17 @@ private:
     std::array<float, 2> imageSize_{0.0f, 0.0f};
     AsciiImageLevels imageLevels_ = kNeutralAsciiImageLevels;
     std::shared_ptr<ImageLoad> pendingImage_;
+    struct CellGridInputs {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        // Bit patterns, so a NaN is worked out again rather than never matching.
+        std::uint32_t pointsWide = 0;
+        std::uint32_t pointsHigh = 0;
+        std::uint32_t density = 0;
+        std::uint32_t largestTexture = 0;
+        bool operator==(const CellGridInputs&) const = default;
+    };
+    std::optional<std::pair<CellGridInputs, AsciiCellGrid>> cellGrid_;
 };
 
 } // namespace halcyonite

@@ -14,6 +14,7 @@
 #include "platform/gpu/Texture.h"
 #include "render/SharedFieldResources.h"
 #include "render/SimulationUniforms.h"
+#include "settings/SettingsSnapshot.h"
 #include "themes/FallbackTexture.h"
 #include "themes/GlyphPicture.h"
 #include "themes/TextureUpload.h"
@@ -52,6 +53,14 @@ GlyphTheme::GlyphTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu:
 
 void GlyphTheme::updateResources(const SettingsSnapshot& settings)
 {
+    // Nearly every frame asks for the picture already drawn. That is seen
+    // from the settings as they are: building the key puts the letter into
+    // its case, a new string each time.
+    if (keySettings_ && settings.glyphItemSource == currentKey_.source && settings.glyphShape == currentKey_.shape
+        && settings.glyphEmoji == currentKey_.emoji && settings.glyphSFSymbol == currentKey_.sfSymbol
+        && settings.glyphLetter == keySettings_->letter && settings.glyphLetterUppercase == keySettings_->uppercase)
+        return;
+    keySettings_ = KeySettings{settings.glyphLetter, settings.glyphLetterUppercase};
     GlyphKey key = GlyphKey::from(settings);
     if (key == currentKey_)
         return;

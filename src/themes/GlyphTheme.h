@@ -16,8 +16,9 @@
 // texture 3, after the field, force and window textures.
 //
 // updateResources runs on the render thread inside the glyph theme's render
-// pass, once for every surface drawn. It builds the GlyphKey from the
-// snapshot and returns at once when it equals the last one. Otherwise it
+// pass, once for every surface drawn. It returns at once when the snapshot's
+// item choices are those of the last key, or the GlyphKey built from them
+// equals the last one. Otherwise it
 // stores the key first (a picture that cannot be drawn is not tried again
 // until the item changes), draws the picture right there (QPainter on a
 // QImage, no hop to the GUI thread) and uploads it. A picture that cannot be
@@ -86,6 +87,13 @@ private:
     std::shared_ptr<gpu::ComputePipelineState> binPipeline_;
     std::shared_ptr<gpu::Texture> glyphTexture_;
     GlyphKey currentKey_;
+    // The letter and case currentKey_ was last checked against, as set
+    // (the key holds the letter in its case); none before the first frame.
+    struct KeySettings {
+        QString letter;
+        bool uppercase = false;
+    };
+    std::optional<KeySettings> keySettings_;
 };
 
 } // namespace halcyonite

@@ -640,6 +640,12 @@ TEST(AsciiCells, TheCellTextureFollowsTheDrawableAndTheDensity)
     harness.render(settings, 1);
     EXPECT_EQ(sizeOf(cellTexture(harness)),
               AsciiCellGrid::forDrawable({160, 48, 1}, 160, 48, 3.0f, 16384).textureSize());
+
+    // The same pixels on other points (the display's scale changed): other cells.
+    resize(harness, 320, 96, {320, 96});
+    harness.render(settings, 1);
+    EXPECT_EQ(sizeOf(cellTexture(harness)),
+              AsciiCellGrid::forDrawable({320, 96, 1}, 320, 96, 3.0f, 16384).textureSize());
 }
 
 // What the kernel stored: at every slot the cell one column and row before

@@ -176,6 +176,7 @@ TEST_F(GlyphThemeTest, ThePictureIsDrawnForTheItemAndOnlyWhenTheItemChanges)
         {"a star", [](SettingsSnapshot& s) { s.glyphShape = GlyphShapePreset::star; }},
         {"letters", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::letter; }},
         {"another letter", [](SettingsSnapshot& s) { s.glyphLetter = QStringLiteral("Q"); }},
+        {"the other case", [](SettingsSnapshot& s) { s.glyphLetterUppercase = !s.glyphLetterUppercase; }},
         {"emoji", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::emoji; }},
         {"another emoji", [](SettingsSnapshot& s) { s.glyphEmoji = QString::fromUtf8("\U0001F340"); }},
         {"symbols again", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::sfSymbol; }},

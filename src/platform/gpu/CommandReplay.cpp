@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <array>
-#include <bit>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -54,7 +53,9 @@ public:
           bytesBuffer_(bytesBuffer),
           maxUniformBlockSize_(core.limits().maxUniformBlockSize),
           uniformAlignment_(core.limits().uniformBufferOffsetAlignment),
-          uniformAlignmentIsPowerOfTwo_(std::has_single_bit(uniformAlignment_))
+          // Not std::has_single_bit: built for any x86-64, that is a call
+          // to the compiler's software popcount, each replay.
+          uniformAlignmentIsPowerOfTwo_(uniformAlignment_ != 0 && (uniformAlignment_ & (uniformAlignment_ - 1)) == 0)
     {
     }
 

@@ -21,14 +21,23 @@ constexpr std::array<PixelFormatInfo, 10> kFormats{{
     {PixelFormat::rgba32Float, "rgba32Float", 16, GL_RGBA32F, GL_RGBA, GL_FLOAT, "rgba32f"},
 }};
 
+// Rows in the enum's order, so a format finds its row by index (the replay
+// asks for every image it binds).
+constexpr bool rowsInEnumOrder()
+{
+    for (size_t i = 0; i < kFormats.size(); ++i)
+        if (static_cast<size_t>(kFormats[i].format) != i)
+            return false;
+    return true;
+}
+static_assert(rowsInEnumOrder());
+
 } // namespace
 
 const PixelFormatInfo& pixelFormatInfo(PixelFormat format)
 {
-    for (const auto& info : kFormats)
-        if (info.format == format)
-            return info;
-    return kFormats[0];
+    const auto index = static_cast<size_t>(format);
+    return index < kFormats.size() ? kFormats[index] : kFormats[0];
 }
 
 } // namespace halcyonite::gpu
