@@ -18,11 +18,11 @@
 // updateResources runs on the render thread inside the glyph theme's render
 // pass, once for every surface drawn. It returns at once when the snapshot's
 // item choices are those of the last key, or the GlyphKey built from them
-// equals the last one. Otherwise it
-// stores the key first (a picture that cannot be drawn is not tried again
-// until the item changes), draws the picture right there (QPainter on a
-// QImage, no hop to the GUI thread) and uploads it. A picture that cannot be
-// drawn or uploaded leaves the previous texture in place.
+// equals the last one. Otherwise it stores the key first (a picture that
+// cannot be drawn is not tried again until the item changes), draws the
+// picture right there (QPainter on a QImage, no hop to the GUI thread) and
+// uploads it. A picture that cannot be drawn or uploaded leaves the previous
+// texture in place.
 //
 // Until the first item differs from the initial key (an empty emoji) the
 // texture is the 1 x 1 opaque white fallback. Construction fails with -41
