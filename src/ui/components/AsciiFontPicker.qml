@@ -36,6 +36,9 @@ PickerTriggerLabel {
 
     PickerPopover {
         id: popover
+        // The chip's content row would be its parent: the popover hangs
+        // from the chip itself, and hands the keyboard back to it.
+        parent: root
         objectName: "asciiFontPopover"
         width: 170
         onOpened: list.forceActiveFocus()

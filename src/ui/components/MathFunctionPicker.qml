@@ -38,6 +38,9 @@ PickerTriggerLabel {
 
     PickerPopover {
         id: popover
+        // The chip's content row would be its parent: the popover hangs
+        // from the chip itself, and hands the keyboard back to it.
+        parent: root
         objectName: "mathFunctionPopover"
         width: 340
         onOpened: { search.forceActiveFocus(); list.currentIndex = -1 }

@@ -41,6 +41,9 @@ PickerTriggerLabel {
 
     PickerPopover {
         id: popover
+        // The chip's content row would be its parent: the popover hangs
+        // from the chip itself, and hands the keyboard back to it.
+        parent: root
         objectName: "tickerSeparatorPopover"
         width: 140
         onOpened: list.forceActiveFocus()

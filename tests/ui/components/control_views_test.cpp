@@ -151,8 +151,8 @@ Item { width: 300; height: 460
         Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
     }
 })"},
-    {"ticker-separator-picker", {240, 320}, R"(
-Item { width: 200; height: 280
+    {"ticker-separator-picker", {240, 360}, R"(
+Item { width: 200; height: 320
     TickerSeparatorPicker {
         id: picker
         triggerWidth: 110; selection: "●"
