@@ -4,7 +4,8 @@ import Halcyonite.Components
 
 // The small "info.circle" button after a control's title; a click shows the
 // help text in a popover above it, a second click or a click outside closes
-// it. The popover has no arrow here.
+// it. The popover has no arrow here; where the window has no room above
+// the button it opens below, and it keeps inside the window's edges.
 Item {
     id: root
 
@@ -12,6 +13,7 @@ Item {
     // The control the help belongs to, for the accessible name.
     property string helpFor
     readonly property alias showInfo: popover.visible
+    readonly property alias popup: popover
 
     implicitWidth: 14
     implicitHeight: 14
@@ -23,6 +25,14 @@ Item {
     Accessible.onPressAction: toggle()
     Keys.onSpacePressed: toggle()
     Keys.onReturnPressed: toggle()
+    // The popover only shows text, so the keyboard stays here: Escape
+    // closes it from here too.
+    Keys.onEscapePressed: event => {
+        if (popover.visible)
+            popover.close()
+        else
+            event.accepted = false
+    }
 
     function toggle() {
         if (popover.visible)
@@ -59,6 +69,11 @@ Item {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         x: (root.width - width) / 2
         y: -height - 6
+        margins: 8
+        onAboutToShow: {
+            const top = root.mapToItem(null, 0, 0).y
+            y = top - 6 - height - margins < 0 ? root.height + 6 : -height - 6
+        }
         padding: 12
         width: 260 + 2 * padding
         background: Rectangle {

@@ -1,7 +1,7 @@
-// Every picker's popover stays inside the window, whichever edge its
-// trigger sits at, and clear of its trigger: a popover that ran past the
-// window's edge was cut off there (the letter picker at the right of the
-// glyph panel).
+// Every picker's popover (and the info button's) stays inside the window,
+// whichever edge its trigger sits at, and clear of its trigger: a popover
+// that ran past the window's edge was cut off there (the letter picker at
+// the right of the glyph panel).
 
 #include "PopupItems.h"
 #include "QmlViewHarness.h"
@@ -14,6 +14,7 @@ struct Picker {
     const char* name;
     const char* trigger; // QML of the trigger, with objectName "picker"
     const char* popup;   // its property holding the popover
+    bool takesKeyboard = true; // the info popover only shows text: the button keeps the keyboard
 };
 
 constexpr Picker kPickers[] = {
@@ -25,6 +26,8 @@ constexpr Picker kPickers[] = {
     {"ticker font", R"(TickerFontPicker { objectName: "picker"; width: 200 })", "popup"},
     {"ticker separator", R"(TickerSeparatorPicker { objectName: "picker" })", "popup"},
     {"emoji", R"(EmojiPickerButton { objectName: "picker" })", "palette"},
+    // Not a picker, but a popover on the same terms: it opens above.
+    {"info", R"(InfoButton { objectName: "picker"; text: "Help on a control, long enough to take a few lines." })", "popup", false},
 };
 
 struct Corner {
@@ -33,6 +36,7 @@ struct Corner {
 };
 
 constexpr Corner kCorners[] = {
+    {"top left", "anchors.left: parent.left; anchors.top: parent.top"},
     {"right edge", "anchors.right: parent.right; anchors.top: parent.top"},
     {"bottom right", "anchors.right: parent.right; anchors.bottom: parent.bottom"},
     {"bottom left", "anchors.left: parent.left; anchors.bottom: parent.bottom"},
@@ -84,7 +88,7 @@ TEST(PickerPopover, EscapeGivesTheKeyboardBackToTheTrigger)
         trigger->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(harness.window(), Qt::Key_Space);
         ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
-        EXPECT_FALSE(trigger->hasActiveFocus());
+        EXPECT_NE(trigger->hasActiveFocus(), picker.takesKeyboard);
         QTest::keyClick(harness.window(), Qt::Key_Escape);
         ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, false));
         EXPECT_TRUE(trigger->hasActiveFocus());
