@@ -4,8 +4,9 @@ import Halcyonite.Components
 
 // The small "info.circle" button after a control's title; a click shows the
 // help text in a popover above it, a second click or a click outside closes
-// it. The popover has no arrow here; where the window has no room above
-// the button it opens below, and it keeps inside the window's edges.
+// it, and so does Escape. The popover has no arrow here; where the window
+// has no room above the button it opens below, and it keeps inside the
+// window's edges.
 Item {
     id: root
 
@@ -25,14 +26,6 @@ Item {
     Accessible.onPressAction: toggle()
     Keys.onSpacePressed: toggle()
     Keys.onReturnPressed: toggle()
-    // The popover only shows text, so the keyboard stays here: Escape
-    // closes it from here too.
-    Keys.onEscapePressed: event => {
-        if (popover.visible)
-            popover.close()
-        else
-            event.accepted = false
-    }
 
     function toggle() {
         if (popover.visible)
@@ -70,9 +63,19 @@ Item {
         x: (root.width - width) / 2
         y: -height - 6
         margins: 8
+        // It takes the keyboard, however it was opened, so Escape closes
+        // it; the keyboard then goes back where it was.
+        focus: true
+        property Item focusBefore: null
         onAboutToShow: {
+            focusBefore = root.Window.window ? root.Window.window.activeFocusItem : null
             const top = root.mapToItem(null, 0, 0).y
             y = top - 6 - height - margins < 0 ? root.height + 6 : -height - 6
+        }
+        onClosed: {
+            if (focusBefore && focusBefore.visible)
+                focusBefore.forceActiveFocus(Qt.PopupFocusReason)
+            focusBefore = null
         }
         padding: 12
         width: 260 + 2 * padding

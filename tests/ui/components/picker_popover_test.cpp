@@ -14,7 +14,6 @@ struct Picker {
     const char* name;
     const char* trigger; // QML of the trigger, with objectName "picker"
     const char* popup;   // its property holding the popover
-    bool takesKeyboard = true; // the info popover only shows text: the button keeps the keyboard
 };
 
 constexpr Picker kPickers[] = {
@@ -27,7 +26,7 @@ constexpr Picker kPickers[] = {
     {"ticker separator", R"(TickerSeparatorPicker { objectName: "picker" })", "popup"},
     {"emoji", R"(EmojiPickerButton { objectName: "picker" })", "palette"},
     // Not a picker, but a popover on the same terms: it opens above.
-    {"info", R"(InfoButton { objectName: "picker"; text: "Help on a control, long enough to take a few lines." })", "popup", false},
+    {"info", R"(InfoButton { objectName: "picker"; text: "Help on a control, long enough to take a few lines." })", "popup"},
 };
 
 struct Corner {
@@ -88,12 +87,36 @@ TEST(PickerPopover, EscapeGivesTheKeyboardBackToTheTrigger)
         trigger->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(harness.window(), Qt::Key_Space);
         ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
-        EXPECT_NE(trigger->hasActiveFocus(), picker.takesKeyboard);
+        EXPECT_FALSE(trigger->hasActiveFocus());
         QTest::keyClick(harness.window(), Qt::Key_Escape);
         ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, false));
         EXPECT_TRUE(trigger->hasActiveFocus());
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
+}
+
+TEST(PickerPopover, EscapeClosesTheInfoPopoverOpenedByAClick)
+{
+    // A click does not give the button the keyboard; the popover takes it,
+    // and gives it back to where it was.
+    halcyonite::testing::QmlViewHarness harness;
+    ASSERT_TRUE(harness.show(R"(
+Column {
+    spacing: 200
+    Rectangle { objectName: "other"; width: 40; height: 20; activeFocusOnTab: true }
+    InfoButton { objectName: "info"; text: "Help." }
+})",
+                             {480, 360}));
+    QQuickItem* other = harness.find("other");
+    QQuickItem* info = harness.find("info");
+    other->forceActiveFocus(Qt::TabFocusReason);
+    auto* popup = info->property("popup").value<QObject*>();
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, halcyonite::testing::QmlViewHarness::centreOf(info));
+    ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    EXPECT_TRUE(halcyonite::testing::waitForPopup(popup, false));
+    EXPECT_TRUE(other->hasActiveFocus());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 
 } // namespace
