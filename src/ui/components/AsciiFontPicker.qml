@@ -36,9 +36,7 @@ PickerTriggerLabel {
 
     PickerPopover {
         id: popover
-        // The chip's content row would be its parent: the popover hangs
-        // from the chip itself, and hands the keyboard back to it.
-        parent: root
+        parent: root // the chip, not its content row
         objectName: "asciiFontPopover"
         width: 170
         onOpened: list.forceActiveFocus()

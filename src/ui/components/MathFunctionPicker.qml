@@ -38,9 +38,7 @@ PickerTriggerLabel {
 
     PickerPopover {
         id: popover
-        // The chip's content row would be its parent: the popover hangs
-        // from the chip itself, and hands the keyboard back to it.
-        parent: root
+        parent: root // the chip, not its content row
         objectName: "mathFunctionPopover"
         width: 340
         onOpened: { search.forceActiveFocus(); list.currentIndex = -1 }

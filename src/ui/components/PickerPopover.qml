@@ -17,7 +17,6 @@ Popup {
     modal: false
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-    // The keyboard goes back to the trigger, so Space opens it again.
     onAboutToShow: {
         if (!parent || !parent.Window.window)
             return
@@ -25,6 +24,7 @@ Popup {
         const above = parent.mapToItem(null, 0, 0).y - 4 - height - margins
         y = below > parent.Window.height && above >= 0 ? -height - 4 : parent.height + 4
     }
+    // The keyboard goes back to the trigger, so Space opens it again.
     onClosed: if (parent && parent.activeFocusOnTab) parent.forceActiveFocus(Qt.PopupFocusReason)
     background: Rectangle {
         radius: 10

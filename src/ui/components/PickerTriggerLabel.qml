@@ -4,7 +4,9 @@ import Halcyonite.Components
 // The rounded chip that opens a popover picker: the picker's content, then
 // "chevron.down". The ticker pickers pad it 8 vertically and fix its width
 // (`fixedWidth`); the content then takes the width left, cut to one line.
-// Tab reaches it; Space or Return opens (`activated`).
+// Tab reaches it; Space or Return opens (`activated`). A popover declared
+// inside it sets `parent: root`: the default property would hang it from the
+// content row, which places it wrongly and takes no keyboard back.
 Rectangle {
     id: root
 

@@ -50,9 +50,7 @@ PickerTriggerLabel {
 
     PickerPopover {
         id: popover
-        // The chip's content row would be its parent: the popover hangs
-        // from the chip itself, and hands the keyboard back to it.
-        parent: root
+        parent: root // the chip, not its content row
         objectName: "tickerFontPopover"
         width: 280
         height: 420
