@@ -61,12 +61,14 @@ Item {
         // release: the button's click does the closing.
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         x: (root.width - width) / 2
-        y: -height - 6
         margins: 8
         // It takes the keyboard, however it was opened, so Escape closes
         // it; the keyboard then goes back where it was.
         focus: true
         property Item focusBefore: null
+        // Its place is worked out as it opens, never bound to its own
+        // height: Qt Quick resizes a popover to fit the window, and a place
+        // that followed the height was polished again without end.
         onAboutToShow: {
             focusBefore = root.Window.window ? root.Window.window.activeFocusItem : null
             const top = root.mapToItem(null, 0, 0).y

@@ -67,7 +67,9 @@ TEST(PickerPopover, ThePopoverStaysInsideTheWindowAtEveryEdge)
             // Pushed inside, it must not have been pushed over its trigger:
             // where there is no room below it opens above.
             const QRectF chip = trigger->mapRectToScene(QRectF(0, 0, trigger->width(), trigger->height()));
-            EXPECT_FALSE(frame.intersects(chip)) << "trigger at " << chip.x() << "," << chip.y() << " " << chip.width() << "x" << chip.height() << ", popover at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            EXPECT_FALSE(frame.intersects(chip))
+                << "trigger at " << chip.x() << "," << chip.y() << " " << chip.width() << "x" << chip.height()
+                << ", popover at " << frame.x() << "," << frame.y();
             EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
         }
     }
