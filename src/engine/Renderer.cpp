@@ -280,6 +280,11 @@ bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
     if (chosen->runsFieldPasses && !hasFieldStepFor(filled, windowBuffer != nullptr))
         chosen = &clearOnlyFieldKept;
     const ThemeDraw& draw = *chosen;
+    // The passes and the draw set this block, each on its own; held, it is
+    // copied once and bound without comparing its bytes again. The fill
+    // leaves it as it is until the next frame's fill, after this commit.
+    if (draw.runsFieldPasses || draw.simulate || draw.pipeline)
+        commandBuffer->holdBytes(&filled, sizeof filled);
     if (auto compute = commandBuffer->makeComputeCommandEncoder()) {
         if (draw.runsFieldPasses) {
             const auto count = static_cast<std::uint32_t>(

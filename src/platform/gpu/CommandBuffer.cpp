@@ -72,8 +72,19 @@ void CommandBuffer::present(std::shared_ptr<Drawable> drawable)
     storage_.drawables.push_back(std::move(drawable));
 }
 
+void CommandBuffer::holdBytes(const void* bytes, size_t length)
+{
+    if (!bytes || length == 0)
+        throw Error(ErrorCode::invalidUsage, "holdBytes: no bytes given");
+    held_ = {};
+    const size_t offset = storeBytes(bytes, length);
+    held_ = {bytes, length, offset};
+}
+
 size_t CommandBuffer::storeBytes(const void* bytes, size_t length)
 {
+    if (bytes == held_.source && length == held_.length)
+        return held_.offset;
     // A frame hands the same block to several kernels and its draw: stored
     // and uploaded once, it is also bound once while it stays at an index.
     auto& arena = storage_.arena;
@@ -109,6 +120,8 @@ void CommandBuffer::commit()
         complete();
         return;
     }
+    if (core_->validation())
+        checkHeldBytes();
     uint32_t bytesBuffer = 0;
     if (const auto& arena = storage_.arena; !arena.empty()) {
         lease_ = core_->bytesPool().acquire(arena.size());
@@ -156,6 +169,12 @@ void CommandBuffer::waitUntilCompleted()
     complete();
 }
 
+void CommandBuffer::checkHeldBytes() const
+{
+    if (held_.source && std::memcmp(storedBytes(held_.offset), held_.source, held_.length) != 0)
+        throw std::logic_error("bytes held for a command buffer changed before its commit");
+}
+
 void CommandBuffer::startOver()
 {
     label.clear();
@@ -174,6 +193,7 @@ void CommandBuffer::complete()
     storage_.commands.clear();
     storage_.arena.clear();
     storage_.stored.clear();
+    held_ = {};
     storage_.retained.clear();
     storage_.drawables.clear();
     auto handlers = std::move(completedHandlers_);

@@ -73,6 +73,15 @@ public:
     void waitUntilCompleted();
     Status status() const { return status_; }
 
+    // Copies `length` bytes from `bytes` for the setBytes calls to come and
+    // takes the caller's word that the memory stays as it is until commit: a
+    // setBytes of that same memory and length then binds this copy without
+    // comparing it byte by byte again. For a block every pass of a frame sets
+    // (the frame's uniforms, 1,440 bytes compared twice a frame otherwise).
+    // One block is held at a time; holding another lets the first go. With
+    // validation on, commit checks the word was kept.
+    void holdBytes(const void* bytes, size_t length);
+
     // Overrides the device's observer for this command buffer.
     void setObserver(CommandObserver* observer) { observer_ = observer; }
     CommandObserver* observer() const { return observer_ ? observer_ : core_->observer(); }
@@ -124,6 +133,7 @@ public:
 
 private:
     void presentDrawables();
+    void checkHeldBytes() const;
 
     std::shared_ptr<DeviceCore> core_;
     std::weak_ptr<CommandQueue> queue_;
@@ -131,6 +141,11 @@ private:
     Storage storage_;
     std::vector<CompletedHandler> completedHandlers_;
     InlineBytesPool::Lease lease_;
+    struct HeldBytes {
+        const void* source = nullptr;
+        size_t length = 0;
+        size_t offset = 0;
+    } held_;
     // Shared with the frames it presents: their consumers wait on it too.
     // After core_, which keeps the fence's record alive.
     SharedFence fence_;

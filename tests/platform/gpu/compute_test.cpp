@@ -170,6 +170,69 @@ TEST_F(ComputeTest, RepeatedBytesAndBindingsStillReachEveryDispatch)
     EXPECT_EQ(static_cast<const uint32_t*>(replacement->contents())[2], 9u) << "old name " << oldName;
 }
 
+TEST_F(ComputeTest, HeldBytesReachEveryPassThatSetsThemAndAreForgottenWithTheirCommandBuffer)
+{
+    // A held block is copied once and bound by every pass that sets the same
+    // memory; once its command buffer is done, the same memory set again in
+    // the next one (the same command buffer made new by the queue) is copied
+    // anew.
+    auto pipeline = computePipeline(kernels, "store_value");
+    auto out = device->makeBuffer(4 * sizeof(uint32_t));
+    uint32_t held[2] = {0, 7};
+    const uint32_t other[2] = {1, 8};
+    auto storeWith = [&](CommandBuffer& commandBuffer, std::initializer_list<const uint32_t*> blocks) {
+        auto compute = commandBuffer.makeComputeCommandEncoder();
+        compute->setComputePipelineState(pipeline);
+        compute->setBuffer(out, 0, 1);
+        for (const uint32_t* block : blocks) {
+            compute->setBytes(block, 2 * sizeof(uint32_t), 0);
+            compute->dispatchThreadgroups(Size{1, 1, 1}, Size{1, 1, 1});
+        }
+    };
+    auto first = queue->makeCommandBuffer();
+    first->holdBytes(held, sizeof held);
+    storeWith(*first, {held, other});
+    storeWith(*first, {held}); // a second pass of the same frame
+    first->commit();
+    // Let go before it completes, as a frame is: the queue then hands the
+    // same command buffer out again.
+    const CommandBuffer* const firstMade = first.get();
+    first.reset();
+    queue->waitUntilIdle();
+    const auto* values = static_cast<const uint32_t*>(out->contents());
+    EXPECT_EQ(values[0], 7u);
+    EXPECT_EQ(values[1], 8u);
+
+    held[0] = 2;
+    held[1] = 9;
+    const uint32_t before[2] = {3, 5};
+    auto second = queue->makeCommandBuffer();
+    ASSERT_EQ(second.get(), firstMade);
+    storeWith(*second, {before, held});
+    second->commit();
+    second->waitUntilCompleted();
+    EXPECT_EQ(values[2], 9u) << "the last frame's held copy was bound";
+    EXPECT_EQ(values[3], 5u);
+}
+
+TEST_F(ComputeTest, HeldBytesChangedBeforeCommitAreCaughtByValidation)
+{
+    auto pipeline = computePipeline(kernels, "store_value");
+    auto out = device->makeBuffer(4 * sizeof(uint32_t));
+    uint32_t held[2] = {0, 7};
+    auto commandBuffer = queue->makeCommandBuffer();
+    commandBuffer->holdBytes(held, sizeof held);
+    {
+        auto compute = commandBuffer->makeComputeCommandEncoder();
+        compute->setComputePipelineState(pipeline);
+        compute->setBuffer(out, 0, 1);
+        compute->setBytes(held, sizeof held, 0);
+        compute->dispatchThreadgroups(Size{1, 1, 1}, Size{1, 1, 1});
+    }
+    held[1] = 8; // the promise broken: the pass would read 7
+    EXPECT_THROW(commandBuffer->commit(), std::logic_error);
+}
+
 TEST_F(ComputeTest, AWrittenBlockOrImageLeftUnsetIsNotLeftBoundToAnEarlierPasssResource)
 {
     // GL keeps a binding until it is made again. A later pass whose kernel
