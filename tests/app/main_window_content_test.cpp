@@ -13,6 +13,7 @@
 #include "ui/components/QuickWindowWaits.h"
 #include "ui/main/MainWindowState.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
@@ -231,6 +232,34 @@ TEST_F(MainWindowContentTest, AClosedWindowLetsItsViewGoAndShowsTheSamePageWhenO
     QMetaObject::invokeMethod(&window, [&] { turned = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return turned; }));
     EXPECT_EQ(content->view(), second.data());
+}
+
+// Qt's shader compiler keeps 7 MB of static data resident from the moment
+// it is loaded until the process ends: a window that had it loaded (the
+// graphical effects module's shadows did, compiling their blur at run time)
+// would leave that behind for as long as the wallpaper runs after the window
+// closes. Every page with shadows and glows is shown here: the themes'
+// cards, the power button, the settings' toggles.
+TEST_F(MainWindowContentTest, AWindowShownAndClosedLeavesNoShaderCompilerLoaded)
+{
+    const auto compilerLoaded = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6ShaderTools");
+    };
+    ASSERT_FALSE(compilerLoaded());
+    window.resize(1100, 760);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testing::waitForFrame(&window));
+    content->state().setShowGlobalSettings(true);
+    ASSERT_TRUE(test::processEventsUntil([&] {
+        QQuickItem* settings = content->view()->findChild<QQuickItem*>(QStringLiteral("settingsPage"));
+        return settings && settings->isVisible();
+    }));
+    ASSERT_TRUE(testing::waitForFrame(&window));
+    window.close();
+    ASSERT_TRUE(test::processEventsUntil([&] { return content->view() == nullptr; }));
+    EXPECT_FALSE(compilerLoaded());
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Halcyonite.Components
 
 // The on/off switch of the panels: a 50 by 30 capsule with a white knob that
@@ -81,12 +80,11 @@ Item {
         x: root.isOn ? 23 : 3
         color: "white"
         layer.enabled: true
-        layer.effect: DropShadow {
+        layer.effect: ShadowEffect {
             color: Qt.rgba(0, 0, 0, 0.2)
             radius: 2
             samples: 5
             verticalOffset: 1
-            transparentBorder: true
         }
         Behavior on x { enabled: root.settled; NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }

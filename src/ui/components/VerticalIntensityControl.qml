@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Halcyonite.Components
 
 // A narrow vertical fader: a rounded track, an accent fill rising from the
@@ -70,12 +69,11 @@ Item {
         y: centreY - height / 2
         color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.94) : Qt.rgba(0, 0, 0, 0.78)
         layer.enabled: true
-        layer.effect: DropShadow {
+        layer.effect: ShadowEffect {
             color: Qt.rgba(0, 0, 0, 0.25)
             radius: 3
             samples: 7
             verticalOffset: 1
-            transparentBorder: true
         }
     }
 

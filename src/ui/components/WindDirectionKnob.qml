@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as Effects
 import Halcyonite.Components
 
 // A round dial for an angle in degrees: 0 points right, angles grow
@@ -119,12 +118,11 @@ Column {
         Item {
             anchors.fill: parent
             layer.enabled: true
-            layer.effect: Effects.DropShadow {
+            layer.effect: ShadowEffect {
                 color: Qt.rgba(0.52, 0.72, 1.0, 0.35)
                 radius: 4
                 samples: 9
                 verticalOffset: 1
-                transparentBorder: true
             }
             Rectangle {
                 objectName: "needle"
@@ -157,12 +155,11 @@ Column {
             x: root.tip.x - 11
             y: root.tip.y - 11
             layer.enabled: true
-            layer.effect: Effects.DropShadow {
+            layer.effect: ShadowEffect {
                 color: Qt.rgba(0, 0, 0, 0.3)
                 radius: 5
                 samples: 11
                 verticalOffset: 2
-                transparentBorder: true
             }
             Shape {
                 anchors.fill: parent

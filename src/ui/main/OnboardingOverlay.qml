@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects
 import Halcyonite.Components
 import Halcyonite.Main
 
@@ -96,13 +95,11 @@ Item {
     }
 
     // The ring, with a soft white glow on both sides of its line.
-    Glow {
+    ShadowEffect {
         anchors.fill: ring
         source: ring
         radius: 10
         samples: 21
-        spread: 0
-        transparentBorder: true
         color: Qt.rgba(1, 1, 1, 0.18)
     }
     Shape {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Halcyonite.Components
 import Halcyonite.Main
 
@@ -26,7 +25,7 @@ Item {
     scale: pressed ? 0.9 : 1
     Behavior on scale { NumberAnimation { duration: root.pressed ? 120 : 150; easing.type: root.pressed ? Easing.InQuad : Easing.OutQuad } }
 
-    RectangularGlow {
+    RectangleGlowEffect {
         anchors.fill: disc
         glowRadius: 8
         cornerRadius: 19 + glowRadius

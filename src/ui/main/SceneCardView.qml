@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Halcyonite.Components
 import Halcyonite.Main
 
@@ -45,7 +44,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 122
             layer.enabled: true
-            layer.effect: OpacityMask { maskSource: Rectangle { width: 200; height: 122; radius: 10 } }
+            layer.effect: MaskEffect { maskSource: Rectangle { width: 200; height: 122; radius: 10 } }
             Rectangle {
                 anchors.fill: parent
                 visible: preview.status !== Image.Ready

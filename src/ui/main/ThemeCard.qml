@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Halcyonite.Components
 import Halcyonite.Main
 
@@ -42,7 +41,7 @@ Item {
         windowState.dismissThemeBadge(themeId)
     }
 
-    RectangularGlow {
+    RectangleGlowEffect {
         anchors.fill: face
         anchors.topMargin: 2
         anchors.bottomMargin: -2
@@ -56,7 +55,7 @@ Item {
         id: face
         anchors.fill: parent
         layer.enabled: true
-        layer.effect: OpacityMask {
+        layer.effect: MaskEffect {
             maskSource: Rectangle { width: face.width; height: face.height; radius: 12 }
         }
         // The placeholder: the accent from the top-leading to the
@@ -66,14 +65,10 @@ Item {
             anchors.fill: parent
             visible: coverImage.status !== Image.Ready
             color: "black"
-            LinearGradient {
+            DiagonalGradient {
                 anchors.fill: parent
-                start: Qt.point(0, 0)
-                end: Qt.point(width, height)
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.6) }
-                    GradientStop { position: 1; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.2) }
-                }
+                startColor: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.6)
+                endColor: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.2)
             }
             // The cover is on its way: a small spinner while it comes.
             BusyIndicator {
