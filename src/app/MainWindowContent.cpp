@@ -34,7 +34,7 @@ Q_IMPORT_QML_PLUGIN(Halcyonite_ArtworkPlugin)
 namespace halcyonite {
 
 MainWindowContent::MainWindowContent(Parts parts, QObject* parent)
-    : QObject(parent), window_(parts.window), commands_(parts.commands)
+    : QObject(parent), window_(parts.window), commands_(parts.commands), viewUrl_(parts.view)
 {
     covers_ = std::make_unique<CoverImageManager>(DownloadServer::standard(parts.defaults));
     folderIcons_ = std::make_unique<FolderIconManager>(DownloadServer::standard(parts.defaults));
@@ -100,7 +100,15 @@ void MainWindowContent::makeView()
                               ArtworkImageProvider::forFolderIcons(*folderIcons_));
     // The taskbar icon styles' tiles, for the settings' icon style picker.
     engine_->addImageProvider(QLatin1String(ui::AppIconImageProvider::providerId), new ui::AppIconImageProvider);
-    QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/qt/qml/Halcyonite/Main/ContentView.qml")));
+    QQmlComponent component(engine_.get(), viewUrl_);
+    // A view that does not load (a QML module missing on this machine) is
+    // logged and the window stays empty: creating from a component in error
+    // is not safe.
+    if (!component.isReady()) {
+        platform::log::error("Halcyonite: the main window's view cannot be loaded: " +
+                             component.errorString().toStdString());
+        return;
+    }
     QObject* created = component.createWithInitialProperties(
         {{QStringLiteral("windowState"), QVariant::fromValue(state_.get())},
          {QStringLiteral("covers"), QVariant::fromValue(static_cast<QObject*>(covers_.get()))},

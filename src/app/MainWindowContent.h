@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,8 @@ public:
         platform::UserDefaults& defaults;
         // The menu bar's rows; none shows no menu bar.
         MainWindowCommands* commands = nullptr;
+        // The view's QML: the window's own unless a test gives another.
+        QUrl view = QUrl(QStringLiteral("qrc:/qt/qml/Halcyonite/Main/ContentView.qml"));
     };
     explicit MainWindowContent(Parts parts, QObject* parent = nullptr);
     ~MainWindowContent() override;
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<ui::MainWindowState> state_;
     MainWindow& window_;
     MainWindowCommands* commands_;
+    QUrl viewUrl_;
     std::unique_ptr<QQmlEngine> engine_;
     QPointer<QQuickItem> view_;
 };

@@ -262,5 +262,36 @@ TEST_F(MainWindowContentTest, AWindowShownAndClosedLeavesNoShaderCompilerLoaded)
     EXPECT_FALSE(compilerLoaded());
 }
 
+// A machine missing a QML module the view imports: the window opens empty
+// and says why, rather than taking the wallpaper down with it.
+TEST_F(MainWindowContentTest, AViewThatDoesNotLoadIsLoggedAndLeavesTheWindowEmpty)
+{
+    const QString broken = home.path() + "/BrokenView.qml";
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import Halcyonite.NotInstalled\nimport QtQuick\nItem {}\n");
+    file.close();
+    MainWindow emptyWindow;
+    MainWindowContent::Parts parts{emptyWindow, *store, *library, *defaults, commands.get()};
+    parts.view = QUrl::fromLocalFile(broken);
+    MainWindowContent brokenContent(parts);
+
+    ::testing::internal::CaptureStderr();
+    emptyWindow.resize(600, 400);
+    emptyWindow.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&emptyWindow);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(exposed);
+    EXPECT_EQ(brokenContent.view(), nullptr);
+    EXPECT_NE(logged.find("the main window's view cannot be loaded"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("Halcyonite.NotInstalled"), std::string::npos) << logged;
+
+    // Closed and opened again, it tries again and fails as quietly.
+    emptyWindow.close();
+    emptyWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&emptyWindow));
+    EXPECT_EQ(brokenContent.view(), nullptr);
+}
+
 } // namespace
 } // namespace halcyonite
