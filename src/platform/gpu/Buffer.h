@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gpu/DeviceCore.h"
+#include "platform/gpu/Retainable.h"
 
 namespace halcyonite::gpu {
 
@@ -23,7 +24,7 @@ enum class StorageMode {
 // CPU must not write a range that a committed, unfinished command buffer
 // still reads; after waitUntilCompleted (or a completed handler) the CPU
 // reads what kernels wrote.
-class Buffer {
+class Buffer : public Retainable {
 public:
     Buffer(std::shared_ptr<DeviceCore> core, size_t length, StorageMode mode, const void* initial);
     Buffer(const Buffer&) = delete;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -24,6 +25,12 @@ CommandBuffer::CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<Com
 }
 
 CommandBuffer::~CommandBuffer() = default;
+
+uint64_t CommandBuffer::newRecording()
+{
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void CommandBuffer::beginEncoder()
 {
@@ -178,6 +185,7 @@ void CommandBuffer::checkHeldBytes() const
 void CommandBuffer::startOver()
 {
     label.clear();
+    recording_ = newRecording();
     observer_ = nullptr;
     encoderOpen_ = false;
     status_ = Status::notEnqueued;

@@ -98,14 +98,15 @@ public:
     }
     const command::Command& recorded(uint32_t index) const { return storage_.commands[index]; }
     // Keeps `resource` alive until this command buffer completes (or is
-    // dropped) and returns its address for a command to name. The same
-    // resource named twice in a row is kept once.
+    // dropped) and returns its address for a command to name. A resource
+    // named again in the same recording is kept once.
     template <typename Resource>
     Resource* retain(const std::shared_ptr<Resource>& resource)
     {
-        auto& retained = storage_.retained;
-        if (resource && (retained.empty() || retained.back().get() != resource.get()))
-            retained.emplace_back(resource);
+        if (resource && resource->keptBy_.load(std::memory_order_relaxed) != recording_) {
+            resource->keptBy_.store(recording_, std::memory_order_relaxed);
+            storage_.retained.emplace_back(resource);
+        }
         return resource.get();
     }
     // The owning reference to a resource retain() kept (null when it kept
@@ -135,8 +136,13 @@ private:
     void presentDrawables();
     void checkHeldBytes() const;
 
+    // This recording's number, unique in the process (a command buffer the
+    // queue hands out again records anew): the mark retain() leaves.
+    static uint64_t newRecording();
+
     std::shared_ptr<DeviceCore> core_;
     std::weak_ptr<CommandQueue> queue_;
+    uint64_t recording_ = newRecording();
     CommandObserver* observer_ = nullptr;
     Storage storage_;
     std::vector<CompletedHandler> completedHandlers_;

@@ -8,19 +8,8 @@
 
 namespace halcyonite::gpu {
 
-namespace {
-
-void checkIndex(Stage stage, uint32_t index, const char* what)
-{
-    if (index >= kMaxBindingIndex)
-        throw Error(ErrorCode::invalidUsage, fmt::format("{} {} index {} is out of range (0 ... {})",
-                                                         stageName(stage), what, index, kMaxBindingIndex - 1));
-}
-
-} // namespace
-
 CommandEncoder::CommandEncoder(std::shared_ptr<CommandBuffer> commandBuffer)
-    : commandBuffer_(std::move(commandBuffer))
+    : commandBuffer_(std::move(commandBuffer)), observer_(commandBuffer_->observer())
 {
     commandBuffer_->beginEncoder();
 }
@@ -46,6 +35,12 @@ void CommandEncoder::endEncoding()
 void CommandEncoder::throwEnded(const char* call)
 {
     throw std::logic_error(std::string(call) + " on an encoder that has ended");
+}
+
+void CommandEncoder::throwIndexOutOfRange(Stage stage, uint32_t index, const char* what)
+{
+    throw Error(ErrorCode::invalidUsage, fmt::format("{} {} index {} is out of range (0 ... {})", stageName(stage),
+                                                     what, index, kMaxBindingIndex - 1));
 }
 
 CommandEncoder::Slots CommandEncoder::unsetSlots()

@@ -40,7 +40,8 @@ protected:
     }
 
     CommandBuffer& commandBuffer() { return *commandBuffer_; }
-    CommandObserver* observer() const { return commandBuffer_->observer(); }
+    // The observer the command buffer had when this encoder was made.
+    CommandObserver* observer() const { return observer_; }
 
 private:
     // For each stage and index, the recorded command that set it (kUnset:
@@ -50,8 +51,15 @@ private:
     using Slots = std::array<std::array<uint32_t, kMaxBindingIndex>, 3>;
     static Slots unsetSlots();
     [[noreturn]] static void throwEnded(const char* call);
+    static void checkIndex(Stage stage, uint32_t index, const char* what)
+    {
+        if (index >= kMaxBindingIndex) [[unlikely]]
+            throwIndexOutOfRange(stage, index, what);
+    }
+    [[noreturn]] static void throwIndexOutOfRange(Stage stage, uint32_t index, const char* what);
 
     std::shared_ptr<CommandBuffer> commandBuffer_;
+    CommandObserver* observer_;
     Slots textureSlots_ = unsetSlots();
     Slots bufferSlots_ = unsetSlots(); // buffers and bytes share an index
     bool ended_ = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gpu/Library.h"
+#include "platform/gpu/Retainable.h"
 
 namespace halcyonite::gpu {
 
@@ -13,7 +14,7 @@ namespace halcyonite::gpu {
 // shape: threadExecutionWidth is its x extent and maxTotalThreadsPerThreadgroup
 // its thread count, and a (width, total / width) group, as the field
 // dispatch computes it, is exactly the declared shape.
-class ComputePipelineState {
+class ComputePipelineState : public Retainable {
 public:
     // Compiles the function if it was not yet (throws the compile error).
     ComputePipelineState(std::shared_ptr<DeviceCore> core, std::shared_ptr<Function> function);

@@ -7,6 +7,7 @@
 #include "platform/gpu/Blending.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/PixelFormat.h"
+#include "platform/gpu/Retainable.h"
 
 namespace halcyonite::gpu {
 
@@ -40,7 +41,7 @@ struct RenderPipelineDescriptor {
 // (once per function, shared by every pipeline that uses it) and checks that
 // each input of the fragment function is an output of the vertex function;
 // errors are thrown as Error(compileFailed / linkFailed).
-class RenderPipelineState {
+class RenderPipelineState : public Retainable {
 public:
     RenderPipelineState(std::shared_ptr<DeviceCore> core, const RenderPipelineDescriptor& descriptor);
     RenderPipelineState(const RenderPipelineState&) = delete;

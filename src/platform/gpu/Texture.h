@@ -10,6 +10,7 @@
 #include "platform/gpu/DeviceCore.h"
 #include "platform/gpu/Geometry.h"
 #include "platform/gpu/PixelFormat.h"
+#include "platform/gpu/Retainable.h"
 
 namespace halcyonite::gpu {
 
@@ -63,7 +64,7 @@ struct TextureDescriptor {
 // replaceRegion and getBytes on a shared texture). GL orders them after the
 // work already committed in this context, so a read-back after commit sees
 // the frame without an explicit wait.
-class Texture {
+class Texture : public Retainable {
 public:
     Texture(std::shared_ptr<DeviceCore> core, const TextureDescriptor& descriptor);
     Texture(const Texture&) = delete;

@@ -452,6 +452,51 @@ TEST_F(ComputeTest, ACommandBufferKeepsWhatItsCommandsNameUntilItIsDone)
     }
 }
 
+TEST_F(ComputeTest, WhatTheNextRecordingOfACommandBufferNamesIsKeptForItToo)
+{
+    // The queue hands a completed command buffer out again as the next
+    // frame's. A resource its earlier recording kept, named again (in two
+    // passes) by the new one and let go by the caller, must still be there
+    // when the new recording runs.
+    auto pipeline = computePipeline(kernels, "store_value");
+    auto out = device->makeBuffer(4 * sizeof(uint32_t));
+    auto input = device->makeBuffer(2 * sizeof(uint32_t));
+    static_cast<uint32_t*>(input->contents())[0] = 3;
+    static_cast<uint32_t*>(input->contents())[1] = 5;
+    const auto encode = [&](CommandBuffer& commandBuffer) {
+        for (int pass = 0; pass < 2; ++pass) {
+            auto compute = commandBuffer.makeComputeCommandEncoder();
+            ASSERT_TRUE(compute);
+            compute->setComputePipelineState(pipeline);
+            compute->setBuffer(input, 0, 0);
+            compute->setBuffer(out, 0, 1);
+            compute->dispatchThreadgroups(Size{1, 1, 1}, Size{1, 1, 1});
+        }
+    };
+    auto first = queue->makeCommandBuffer();
+    encode(*first);
+    first->commit();
+    const CommandBuffer* firstAddress = first.get();
+    first.reset();
+    queue->waitUntilIdle();
+
+    auto next = queue->makeCommandBuffer();
+    ASSERT_EQ(next.get(), firstAddress) << "the queue made a new command buffer: nothing to check";
+    static_cast<uint32_t*>(input->contents())[1] = 9;
+    encode(*next);
+    const std::weak_ptr<Buffer> inputLeft = input;
+    const std::weak_ptr<ComputePipelineState> pipelineLeft = pipeline;
+    input.reset();
+    pipeline.reset();
+    EXPECT_FALSE(inputLeft.expired()) << "let go with the earlier recording";
+    EXPECT_FALSE(pipelineLeft.expired());
+    next->commit();
+    next->waitUntilCompleted();
+    EXPECT_EQ(static_cast<const uint32_t*>(out->contents())[3], 9u);
+    EXPECT_TRUE(inputLeft.expired());
+    EXPECT_TRUE(pipelineLeft.expired());
+}
+
 TEST_F(ComputeTest, EveryCommandBufferMadeStartsNewAndOneStillHeldIsNotHandedOutAgain)
 {
     CommandCounter watcher;
