@@ -136,6 +136,10 @@ Run measureStart(XServer& x, const QString& app, const std::string& what, const 
     }
     waitFor([&] { return closeMainWindow(x); }, std::chrono::seconds(20));
     std::this_thread::sleep_for(kSettle);
+    // A figure taken with the window still open says nothing of a closed one.
+    for (const xcb_window_t w : x.windowsNamed("Halcyonite"))
+        if (x.isViewable(w))
+            std::fprintf(stderr, "the main window did not close (%s): its memory is counted\n", what.c_str());
     run.mappings = mappingsOf(application.pid());
     run.resident = residentByGroup(run.mappings);
     std::fprintf(stderr, "measured %s\n", what.c_str());

@@ -359,7 +359,12 @@ void AppDelegate::applicationDidBecomeActive()
     normalizeMainWindows();
     // The tray menu is a window of ours too: opening it makes the
     // application active, and must not pull the main window up behind it.
-    if (QWindow* focused = QGuiApplication::focusWindow(); focused && focused->type() == Qt::Popup)
+    // No shown window of ours with the focus: the activation was over
+    // before this queued call came (the main window closed as it came up;
+    // Qt names a hidden window focused until the X server says otherwise),
+    // and bringing the window back would undo the close.
+    const QWindow* focused = QGuiApplication::focusWindow();
+    if (!focused || !focused->isVisible() || focused->type() == Qt::Popup)
         return;
     if (primaryWindow_)
         presentWindow(*primaryWindow_);

@@ -367,6 +367,36 @@ TEST_F(AppDelegateTest, HidingTheTrayIconBringsTheTaskbarButtonAndWindowFirst)
     EXPECT_TRUE(store.showDockIcon());
 }
 
+// The application's activation reaches the delegate queued, after the event
+// that brought it: a close that comes in between (the close button pressed
+// as the window comes up) is not undone by the activation that follows.
+// Activated by another window of ours, the application still brings its
+// closed main window up.
+TEST_F(AppDelegateTest, AMainWindowClosedAsTheApplicationBecomesActiveStaysClosed)
+{
+    MainWindow window;
+    auto appDelegate = makeDelegate();
+    appDelegate->finishLaunching();
+    ASSERT_TRUE(waitForMainWindow(*appDelegate));
+    window.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    window.close();
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isVisible()) << "the close was undone";
+
+    QWindow other; // a dialog of ours: titled, not taken for a stray window
+    other.setTitle(QStringLiteral("About Halcyonite"));
+    other.resize(200, 100);
+    other.show();
+    other.requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 2000));
+}
+
 TEST_F(AppDelegateTest, UnforcedFlushesComeAtMostEveryQuarterSecond)
 {
     struct Step {
