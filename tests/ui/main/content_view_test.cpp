@@ -6,6 +6,8 @@
 #include "MainWindowFixture.h"
 
 #include "platform/web/WebView.h"
+#include "support/ProcessEventsUntil.h"
+#include "ui/components/PlantPagesDrawn.h"
 #include "ui/components/PopupItems.h"
 #include "ui/components/QmlViewHarness.h"
 #include "ui/main/OnboardingGuide.h"
@@ -102,6 +104,10 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR"))
             return;
+        // The garden's pots are web pages, drawn a moment after the view.
+        (void)test::processEventsUntil(
+            [&] { return testing::plantPagesDrawn(harness.window()->contentItem(), harness.grab()); },
+            std::chrono::seconds(30));
         (void)harness.waitForStillPicture(2000);
         testing::saveScreenshot(harness.grab(), name, dark);
     }

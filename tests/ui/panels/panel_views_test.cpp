@@ -10,6 +10,7 @@
 #include "platform/web/WebView.h"
 #include "support/ProcessEventsUntil.h"
 #include "ui/components/FileDialogAnswer.h"
+#include "ui/components/PlantPagesDrawn.h"
 #include "weather/LiveWeatherStatusText.h"
 #include "weather/LocationError.h"
 
@@ -536,32 +537,6 @@ TEST_F(PanelViews, AStoredSelectionPastTheListShowsTheLastHelix)
     EXPECT_EQ(harness_.find("helixCount")->property("text").toString(), "3");
 }
 
-// The shown plant pages under `item`.
-void collectPlantPages(QQuickItem* item, QList<QQuickItem*>& pages)
-{
-    if (item->objectName() == QLatin1String("plantPage") && item->isVisible())
-        pages << item;
-    for (QQuickItem* child : item->childItems())
-        collectPlantPages(child, pages);
-}
-
-// Whether every shown plant page under `item` has loaded once and is drawn
-// in `picture`: the page's empty box holds a flat colour or two, a plant
-// many shades.
-bool plantPagesDrawn(QQuickItem* item, const QImage& picture)
-{
-    QList<QQuickItem*> pages;
-    collectPlantPages(item, pages);
-    for (QQuickItem* page : pages) {
-        if (page->property("finishedLoads").toInt() < 1)
-            return false;
-        const QRect area = page->mapRectToScene({0, 0, page->width(), page->height()}).toAlignedRect();
-        if (testing::distinctColours(picture, area.adjusted(4, 4, -4, -4)) < 8)
-            return false;
-    }
-    return true;
-}
-
 TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
 {
     for (bool dark : {false, true}) {
@@ -572,7 +547,7 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
             // given time to load and draw, in short steps (see
             // support/ProcessEventsUntil.h).
             EXPECT_TRUE(test::processEventsUntil(
-                [&] { return plantPagesDrawn(harness_.window()->contentItem(), harness_.grab()); },
+                [&] { return testing::plantPagesDrawn(harness_.window()->contentItem(), harness_.grab()); },
                 std::chrono::seconds(30)))
                 << "a plant page never finished loading and drawing";
         }
