@@ -210,11 +210,12 @@ TEST_F(AppUnderXTest, StartsShowsTheWallpaperAndTheMainWindowClosingHidesItSigte
 
     x.askToClose(window);
     EXPECT_TRUE(waitUntil([&] { return !x.isViewable(window); })) << "closing did not hide the window";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(app.isRunning()) << "closing the last window ended the application";
 
     // Starting it again is how the user reopens it: the running one shows
     // its window, the new process leaves at once without reading a setting.
+    // It also shows that closing did not end the application: had it quit,
+    // the second start would be the one running (and not leave), or would
+    // hand its request to a process on its way out (no window comes back).
     EXPECT_EQ(app.startAgain(), 0);
     EXPECT_FALSE(app.secondOutput().contains("Updates are disabled")) << app.secondOutput().toStdString();
     EXPECT_TRUE(waitUntil([&] { return x.isViewable(window); })) << "the second start did not bring the window up";

@@ -29,20 +29,20 @@ bool eventually(Condition condition)
     return condition();
 }
 
-// Counting ticks over about a second, never asserting a tight time: on a
-// loaded machine ticks come late and fold together, so only the upper bound
-// is firm (no more ticks than deadlines passed) and the lower bound is loose.
+// Waits for thirty ticks rather than sleeping a fixed second. Only the upper
+// bound of the rate is firm on a loaded machine (ticks come late and fold
+// together, never early): thirty ticks take at least twenty-nine intervals.
+// That they come at all within a generous wait is the lower bound.
 void expectSixtyHertz(std::atomic<int>& ticks, RepeatingTimer& timer)
 {
+    constexpr int wanted = 30;
     const auto start = Clock::now();
     timer.resume();
-    std::this_thread::sleep_for(1s);
-    timer.pause();
+    ASSERT_TRUE(eventually([&] { return ticks.load() >= wanted; })) << "only " << ticks.load() << " ticks";
     const auto elapsed = Clock::now() - start;
-    const int counted = ticks.load();
+    timer.pause();
     const double deadlines = std::chrono::duration<double>(elapsed) / std::chrono::duration<double>(frameInterval);
-    EXPECT_LE(counted, static_cast<int>(deadlines) + 2);
-    EXPECT_GE(counted, static_cast<int>(deadlines * 0.5)) << "over " << deadlines << " deadlines";
+    EXPECT_GE(deadlines, wanted - 1) << "ticks came faster than the interval";
 }
 
 TEST(RepeatingTimer, TicksAtSixtyHertzOnItsOwnThread)

@@ -1,6 +1,7 @@
 // The emoji palette: the catalogue from a small emoji-test.txt and from the
 // installed one, the last emoji of typed text, and picks on a window.
 
+#include "support/ModelContract.h"
 #include "PopupItems.h"
 
 #include "ui/components/EmojiCatalog.h"
@@ -74,6 +75,7 @@ TEST(EmojiCatalogTest, TypedTextKeepsItsLastWholeEmoji)
 TEST(EmojiPaletteModelTest, TheSearchIsByNameInAnyCase)
 {
     halcyonite::ui::EmojiPaletteModel model(EmojiCatalog::parse(QString::fromUtf8(kFixture)));
+    halcyonite::test::checkModelContract(&model);
     model.setQuery(QStringLiteral(" THUMBS "));
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.emojiAt(0), QString::fromUtf8("👍🏽"));

@@ -1,6 +1,7 @@
 // The neon and ASCII font pickers: the order and search of the installed
 // faces, selections that are no listed face, and a pick from the keyboard.
 
+#include "support/ModelContract.h"
 #include "PopupItems.h"
 
 #include "platform/FontCatalog.h"
@@ -53,6 +54,7 @@ TEST(NeonFontPickerModelTest, TheSearchIsTrimmedAndCaseFreeOverNameAndId)
     NeonFontPickerModel model({{"DejaVuSansMono", "DejaVu Sans Mono", {}, {}},
                                {"LiberationSerif", "Liberation Serif", {}, {}},
                                {"XMONOX-Bold", "Other Face", {}, {}}});
+    halcyonite::test::checkModelContract(&model);
     const QStringList both{"DejaVuSansMono", "XMONOX-Bold"};
     for (const char* query : {" mono ", "MONO", "mono"}) {
         SCOPED_TRACE(query);
@@ -71,6 +73,7 @@ TEST(NeonFontPickerModelTest, TheSearchIsTrimmedAndCaseFreeOverNameAndId)
 TEST(NeonFontPickerModelTest, ASelectionThatIsNoInstalledFaceShowsItsOwnText)
 {
     NeonFontPickerModel model({{"LiberationSerif", "Liberation Serif", "Liberation Serif", {}}});
+    halcyonite::test::checkModelContract(&model);
     model.setSelection(QStringLiteral("AvenirNext-Heavy"));
     EXPECT_EQ(model.selectedDisplayName(), "AvenirNext-Heavy");
     EXPECT_TRUE(model.selectedFamily().isEmpty());

@@ -1,6 +1,7 @@
 // The math function picker: the preset texts, the search over them, and the
 // picker driven from the keyboard alone on a window.
 
+#include "support/ModelContract.h"
 #include "PopupItems.h"
 
 #include "ui/components/MathFunctionPickerModel.h"
@@ -57,6 +58,7 @@ TEST(MathFunctionPickerModelTest, TheSearchIsTrimmedCaseFreeNameFirstThenLatex)
         {"√", {}}, // the plain formula is not searched
     };
     MathFunctionPickerModel model;
+    halcyonite::test::checkModelContract(&model);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         model.setQuery(QString::fromUtf8(c.query));
@@ -67,6 +69,7 @@ TEST(MathFunctionPickerModelTest, TheSearchIsTrimmedCaseFreeNameFirstThenLatex)
 TEST(MathFunctionPickerModelTest, CustomShowsItsNameWithNoRowHighlighted)
 {
     MathFunctionPickerModel model;
+    halcyonite::test::checkModelContract(&model);
     model.setSelection(QStringLiteral("custom"));
     EXPECT_EQ(model.selectedName(), "Custom");
     for (int row = 0; row < model.rowCount(); ++row)

@@ -1,6 +1,7 @@
 // The thirteen segmented controls' table against the enumerations they pick
 // from, and the tile model's selection, colours and writes, without a window.
 
+#include "support/ModelContract.h"
 #include "platform/SymbolImage.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppOptions.h"
@@ -102,6 +103,7 @@ TEST(SegmentedOptionMembers, EachOfTheThirteenMatchesItsEnumerationLabelsAndColo
         SCOPED_TRACE(e.name);
         EXPECT_EQ(halcyonite::ui::segmentedOptionMembers()[i].name, e.name);
         SegmentedOptionModel model;
+        halcyonite::test::checkModelContract(&model);
         model.setMember(QString::fromLatin1(e.name));
         ASSERT_EQ(model.rowCount(), e.rawValues.size());
         for (int row = 0; row < model.rowCount(); ++row) {
@@ -130,6 +132,7 @@ TEST(SegmentedOptionMembers, EachOfTheThirteenMatchesItsEnumerationLabelsAndColo
 TEST(SegmentedOptionModelTest, AClickOnTheSelectedTileWritesAndNotifiesAgain)
 {
     SegmentedOptionModel model;
+    halcyonite::test::checkModelContract(&model);
     model.setMember(QStringLiteral("VideoScaleSegmentedControl"));
     model.setSelection(QStringLiteral("fit"));
     QSignalSpy picked(&model, &SegmentedOptionModel::picked);
@@ -157,6 +160,7 @@ TEST(SegmentedOptionModelTest, ASettingsKeyBindingFollowsAndWritesTheStore)
 {
     StoreFixture f;
     SegmentedOptionModel model;
+    halcyonite::test::checkModelContract(&model);
     model.setMember(QStringLiteral("NeonWireStyleSegmentedControl"));
     model.setStore(&f.store);
     model.setSettingsKey(QStringLiteral("neonWireStyle"));
@@ -174,6 +178,7 @@ TEST(SegmentedOptionModelTest, AnEnumPropertyBindingConvertsThroughRawValues)
 {
     StoreFixture f;
     SegmentedOptionModel model;
+    halcyonite::test::checkModelContract(&model);
     model.setMember(QStringLiteral("GlyphShapeWrapControl"));
     model.setTarget(&f.store);
     model.setTargetProperty(QStringLiteral("glyphShape"));
@@ -187,6 +192,7 @@ TEST(SegmentedOptionModelTest, AnEnumPropertyBindingConvertsThroughRawValues)
 TEST(SegmentedOptionModelTest, PreviewsComeFromTheRegisteredImagesElseNone)
 {
     SegmentedOptionModel model;
+    halcyonite::test::checkModelContract(&model);
     model.setMember(QStringLiteral("DockIconSegmentedControl"));
     EXPECT_TRUE(model.data(model.index(1), SegmentedOptionModel::PreviewRole).toUrl().isEmpty());
     SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"),

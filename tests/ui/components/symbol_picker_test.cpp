@@ -1,6 +1,7 @@
 // The symbol picker: its catalogue, the search, and a pick from the keyboard
 // that survives reopening with the same search.
 
+#include "support/ModelContract.h"
 #include "PopupItems.h"
 
 #include "platform/SymbolImage.h"
@@ -36,6 +37,7 @@ TEST(SymbolCatalogueTest, NamesWithoutArtworkAreLeftOutAndNoneLeavesTheSevenBasi
 TEST(SymbolPickerModelTest, TheSearchIgnoresCaseAndIsNotTrimmed)
 {
     SymbolPickerModel model;
+    halcyonite::test::checkModelContract(&model);
     model.setQuery(QStringLiteral("cloud"));
     const QStringList lower = shown(model);
     EXPECT_GT(lower.size(), 3);

@@ -2,6 +2,7 @@
 // available here, the triggers for stored values outside the lists (shown,
 // never rewritten), and both pickers driven from the keyboard.
 
+#include "support/ModelContract.h"
 #include "PopupItems.h"
 
 #include "platform/FontCatalog.h"
@@ -46,6 +47,7 @@ TEST(TickerFontGroupsTest, AGroupWithNothingAvailableHasNoSection)
     EXPECT_EQ(groups[1].fonts, QStringList({"Menlo"}));
 
     TickerFontPickerModel model(groups);
+    halcyonite::test::checkModelContract(&model);
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.data(model.index(2), TickerFontPickerModel::GroupRole).toString(), "Mono");
 }
@@ -57,6 +59,7 @@ TEST(TickerFontGroupsTest, AvailableHereMeansTheFontCatalogueFindsIt)
             EXPECT_TRUE(halcyonite::platform::FontCatalog::find(name)) << name.toStdString();
     // The alias table's stand-ins are installed with the project's fonts.
     TickerFontPickerModel model;
+    halcyonite::test::checkModelContract(&model);
     model.setSelection(QStringLiteral("Helvetica"));
     EXPECT_TRUE(model.selectionAvailable());
     EXPECT_EQ(model.selectionFamily(), halcyonite::platform::FontCatalog::find("Helvetica")->family);
@@ -65,6 +68,7 @@ TEST(TickerFontGroupsTest, AvailableHereMeansTheFontCatalogueFindsIt)
 TEST(TickerFontPickerModelTest, AStoredFamilyThatIsNotAvailableIsShownAsItIs)
 {
     TickerFontPickerModel model({{"mono", "Mono", {"Menlo"}}});
+    halcyonite::test::checkModelContract(&model);
     model.setSelection(QStringLiteral("Avenir Next"));
     EXPECT_FALSE(model.selectionAvailable());
     EXPECT_TRUE(model.selectionFamily().isEmpty()); // the default face
@@ -75,6 +79,7 @@ TEST(TickerFontPickerModelTest, AStoredFamilyThatIsNotAvailableIsShownAsItIs)
 TEST(TickerSeparatorPickerModelTest, NoneIsTheEmptyTextAndOtherSeparatorsShowAsTheyAre)
 {
     TickerSeparatorPickerModel model;
+    halcyonite::test::checkModelContract(&model);
     ASSERT_EQ(model.rowCount(), 7);
     EXPECT_EQ(model.valueAt(0), QString::fromUtf8("\u2D58"));
     EXPECT_EQ(model.valueAt(5), QString::fromUtf8("\u2022"));

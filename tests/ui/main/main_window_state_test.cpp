@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
 
+#include "support/ModelContract.h"
 #include "support/XTestKeyboard.h"
+#include "ui/main/ThemeSectionsModel.h"
 
 #include <QSignalSpy>
 
@@ -386,6 +388,31 @@ TEST_F(MainWindowStateTest, GardenActionsReachEveryPlant)
     state->resetAllPlantGrowth();
     state->applyVaseColorToAllPlants();
     EXPECT_TRUE(settings->garden().instances.empty());
+}
+
+// The Wallpapers page's sections follow the theme through every theme, reset
+// as a whole each time (checked against Qt's model contract), and a window
+// state that goes leaves a model that still answers.
+TEST_F(MainWindowStateTest, TheSectionsFollowTheThemeAndOutliveTheWindowState)
+{
+    ui::ThemeSectionsModel model;
+    test::checkModelContract(&model);
+    EXPECT_EQ(model.rowCount(), 0) << "no window state, no sections";
+    model.setWindowState(state.get());
+    for (FluidTheme theme : allCases<FluidTheme>()) {
+        SCOPED_TRACE(std::string(rawValue(theme)));
+        settings->setTheme(theme);
+        const auto expected = ui::ThemeSections::forTheme(theme);
+        ASSERT_EQ(model.rowCount(), static_cast<int>(expected.size()));
+        for (int row = 0; row < model.rowCount(); ++row) {
+            EXPECT_EQ(model.data(model.index(row), ui::ThemeSectionsModel::TitleRole).toString(), expected[static_cast<std::size_t>(row)].title);
+            EXPECT_EQ(model.data(model.index(row), ui::ThemeSectionsModel::PanelRole).toString(), expected[static_cast<std::size_t>(row)].panel);
+        }
+    }
+    const int rows = model.rowCount();
+    state.reset();
+    EXPECT_EQ(model.rowCount(), rows);
+    EXPECT_TRUE(model.data(model.index(rows - 1), ui::ThemeSectionsModel::TitleRole).isValid());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the two strips hold, the texts around them, apply over two turns, and the
 // export and import names.
 
+#include "support/ModelContract.h"
 #include "MainWindowFixture.h"
 
 #include "ui/components/DialogFolders.h"
@@ -27,6 +28,8 @@ protected:
     {
         test::MainWindowFixture::SetUp();
         model = ui::WindowModels::sceneLibrary(state.get());
+        test::checkModelContract(model->currentScenes());
+        test::checkModelContract(model->otherScenes());
     }
 
     QString add(const std::string& name, FluidTheme theme)

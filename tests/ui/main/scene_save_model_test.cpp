@@ -203,7 +203,12 @@ TEST_F(HeldCaptureTest, TheWindowGoingMidCaptureNeitherCrashesNorHangs)
     release.release();
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    SUCCEED();
+
+    // The capture's late answer found no store to save into: the library on
+    // disk holds what it held before the click, and opens.
+    open();
+    EXPECT_EQ(library->sceneCount(), 1);
+    EXPECT_EQ(library->scenes().front().name, "Sunset");
 }
 
 } // namespace

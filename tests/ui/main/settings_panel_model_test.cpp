@@ -2,6 +2,7 @@
 // frame-rate texts and warning, the displays, the restore actions, the
 // image caches, the shortcut recorder's start and rewatching the guide.
 
+#include "support/ModelContract.h"
 #include "MainWindowFixture.h"
 
 #include "ui/main/SettingsPanelModel.h"
@@ -21,6 +22,7 @@ protected:
     {
         test::MainWindowFixture::SetUp();
         model = ui::WindowModels::settingsPanel(state.get());
+        test::checkModelContract(model->displays());
     }
 
     QStringList displayTitles() const
@@ -68,6 +70,7 @@ TEST_F(SettingsPanelModelTest, ADismissedWarningStaysDismissedUntilRestore)
     EXPECT_FALSE(model->showsUnlimitedWarning());
     open(); // a relaunch: the choice is stored
     model = ui::WindowModels::settingsPanel(state.get());
+    test::checkModelContract(model->displays());
     settings->setFrameRateLimit(FrameRateLimit::unlimited);
     EXPECT_FALSE(model->showsUnlimitedWarning());
     state->setWarningDismissedRainSplash(true);

@@ -2,6 +2,7 @@
 // guide goes, how the card strip scrolls, the theme catalogue, the
 // parameter sections of every theme and the scene card's texts.
 
+#include "support/ModelContract.h"
 #include "artwork/CoverImageManager.h"
 #include "artwork/DownloadServer.h"
 #include "ui/main/CardCarousel.h"
@@ -134,6 +135,7 @@ TEST(ThemeCatalog, ACardWaitsForItsCoverOnlyWhileOneCanCome)
     server.baseUrl = QStringLiteral("https://127.0.0.1:9"); // nothing answers there
     CoverImageManager covers(server);
     ThemeCatalogModel model;
+    test::checkModelContract(&model);
     model.setCovers(&covers);
     const auto pending = [&](int row) { return model.data(model.index(row), ThemeCatalogModel::CoverPendingRole).toBool(); };
     const auto id = [&](int row) { return model.data(model.index(row), ThemeCatalogModel::IdRole).toString(); };

@@ -3,6 +3,7 @@
 // whole-record write per change, the placement and plant cycle of new
 // items, the list that never empties, and the watering can's button.
 
+#include "support/ModelContract.h"
 #include "ui/main/MainWindowFixture.h"
 
 #include "settings/QColorConversion.h"
@@ -546,6 +547,7 @@ TEST_F(InstanceEditors, ThePlacementPickerSelectsAndMovesThroughTheEditor)
 {
     setHelices({helixAt(-1), helixAt(0), helixAt(1)}, 0, 7);
     HelixPositionPickerModel picker;
+    test::checkModelContract(&picker);
     picker.setStore(settings.get());
     picker.setBinding(&helix);
     picker.setWidth(240);

@@ -4,6 +4,7 @@
 // without a reset, and the neon sign's text is cut and counted by
 // characters as a reader sees them.
 
+#include "support/ModelContract.h"
 #include "platform/UserDefaults.h"
 #include "settings/PayloadKeyRange.h"
 #include "settings/PayloadKeyTable.h"
@@ -222,6 +223,7 @@ protected:
     {
         store_.setTheme(theme);
         auto m = std::make_unique<ThemePanelModel>();
+        test::checkModelContract(m.get());
         m->setStore(&store_);
         m->setTable(QString::fromLatin1(table));
         m->setGroup(group);
