@@ -12,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <cstdio>
+#include <fcntl.h>
 
 namespace halcyonite {
 namespace {
@@ -40,21 +44,33 @@ TEST(FolderIconLinkRace, AFlippedLinkNeverRedirectsTheDirectoryFile)
     store.assignIcon("batik", {shared.string()}, picture, 1.0);
     ASSERT_TRUE(store.assignments()[0].iconID);
 
-    // Each swap is a rename, so ".directory" is always there: a file one
-    // moment, a link to the notes the next.
+    // Each flip swaps ".directory" with a link to the notes in one step
+    // (RENAME_EXCHANGE), so the name is always there: a file one moment, the
+    // link the next. A write that replaced the link is answered with a new one.
+    const fs::path directory = shared / ".directory";
+    const fs::path staged = shared / "staged";
     std::atomic<bool> stop = false;
     std::atomic<int> flips = 0;
     std::thread flipper([&] {
         std::error_code error;
-        for (int n = 0; !stop; ++n) {
-            const fs::path staged = shared / ("staged-" + std::to_string(n));
-            if (n % 2 == 0)
-                fs::create_symlink(victim, staged, error);
-            else
-                std::ofstream(staged, std::ios::binary) << "[Desktop Entry]\n";
-            fs::rename(staged, shared / ".directory", error);
-            if (!error)
+        while (!stop) {
+            // "staged" holds the other kind: a link while ".directory" is a
+            // file (or gone), a file while it is a link.
+            const bool directoryIsLink = fs::is_symlink(directory, error);
+            const auto stagedType = fs::symlink_status(staged, error).type();
+            if (stagedType == fs::file_type::not_found || (stagedType == fs::file_type::symlink) == directoryIsLink) {
+                fs::remove(staged, error);
+                if (directoryIsLink)
+                    std::ofstream(staged, std::ios::binary) << "[Desktop Entry]\n";
+                else
+                    fs::create_symlink(victim, staged, error);
+            }
+            if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, directory.c_str(), RENAME_EXCHANGE) == 0
+                || ::rename(staged.c_str(), directory.c_str()) == 0)
                 ++flips;
+            // A pause of the order of one read of the file: flips much faster
+            // than that would rarely differ between our check and our use.
+            std::this_thread::sleep_for(std::chrono::microseconds(40));
         }
     });
     for (int i = 0; i < 100; ++i)
@@ -62,7 +78,7 @@ TEST(FolderIconLinkRace, AFlippedLinkNeverRedirectsTheDirectoryFile)
     stop = true;
     flipper.join();
 
-    EXPECT_GT(flips.load(), 100);
+    EXPECT_GT(flips.load(), 10) << "the flips ran while the icon was resized";
     EXPECT_EQ(readText(victim), victimText);
     EXPECT_FALSE(fs::is_symlink(victim));
 }
