@@ -5,7 +5,8 @@ file(GLOB artwork_fuzz_platform_sources CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/src/platform/OrderedPropertyListEncoding.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/Utf8.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/NumberText.cpp
-     ${PROJECT_SOURCE_DIR}/src/platform/AtomicFile.cpp)
+     ${PROJECT_SOURCE_DIR}/src/platform/AtomicFile.cpp
+     ${PROJECT_SOURCE_DIR}/src/platform/FolderHandle.cpp)
 add_executable(folder_assignments_fuzzer folder_assignments_fuzzer.cpp
                ${PROJECT_SOURCE_DIR}/src/artwork/FolderAssignmentCoding.cpp ${artwork_fuzz_platform_sources})
 add_executable(directory_file_icon_fuzzer directory_file_icon_fuzzer.cpp
