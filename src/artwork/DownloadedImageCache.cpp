@@ -51,6 +51,13 @@ DownloadedImageCache::DownloadedImageCache(Options options, QObject* parent)
 {
     network_.setAutoDeleteReplies(false);
     platform::Paths::ensureDirectory(options_.directory);
+    // A process killed while writing a picture leaves its temporary file;
+    // the folder holds nothing but ours, so any target name is ours.
+    files_.async([directory = options_.directory] {
+        if (const std::size_t removed = platform::removeStaleTemporaryFiles(directory, [](std::string_view) { return true; }))
+            platform::log::info("image cache: removed " + std::to_string(removed) + " temporary files left by an "
+                                "interrupted download in " + directory.string());
+    });
 }
 
 DownloadedImageCache::~DownloadedImageCache()

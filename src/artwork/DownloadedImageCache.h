@@ -11,6 +11,9 @@
 // bounds; the body is capped and the transfer given up once it passes the
 // cap. Failures are silent and leave the old file and picture in place.
 //
+// Temporary files a killed writer left in the folder are removed, off the
+// GUI thread, when the cache is made.
+//
 // Threads: the cache lives on the GUI thread, where its network manager runs
 // and pictures are published. Reading, decoding and writing files, and the
 // removals of clear(), run on one serial queue, so a write that was queued

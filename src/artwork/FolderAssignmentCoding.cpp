@@ -1,6 +1,7 @@
 #include "artwork/FolderAssignmentCoding.h"
 
 #include "platform/OrderedPropertyListEncoding.h"
+#include "platform/UnwritableRecords.h"
 
 #include <array>
 #include <string_view>
@@ -81,6 +82,18 @@ Expected<std::vector<FolderAssignment>> decodeFolderAssignments(std::span<const 
         records.push_back(std::move(record));
     }
     return records;
+}
+
+Expected<WritableFolderAssignments> decodeWritableFolderAssignments(std::span<const std::uint8_t> bytes)
+{
+    auto records = decodeFolderAssignments(bytes);
+    if (!records)
+        return Expected<WritableFolderAssignments>::failure(records.error());
+    WritableFolderAssignments writable{std::move(*records), {}};
+    writable.dropped = platform::removeUnwritableRecords(writable.records, [](const FolderAssignment& record) {
+        return encodeFolderAssignments({&record, 1}).ok();
+    });
+    return writable;
 }
 
 } // namespace halcyonite

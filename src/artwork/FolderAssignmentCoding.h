@@ -18,4 +18,14 @@ namespace halcyonite {
 platform::Expected<platform::Bytes> encodeFolderAssignments(std::span<const FolderAssignment> assignments);
 platform::Expected<std::vector<FolderAssignment>> decodeFolderAssignments(std::span<const std::uint8_t> bytes);
 
+// The file as the store keeps it: the decoded records less those the writer
+// would refuse (a NUL character in a text), which kept would make every
+// later save fail. `dropped` gives their positions, counted from 1. What
+// this gives always encodes.
+struct WritableFolderAssignments {
+    std::vector<FolderAssignment> records;
+    std::vector<std::size_t> dropped;
+};
+platform::Expected<WritableFolderAssignments> decodeWritableFolderAssignments(std::span<const std::uint8_t> bytes);
+
 } // namespace halcyonite

@@ -2,6 +2,7 @@
 
 #include "artwork/FolderAssignmentCoding.h"
 #include "artwork/FolderIconComposer.h"
+#include "artwork/FolderIconLeftovers.h"
 #include "platform/AtomicFile.h"
 #include "platform/CustomFolderIcon.h"
 #include "platform/FolderBookmark.h"
@@ -9,6 +10,9 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/SetAsideName.h"
+#include "platform/UnwritableRecords.h"
+
+#include <QDateTime>
 
 #include <set>
 #include <system_error>
@@ -31,9 +35,27 @@ QString namesOf(const std::vector<std::string>& names)
 } // namespace
 
 FolderAssignmentStore::FolderAssignmentStore(fs::path directory, QObject* parent)
-    : QObject(parent), directory_(std::move(directory))
+    : QObject(parent), directory_(std::move(directory)), sweep_("halcyonite.folder-icon-sweep")
 {
     load();
+}
+
+void FolderAssignmentStore::waitForSweep()
+{
+    sweep_.sync([] {});
+}
+
+void FolderAssignmentStore::startSweep(bool recordsComplete)
+{
+    sweep_.async([records = assignments_, recordsComplete, data = directory_, applied = appliedIconsFolder()] {
+        const FolderIconLeftovers removed = sweepFolderIconLeftovers(records, recordsComplete, data, applied);
+        if (removed.total() > 0)
+            platform::log::info(platform::log::withProductPrefix(
+                "folder icons: removed " + std::to_string(removed.temporaryFiles) + " temporary files and "
+                + std::to_string(removed.orphanPictures) + " pictures no folder shows, and put back "
+                + std::to_string(removed.foldersPutBack)
+                + " folders that did not show what their record says, left by an interrupted change"));
+    });
 }
 
 fs::path FolderAssignmentStore::appliedIconsFolder() const
@@ -55,44 +77,85 @@ void FolderAssignmentStore::load()
     platform::Paths::ensureDirectory(directory_);
     const fs::path file = persistenceFile();
     std::error_code error;
-    if (fs::symlink_status(file, error).type() == fs::file_type::not_found)
+    if (fs::symlink_status(file, error).type() == fs::file_type::not_found) {
+        startSweep(false);
         return;
+    }
     auto bytes = platform::ImageFileGuard::readBytes(QString::fromStdString(file.string()), 16 << 20);
     std::string problem;
     if (bytes) {
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->constData());
-        auto decoded = decodeFolderAssignments({data, std::size_t(bytes->size())});
+        auto decoded = decodeWritableFolderAssignments({data, std::size_t(bytes->size())});
+        if (decoded && decoded->dropped.empty()) {
+            assignments_ = std::move(decoded->records);
+            startSweep(true);
+            return;
+        }
         if (decoded) {
-            assignments_ = std::move(*decoded);
+            assignments_ = std::move(decoded->records);
+            startSweep(false);
+            keepWithout(decoded->dropped);
             return;
         }
         problem = decoded.error();
     } else {
         problem = bytes.error();
     }
-    const fs::path aside = platform::setAsideName(file);
-    fs::rename(file, aside, error);
-    if (error) {
+    startSweep(false);
+    auto aside = platform::setFileAside(file, static_cast<double>(QDateTime::currentSecsSinceEpoch()));
+    if (!aside) {
         writesBlocked_ = true;
         loadProblem_ = QString("\"%1\" could not be read (%2), nor set aside; folder changes are not saved.")
                            .arg(fileName, QString::fromStdString(problem));
     } else {
         loadProblem_ = QString("\"%1\" could not be read (%2); it was kept as \"%3\".")
                            .arg(fileName, QString::fromStdString(problem),
-                                QString::fromStdString(aside.filename().string()));
+                                QString::fromStdString(aside->filename().string()));
     }
     platform::log::info("folder icons: " + loadProblem_.toStdString());
 }
 
-void FolderAssignmentStore::saveAssignments()
+// Records the writer refuses were left out of the list: the file as it was
+// goes aside first, then the rest is written in its place.
+void FolderAssignmentStore::keepWithout(const std::vector<std::size_t>& dropped)
+{
+    const QString which = QString::fromStdString(platform::recordPositionsText(dropped));
+    auto aside = platform::setFileAside(persistenceFile(), static_cast<double>(QDateTime::currentSecsSinceEpoch()));
+    if (!aside) {
+        writesBlocked_ = true;
+        loadProblem_ = QString("\"%1\" holds folders that cannot be saved again (%2: a text holds a NUL "
+                               "character), and it could not be set aside (%3); folder changes are not saved.")
+                           .arg(fileName, which, QString::fromStdString(aside.error()));
+    } else {
+        loadProblem_ = QString("\"%1\" held folders that cannot be saved again (%2: a text holds a NUL "
+                               "character); they were left out and the file as it was kept as \"%3\".")
+                           .arg(fileName, which, QString::fromStdString(aside->filename().string()));
+        if (auto written = saveAssignments(); !written)
+            loadProblem_ += QString(" The other folders could not be written back yet (%1).")
+                                .arg(QString::fromStdString(written.error()));
+    }
+    platform::log::error("folder icons: " + loadProblem_.toStdString());
+}
+
+platform::Status FolderAssignmentStore::saveAssignments()
 {
     if (writesBlocked_)
-        return;
+        return platform::Status::failure("\"" + std::string(fileName)
+                                         + "\" could not be read nor set aside, so it is not replaced");
     auto bytes = encodeFolderAssignments(assignments_);
     platform::Status written = bytes ? platform::writeFileAtomically(persistenceFile(), *bytes)
                                      : platform::Status::failure(bytes.error());
     if (!written)
         platform::log::info("folder icons: cannot save " + persistenceFile().string() + ": " + written.error());
+    return written;
+}
+
+void FolderAssignmentStore::setOperationProblem(QString problem)
+{
+    if (!addProblem_.isEmpty())
+        problem = problem.isEmpty() ? addProblem_ : addProblem_ + ' ' + problem;
+    addProblem_.clear();
+    operationProblem_ = std::move(problem);
 }
 
 FolderAssignment FolderAssignmentStore::makeFolderAssignment(const fs::path& folder)
@@ -111,8 +174,17 @@ void FolderAssignmentStore::addAssignment(FolderAssignment assignment)
     if (find(assignment.folderPath))
         return;
     assignments_.push_back(std::move(assignment));
+    if (auto saved = saveAssignments(); !saved) {
+        const std::string name = assignments_.back().folderName;
+        assignments_.pop_back();
+        const QString problem = QString("\"%1\" could not be added: the folder list could not be saved (%2).")
+                                    .arg(QString::fromStdString(name), QString::fromStdString(saved.error()));
+        addProblem_ = addProblem_.isEmpty() ? problem : addProblem_ + ' ' + problem;
+        operationProblem_ = addProblem_;
+        emit statusTextChanged();
+        return;
+    }
     emit assignmentsChanged();
-    saveAssignments();
 }
 
 FolderAssignment* FolderAssignmentStore::find(const std::string& folderPath)
@@ -154,10 +226,11 @@ void FolderAssignmentStore::removeOldPicture(const std::optional<fs::path>& old,
     fs::remove(*old, error);
 }
 
-std::vector<fs::path> FolderAssignmentStore::applyIcons(const std::vector<Work>& work,
-                                                        const std::optional<std::string>& iconID, double scale)
+std::vector<FolderAssignmentStore::Change> FolderAssignmentStore::applyIcons(const std::vector<Work>& work,
+                                                                             const std::optional<std::string>& iconID,
+                                                                             double scale)
 {
-    std::vector<fs::path> changed;
+    std::vector<Change> changes;
     std::vector<std::string> failed;
     std::vector<std::optional<fs::path>> previous;
     // First every old icon off, then every new one on: a file manager that
@@ -179,34 +252,25 @@ std::vector<fs::path> FolderAssignmentStore::applyIcons(const std::vector<Work>&
         if (!outcome.ok()) {
             platform::log::info("folder icons: " + outcome.problem);
             failed.push_back(record.folderName);
-            if (picture) {
-                std::error_code error;
-                fs::remove(*picture, error);
-            }
             // The record still names the old icon: put its picture back
             // where the first pass took it off.
-            std::error_code error;
-            if (previous[i] && CustomFolderIcon::isInside(*previous[i], appliedIconsFolder())
-                && fs::exists(*previous[i], error))
-                CustomFolderIcon::set(item.folder, *previous[i]);
+            putBack({item.folder, previous[i], picture ? std::optional<fs::path>(*picture) : std::nullopt});
             continue;
         }
         CustomFolderIcon::refresh(item.folder);
-        removeOldPicture(previous[i], *picture);
         if (iconID)
             record.iconID = *iconID;
         record.iconScale = scale;
-        changed.push_back(item.folder);
+        changes.push_back({item.folder, previous[i], *picture});
     }
-    emit assignmentsChanged();
-    operationProblem_ = failed.empty() ? QString()
-                                       : QString("The icon could not be changed on: %1.").arg(namesOf(failed));
-    return changed;
+    setOperationProblem(failed.empty() ? QString()
+                                       : QString("The icon could not be changed on: %1.").arg(namesOf(failed)));
+    return changes;
 }
 
-std::vector<fs::path> FolderAssignmentStore::removeIcons(const std::vector<Work>& work)
+std::vector<FolderAssignmentStore::Change> FolderAssignmentStore::removeIcons(const std::vector<Work>& work)
 {
-    std::vector<fs::path> changed;
+    std::vector<Change> changes;
     std::vector<std::string> failed;
     for (const auto& item : work) {
         FolderAssignment& record = assignments_[item.index];
@@ -220,20 +284,50 @@ std::vector<fs::path> FolderAssignmentStore::removeIcons(const std::vector<Work>
             continue;
         }
         CustomFolderIcon::refresh(item.folder);
-        removeOldPicture(previous, {});
         record.iconID.reset();
         record.iconScale = 1.0;
-        changed.push_back(item.folder);
+        changes.push_back({item.folder, previous, std::nullopt});
     }
-    emit assignmentsChanged();
-    operationProblem_ = failed.empty() ? QString()
-                                       : QString("The icon could not be removed from: %1.").arg(namesOf(failed));
-    return changed;
+    setOperationProblem(failed.empty() ? QString()
+                                       : QString("The icon could not be removed from: %1.").arg(namesOf(failed)));
+    return changes;
 }
 
-void FolderAssignmentStore::finishOperation(const std::vector<fs::path>& changed)
+// The folder as it was before the operation: its old picture of ours when
+// that is still there, else none of ours; the new picture goes.
+void FolderAssignmentStore::putBack(const Change& change)
 {
-    saveAssignments();
+    std::error_code error;
+    const bool oldIsOurs = change.previous && CustomFolderIcon::isInside(*change.previous, appliedIconsFolder())
+                           && fs::exists(*change.previous, error);
+    if (oldIsOurs)
+        CustomFolderIcon::set(change.folder, *change.previous);
+    else
+        CustomFolderIcon::remove(change.folder, appliedIconsFolder());
+    CustomFolderIcon::refresh(change.folder);
+    if (change.picture && change.picture != change.previous)
+        fs::remove(*change.picture, error);
+}
+
+void FolderAssignmentStore::finishOperation(const std::vector<Change>& changes, std::vector<FolderAssignment> before)
+{
+    std::vector<fs::path> changed;
+    for (const auto& change : changes)
+        changed.push_back(change.folder);
+    if (auto saved = saveAssignments(); saved) {
+        // Only now that the records name the new pictures may the old ones
+        // go: a process killed before the save leaves them to put back.
+        for (const auto& change : changes)
+            removeOldPicture(change.previous, change.picture.value_or(fs::path()));
+    } else {
+        for (const auto& change : changes)
+            putBack(change);
+        assignments_ = std::move(before);
+        const QString failure = QString("The change could not be saved, so the folders were left as they were (%1).")
+                                    .arg(QString::fromStdString(saved.error()));
+        operationProblem_ = operationProblem_.isEmpty() ? failure : operationProblem_ + ' ' + failure;
+    }
+    emit assignmentsChanged();
     // Parents dated now, so GIO monitors on them report the change too.
     std::set<fs::path> parents;
     for (const auto& folder : changed)
@@ -249,11 +343,13 @@ void FolderAssignmentStore::assignIcon(const std::string& iconID, const std::vec
 {
     const auto drawn = FolderIconComposer::drawnScale(scale);
     if (!drawn) {
-        operationProblem_ = "The icon size is not a number; nothing was changed.";
+        setOperationProblem("The icon size is not a number; nothing was changed.");
         emit statusTextChanged();
         return;
     }
+    waitForSweep();
     const QImage icon = FolderIconComposer::compose(image, *drawn);
+    auto before = assignments_;
     const auto resolved = resolveAssignmentBookmark(folderPaths);
     std::vector<Work> work;
     for (const auto& path : folderPaths) {
@@ -264,7 +360,7 @@ void FolderAssignmentStore::assignIcon(const std::string& iconID, const std::vec
             }
         }
     }
-    finishOperation(applyIcons(work, iconID, *drawn));
+    finishOperation(applyIcons(work, iconID, *drawn), std::move(before));
 }
 
 void FolderAssignmentStore::updateAssignmentScale(const std::string& folderPath, const QImage& image, double scale)
@@ -274,14 +370,17 @@ void FolderAssignmentStore::updateAssignmentScale(const std::string& folderPath,
         return;
     const auto drawn = FolderIconComposer::drawnScale(scale);
     if (!drawn) {
-        operationProblem_ = "The icon size is not a number; nothing was changed.";
+        setOperationProblem("The icon size is not a number; nothing was changed.");
         emit statusTextChanged();
         return;
     }
+    waitForSweep();
+    auto before = assignments_;
     const auto resolved = resolveAssignmentBookmark({folderPath});
     const auto index = static_cast<std::size_t>(record - assignments_.data());
     finishOperation(applyIcons({{index, resolved.at(folderPath), FolderIconComposer::compose(image, *drawn)}},
-                               std::nullopt, *drawn));
+                               std::nullopt, *drawn),
+                    std::move(before));
 }
 
 void FolderAssignmentStore::resetAssignment(const std::string& folderPath)
@@ -289,13 +388,17 @@ void FolderAssignmentStore::resetAssignment(const std::string& folderPath)
     FolderAssignment* record = find(folderPath);
     if (!record)
         return;
+    waitForSweep();
+    auto before = assignments_;
     const auto resolved = resolveAssignmentBookmark({folderPath});
     const auto index = static_cast<std::size_t>(record - assignments_.data());
-    finishOperation(removeIcons({{index, resolved.at(folderPath), {}}}));
+    finishOperation(removeIcons({{index, resolved.at(folderPath), {}}}), std::move(before));
 }
 
 void FolderAssignmentStore::clearAllAssignments()
 {
+    waitForSweep();
+    auto before = assignments_;
     std::vector<std::string> paths;
     for (const auto& record : assignments_)
         paths.push_back(record.folderPath);
@@ -303,11 +406,13 @@ void FolderAssignmentStore::clearAllAssignments()
     std::vector<Work> work;
     for (std::size_t i = 0; i < assignments_.size(); ++i)
         work.push_back({i, resolved.at(assignments_[i].folderPath), {}});
-    finishOperation(removeIcons(work));
+    finishOperation(removeIcons(work), std::move(before));
 }
 
 void FolderAssignmentStore::resetAllSizes(const QHash<QString, QImage>& images)
 {
+    waitForSweep();
+    auto before = assignments_;
     std::vector<std::string> paths;
     for (const auto& record : assignments_)
         paths.push_back(record.folderPath);
@@ -322,7 +427,7 @@ void FolderAssignmentStore::resetAllSizes(const QHash<QString, QImage>& images)
             continue;
         work.push_back({i, resolved.at(record.folderPath), FolderIconComposer::compose(image, 1.0)});
     }
-    finishOperation(applyIcons(work, std::nullopt, 1.0));
+    finishOperation(applyIcons(work, std::nullopt, 1.0), std::move(before));
 }
 
 } // namespace halcyonite

@@ -11,11 +11,24 @@
 // statusText. Removing only ever takes off icons of ours, so an icon the user
 // set with another program survives "Clear All".
 //
+// A change that cannot be saved is never shown as done: the records go back
+// to what the file holds, the folders changed by the operation are put back
+// as they were, and statusText says what failed.
+//
 // A file that cannot be read is set aside beside itself
 // ("FolderAssignments.plist.unreadable-<UTC time>"), never written over, and
-// statusText says so; the store starts empty and saves beside it.
+// statusText says so; the store starts empty and saves beside it. A file
+// holding records the writer cannot write back (a NUL character in a text)
+// is set aside the same way first; those records are left out and the rest
+// written back, so one bad record never blocks later saves.
+//
+// What a process killed in the middle of a change left behind is swept at
+// construction on a worker thread (FolderIconLeftovers.h); every operation
+// that touches folders waits for that sweep first.
 
 #include "artwork/FolderAssignment.h"
+#include "platform/Expected.h"
+#include "platform/SerialQueue.h"
 
 #include <QHash>
 #include <QImage>
@@ -45,12 +58,17 @@ public:
     std::filesystem::path appliedIconsFolder() const;
     QString statusText() const;
 
-    void saveAssignments();
+    // Writes the records; the failure, when the file was not written.
+    platform::Status saveAssignments();
     // A record for a folder the user chose: no icon, scale 1.0, a bookmark
     // when one can be made.
     static FolderAssignment makeFolderAssignment(const std::filesystem::path& folder);
     // Appends a record for a path that has none, and saves.
+    // Not kept when it cannot be saved (statusText says so).
     void addAssignment(FolderAssignment assignment);
+
+    // Waits for the start-up sweep of leftovers (tests, quitting).
+    void waitForSweep();
 
     // Where each path's folder is now: through its record's bookmark when
     // that resolves (a stale bookmark is replaced; the caller saves), else
@@ -77,24 +95,42 @@ private:
         std::filesystem::path folder;
         QImage icon;
     };
+    // A folder an operation changed: the picture it showed before, and the
+    // one it shows now (none when the icon was taken off).
+    struct Change {
+        std::filesystem::path folder;
+        std::optional<std::filesystem::path> previous;
+        std::optional<std::filesystem::path> picture;
+    };
 
     void load();
+    void keepWithout(const std::vector<std::size_t>& dropped);
     FolderAssignment* find(const std::string& folderPath);
     // Sets `icon` on each work item's folder in two passes (every old icon
     // off, then every new one on); records what took. The folders that
     // changed.
-    std::vector<std::filesystem::path> applyIcons(const std::vector<Work>& work,
-                                                  const std::optional<std::string>& iconID, double scale);
-    std::vector<std::filesystem::path> removeIcons(const std::vector<Work>& work);
-    void finishOperation(const std::vector<std::filesystem::path>& changed);
+    std::vector<Change> applyIcons(const std::vector<Work>& work, const std::optional<std::string>& iconID,
+                                   double scale);
+    std::vector<Change> removeIcons(const std::vector<Work>& work);
+    // Saves; on success drops the pictures no folder shows any more, on
+    // failure puts records and folders back to `before`.
+    void finishOperation(const std::vector<Change>& changes, std::vector<FolderAssignment> before);
+    void putBack(const Change& change);
     void removeOldPicture(const std::optional<std::filesystem::path>& old, const std::filesystem::path& kept);
+    void setOperationProblem(QString problem);
+    void startSweep(bool recordsComplete);
 
     std::filesystem::path directory_;
     std::vector<FolderAssignment> assignments_;
     QString loadProblem_;
     QString operationProblem_;
+    // A record that could not be added: shown with the next operation's own
+    // outcome, which is usually the apply that follows the adds.
+    QString addProblem_;
     // The file on disk could not be read nor set aside.
     bool writesBlocked_ = false;
+    // Last, so it is drained before the rest goes.
+    platform::SerialQueue sweep_;
 };
 
 } // namespace halcyonite

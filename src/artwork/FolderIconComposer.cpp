@@ -12,6 +12,31 @@
 
 namespace halcyonite {
 
+namespace {
+
+std::string hashText(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16).toStdString();
+}
+
+bool isHexDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+} // namespace
+
+std::string FolderIconComposer::folderKey(const std::string& folderPath)
+{
+    return hashText(QByteArray::fromStdString(folderPath));
+}
+
+bool FolderIconComposer::isPictureName(std::string_view name)
+{
+    return name.size() == 16 + 1 + 16 + 4 && name[16] == '-' && name.ends_with(".png") && isHexDigits(name.substr(0, 16))
+           && isHexDigits(name.substr(17, 16));
+}
+
 std::optional<double> FolderIconComposer::drawnScale(double scale)
 {
     if (!std::isfinite(scale))
@@ -57,10 +82,7 @@ platform::Expected<std::filesystem::path> FolderIconComposer::writeIcon(const QI
         return Result::failure("the icon could not be encoded");
     if (!platform::Paths::ensureDirectory(folder))
         return Result::failure("cannot create " + folder.string());
-    auto hash = [](const QByteArray& bytes) {
-        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16).toStdString();
-    };
-    const auto file = folder / (hash(QByteArray::fromStdString(folderPath)) + "-" + hash(png) + ".png");
+    const auto file = folder / (folderKey(folderPath) + "-" + hashText(png) + ".png");
     const auto* data = reinterpret_cast<const std::uint8_t*>(png.constData());
     if (auto written = platform::writeFileAtomically(file, {data, std::size_t(png.size())}); !written)
         return Result::failure(written.error());

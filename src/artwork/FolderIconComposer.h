@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace halcyonite {
 
@@ -35,6 +36,12 @@ struct FolderIconComposer {
 
     // `scale` must come from drawnScale().
     static QImage compose(const QImage& source, double scale);
+
+    // The first part of the picture names written for a folder path: 16 hex
+    // digits, then "-", 16 more and ".png".
+    static std::string folderKey(const std::string& folderPath);
+    // Whether the name has the form writeIcon gives its pictures.
+    static bool isPictureName(std::string_view name);
 
     // Writes the composed icon's PNG into `folder` (made when missing) and
     // gives its path.

@@ -103,9 +103,17 @@ FoldersPageModel::FoldersPageModel(QObject* parent) : QObject(parent), services_
             emit imagesChanged();
             emit appliedChanged();
         });
-    if (services_.assignments)
+    if (services_.assignments) {
         connect(services_.assignments, &FolderAssignmentStore::assignmentsChanged, this,
                 &FoldersPageModel::appliedChanged);
+        connect(services_.assignments, &FolderAssignmentStore::statusTextChanged, this,
+                &FoldersPageModel::statusTextChanged);
+    }
+}
+
+QString FoldersPageModel::statusText() const
+{
+    return services_.assignments ? services_.assignments->statusText() : QString();
 }
 
 std::set<FolderIconCategory> FoldersPageModel::hiddenCategories(std::string_view raw)

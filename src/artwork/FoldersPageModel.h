@@ -69,6 +69,9 @@ class FoldersPageModel : public QObject {
     Q_PROPERTY(bool hasApplied READ hasApplied NOTIFY appliedChanged)
     // The mean size of the applied folders, where Resize All starts.
     Q_PROPERTY(double resizeAllScale READ resizeAllScale NOTIFY appliedChanged)
+    // The assignment store's failure text: a folder list that could not be
+    // read or a change that could not be made or saved; empty when none.
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
     Q_PROPERTY(bool showClearAllConfirmation READ showClearAllConfirmation NOTIFY clearAllChanged)
     Q_PROPERTY(bool clearAllDontAskAgain READ clearAllDontAskAgain WRITE setClearAllDontAskAgain NOTIFY
                    clearAllChanged)
@@ -95,6 +98,7 @@ public:
     QStringList expandedGroups() const;
     bool hasApplied() const;
     double resizeAllScale() const;
+    QString statusText() const;
     bool showClearAllConfirmation() const { return showClearAll_; }
     bool clearAllDontAskAgain() const { return dontAskAgain_; }
     void setClearAllDontAskAgain(bool on);
@@ -134,6 +138,7 @@ signals:
     void appliedChanged();
     void expandedChanged();
     void clearAllChanged();
+    void statusTextChanged();
 
 private:
     std::string hiddenRaw() const;

@@ -42,6 +42,21 @@ Item {
 
             Item { implicitHeight: 2 }
 
+            // What went wrong with the folder list or the last change; a
+            // change that could not be saved is said here, never shown done.
+            Text {
+                objectName: "folderStatus"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: page.statusText
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                color: Appearance.ink(0.72, 0.80)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
             // The filter row.
             RowLayout {
                 Layout.fillWidth: true

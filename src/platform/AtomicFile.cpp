@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,38 +14,35 @@ namespace halcyonite::platform {
 
 namespace {
 
-std::string describe(const char* what, const std::filesystem::path& path, int error)
-{
-    return std::string(what) + " " + path.string() + ": " + std::strerror(error);
-}
-
 // Closes the descriptor and removes the temporary file unless released.
 class TemporaryFile {
 public:
-    TemporaryFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    TemporaryFile(const FolderHandle& folder, int fd, std::string name) : folder_(folder), fd_(fd), name_(std::move(name)) {}
     ~TemporaryFile()
     {
         if (fd_ >= 0)
             ::close(fd_);
-        if (!path_.empty())
-            ::unlink(path_.c_str());
+        if (!name_.empty())
+            ::unlinkat(folder_.fd(), name_.c_str(), 0);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int fd() const { return fd_; }
-    const std::string& path() const { return path_; }
+    const std::string& name() const { return name_; }
+    std::string shown() const { return folder_.shown(name_); }
     int close()
     {
         int result = ::close(fd_);
         fd_ = -1;
         return result;
     }
-    void keep() { path_.clear(); }
+    void keep() { name_.clear(); }
 
 private:
+    const FolderHandle& folder_;
     int fd_;
-    std::string path_;
+    std::string name_;
 };
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes)
@@ -62,16 +60,6 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes)
     return true;
 }
 
-// The rename is only durable once the folder's entry is on the disk too.
-void syncFolder(const std::filesystem::path& folder)
-{
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 constexpr std::string_view temporaryMarker = ".tmp-";
 constexpr std::size_t temporarySuffixLength = 6;
 
@@ -82,31 +70,30 @@ bool isTemporarySuffix(std::string_view suffix)
            });
 }
 
-// "<path>.tmp-XXXXXX", made with open(O_EXCL) and mode 0666 so that the
-// kernel applies the umask (mkstemp would make it 0600 whatever the umask).
-int createTemporary(const std::filesystem::path& path, std::string& name)
+// "<name>.tmp-XXXXXX" in the folder, made with O_EXCL (a name someone else
+// made first is never used) and mode 0666 so that the kernel applies the
+// umask (mkstemp would make it 0600 whatever the umask).
+int createTemporary(const FolderHandle& folder, std::string_view target, std::string& name)
 {
     static constexpr char letters[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     thread_local std::mt19937_64 random(std::random_device{}());
     std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = path.string() + std::string(temporaryMarker);
+        name = std::string(target) + std::string(temporaryMarker);
         for (std::size_t i = 0; i < temporarySuffixLength; ++i)
             name += letters[pick(random)];
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int fd = ::openat(folder.fd(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-std::filesystem::path resolveLink(const std::filesystem::path& path)
+std::atomic<WriteInterruption> writeInterruption = nullptr;
+
+std::string describe(const char* what, const std::string& shown, int error)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return path;
-    auto target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target;
+    return std::string(what) + " " + shown + ": " + std::strerror(error);
 }
 
 } // namespace
@@ -149,35 +136,67 @@ std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder,
     return removed;
 }
 
-Status writeFileAtomically(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes)
+void setWriteInterruptionForTests(WriteInterruption interruption)
 {
-    const std::filesystem::path path = resolveLink(requested);
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty())
-        folder = ".";
+    writeInterruption = interruption;
+}
 
+Status writeFileAtomically(const FolderHandle& folder, std::string_view target, std::span<const std::uint8_t> bytes)
+{
+    const std::string shown = folder.shown(target);
     std::string name;
-    int fd = createTemporary(path, name);
+    int fd = createTemporary(folder, target, name);
     if (fd < 0)
-        return Status::failure(describe("cannot create a temporary file for", path, errno));
-    TemporaryFile temporary(fd, name);
+        return Status::failure(describe("cannot create a temporary file for", shown, errno));
+    TemporaryFile temporary(folder, fd, name);
 
     // A new file has the mode the kernel gave the temporary one (0666 less
-    // the user's umask); a replaced one keeps its own.
+    // the user's umask); a replaced regular file keeps its own. A link's
+    // target is not looked at: the link is what gets replaced.
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && ::fchmod(temporary.fd(), existing.st_mode & 07777) != 0)
-        return Status::failure(describe("cannot set the mode of", temporary.path(), errno));
+    if (::fstatat(folder.fd(), std::string(target).c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(existing.st_mode) && ::fchmod(temporary.fd(), existing.st_mode & 07777) != 0)
+        return Status::failure(describe("cannot set the mode of", temporary.shown(), errno));
     if (!writeAll(temporary.fd(), bytes))
-        return Status::failure(describe("cannot write", temporary.path(), errno));
+        return Status::failure(describe("cannot write", temporary.shown(), errno));
     if (::fsync(temporary.fd()) != 0)
-        return Status::failure(describe("cannot flush", temporary.path(), errno));
+        return Status::failure(describe("cannot flush", temporary.shown(), errno));
     if (temporary.close() != 0)
-        return Status::failure(describe("cannot close", temporary.path(), errno));
-    if (::rename(temporary.path().c_str(), path.c_str()) != 0)
-        return Status::failure(describe("cannot replace", path, errno));
+        return Status::failure(describe("cannot close", temporary.shown(), errno));
+    if (const WriteInterruption interruption = writeInterruption.load())
+        interruption(target);
+    // renameat replaces the name itself: a link there goes, its target stays.
+    if (::renameat(folder.fd(), temporary.name().c_str(), folder.fd(), std::string(target).c_str()) != 0)
+        return Status::failure(describe("cannot replace", shown, errno));
     temporary.keep();
-    syncFolder(folder);
+    // The rename is only durable once the folder's entry is on the disk too.
+    ::fsync(folder.fd());
     return {};
+}
+
+Status writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    auto folder = FolderHandle::open(path.parent_path());
+    if (!folder)
+        return Status::failure("cannot write " + path.string() + ": " + folder.error());
+    return writeFileAtomically(*folder, path.filename().string(), bytes);
+}
+
+Status writeFileAtomicallyFollowingLink(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    auto folder = FolderHandle::open(path.parent_path());
+    if (!folder)
+        return Status::failure("cannot write " + path.string() + ": " + folder.error());
+    const std::string name = path.filename().string();
+    struct stat info {};
+    if (::fstatat(folder->fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode)
+        || !folder->isPrivate())
+        return writeFileAtomically(*folder, name, bytes);
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    if (error || target.filename().empty())
+        return writeFileAtomically(*folder, name, bytes);
+    return writeFileAtomically(target, bytes);
 }
 
 } // namespace halcyonite::platform

@@ -8,6 +8,7 @@
 // process is never read by anyone.
 
 #include "platform/Expected.h"
+#include "platform/FolderHandle.h"
 
 #include <chrono>
 #include <cstddef>
@@ -21,11 +22,29 @@
 
 namespace halcyonite::platform {
 
-// The folder must exist. A target that is a symbolic link is followed, so
-// the link stays and the file it points at is replaced. A new file gets mode
-// 0666 less the umask (0644 with the usual 022); a replaced file keeps its
-// mode.
+// The folder must exist. The last name is never followed as a link: a link
+// standing where the file goes is itself replaced by the new file, so a
+// link someone put into a folder they can write to never redirects the
+// write to the file it points at. The folders on the way are followed. A
+// new file gets mode 0666 less the umask (0644 with the usual 022); a
+// replaced regular file keeps its mode.
 Status writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// The same for the name inside an open folder: the temporary file is made
+// with O_EXCL in that folder and renamed over the name there.
+Status writeFileAtomically(const FolderHandle& folder, std::string_view name, std::span<const std::uint8_t> bytes);
+
+// For a file of our own that the user may have linked elsewhere (the
+// settings file kept in a dotfiles repository): a link is followed, kept,
+// and the file it points at replaced, but only while the folder that holds
+// the link is private to this user (isPrivate()), so only the user can have
+// put it there. In any other folder this is writeFileAtomically.
+Status writeFileAtomicallyFollowingLink(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// For kill tests only: called inside every write, once the temporary file
+// is flushed and before it is renamed, with the target's name; a test
+// program kills itself there to leave what a crash at that moment leaves.
+using WriteInterruption = void (*)(std::string_view target);
+void setWriteInterruptionForTests(WriteInterruption interruption);
 
 // The name of the file a temporary file of ours stands for ("a.plist" for
 // "a.plist.tmp-Ab12Cd"); nothing for any other name.

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/DirectoryFileIcon.h"
+#include "platform/FolderHandle.h"
 #include "platform/GioFileMetadata.h"
 #include "platform/Log.h"
 
@@ -11,9 +12,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace halcyonite::platform {
 
@@ -21,31 +19,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The .directory file's text; empty when there is none. Refuses what is not
-// a small regular file, so a FIFO or a huge file is never read.
-Expected<std::string> readDirectoryFile(const fs::path& file, bool& exists)
+constexpr std::size_t largestDirectoryFile = 1024 * 1024;
+
+// The .directory file's text; empty when there is none. Opened inside the
+// open folder without following a link and checked on the open descriptor,
+// so a link, a FIFO or a huge file someone put there is never read, even
+// when it is swapped in between a check and the open.
+Expected<std::string> readDirectoryFile(const FolderHandle& folder, bool& exists)
 {
-    using Result = Expected<std::string>;
-    std::error_code error;
-    const auto status = fs::symlink_status(file, error);
-    exists = status.type() != fs::file_type::not_found && !error;
-    if (!exists)
-        return std::string();
-    if (status.type() != fs::file_type::regular)
-        return Result::failure(file.string() + " is not a regular file");
-    if (fs::file_size(file, error) > 1024 * 1024 || error)
-        return Result::failure(file.string() + " is too large to edit");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        return Result::failure("cannot read " + file.string());
-    return text.str();
+    exists = false;
+    auto text = folder.readFile(DirectoryFileIcon::fileName, largestDirectoryFile);
+    if (!text)
+        return Expected<std::string>::failure(text.error());
+    exists = text->has_value();
+    return exists ? std::move(**text) : std::string();
 }
 
-Status writeDirectoryFile(const fs::path& file, const std::string& text)
+// Written inside the open folder: the new file replaces the name, and a
+// link found there at that moment is replaced, never followed.
+Status writeDirectoryFile(const FolderHandle& folder, const std::string& text)
 {
-    return writeFileAtomically(file, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return writeFileAtomically(folder, DirectoryFileIcon::fileName,
+                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 void addProblem(std::string& problems, const std::string& problem)
@@ -87,12 +82,16 @@ CustomFolderIcon::Outcome CustomFolderIcon::set(const fs::path& folder, const fs
     else
         addProblem(outcome.problem, gio.error());
 
-    const fs::path file = folder / DirectoryFileIcon::fileName;
+    auto handle = FolderHandle::open(folder);
+    if (!handle) {
+        addProblem(outcome.problem, handle.error());
+        return outcome;
+    }
     bool exists = false;
-    auto text = readDirectoryFile(file, exists);
+    auto text = readDirectoryFile(*handle, exists);
     if (!text) {
         addProblem(outcome.problem, text.error());
-    } else if (auto written = writeDirectoryFile(file, DirectoryFileIcon::setIcon(*text, picture.string()))) {
+    } else if (auto written = writeDirectoryFile(*handle, DirectoryFileIcon::setIcon(*text, picture.string()))) {
         outcome.directoryFile = true;
     } else {
         addProblem(outcome.problem, written.error());
@@ -117,9 +116,9 @@ CustomFolderIcon::Outcome CustomFolderIcon::remove(const fs::path& folder, const
         outcome.gio = true; // nothing of ours there
     }
 
-    const fs::path file = folder / DirectoryFileIcon::fileName;
+    auto handle = FolderHandle::open(folder);
     bool exists = false;
-    auto text = readDirectoryFile(file, exists);
+    auto text = handle ? readDirectoryFile(*handle, exists) : Expected<std::string>::failure(handle.error());
     if (!text) {
         addProblem(outcome.problem, text.error());
     } else if (!exists) {
@@ -128,11 +127,10 @@ CustomFolderIcon::Outcome CustomFolderIcon::remove(const fs::path& folder, const
         const std::string edited = DirectoryFileIcon::removeIcon(*text, owned);
         Status done;
         if (edited != *text) {
-            std::error_code error;
-            if (DirectoryFileIcon::isEmpty(edited) && fs::remove(file, error))
+            if (DirectoryFileIcon::isEmpty(edited) && handle->removeFile(DirectoryFileIcon::fileName))
                 done = {};
             else
-                done = writeDirectoryFile(file, edited);
+                done = writeDirectoryFile(*handle, edited);
         }
         outcome.directoryFile = done.ok();
         if (!done)
@@ -149,8 +147,11 @@ std::optional<fs::path> CustomFolderIcon::current(const fs::path& folder)
     if (auto value = GioFileMetadata::string(folder, GioFileMetadata::customIcon))
         if (auto path = pictureOf(*value))
             return path;
+    auto handle = FolderHandle::open(folder);
+    if (!handle)
+        return std::nullopt;
     bool exists = false;
-    auto text = readDirectoryFile(folder / DirectoryFileIcon::fileName, exists);
+    auto text = readDirectoryFile(*handle, exists);
     if (text && exists)
         if (auto value = DirectoryFileIcon::icon(*text))
             return pictureOf(*value);

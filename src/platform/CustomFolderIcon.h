@@ -11,6 +11,11 @@
 // set with another program stays. current() reads what a file manager
 // shows now, from either place.
 //
+// The chosen folder may be one others can write to (a shared folder, /tmp):
+// its ".directory" is read and written inside the open folder, never through
+// a link at that name. A link found there is refused with a problem text; one
+// swapped in during the write is replaced by our file, its target untouched.
+//
 // File managers cache a folder's icon by the picture's name, so a changed
 // icon must come as a new file; the caller names its pictures so. refresh()
 // dates the folder now, which GIO directory monitors on its parent report

@@ -30,4 +30,14 @@ fs::path setAsideName(const fs::path& file, std::string_view suffix)
     return setAsideName(file, static_cast<double>(QDateTime::currentSecsSinceEpoch()), suffix);
 }
 
+Expected<fs::path> setFileAside(const fs::path& file, double unixSeconds)
+{
+    const fs::path aside = setAsideName(file, unixSeconds);
+    std::error_code error;
+    fs::rename(file, aside, error);
+    if (error)
+        return Expected<fs::path>::failure(error.message());
+    return aside;
+}
+
 } // namespace halcyonite::platform

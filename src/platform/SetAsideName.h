@@ -5,6 +5,8 @@
 // optional suffix after the number ("...-2.json"). A time that is not finite
 // counts as the epoch, so a name is always made.
 
+#include "platform/Expected.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -15,5 +17,9 @@ std::filesystem::path setAsideName(const std::filesystem::path& file, double uni
                                    std::string_view suffix = {});
 // The same at the current time.
 std::filesystem::path setAsideName(const std::filesystem::path& file, std::string_view suffix = {});
+
+// Moves the file (whatever it is) to setAsideName(file, unixSeconds); gives
+// where it went, or why it could not be moved (then it stays as it was).
+Expected<std::filesystem::path> setFileAside(const std::filesystem::path& file, double unixSeconds);
 
 } // namespace halcyonite::platform

@@ -110,7 +110,7 @@ UserDefaults::UserDefaults(std::filesystem::path file, Options options)
     : file_(std::move(file)), options_(std::move(options)), queue_("halcyonite.defaults", QueuePriority::utility)
 {
     if (!options_.writer)
-        options_.writer = writeFileAtomically;
+        options_.writer = writeFileAtomicallyFollowingLink;
     load();
 }
 

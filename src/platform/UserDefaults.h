@@ -46,7 +46,10 @@ public:
     struct Options {
         // How long after the first unsaved change the file is written.
         std::chrono::milliseconds flushDelay{500};
-        // Writes the file; writeFileAtomically unless a test counts writes.
+        // Writes the file; writeFileAtomicallyFollowingLink unless a test
+        // counts writes. The settings file is the one file we follow a link
+        // for: a user may keep it in a dotfiles repository and link it into
+        // our config folder, which only the user can write to.
         FileWriter writer;
     };
 

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/SetAsideName.h"
+#include "platform/UnwritableRecords.h"
 #include "scenes/PreviewFileName.h"
 #include "scenes/SceneRecordCoding.h"
 #include "scenes/WholeFileReader.h"
@@ -43,6 +44,36 @@ void dropUnsafePreviewNames(std::vector<SceneRecord>& scenes)
         record.previewFileName = plainFileNameOrNone(record.previewFileName);
 }
 
+// Renames the file beside itself and gives `outcome`; when that fails the
+// file stays and must not be written over.
+bool setFileAside(SceneLibraryLoad& load, const fs::path& file, SceneTime now, SceneLibraryLoad::Outcome outcome)
+{
+    auto aside = platform::setFileAside(file, now.unixTime());
+    if (!aside) {
+        load.outcome = SceneLibraryLoad::Outcome::unreadableInPlace;
+        load.problem += "; it could not be set aside: " + aside.error();
+        return false;
+    }
+    load.outcome = outcome;
+    load.setAsidePath = *aside;
+    return true;
+}
+
+// The file as it was goes aside first; only then is the list without the
+// records the writer refuses written in its place.
+SceneLibraryLoad repairSceneLibrary(const SceneLibraryLocation& location, SceneLibraryLoad load, SceneTime now)
+{
+    const fs::path file = location.libraryFile();
+    load.problem = file.string() + ": " + platform::recordPositionsText(load.dropped)
+                   + " cannot be saved again (a text holds a NUL character or a date is out of range)";
+    if (!setFileAside(load, file, now, SceneLibraryLoad::Outcome::repaired))
+        return load;
+    load.problem += "; left out, the file as it was kept as " + load.setAsidePath.string();
+    if (auto written = writeSceneLibrary(location, load.scenes); !written)
+        load.problem += "; the other scenes could not be written back yet: " + written.error();
+    return load;
+}
+
 } // namespace
 
 SceneLibraryLoad loadSceneLibrary(const SceneLibraryLocation& location, SceneTime now)
@@ -60,27 +91,23 @@ SceneLibraryLoad loadSceneLibrary(const SceneLibraryLocation& location, SceneTim
 
     auto bytes = WholeFileReader::read(QString::fromStdString(file.string()));
     if (bytes) {
-        auto decoded = decodeSceneRecords(*bytes);
+        auto decoded = decodeWritableSceneRecords(*bytes);
         if (decoded) {
-            load.outcome = SceneLibraryLoad::Outcome::loaded;
-            load.scenes = std::move(*decoded);
+            load.scenes = std::move(decoded->scenes);
             dropUnsafePreviewNames(load.scenes);
-            return load;
+            load.dropped = std::move(decoded->dropped);
+            if (load.dropped.empty()) {
+                load.outcome = SceneLibraryLoad::Outcome::loaded;
+                return load;
+            }
+            return repairSceneLibrary(location, std::move(load), now);
         }
         load.problem = file.string() + ": " + decoded.error();
     } else {
         load.problem = bytes.error();
     }
 
-    const fs::path aside = platform::setAsideName(file, now.unixTime());
-    fs::rename(file, aside, error);
-    if (error) {
-        load.outcome = SceneLibraryLoad::Outcome::unreadableInPlace;
-        load.problem += "; it could not be set aside: " + error.message();
-        return load;
-    }
-    load.outcome = SceneLibraryLoad::Outcome::setAside;
-    load.setAsidePath = aside;
+    setFileAside(load, file, now, SceneLibraryLoad::Outcome::setAside);
     return load;
 }
 

@@ -8,7 +8,10 @@
 // over: it is renamed beside itself ("scenes.binplist.unreadable-<UTC time>")
 // so the scenes in it stay on disk, and the library starts empty. When even
 // the rename fails, the file stays where it is and the library refuses to
-// write it until the next start.
+// write it until the next start. A file that loads but holds records the
+// writer would refuse (a NUL character in a name) is set aside the same way
+// before those records are left out and the rest written back, so one bad
+// value never blocks later saves and nothing is lost from disk.
 
 #include "platform/Expected.h"
 #include "scenes/SceneRecord.h"
@@ -42,6 +45,9 @@ struct SceneLibraryLoad {
         noFolders,
         // The file could not be read or decoded and was renamed.
         setAside,
+        // The file held records the writer cannot write back: it was
+        // renamed as it was, and the other records loaded and written anew.
+        repaired,
         // The file could not be read or decoded, nor renamed: it must not be
         // written over.
         unreadableInPlace,
@@ -51,11 +57,18 @@ struct SceneLibraryLoad {
     std::vector<SceneRecord> scenes;
     // What went wrong, for the log and the status text.
     std::string problem;
-    // Where the unreadable file went (setAside only).
+    // Positions (from 1) of the records left out (repaired, or
+    // unreadableInPlace when the file could not be renamed).
+    std::vector<std::size_t> dropped;
+    // Where the unreadable or repaired file went (setAside, repaired).
     std::filesystem::path setAsidePath;
 
     // Whether a write may replace the file that is on disk now.
-    bool mayReplaceFile() const { return outcome == Outcome::noFile || outcome == Outcome::loaded || outcome == Outcome::setAside; }
+    bool mayReplaceFile() const
+    {
+        return outcome == Outcome::noFile || outcome == Outcome::loaded || outcome == Outcome::setAside
+               || outcome == Outcome::repaired;
+    }
 };
 
 // `now` names the set-aside file.

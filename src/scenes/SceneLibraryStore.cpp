@@ -119,6 +119,17 @@ void SceneLibraryStore::reportLoad(const SceneLibraryLoad& load)
                                      "and a new library was started.")
                           .arg(quoted(load.setAsidePath), folder));
         break;
+    case Outcome::repaired: {
+        const std::size_t count = load.dropped.size();
+        const QString which = count == 1 ? QStringLiteral("1 scene of your library held a character that cannot be "
+                                                          "saved and was left out.")
+                                         : QStringLiteral("%1 scenes of your library held a character that cannot "
+                                                          "be saved and were left out.")
+                                               .arg(count);
+        setStatusText(which + QStringLiteral(" The library as it was is kept as %1 in %2.")
+                                  .arg(quoted(load.setAsidePath), folder));
+        break;
+    }
     case Outcome::unreadableInPlace:
         setStatusText(QStringLiteral("Your scene library could not be read and was left as it is in %1. "
                                      "Scenes cannot be saved until it is moved away.")

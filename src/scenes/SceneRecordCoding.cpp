@@ -1,6 +1,7 @@
 #include "scenes/SceneRecordCoding.h"
 
 #include "platform/OrderedPropertyListEncoding.h"
+#include "platform/UnwritableRecords.h"
 #include "scenes/PropertyListFieldReader.h"
 #include "scenes/SceneIdText.h"
 
@@ -181,6 +182,17 @@ Expected<std::vector<SceneRecord>> decodeSceneRecords(std::span<const std::uint8
         records.push_back(std::move(*record));
     }
     return records;
+}
+
+Expected<WritableSceneRecords> decodeWritableSceneRecords(std::span<const std::uint8_t> bytes)
+{
+    auto records = decodeSceneRecords(bytes);
+    if (!records)
+        return Expected<WritableSceneRecords>::failure(records.error());
+    WritableSceneRecords writable{std::move(*records), {}};
+    writable.dropped = platform::removeUnwritableRecords(
+        writable.scenes, [](const SceneRecord& record) { return encodeSceneRecords({&record, 1}).ok(); });
+    return writable;
 }
 
 Expected<platform::Bytes> encodeSceneExchangeFile(const SceneExchangeFile& file)

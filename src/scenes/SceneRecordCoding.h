@@ -40,6 +40,17 @@ platform::Expected<SceneExchangeFile> sceneExchangeFileFromPropertyList(const pl
 platform::Expected<platform::Bytes> encodeSceneRecords(std::span<const SceneRecord> records);
 platform::Expected<std::vector<SceneRecord>> decodeSceneRecords(std::span<const std::uint8_t> bytes);
 
+// The library or starter file as the store keeps it: the decoded records
+// less those the writer would refuse (a NUL character in a text, a date out
+// of range), which kept would make every later save of the library fail.
+// `dropped` gives their positions in the file, counted from 1. What this
+// gives always encodes.
+struct WritableSceneRecords {
+    std::vector<SceneRecord> scenes;
+    std::vector<std::size_t> dropped;
+};
+platform::Expected<WritableSceneRecords> decodeWritableSceneRecords(std::span<const std::uint8_t> bytes);
+
 // A .hyx file: the binary property list of one exchange record.
 platform::Expected<platform::Bytes> encodeSceneExchangeFile(const SceneExchangeFile& file);
 platform::Expected<SceneExchangeFile> decodeSceneExchangeFile(std::span<const std::uint8_t> bytes);

@@ -38,10 +38,12 @@ std::optional<std::vector<SceneRecord>> StarterScenes::readStarterFile() const
     auto bytes = WholeFileReader::read(*path);
     if (!bytes)
         return std::nullopt;
-    auto records = decodeSceneRecords(*bytes);
+    // A starter the library could not save again is left out rather than
+    // failing the merge of the others.
+    auto records = decodeWritableSceneRecords(*bytes);
     if (!records)
         return std::nullopt;
-    return std::move(*records);
+    return std::move(records->scenes);
 }
 
 std::optional<QString> StarterScenes::previewPath(std::string_view fileName) const

@@ -6,7 +6,11 @@
 #include <QDeadlineTimer>
 #include <QImage>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 
 namespace halcyonite::test {
 
@@ -19,6 +23,14 @@ inline QByteArray pngBytes(int width = 4, int height = 4, QColor color = Qt::red
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+inline std::string readText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // Runs the event loop until `done` holds or `ms` passed; whether it holds.

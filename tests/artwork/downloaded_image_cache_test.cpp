@@ -128,6 +128,31 @@ TEST_F(DownloadedImageCacheTest, AStaleFileIsShownAtOnceAndAFailedFetchKeepsIt)
     EXPECT_EQ(kept.readAll(), old);
 }
 
+// What a process killed while writing a picture leaves (the temporary file
+// of the atomic write) is gone once the cache is made again; a young one
+// (another instance may be writing it) and the pictures themselves stay.
+TEST_F(DownloadedImageCacheTest, TemporaryFilesOfAKilledWriteAreSweptWhenMade)
+{
+    const auto options = downloadServer().cacheOptions("Sweep");
+    fs::create_directories(options.directory);
+    const fs::path stale = options.directory / "batik.png.tmp-Ab12Cd";
+    const fs::path young = options.directory / "terrazzo.png.tmp-Ef34Gh";
+    const fs::path picture = options.directory / "batik.png";
+    for (const fs::path& file : {stale, young, picture}) {
+        QFile f(QString::fromStdString(file.string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(pngBytes());
+    }
+    setAge(stale, 120);
+    setAge(picture, 120);
+
+    DownloadedImageCache cache(options);
+    cache.drainFileWork();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(picture));
+}
+
 TEST_F(DownloadedImageCacheTest, OnlyAWholeDecodablePictureUnderStatus200Counts)
 {
     struct Case {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -24,13 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readText;
 
 void writeText(const fs::path& file, const std::string& text)
 {
@@ -141,6 +136,82 @@ TEST_F(FolderAssignmentStoreTest, AnUnreadableFileIsSetAsideWithItsBytesAndNamed
     FolderAssignmentStore truncated(data());
     EXPECT_TRUE(truncated.assignments().empty());
     EXPECT_EQ(setAside().size(), 1u);
+}
+
+// A NUL character in a record's text loads but could never be written back:
+// the record is left out (the file as it was set aside first) and the next
+// apply is stored, as Python's plistlib reads it.
+TEST_F(FolderAssignmentStoreTest, ARecordHoldingANulIsLeftOutAndTheNextApplyIsStored)
+{
+    const fs::path kept = folder("Kept");
+    const QString cases[] = {"'folderName': 'Bad\\x00Name'", "'iconID': 'bat\\x00ik'",
+                             "'folderPath': '/home/u/Bad\\x00Path'"};
+    for (const QString& bad : cases) {
+        SCOPED_TRACE(bad.toStdString());
+        fs::remove_all(data());
+        writeWithPlistlib("[{'folderPath': '/home/u/Other', 'folderName': 'Other', 'iconScale': 1.0, " + bad
+                          + "}, {'folderPath': '" + QString::fromStdString(kept.string())
+                          + "', 'folderName': 'Kept', 'iconScale': 1.0}]");
+        const std::string bytes = readText(data() / FolderAssignmentStore::fileName);
+
+        FolderAssignmentStore store(data());
+        ASSERT_EQ(store.assignments().size(), 1u);
+        EXPECT_EQ(store.assignments()[0].folderName, "Kept");
+        auto aside = setAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readText(aside[0]), bytes) << "the file as it was, byte for byte";
+        EXPECT_TRUE(store.statusText().contains(QString::fromStdString(aside[0].filename().string())))
+            << store.statusText().toStdString();
+
+        store.assignIcon("batik", {kept.string()}, picture, 1.0);
+        ASSERT_EQ(store.assignments()[0].iconID, "batik");
+        auto run = test::runPython("import plistlib,sys\nfor r in plistlib.load(open(sys.argv[1],'rb')):\n"
+                                   "    print(r['folderName'], r.get('iconID'))",
+                                   {QString::fromStdString((data() / FolderAssignmentStore::fileName).string())});
+        ASSERT_TRUE(run.ok()) << run.errors.toStdString();
+        EXPECT_EQ(run.output.toStdString(), "Kept batik\n");
+        EXPECT_TRUE(platform::DirectoryFileIcon::icon(readText(kept / ".directory")));
+    }
+}
+
+// A save that fails is never shown as done: the records stay as the file
+// has them, the folder is put back and the status says why.
+TEST_F(FolderAssignmentStoreTest, AChangeThatCannotBeSavedIsUndoneAndSaid)
+{
+    const fs::path a = folder("A");
+    FolderAssignmentStore store(data());
+    store.addAssignment(FolderAssignmentStore::makeFolderAssignment(a));
+    store.assignIcon("batik", {a.string()}, picture, 1.0);
+    const std::string applied = readText(a / ".directory");
+    ASSERT_TRUE(platform::DirectoryFileIcon::icon(applied));
+
+    fs::remove(store.persistenceFile());
+    fs::create_directories(store.persistenceFile() / "blocked");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"resize", [&] { store.updateAssignmentScale(a.string(), picture, 0.6); }},
+        {"apply another icon", [&] { store.assignIcon("terrazzo", {a.string()}, picture, 1.0); }},
+        {"reset", [&] { store.resetAssignment(a.string()); }},
+        {"clear all", [&] { store.clearAllAssignments(); }},
+        {"reset sizes", [&] { store.resetAllSizes({{"batik", picture}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        EXPECT_EQ(store.assignments()[0].iconID, "batik");
+        EXPECT_EQ(store.assignments()[0].iconScale, 1.0);
+        EXPECT_EQ(readText(a / ".directory"), applied) << "the folder shows what the record says";
+        auto icon = platform::DirectoryFileIcon::icon(applied);
+        EXPECT_TRUE(fs::exists(*icon));
+        EXPECT_TRUE(store.statusText().contains("could not be saved")) << store.statusText().toStdString();
+        std::size_t pictures = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(store.appliedIconsFolder()))
+            ++pictures;
+        EXPECT_EQ(pictures, 1u) << "no new picture is left behind";
+    }
 }
 
 TEST_F(FolderAssignmentStoreTest, AFolderRenamedInPlaceIsFoundAndItsBookmarkRefreshed)

@@ -142,6 +142,29 @@ TEST_F(FoldersPage, HidingCategoriesIsStoredAndTakesTheirSections)
     EXPECT_TRUE(section.isEmpty()) << "a new page reads the stored text";
 }
 
+// The folder list cannot be written (a folder stands where the file goes):
+// an apply is said to have failed on the page, and nothing shows as applied.
+TEST_F(FoldersPage, AnApplyThatCannotBeSavedIsSaidAndNotShownApplied)
+{
+    const QUrl known = folder("Known");
+    store->addAssignment(FolderAssignmentStore::makeFolderAssignment(known.toLocalFile().toStdString()));
+    const fs::path file = store->persistenceFile();
+    fs::remove(file);
+    fs::create_directories(file / "blocked");
+    QSignalSpy said(page.get(), &FoldersPageModel::statusTextChanged);
+
+    EXPECT_TRUE(page->statusText().isEmpty());
+    page->applyIcon(id(first()), {known, folder("New")});
+    EXPECT_FALSE(page->hasApplied());
+    EXPECT_TRUE(page->appliedGroups().isEmpty());
+    EXPECT_EQ(iconsOfRecords(), std::vector<std::string>{"-"}) << "the new folder is not listed either";
+    EXPECT_GE(said.count(), 1);
+    EXPECT_TRUE(page->statusText().contains("could not be saved")) << page->statusText().toStdString();
+    EXPECT_TRUE(page->statusText().contains("\"New\" could not be added")) << page->statusText().toStdString();
+    EXPECT_FALSE(fs::exists(fs::path(known.toLocalFile().toStdString()) / ".directory"))
+        << "the folder is put back as it was";
+}
+
 TEST_F(FoldersPage, ApplyingRecordsNewFoldersAndGivesEveryChosenOneTheIcon)
 {
     const QUrl known = folder("Known");

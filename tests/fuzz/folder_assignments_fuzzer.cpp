@@ -1,6 +1,7 @@
 // "FolderAssignments.plist" as someone else may have left it: any bytes go to
-// the reader. It must refuse or accept without crashing, and what it accepts
-// must write and read back to the same records.
+// the reader as the store loads them (records the writer refuses, such as a
+// text holding a NUL character, left out). It must refuse or accept without
+// crashing; what it accepts must write, and read back to the same records.
 
 #include "artwork/FolderAssignmentCoding.h"
 
@@ -11,12 +12,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace halcyonite;
-    auto records = decodeFolderAssignments({data, size});
-    if (!records)
+    auto whole = decodeFolderAssignments({data, size});
+    auto loaded = decodeWritableFolderAssignments({data, size});
+    if (whole.ok() != loaded.ok())
+        std::abort();
+    if (!loaded)
         return 0;
+    if (loaded->records.size() + loaded->dropped.size() != whole->size())
+        std::abort();
+    const auto* records = &loaded->records;
     auto bytes = encodeFolderAssignments(*records);
     if (!bytes)
-        return 0; // e.g. a string holding a NUL character, which we never write
+        std::abort(); // the store could never save what it loaded
     auto again = decodeFolderAssignments(*bytes);
     if (!again)
         std::abort();

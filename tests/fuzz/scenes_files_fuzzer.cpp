@@ -4,6 +4,8 @@
 // the XML form reach them.
 //
 // Aborts when:
+//   - a library, as the store loads it (records the writer refuses left
+//     out), does not encode: whatever loads must save;
 //   - a library that decoded and re-encoded does not decode again, or its
 //     second encoding differs from the first (the writer and reader disagree);
 //   - a refused .hyx file's text is not one of the importer's two sentences;
@@ -44,9 +46,13 @@ void checkPlainName(const std::optional<std::string>& name)
 
 void fuzzLibrary(std::span<const std::uint8_t> bytes)
 {
-    auto records = decodeSceneRecords(bytes);
-    if (!records)
+    auto whole = decodeSceneRecords(bytes);
+    auto loaded = decodeWritableSceneRecords(bytes);
+    require(whole.ok() == loaded.ok(), "the store's reader and the plain reader disagree");
+    if (!loaded)
         return;
+    require(loaded->scenes.size() + loaded->dropped.size() == whole->size(), "records went missing at load");
+    const auto* records = &loaded->scenes;
     for (const auto& record : *records) {
         checkPlainName(record.previewFileName);
         (void)sceneNameKey(record);
@@ -60,8 +66,7 @@ void fuzzLibrary(std::span<const std::uint8_t> bytes)
     }
 
     auto encoded = encodeSceneRecords(*records);
-    if (!encoded)
-        return; // a text or date the writer cannot carry; the store reports it
+    require(encoded.ok(), "a library that loads does not save");
     auto again = decodeSceneRecords(*encoded);
     require(again.ok(), "our own library file does not decode");
     require(again->size() == records->size(), "our own library file lost records");

@@ -15,7 +15,8 @@ file(GLOB scenes_fuzz_platform_sources CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/src/platform/PropertyList*.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/Utf8.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/NumberText.cpp
-     ${PROJECT_SOURCE_DIR}/src/platform/AtomicFile.cpp)
+     ${PROJECT_SOURCE_DIR}/src/platform/AtomicFile.cpp
+     ${PROJECT_SOURCE_DIR}/src/platform/FolderHandle.cpp)
 add_executable(scenes_files_fuzzer scenes_files_fuzzer.cpp ${scenes_fuzz_sources} ${scenes_fuzz_platform_sources})
 # The shim folder comes first: it stands in for the settings model's JSON
 # headers, which clang cannot compile (see scenes_shim/settings/JsonValue.h);

@@ -17,6 +17,7 @@ file(GLOB user_defaults_fuzz_sources CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/src/platform/PropertyList*.cpp)
 list(APPEND user_defaults_fuzz_sources
      ${PROJECT_SOURCE_DIR}/src/platform/AtomicFile.cpp
+     ${PROJECT_SOURCE_DIR}/src/platform/FolderHandle.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/Paths.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/SerialQueue.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/UserDefaults.cpp

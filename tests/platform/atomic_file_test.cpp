@@ -130,13 +130,47 @@ TEST_F(AtomicFileTest, MissingFolderIsAnError)
     EXPECT_NE(status.error().find("missing"), std::string::npos) << status.error();
 }
 
-TEST_F(AtomicFileTest, ALinkIsFollowedAndKept)
+// A link standing where the file goes (put there by someone who can write
+// to the folder) is replaced by the file; what it pointed at stays as it was.
+TEST_F(AtomicFileTest, ALinkAtTheNameIsReplacedNeverFollowed)
 {
-    put(path("real.bin"), "old");
-    fs::create_symlink(path("real.bin"), path("link.bin"));
+    put(path("victim.bin"), "the user's own file");
+    fs::create_symlink(path("victim.bin"), path("link.bin"));
     ASSERT_TRUE(write(path("link.bin"), "new").ok());
-    EXPECT_TRUE(fs::is_symlink(path("link.bin")));
-    EXPECT_EQ(contents(path("real.bin")), "new");
+    EXPECT_FALSE(fs::is_symlink(path("link.bin")));
+    EXPECT_EQ(contents(path("link.bin")), "new");
+    EXPECT_EQ(contents(path("victim.bin")), "the user's own file");
+}
+
+// The settings file may be a link into a dotfiles repository: followed and
+// kept while the folder holding the link is the user's alone, replaced like
+// any other link once others can write to that folder.
+TEST_F(AtomicFileTest, FollowingALinkOnlyInAFolderPrivateToTheUser)
+{
+    struct Case {
+        fs::perms folderMode;
+        bool followed;
+    };
+    const fs::path elsewhere = path("dotfiles");
+    fs::create_directory(elsewhere);
+    for (const Case& c : {Case{fs::perms(0700), true}, Case{fs::perms(0755), true}, Case{fs::perms(0775), false},
+                          Case{fs::perms(01777), false}}) {
+        const fs::path config = path("config");
+        fs::remove_all(config);
+        fs::create_directory(config);
+        put(elsewhere / "settings.plist", "old");
+        fs::create_symlink(elsewhere / "settings.plist", config / "settings.plist");
+        fs::permissions(config, c.folderMode);
+        const std::string text = "new";
+        ASSERT_TRUE(writeFileAtomicallyFollowingLink(
+                        config / "settings.plist",
+                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+                        .ok());
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.folderMode)));
+        EXPECT_EQ(fs::is_symlink(config / "settings.plist"), c.followed);
+        EXPECT_EQ(contents(elsewhere / "settings.plist"), c.followed ? "new" : "old");
+        EXPECT_EQ(contents(config / "settings.plist"), "new");
+    }
 }
 
 TEST(AtomicFileTemporaryNames, NameTheTargetOnlyForOurPattern)

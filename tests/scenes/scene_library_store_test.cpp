@@ -8,6 +8,8 @@
 #include "scenes/SceneRecordCoding.h"
 #include "scenes/SceneTestFixtures.h"
 
+#include "platform/PythonPeer.h"
+
 #include "support/TempHome.h"
 
 #include <QSignalSpy>
@@ -401,6 +403,69 @@ TEST(SceneLibraryStore, NeverReplacesALibraryItDidNotRead)
 
     fs::remove(folder.previews());
     EXPECT_EQ(namesOf(folder.open()->scenes()), (std::vector<std::string>{"Precious", "Neon Night"}));
+}
+
+// ---- values the writer refuses -------------------------------------------------
+
+// Rewrites the library file with Python's plistlib, which writes what our
+// writer refuses: `edit` is Python run on `records`, the decoded list.
+void editWithPlistlib(const LibraryFolder& folder, const QString& edit)
+{
+    auto run = test::runPython("import plistlib,sys\nrecords = plistlib.load(open(sys.argv[1],'rb'))\n" + edit
+                                   + "\nopen(sys.argv[1],'wb').write(plistlib.dumps(records, fmt=plistlib.FMT_BINARY))",
+                               {QString::fromStdString(folder.libraryFile().string())});
+    ASSERT_TRUE(run.ok()) << run.errors.toStdString();
+}
+
+// A NUL character in one record's text loads (the reader takes it) but no
+// save could ever write it: the record is left out, the file as it was set
+// aside first, and every later save, rename, delete and import lands.
+TEST(SceneLibraryStore, ARecordHoldingANulIsLeftOutAndLaterSavesLand)
+{
+    const QString edits[] = {
+        "records[1]['name'] = 'Harbour\\x00Dawn'",
+        "records[1]['payload']['strings']['label'] = 'left\\x00right'",
+        "records[1]['payload']['themeRawValue'] = 'ti\\x00de'",
+    };
+    for (const QString& edit : edits) {
+        SCOPED_TRACE(edit.toStdString());
+        LibraryFolder folder;
+        {
+            auto store = folder.open();
+            ASSERT_TRUE(store->saveScene("Lighthouse", FluidTheme::tide, samplePayload("tide")));
+            ASSERT_TRUE(store->saveScene("Harbour Dawn", FluidTheme::tide, samplePayload("tide")));
+            ASSERT_TRUE(store->saveScene("Breakwater", FluidTheme::tide, samplePayload("tide")));
+        }
+        editWithPlistlib(folder, edit);
+        const auto bad = readBytes(folder.libraryFile());
+        addStarter(folder, "Neon Night");
+
+        auto store = folder.open();
+        EXPECT_EQ(namesOf(store->scenes()), (std::vector<std::string>{"Lighthouse", "Breakwater", "Neon Night"}))
+            << "the starter merge lands too";
+        const fs::path aside = folder.library() / "scenes.binplist.unreadable-20240501-120000";
+        ASSERT_TRUE(fs::is_regular_file(aside));
+        EXPECT_EQ(readBytes(aside), bad) << "the file as it was, byte for byte";
+        EXPECT_TRUE(store->statusText().contains("scenes.binplist.unreadable-20240501-120000"))
+            << store->statusText().toStdString();
+        EXPECT_EQ(namesOf(recordsOnDisk(folder)), namesOf(store->scenes()));
+
+        ASSERT_TRUE(store->saveScene("Saved After", FluidTheme::tide, samplePayload("tide")));
+        ASSERT_TRUE(store->renameScene(store->scenes()[0].id, "Lighthouse Renamed"));
+        ASSERT_TRUE(store->deleteScene(store->scenes()[1]));
+        const fs::path exported = folder.root() / "out.hyx";
+        ASSERT_TRUE(store->exportScene(store->scenes()[0], exported));
+        const auto imported = store->importSceneFiles({exported});
+        ASSERT_TRUE(imported.ok()) << imported.error;
+        const std::vector<std::string> expected{"Lighthouse Renamed", "Neon Night", "Saved After",
+                                                "Lighthouse Renamed"};
+        EXPECT_EQ(namesOf(store->scenes()), expected);
+        EXPECT_EQ(namesOf(recordsOnDisk(folder)), expected);
+
+        auto again = folder.open();
+        EXPECT_EQ(namesOf(again->scenes()), expected);
+        EXPECT_TRUE(again->statusText().isEmpty()) << again->statusText().toStdString();
+    }
 }
 
 // ---- preview names from files ----------------------------------------------
