@@ -44,8 +44,8 @@ HalcyoniteApp::HalcyoniteApp(AppDelegateDependencies dependencies, QObject* pare
         [&delegate] { delegate.requestHideMenuBarIcon(); }, // Hide Menu Bar Icon
         checkForUpdates, showAbout, quit);
     trayIcon_ = std::make_unique<TrayIcon>(*showMenuBarIcon_, std::move(menu));
-    // The main window's menus: their keys work in the window from now on.
-    MainWindowMenus windowMenus(delegate.settingsStore(), checkForUpdates, showAbout, quit);
+    // The main window's menus: their keys work in our windows from now on.
+    MainWindowMenus windowMenus(delegate.settingsStore(), checkForUpdates, showAbout, quit, mainWindow_.get());
     windowMenus.installShortcuts(*mainWindow_);
     // The window's content: its view, its state and the menu bar drawn from
     // the same table as the shortcuts.

@@ -2,7 +2,9 @@
 
 #include "settings/SettingsStore.h"
 
+#include <QGuiApplication>
 #include <QStringList>
+#include <QWindow>
 
 namespace halcyonite {
 
@@ -34,6 +36,15 @@ MainWindowCommands::MainWindowCommands(SettingsStore& settings, MainWindowMenus 
     for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::uiAppearanceModeChanged,
                          &SettingsStore::themeChanged, &SettingsStore::autoPilotEnabledChanged})
         connect(&settings, changed, this, &MainWindowCommands::menusChanged, Qt::QueuedConnection);
+    // The Window menu lists our windows, marks the active one and names
+    // Maximize or Restore by the main window's state.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::focusWindowChanged, this, &MainWindowCommands::menusChanged,
+                Qt::QueuedConnection);
+    if (QWindow* window = menus_.window()) {
+        connect(window, &QWindow::windowStateChanged, this, &MainWindowCommands::menusChanged, Qt::QueuedConnection);
+        connect(window, &QWindow::visibleChanged, this, &MainWindowCommands::menusChanged, Qt::QueuedConnection);
+    }
 }
 
 QVariantList MainWindowCommands::menus() const

@@ -1,14 +1,15 @@
 #include "app/MainWindowMenus.h"
 
+#include "app/MenuKeyEquivalents.h"
 #include "app/TrayMenu.h"
-
-#include <QShortcut>
-#include <QWindow>
 
 namespace halcyonite {
 
-MainWindowMenus::MainWindowMenus(SettingsStore& settings, Action checkForUpdates, Action showAbout, Action quit)
+MainWindowMenus::MainWindowMenus(SettingsStore& settings, Action checkForUpdates, Action showAbout, Action quit,
+                                 QWindow* window)
     : controls_(settings),
+      arrangement_(window),
+      window_(window),
       checkForUpdates_(std::move(checkForUpdates)),
       showAbout_(std::move(showAbout)),
       quit_(std::move(quit))
@@ -35,26 +36,22 @@ std::vector<TrayMenuItem> MainWindowMenus::menus() const
                                   TrayMenuItem::separator(),
                                   controls_.autopilotItem(),
                               }),
-        TrayMenuItem::submenu(QStringLiteral("Window"),
-                              {
-                                  TrayMenuItem{false, TrayMenu::checkForUpdatesTitle(), {}, {}, checkForUpdates_},
-                                  TrayMenuItem{false, TrayMenu::aboutTitle(), {}, {}, showAbout_},
-                              }),
+        TrayMenuItem::submenu(QStringLiteral("Window"), windowRows()),
     };
 }
 
-void MainWindowMenus::installShortcuts(QWindow& window) const
+std::vector<TrayMenuItem> MainWindowMenus::windowRows() const
 {
-    std::function<void(const std::vector<TrayMenuItem>&)> install = [&](const std::vector<TrayMenuItem>& rows) {
-        for (const TrayMenuItem& row : rows) {
-            install(row.children);
-            if (row.keyEquivalent.isEmpty() || !row.action)
-                continue;
-            auto* shortcut = new QShortcut(row.keyEquivalent, &window);
-            QObject::connect(shortcut, &QShortcut::activated, &window, row.action);
-        }
-    };
-    install(menus());
+    std::vector<TrayMenuItem> rows = arrangement_.rows();
+    rows.push_back(TrayMenuItem::separator());
+    rows.push_back(TrayMenuItem{false, TrayMenu::checkForUpdatesTitle(), {}, {}, checkForUpdates_});
+    rows.push_back(TrayMenuItem{false, TrayMenu::aboutTitle(), {}, {}, showAbout_});
+    return rows;
+}
+
+void MainWindowMenus::installShortcuts(QObject& owner) const
+{
+    new MenuKeyEquivalents([menus = *this] { return menus.menus(); }, &owner);
 }
 
 } // namespace halcyonite

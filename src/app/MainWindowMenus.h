@@ -6,18 +6,22 @@
 //               Ctrl+, opens About)  ·  Quit Halcyonite  Ctrl+Q
 //   Controls:   the tray menu's Pause (no tool tip here), Appearance, Theme
 //               and Autopilot rows (ControlsMenu), between separators
-//   Window:     Check for Updates…  ·  About Halcyonite
+//   Window:     Minimize, Maximize, Bring All to Front and the list of our
+//               windows (WindowArrangementMenu)  ·  Check for Updates…  ·
+//               About Halcyonite
 //
-// There is no item for a new window. The key equivalents work in the main
-// window through `installShortcuts`, whatever draws the menus.
+// There is no item for a new window. The key equivalents work wherever one
+// of our windows has the keyboard through `installShortcuts`, whatever draws
+// the menus.
 
 #include "app/ControlsMenu.h"
 #include "app/TrayMenuItem.h"
+#include "app/WindowArrangementMenu.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <vector>
-
-class QWindow;
 
 namespace halcyonite {
 
@@ -27,17 +31,28 @@ class MainWindowMenus {
 public:
     using Action = std::function<void()>;
 
-    MainWindowMenus(SettingsStore& settings, Action checkForUpdates, Action showAbout, Action quit);
+    // `window` is the main window the Window menu arranges (none: its rows
+    // do nothing).
+    MainWindowMenus(SettingsStore& settings, Action checkForUpdates, Action showAbout, Action quit,
+                    QWindow* window = nullptr);
 
     // One submenu row per menu of the bar.
     std::vector<TrayMenuItem> menus() const;
 
-    // A window shortcut for every row with a key equivalent; each runs the
-    // row's action as it is when the key is pressed.
-    void installShortcuts(QWindow& window) const;
+    // The rows' key equivalents (MenuKeyEquivalents), for as long as
+    // `owner` lives; each runs the row's action as it is when the key is
+    // pressed, in whichever of our windows has the keyboard.
+    void installShortcuts(QObject& owner) const;
+
+    // The main window the Window menu arranges.
+    QWindow* window() const { return window_; }
 
 private:
+    std::vector<TrayMenuItem> windowRows() const;
+
     ControlsMenu controls_;
+    WindowArrangementMenu arrangement_;
+    QPointer<QWindow> window_;
     Action checkForUpdates_;
     Action showAbout_;
     Action quit_;

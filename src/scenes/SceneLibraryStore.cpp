@@ -280,11 +280,11 @@ SceneImportResult SceneLibraryStore::importSceneFiles(const std::vector<fs::path
     std::vector<StagedImport> staged;
     for (const fs::path& path : files) {
         const std::string fileName = path.filename().string();
-        const QString qtPath = QString::fromStdString(path.string());
-        // Far larger than any scene with its preview: not a scene file.
-        if (WholeFileReader::isLargerThan(qtPath, WholeFileReader::defaultLimit))
+        // Far larger than any scene with its preview: not a scene file. The
+        // path is read as its bytes (a chosen file's name need not be UTF-8).
+        if (WholeFileReader::isLargerThan(path, WholeFileReader::defaultLimit))
             return refused(SceneLibraryImportError::invalidFileContent(fileName));
-        auto bytes = WholeFileReader::read(qtPath);
+        auto bytes = WholeFileReader::read(path);
         if (!bytes)
             return failed(bytes.error());
         auto stage = stageSceneImport(*bytes, fileName, QUuid::createUuid(), now());

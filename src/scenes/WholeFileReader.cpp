@@ -42,16 +42,12 @@ platform::Expected<platform::Bytes> readResource(const QString& path, std::int64
     return platform::Bytes(data.begin(), data.end());
 }
 
-} // namespace
-
-platform::Expected<platform::Bytes> WholeFileReader::read(const QString& path, std::int64_t limit)
+// A file by its path's bytes; `path` is what errors name.
+platform::Expected<platform::Bytes> readNative(const QByteArray& native, const QString& path, std::int64_t limit)
 {
-    if (path.startsWith(u':'))
-        return readResource(path, limit);
     // One open, then every check on what was opened: a FIFO or device put in
     // the file's place cannot block the open (non-blocking) or slip past a
     // check made on the name before.
-    const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return failure(path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -81,10 +77,31 @@ platform::Expected<platform::Bytes> WholeFileReader::read(const QString& path, s
     return bytes;
 }
 
+} // namespace
+
+platform::Expected<platform::Bytes> WholeFileReader::read(const QString& path, std::int64_t limit)
+{
+    if (path.startsWith(u':'))
+        return readResource(path, limit);
+    return readNative(QFile::encodeName(path), path, limit);
+}
+
+platform::Expected<platform::Bytes> WholeFileReader::read(const std::filesystem::path& path, std::int64_t limit)
+{
+    const QByteArray native = QByteArray::fromStdString(path.native());
+    return readNative(native, QFile::decodeName(native), limit);
+}
+
 bool WholeFileReader::isLargerThan(const QString& path, std::int64_t limit)
 {
     QFileInfo info(path);
     return info.isFile() && info.size() > limit;
+}
+
+bool WholeFileReader::isLargerThan(const std::filesystem::path& path, std::int64_t limit)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > limit;
 }
 
 } // namespace halcyonite

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <filesystem>
 
 namespace halcyonite {
 
@@ -21,9 +22,15 @@ struct WholeFileReader {
     // The error reads "cannot read <path>: <reason>".
     static platform::Expected<platform::Bytes> read(const QString& path, std::int64_t limit = defaultLimit);
 
+    // The same for a path held as the file system's bytes: a name that is
+    // not valid UTF-8 is opened as it is, never decoded and encoded back.
+    static platform::Expected<platform::Bytes> read(const std::filesystem::path& path,
+                                                    std::int64_t limit = defaultLimit);
+
     // True when the file is there and is more than the limit: not a failure
     // to read but a file that cannot be ours.
     static bool isLargerThan(const QString& path, std::int64_t limit);
+    static bool isLargerThan(const std::filesystem::path& path, std::int64_t limit);
 };
 
 } // namespace halcyonite

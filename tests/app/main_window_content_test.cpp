@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QStyleHints>
 #include <QPointer>
 #include <QTest>
 #include <QQmlContext>
@@ -50,7 +51,7 @@ protected:
         library = std::make_unique<SceneLibraryStore>(options);
         MainWindowMenus menus(
             *store, [this] { called.push_back("checkForUpdates"); }, [this] { called.push_back("showAbout"); },
-            [this] { called.push_back("quit"); });
+            [this] { called.push_back("quit"); }, &window);
         menus.installShortcuts(window);
         commands = std::make_unique<MainWindowCommands>(*store, std::move(menus));
         content = std::make_unique<MainWindowContent>(
@@ -65,6 +66,46 @@ protected:
             return {};
         QQmlExpression evaluate(qmlContext(bar), bar, expression);
         return evaluate.evaluate();
+    }
+
+    // Real key presses, on a theme whose autopilot can be switched, now off.
+    auto keysWithAutopilotOff()
+    {
+        store->setTheme(FluidTheme::weather);
+        store->setAutoPilotEnabled(false);
+        return XTestKeyboard::open();
+    }
+
+    // Opens the bar's menu `name` ("controls") by a click on its title and
+    // saves the window's top left with the open menu as
+    // menu-bar-<name>-<light|dark>.png.
+    void photographMenu(const QString& folder, const QString& name, bool dark)
+    {
+        const int index = QStringList({"halcyonite", "controls", "window"}).indexOf(name);
+        auto* title = qvariant_cast<QQuickItem*>(onMenuBar(QStringLiteral("itemAt(%1)").arg(index)));
+        ASSERT_TRUE(title);
+        const QString open = QStringLiteral("menuAt(%1).opened").arg(index);
+        // The bar may take the first click after a menu closed as the one
+        // that closes it: clicked again then, apart from the last click so
+        // the two are no double click.
+        for (int attempt = 0; attempt < 3 && !onMenuBar(open).toBool(); ++attempt) {
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+            QTest::mouseClick(&window, Qt::LeftButton, {},
+                              title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint());
+            test::processEventsUntil([&] { return onMenuBar(open).toBool(); }, std::chrono::milliseconds(1000));
+        }
+        ASSERT_TRUE(onMenuBar(open).toBool()) << name.toStdString() << " never opened";
+        EXPECT_TRUE(testing::waitForStillPicture(&window));
+        const QRectF menu = onMenuBar(QStringLiteral("(function () { const m = menuAt(%1); const p = "
+                                                     "m.contentItem.mapToItem(null, 0, 0); return Qt.rect(p.x, p.y, "
+                                                     "m.width, m.height) })()")
+                                          .arg(index))
+                                .toRectF();
+        const QRect shown = QRect(0, 0, int(menu.right()) + 24, int(menu.bottom()) + 24) & QRect(QPoint(), window.size());
+        EXPECT_TRUE(window.grabWindow().copy(shown).save(
+            QStringLiteral("%1/menu-bar-%2-%3.png").arg(folder, name, dark ? "dark" : "light")));
+        onMenuBar(QStringLiteral("menuAt(%1).close()").arg(index));
+        EXPECT_TRUE(test::processEventsUntil([&] { return !onMenuBar(open).toBool(); }));
     }
 
     std::unique_ptr<SettingsStore> store;
@@ -113,6 +154,52 @@ TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
         })())";
     EXPECT_EQ(onMenuBar(keyRowsFit).toString(), "every key fits") << "the row whose key runs into its title";
 
+    // No row is cut: each menu (and submenu) is as wide as its widest row.
+    const QString rowsFit = R"(
+        (function () {
+            function cut(menu) {
+                const room = menu.width - menu.leftPadding - menu.rightPadding
+                for (let i = 0; i < menu.count; ++i) {
+                    const row = menu.itemAt(i)
+                    if (!row)
+                        continue
+                    if (row.implicitWidth > room + 0.5)
+                        return row.text
+                    if (row.subMenu) {
+                        const inner = cut(row.subMenu)
+                        if (inner)
+                            return inner
+                    }
+                }
+                return ""
+            }
+            for (let m = 0; m < count; ++m) {
+                const found = cut(menuAt(m))
+                if (found)
+                    return found
+            }
+            return "every row fits"
+        })())";
+    EXPECT_EQ(onMenuBar(rowsFit).toString().toStdString(), "every row fits") << "the row its menu cuts";
+
+    // The Window menu arranges the window and lists it, before the update
+    // and About rows.
+    const QString windowRows = R"(
+        (function () {
+            const menu = menuAt(2)
+            const titles = []
+            for (let i = 0; i < menu.count; ++i) {
+                const row = menu.itemAt(i)
+                titles.push(row && row.text !== undefined ? row.text.trim() : "")
+            }
+            return titles.join("|")
+        })())";
+    EXPECT_TRUE(test::processEventsUntil([&] {
+        return onMenuBar(windowRows).toString().endsWith(QString("|Halcyonite||Check for Updates\u2026|About Halcyonite"));
+    })) << onMenuBar(windowRows).toString().toStdString();
+    EXPECT_TRUE(onMenuBar(windowRows).toString().startsWith("Minimize|Maximize|Bring All to Front|"))
+        << onMenuBar(windowRows).toString().toStdString();
+
     // Photographed for scripts/screenshots.sh, with the menu bar.
     if (const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR"); !shots.isEmpty()) {
         window.resize(1100, 760);
@@ -122,6 +209,9 @@ TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
             EXPECT_TRUE(testing::waitForStillPicture(&window));
             EXPECT_TRUE(window.grabWindow().save(
                 QStringLiteral("%1/main-window-%2.png").arg(shots, dark ? "dark" : "light")));
+            // Each menu of the bar open, as a click on its title opens it.
+            for (const char* menu : {"halcyonite", "controls", "window"})
+                photographMenu(shots, menu, dark);
         }
     }
 
@@ -134,10 +224,8 @@ TEST_F(MainWindowContentTest, AutopilotAndAboutKeysWorkInTheWindowAndTheMenuFoll
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs Qt on X";
-    auto keyboard = XTestKeyboard::open();
+    auto keyboard = keysWithAutopilotOff();
     ASSERT_TRUE(keyboard);
-    store->setTheme(FluidTheme::weather);
-    store->setAutoPilotEnabled(false);
     window.show();
     window.requestActivate();
     ASSERT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
@@ -154,6 +242,50 @@ TEST_F(MainWindowContentTest, AutopilotAndAboutKeysWorkInTheWindowAndTheMenuFoll
     keyboard->sync();
     ASSERT_TRUE(test::processEventsUntil([&] { return !called.empty(); }));
     EXPECT_EQ(called, std::vector<std::string>{"showAbout"}) << "one key, one action";
+}
+
+// While the getting-started guide is up it keeps the keyboard on its card
+// and the mouse off the page, but the menu bar stays in reach as a desktop's
+// own would: its keys act and a click opens its menus.
+TEST_F(MainWindowContentTest, TheMenuBarWorksWhileTheGuideIsUp)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs Qt on X";
+    auto keyboard = keysWithAutopilotOff();
+    ASSERT_TRUE(keyboard);
+    ui::MainWindowState& state = content->state();
+    state.setOnboardingCompleted(false);
+    window.resize(1100, 760);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return state.onboardingVisible(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] {
+        const QQuickItem* focused = window.activeFocusItem();
+        for (; focused; focused = focused->parentItem())
+            if (focused->objectName() == QLatin1String("onboardingCard"))
+                return true;
+        return false;
+    })) << "the guide's card never took the keyboard";
+
+    keyboard->chord({XTestKeyboard::leftCtrl, XTestKeyboard::leftShift}, xKeyA);
+    keyboard->sync();
+    EXPECT_TRUE(test::processEventsUntil([&] { return store->autoPilotEnabled(); })) << "Ctrl+Shift+A under the guide";
+    keyboard->chord({XTestKeyboard::leftCtrl}, xKeyComma);
+    keyboard->sync();
+    EXPECT_TRUE(test::processEventsUntil([&] { return !called.empty(); })) << "Ctrl+, under the guide";
+    EXPECT_EQ(called, std::vector<std::string>{"showAbout"});
+    EXPECT_TRUE(state.onboardingVisible()) << "the keys leave the guide up";
+
+    QQuickItem* bar = findItem(content->view(), "QQuickMenuBar");
+    ASSERT_TRUE(bar);
+    const QVariant first = onMenuBar("itemAt(0)");
+    auto* title = qvariant_cast<QQuickItem*>(first);
+    ASSERT_TRUE(title);
+    const QPointF centre = title->mapToScene(QPointF(title->width() / 2, title->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    EXPECT_TRUE(test::processEventsUntil([&] { return onMenuBar("menuAt(0).visible").toBool(); }))
+        << "a click on the menu bar under the guide";
 }
 
 // Closed, the window lets its view and QML engine go (the window's state

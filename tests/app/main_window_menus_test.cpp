@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowMenus.h"
 #include "app/TrayMenu.h"
+#include "platform/DesktopWindowHints.h"
 #include "SettingsStoreOnFile.h"
 #include "support/XTestKeyboard.h"
 
@@ -18,10 +19,10 @@ constexpr std::uint8_t xKeyComma = 51 + 8;
 
 class MainWindowMenusTest : public test::SettingsStoreOnFile {
 protected:
-    MainWindowMenus makeMenus(SettingsStore& store)
+    MainWindowMenus makeMenus(SettingsStore& store, QWindow* window = nullptr)
     {
         auto record = [this](std::string name) { return [this, name] { called.push_back(name); }; };
-        return MainWindowMenus(store, record("checkForUpdates"), record("showAbout"), record("quit"));
+        return MainWindowMenus(store, record("checkForUpdates"), record("showAbout"), record("quit"), window);
     }
 
     std::vector<std::string> called;
@@ -53,7 +54,9 @@ TEST_F(MainWindowMenusTest, MenusInOrderWithTheirKeysAndActions)
     EXPECT_FALSE(TrayMenu(*store, {}, {}, {}, {}, {}).items()[0].toolTip.isEmpty());
 
     const auto& window = menus[2].children;
-    ASSERT_GE(window.size(), 2u);
+    ASSERT_GE(window.size(), 6u);
+    EXPECT_EQ(titles({window.begin(), window.begin() + 3}), QStringList({"Minimize", "Maximize", "Bring All to Front"}));
+    EXPECT_TRUE(window[window.size() - 3].isSeparator);
     const TrayMenuItem& updates = window[window.size() - 2];
     const TrayMenuItem& about = window.back();
     EXPECT_EQ(updates.title, QStringLiteral("Check for Updates\u2026"));
@@ -111,6 +114,64 @@ TEST_F(MainWindowMenusTest, KeysWorkInTheMainWindow)
     test::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_FALSE(store->autoPilotEnabled());
     EXPECT_EQ(called.size(), 2u);
+}
+
+// The Window menu's rows act on the main window and list our shown windows
+// (not the wallpaper's desktop windows), the active one marked; picking one
+// brings it forward.
+TEST_F(MainWindowMenusTest, TheWindowMenuArrangesAndListsOurWindows)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs Qt on X";
+    auto store = makeStore();
+    MainWindow window;
+    const MainWindowMenus menus = makeMenus(*store, &window);
+    QWindow other;
+    other.setTitle("Another Window");
+    other.resize(200, 100);
+    QWindow desktop;
+    desktop.setTitle("Wallpaper");
+    desktop.setFlags(platform::DesktopWindowHints::windowFlags());
+    QWindow untitled;
+    for (QWindow* shown : {static_cast<QWindow*>(&window), &other, &desktop, &untitled})
+        shown->show();
+    window.requestActivate();
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
+
+    const auto rows = [&] { return menus.menus()[2].children; };
+    const auto row = [&](const QString& title) {
+        for (const TrayMenuItem& item : rows())
+            if (item.title.trimmed() == title || item.title == title)
+                return item;
+        return TrayMenuItem{};
+    };
+    QStringList listed;
+    for (const TrayMenuItem& item : rows())
+        if (item.title.contains("Halcyonite") || item.title.contains("Window") || item.title.contains("Wallpaper"))
+            listed << item.title;
+    EXPECT_EQ(listed, QStringList({QStringLiteral("\u2713 Halcyonite"), "    Another Window", "About Halcyonite"}));
+
+    ASSERT_TRUE(row("Another Window").action);
+    row("Another Window").action();
+    EXPECT_TRUE(test::processEventsUntil([&] { return other.isActive(); }));
+    EXPECT_TRUE(row("\u2713 Another Window").isChecked);
+
+    row("Maximize").action();
+    EXPECT_TRUE(window.windowStates().testFlag(Qt::WindowMaximized));
+    ASSERT_TRUE(row("Restore").action) << "a maximized window offers Restore";
+    row("Restore").action();
+    EXPECT_FALSE(window.windowStates().testFlag(Qt::WindowMaximized));
+    row("Minimize").action();
+    EXPECT_TRUE(window.windowStates().testFlag(Qt::WindowMinimized));
+    row("Bring All to Front").action();
+    EXPECT_FALSE(window.windowStates().testFlag(Qt::WindowMinimized));
+    EXPECT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
+
+    // Closed (hidden), the main window comes back with Bring All to Front.
+    window.close();
+    ASSERT_FALSE(window.isVisible());
+    row("Bring All to Front").action();
+    EXPECT_TRUE(window.isVisible());
 }
 
 } // namespace

@@ -92,6 +92,9 @@ void KeyboardShortcutRecorderModel::startRecording()
 
 void KeyboardShortcutRecorderModel::stopRecording()
 {
+    // A message about a refused key is stale once recording ends, whether
+    // a valid shortcut was stored or the person cancelled.
+    setValidationMessage(QString());
     if (filterInstalled_ && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     filterInstalled_ = false;

@@ -7,7 +7,10 @@
 // every key press, release and shortcut override, so no other control (and
 // no window shortcut) sees them. A modifier pressed alone arrives as a key
 // press of its own: it is swallowed and judged not at all. A key that has
-// no stored key code keeps recording with a message. Destroying the model
+// no stored key code keeps recording with a message; the message goes as
+// soon as recording ends (a valid shortcut stored, Escape, or the view
+// hiding), so it never sits beside a shortcut it no longer describes.
+// Destroying the model
 // (or the view hiding, which calls stopRecording) removes the filter.
 //
 // Keys are read by position: the native scan code of the X event and Qt's

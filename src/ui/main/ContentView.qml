@@ -48,7 +48,7 @@ Item {
         const item = onboardingTargets[target]
         if (!item || !item.visible || item.width <= 0)
             return Qt.rect(0, 0, 0, 0)
-        const topLeft = item.mapToItem(root, 0, 0)
+        const topLeft = item.mapToItem(guide, 0, 0)
         return Qt.rect(topLeft.x, topLeft.y, item.width, item.height)
     }
 
@@ -80,6 +80,7 @@ Item {
         spacing: 0
 
         HalcyoniteCommands {
+            id: menuBar
             Layout.fillWidth: true
             visible: root.commands !== null
             commands: root.commands
@@ -212,8 +213,12 @@ Item {
     }
 
     // --- The getting-started guide ---
+    // Below the menu bar: the bar stays in reach while the guide is up, as
+    // a desktop's own menu bar would.
     OnboardingOverlay {
+        id: guide
         anchors.fill: parent
+        anchors.topMargin: menuBar.visible ? menuBar.height : 0
         windowState: root.windowState
         light: root.light
         targetRect: root.targetRect

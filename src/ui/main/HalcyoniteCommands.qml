@@ -4,8 +4,9 @@ import QtQuick.Controls
 // The main window's menu bar, drawn from the application's one table of
 // menu rows (`commands.menus`: each menu a title over rows; a row is a
 // separator, a command with its key text, or a submenu). Picking a row runs
-// `commands.trigger(path)`. The keys themselves are window shortcuts the
-// application installs; here they are only shown.
+// `commands.trigger(path)`. The keys themselves are read by the
+// application wherever one of its windows has the keyboard; here they are
+// only shown.
 MenuBar {
     id: root
     property var commands: null
@@ -27,7 +28,23 @@ MenuBar {
     palette.highlight: Qt.rgba(0.24, 0.52, 0.96, 1)
     palette.highlightedText: "white"
 
-    Component { id: menuComponent; Menu { palette: root.palette } }
+    Component {
+        id: menuComponent
+        Menu {
+            palette: root.palette
+            // As wide as its widest row: Qt Quick's menu keeps the style's
+            // fixed width and would cut a longer title ("Enable Aut…").
+            width: {
+                let widest = implicitBackgroundWidth - leftPadding - rightPadding
+                for (let i = 0; i < count; ++i) {
+                    const row = itemAt(i)
+                    if (row)
+                        widest = Math.max(widest, row.implicitWidth)
+                }
+                return widest + leftPadding + rightPadding
+            }
+        }
+    }
     Component { id: separatorComponent; MenuSeparator {} }
     Component {
         id: itemComponent

@@ -1,5 +1,7 @@
 #include "ui/main/SceneFileNames.h"
 
+#include "platform/LocalFilePath.h"
+
 namespace halcyonite::ui::SceneFileNames {
 
 namespace {
@@ -21,17 +23,17 @@ QString exportPath(const QString& chosenPath)
     return path + extension;
 }
 
-QList<QString> sceneFiles(const QList<QUrl>& urls)
+QList<QByteArray> sceneFiles(const QList<QUrl>& urls)
 {
-    QList<QString> files;
+    QList<QByteArray> files;
     for (const QUrl& url : urls) {
-        if (!url.isLocalFile())
+        const std::optional<QByteArray> path = platform::localPathOfUrl(url);
+        if (!path)
             continue;
-        const QString path = url.toLocalFile();
         // ".hyx" alone is a hidden file without an extension, not a scene file.
-        const QString name = path.section(QLatin1Char('/'), -1);
-        if (name.size() > extension.size() && hasSceneExtension(name))
-            files.append(path);
+        const QByteArray name = path->mid(path->lastIndexOf('/') + 1);
+        if (name.size() > extension.size() && name.right(extension.size()).toLower() == extension.toLatin1())
+            files.append(*path);
     }
     return files;
 }

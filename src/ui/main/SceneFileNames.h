@@ -3,6 +3,7 @@
 // them over: an export path always ends in one lower-case ".hyx", and an
 // import keeps only the chosen files that are scene files.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -14,7 +15,8 @@ namespace halcyonite::ui::SceneFileNames {
 QString exportPath(const QString& chosenPath);
 
 // The local files among `urls` whose extension is "hyx" in any letter case,
-// in the dialog's order.
-QList<QString> sceneFiles(const QList<QUrl>& urls);
+// in the dialog's order, as the paths' bytes (a name that is not valid UTF-8
+// stays the file it names).
+QList<QByteArray> sceneFiles(const QList<QUrl>& urls);
 
 } // namespace halcyonite::ui::SceneFileNames

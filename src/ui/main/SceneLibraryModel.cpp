@@ -193,13 +193,14 @@ void SceneLibraryModel::exportScene(const QString& sceneID, const QUrl& destinat
 
 void SceneLibraryModel::importScenes(const QList<QUrl>& files)
 {
-    const QList<QString> kept = SceneFileNames::sceneFiles(files);
+    const QList<QByteArray> kept = SceneFileNames::sceneFiles(files);
     if (kept.isEmpty()) {
         state_->setSceneLibraryMessage(QStringLiteral("No .hyx files selected."));
         return;
     }
+    // The paths' own bytes: never decoded to text and encoded back.
     std::vector<std::filesystem::path> paths;
-    for (const QString& file : kept)
+    for (const QByteArray& file : kept)
         paths.emplace_back(file.toStdString());
     const SceneImportResult result = library().importSceneFiles(paths);
     if (!result.ok())

@@ -107,7 +107,7 @@ SectionCard {
         // Qt Quick's own dialog labels its button "Open" in every mode.
         acceptLabel: "Save"
         nameFilters: ["Scene files (*.hyx)", "All files (*)"]
-        onAccepted: root.model.exportScene(root.exportingSceneId, selectedFile)
+        onChosen: root.model.exportScene(root.exportingSceneId, chosenFile)
     }
     FileChooserDialog {
         id: importDialog
@@ -116,8 +116,9 @@ SectionCard {
         title: "Import Scenes"
         fileMode: FileDialog.OpenFiles
         acceptLabel: "Import"
-        nameFilters: ["All files (*)"]
-        onAccepted: root.model.importScenes(selectedFiles)
+        // Scene files first: the chooser starts on the filter that shows them.
+        nameFilters: ["Scene files (*.hyx)", "All files (*)"]
+        onChosen: root.model.importScenes(chosenFiles)
     }
 
     component Line: Text {

@@ -45,7 +45,7 @@ PanelSection {
         title: "Choose an Image"
         fileMode: FileDialog.OpenFile
         nameFilters: ascii.imageNameFilters
-        onAccepted: ascii.chooseImage(selectedFile)
+        onChosen: ascii.chooseImage(chosenFile)
     }
 
     readonly property color titleInk: Appearance.ink(0.72, 0.70)

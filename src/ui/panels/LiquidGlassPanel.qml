@@ -227,6 +227,6 @@ PanelSection {
         title: "Choose a Wallpaper"
         fileMode: FileDialog.OpenFile
         nameFilters: glass.imageNameFilters
-        onAccepted: glass.chooseWallpaper(selectedFile)
+        onChosen: glass.chooseWallpaper(chosenFile)
     }
 }

@@ -93,6 +93,6 @@ PanelSection {
         title: "Choose a Video"
         fileMode: FileDialog.OpenFile
         nameFilters: video.videoNameFilters
-        onAccepted: video.chooseVideo(selectedFile)
+        onChosen: video.chooseVideo(chosenFile)
     }
 }

@@ -7,6 +7,7 @@
 
 #include "QmlViewHarness.h"
 
+#include "platform/ShortcutKeys.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -105,24 +107,55 @@ INSTANTIATE_TEST_SUITE_P(
                 "This key can't be part of a shortcut."}),
     [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
-TEST_F(Recorder, AMessageStaysUntilTheNextRecordingStarts)
+TEST_F(Recorder, ASecondClickWhileRecordingChangesNothing)
 {
     int begun = 0;
     QObject::connect(&recorder_, &KeyboardShortcutRecorderModel::beginRecording, [&] { ++begun; });
     recorder_.startRecording();
-    recorder_.startRecording(); // a second click changes nothing
-    EXPECT_EQ(begun, 1);
-    recorder_.handleKeyPress(Qt::Key_A, xA, Qt::NoModifier);
-    recorder_.handleKeyPress(Qt::Key_K, xK, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(store_.pauseResumeShortcut(), (KeyboardShortcut{40, 0x120000}));
-    EXPECT_FALSE(recorder_.isRecording());
-    EXPECT_EQ(recorder_.validationMessage(), KeyboardShortcutRecorderModel::needsModifierMessage);
     recorder_.startRecording();
-    EXPECT_TRUE(recorder_.validationMessage().isEmpty());
+    EXPECT_EQ(begun, 1);
     EXPECT_EQ(recorder_.titleText(), QStringLiteral("Recording\u2026"));
     recorder_.stopRecording();
-    EXPECT_EQ(recorder_.titleText(), "Ctrl+Shift+K");
+    EXPECT_EQ(recorder_.titleText(), halcyonite::platform::ShortcutKeys::displayText(before_.keyCode, before_.modifiers));
 }
+
+// A refused key's message goes as soon as recording ends, however it ends:
+// a valid shortcut recorded, Escape, or the view hiding.
+struct EndCase {
+    const char* name;
+    std::function<void(KeyboardShortcutRecorderModel&)> end;
+    std::optional<KeyboardShortcut> stored;
+};
+
+class RecorderMessageEnds : public Recorder, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RecorderMessageEnds, ARefusedKeysMessageClearsWhenRecordingEnds)
+{
+    const EndCase& c = GetParam();
+    int announced = 0;
+    recorder_.startRecording();
+    recorder_.handleKeyPress(Qt::Key_K, xK, Qt::NoModifier);
+    ASSERT_EQ(recorder_.validationMessage(), KeyboardShortcutRecorderModel::needsModifierMessage);
+    QObject::connect(&recorder_, &KeyboardShortcutRecorderModel::validationMessageChanged, [&] { ++announced; });
+    c.end(recorder_);
+    EXPECT_FALSE(recorder_.isRecording());
+    EXPECT_TRUE(recorder_.validationMessage().isEmpty());
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(store_.pauseResumeShortcut(), c.stored.value_or(before_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RecorderMessageEnds,
+    ::testing::Values(
+        EndCase{"CtrlAltK",
+                [](KeyboardShortcutRecorderModel& r) {
+                    r.handleKeyPress(Qt::Key_K, xK, Qt::ControlModifier | Qt::AltModifier);
+                },
+                KeyboardShortcut{40, 0x180000}},
+        EndCase{"Escape", [](KeyboardShortcutRecorderModel& r) { r.handleKeyPress(Qt::Key_Escape, xEscape, {}); },
+                std::nullopt},
+        EndCase{"ViewHidden", [](KeyboardShortcutRecorderModel& r) { r.stopRecording(); }, std::nullopt}),
+    [](const ::testing::TestParamInfo<EndCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Recorder, KeysAreSwallowedOnlyWhileRecording)
 {

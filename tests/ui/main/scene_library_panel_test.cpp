@@ -4,6 +4,11 @@
 
 #include "MainWindowFixture.h"
 
+#include "platform/LocalFilePath.h"
+#include "platform/PortalFileChooser.h"
+#include "support/FakeFileChooserPortal.h"
+#include "support/PrivateBus.h"
+#include "ui/components/DesktopFileChooser.h"
 #include "ui/components/FileDialogAnswer.h"
 #include "ui/components/QmlViewHarness.h"
 #include "ui/main/SceneLibraryModel.h"
@@ -14,6 +19,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
+#include <filesystem>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 
@@ -272,6 +278,84 @@ TEST_F(SceneLibraryPanelTest, ExportOpensASaveDialogInTheHomeFolder)
     QTest::keyClick(harness.window(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->property("visible").toBool(); }));
     EXPECT_TRUE(QDir(home.path()).entryList({"*.hyx"}, QDir::Files).isEmpty());
+}
+
+// The file chooser the panels open, for as long as a test lives: the
+// desktop's portal on a private bus (played by the test, or absent).
+class ChooserOnPrivateBus {
+public:
+    ChooserOnPrivateBus() { ui::DesktopFileChooser::setChooser(std::make_shared<platform::PortalFileChooser>(bus.connect("client"))); }
+    ~ChooserOnPrivateBus() { ui::DesktopFileChooser::setChooser(nullptr); }
+    test::PrivateBus bus{test::PrivateBus::Installed::absent};
+};
+
+// With the desktop's portal running, "Import .hyx" asks it for several
+// scene files at once, scene files the filter it starts on, and imports
+// every file chosen, one whose name is not valid UTF-8 among them.
+TEST_F(SceneLibraryPanelTest, ImportTakesSeveralFilesFromTheDesktopsChooser)
+{
+    ChooserOnPrivateBus chooser;
+    ASSERT_TRUE(chooser.bus.ok());
+    test::FakeFileChooserPortal portal(chooser.bus.connect("portal"));
+    ASSERT_TRUE(portal.ok());
+
+    settings->setTheme(FluidTheme::contour);
+    add("Ridge", FluidTheme::contour);
+    const QByteArray folder = QFile::encodeName(home.path());
+    const QByteArray plain = folder + "/Ridge.hyx";
+    const QByteArray latin1 = folder + "/Cr\xeate.hyx"; // "Crête" as Latin-1 wrote it
+    ASSERT_TRUE(library->exportScene(library->scenes().front(), plain.toStdString()));
+    std::filesystem::copy_file(plain.toStdString(), latin1.toStdString());
+    portal.answer = {0, {QString::fromLatin1(platform::fileUrlOfPath(plain).toEncoded()),
+                         QString::fromLatin1(platform::fileUrlOfPath(latin1).toEncoded())}};
+
+    ASSERT_TRUE(show("SceneLibraryPanel", true));
+    click(find("importScenesButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library->sceneCount() == 3; }, 5000))
+        << state->sceneLibraryMessage().toStdString();
+    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Imported 2")) << state->sceneLibraryMessage().toStdString();
+    ASSERT_EQ(portal.calls.size(), 1);
+    EXPECT_EQ(portal.calls[0].method, "OpenFile");
+    EXPECT_EQ(portal.calls[0].title, "Import Scenes");
+    EXPECT_TRUE(portal.calls[0].options.value("multiple").toBool());
+    EXPECT_EQ(portal.calls[0].currentFilter, "Scene files:*.hyx");
+}
+
+// Where no portal runs, "Import .hyx" opens Qt Quick's own dialog in the
+// window, on the scene files' filter.
+TEST_F(SceneLibraryPanelTest, WithoutAPortalImportOpensTheWindowsOwnDialogOnSceneFiles)
+{
+    ChooserOnPrivateBus chooser;
+    ASSERT_TRUE(chooser.bus.ok());
+    QQuickItem* panel = show("SceneLibraryPanel", true);
+    ASSERT_TRUE(panel);
+    QObject* importDialog = panel->property("importDialog").value<QObject*>();
+    ASSERT_TRUE(importDialog);
+    click(find("importScenesButton"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return importDialog->property("visible").toBool(); }));
+    EXPECT_EQ(importDialog->property("nameFilters").toStringList().value(0), "Scene files (*.hyx)");
+    QObject* current = importDialog->property("selectedNameFilter").value<QObject*>();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->property("index").toInt(), 0);
+    EXPECT_EQ(current->property("globs").toStringList(), QStringList({"*.hyx"}));
+    // In the dark appearance, dark, with a selected row's text clear of
+    // its highlight.
+    QObject* drawn = nullptr;
+    for (QObject* child : harness.window()->findChildren<QObject*>())
+        if (child->inherits("QQuickFileDialogImpl"))
+            drawn = child;
+    ASSERT_TRUE(drawn);
+    QObject* palette = drawn->property("palette").value<QObject*>();
+    ASSERT_TRUE(palette);
+    EXPECT_LT(palette->property("window").value<QColor>().lightnessF(), 0.3);
+    EXPECT_GT(palette->property("text").value<QColor>().lightnessF(), 0.7);
+    const QColor highlight = palette->property("highlight").value<QColor>();
+    const QColor selectedText = palette->property("highlightedText").value<QColor>();
+    EXPECT_GT(selectedText.lightnessF() - highlight.lightnessF(), 0.35) << "white on pale blue";
+    EXPECT_TRUE(harness.waitForStillPicture());
+    testing::saveScreenshot(harness.window()->grabWindow(), QStringLiteral("file-dialog"), true);
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !importDialog->property("visible").toBool(); }));
 }
 
 } // namespace
