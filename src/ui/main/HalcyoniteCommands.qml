@@ -27,9 +27,6 @@ MenuBar {
     palette.highlight: Qt.rgba(0.24, 0.52, 0.96, 1)
     palette.highlightedText: "white"
 
-    // Each title reads as the menu item that opens its menu, not as another
-    // menu bar.
-    delegate: MenuBarItem { Accessible.role: Accessible.MenuItem }
     Component { id: menuComponent; Menu { palette: root.palette } }
     Component { id: separatorComponent; MenuSeparator {} }
     Component {
