@@ -1,4 +1,5 @@
 #include "app/HalcyoniteApp.h"
+#include "app/QuickAccessibilityTypes.h"
 #include "app/SingleInstance.h"
 #include "engine/HalcyoniteCoordinator.h"
 #include "platform/FreedMemory.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(HALCYONITE_VERSION);
     // The wallpaper and the tray icon stay when the main window is closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before the first Qt Quick item: a screen reader must see the names and
+    // roles the views set, whenever it comes.
+    const halcyonite::QuickAccessibilityTypes quickAccessibility;
 
     // A quit asked for while the application is still starting is acted on
     // as soon as the event loop runs, through the same shutdown path.

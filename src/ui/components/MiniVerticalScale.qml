@@ -24,12 +24,32 @@ Item {
     Accessible.role: Accessible.Slider
     Accessible.name: label !== "" ? label + " scale" : "Scale"
     Accessible.focusable: true
+    // Read by the accessibility bridge as the slider's bounds and step.
+    readonly property real minimumValue: minimum
+    readonly property real maximumValue: maximum
+    readonly property real stepSize: (maximum - minimum) / 100
 
     readonly property real trackHeight: Math.max(1, height)
     readonly property real markerY: VerticalScaleGeometry.markerY(value, minimum, maximum, height)
 
-    Keys.onUpPressed: root.moved(Math.min(maximum, value + (maximum - minimum) / 100))
-    Keys.onDownPressed: root.moved(Math.max(minimum, value - (maximum - minimum) / 100))
+    // An arrow moves it a hundredth of its range, Page Up and Page Down a
+    // tenth; Home and End go to its ends.
+    function nudge(by) { root.moved(Math.max(minimum, Math.min(maximum, value + by))) }
+    Keys.onUpPressed: nudge(stepSize)
+    Keys.onDownPressed: nudge(-stepSize)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_PageUp)
+            nudge(10 * stepSize)
+        else if (event.key === Qt.Key_PageDown)
+            nudge(-10 * stepSize)
+        else if (event.key === Qt.Key_Home)
+            root.moved(minimum)
+        else if (event.key === Qt.Key_End)
+            root.moved(maximum)
+        else
+            return
+        event.accepted = true
+    }
 
     Row {
         spacing: 6

@@ -8,6 +8,7 @@ Rectangle {
     id: root
 
     property string accessibleName: "Remove"
+    property string accessibleDescription
     signal activated()
 
     width: 16
@@ -20,6 +21,7 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.description: accessibleDescription
     Accessible.onPressAction: root.activated()
     Keys.onSpacePressed: root.activated()
     Keys.onReturnPressed: root.activated()

@@ -1,5 +1,7 @@
 #include "ui/main/CardCarousel.h"
 
+#include "ui/components/FocusScrollFollower.h"
+
 #include <algorithm>
 
 namespace halcyonite::ui {
@@ -12,6 +14,12 @@ double CardCarousel::offsetAfterScrollLeft() const
 double CardCarousel::offsetAfterScrollRight() const
 {
     return std::min(offset + step, std::max(contentWidth - viewportWidth, 0.0));
+}
+
+double CardCarousel::offsetToShow(double start, double end, double margin) const
+{
+    const double wanted = offset + scrollToShow(start - offset, end - offset, viewportWidth, margin);
+    return std::clamp(wanted, 0.0, std::max(contentWidth - viewportWidth, 0.0));
 }
 
 } // namespace halcyonite::ui

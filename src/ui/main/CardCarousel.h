@@ -16,6 +16,10 @@ struct CardCarousel {
     bool canScrollRight() const { return contentWidth - offset - viewportWidth > 1; }
     double offsetAfterScrollLeft() const;
     double offsetAfterScrollRight() const;
+    // The offset that shows the content's [start, end] with `margin` beside
+    // it, moving the least it can and never past either end: the keyboard's
+    // card and the chosen theme's come into view.
+    double offsetToShow(double start, double end, double margin) const;
 };
 
 } // namespace halcyonite::ui

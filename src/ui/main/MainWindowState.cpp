@@ -292,6 +292,14 @@ void MainWindowState::scrollCardsLeft()
     setCardScrollOffset(CardCarousel{cardScrollOffset_, cardContentWidth_, cardViewportWidth_}.offsetAfterScrollLeft());
 }
 
+void MainWindowState::revealCard(double x, double width)
+{
+    // The strip's spacing, so the neighbour's edge shows too.
+    constexpr double margin = 14;
+    setCardScrollOffset(
+        CardCarousel{cardScrollOffset_, cardContentWidth_, cardViewportWidth_}.offsetToShow(x, x + width, margin));
+}
+
 void MainWindowState::scrollCardsRight()
 {
     setCardScrollOffset(

@@ -285,6 +285,9 @@ public:
     // three card cells; the arrows write only the offset.
     Q_INVOKABLE void scrollCardsLeft();
     Q_INVOKABLE void scrollCardsRight();
+    // Scrolls the strip the least that shows the card at `x` (in the strip's
+    // content) of `width`.
+    Q_INVOKABLE void revealCard(double x, double width);
 
     // --- Parameter sections ---
     // Reloads the math drafts from the stored expressions and clears the

@@ -40,6 +40,8 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Text {
             objectName: "onboardingCounter"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             text: root.guide ? root.guide.counterText : ""
             font.family: Appearance.monospaceFamily
             font.pixelSize: 11
@@ -50,6 +52,8 @@ ColumnLayout {
 
     Text {
         objectName: "onboardingTitle"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         text: root.guide ? root.guide.title : ""
@@ -69,13 +73,15 @@ ColumnLayout {
                 required property string modelData
                 width: parent ? parent.width : 0
                 spacing: 8
-                Body { text: "\u2022" }
+                Body { text: "\u2022"; Accessible.ignored: true }
                 Body { width: parent.width - 16; text: modelData; wrapMode: Text.Wrap }
             }
         }
     }
     Body {
         objectName: "onboardingText"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         Layout.fillWidth: true
         visible: text !== ""
         wrapMode: Text.Wrap
@@ -97,6 +103,8 @@ ColumnLayout {
         }
         Text {
             objectName: "onboardingWallpaperStatus"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             Layout.fillWidth: true
             visible: text !== ""
             wrapMode: Text.Wrap
@@ -147,6 +155,8 @@ ColumnLayout {
     }
 
     component Body: Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font.family: Appearance.fontFamily
         font.pixelSize: 13
         font.weight: Font.Medium

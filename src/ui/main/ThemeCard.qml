@@ -73,6 +73,8 @@ Item {
             // The cover is on its way: a small spinner while it comes.
             BusyIndicator {
                 objectName: "coverSpinner"
+                // The card's name says what it is; the spinner only decorates.
+                Accessible.ignored: true
                 anchors.centerIn: parent
                 visible: root.coverPending
                 running: visible

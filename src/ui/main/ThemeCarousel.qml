@@ -27,11 +27,41 @@ Item {
         onViewportWidthChanged: root.windowState.cardViewportWidth = viewportWidth
 
         Row {
+            id: cards
             leftPadding: 28; rightPadding: 28; topPadding: 6; bottomPadding: 6
             spacing: 14
+            // One Tab stop for the strip, as for the icon bar: the card the
+            // keyboard is on, else the current theme's; the arrows, Home and
+            // End move along it, and the strip scrolls to the card they
+            // reach and to a theme chosen anywhere.
+            readonly property bool holdsFocus: Window.activeFocusItem !== null && Window.activeFocusItem.parent === cards
+            function focusCard(index) {
+                const card = cardRepeater.itemAt(Math.max(0, Math.min(cardRepeater.count - 1, index)))
+                if (card)
+                    card.forceActiveFocus(Qt.TabFocusReason)
+            }
             Repeater {
+                id: cardRepeater
                 model: root.catalog
-                delegate: ThemeCard { windowState: root.windowState }
+                delegate: ThemeCard {
+                    id: card
+                    required property int index
+                    windowState: root.windowState
+                    activeFocusOnTab: activeFocus || (!cards.holdsFocus && selected)
+                    Keys.onLeftPressed: cards.focusCard(index - 1)
+                    Keys.onRightPressed: cards.focusCard(index + 1)
+                    Keys.onPressed: event => {
+                        if (event.key === Qt.Key_Home)
+                            cards.focusCard(0)
+                        else if (event.key === Qt.Key_End)
+                            cards.focusCard(cardRepeater.count - 1)
+                        else
+                            return
+                        event.accepted = true
+                    }
+                    onActiveFocusChanged: if (activeFocus) root.windowState.revealCard(x, width)
+                    onSelectedChanged: if (selected) root.windowState.revealCard(x, width)
+                }
             }
         }
     }

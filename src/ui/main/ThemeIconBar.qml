@@ -18,10 +18,21 @@ FlowLayout {
     // The tool tips hang below the bar over what follows it.
     z: 2
 
+    // One Tab stop for the whole bar: the button the keyboard is on, else
+    // the current theme's; the arrows, Home and End move along the bar.
+    readonly property bool holdsFocus: Window.activeFocusItem !== null && Window.activeFocusItem.parent === root
+    function focusButton(index) {
+        const button = buttons.itemAt(Math.max(0, Math.min(buttons.count - 1, index)))
+        if (button)
+            button.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Repeater {
+        id: buttons
         model: root.catalog
         delegate: Item {
             id: button
+            required property int index
             required property string themeId
             required property string label
             required property string icon
@@ -32,7 +43,20 @@ FlowLayout {
             objectName: "iconBar:" + themeId
             width: 40; height: 37
             z: showsTooltip ? 10 : 0
-            activeFocusOnTab: true
+            activeFocusOnTab: activeFocus || (!root.holdsFocus && selected)
+            Keys.onLeftPressed: root.focusButton(index - 1)
+            Keys.onUpPressed: root.focusButton(index - 1)
+            Keys.onRightPressed: root.focusButton(index + 1)
+            Keys.onDownPressed: root.focusButton(index + 1)
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_Home)
+                    root.focusButton(0)
+                else if (event.key === Qt.Key_End)
+                    root.focusButton(buttons.count - 1)
+                else
+                    return
+                event.accepted = true
+            }
             Accessible.role: Accessible.RadioButton
             Accessible.name: label
             Accessible.checkable: true

@@ -28,6 +28,7 @@ Flickable {
     property var selectName: i => "Select " + (i + 1)
     property string selectDescription
     property var removeAccessibleName: i => "Remove " + (i + 1)
+    property var removeDescription: i => ""
     signal selected(int index)
     signal removed(int index)
 
@@ -105,6 +106,7 @@ Flickable {
                     x: -3
                     y: -3
                     accessibleName: root.removeAccessibleName(chip.index)
+                    accessibleDescription: root.removeDescription(chip.index)
                     onActivated: root.removed(chip.index)
                 }
             }

@@ -35,7 +35,9 @@ PanelSection {
             removeName: "removeBand"
             selectName: i => "Select ticker band " + (i + 1)
             selectDescription: "Selects this band for editing."
-            removeAccessibleName: i => "Remove ticker band " + (i + 1)
+            // Only the selected band carries the badge.
+            removeAccessibleName: i => "Remove selected ticker band"
+            removeDescription: i => "Deletes band " + (i + 1) + ". At least one band will remain."
             onSelected: i => ticker.selectBand(i)
             onRemoved: i => ticker.removeBand(i)
         }

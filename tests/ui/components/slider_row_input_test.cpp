@@ -151,4 +151,29 @@ TEST_F(SliderRowInput, KeyboardReachesEveryPart)
     EXPECT_TRUE(field_->hasActiveFocus());
 }
 
+// The scale's keys, as a keyboard user and a screen reader's slider
+// commands use them: arrows a hundredth of the range, Page keys a tenth,
+// Home and End its ends; never past either end.
+TEST_F(SliderRowInput, TheScalesKeysStepPageAndReachItsEnds)
+{
+    struct Press {
+        Qt::Key key;
+        double expected;
+    };
+    const Press presses[] = {
+        {Qt::Key_Home, 0.0},    {Qt::Key_Up, 0.01},      {Qt::Key_PageUp, 0.11}, {Qt::Key_End, 1.0},
+        {Qt::Key_PageUp, 1.0},  {Qt::Key_PageDown, 0.9}, {Qt::Key_Down, 0.89},   {Qt::Key_Home, 0.0},
+        {Qt::Key_PageDown, 0.0},
+    };
+    scale_->forceActiveFocus();
+    for (const Press& press : presses) {
+        QTest::keyClick(window(), press.key);
+        EXPECT_NEAR(store_.masterIntensity(), press.expected, 1e-6) << QTest::toString(press.key);
+    }
+    // What the accessibility bridge reads as the slider's bounds and step.
+    EXPECT_EQ(scale_->property("minimumValue").toDouble(), 0.0);
+    EXPECT_EQ(scale_->property("maximumValue").toDouble(), 1.0);
+    EXPECT_NEAR(scale_->property("stepSize").toDouble(), 0.01, 1e-9);
+}
+
 } // namespace

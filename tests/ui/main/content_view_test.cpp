@@ -810,6 +810,56 @@ TEST_F(ContentViewTest, EveryThemesPageIsWalkedByTabThroughNamedShownControls)
     }
 }
 
+// The icon bar and the card strip are one Tab stop each, on the current
+// theme; the arrows, Home and End move inside them, a tool tip goes with the
+// icon the keyboard leaves, and the strip scrolls to the card reached.
+TEST_F(ContentViewTest, TheIconBarAndTheCardsAreOneTabStopEachWalkedByArrows)
+{
+    settings->setTheme(FluidTheme::contour);
+    ASSERT_TRUE(show());
+    const test::Walk forward = test::walk(harness.window());
+    QStringList bar, cards;
+    for (QQuickItem* stop : forward.stops) {
+        if (stop->objectName().startsWith("iconBar:"))
+            bar << stop->objectName();
+        if (stop->objectName().startsWith("card:"))
+            cards << stop->objectName();
+    }
+    EXPECT_EQ(bar, QStringList{"iconBar:contour"});
+    EXPECT_EQ(cards, QStringList{"card:contour"});
+
+    const auto focused = [&] { return harness.window()->activeFocusItem(); };
+    const auto focusedName = [&] { return focused() ? focused()->objectName() : QString(); };
+    find("iconBar:contour")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(harness.window(), Qt::Key_Right);
+    EXPECT_EQ(focusedName(), "iconBar:magnetic");
+    EXPECT_TRUE(find("iconBar:magnetic")->property("showsTooltip").toBool());
+    QTest::keyClick(harness.window(), Qt::Key_Home);
+    EXPECT_EQ(focusedName(), "iconBar:video");
+    EXPECT_FALSE(find("iconBar:magnetic")->property("showsTooltip").toBool()) << "an earlier stop's tool tip stays";
+    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "card:contour") << "Tab from the bar goes to the current theme's card";
+    EXPECT_FALSE(find("iconBar:video")->property("showsTooltip").toBool()) << "the bar's tool tip stays";
+
+    QTest::keyClick(harness.window(), Qt::Key_End);
+    ASSERT_EQ(focusedName(), "card:net");
+    const auto shown = [&](QQuickItem* card) {
+        const double offset = state->cardScrollOffset();
+        return card->x() >= offset && card->x() + card->width() <= offset + state->cardViewportWidth();
+    };
+    // The strip glides there.
+    EXPECT_TRUE(test::processEventsUntil([&] { return shown(focused()); }, std::chrono::milliseconds(5000))) << state->cardScrollOffset();
+    QTest::keyClick(harness.window(), Qt::Key_Home);
+    EXPECT_EQ(focusedName(), "card:video");
+    EXPECT_TRUE(test::processEventsUntil([&] { return shown(focused()); }, std::chrono::milliseconds(5000)))
+        << state->cardScrollOffset();
+    QTest::keyClick(harness.window(), Qt::Key_Right);
+    EXPECT_EQ(focusedName(), "card:weather");
+    // A theme chosen elsewhere brings its card into view.
+    settings->setTheme(FluidTheme::net);
+    EXPECT_TRUE(test::processEventsUntil([&] { return shown(find("card:net")); }, std::chrono::milliseconds(5000))) << state->cardScrollOffset();
+}
+
 TEST_F(ContentViewTest, ShiftTabWalksTheSameStopsBackwards)
 {
     settings->setTheme(FluidTheme::net);

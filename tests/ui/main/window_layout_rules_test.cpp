@@ -51,6 +51,25 @@ TEST(OnboardingPlacement, NoTargetHighlightsTheFallbackNearTheTop)
     EXPECT_EQ(placement.highlight, QRectF(1000 / 2.0 - 130, 72, 260, 76));
 }
 
+// The keyboard's card comes into view by the least move, never past an end.
+TEST(CardCarousel, ACardIsShownByTheLeastScroll)
+{
+    struct Case {
+        CardCarousel strip;
+        double start, end, offset;
+    };
+    const Case cases[] = {
+        {{0, 4904, 924}, 28, 300, 0},             // in view: stays
+        {{0, 4904, 924}, 888, 1160, 250},         // past the right edge: its end shows with the margin
+        {{1000, 4904, 924}, 602, 874, 588},       // past the left edge: its start shows with the margin
+        {{3000, 4904, 924}, 4632, 4904, 3980},    // the last card: never past the content's end
+        {{500, 4904, 924}, 10, 282, 0},           // the first: never before the start
+        {{0, 800, 924}, 500, 772, 0},             // the strip fits: nothing moves
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(c.strip.offsetToShow(c.start, c.end, 14), c.offset) << c.start;
+}
+
 TEST(CardCarousel, ArrowsAndFadesFollowTheOffset)
 {
     struct Case {

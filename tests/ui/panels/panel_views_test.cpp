@@ -20,6 +20,7 @@
 
 #include <cmath>
 
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)
@@ -285,6 +286,11 @@ TEST_F(PanelViews, TheTickerPanelAddsSelectsAndRemovesBands)
     const QUuid second = settings->ticker().bands[1].id;
     QQuickItem* badge = part(first, "removeBand");
     ASSERT_TRUE(badge && badge->isVisible());
+    // Read out in its own words, saying which band goes.
+    QAccessibleInterface* readOut = QAccessible::queryAccessibleInterface(badge);
+    ASSERT_TRUE(readOut);
+    EXPECT_EQ(readOut->text(QAccessible::Name), "Remove selected ticker band");
+    EXPECT_EQ(readOut->text(QAccessible::Description), "Deletes band 1. At least one band will remain.");
     click(badge);
     EXPECT_EQ(settings->ticker().bands.size(), before);
     EXPECT_EQ(settings->ticker().bands[0].id, second);

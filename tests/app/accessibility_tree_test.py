@@ -1,0 +1,413 @@
+#!/usr/bin/python3
+"""The application as a screen reader meets it on a desktop session.
+
+Run inside a private D-Bus session (dbus-run-session) on an X server: starts
+the accessibility bus (at-spi-bus-launcher) and switches accessibility on
+before the application starts, as a desktop with a screen reader does, then
+starts the real binary on a fresh home and reads its tree from outside the
+process through AT-SPI (pyatspi): the controls a person uses, by role and
+name, a slider's value, and the actions a screen reader's "activate" runs.
+What is chosen that way is checked where it lands: the settings file (read
+with plistlib) and the picture of the desktop window.
+
+    dbus-run-session -- /usr/bin/python3 accessibility_tree_test.py BINARY
+
+Prints a table of the checks and the tree's counts; exits 1 on any failure.
+"""
+
+import os
+import plistlib
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+from gi.repository import Gio, GLib
+
+# Generous: a loaded machine runs the whole suite beside this test. Each wait
+# ends as soon as what it waits for is there.
+PATIENCE = 90.0
+
+THEMES = ["Custom Video", "Weather", "Ticker", "Garden", "Space", "Liquid Glass", "Contour", "Magnetic Field",
+          "Math", "DNA", "ASCII Field", "Glyph Swarm", "Smoke", "Tide", "Pulse Rings", "Neon Wireframe", "Net"]
+BUTTON_ROLES = {"push button", "toggle button", "radio button"}
+
+
+def wait_until(condition, what, patience=PATIENCE):
+    """Polls `condition` until it gives something true; fails after `patience`."""
+    deadline = time.monotonic() + patience
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+# --- The accessibility bus, as a desktop session has it ---
+
+def session_bus():
+    return Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+
+def name_has_owner(bus, name):
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                          GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, -1, None)
+    return reply.unpack()[0]
+
+
+def start_accessibility_bus():
+    launcher = None
+    for path in ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"):
+        if os.path.exists(path):
+            launcher = subprocess.Popen([path, "--launch-immediately"], stderr=subprocess.DEVNULL)
+            break
+    if launcher is None:
+        raise AssertionError("at-spi-bus-launcher is not installed (at-spi2-core)")
+    bus = session_bus()
+    wait_until(lambda: name_has_owner(bus, "org.a11y.Bus"), "the accessibility bus")
+    # What a screen reader or the desktop's accessibility switch sets.
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, -1, None)
+    return launcher
+
+
+# --- The application on a fresh home ---
+
+class App:
+    def __init__(self, binary):
+        self.home = tempfile.mkdtemp(prefix="halcyonite-a11y-")
+        self.config = os.path.join(self.home, "config", "Halcyonite")
+        os.makedirs(self.config)
+        runtime = os.path.join(self.home, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        with open(self.settings_file(), "wb") as f:
+            plistlib.dump({"launch_at_login_enabled": False}, f, fmt=plistlib.FMT_BINARY)
+        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   XDG_DATA_HOME=os.path.join(self.home, "data"), XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
+        # Accessibility comes from the bus's switch alone, as on a desktop.
+        for forced in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
+            env.pop(forced, None)
+        self.log = open(os.path.join(self.home, "output.log"), "wb")
+        self.process = subprocess.Popen([binary], env=env, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def settings_file(self):
+        return os.path.join(self.config, "settings.plist")
+
+    def stored(self, key):
+        try:
+            with open(self.settings_file(), "rb") as f:
+                return plistlib.load(f).get(key)
+        except (OSError, plistlib.InvalidFileException, ValueError):
+            return None  # being written
+
+    def output(self):
+        self.log.flush()
+        with open(os.path.join(self.home, "output.log"), "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+# --- The desktop window's picture, from the X server ---
+
+def desktop_window(pid):
+    """(display, window, columns) of a desktop window of `pid` the main window
+    does not cover: the second screen's where there is one, else the first
+    screen's left edge (the main window opens centred, narrower)."""
+    display = os.environ["DISPLAY"]
+    base = display[:display.rindex(".")] if "." in display[display.index(":"):] else display
+    for screen, columns in ((1, None), (0, 100)):
+        where = "%s.%d" % (base, screen)
+        listing = subprocess.run(["xwininfo", "-display", where, "-root", "-children"], capture_output=True,
+                                 text=True).stdout
+        for line in listing.splitlines():
+            words = line.split()
+            if not words or not words[0].startswith("0x"):
+                continue
+            props = subprocess.run(["xprop", "-display", where, "-id", words[0], "_NET_WM_PID",
+                                    "_NET_WM_WINDOW_TYPE"], capture_output=True, text=True).stdout
+            if "_NET_WM_WINDOW_TYPE_DESKTOP" in props and "= %d" % pid in props:
+                return where, words[0], columns
+    return None
+
+
+def picture(desktop):
+    """The window's pixels as a coarse colour histogram (64 bins, fractions)."""
+    where, window, columns = desktop
+    data = subprocess.run(["xwd", "-display", where, "-silent", "-id", window], capture_output=True).stdout
+    if len(data) < 100:
+        return None
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
+    if bits_per_pixel not in (24, 32):
+        raise AssertionError("unexpected X picture depth %d" % bits_per_pixel)
+    step = bits_per_pixel // 8
+    pixels = data[header_size + 12 * ncolors:]
+    bins = [0] * 64
+    count = 0
+    for y in range(0, height, 2):
+        row = pixels[y * bytes_per_line:(y + 1) * bytes_per_line]
+        for x in range(0, min(width, columns or width), 2):
+            b0, b1, b2 = row[step * x:step * x + 3]
+            r, g, b = (b2, b1, b0) if byte_order == 0 else (b0, b1, b2)
+            bins[(r >> 6) * 16 + (g >> 6) * 4 + (b >> 6)] += 1
+            count += 1
+    return [n / count for n in bins] if count else None
+
+
+def distance(a, b):
+    return sum(abs(x - y) for x, y in zip(a, b)) / 2  # share of pixels in other bins
+
+
+# --- The accessible tree ---
+
+class Node:
+    def __init__(self, accessible, depth):
+        self.accessible = accessible
+        self.depth = depth
+        self.role = accessible.getRoleName()
+        self.name = accessible.name or ""
+        self.states = accessible.getState()
+
+    def showing(self):
+        import pyatspi
+        return self.states.contains(pyatspi.STATE_SHOWING)
+
+    def has_state(self, state):
+        return self.states.contains(state)
+
+
+def tree(root):
+    nodes = []
+
+    def visit(accessible, depth):
+        try:
+            nodes.append(Node(accessible, depth))
+            children = [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+        except Exception:  # an object gone while the tree was read
+            return
+        for child in children:
+            if child is not None:
+                visit(child, depth + 1)
+
+    visit(root, 0)
+    return nodes
+
+
+def find(nodes, name, roles=None, showing=True):
+    for node in nodes:
+        if node.name == name and (roles is None or node.role in roles) and (not showing or node.showing()):
+            return node
+    return None
+
+
+def press(node):
+    """Runs the object's press action, as a screen reader's "activate"."""
+    action = node.accessible.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if not names:
+        raise AssertionError("%s %r has no action" % (node.role, node.name))
+    index = next((i for i, name in enumerate(names) if name.lower() in ("press", "toggle", "click")), 0)
+    try:
+        action.doAction(index)
+    except GLib.Error as error:
+        # A busy application may answer after the bus stops waiting; what
+        # the action did is checked after it either way.
+        print("note: the action's reply did not come: %s" % error.message)
+
+
+def theme_card(nodes, theme):
+    """The card of `theme` in the carousel; its name may carry its badge."""
+    for node in nodes:
+        if node.role in BUTTON_ROLES and (node.name == theme or node.name.startswith(theme + ", ")):
+            parent = node.accessible.parent
+            if parent is not None and parent.name == "Cards":
+                return node
+    return None
+
+
+def selected(node):
+    import pyatspi
+    return node is not None and node.has_state(pyatspi.STATE_SELECTED)
+
+
+def unnamed_fillers(nodes):
+    return [n for n in nodes if n.role in ("filler", "unknown") and not n.name]
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def check(self, what, ok, seen=""):
+        self.rows.append((what, bool(ok), seen))
+        return ok
+
+    def print(self):
+        width = max(len(what) for what, _, _ in self.rows)
+        for what, ok, seen in self.rows:
+            print("%-4s %-*s  %s" % ("ok" if ok else "FAIL", width, what, seen))
+
+    def failed(self):
+        return [row for row in self.rows if not row[1]]
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    if not os.environ.get("DISPLAY"):
+        print("needs an X server (DISPLAY)")
+        return 1
+    launcher = start_accessibility_bus()
+    import pyatspi  # after the bus is up: it connects as it loads
+
+    app = App(sys.argv[1])
+    table = Table()
+    try:
+        def application():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                candidate = desktop.getChildAtIndex(i)
+                if candidate is not None and candidate.get_process_id() == app.process.pid:
+                    return candidate
+            return None
+
+        def frame():
+            found = application()
+            if found is None:
+                return None
+            for i in range(found.childCount):
+                child = found.getChildAtIndex(i)
+                if child is not None and child.name == "Halcyonite" and child.getRoleName() == "frame":
+                    return child
+            return None
+
+        window = wait_until(frame, "the main window on the accessibility bus")
+        # The theme's panel fades in after the window comes up.
+        try:
+            nodes = wait_until(lambda: (lambda t: t if find(t, "Next") and theme_card(t, THEMES[-1])
+                                        and any(n.role == "slider" for n in t) else None)(tree(window)),
+                               "the view's controls on the bus")
+        except AssertionError:
+            nodes = tree(window)
+            print("tree: %d objects, %d unnamed filler/unknown, %d named" % (
+                len(nodes), len(unnamed_fillers(nodes)), len([n for n in nodes if n.name])))
+            raise
+
+        # --- What the tree shows ---
+        for tab in ("Wallpapers", "Folder Icons", "Saved Scenes"):
+            node = find(nodes, tab)
+            table.check("page tab %r" % tab, node and node.role == "page tab", node and node.role)
+        wallpapers = find(nodes, "Wallpapers")
+        table.check("the shown page's tab is selected", wallpapers and wallpapers.has_state(pyatspi.STATE_SELECTED))
+        for name, roles in (("Light appearance", {"check box", "toggle button"}), ("Settings", BUTTON_ROLES),
+                            ("Stop wallpaper", BUTTON_ROLES)):
+            node = find(nodes, name)
+            table.check("top bar %r" % name, node and node.role in roles, node and node.role)
+        for theme in THEMES:
+            card = theme_card(nodes, theme)
+            table.check("theme card %r" % theme, card, card and "%s %r" % (card.role, card.name))
+        guide = find(nodes, "Getting Started", {"dialog"})
+        table.check("the guide", guide, guide and guide.role)
+        for name in ("Set Pure Black Wallpaper", "Skip", "Next"):
+            node = find(nodes, name, BUTTON_ROLES)
+            table.check("guide button %r" % name, node, node and node.role)
+        slider = next((n for n in nodes if n.role == "slider" and n.name), None)
+        if table.check("a panel slider", slider, slider and slider.name):
+            value = slider.accessible.queryValue()
+            lowest, highest, current = value.minimumValue, value.maximumValue, value.currentValue
+            table.check("its value within its bounds", lowest < highest and lowest <= current <= highest,
+                        "%g in [%g, %g]" % (current, lowest, highest))
+            field = find(nodes, slider.name.replace(" scale", " value"), {"text"}, showing=False)
+            if table.check("its field", field):
+                text = field.accessible.queryText()
+                shown = text.getText(0, text.characterCount)
+                table.check("its value as its field shows it", abs(float(shown) - current) < 0.01 * (highest - lowest),
+                            "%r" % shown)
+        menubar = find(nodes, "Menu bar", {"menu bar"})
+        if table.check("the menu bar", menubar):
+            titles = [menubar.accessible.getChildAtIndex(i).name for i in range(menubar.accessible.childCount)]
+            for menu in ("Halcyonite", "Controls", "Window"):
+                table.check("menu %r" % menu, menu in titles, ", ".join(titles))
+        fillers = unnamed_fillers(nodes)
+        shown_fillers = [n for n in fillers if n.showing()]
+        table.check("no unnamed filler or unknown object shown", not shown_fillers,
+                    "%d in the tree, %d shown, of %d objects" % (len(fillers), len(shown_fillers), len(nodes)))
+        print("tree: %d objects, %d unnamed filler/unknown (%d shown)" % (len(nodes), len(fillers),
+                                                                            len(shown_fillers)))
+
+        # --- What the actions do ---
+        title_before = [n.name for n in nodes if n.role == "label" and n.showing()]
+        press(find(nodes, "Next", BUTTON_ROLES))
+        stepped = wait_until(lambda: (lambda t: t if find(t, "Back", BUTTON_ROLES) else None)(tree(window)),
+                             "the guide's second step")
+        table.check("Next steps the guide", find(stepped, "Back", BUTTON_ROLES) and
+                    [n.name for n in stepped if n.role == "label" and n.showing()] != title_before)
+        press(find(stepped, "Skip", BUTTON_ROLES))
+        wait_until(lambda: not find(tree(window), "Getting Started", {"dialog"}), "the guide to close")
+        table.check("Skip ends the guide", True)
+
+        desktop = wait_until(lambda: desktop_window(app.process.pid), "the desktop window")
+        # The current theme's look, over a few of its frames.
+        before = [wait_until(lambda: picture(desktop), "a desktop picture") for _ in range(4)]
+        spread = max(distance(a, b) for a in before for b in before)
+        nodes = tree(window)
+        chosen = theme_card(nodes, "Neon Wireframe")
+        table.check("the card has an action", chosen.accessible.queryAction().nActions > 0)
+        press(chosen)
+        stored = wait_until(lambda: app.stored("selected_theme_raw_value") == "neon", "the stored theme")
+        table.check("activating its card stores the theme", stored, app.stored("selected_theme_raw_value"))
+        changed = wait_until(lambda: (lambda p: p if p and min(distance(p, b) for b in before) > max(0.02, 2 * spread)
+                                      else None)(picture(desktop)), "the desktop's new picture")
+        table.check("and the desktop shows it", changed,
+                    "%.2f of the picture changed (frames differed by %.2f)" % (min(distance(changed, b) for b in
+                                                                                   before), spread))
+        card = wait_until(lambda: (lambda c: c if c and c.has_state(pyatspi.STATE_CHECKED) else None)(
+            theme_card(tree(window), "Neon Wireframe")), "the chosen card checked")
+        table.check("the chosen card reads as checked", card)
+
+        # Stopped, the wallpaper leaves the machine to the window.
+        press(find(tree(window), "Stop wallpaper", BUTTON_ROLES))
+        wait_until(lambda: find(tree(window), "Start wallpaper", BUTTON_ROLES), "the wallpaper to stop")
+        table.check("the power button stops the wallpaper", True)
+
+        press(find(tree(window), "Saved Scenes"))
+        # Both pages keep the theme bar and cards; below them the scene
+        # library, made for its page, shows in place of the theme's panel.
+        switched = wait_until(lambda: (lambda t: t if selected(find(t, "Saved Scenes"))
+                                       and not selected(find(t, "Wallpapers")) and find(t, "Scene Library")
+                                       and not find(t, "Contour Parameters") else None)(tree(window)),
+                              "the Saved Scenes page in place of the Wallpapers page")
+        table.check("activating a page tab switches the page", switched)
+    except AssertionError as error:
+        table.check(str(error), False)
+    finally:
+        output = app.output()
+        app.stop()
+        launcher.terminate()
+        launcher.wait()
+    table.print()
+    if table.failed():
+        print("--- the application's output ---\n" + output)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
