@@ -17,10 +17,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -178,6 +180,71 @@ inline bool closeMainWindow(test::XServer& x)
         }
     }
     return false;
+}
+
+// A program a bench starts and ends (its own children only, by their id).
+class Helper {
+public:
+    Helper(const QString& program, const QStringList& arguments)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.start(program, arguments);
+        process_.waitForStarted(10000);
+    }
+    ~Helper()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+
+    bool running() const { return process_.state() == QProcess::Running; }
+
+private:
+    QProcess process_;
+};
+
+// The pointer moved in a circle over the middle of a 1280x720 screen, 20
+// times a second, through the X server's test extension (xdotool), until
+// this goes.
+class PointerMover {
+public:
+    explicit PointerMover(std::chrono::seconds span)
+    {
+        QStringList steps;
+        const int count = static_cast<int>(span.count()) * 20;
+        for (int i = 0; i < count; ++i) {
+            const double angle = 0.3 * i;
+            steps << "mousemove" << QString::number(640 + static_cast<int>(250 * std::cos(angle)))
+                  << QString::number(360 + static_cast<int>(250 * std::sin(angle))) << "sleep" << "0.05";
+        }
+        mover_ = std::make_unique<Helper>(QStringLiteral("xdotool"), steps);
+    }
+
+private:
+    std::unique_ptr<Helper> mover_;
+};
+
+// A 1280x720 movie of `seconds` at 30 frames a second made with GStreamer: a
+// test pattern that scrolls, so every frame differs, through `encoder`
+// (gst-launch elements, the encoder and its muxer: "theoraenc ! oggmux").
+inline bool makeTestMovie(const QString& path, const QString& encoder, int seconds)
+{
+    QProcess gst;
+    gst.setProcessChannelMode(QProcess::ForwardedChannels);
+    QStringList pipeline{"-q", "videotestsrc", QString("num-buffers=%1").arg(30 * seconds), "pattern=smpte",
+                         "horizontal-speed=8", "!", "video/x-raw,format=I420,width=1280,height=720,framerate=30/1",
+                         "!"};
+    pipeline << encoder.split(' ', Qt::SkipEmptyParts) << "!" << "filesink" << "location=" + path;
+    gst.start("gst-launch-1.0", pipeline);
+    return gst.waitForFinished(600000) && gst.exitStatus() == QProcess::NormalExit && gst.exitCode() == 0;
 }
 
 } // namespace halcyonite::bench

@@ -25,6 +25,12 @@
 // both sides); the wall time is the Time column. A table at the end gives
 // engine / bare per theme.
 //
+// Every theme is also rendered with the pointer moving (moving/<theme>: a
+// loop around the screen at the pace of a hand on a mouse, some 500 to 900
+// points a second): a theme may follow the pointer with work it does not do
+// while the pointer is still, and the table gives each theme's whole-process
+// CPU per frame beside contour's, still and moving.
+//
 // The timed ratio swings with the machine's load; instruction counts do not.
 // Under callgrind (bench/engine/frame_cost_callgrind.sh) the counts are zeroed
 // before each measured loop and dumped after each of its frames, and the
@@ -63,6 +69,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -121,13 +128,33 @@ public:
         windowBuffer_ = harness_.device().makeBuffer(32);
     }
 
-    static FrameContext frame(const SharedSettingsSnapshot& settings, int index)
+    // A frame with the pointer still at the display's corner, or moving.
+    static FrameContext frame(const SharedSettingsSnapshot& settings, int index, bool moving = false)
     {
         FrameContext frame;
         frame.dt = kFrameStep;
         frame.time = static_cast<float>(index + 1) * kFrameStep;
         frame.settings = settings;
+        if (moving)
+            frame.cursor = movingCursor(frame.time);
         return frame;
+    }
+
+    // The pointer on a loop around the middle of the display, as the frame
+    // loop would see it: position, velocity and acceleration a frame apart.
+    static CursorState movingCursor(float time)
+    {
+        const auto at = [](float t) {
+            return QVector2D(kWidth * (0.5f + 0.3f * std::cos(1.9f * t)),
+                             kHeight * (0.5f + 0.3f * std::sin(2.3f * t)));
+        };
+        CursorState cursor;
+        cursor.globalPosition = at(time);
+        cursor.filteredPosition = cursor.globalPosition;
+        cursor.velocity = (at(time) - at(time - kFrameStep)) / kFrameStep;
+        cursor.acceleration =
+            (cursor.velocity - (at(time - kFrameStep) - at(time - 2 * kFrameStep)) / kFrameStep) / kFrameStep;
+        return cursor;
     }
 
     // A theme change, as the frame loop makes it: the field starts over.
@@ -517,6 +544,22 @@ void engineFrames(benchmark::State& state, FluidTheme theme)
     setProcessCpu(state, start);
 }
 
+// The engine with the pointer moving all along, warm-up included, from a
+// field started afresh. Not counted under callgrind (the script runs only
+// the engine and bare sides).
+void movingFrames(benchmark::State& state, FluidTheme theme)
+{
+    const SharedSettingsSnapshot settings = settingsFor(theme);
+    rig->startTheme();
+    int index = 0;
+    for (; index < warmUpFrames; ++index)
+        rig->render(EngineRig::frame(settings, index, true));
+    const double start = processCpuSeconds();
+    for (auto _ : state)
+        rig->render(EngineRig::frame(settings, index++, true));
+    setProcessCpu(state, start);
+}
+
 void bareFrames(benchmark::State& state, FluidTheme theme)
 {
     std::vector<ReplayFrame> frames;
@@ -576,19 +619,29 @@ std::vector<FluidTheme> drawnThemes()
 
 void printTable(const std::map<std::string, Measured>& runs, const std::vector<FluidTheme>& themes)
 {
-    std::printf("\nPer frame at %ux%u, microseconds: the render thread's CPU, and the whole process's\n", kWidth,
-                kHeight);
-    std::printf("%-12s %12s %12s %7s   %14s %14s %7s\n", "theme", "engine CPU", "bare CPU", "ratio", "engine process",
-                "bare process", "ratio");
+    std::printf("\nPer frame at %ux%u, microseconds: the render thread's CPU, and the whole process's; then the\n"
+                "whole process's with the pointer moving, and each theme's whole process against contour's\n",
+                kWidth, kHeight);
+    std::printf("%-12s %12s %12s %7s   %14s %14s %7s   %14s %9s %9s\n", "theme", "engine CPU", "bare CPU", "ratio",
+                "engine process", "bare process", "ratio", "moving process", "x contour", "moving x");
+    const auto processOf = [&runs](const std::string& name) {
+        const auto found = runs.find(name);
+        return found == runs.end() ? 0.0 : found->second.processCpu;
+    };
+    const double contourStill = processOf("engine/contour");
+    const double contourMoving = processOf("moving/contour");
     for (const FluidTheme theme : themes) {
         const auto engine = runs.find("engine/" + nameOf(theme));
         const auto bareRun = runs.find("bare/" + nameOf(theme));
         if (engine == runs.end() || bareRun == runs.end())
             continue;
         const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-        std::printf("%-12s %12.1f %12.1f %7.2f   %14.1f %14.1f %7.2f\n", nameOf(theme).c_str(), engine->second.cpu,
-                    bareRun->second.cpu, ratio(engine->second.cpu, bareRun->second.cpu), engine->second.processCpu,
-                    bareRun->second.processCpu, ratio(engine->second.processCpu, bareRun->second.processCpu));
+        const double moving = processOf("moving/" + nameOf(theme));
+        std::printf("%-12s %12.1f %12.1f %7.2f   %14.1f %14.1f %7.2f   %14.1f %9.2f %9.2f\n", nameOf(theme).c_str(),
+                    engine->second.cpu, bareRun->second.cpu, ratio(engine->second.cpu, bareRun->second.cpu),
+                    engine->second.processCpu, bareRun->second.processCpu,
+                    ratio(engine->second.processCpu, bareRun->second.processCpu), moving,
+                    ratio(engine->second.processCpu, contourStill), ratio(moving, contourMoving));
     }
     std::printf("Not drawn on the GPU (their pictures are the desktop window's video and web layers; the engine "
                 "only clears the drawable): ");
@@ -629,6 +682,9 @@ int main(int argc, char** argv)
             ->Iterations(measuredFrames)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("bare/" + name).c_str(), bareFrames, theme)
+            ->Iterations(measuredFrames)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("moving/" + name).c_str(), movingFrames, theme)
             ->Iterations(measuredFrames)
             ->Unit(benchmark::kMicrosecond);
     }

@@ -198,7 +198,9 @@ Share cpuShare(qint64 pid, std::chrono::seconds span)
 // --- The X server, seen from outside ----------------------------------------
 
 using test::XServer;
+using bench::Helper;
 using bench::Measured;
+using bench::PointerMover;
 using bench::waitFor;
 using bench::closeMainWindow;
 
@@ -295,35 +297,6 @@ bool onPath(const char* program)
     return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
 }
 
-// A program this bench starts and ends (its own children only, by their id).
-class Helper {
-public:
-    Helper(const QString& program, const QStringList& arguments)
-    {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.start(program, arguments);
-        process_.waitForStarted(10000);
-    }
-    ~Helper()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    Helper(const Helper&) = delete;
-    Helper& operator=(const Helper&) = delete;
-
-    bool running() const { return process_.state() == QProcess::Running; }
-
-private:
-    QProcess process_;
-};
-
 // openbox with its own defaults and one rule: the terminal opens maximised,
 // as a user's maximised window would be.
 class WindowManager {
@@ -351,26 +324,6 @@ private:
     QTemporaryDir folder_;
     std::unique_ptr<Helper> openbox_;
     bool running_ = false;
-};
-
-// The pointer moved in a circle over the middle of the screen, 20 times a
-// second, through the X server's test extension, until this goes.
-class PointerMover {
-public:
-    explicit PointerMover(std::chrono::seconds span)
-    {
-        QStringList steps;
-        const int count = static_cast<int>(span.count()) * 20;
-        for (int i = 0; i < count; ++i) {
-            const double angle = 0.3 * i;
-            steps << "mousemove" << QString::number(640 + static_cast<int>(250 * std::cos(angle)))
-                  << QString::number(360 + static_cast<int>(250 * std::sin(angle))) << "sleep" << "0.05";
-        }
-        mover_ = std::make_unique<Helper>(QStringLiteral("xdotool"), steps);
-    }
-
-private:
-    std::unique_ptr<Helper> mover_;
 };
 
 void pressPauseHotKey()

@@ -1,18 +1,23 @@
-// What starting the wallpaper costs: the time from starting the application
-// binary to the first picture of the theme on the desktop, with an empty and
-// then a warm GL shader cache (MESA_SHADER_CACHE_DIR and the home's cache
-// folder, shared by the two runs), and the memory the running process keeps
-// resident, by what is mapped: the LLVM that llvmpipe compiles shaders with,
-// QtWebEngine, the rest of Qt, the GL driver, anonymous memory (heaps, GL
-// objects in system memory) and every other file.
+// What starting the wallpaper costs and what it then keeps: the time from
+// starting the application binary to the first picture of the theme on the
+// desktop, and the memory the running process keeps resident with its main
+// window closed, by what is mapped: the LLVM that llvmpipe compiles shaders
+// with, QtWebEngine, the rest of Qt, the GL driver, anonymous memory (heaps,
+// GL objects in system memory) and every other file.
 //
 // Each run starts the application as a user meets it (fresh home, contour,
 // its own settings file), waits for a desktop window to show more than a few
 // colours (read back from the X server, as a screenshot would; polled, so
 // the time is good to a few milliseconds), closes the main window as a window
 // manager's close button does, lets the engine settle and reads
-// /proc/<pid>/smaps. No web page is shown: contour has none, and the main
-// window is closed before memory is read.
+// /proc/<pid>/smaps. The states a person reaches, each from its own start and
+// all in turn, round after round (ROUNDS, default 3): a cold start (a shader
+// cache of its own, empty), a warm one (the cache the earlier runs filled),
+// the main window left open for 5 s before it is closed, the pointer moving
+// all through the settling, and the video theme playing an H.264 movie
+// (made here; needs x264enc and xdotool, scripts/packages-bench.txt). No web
+// page is shown: contour has none, and the main window is closed before
+// memory is read.
 //
 // Run under an X server, e.g.:  bash bench/engine/start_cost.sh
 // An argument names another application binary to measure (an older build,
@@ -24,6 +29,8 @@
 #include "platform/X11TestDesktop.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <fmt/format.h>
@@ -45,6 +52,7 @@ using namespace halcyonite;
 using bench::Measured;
 using bench::waitFor;
 using bench::closeMainWindow;
+using bench::PointerMover;
 using test::XServer;
 using Seconds = std::chrono::duration<double>;
 
@@ -78,6 +86,10 @@ struct Mapping {
     std::string path;
     long sizeKb = 0;
     long residentKb = 0;
+    // Written pages (private or shared): only these cost memory the system
+    // cannot take back without swap; the rest of a mapping's resident pages
+    // are clean file pages, which it drops under pressure.
+    long dirtyKb = 0;
 };
 
 // Every mapping with its size and resident kilobytes, from /proc/<pid>/smaps.
@@ -94,6 +106,8 @@ std::vector<Mapping> mappingsOf(qint64 pid)
             mappings.back().sizeKb = std::stol(line.substr(5));
         else if (!mappings.empty() && line.rfind("Rss:", 0) == 0)
             mappings.back().residentKb = std::stol(line.substr(4));
+        else if (!mappings.empty() && (line.rfind("Private_Dirty:", 0) == 0 || line.rfind("Shared_Dirty:", 0) == 0))
+            mappings.back().dirtyKb += std::stol(line.substr(line.find(':') + 1));
     }
     return mappings;
 }
@@ -107,6 +121,25 @@ std::map<std::string, long> residentByGroup(const std::vector<Mapping>& mappings
     return groups;
 }
 
+double dirtyMegabytes(const std::vector<Mapping>& mappings)
+{
+    long kilobytes = 0;
+    for (const Mapping& mapping : mappings)
+        kilobytes += mapping.dirtyKb;
+    return static_cast<double>(kilobytes) / 1024.0;
+}
+
+// A state a person reaches, each measured from its own start of the
+// application: how it starts, how long the main window stays open, what
+// happens while the process settles.
+struct State {
+    std::string name;
+    bool emptyCache = false;           // a shader cache of its own, empty
+    std::chrono::seconds shownFor{0};  // 0: closed as it appears
+    bool pointerMoving = false;        // through the settling and the reading
+    bool video = false;                // the video theme playing an H.264 movie
+};
+
 struct Run {
     std::string what;
     std::optional<double> firstPicture; // s
@@ -114,12 +147,25 @@ struct Run {
     std::vector<Mapping> mappings;
 };
 
-Run measureStart(XServer& x, const QString& app, const std::string& what, const QString& cache)
+QJsonObject settingsFor(const State& state, const QString& movie)
 {
-    const QJsonObject settings{{"launch_at_login_enabled", false}, {"selected_theme_raw_value", "contour"}};
-    Measured application(app, {}, settings,
+    if (!state.video)
+        return {{"launch_at_login_enabled", false}, {"selected_theme_raw_value", "contour"}};
+    const QJsonObject payload{{"themeRawValue", "video"},
+                              {"numbers", QJsonObject{}},
+                              {"bools", QJsonObject{}},
+                              {"strings", QJsonObject{{"videoFilePath", movie}}},
+                              {"colors", QJsonObject{}}};
+    return {{"launch_at_login_enabled", false},
+            {"selected_theme_raw_value", "video"},
+            {"runtime_scene_payload_v1", payload}};
+}
+
+Run measureStart(XServer& x, const QString& app, const State& state, const QString& cache, const QString& movie)
+{
+    Measured application(app, {}, settingsFor(state, movie),
                          {{"MESA_SHADER_CACHE_DIR", cache + "/mesa"}, {"XDG_CACHE_HOME", cache}});
-    Run run{what, std::nullopt, {}};
+    Run run{state.name, std::nullopt, {}};
     const auto shown = [&] {
         for (const xcb_window_t w : x.desktopWindows())
             if (x.distinctPixels(w) >= kPictureColours)
@@ -134,49 +180,112 @@ Run measureStart(XServer& x, const QString& app, const std::string& what, const 
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    if (state.shownFor.count() > 0) {
+        // Open long enough to draw its pages, as a person would see it.
+        waitFor([&] {
+            for (const xcb_window_t w : x.windowsNamed("Halcyonite"))
+                if (x.isViewable(w))
+                    return true;
+            return false;
+        }, std::chrono::seconds(20));
+        std::this_thread::sleep_for(state.shownFor);
+    }
     waitFor([&] { return closeMainWindow(x); }, std::chrono::seconds(20));
+    std::optional<PointerMover> mover;
+    if (state.pointerMoving)
+        mover.emplace(kSettle + std::chrono::seconds(5));
     std::this_thread::sleep_for(kSettle);
     // A figure taken with the window still open says nothing of a closed one.
     for (const xcb_window_t w : x.windowsNamed("Halcyonite"))
         if (x.isViewable(w))
-            std::fprintf(stderr, "the main window did not close (%s): its memory is counted\n", what.c_str());
+            std::fprintf(stderr, "the main window did not close (%s): its memory is counted\n", state.name.c_str());
     run.mappings = mappingsOf(application.pid());
     run.resident = residentByGroup(run.mappings);
-    std::fprintf(stderr, "measured %s\n", what.c_str());
+    std::fprintf(stderr, "measured %s\n", state.name.c_str());
     return run;
 }
 
-void printRuns(const std::vector<Run>& runs)
+// Starts the application until its first picture only, so that the shared
+// shader cache holds what `state` compiles.
+void warmCache(XServer& x, const QString& app, const State& state, const QString& cache, const QString& movie)
 {
-    std::printf("\nFirst picture of contour on the desktop after starting the application, and resident memory\n"
-                "%lld s later with the main window closed (MB, by mapping):\n",
+    Measured application(app, {}, settingsFor(state, movie),
+                         {{"MESA_SHADER_CACHE_DIR", cache + "/mesa"}, {"XDG_CACHE_HOME", cache}});
+    waitFor([&] { return closeMainWindow(x); }, std::chrono::seconds(30));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+}
+
+const std::vector<std::string> kGroups{"anonymous", "LLVM", "QtWebEngine", "other Qt", "GL driver", "stacks",
+                                       "other files"};
+
+double megabytes(const Run& run, const std::string& group)
+{
+    const auto found = run.resident.find(group);
+    return found == run.resident.end() ? 0.0 : static_cast<double>(found->second) / 1024.0;
+}
+
+double totalOf(const Run& run)
+{
+    double total = 0;
+    for (const auto& [group, kilobytes] : run.resident)
+        total += static_cast<double>(kilobytes) / 1024.0;
+    return total;
+}
+
+// "min / median / max" of some figures (the median of an even count is the
+// upper middle one).
+std::string spread(std::vector<double> values, const char* format)
+{
+    if (values.empty())
+        return "none";
+    std::sort(values.begin(), values.end());
+    const auto show = [format](double value) { return fmt::format(fmt::runtime(format), value); };
+    if (values.size() == 1)
+        return show(values.front());
+    return show(values.front()) + "/" + show(values[values.size() / 2]) + "/" + show(values.back());
+}
+
+void printRuns(const std::vector<State>& states, const std::vector<Run>& runs)
+{
+    std::printf("\nResident memory %lld s after the main window closed (MB, by mapping; min/median/max over the "
+                "runs of each state; \"written\": the pages of it that are not clean file pages), and the first "
+                "picture on the desktop after starting (s):\n",
                 static_cast<long long>(kSettle.count()));
-    const std::vector<std::string> groups{"anonymous", "LLVM",  "QtWebEngine", "other Qt",
-                                          "GL driver", "stacks", "other files"};
-    std::printf("%-22s %12s", "shader cache", "first (s)");
-    for (const auto& group : groups)
-        std::printf(" %12s", group.c_str());
-    std::printf(" %10s %14s\n", "total", "without driver");
-    for (const Run& run : runs) {
-        const std::string first = run.firstPicture ? fmt::format("{:.2f}", *run.firstPicture) : "none";
-        std::printf("%-22s %12s", run.what.c_str(), first.c_str());
-        const auto megabytes = [&run](const std::string& group) {
-            const auto found = run.resident.find(group);
-            return found == run.resident.end() ? 0.0 : static_cast<double>(found->second) / 1024.0;
-        };
-        double total = 0;
-        for (const auto& [group, kilobytes] : run.resident)
-            total += static_cast<double>(kilobytes) / 1024.0;
-        for (const auto& group : groups)
-            std::printf(" %12.1f", megabytes(group));
-        // What the application holds apart from the GL driver's own files
-        // (LLVM's and Mesa's code and data pages), which every program that
-        // draws with llvmpipe maps alike.
-        std::printf(" %10.1f %14.1f\n", total, total - megabytes("LLVM") - megabytes("GL driver"));
+    std::printf("%-22s %4s %16s %18s %18s %18s %18s", "state", "runs", "first picture", "total", "without driver",
+                "written", "anonymous");
+    for (const auto& group : kGroups)
+        if (group != "anonymous")
+            std::printf(" %12s", group.c_str());
+    std::printf("\n");
+    for (const State& state : states) {
+        std::vector<double> first, total, withoutDriver, written;
+        std::map<std::string, std::vector<double>> groups;
+        for (const Run& run : runs) {
+            if (run.what != state.name)
+                continue;
+            if (run.firstPicture)
+                first.push_back(*run.firstPicture);
+            total.push_back(totalOf(run));
+            // What the application holds apart from the GL driver's own
+            // files (LLVM's and Mesa's code and data pages), which every
+            // program that draws with llvmpipe maps alike.
+            withoutDriver.push_back(totalOf(run) - megabytes(run, "LLVM") - megabytes(run, "GL driver"));
+            written.push_back(dirtyMegabytes(run.mappings));
+            for (const auto& group : kGroups)
+                groups[group].push_back(megabytes(run, group));
+        }
+        std::printf("%-22s %4zu %16s %18s %18s %18s %18s", state.name.c_str(), total.size(),
+                    spread(first, "{:.2f}").c_str(), spread(total, "{:.1f}").c_str(),
+                    spread(withoutDriver, "{:.1f}").c_str(), spread(written, "{:.1f}").c_str(),
+                    spread(groups["anonymous"], "{:.1f}").c_str());
+        for (const auto& group : kGroups)
+            if (group != "anonymous")
+                std::printf(" %12s", spread(groups[group], "{:.1f}").c_str());
+        std::printf("\n");
     }
 }
 
-// The run's largest resident pieces: each file with all its mappings added
+// A run's largest resident pieces: each file with all its mappings added
 // up, each anonymous mapping on its own (its size tells a full-size surface,
 // 1280×720×4 bytes = 3.5 MB, from a thread's 64 MB heap).
 void printLargest(const Run& run, std::size_t count)
@@ -203,7 +312,7 @@ void printLargest(const Run& run, std::size_t count)
         pieces.push_back(file);
     std::sort(pieces.begin(), pieces.end(),
               [](const Piece& a, const Piece& b) { return a.residentKb > b.residentKb; });
-    std::printf("\nLargest resident pieces of the last run (MB resident / mapped):\n");
+    std::printf("\nLargest resident pieces of the last run (%s; MB resident / mapped):\n", run.what.c_str());
     for (std::size_t i = 0; i < std::min(count, pieces.size()); ++i)
         std::printf("%8.1f %8.1f  %s\n", static_cast<double>(pieces[i].residentKb) / 1024.0,
                     static_cast<double>(pieces[i].sizeKb) / 1024.0, pieces[i].what.c_str());
@@ -218,13 +327,42 @@ int runMeasurements(const QString& app)
     }
     const auto keepServerUp = halcyonite::testing::X11TestDesktop::keepServerUp();
     const QTemporaryDir cache;
-    std::vector<Run> runs;
+    const QString movie = cache.filePath("movie.mp4");
+    const bool video = bench::makeTestMovie(movie, QStringLiteral("x264enc ! mp4mux"), 10);
+    if (!video)
+        std::fprintf(stderr, "no H.264 movie (x264enc: scripts/packages-bench.txt): no video state\n");
+    const bool moving = !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+    if (!moving)
+        std::fprintf(stderr, "no xdotool (scripts/packages-bench.txt): no pointer-moving state\n");
+    const auto seconds = std::chrono::seconds(5);
+    std::vector<State> states{{"cold (empty cache)", true},
+                              {"warm"},
+                              {"shown 5 s, closed", false, seconds}};
+    if (moving)
+        states.push_back({"pointer moving", false, {}, true});
+    if (video)
+        states.push_back({"video H.264", false, {}, false, true});
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS") : 3);
     std::printf("application: %s\n", app.toLocal8Bit().constData());
-    runs.push_back(measureStart(x, app, "empty", cache.path()));
-    runs.push_back(measureStart(x, app, "warm", cache.path()));
-    runs.push_back(measureStart(x, app, "warm (again)", cache.path()));
-    printRuns(runs);
-    printLargest(runs.back(), 30);
+    for (const State& state : states)
+        if (!state.emptyCache)
+            warmCache(x, app, state, cache.path(), movie);
+    std::vector<Run> runs;
+    // The states in turn, round after round, so a change of the machine's
+    // load falls on all of them.
+    for (int round = 0; round < rounds; ++round) {
+        for (const State& state : states) {
+            const QTemporaryDir empty;
+            runs.push_back(measureStart(x, app, state, state.emptyCache ? empty.path() : cache.path(), movie));
+        }
+    }
+    printRuns(states, runs);
+    for (const State& state : states)
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run)
+            if (run->what == state.name && (state.name == "warm" || state.name.rfind("shown", 0) == 0)) {
+                printLargest(*run, 30);
+                break;
+            }
     return 0;
 }
 

@@ -68,17 +68,8 @@ constexpr auto kSettle = std::chrono::seconds(10);
 
 bool makeMovie(const QString& path)
 {
-    QProcess gst;
-    gst.setProcessChannelMode(QProcess::ForwardedChannels);
-    gst.start("gst-launch-1.0",
-              {"-q", "videotestsrc", QString("num-buffers=%1").arg(kFramesPerSecond * kMovieSeconds),
-               "pattern=smpte", "horizontal-speed=8", "!",
-               QString("video/x-raw,format=I420,width=%1,height=%2,framerate=%3/1")
-                   .arg(kWidth)
-                   .arg(kHeight)
-                   .arg(kFramesPerSecond),
-               "!", "theoraenc", "!", "oggmux", "!", "filesink", "location=" + path});
-    return gst.waitForFinished(600000) && gst.exitStatus() == QProcess::NormalExit && gst.exitCode() == 0;
+    static_assert(kWidth == 1280 && kHeight == 720 && kFramesPerSecond == 30, "the test movie's size and rate");
+    return bench::makeTestMovie(path, QStringLiteral("theoraenc ! oggmux"), kMovieSeconds);
 }
 
 // CPU seconds so far by thread name; numbered pool threads ("llvmpipe-3")

@@ -75,6 +75,26 @@ struct Cell {
     float glow;       // 0 ... 1
 };
 
+// The soft halo behind a glowing glyph: `strength` at its centre, falling as
+// exp(-9 d^2) with d the distance in halo heights (the glyph's height, never
+// under 0.3 of its cell's).
+float haloStrength(float glow, float value)
+{
+    return glow * (0.15 + 0.5 * value);
+}
+
+float haloHeight(vec2 cellSize, float scale)
+{
+    return cellSize.y * max(scale, 0.3);
+}
+
+// Where a halo has faded to this it is left out: at the brightest settings
+// (colour brightness 2.5 times, opacity 2) it then moves a pixel by less
+// than a third of an 8-bit level. A cell that glows faintly (the cursor's
+// wake leaves a trace of glow on nearly every cell) thus adds light to no
+// pixel outside its glyph, instead of to all eight cells around it.
+const float kFaintestHalo = 1.0 / 2048.0;
+
 Atlas atlasLayout()
 {
     Atlas atlas;
@@ -332,8 +352,9 @@ void main()
         return;
     Frame f = frameInputs();
     Cell cell = describeCell(f, slot - cellSlot(ivec2(0)));
-    // Where the cell can add light, in points: everywhere while it glows
-    // (its halo), else its glyph's ink; nowhere when hidden (low above high).
+    // Where the cell can add light, in points: its glyph's ink and, while
+    // it glows, the square around its halo out to where the halo fades
+    // below the faintest; nowhere when hidden (low above high).
     vec4 reach = vec4(1.0, 1.0, 0.0, 0.0);
     vec4 placement = vec4(0.0, 0.0, 0.0, -1.0);
     vec4 look = vec4(0.0);
@@ -342,8 +363,13 @@ void main()
         float height = f.cellSize.y * cell.scale;
         vec4 ink = cell.glyph < textureSize(inkTexture, 0).x ? texelFetch(inkTexture, ivec2(cell.glyph, 0), 0)
                                                              : vec4(0.0, 0.0, 1.0, 1.0);
-        reach = cell.glow > 0.0 ? vec4(-1.0e30, -1.0e30, 1.0e30, 1.0e30)
-                                : cell.centre.xyxy + (ink - 0.5) * height;
+        reach = cell.centre.xyxy + (ink - 0.5) * height;
+        float strength = haloStrength(cell.glow, cell.value);
+        if (strength > kFaintestHalo) {
+            float radius = haloHeight(f.cellSize, cell.scale) * sqrt(log(strength / kFaintestHalo) / 9.0);
+            vec4 halo = cell.centre.xyxy + vec4(-radius, -radius, radius, radius);
+            reach = reach.x <= reach.z ? vec4(min(reach.xy, halo.xy), max(reach.zw, halo.zw)) : halo;
+        }
         placement = vec4(cell.centre, cell.scale, cell.glow);
         look = vec4(cell.color, cell.value);
         glyph.x = float(cell.glyph);
@@ -481,9 +507,8 @@ void main()
     vec2 point = gl_FragCoord.xy * pixel;
     ivec2 home = ivec2(floor(point / cellSize));
 
-    // The cells of the nine around this pixel that can add to it: a glowing
-    // one (its halo reaches everywhere) or one whose glyph's ink can cover
-    // it. Every other adds exactly nothing, and a software rasteriser runs
+    // The cells of the nine around this pixel that can add to it: one whose
+    // glyph's ink or visible halo can cover it. Every other adds exactly nothing, and a software rasteriser runs
     // the loop below only as often as a pixel of its block has such cells,
     // not nine times. Bit (dy + 1) * 3 + (dx + 1): the lowest first, the
     // order in which the light has always been added.
@@ -507,8 +532,8 @@ void main()
         float coverage = cellCoverage(atlas, cellSize, cell, point, pixel, taps);
 
         // A soft halo behind glowing glyphs.
-        vec2 q = (point - cell.centre) / (cellSize.y * max(cell.scale, 0.3));
-        float halo = cell.glow * exp(-dot(q, q) * 9.0) * (0.15 + 0.5 * cell.value);
+        vec2 q = (point - cell.centre) / haloHeight(cellSize, cell.scale);
+        float halo = haloStrength(cell.glow, cell.value) * exp(-dot(q, q) * 9.0);
 
         float level = 0.3 + 0.8 * cell.value;
         vec3 glyphColor = mix(cell.color * level, vec3(1.0), cell.glow * 0.55);

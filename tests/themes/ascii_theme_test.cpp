@@ -715,6 +715,41 @@ TEST(AsciiCells, TheTextureHoldsTheDrawablesCellsAndTheRingAroundThem)
     }
 }
 
+// A glowing cell adds light as far as its halo can be seen, a glyph height
+// or so around it, and no further: the pixels of every other cell then skip
+// it. The cells by the moving cursor still light their neighbours; none
+// reaches across the display.
+TEST(AsciiCells, AGlowingCellReachesOnlyAsFarAsItsHaloShows)
+{
+    RenderHarness harness(192, 128);
+    SettingsSnapshot settings = asciiSettings();
+    settings.ascii.focusRadius = 0.3f;
+    renderWithCursor(harness, settings, 6, {0.3, 0.5}, {0.6, 0.5}, 5.0f);
+    const gpu::Texture* texture = cellTexture(harness);
+    ASSERT_NE(texture, nullptr);
+    std::vector<float> texels(std::size_t(texture->width()) * texture->height() * 4);
+    texture->getBytes(texels.data(), std::size_t(texture->width()) * 16,
+                      gpu::Region::make2D(0, 0, texture->width(), texture->height()), 0);
+
+    const float cellHeight = AsciiCellGrid::cellHeight(settings.ascii.density);
+    int glowing = 0;
+    int lightingNeighbours = 0;
+    for (std::size_t cell = 0; cell < texels.size() / 16; ++cell) {
+        const float* reach = &texels[cell * 16];
+        const float* placement = reach + 4;
+        if (reach[0] > reach[2])
+            continue; // adds light nowhere
+        glowing += placement[3] > 0.0f;
+        const float height = cellHeight * std::max(placement[2], 0.3f);
+        const float furthest = std::max({placement[0] - reach[0], reach[2] - placement[0], placement[1] - reach[1],
+                                         reach[3] - placement[1]});
+        ASSERT_LE(furthest, height) << "cell " << cell << " glowing " << placement[3];
+        lightingNeighbours += furthest > 0.75f * cellHeight;
+    }
+    EXPECT_GT(glowing, 0);
+    EXPECT_GT(lightingNeighbours, 0) << "the halo by the cursor reaches the cells around";
+}
+
 TEST(AsciiEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
 {
     RenderHarness harness(8, 8); // a current context and the device
