@@ -108,10 +108,11 @@ TEST_F(LiveWeatherEndToEnd, switchingOnSyncsTheWeatherThemeAndSwitchingOffPutsTh
                                       QStringLiteral("Synced: Rain \u2022 13C")}));
     const auto request = server_->takeRequest();
     ASSERT_TRUE(request);
-    // The log's fix, as the NMEA reader computes it from degrees and minutes.
+    // The log's fix (48.8566, 2.3522), as the NMEA reader computes it from
+    // degrees and minutes, sent to two decimals.
     const QUrlQuery query(QUrl(request->section(QLatin1Char(' '), 1)).query());
-    EXPECT_NEAR(query.queryItemValue(QStringLiteral("latitude")).toDouble(), 48.8566, 1e-6) << request->toStdString();
-    EXPECT_NEAR(query.queryItemValue(QStringLiteral("longitude")).toDouble(), 2.3522, 1e-6);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("latitude")).toStdString(), "48.86") << request->toStdString();
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("longitude")).toStdString(), "2.35");
 
     CurrentWeatherConditions conditions;
     conditions.temperature2M = 12.5;

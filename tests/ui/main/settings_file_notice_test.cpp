@@ -22,8 +22,12 @@ using ui::SettingsFileNotice;
 
 class SettingsFileNoticeTest : public test::MainWindowFixture {
 protected:
+    // Quits first (the quit writes the settings), then damages the file.
     void writeSettingsFile(const QByteArray& bytes)
     {
+        state.reset();
+        settings.reset();
+        defaults.reset();
         QFile file(settingsFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);

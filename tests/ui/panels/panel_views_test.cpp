@@ -801,7 +801,7 @@ TEST_F(PanelViews, VideoIsChosenAndCleared)
     QDir(home.path()).mkpath("Videos");
     const QString clip = home.path() + "/Videos/Harbour at dusk.mp4";
     QString error;
-    ASSERT_TRUE(testing::makeTestClip(clip, QStringLiteral("ball"), {160, 120}, 1.0, &error)) << error.toStdString();
+    ASSERT_TRUE(halcyonite::testing::makeTestClip(clip, QStringLiteral("ball"), {160, 120}, 1.0, &error)) << error.toStdString();
     VideoBackgroundParameters video;
     video.dimAmount = 0.4f;
     settings->setVideo(video);
