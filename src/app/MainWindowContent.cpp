@@ -66,6 +66,9 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent)
     ui::WindowModels::settingsPanel(state_.get())->addCacheClearer([icons = folderIcons_.get()] {
         return icons->clearCache();
     });
+    // Made now, not when the view first asks: a save can fail while the
+    // window is still closed, and the window says so when it opens.
+    ui::WindowModels::settingsFileNotice(state_.get());
     ui::WindowModels::onboardingGuide(state_.get())->setWallpaperAction([service = wallpaper_.get()] {
         return service->apply().ok();
     });

@@ -51,6 +51,7 @@ DisplayManager::DisplayManager(LayerFactory makeLayer, std::shared_ptr<platform:
       video_(std::make_unique<VideoBackground>(
           [frames = videoFrames_.get()] { return std::make_unique<MediaVideoPlayer>(*frames); }))
 {
+    video_->setProblemObserver([this] { emit videoProblemChanged(); });
 }
 
 DisplayManager::~DisplayManager() = default;

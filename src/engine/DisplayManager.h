@@ -143,6 +143,8 @@ signals:
     // Once in the manager's life: the first frame of the engine a desktop
     // window has shown.
     void firstPictureShown();
+    // Why the wanted movie does not play changed (videoBackground().problem()).
+    void videoProblemChanged();
 
 private:
     struct Entry;

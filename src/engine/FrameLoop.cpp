@@ -171,6 +171,7 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
         cachedOccludedDisplays_ = windows_.coveredDisplayIDs(contexts);
     }
 
+    forgetDisplaysGone(table);
     std::vector<VisibilityChange> changes;
     int visibleCount = 0;
     for (const DisplaySurface& surface : table.surfaces) {
@@ -206,6 +207,27 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
         return false;
     }
     return true;
+}
+
+// A display that went away leaves nothing behind, and one whose surface was
+// made anew (unplugged and plugged back, even between two ticks) is settled
+// like a new one: its new window is made hidden, so a remembered "shown"
+// would keep it dark for good.
+void FrameLoop::forgetDisplaysGone(const DisplaySurfaceTable& table)
+{
+    if (table.revision == settledSurfacesRevision_)
+        return;
+    settledSurfacesRevision_ = table.revision;
+    std::map<std::uint32_t, std::weak_ptr<gpu::DrawableLayer>> layers;
+    for (const DisplaySurface& surface : table.surfaces) {
+        const std::uint32_t id = surface.context.id;
+        const auto known = settledLayers_.find(id);
+        if (known == settledLayers_.end() || known->second.lock() != surface.layer)
+            previousEffectiveVisible_.erase(id);
+        layers.emplace(id, surface.layer);
+    }
+    std::erase_if(previousEffectiveVisible_, [&layers](const auto& entry) { return !layers.contains(entry.first); });
+    settledLayers_ = std::move(layers);
 }
 
 // The ticker's picture changes only with its surfaces: once drawn, it rests.

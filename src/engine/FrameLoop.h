@@ -54,11 +54,15 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace halcyonite {
 
 class InputCapture;
+namespace gpu {
+class DrawableLayer;
+}
 class PerformanceController;
 class WindowGeometryTracker;
 
@@ -122,6 +126,7 @@ private:
     bool admitTick(const SettingsSnapshot& settings, Tick& tick);
     void noteThemeAndPlan(const SettingsSnapshot& settings, const Tick& tick);
     bool settleDisplays(const SettingsSnapshot& settings, const DisplaySurfaceTable& table, const Tick& tick);
+    void forgetDisplaysGone(const DisplaySurfaceTable& table);
     bool tickerPictureIsCurrent(const SettingsSnapshot& settings, const DisplaySurfaceTable& table) const;
     bool sampleInput(const SettingsSnapshot& settings, Tick& tick);
     bool skipsForStride(const Tick& tick);
@@ -147,6 +152,10 @@ private:
     std::uint64_t preparedSurfacesRevision_ = unpreparedRevision;
     bool wasGloballyEnabled_ = true;
     std::map<std::uint32_t, bool> previousEffectiveVisible_;
+    // The layer each display had when it was last settled, and the table
+    // revision that was looked at.
+    std::map<std::uint32_t, std::weak_ptr<gpu::DrawableLayer>> settledLayers_;
+    std::uint64_t settledSurfacesRevision_ = unpreparedRevision;
     float appliedGridScale_ = 1.0f;
     std::set<std::uint32_t> cachedOccludedDisplays_;
     bool previousAutoPilotEnabled_ = false;

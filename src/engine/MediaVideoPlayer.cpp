@@ -25,8 +25,12 @@ MediaVideoPlayer::MediaVideoPlayer(VideoFrameFeed& feed, QObject* parent)
     connect(sink_, &QVideoSink::videoFrameChanged, &feed_,
             [feed = &feed_](const QVideoFrame& frame) { feed->present(frame); });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, &MediaVideoPlayer::mediaStatusChanged);
-    connect(player_, &QMediaPlayer::errorOccurred, this, [](QMediaPlayer::Error, const QString& message) {
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& message) {
         platform::log::error("Halcyonite: video background cannot play: " + message.toStdString());
+        if (errorHandler_) {
+            const std::function<void(const QString&)> handler = errorHandler_;
+            handler(message.isEmpty() ? QStringLiteral("the media framework cannot read it") : message);
+        }
     });
 }
 
@@ -34,6 +38,7 @@ MediaVideoPlayer::~MediaVideoPlayer()
 {
     // Nothing may call back into an owner that is going away.
     endHandler_ = nullptr;
+    errorHandler_ = nullptr;
     disconnect(player_, nullptr, this, nullptr);
     player_->stop();
 }
@@ -85,6 +90,11 @@ void MediaVideoPlayer::setVolume(float volume)
 void MediaVideoPlayer::setEndHandler(std::function<void()> handler)
 {
     endHandler_ = std::move(handler);
+}
+
+void MediaVideoPlayer::setErrorHandler(std::function<void(const QString&)> handler)
+{
+    errorHandler_ = std::move(handler);
 }
 
 double MediaVideoPlayer::position() const

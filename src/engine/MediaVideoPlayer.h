@@ -36,6 +36,7 @@ public:
     void setMuted(bool muted) override;
     void setVolume(float volume) override;
     void setEndHandler(std::function<void()> handler) override;
+    void setErrorHandler(std::function<void(const QString&)> handler) override;
     double position() const override;
     bool isPlaying() const override;
 
@@ -52,6 +53,7 @@ private:
     QVideoSink* sink_;
     VideoQualitySettings quality_;
     std::function<void()> endHandler_;
+    std::function<void(const QString&)> errorHandler_;
     float wantedRate_ = 1.0f;
     bool mediaLoaded_ = false;
     bool atEnd_ = false;

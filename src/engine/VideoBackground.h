@@ -16,6 +16,15 @@
 //   release()      shutdown: the player goes, and no later apply brings one
 //                  back (an apply still queued then would otherwise start a
 //                  movie behind windows that are gone).
+//
+// A movie that is wanted but cannot play is never left to a black desktop
+// in silence: problem() says why, as a sentence for the video panel (the
+// file is gone or no regular file; the player could not read it or stopped
+// reading it). The desktop then keeps the movie's last frame where one was
+// shown (the file of the movie playing went away, or broke off): the video
+// layer stays up with the player paused. A file that never played shows
+// what the video theme shows without a file.
+
 
 #include "engine/VideoPlayer.h"
 #include "settings/FluidTheme.h"
@@ -53,6 +62,8 @@ public:
     Layers apply(FluidTheme theme, const VideoBackgroundParameters& video, bool isEnabled);
     // The player reached the end of a looping item.
     void handlePlayerItemEnd();
+    // The player cannot play its item (`message`: the framework's words).
+    void handlePlayerError(const QString& message);
     void pause();
     void release();
 
@@ -64,10 +75,17 @@ public:
     const QString& loadedVideoPath() const { return loadedVideoPath_; }
     VideoQualityPreset loadedQualityPreset() const { return loadedQualityPreset_; }
     bool loadedLoopEnabled() const { return loadedLoopEnabled_; }
+    // Why the wanted movie does not play; empty while it plays or is not
+    // wanted.
+    QString problem() const { return !wanted_ ? QString() : refusal_.isEmpty() ? playerFailure_ : refusal_; }
+    // Called on the main thread whenever problem() changes.
+    void setProblemObserver(std::function<void()> observer) { problemObserver_ = std::move(observer); }
 
 private:
-    void loadVideo(const QString& path, VideoQualityPreset preset, bool loopEnabled);
-    bool isPlayable(const QString& path);
+    // True when a new item was loaded.
+    bool loadVideo(const QString& path, VideoQualityPreset preset, bool loopEnabled);
+    // `refusal`: why not, when not.
+    bool isPlayable(const QString& path, QString& refusal);
 
     PlayerFactory makePlayer_;
     std::unique_ptr<VideoPlayer> player_;
@@ -78,6 +96,12 @@ private:
     float currentPlaybackSpeed_ = 1.0f;
     bool released_ = false;
     QString refusedVideoPath_; // the file last refused, said once in the log
+    bool wanted_ = false;      // the last apply wanted the movie
+    QString refusal_;          // the wanted file is refused before it plays
+    QString playerFailure_;    // the loaded item stopped or never started
+    std::function<void()> problemObserver_;
+
+    void setProblem(bool wanted, QString refusal, QString playerFailure);
 };
 
 } // namespace halcyonite

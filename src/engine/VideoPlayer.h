@@ -31,6 +31,10 @@ public:
     // Called when the item has played to its end; none: the player simply
     // stays on the last frame.
     virtual void setEndHandler(std::function<void()> handler) = 0;
+    // Called with the media framework's words when the item cannot be
+    // played (it cannot be read, or stopped being readable while playing);
+    // none: nothing is called.
+    virtual void setErrorHandler(std::function<void(const QString&)> handler) = 0;
 
     // Where playback stands in the item, in seconds.
     virtual double position() const = 0;

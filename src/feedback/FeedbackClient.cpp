@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QUrl>
 
 #include <utility>
@@ -106,7 +107,6 @@ void FeedbackClient::submit(const std::optional<QString>& email, const QString& 
 
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(static_cast<int>(options_.transferTimeout.count()));
     // A followed 301 or 302 would turn the POST into a GET and lose the
     // message while the outcome looked normal: a redirect is the server's
     // error.
@@ -139,10 +139,17 @@ void FeedbackClient::sendWaitingPosts()
 
 void FeedbackClient::send(const QNetworkRequest& request, const QByteArray& body, Completion done)
 {
-    // The transfer time-out runs from here, not from submit().
     QNetworkReply* reply = network_.post(request, body);
     reply->setReadBufferSize(replyBufferBytes);
     connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->skip(reply->bytesAvailable()); });
+    // The deadline runs from here, not from submit(), and covers the reply's
+    // body too: a time-out that only measures silence never ends a body that
+    // drips or never ends. Aborting finishes the reply with an error, which
+    // below outweighs an accepting status that came before it.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(options_.deadline);
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -151,10 +158,14 @@ void FeedbackClient::send(const QNetworkRequest& request, const QByteArray& body
             return;
         }
         const qint64 code = status.toLongLong();
-        if (code >= 200 && code <= 299)
-            done(std::nullopt);
-        else
+        if (code < 200 || code > 299)
             done(FeedbackClientError::server(code));
+        else if (reply->error() != QNetworkReply::NoError)
+            // An accepting status whose reply broke off or was cut at the
+            // deadline: the post did not end as it should have.
+            done(FeedbackClientError::network(reply->errorString()));
+        else
+            done(std::nullopt);
     });
 }
 

@@ -53,9 +53,11 @@ public:
     struct Options {
         // Certificates to trust instead of the system's; tests only.
         QList<QSslCertificate> trustedCertificates;
-        // Bounds the whole post from the moment it is sent: without it a post
-        // to a silent server could show "Sending..." forever.
-        std::chrono::milliseconds transferTimeout{15000};
+        // Bounds the whole post from the moment it is sent, whatever the
+        // server does (keeps quiet, drips its reply a byte at a time, sends
+        // a body without end): past it the post ends in the network error,
+        // so the sheet never shows "Sending..." for longer.
+        std::chrono::milliseconds deadline{15000};
         // The base URL when the user defaults name none.
         std::string buildDefaultBaseUrl = FeedbackClient::buildDefaultBaseUrl();
     };

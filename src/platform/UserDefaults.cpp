@@ -186,6 +186,7 @@ void UserDefaults::dropUnwritableValues()
 
 void UserDefaults::setAside(const std::string& reason)
 {
+    startedFromUnreadableFile_ = true;
     const std::string base = file_.string() + ".corrupt-" + utcStamp();
     std::filesystem::path target = base;
     std::error_code error;
@@ -369,6 +370,7 @@ bool UserDefaults::flush()
     auto bytes = encodeBinaryPropertyList(snapshot);
     if (!bytes) {
         log::error("Halcyonite: settings not saved: " + bytes.error());
+        reportSaveFailure(bytes.error());
         return false;
     }
     Paths::ensureDirectory(file_.parent_path());
@@ -376,10 +378,30 @@ bool UserDefaults::flush()
     if (!written) {
         // The changes stay in memory; the next change or synchronize tries again.
         log::error("Halcyonite: settings not saved: " + written.error());
+        reportSaveFailure(written.error());
         return false;
     }
     writtenGeneration_ = generation;
     return true;
+}
+
+bool UserDefaults::writesBlocked() const
+{
+    std::lock_guard lock(mutex_);
+    return writesBlocked_;
+}
+
+void UserDefaults::setSaveFailureObserver(std::function<void(const std::string&)> observer)
+{
+    std::lock_guard lock(observerMutex_);
+    saveFailureObserver_ = std::move(observer);
+}
+
+void UserDefaults::reportSaveFailure(const std::string& reason)
+{
+    std::lock_guard lock(observerMutex_);
+    if (saveFailureObserver_)
+        saveFailureObserver_(reason);
 }
 
 } // namespace halcyonite::platform

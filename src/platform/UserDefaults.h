@@ -90,6 +90,18 @@ public:
     const std::filesystem::path& filePath() const { return file_; }
     // Where an unreadable file was moved at load; empty when none was.
     const std::filesystem::path& setAsidePath() const { return setAsidePath_; }
+    // The file found at load could not be read (moved aside or not): the
+    // settings started empty although they had been saved before.
+    bool startedFromUnreadableFile() const { return startedFromUnreadableFile_; }
+    // An unreadable file could not be moved aside, so nothing is written.
+    bool writesBlocked() const;
+
+    // Called with the reason, as a sentence, each time a write of the file
+    // fails (from the thread that writes: the background queue, or the
+    // caller of synchronize()); none: nothing is called. The call may come
+    // at any moment until the observer is replaced, which waits for a call
+    // in progress.
+    void setSaveFailureObserver(std::function<void(const std::string&)> observer);
 
 private:
     void load();
@@ -97,10 +109,12 @@ private:
     void setAside(const std::string& reason);
     void markChanged();
     bool flush();
+    void reportSaveFailure(const std::string& reason);
 
     const std::filesystem::path file_;
     Options options_;
     std::filesystem::path setAsidePath_;
+    bool startedFromUnreadableFile_ = false;
 
     mutable std::mutex mutex_;
     PropertyList::Dictionary values_;
@@ -109,6 +123,9 @@ private:
     // True when an unreadable file could not be moved aside: writing would
     // destroy it, so changes stay in memory.
     bool writesBlocked_ = false;
+
+    std::mutex observerMutex_;
+    std::function<void(const std::string&)> saveFailureObserver_;
 
     // Serialises writes; `writtenGeneration_` is what the file holds.
     std::mutex writeMutex_;

@@ -5,6 +5,7 @@
 #include "settings/WeatherBackupCoding.h"
 
 #include "platform/Log.h"
+#include "platform/LoginItem.h"
 #include "platform/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -34,6 +35,12 @@ SettingsStore::SettingsStore(platform::UserDefaults& defaults, SettingsStoreServ
         services_.reduceMotion = [] { return false; };
     if (!services_.systemAppearance)
         services_.systemAppearance = paletteAppearance;
+    if (!services_.launchAtLoginRegistered)
+        services_.launchAtLoginRegistered = [] {
+            const auto status = platform::LoginItem::mainApplication().status();
+            return status == platform::LoginItem::Status::enabled
+                || status == platform::LoginItem::Status::otherProgram;
+        };
 
     // The first snapshot holds the initial values, with reduce motion off.
     SettingsSnapshot first = makeSnapshot();
@@ -112,7 +119,11 @@ void SettingsStore::readApplicationKeys()
     };
     const auto storedText = [this](std::string_view key) { return defaults_.stringValue(key).value_or(std::string()); };
 
-    readFlag(defaults_keys::launchAtLogin, &SettingsStore::setLaunchAtLogin, true);
+    // Settings that could not be read are lost, not missing: the user may
+    // have switched launch at login off, so the default's "on" would be
+    // their file's fault. What the desktop has now stands in for it.
+    readFlag(defaults_keys::launchAtLogin, &SettingsStore::setLaunchAtLogin,
+             defaults_.startedFromUnreadableFile() ? services_.launchAtLoginRegistered() : true);
     readFlag(defaults_keys::showDockIcon, &SettingsStore::setShowDockIcon, true);
     readFlag(defaults_keys::showMenuBarIcon, &SettingsStore::setShowMenuBarIcon, true);
     if (!showDockIcon_ && !showMenuBarIcon_)

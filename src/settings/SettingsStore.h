@@ -94,6 +94,11 @@ struct SettingsStoreServices {
     std::function<UIAppearanceMode()> systemAppearance;
     // Fetches live weather; none means refreshes fetch nothing.
     std::unique_ptr<LiveWeatherService> liveWeather;
+    // Whether the program is registered to start at login now; asked only
+    // when the saved settings could not be read, so launch at login keeps
+    // what the desktop has rather than the default's "on". Default: the
+    // program's XDG autostart entry is there and not switched off.
+    std::function<bool()> launchAtLoginRegistered;
 };
 
 class SettingsStore : public QObject {

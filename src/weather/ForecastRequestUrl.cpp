@@ -24,10 +24,16 @@ std::optional<QString> coordinateText(double degrees)
     return text;
 }
 
+double forecastCoordinate(double degrees)
+{
+    // + 0.0 turns a rounded -0.0 into 0.0, so "-0.0" is never sent.
+    return std::round(degrees * 100.0) / 100.0 + 0.0;
+}
+
 std::optional<QUrl> forecastRequestUrl(const QString& base, double latitude, double longitude)
 {
-    const auto lat = coordinateText(latitude);
-    const auto lon = coordinateText(longitude);
+    const auto lat = coordinateText(forecastCoordinate(latitude));
+    const auto lon = coordinateText(forecastCoordinate(longitude));
     if (!lat || !lon)
         return std::nullopt;
     // Conditions are fetched over TLS only; a base of any other scheme is a

@@ -23,9 +23,17 @@ inline constexpr const char* forecastCurrentVariables =
 // Nothing for a value that is not finite.
 std::optional<QString> coordinateText(double degrees);
 
-// Nothing when ServiceBaseUrl::check refuses the base (not an https address
-// with a host, or one with a query or fragment), or when a coordinate is not
-// finite: such a request is never sent.
+// The position as it is sent: rounded to two decimals (halves away from
+// zero). 0.01 degree is at most 1.1 km, about the accuracy the position is
+// asked for with (a kilometre) and the spacing of the finest forecast grids
+// (1-2 km, coarser ones 9-11 km): the forecast is the same, and the service
+// learns no more of where the user is than it needs.
+double forecastCoordinate(double degrees);
+
+// The coordinates go in as forecastCoordinate() rounds them. Nothing when
+// ServiceBaseUrl::check refuses the base (not an https address with a host,
+// or one with a query or fragment), or when a coordinate is not finite: such
+// a request is never sent.
 std::optional<QUrl> forecastRequestUrl(const QString& base, double latitude, double longitude);
 
 } // namespace halcyonite

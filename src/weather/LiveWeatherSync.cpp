@@ -12,11 +12,13 @@ LiveWeatherSync::Options LiveWeatherSync::Options::fromDefaults(const platform::
 {
     Options options;
     options.location = LocationSourceSettings::read(defaults);
-    // A refused base leaves no address: every fetch then fails as an invalid
-    // response and nothing is sent.
+    // A refused base is handed on as it stands: the client refuses it again
+    // on every fetch, sends nothing and says why in the status line.
     const auto base = platform::ServiceBaseUrl::read(defaults, platform::ServiceBaseUrl::weatherForecastKey,
                                                      forecastBaseUrlDefault);
-    options.forecast.baseUrl = base ? *base : QString();
+    options.forecast.baseUrl =
+        base ? *base
+             : QString::fromStdString(defaults.stringValue(platform::ServiceBaseUrl::weatherForecastKey).value_or(""));
     return options;
 }
 

@@ -2,6 +2,8 @@
 
 #include "weather/ForecastFetch.h"
 
+#include "platform/ServiceBaseUrl.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -22,11 +24,20 @@ OpenMeteoWeatherClient::~OpenMeteoWeatherClient()
 
 QPointer<ForecastFetch> OpenMeteoWeatherClient::fetchCurrentWeather(double latitude, double longitude, Callback done)
 {
+    // A base we do not send to is said as such: the request was never made,
+    // so it is no reply of the service's, bad or good.
+    if (const auto base = platform::ServiceBaseUrl::check(options_.baseUrl); !base)
+        return ForecastFetch::failed(ForecastError::refused(QString::fromStdString(base.error())), std::move(done),
+                                     this);
     const auto url = forecastRequestUrl(options_.baseUrl, latitude, longitude);
     if (!url)
         return ForecastFetch::failed(ForecastError::invalidResponse(), std::move(done), this);
 
     QNetworkRequest request(*url);
+    // The query holds the user's position: a redirect may move the request
+    // within the service's own origin, never to another host, port or
+    // scheme. One that tries ends as its status, an invalid response.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     if (options_.trustedCertificates) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setCaCertificates(*options_.trustedCertificates);

@@ -4,7 +4,11 @@
 // decodeForecastReply.
 //
 // What it guards against
-// - a base that is not https: invalidResponse, and no connection is made;
+// - a base that is not https (or has no host, ...): refused, and no
+//   connection is made;
+// - a redirect to another host, port or scheme: not followed, so the
+//   position never reaches another server; its status makes it
+//   invalidResponse;
 // - a status outside 200-299: invalidResponse, the body is not decoded;
 // - a body over Options::maxBodyBytes (1 MiB): the transfer is stopped, and
 //   it is invalidResponse;

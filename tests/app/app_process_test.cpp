@@ -146,6 +146,33 @@ TEST(AppProcessTest, FirstStartRegistersForLoginAsTheDefaultSays)
     EXPECT_TRUE(entry.readAll().contains("Exec=\"" HALCYONITE_BINARY_DIR "/src/app/halcyonite\""));
 }
 
+// A corrupt settings file is set aside and kept; the user switched launch
+// at login off before (no entry), and losing the file does not switch it
+// back on.
+TEST(AppProcessTest, ACorruptSettingsFileDoesNotTurnLaunchAtLoginBackOn)
+{
+    RunningApp app("offscreen");
+    const QByteArray garbage = "bplist00 a settings file damaged on disk";
+    {
+        QFile file(app.settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+    }
+    ASSERT_TRUE(app.start()) << app.output().toStdString();
+    ASSERT_TRUE(app.endWith(SIGTERM)) << app.output().toStdString();
+
+    EXPECT_FALSE(QFile::exists(app.autostartEntry())) << "launch at login switched back on";
+    const QStringList copies =
+        QDir(app.configFolder()).entryList({QStringLiteral("settings.plist.corrupt-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << app.output().toStdString();
+    QFile copy(app.configFolder() + "/" + copies.first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), garbage);
+    const auto settings = test::readSettingsFile(app.settingsFile());
+    ASSERT_TRUE(settings) << "plistlib cannot read the new settings file";
+    EXPECT_EQ(settings->value("launch_at_login_enabled"), QJsonValue(false));
+}
+
 // --- Under X ---
 
 using test::XServer;

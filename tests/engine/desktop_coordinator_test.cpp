@@ -344,6 +344,31 @@ TEST_F(DesktopCoordinator, ScreenChangesRebuildTheWindowsWithoutLeakingAny)
     EXPECT_FALSE(store().isDisplayEnabled(23));
 }
 
+// A monitor unplugged and plugged back under the same id gets a new, hidden
+// window: it is shown again, whether or not a frame ran while it was gone.
+TEST_F(DesktopCoordinator, ADisplayPluggedBackUnderTheSameIdIsShownAgain)
+{
+    auto screens = std::make_shared<ScriptedScreenList>();
+    const auto a = ScriptedScreenList::display(31, 0, {0, 0, 640, 720});
+    const auto b = ScriptedScreenList::display(32, 0, {640, 0, 640, 720});
+    screens->list = {a, b};
+    store().setAutoPilotEnabled(true);
+    HalcyoniteCoordinator& engine = startEngine(screens);
+    const std::set<std::uint32_t> both{31, 32};
+    ASSERT_TRUE(framesUntil([&] { return viewableDisplays() == both; }));
+
+    for (const int framesWhileGone : {3, 0}) {
+        SCOPED_TRACE(framesWhileGone);
+        const QPointer<BackgroundDisplayWindow> before = engine.displayManager().window(32);
+        screens->set({a});
+        frames(framesWhileGone);
+        screens->set({a, b});
+        ASSERT_TRUE(before.isNull()) << "the unplugged display's window is closed";
+        EXPECT_TRUE(framesUntil([&] { return viewableDisplays() == both; }, 60))
+            << "the display plugged back stays dark";
+    }
+}
+
 TEST_F(DesktopCoordinator, ShutdownHidesEveryWindowAndEndsTheFrames)
 {
     store().setAutoPilotEnabled(true);

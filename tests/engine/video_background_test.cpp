@@ -31,6 +31,7 @@ struct PlayerLog {
     bool muted = false;
     float volume = -1.0f;
     std::function<void()> endHandler;
+    std::function<void(const QString&)> errorHandler;
 };
 
 class RecordingPlayer : public VideoPlayer {
@@ -47,6 +48,10 @@ public:
     void setMuted(bool muted) override { log_.muted = muted; }
     void setVolume(float volume) override { log_.volume = volume; }
     void setEndHandler(std::function<void()> handler) override { log_.endHandler = std::move(handler); }
+    void setErrorHandler(std::function<void(const QString&)> handler) override
+    {
+        log_.errorHandler = std::move(handler);
+    }
     double position() const override { return 0.0; }
     bool isPlaying() const override { return false; }
 
@@ -265,4 +270,52 @@ TEST_F(VideoBackgroundRules, AfterReleaseNoApplicationBringsAPlayerBack)
     EXPECT_FALSE(apply(video(movie_)).videoVisible);
     EXPECT_EQ(background_.player(), nullptr);
     EXPECT_EQ(log_.made, 1);
+}
+
+// A movie that is wanted but does not play is said, never left to a black
+// desktop in silence: a file refused before it plays says why (nothing was
+// shown, so nothing stays); the file of the movie playing gone away keeps
+// its last frame up with the player paused; a player that breaks off says
+// so and keeps the layers as they were. A new item, or no movie wanted,
+// clears the word.
+TEST_F(VideoBackgroundRules, AMovieThatDoesNotPlayIsSaidAndItsLastFrameStays)
+{
+    int told = 0;
+    background_.setProblemObserver([&told] { ++told; });
+
+    const QString gone = folder_.filePath(QStringLiteral("gone.ogv"));
+    auto layers = apply(video(gone));
+    EXPECT_FALSE(layers.videoVisible) << "nothing was ever shown of it";
+    EXPECT_TRUE(background_.problem().startsWith(QStringLiteral("The video cannot be played: ")))
+        << background_.problem().toStdString();
+    EXPECT_EQ(told, 1);
+
+    layers = apply(video(movie_));
+    EXPECT_TRUE(layers.videoVisible);
+    EXPECT_EQ(background_.problem(), QString());
+    ASSERT_TRUE(QFile::remove(movie_));
+    const int pausesBefore = log_.pauses;
+    layers = apply(video(movie_));
+    EXPECT_TRUE(layers.videoVisible) << "the last frame went black";
+    EXPECT_FALSE(background_.activeVideoVisibility());
+    EXPECT_EQ(log_.pauses, pausesBefore + 1);
+    EXPECT_TRUE(background_.problem().startsWith(QStringLiteral("The video cannot be played: ")));
+
+    layers = apply(video(otherMovie_));
+    EXPECT_TRUE(layers.videoVisible);
+    EXPECT_EQ(background_.problem(), QString());
+    ASSERT_TRUE(log_.errorHandler);
+    log_.errorHandler(QStringLiteral("Could not read from resource."));
+    EXPECT_EQ(background_.problem(), QStringLiteral("The video stopped playing: Could not read from resource."));
+    // A speed change plays the same broken item: still said.
+    VideoBackgroundParameters faster = video(otherMovie_);
+    faster.playbackSpeed = 1.5f;
+    apply(faster);
+    EXPECT_FALSE(background_.problem().isEmpty());
+    // Another theme wants no movie: nothing to say.
+    apply(video(otherMovie_), FluidTheme::contour);
+    EXPECT_EQ(background_.problem(), QString());
+    const int toldBefore = told;
+    apply(video(otherMovie_), FluidTheme::contour);
+    EXPECT_EQ(told, toldBefore) << "told only of changes";
 }

@@ -45,11 +45,11 @@ public:
         server.route(QString::fromLatin1(FeedbackClient::endpointPath), status, "{\"ok\":true}", 0, headers);
     }
 
-    std::unique_ptr<FeedbackClient> client(std::chrono::milliseconds transferTimeout = std::chrono::seconds(15))
+    std::unique_ptr<FeedbackClient> client(std::chrono::milliseconds deadline = std::chrono::seconds(15))
     {
         FeedbackClient::Options options;
         options.trustedCertificates = server.certificates();
-        options.transferTimeout = transferTimeout;
+        options.deadline = deadline;
         return std::make_unique<FeedbackClient>(defaults, options);
     }
 

@@ -135,6 +135,33 @@ TEST_F(FeedbackClientTest, ASilentServerEndsInTheNetworkErrorAtTheTimeOut)
     EXPECT_EQ(service.server.requests(), QStringList{"POST /api/feedback"});
 }
 
+// A reply that keeps coming, a byte now and then or a flood without end,
+// never goes silent, so only a bound on the whole post ends it: at the
+// deadline, in the network error, even after an accepting status.
+TEST_F(FeedbackClientTest, AReplyWithoutEndEndsInTheNetworkErrorAtTheDeadline)
+{
+    struct Case {
+        const char* what;
+        QByteArray piece;
+        double pauseSeconds;
+    };
+    const Case cases[] = {
+        {"one byte at a time", "x", 0.2},
+        {"an endless flood", QByteArray(16 * 1024, 'y'), 0.0},
+    };
+    auto client = service.client(800ms);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        service.server.routeEndless("/api/feedback", 200, c.piece, c.pauseSeconds);
+        const Posted posted = post(*client);
+        ASSERT_TRUE(posted.outcome) << "a post cut at the deadline counts as sent";
+        EXPECT_EQ(posted.outcome->kind, Kind::networkError);
+        EXPECT_EQ(posted.outcome->description().toStdString(),
+                  "Unable to reach the server. Check your internet connection.");
+    }
+    EXPECT_EQ(service.server.requests(), QStringList(2, QStringLiteral("POST /api/feedback")));
+}
+
 TEST_F(FeedbackClientTest, ABaseUrlThatIsNotHttpsSendsNothing)
 {
     const QString cases[] = {

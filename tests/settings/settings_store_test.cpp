@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -52,6 +54,42 @@ TEST_F(SettingsStoreTest, firstStartWritesTheApplicationKeysAndThePayloadButNoTh
                     "weather_popular_badge_dismissed bool False\n");
     EXPECT_EQ(readDefaultsWithPython("print(json.loads(plist['pause_resume_shortcut_v1']), end='')"),
               "{'keyCode': 35, 'modifiers': 1703936}");
+}
+
+// A settings file that cannot be read is lost, not missing: launch at login
+// follows what the desktop has (the login entry there or not) instead of
+// the first start's "on", and the key is written so.
+TEST_F(SettingsStoreTest, anUnreadableSettingsFileLeavesLaunchAtLoginAsTheDesktopHasIt)
+{
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered);
+        quit();
+        std::filesystem::create_directories(defaultsFile().parent_path());
+        {
+            std::ofstream garbage(defaultsFile(), std::ios::binary | std::ios::trunc);
+            garbage << "bplist00 this is no property list";
+        }
+        int asked = 0;
+        SettingsStoreServices services;
+        services.launchAtLoginRegistered = [&asked, registered] {
+            ++asked;
+            return registered;
+        };
+        SettingsStore& s = launch(std::move(services));
+        ASSERT_TRUE(defaults().startedFromUnreadableFile());
+        EXPECT_EQ(s.launchAtLogin(), registered);
+        EXPECT_EQ(defaults().value("launch_at_login_enabled"), platform::PropertyList(registered));
+        EXPECT_EQ(asked, 1);
+    }
+    // A readable file, or none, never asks the desktop.
+    int asked = 0;
+    SettingsStoreServices services;
+    services.launchAtLoginRegistered = [&asked] {
+        ++asked;
+        return false;
+    };
+    EXPECT_TRUE(relaunch(std::move(services)).launchAtLogin());
+    EXPECT_EQ(asked, 0);
 }
 
 // What a stored value gives and what the key holds afterwards.

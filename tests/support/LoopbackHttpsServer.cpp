@@ -115,6 +115,13 @@ void LoopbackHttpsServer::routeRepeated(const QString& path, int status, const Q
             QByteArray::number(times) + (declareLength ? "" : " length=no"));
 }
 
+void LoopbackHttpsServer::routeEndless(const QString& path, int status, const QByteArray& piece,
+                                       double pauseSeconds)
+{
+    command("route " + path.toUtf8() + ' ' + QByteArray::number(status) + " 0 " + piece.toBase64() +
+            " endless=" + QByteArray::number(pauseSeconds, 'f', 3));
+}
+
 void LoopbackHttpsServer::routeSilent(const QString& path)
 {
     command("silent " + path.toUtf8());

@@ -44,6 +44,10 @@ public:
     // without one, ended by closing the connection: for clients that cap what
     // they read.
     void routeRepeated(const QString& path, int status, const QByteArray& piece, int times, bool declareLength);
+    // The body is `piece` over and over without end, in chunks (no
+    // Content-Length), `pauseSeconds` apart: a reply that drips or floods
+    // for as long as the client listens, for clients' whole-request bounds.
+    void routeEndless(const QString& path, int status, const QByteArray& piece, double pauseSeconds);
     // Requests of `path` are never answered, for clients' time-outs.
     void routeSilent(const QString& path);
     // Answers wait until release().

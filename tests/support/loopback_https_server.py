@@ -10,11 +10,13 @@ address with openssl in <folder>
 reads commands from standard input, one a line, and answers each with "ok":
 
   route <path> <status> <delay seconds> <base64 body> [repeat=<n>] [length=no]
-        [header=<base64 "Name: value">]...
+        [endless=<pause seconds>] [header=<base64 "Name: value">]...
                         answer GETs and POSTs of <path>: the body <n> times
                         over, with a Content-Length unless length=no (then
                         the connection closes after the body), and each
-                        extra header given
+                        extra header given; with endless=, the body over and
+                        over as the chunks of a chunked reply, the pause
+                        between them, until the client goes away
   silent <path>         never answer requests of <path> (until "quit")
   hold                  keep every answer back until "release"
   release               send the answers kept back
@@ -107,6 +109,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             # read as the start of the next answer on the connection.
             if status == 204:
                 pass
+            elif "endless" in route:
+                self.send_header("Transfer-Encoding", "chunked")
             elif route.get("length", True):
                 self.send_header("Content-Length", str(len(body) * repeat))
             else:
@@ -116,6 +120,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.flush()
             if route["delay"] > 0:
                 time.sleep(route["delay"])
+            if "endless" in route:
+                chunk = b"%x\r\n%s\r\n" % (len(body), body)
+                while not stopping.is_set():
+                    self.wfile.write(chunk)
+                    self.wfile.flush()
+                    time.sleep(route["endless"])
+                self.close_connection = True
+                return
             if status not in (204, 304):
                 for _ in range(repeat):
                     self.wfile.write(body)
@@ -147,6 +159,8 @@ for line in sys.stdin:
                 route["repeat"] = int(value)
             elif name == "length":
                 route["length"] = value != "no"
+            elif name == "endless":
+                route["endless"] = float(value)
             elif name == "header":
                 route.setdefault("headers", []).append(base64.b64decode(value).decode("utf-8"))
         with lock:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <limits>
 
 namespace halcyonite {
@@ -40,9 +41,29 @@ TEST(ForecastRequestUrl, theDefaultAddress)
     const auto url = forecastRequestUrl(QString::fromLatin1(forecastBaseUrlDefault), 48.8566, 2.3522);
     ASSERT_TRUE(url);
     EXPECT_EQ(url->toString(QUrl::FullyEncoded).toStdString(),
-              "https://api.open-meteo.com/v1/forecast?latitude=48.8566&longitude=2.3522"
+              "https://api.open-meteo.com/v1/forecast?latitude=48.86&longitude=2.35"
               "&current=temperature_2m,relative_humidity_2m,precipitation,rain,snowfall,cloud_cover,"
               "wind_speed_10m,wind_direction_10m,weather_code,is_day&timezone=auto");
+}
+
+// The position is sent to two decimals (0.01 degree, at most 1.1 km): as
+// fine as the position is asked for and the forecast grids go, no finer.
+TEST(ForecastRequestUrl, thePositionIsSentRoundedToTwoDecimals)
+{
+    const std::tuple<double, double, const char*> cases[] = {
+        {48.8566, 2.3522, "latitude=48.86&longitude=2.35"},
+        {-33.8685, 151.2093, "latitude=-33.87&longitude=151.21"},
+        {51.50722, -0.1275, "latitude=51.51&longitude=-0.13"},
+        {0.004, -0.004, "latitude=0.0&longitude=0.0"},
+        {89.999, -179.996, "latitude=90.0&longitude=-180.0"},
+        {48.0, 7.5, "latitude=48.0&longitude=7.5"},
+    };
+    for (const auto& [latitude, longitude, coordinates] : cases) {
+        const auto url = forecastRequestUrl(QStringLiteral("https://example.test"), latitude, longitude);
+        ASSERT_TRUE(url);
+        EXPECT_TRUE(url->query().startsWith(QString::fromLatin1(coordinates) + QLatin1Char('&')))
+            << url->query().toStdString();
+    }
 }
 
 TEST(ForecastRequestUrl, onlyHttpsBasesWithAHost)

@@ -108,10 +108,11 @@ TEST_F(LiveWeatherEndToEnd, switchingOnSyncsTheWeatherThemeAndSwitchingOffPutsTh
                                       QStringLiteral("Synced: Rain \u2022 13C")}));
     const auto request = server_->takeRequest();
     ASSERT_TRUE(request);
-    // The log's fix, as the NMEA reader computes it from degrees and minutes.
+    // The log's fix (48.8566, 2.3522), as the NMEA reader computes it from
+    // degrees and minutes, sent to two decimals.
     const QUrlQuery query(QUrl(request->section(QLatin1Char(' '), 1)).query());
-    EXPECT_NEAR(query.queryItemValue(QStringLiteral("latitude")).toDouble(), 48.8566, 1e-6) << request->toStdString();
-    EXPECT_NEAR(query.queryItemValue(QStringLiteral("longitude")).toDouble(), 2.3522, 1e-6);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("latitude")).toStdString(), "48.86") << request->toStdString();
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("longitude")).toStdString(), "2.35");
 
     CurrentWeatherConditions conditions;
     conditions.temperature2M = 12.5;
@@ -222,8 +223,9 @@ TEST_F(LiveWeatherEndToEnd, switchingBackOnWhileTheLocationWaitsTakesOverThatReq
 }
 
 // The forecast service's address is read as every service's base URL is: the
-// user's value over the build's default, https only; a refused value leaves
-// no address at all, never the default in its place.
+// user's value over the build's default, https only; a refused value is
+// handed on as it stands for the client to refuse (and name), never the
+// default in its place.
 TEST(LiveWeatherOptions, theForecastAddressComesFromTheUserDefaults)
 {
     struct Case {
@@ -234,8 +236,8 @@ TEST(LiveWeatherOptions, theForecastAddressComesFromTheUserDefaults)
         {nullptr, "https://api.open-meteo.com"},
         {"https://weather.example/", "https://weather.example"},
         {"https://weather.example/proxy", "https://weather.example/proxy"},
-        {"http://weather.example", ""},
-        {"https://weather.example/?key=1", ""},
+        {"http://weather.example", "http://weather.example"},
+        {"https://weather.example/?key=1", "https://weather.example/?key=1"},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -263,8 +265,12 @@ TEST_F(LiveWeatherEndToEnd, aRefusedForecastAddressFailsTheRefreshAndSendsNothin
     setLiveSync(store, true);
     const WeatherParameters before = store.weather();
     waitForRefresh(store);
-    EXPECT_EQ(store.weatherLiveStatusText(),
-              QStringLiteral("Live weather update failed: Open-Meteo returned an invalid response."));
+    const QString base = server_->baseUrl().replace(QStringLiteral("https:"), QStringLiteral("http:"));
+    EXPECT_EQ(store.weatherLiveStatusText().toStdString(),
+              QStringLiteral("Live weather update failed: The forecast service address was refused (\"%1\" is not an "
+                             "https:// address); nothing was sent.")
+                  .arg(base)
+                  .toStdString());
     EXPECT_EQ(store.weather(), before);
     EXPECT_FALSE(store.weatherLiveLastUpdatedAt().isValid());
     EXPECT_EQ(server_->requests().size(), requestsBefore);

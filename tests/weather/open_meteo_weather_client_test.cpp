@@ -66,10 +66,12 @@ protected:
 
 TEST_F(OpenMeteoWeatherClientTest, asksForTheTenValuesAtTheCoordinatesAndReadsTheReply)
 {
+    // The position goes out rounded to two decimals (about a kilometre).
     const std::tuple<double, double, const char*> cases[] = {
-        {48.8566, 2.3522, "latitude=48.8566&longitude=2.3522"},
-        {48.0, -0.1278, "latitude=48.0&longitude=-0.1278"},
-        {1e-5, 0.0, "latitude=0.00001&longitude=0.0"},
+        {48.8566, 2.3522, "latitude=48.86&longitude=2.35"},
+        {48.0, -0.1278, "latitude=48.0&longitude=-0.13"},
+        {1e-5, -0.004, "latitude=0.0&longitude=0.0"},
+        {-33.86785, 151.20732, "latitude=-33.87&longitude=151.21"},
     };
     for (const auto& [latitude, longitude, coordinates] : cases) {
         answer(200, forecastReply());
@@ -152,6 +154,44 @@ TEST_F(OpenMeteoWeatherClientTest, aServerThatNeverAnswersTimesOut)
     server_->takeRequest();
 }
 
+// A redirect to another host, another port or plain http is not followed:
+// the position in its query reaches no other server. One within the
+// service's own origin still is.
+TEST_F(OpenMeteoWeatherClientTest, aRedirectLeavesTheServiceOnlyWithinItsOwnOrigin)
+{
+    test::LoopbackHttpsServer otherHost(QStringLiteral("127.0.0.2"));
+    test::LoopbackHttpsServer otherPort;
+    ASSERT_TRUE(otherHost.ok()) << otherHost.error().toStdString();
+    ASSERT_TRUE(otherPort.ok()) << otherPort.error().toStdString();
+    for (test::LoopbackHttpsServer* elsewhere : {&otherHost, &otherPort})
+        elsewhere->route(forecastRoute(), 200, forecastReply());
+    auto o = options();
+    QList<QSslCertificate> trusted = server_->certificates();
+    trusted += otherHost.certificates();
+    trusted += otherPort.certificates();
+    o.trustedCertificates = trusted;
+    OpenMeteoWeatherClient client(network_, o);
+
+    const QString query = QStringLiteral("/v1/forecast?latitude=1.0&longitude=2.0");
+    const QString plain = server_->baseUrl().replace(QStringLiteral("https:"), QStringLiteral("http:"));
+    for (const QString& target : {otherHost.baseUrl() + query, otherPort.baseUrl() + query, plain + query}) {
+        SCOPED_TRACE(target.toStdString());
+        server_->route(forecastRoute(), 302, {}, 0, {"Location: " + target});
+        const ForecastError error = errorOf(fetch(client, 1.0, 2.0));
+        EXPECT_EQ(error.kind, ForecastError::Kind::invalidResponse);
+        EXPECT_TRUE(server_->takeRequest());
+    }
+    otherHost.waitForRequests(1, 300);
+    EXPECT_TRUE(otherHost.requests().isEmpty()) << otherHost.requests().join(", ").toStdString();
+    EXPECT_TRUE(otherPort.requests().isEmpty()) << otherPort.requests().join(", ").toStdString();
+
+    // Within the origin: followed.
+    server_->route(QStringLiteral("/v2/forecast?*"), 200, forecastReply());
+    server_->route(forecastRoute(), 302, {}, 0, {"Location: " + server_->baseUrl() + "/v2/forecast?x=1"});
+    const auto result = fetch(client, 1.0, 2.0);
+    ASSERT_TRUE(result && std::holds_alternative<CurrentWeatherConditions>(*result));
+}
+
 TEST_F(OpenMeteoWeatherClientTest, aCancelledRequestNeverDelivers)
 {
     answer(200, forecastReply());
@@ -197,7 +237,12 @@ TEST_F(OpenMeteoWeatherClientTest, aBaseThatIsNotHttpsMakesNoConnection)
     client.fetchCurrentWeather(1.0, 2.0, [&](const ForecastResult&) { called = true; });
     EXPECT_FALSE(called) << "never inside the call";
     const ForecastError error = errorOf(fetch(client, 1.0, 2.0));
-    EXPECT_EQ(error.kind, ForecastError::Kind::invalidResponse);
+    EXPECT_EQ(error.kind, ForecastError::Kind::refused);
+    EXPECT_EQ(error.description.toStdString(),
+              QStringLiteral("The forecast service address was refused (\"%1\" is not an https:// address); "
+                             "nothing was sent.")
+                  .arg(o.baseUrl)
+                  .toStdString());
     spin(200ms);
     EXPECT_TRUE(called);
     EXPECT_FALSE(listener.hasPendingConnections());

@@ -97,6 +97,14 @@ Item {
             publishTarget: root.publishTarget
         }
 
+        SettingsNoticeBar {
+            Layout.fillWidth: true
+            Layout.leftMargin: 28
+            Layout.rightMargin: 28
+            Layout.bottomMargin: 10
+            notice: WindowModels.settingsFileNotice(root.windowState)
+        }
+
         PanelPage {
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -42,6 +42,13 @@ MainWindowState::MainWindowState(Services services, QObject* parent) : QObject(p
     HALCYONITE_READ_FLAG(liquidGlassPopularBadgeDismissed);
     HALCYONITE_READ_FLAG(onboardingCompleted);
 #undef HALCYONITE_READ_FLAG
+    // Settings that could not be read were saved by an earlier run: whoever
+    // uses it has met the guide, and losing the file is no reason to start
+    // it over, then or at any later start.
+    if (!defaults.contains(onboardingCompletedKey) && defaults.startedFromUnreadableFile()) {
+        onboardingCompleted_ = true;
+        storeFlag(onboardingCompletedKey, true);
+    }
     const std::int64_t storedStep = defaults.integerValue(onboardingStepKey).value_or(0);
     onboardingCurrentStepRawValue_ = static_cast<int>(std::clamp<std::int64_t>(storedStep, INT_MIN, INT_MAX));
 

@@ -231,6 +231,7 @@ public:
     QObject* settingsObject() const;
     QObject* sceneLibraryObject() const;
     SettingsStore& settings() const { return services_.settings; }
+    platform::UserDefaults& defaults() const { return services_.defaults; }
 
     int onboardingCurrentStepRawValue() const { return onboardingCurrentStepRawValue_; }
     void setOnboardingCurrentStepRawValue(int rawValue);

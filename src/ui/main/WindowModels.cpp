@@ -45,4 +45,9 @@ OnboardingGuide* WindowModels::onboardingGuide(MainWindowState* state)
     return modelOf<OnboardingGuide>(state);
 }
 
+SettingsFileNotice* WindowModels::settingsFileNotice(MainWindowState* state)
+{
+    return modelOf<SettingsFileNotice>(state);
+}
+
 } // namespace halcyonite::ui

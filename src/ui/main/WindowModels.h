@@ -9,6 +9,7 @@
 #include "ui/main/OnboardingGuide.h"
 #include "ui/main/SceneLibraryModel.h"
 #include "ui/main/SceneSaveModel.h"
+#include "ui/main/SettingsFileNotice.h"
 #include "ui/main/SettingsPanelModel.h"
 
 #include <QObject>
@@ -31,6 +32,7 @@ public:
     Q_INVOKABLE static halcyonite::ui::SceneLibraryModel* sceneLibrary(halcyonite::ui::MainWindowState* state);
     Q_INVOKABLE static halcyonite::ui::SettingsPanelModel* settingsPanel(halcyonite::ui::MainWindowState* state);
     Q_INVOKABLE static halcyonite::ui::OnboardingGuide* onboardingGuide(halcyonite::ui::MainWindowState* state);
+    Q_INVOKABLE static halcyonite::ui::SettingsFileNotice* settingsFileNotice(halcyonite::ui::MainWindowState* state);
 };
 
 } // namespace halcyonite::ui

@@ -40,6 +40,21 @@ PanelSection {
                 font.weight: Font.Medium
                 color: Appearance.ink(0.7, 0.7)
             }
+            Text {
+                // Why a chosen or wanted video does not play.
+                objectName: "videoMessage"
+                width: parent.width
+                visible: text !== ""
+                text: video.checking ? "Checking the video\u2026" : video.message
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: video.checking ? Appearance.ink(0.56, 0.56) : Qt.rgba(1, 0.42, 0.32, 1)
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
             Row {
                 spacing: 8
                 PanelButton {

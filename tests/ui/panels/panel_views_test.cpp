@@ -7,6 +7,7 @@
 
 #include "ui/panels/PanelViews.h"
 
+#include "engine/VideoTestClip.h"
 #include "platform/web/WebView.h"
 #include "support/ProcessEventsUntil.h"
 #include "ui/components/FileDialogAnswer.h"
@@ -801,12 +802,12 @@ TEST_F(PanelViews, LiquidGlassWallpaperIsChosenAndABadFileRefused)
 // mouse empties the path alone.
 TEST_F(PanelViews, VideoIsChosenAndCleared)
 {
-    // The dialog takes only a file that is there.
+    // The dialog takes only a file that is there, and the panel only one
+    // that plays.
     QDir(home.path()).mkpath("Videos");
     const QString clip = home.path() + "/Videos/Harbour at dusk.mp4";
-    QFile file(clip);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    QString error;
+    ASSERT_TRUE(halcyonite::testing::makeTestClip(clip, QStringLiteral("ball"), {160, 120}, 1.0, &error)) << error.toStdString();
     VideoBackgroundParameters video;
     video.dimAmount = 0.4f;
     settings->setVideo(video);
@@ -819,7 +820,7 @@ TEST_F(PanelViews, VideoIsChosenAndCleared)
     QObject* dialog = panel->property("videoDialog").value<QObject*>();
     ASSERT_TRUE(dialog);
     testing::answerFileDialog(harness_, dialog, clip, [&] { click(harness_.find("uploadVideo")); });
-    EXPECT_EQ(settings->video().filePath, clip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->video().filePath == clip; }, 30000));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return harness_.find("videoFileName")->property("text") == "Harbour at dusk.mp4"; }));
     EXPECT_EQ(harness_.find("uploadVideo")->property("text").toString(), "Replace Video");
@@ -832,6 +833,31 @@ TEST_F(PanelViews, VideoIsChosenAndCleared)
     click(part(row("Sizing"), "segment_fit"));
     EXPECT_EQ(settings->video().scaleMode, VideoScaleMode::fit);
     EXPECT_EQ(part(row("Sizing"), "choiceName")->property("text").toString(), "Fit");
+}
+
+// A file that is no video, chosen in the dialog: the panel says so under
+// the file's name, and the video stays as it was (nothing turns black).
+TEST_F(PanelViews, AFileThatIsNoVideoIsRefusedInThePanel)
+{
+    const QString notes = home.path() + "/notes.mp4";
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("Shopping list\n").repeated(200));
+    file.close();
+    QQuickItem* panel = showPanel("VideoPanel", FluidTheme::video, true, {820, 640});
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(harness_.find("videoMessage")->isVisible());
+
+    QObject* dialog = panel->property("videoDialog").value<QObject*>();
+    ASSERT_TRUE(dialog);
+    testing::answerFileDialog(harness_, dialog, notes, [&] { click(harness_.find("uploadVideo")); });
+    QQuickItem* message = harness_.find("videoMessage");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return message->property("text").toString().contains("cannot be played as a video"); }, 30000));
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->property("text").toString().startsWith(QStringLiteral("\u201Cnotes.mp4\u201D")));
+    EXPECT_EQ(settings->video().filePath, "");
+    EXPECT_EQ(harness_.find("videoFileName")->property("text").toString(), "No video selected");
 }
 
 } // namespace

@@ -2,13 +2,17 @@
 // upload button's label and Clear for each kind of stored path, a chosen
 // file stored as the dialog gave it, and Clear emptying the path alone.
 
+#include "engine/VideoTestClip.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "ui/panels/ThemePanelModel.h"
 #include "ui/panels/VideoPanelModel.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -24,6 +28,11 @@ protected:
     {
         store_.setTheme(FluidTheme::video);
         video_.setStore(&store_);
+        // Trying the file is its own test below: here every file plays.
+        video_.setVideoCheck([](const QString&, VideoPanelModel::Done done) -> QObject* {
+            done(std::nullopt);
+            return nullptr;
+        });
     }
 
     void setPath(const QString& path)
@@ -96,6 +105,43 @@ TEST_F(VideoPanelTest, ChoosingReplacingCancellingAndClearing)
     ASSERT_TRUE(video_.chooseVideo(QStringLiteral("/home/me/Videos/third.mov")));
     expected.filePath = "/home/me/Videos/third.mov";
     EXPECT_EQ(store_.video(), expected);
+}
+
+// A chosen file is tried in the media framework before it is stored: one
+// that is no video is refused with a message naming it, and the video that
+// played stays (the desktop is never turned black by a wrong file); a real
+// movie chosen next is stored and the message goes.
+TEST_F(VideoPanelTest, AFileThatIsNoVideoIsRefusedWithAMessageAndTheVideoStays)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString movie = folder.filePath(QStringLiteral("Harbour at dusk.ogv"));
+    QString error;
+    ASSERT_TRUE(halcyonite::testing::makeTestClip(movie, QStringLiteral("ball"), {160, 120}, 1.0, &error)) << error.toStdString();
+    const QString notes = folder.filePath(QStringLiteral("notes.mp4"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("Shopping list\n").repeated(200));
+    }
+    const QString playing = QStringLiteral("/home/me/Videos/playing now.mp4");
+    setPath(playing);
+
+    VideoPanelModel tried;
+    tried.setStore(&store_);
+    ASSERT_TRUE(tried.chooseVideo(QUrl::fromLocalFile(notes)));
+    EXPECT_TRUE(tried.checking());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tried.checking(); }, 30000));
+    EXPECT_EQ(store_.video().filePath, playing) << "a file that is no video was stored";
+    EXPECT_TRUE(tried.message().startsWith(QStringLiteral("\u201Cnotes.mp4\u201D cannot be played as a video: ")))
+        << tried.message().toStdString();
+    EXPECT_TRUE(tried.message().endsWith(QStringLiteral("The video was not changed.")));
+    EXPECT_EQ(tried.fileNameText(), "playing now.mp4");
+
+    ASSERT_TRUE(tried.chooseVideo(QUrl::fromLocalFile(movie)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tried.checking(); }, 30000));
+    EXPECT_EQ(store_.video().filePath, movie);
+    EXPECT_EQ(tried.message(), QString());
 }
 
 // Spaces only (from a scene): Clear empties them.

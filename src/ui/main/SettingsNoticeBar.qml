@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Components
+import Halcyonite.Main
+
+// The settings file's notice (SettingsFileNotice) under the top bar: one
+// plain sentence and an OK that puts it away. Takes no room while there is
+// nothing to say.
+Rectangle {
+    id: root
+    property SettingsFileNotice notice: null
+    readonly property bool shown: notice !== null && notice.shown
+
+    objectName: "settingsNotice"
+    visible: shown
+    implicitHeight: shown ? row.implicitHeight + 20 : 0
+    radius: 10
+    color: Qt.rgba(1, 0.62, 0.04, Appearance.dark ? 0.16 : 0.14)
+    border.width: 1
+    border.color: Qt.rgba(1, 0.62, 0.04, 0.45)
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: shown ? notice.text : ""
+
+    RowLayout {
+        id: row
+        x: 14; y: 10
+        width: root.width - 28
+        spacing: 12
+        SymbolIcon {
+            name: "exclamationmark.triangle"
+            size: 16
+            color: Qt.rgba(1, 0.62, 0.04, 1)
+        }
+        Text {
+            objectName: "settingsNoticeText"
+            Layout.fillWidth: true
+            text: root.shown ? root.notice.text : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.family: Appearance.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.Medium
+            color: Appearance.ink(0.8, 0.85)
+        }
+        Rectangle {
+            id: okButton
+            objectName: "settingsNoticeDismiss"
+            implicitWidth: okLabel.implicitWidth + 24
+            implicitHeight: 26
+            radius: 13
+            color: okArea.pressed ? Appearance.ink(0.16, 0.2) : Appearance.ink(0.08, 0.1)
+            border.width: activeFocus ? 2 : 0
+            border.color: Appearance.ink(0.4, 0.5)
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: "Dismiss settings notice"
+            Accessible.onPressAction: root.notice.dismiss()
+            Keys.onSpacePressed: root.notice.dismiss()
+            Keys.onReturnPressed: root.notice.dismiss()
+            Text {
+                id: okLabel
+                anchors.centerIn: parent
+                text: "OK"
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: Appearance.ink(0.8, 0.85)
+            }
+            MouseArea {
+                id: okArea
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.notice.dismiss()
+            }
+        }
+    }
+}
