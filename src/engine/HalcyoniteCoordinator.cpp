@@ -124,6 +124,12 @@ void HalcyoniteCoordinator::prepareApplication()
     RenderThread::prepareApplication();
     // The overlays' web views draw through the same shared contexts.
     platform::WebView::prepareApplication();
+    // A desktop window asks Qt Quick for a repaint with each frame the
+    // engine gives it, and Qt delivers the request after up to 5 ms of
+    // "idle time" to gather other events: a second wake of the main thread
+    // for every frame, for nothing here. Where the user set it, it stays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
 }
 
 HalcyoniteCoordinator::Creation HalcyoniteCoordinator::create(SettingsStore& settings, CoordinatorOptions options)
