@@ -76,7 +76,9 @@ bool PointerMotionEvents::isArmed() const
 
 void PointerMotionEvents::selectMotion(bool on)
 {
-    const MotionMask mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, on ? static_cast<std::uint32_t>(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u};
+    constexpr auto motion =
+        static_cast<std::uint32_t>(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_MOTION);
+    const MotionMask mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, on ? motion : 0u};
     for (const xcb_window_t root : roots_)
         xcb_input_xi_select_events(connection_, root, 1, &mask.head);
     xcb_flush(connection_);
@@ -88,7 +90,9 @@ void PointerMotionEvents::takeEvents()
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
         if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-            moved = moved || (generic->extension == extension_ && generic->event_type == XCB_INPUT_RAW_MOTION);
+            moved = moved
+                || (generic->extension == extension_
+                    && (generic->event_type == XCB_INPUT_RAW_MOTION || generic->event_type == XCB_INPUT_MOTION));
         }
         std::free(event);
     }

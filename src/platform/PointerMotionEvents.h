@@ -1,7 +1,10 @@
 #pragma once
 // Word that the pointer moved, from the X server's own events: XInput 2 raw
-// motion on the root window, which every pointer motion sends whatever window
-// it is over and whatever holds a grab, and which needs no permission. The
+// motion on the root window, which every motion of a pointing device sends
+// whatever window it is over and whatever holds a grab, and which needs no
+// permission; and XInput 2 motion on the root, which a program's warp of the
+// pointer (XWarpPointer, as xdotool moves it) sends as well, where the pointer
+// lands on the desktop rather than on a window that takes motion itself. The
 // engine asks for it only while the picture rests under a still pointer, so
 // that nothing polls the pointer then; while the pointer moves and frames are
 // drawn, the frames read it themselves and these events would only wake the
@@ -11,8 +14,8 @@
 //   main thread: pointerMoved   once for the first motion after arm(); the
 //                               events are switched off again before it
 //
-// A warp of the pointer by a program (XWarpPointer) sends no raw motion; the
-// next motion of the pointing device does.
+// A warp onto another program's window that takes motion itself is told by
+// the next motion of the pointing device.
 //
 // A connection of its own, so no other reader takes its events; every X
 // screen's root.

@@ -1,6 +1,6 @@
 // The pointer's motion as the X server itself tells it (XInput 2 raw
-// motion): the pointer moved through XTEST, as a pointing device moves it,
-// on the test server. Told once for the first motion after each arming,
+// motion, and motion on the root for a program's warp): the pointer moved
+// through XTEST, as a pointing device moves it, and warped, on the test server. Told once for the first motion after each arming,
 // never while not armed, and armed from any thread.
 #include "platform/X11QtPlatform.h"
 
@@ -60,4 +60,10 @@ TEST(PointerMotionEvents, TellsTheFirstMotionAfterEachArmingOnce)
     std::thread([&] { events->arm(); }).join();
     movePointer(*x, 260, 180);
     EXPECT_TRUE(waitUntil([&] { return told == 2; })) << "armed from another thread, the motion was not told";
+
+    // A program's warp onto the desktop (no window under the pointer here).
+    events->arm();
+    xcb_warp_pointer(x->raw(), XCB_WINDOW_NONE, x->root(), 0, 0, 0, 0, 500, 400);
+    std::free(xcb_get_input_focus_reply(x->raw(), xcb_get_input_focus(x->raw()), nullptr));
+    EXPECT_TRUE(waitUntil([&] { return told == 3; })) << "a warp onto the desktop was not told";
 }
