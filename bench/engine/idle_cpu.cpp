@@ -31,16 +31,23 @@
 // Needs openbox, xterm and xdotool (scripts/packages-bench.txt); without
 // them the window manager's part is left out and says so.
 //
+// A third part, on its own ("costs" as the first argument; see runCosts):
+// the contour theme at rest and ascii and glyphs under load, this build and
+// another side by side, round by round, then every theme at rest.
+//
 // Run under an X server of its own, e.g.:  bash bench/engine/idle_cpu.sh
-// Arguments: "openbox" measures only the part under the window manager; any
-// other names another application binary to measure (an older build).
+// Arguments: "openbox" measures only the part under the window manager;
+// "costs [other binary]" only the third part; any other names another
+// application binary to measure (an older build).
 // It is a measurement, never a test: nothing here passes or fails.
 
 #include "MeasuredProcess.h"
 #include "app/XServerPeer.h"
+#include "engine/FrameLog.h"
 #include "engine/HalcyoniteCoordinator.h"
 #include "platform/UserDefaults.h"
 #include "platform/X11TestDesktop.h"
+#include "settings/FluidTheme.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -166,15 +173,23 @@ struct Share {
     double wakesPerSecond = 0.0;
     // Wake-ups a second by thread name (threads of one name added up).
     std::map<std::string, double> wakesByThread;
+    // The main (GUI) thread's wake-ups a second.
+    double mainThreadWakes = 0.0;
 };
 
+// How the span is waited out: asleep, or reading what the process writes.
+using Wait = std::function<void(std::chrono::milliseconds)>;
+
 // Share of one core, in percent, over `span`, and the most wakeful thread.
-Share cpuShare(qint64 pid, std::chrono::seconds span)
+Share cpuShare(qint64 pid, std::chrono::seconds span, const Wait& wait = {})
 {
     const auto before = processCpuSeconds(pid);
     const auto switchesBefore = threadSwitches(pid);
     const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(span);
+    if (wait)
+        wait(span);
+    else
+        std::this_thread::sleep_for(span);
     const auto after = processCpuSeconds(pid);
     const auto switchesAfter = threadSwitches(pid);
     const double wall = Seconds(std::chrono::steady_clock::now() - start).count();
@@ -190,7 +205,10 @@ Share cpuShare(qint64 pid, std::chrono::seconds span)
             share.busiestThread = thread.name;
         }
         const auto wokeBefore = earlier == switchesBefore.end() ? 0ULL : earlier->second.wakes;
-        share.wakesByThread[thread.name] += static_cast<double>(thread.wakes - wokeBefore) / wall;
+        const double wakes = static_cast<double>(thread.wakes - wokeBefore) / wall;
+        share.wakesByThread[thread.name] += wakes;
+        if (tid == std::to_string(pid))
+            share.mainThreadWakes = wakes;
     }
     return share;
 }
@@ -245,6 +263,21 @@ struct Row {
     std::chrono::seconds span = kMeasured;
 };
 
+// Each thread's wake-ups a second, the most wakeful first; those under 0.1
+// left out.
+std::string wakeLine(const std::map<std::string, double>& wakes)
+{
+    std::vector<std::pair<double, std::string>> threads;
+    for (const auto& [name, rate] : wakes)
+        if (rate >= 0.1)
+            threads.emplace_back(rate, name);
+    std::sort(threads.rbegin(), threads.rend());
+    std::string line;
+    for (const auto& [rate, name] : threads)
+        line += fmt::format("{}{} {:.1f}", line.empty() ? "" : ", ", name, rate);
+    return line.empty() ? "-" : line;
+}
+
 void printRows(const std::vector<Row>& rows)
 {
     std::printf("\nCPU, all threads, percent of one core:\n");
@@ -263,15 +296,7 @@ void printRows(const std::vector<Row>& rows)
     for (const Row& row : rows) {
         if (!row.percent)
             continue;
-        std::vector<std::pair<double, std::string>> threads;
-        for (const auto& [name, rate] : row.wakesByThread)
-            if (rate >= 0.1)
-                threads.emplace_back(rate, name);
-        std::sort(threads.rbegin(), threads.rend());
-        std::string line;
-        for (const auto& [rate, name] : threads)
-            line += fmt::format("{}{} {:.1f}", line.empty() ? "" : ", ", name, rate);
-        std::printf("%-34s %-20s %s\n", row.what.c_str(), row.state.c_str(), line.empty() ? "-" : line.c_str());
+        std::printf("%-34s %-20s %s\n", row.what.c_str(), row.state.c_str(), wakeLine(row.wakesByThread).c_str());
     }
 }
 
@@ -439,6 +464,192 @@ bool measureWithoutWindowManager(XServer& x, const char* self, const QString& ap
     return true;
 }
 
+// --- The costs a person pays: at rest and under load -------------------------
+//
+// "costs" as the first argument: under openbox (without it, on the bare
+// server), this build's application and, with a second argument, another
+// build's (an older one) in turn, round by round (kCostRounds):
+//
+//   contour at rest   the pointer still, 20 s: CPU, the busiest thread's and
+//                     the main thread's wake-ups a second
+//   ascii, glyphs     the pointer moving all the while, 20 s: render calls a
+//     under load      second (the frame log's "rendered desktop frame" lines,
+//                     where the build writes them), frames the desktop window
+//                     presented a second ("presented desktop frame"), the
+//                     main thread's wake-ups a second, CPU
+//
+// then, this build alone, once: every theme the engine draws at rest, 10 s
+// each (the ticker and the garden are web pages of their own processes, the
+// video a movie: left out). Each figure is given as min / median / max over
+// the rounds.
+
+constexpr int kCostRounds = 3;
+constexpr auto kCostSpan = std::chrono::seconds(20);
+constexpr auto kThemeSpan = std::chrono::seconds(10);
+
+struct Cost {
+    std::optional<double> percent;
+    double busiestWakes = 0.0;
+    std::string busiestThread;
+    double mainThreadWakes = 0.0;
+    std::map<std::string, double> wakesByThread;
+    std::optional<double> rendered; // a second; none where the build logs no render call
+    double presented = 0.0;         // a second
+};
+
+int linesIn(const std::string& text, const char* line)
+{
+    int count = 0;
+    const std::string wanted(line);
+    for (auto at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + wanted.size()))
+        ++count;
+    return count;
+}
+
+// The application on `theme`, its main window closed, past the warm-up.
+std::unique_ptr<Measured> startForCosts(XServer& x, const QString& app, const QJsonObject& quiet, const char* theme,
+                                        bool logFrames)
+{
+    QJsonObject settings = quiet;
+    settings.insert("selected_theme_raw_value", theme);
+    std::map<QString, QString> environment;
+    if (logFrames)
+        environment = {{"QT_LOGGING_RULES", "halcyonite.frames.debug=true"}, {"QT_FORCE_STDERR_LOGGING", "1"}};
+    auto application = std::make_unique<Measured>(app, QStringList{}, settings, environment, logFrames);
+    const auto up = [&] { return shownDesktopWindows(x) + static_cast<int>(x.listedDesktopWindows().size()) > 0; };
+    if (!waitFor(up, std::chrono::seconds(60))) {
+        std::fprintf(stderr, "the application's desktop window did not come up (%s)\n", theme);
+        return nullptr;
+    }
+    waitFor([&] { return closeMainWindow(x); }, std::chrono::seconds(20));
+    application->readFor(kSettle);
+    return application;
+}
+
+std::optional<Cost> measureAtRest(XServer& x, const QString& app, const QJsonObject& quiet, const char* theme,
+                                  std::chrono::seconds span)
+{
+    const auto application = startForCosts(x, app, quiet, theme, false);
+    if (!application)
+        return std::nullopt;
+    const Share share = cpuShare(application->pid(), span);
+    std::fprintf(stderr, "measured %s at rest\n", theme);
+    return Cost{share.percent, share.wakesPerSecond, share.busiestThread, share.mainThreadWakes, share.wakesByThread,
+                std::nullopt, 0.0};
+}
+
+std::optional<Cost> measureUnderLoad(XServer& x, const QString& app, const QJsonObject& quiet, const char* theme)
+{
+    const auto application = startForCosts(x, app, quiet, theme, true);
+    if (!application)
+        return std::nullopt;
+    const PointerMover mover(kCostSpan + std::chrono::seconds(3));
+    application->readFor(std::chrono::seconds(1));
+    const std::size_t from = application->output().size();
+    const Share share = cpuShare(application->pid(), kCostSpan,
+                                 [&](std::chrono::milliseconds span) { application->readFor(span); });
+    const std::string during = application->output().substr(from);
+    const double seconds = static_cast<double>(kCostSpan.count());
+    Cost cost{share.percent, share.wakesPerSecond, share.busiestThread, share.mainThreadWakes, share.wakesByThread,
+              std::nullopt, linesIn(during, presentedFrameLine) / seconds};
+    if (const int rendered = linesIn(during, renderedFrameLine); rendered > 0)
+        cost.rendered = rendered / seconds;
+    std::fprintf(stderr, "measured %s under load\n", theme);
+    return cost;
+}
+
+std::string spread(std::vector<double> values, const char* format = "{:.2f}")
+{
+    if (values.empty())
+        return "n/a";
+    std::sort(values.begin(), values.end());
+    const auto one = [&](double v) { return fmt::format(fmt::runtime(format), v); };
+    return one(values.front()) + " / " + one(values[values.size() / 2]) + " / " + one(values.back());
+}
+
+int runCosts(const QString& app, const std::optional<QString>& other)
+{
+    XServer x;
+    if (!x) {
+        std::fprintf(stderr, "idle_cpu needs an X server (DISPLAY)\n");
+        return 1;
+    }
+    const auto keepServerUp = halcyonite::testing::X11TestDesktop::keepServerUp();
+    std::unique_ptr<WindowManager> manager;
+    if (onPath("openbox") && onPath("xdotool")) {
+        manager = std::make_unique<WindowManager>(x);
+        if (!manager->running())
+            std::fprintf(stderr, "openbox did not come up; measuring on the bare server\n");
+    } else if (!onPath("xdotool")) {
+        std::printf("xdotool is missing (scripts/packages-bench.txt): no costs under load\n");
+        return 1;
+    }
+    const QJsonObject quiet{{"launch_at_login_enabled", false}};
+    std::vector<std::pair<std::string, QString>> builds{{"this build", app}};
+    if (other)
+        builds.emplace_back("other build", *other);
+    for (const auto& [name, binary] : builds)
+        std::printf("%s: %s\n", name.c_str(), binary.toLocal8Bit().constData());
+
+    // By build, then by what was measured.
+    std::map<std::string, std::map<std::string, std::vector<Cost>>> costs;
+    const char* loads[] = {"ascii", "glyphs"};
+    for (int round = 0; round < kCostRounds; ++round) {
+        for (const auto& [name, binary] : builds) {
+            if (auto rest = measureAtRest(x, binary, quiet, "contour", kCostSpan))
+                costs[name]["contour at rest"].push_back(*rest);
+            for (const char* theme : loads)
+                if (auto load = measureUnderLoad(x, binary, quiet, theme))
+                    costs[name][std::string(theme) + " under load"].push_back(*load);
+        }
+    }
+
+    std::printf("\nmin / median / max over %d rounds, %lld s each:\n", kCostRounds,
+                static_cast<long long>(kCostSpan.count()));
+    std::printf("%-12s %-18s %-20s %-22s %-22s %-22s %-22s\n", "build", "what", "CPU %", "busiest thread wakes/s",
+                "main thread wakes/s", "render calls/s", "presented/s");
+    for (const auto& [name, byWhat] : costs) {
+        for (const auto& [what, rounds] : byWhat) {
+            std::vector<double> cpu, busiest, main, rendered, presented;
+            for (const Cost& cost : rounds) {
+                if (cost.percent)
+                    cpu.push_back(*cost.percent);
+                busiest.push_back(cost.busiestWakes);
+                main.push_back(cost.mainThreadWakes);
+                if (cost.rendered)
+                    rendered.push_back(*cost.rendered);
+                if (what.find("load") != std::string::npos)
+                    presented.push_back(cost.presented);
+            }
+            std::printf("%-12s %-18s %-20s %-22s %-22s %-22s %-22s\n", name.c_str(), what.c_str(),
+                        spread(cpu, "{:.3f}").c_str(), spread(busiest, "{:.1f}").c_str(),
+                        spread(main, "{:.1f}").c_str(), spread(rendered, "{:.1f}").c_str(),
+                        spread(presented, "{:.1f}").c_str());
+        }
+    }
+    std::printf("\nWake-ups a second by thread, each round:\n");
+    for (const auto& [name, byWhat] : costs)
+        for (const auto& [what, rounds] : byWhat)
+            for (const Cost& cost : rounds)
+                std::printf("%-12s %-18s %s\n", name.c_str(), what.c_str(), wakeLine(cost.wakesByThread).c_str());
+
+    std::printf("\nEvery theme at rest, this build, the pointer still, %lld s each:\n",
+                static_cast<long long>(kThemeSpan.count()));
+    std::printf("%-12s %8s   %s\n", "theme", "CPU %", "wake-ups/s by thread");
+    for (const FluidTheme theme : allCases<FluidTheme>()) {
+        if (theme == FluidTheme::ticker || theme == FluidTheme::garden || theme == FluidTheme::video)
+            continue;
+        const std::string raw(rawValue(theme));
+        const auto rest = measureAtRest(x, app, quiet, raw.c_str(), kThemeSpan);
+        if (!rest)
+            continue;
+        std::printf("%-12s %8s   %s\n", raw.c_str(), rest->percent ? fmt::format("{:.3f}", *rest->percent).c_str() : "n/a",
+                    wakeLine(rest->wakesByThread).c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int runMeasurements(const char* self, bool windowManagerOnly, const QString& app)
 {
     XServer x;
@@ -474,6 +685,10 @@ int main(int argc, char** argv)
     // names another application binary (an older build, for a comparison).
     bool windowManagerOnly = false;
     QString application = QStringLiteral(HALCYONITE_BINARY_DIR "/src/app/halcyonite");
+    // "costs": at rest and under load, against another build when named.
+    if (argc > 1 && std::string(argv[1]) == "costs")
+        return runCosts(application,
+                        argc > 2 ? std::optional<QString>(QString::fromLocal8Bit(argv[2])) : std::nullopt);
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "openbox")
             windowManagerOnly = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Frames as they happen, for measuring from outside: each movie frame the
-// player decodes and each frame a desktop window presents, one debug line
-// each. Off unless asked for, e.g.
+// player decodes, each frame the engine renders for a desktop window and
+// each frame a desktop window presents, one debug line each. Off unless asked for, e.g.
 //   QT_LOGGING_RULES="halcyonite.frames.debug=true"
 
 #include <QLoggingCategory>
@@ -13,5 +13,6 @@ Q_DECLARE_LOGGING_CATEGORY(frameLog)
 // The lines' own words, for whoever counts them.
 inline constexpr char decodedFrameLine[] = "decoded movie frame";
 inline constexpr char presentedFrameLine[] = "presented desktop frame";
+inline constexpr char renderedFrameLine[] = "rendered desktop frame";
 
 } // namespace halcyonite

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace halcyonite {
 
@@ -25,6 +26,8 @@ void FrameLoop::renderFrame()
     pace_ = TickPace::everyTick();
     previewWantsTicks_ = false;
     waitsForWindowStack_ = false;
+    waitsForPointer_ = false;
+    waitsForDrawable_ = false;
     runTick();
     if (previewWantsTicks_)
         pace_ = TickPace::everyTick();
@@ -51,6 +54,10 @@ void FrameLoop::runTick()
     if (tickerPictureIsCurrent(settings, table)) {
         accumulator_ = 0.0f;
         pace_ = TickPace::every(hiddenPollInterval);
+        return;
+    }
+    if (!anyWindowTakesFrames(table)) {
+        waitForDrawable(tick);
         return;
     }
     if (!sampleInput(settings, tick))
@@ -248,19 +255,18 @@ bool FrameLoop::sampleInput(const SettingsSnapshot& settings, Tick& tick)
     const ThemeTraits& traits = themeTraits(settings.theme);
     if (hasPresentedFrameForCurrentTheme_ && traits.throttlesIdleCursor
         && performance_.activityScore() < idleActivity) {
-        // Between polls of the resting pointer the timer need not tick.
-        const TickPace restingPace = TickPace::every(tick.plan.idleCursorPollInterval);
-        if (tick.now - performance_.lastIdleCursorCheckTime < static_cast<double>(tick.plan.idleCursorPollInterval)) {
-            pace_ = restingPace;
+        if (!readsRestingPointer(tick))
             return false;
-        }
         performance_.lastIdleCursorCheckTime = tick.now;
         // One 60 Hz tick's step, as when the timer ticked all through the
         // rest: a slower pace must not make a waking pointer seem slower.
         cachedCursor_ = input_.sampleCursor(static_cast<float>(FrameLoopRateLimit::tickInterval));
         performance_.noteActivity(cachedCursor_.velocity);
         if (performance_.activityScore() < idleActivity) {
-            pace_ = restingPace;
+            // Where the events are followed, the next tick arms them and
+            // sleeps.
+            pace_ = pointerMotionFollowed_ ? TickPace::everyTick()
+                                           : TickPace::every(tick.plan.idleCursorPollInterval);
             return false;
         }
     }
@@ -276,6 +282,63 @@ bool FrameLoop::sampleInput(const SettingsSnapshot& settings, Tick& tick)
     return true;
 }
 
+// Whether this tick reads the resting pointer. Where its X events are
+// followed, only once they told of a motion: until then nothing ticks, and
+// nothing polls. Elsewhere at the plan's idle poll interval, between whose
+// polls the timer need not tick.
+bool FrameLoop::readsRestingPointer(const Tick& tick)
+{
+    if (!pointerMotionFollowed_) {
+        const float interval = tick.plan.idleCursorPollInterval;
+        if (tick.now - performance_.lastIdleCursorCheckTime < static_cast<double>(interval)) {
+            pace_ = TickPace::every(interval);
+            return false;
+        }
+        return true;
+    }
+    if (std::exchange(pointerMoved_, false))
+        return true;
+    host_.armPointerMotion();
+    // A motion between the last sample and the arming sends no event.
+    if (input_.movedSinceLastSample())
+        return true;
+    pace_ = TickPace::asleep();
+    waitsForPointer_ = true;
+    return false;
+}
+
+// Whether some shown display's window has a drawable free for a frame.
+bool FrameLoop::anyWindowTakesFrames(const DisplaySurfaceTable& table)
+{
+    for (const DisplaySurface& surface : table.surfaces)
+        if (isShown(surface.context.id) && host_.hasFreeDrawable(surface))
+            return true;
+    return false;
+}
+
+// Every shown window holds the frame it shows and the one it has yet to
+// show: a frame drawn now would find no drawable. Nothing ticks until a
+// window gives one back (the engine wakes the loop), and the tick's time goes
+// to that frame.
+void FrameLoop::waitForDrawable(const Tick& tick)
+{
+    handOnTime(tick);
+    pace_ = TickPace::asleep();
+    waitsForDrawable_ = true;
+}
+
+// A frame not drawn hands its time on to the next one.
+void FrameLoop::handOnTime(const Tick& tick)
+{
+    accumulatedFrameDelta_ = std::min(accumulatedFrameDelta_ + tick.dtUsed, maximumStep);
+}
+
+bool FrameLoop::isShown(std::uint32_t displayID) const
+{
+    const auto visible = previousEffectiveVisible_.find(displayID);
+    return visible == previousEffectiveVisible_.end() || visible->second;
+}
+
 // Step 25: a tick the plan's stride skips carries its time into the next.
 bool FrameLoop::skipsForStride(const Tick& tick)
 {
@@ -289,7 +352,6 @@ bool FrameLoop::skipsForStride(const Tick& tick)
 void FrameLoop::present(const SharedSettingsSnapshot& snapshot, const DisplaySurfaceTable& table, const Tick& tick)
 {
     const SettingsSnapshot& settings = *snapshot;
-    rateLimit_.notePresented(settings.frameRateLimit, tick.now);
     if (preparedSurfacesRevision_ != table.revision) {
         host_.prepareSharedField(table.surfaces);
         preparedSurfacesRevision_ = table.revision;
@@ -301,17 +363,31 @@ void FrameLoop::present(const SharedSettingsSnapshot& snapshot, const DisplaySur
     frame.cursor =
         tick.autoPilot || themeTraits(settings.theme).ignoresCursor ? CursorState::zero() : cachedCursor_;
     frame.settings = snapshot;
-    simulationClock_ += tick.dtUsed;
 
+    bool presented = false;
     for (const DisplaySurface& surface : table.surfaces) {
-        const auto visible = previousEffectiveVisible_.find(surface.context.id);
-        if (visible != previousEffectiveVisible_.end() && !visible->second)
+        // A window still holding both its drawables gets the next frame.
+        if (!isShown(surface.context.id) || !host_.hasFreeDrawable(surface))
             continue;
-        // Only a frame the window took counts: a resting theme (a still
-        // pointer, the ticker) draws nothing more once it has one, so a
-        // skipped first frame would leave the old theme on the desktop.
-        if (host_.renderDisplay(surface, frame))
-            hasPresentedFrameForCurrentTheme_ = true;
+        presented = host_.renderDisplay(surface, frame) || presented;
+    }
+    // Only a frame a window took counts: a resting theme (a still pointer,
+    // the ticker) draws nothing more once it has one, so a skipped first
+    // frame would leave the old theme on the desktop; and a frame no window
+    // took must not move the simulation on, nor use up the frame-rate
+    // limit's turn.
+    if (!presented) {
+        handOnTime(tick);
+        return;
+    }
+    hasPresentedFrameForCurrentTheme_ = true;
+    simulationClock_ += tick.dtUsed;
+    rateLimit_.notePresented(settings.frameRateLimit, tick.now);
+    // Each window now holds the frame it shows and the one just drawn until
+    // it shows that: the next tick would find no drawable.
+    if (!anyWindowTakesFrames(table)) {
+        pace_ = TickPace::asleep();
+        waitsForDrawable_ = true;
     }
 }
 
@@ -326,6 +402,17 @@ bool FrameLoop::noteWindowStackChanged()
 {
     windowStackMoved_ = true;
     return waitsForWindowStack_;
+}
+
+void FrameLoop::setPointerMotionFollowed(bool followed)
+{
+    pointerMotionFollowed_ = followed;
+}
+
+bool FrameLoop::notePointerMoved()
+{
+    pointerMoved_ = true;
+    return waitsForPointer_;
 }
 
 bool FrameLoop::gatherInterval(float frameDt, const FramePlan& plan, float& dtUsed)

@@ -22,20 +22,29 @@
 //   21-23. show or hide each display's window (switched off or covered:
 //       hidden); no visible display: stop. The display contexts follow the
 //       screen list's own change events (RandR, Qt), not the ticks
-//   24. ticker at rest; autopilot; idle cursor (contour, magnetic, glyphs,
-//       net poll a resting cursor only now and then); the frame interval;
-//       sample the cursor
+//   24. ticker at rest; no visible display's window can take a frame (each
+//       holds both its drawables): wait; autopilot; idle cursor (contour,
+//       magnetic, glyphs, net rest under a still pointer); the frame
+//       interval; sample the cursor
 //   25. the plan's frame stride
 //   26-29. prepare the field for new surfaces, build the frame context and
-//       render every visible display
+//       render every visible display whose window can take it
+//
+// Only a frame a window took counts: the simulation clock, the frame-rate
+// limit and the rest of a theme move with presented frames alone. A tick
+// whose frame no window can take, or none took, hands its time on to the
+// next frame.
 //
 // Each tick leaves the pace it wants next (pace()): every tick while it draws
-// (or draws the preview); while nothing shows only as often as something has
-// to be polled - the resting pointer at the plan's poll interval, the window
-// list of covered displays twice a second, or not at all where the window
-// stack's own X events say when it moved - and not at all while the
-// wallpaper is switched off. The engine wakes the loop for new settings,
-// displays, a preview or (while every display is covered) a moved window.
+// (or draws the preview); none while every shown window holds both its
+// drawables (after each frame, until the window shows it and gives the
+// older one back: the engine wakes the loop then); while nothing shows only
+// as often as something has to be polled - the resting pointer at the plan's
+// poll interval, the window list of covered displays twice a second - or not
+// at all where X events say when the pointer or the window stack moved, and
+// not at all while the wallpaper is switched off. The engine wakes the loop
+// for new settings, displays, a preview, a drawable given back, the resting
+// pointer's motion or (while every display is covered) a moved window.
 //
 // Times are seconds on a monotonic clock (injected; steady by default), so a
 // wall clock stepped back never freezes the desktop. The frame interval of
@@ -99,6 +108,14 @@ public:
     // the next tick reads the window list again; true when the loop waits
     // for that, every display covered (the caller wakes the ticks).
     bool noteWindowStackChanged();
+    // The engine follows the pointer's X events (PointerMotionEvents): a
+    // resting pointer is then not polled; the loop arms the events
+    // (FrameLoopHost::armPointerMotion) and sleeps until they tell of a
+    // motion (notePointerMoved).
+    void setPointerMotionFollowed(bool followed);
+    // The pointer moved; true when the loop sleeps waiting for that (the
+    // caller wakes the ticks).
+    bool notePointerMoved();
     // Shutdown: frames return at once from now on.
     void suspend() { renderSuspended_ = true; }
     bool isSuspended() const { return renderSuspended_; }
@@ -109,6 +126,8 @@ public:
     bool hasPresentedFrameForCurrentTheme() const { return hasPresentedFrameForCurrentTheme_; }
     const std::map<std::uint32_t, bool>& previousEffectiveVisible() const { return previousEffectiveVisible_; }
     const std::set<std::uint32_t>& occludedDisplays() const { return cachedOccludedDisplays_; }
+    // The last tick found every shown window holding both its drawables.
+    bool waitsForDrawable() const { return waitsForDrawable_; }
 
 private:
     // What one tick has worked out so far.
@@ -128,9 +147,14 @@ private:
     bool settleDisplays(const SettingsSnapshot& settings, const DisplaySurfaceTable& table, const Tick& tick);
     void forgetDisplaysGone(const DisplaySurfaceTable& table);
     bool tickerPictureIsCurrent(const SettingsSnapshot& settings, const DisplaySurfaceTable& table) const;
+    bool anyWindowTakesFrames(const DisplaySurfaceTable& table);
+    void waitForDrawable(const Tick& tick);
     bool sampleInput(const SettingsSnapshot& settings, Tick& tick);
+    bool readsRestingPointer(const Tick& tick);
     bool skipsForStride(const Tick& tick);
     void present(const SharedSettingsSnapshot& snapshot, const DisplaySurfaceTable& table, const Tick& tick);
+    void handOnTime(const Tick& tick);
+    bool isShown(std::uint32_t displayID) const;
 
     void resetTiming(double now);
     bool gatherInterval(float frameDt, const FramePlan& plan, float& dtUsed);
@@ -169,6 +193,10 @@ private:
     bool windowStackFollowed_ = false;
     bool windowStackMoved_ = false;    // since the last read of the window list
     bool waitsForWindowStack_ = false; // every display covered
+    bool pointerMotionFollowed_ = false;
+    bool pointerMoved_ = false;    // told since the events were last armed
+    bool waitsForPointer_ = false; // resting under a still pointer, asleep
+    bool waitsForDrawable_ = false;
 };
 
 } // namespace halcyonite

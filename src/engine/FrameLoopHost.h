@@ -41,9 +41,18 @@ public:
     // The renderer's shared field: start over / follow the display list.
     virtual void resetSharedField() = 0;
     virtual void prepareSharedField(const std::vector<DisplaySurface>& surfaces) = 0;
+    // Whether the display's window has given back a drawable to draw into:
+    // it holds two, the frame it shows and the one it has yet to show, until
+    // it shows the newer one. A drawable given back wakes the loop.
+    virtual bool hasFreeDrawable(const DisplaySurface& surface) = 0;
     // True when the frame reached the display's window; false when the
-    // renderer skipped it (the window still holding its last frames, say).
+    // renderer skipped it (no field resources yet, say).
     virtual bool renderDisplay(const DisplaySurface& surface, const FrameContext& frame) = 0;
+
+    // The pointer's next motion is to be told to the loop
+    // (FrameLoop::notePointerMoved); returns once any motion from now on will
+    // be. Called only where the loop follows the pointer's events.
+    virtual void armPointerMotion() = 0;
 
     // Queued to the main thread.
     virtual void setAllWindowsVisible(bool visible) = 0;

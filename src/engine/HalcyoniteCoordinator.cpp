@@ -1,6 +1,7 @@
 #include "engine/HalcyoniteCoordinator.h"
 
 #include "engine/FrameContext.h"
+#include "engine/FrameLog.h"
 #include "engine/PreviewCaptureWait.h"
 #include "engine/RenderThread.h"
 #include "engine/ThemeDrawTable.h"
@@ -9,6 +10,7 @@
 #include "platform/gpu/DrawableLayer.h"
 #include "platform/Log.h"
 #include "platform/MemoryPressureSource.h"
+#include "platform/PointerMotionEvents.h"
 #include "platform/PowerSource.h"
 #include "platform/SystemScreenList.h"
 #include "platform/web/WebView.h"
@@ -65,9 +67,21 @@ public:
             contexts.push_back(surface.context);
         renderer().sharedFieldBuilder().prepareResources(contexts);
     }
+    bool hasFreeDrawable(const DisplaySurface& surface) override
+    {
+        return surface.layer && surface.layer->hasFreeDrawable();
+    }
     bool renderDisplay(const DisplaySurface& surface, const FrameContext& frame) override
     {
+        qCDebug(frameLog, "%s", renderedFrameLine);
         return renderer().render(surface, frame, c_.emptyWindowBuffer_, 0);
+    }
+    void armPointerMotion() override
+    {
+        // Set before the loop was told to follow the pointer, let go only
+        // after the loop is suspended.
+        if (c_.pointerMotion_)
+            c_.pointerMotion_->arm();
     }
     void setAllWindowsVisible(bool visible) override
     {
@@ -92,11 +106,30 @@ private:
     HalcyoniteCoordinator& c_;
 };
 
+// Wakes the frames for as long as the coordinator lives.
+struct HalcyoniteCoordinator::FrameWaker {
+    std::mutex lock;
+    HalcyoniteCoordinator* owner = nullptr;
+
+    void wake()
+    {
+        const std::lock_guard hold(lock);
+        if (owner)
+            owner->wakeFrames();
+    }
+};
+
 void HalcyoniteCoordinator::prepareApplication()
 {
     RenderThread::prepareApplication();
     // The overlays' web views draw through the same shared contexts.
     platform::WebView::prepareApplication();
+    // A desktop window asks Qt Quick for a repaint with each frame the
+    // engine gives it, and Qt delivers the request after up to 5 ms of
+    // "idle time" to gather other events: a second wake of the main thread
+    // for every frame, for nothing here. Where the user set it, it stays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
 }
 
 HalcyoniteCoordinator::Creation HalcyoniteCoordinator::create(SettingsStore& settings, CoordinatorOptions options)
@@ -153,8 +186,15 @@ HalcyoniteCoordinator::HalcyoniteCoordinator(SettingsStore& settings, Coordinato
     screens_ = options.screens ? options.screens
                                : std::make_shared<platform::SystemScreenList>(platform::X11Connection::open());
     std::shared_ptr<gpu::Device> device = renderThread_->renderer().device();
-    displayManager_ = std::make_unique<DisplayManager>([device] { return device->makeDrawableLayer(); }, screens_,
-                                                       workspace_.get());
+    frameWaker_ = std::make_shared<FrameWaker>();
+    frameWaker_->owner = this;
+    // A window giving a drawable back wakes the loop that waits for one.
+    const auto makeLayer = [device, waker = frameWaker_] {
+        std::shared_ptr<gpu::DrawableLayer> layer = device->makeDrawableLayer();
+        layer->setOnDrawableFreed([waker] { waker->wake(); });
+        return layer;
+    };
+    displayManager_ = std::make_unique<DisplayManager>(makeLayer, screens_, workspace_.get());
     DisplayManager* manager = displayManager_.get();
     OverlayStateSync::Appliers appliers;
     appliers.video = [manager](FluidTheme theme, const VideoBackgroundParameters& video, bool isEnabled) {
@@ -176,11 +216,18 @@ HalcyoniteCoordinator::~HalcyoniteCoordinator()
     // No tick and no memory event after these; then the frames still queued
     // run (and find the loop suspended) before the windows go. The tick
     // source is stopped, not yet gone: render tasks queued before this (a
-    // resume, say) still reach it.
+    // resume, say) still reach it. A window's layer that gives a drawable
+    // back from now on wakes nothing.
+    {
+        const std::lock_guard hold(frameWaker_->lock);
+        frameWaker_->owner = nullptr;
+    }
     tickSource_->stop();
     memoryPressureSource_.reset();
     windowStack_.reset();
     renderThread_->sync([this] { frameLoop_->suspend(); });
+    // The suspended loop arms nothing any more.
+    pointerMotion_.reset();
     tickSource_.reset();
     // Overlay applies still queued for the main thread go with it.
     overlayStateSync_.reset();
@@ -215,6 +262,7 @@ void HalcyoniteCoordinator::startFrameTimer()
     displayManager_->observeScreenChanges([this] { publishSurfaces(); });
     publishSurfaces();
     followWindowStack();
+    followPointerMotion();
     tickSource_->setOnFrame([this] { onTick(); });
     tickSource_->start();
 }
@@ -231,6 +279,21 @@ void HalcyoniteCoordinator::followWindowStack()
         });
     });
     renderThread_->async([this] { frameLoop_->setWindowStackFollowed(true); });
+}
+
+void HalcyoniteCoordinator::followPointerMotion()
+{
+    // Without the events (no XInput 2) the loop polls a resting pointer.
+    pointerMotion_ = platform::PointerMotionEvents::open();
+    if (!pointerMotion_)
+        return;
+    QObject::connect(pointerMotion_.get(), &platform::PointerMotionEvents::pointerMoved, &lifetime_, [this] {
+        renderThread_->async([this] {
+            if (frameLoop_->notePointerMoved())
+                wakeFrames();
+        });
+    });
+    renderThread_->async([this] { frameLoop_->setPointerMotionFollowed(true); });
 }
 
 void HalcyoniteCoordinator::publishSurfaces()

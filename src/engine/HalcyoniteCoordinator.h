@@ -51,6 +51,7 @@ class DrawableLayer;
 } // namespace gpu
 namespace platform {
 class MemoryPressureSource;
+class PointerMotionEvents;
 class PowerSource;
 class ScreenList;
 class WindowStackEvents;
@@ -134,6 +135,7 @@ public:
 
 private:
     class Host;
+    struct FrameWaker;
 
     HalcyoniteCoordinator(SettingsStore& settings, CoordinatorOptions& options);
 
@@ -141,6 +143,8 @@ private:
     void publishSurfaces();
     // Wakes the covered loop when the window stack moves.
     void followWindowStack();
+    // Wakes the loop resting under a still pointer when the pointer moves.
+    void followPointerMotion();
     void onTick();
     void applyDisplayGridScale(float scale);
     void handleMemoryPressure(const platform::MemoryPressureEvent& event);
@@ -177,6 +181,12 @@ private:
     std::unique_ptr<platform::MemoryPressureSource> memoryPressureSource_;
     // Covered displays wait for the window stack to move; main thread.
     std::unique_ptr<platform::WindowStackEvents> windowStack_;
+    // A picture at rest waits for the pointer to move; made and let go on the
+    // main thread, armed from the render thread.
+    std::unique_ptr<platform::PointerMotionEvents> pointerMotion_;
+    // How the desktop windows' layers wake the loop when they give a drawable
+    // back; they may outlive the coordinator.
+    std::shared_ptr<FrameWaker> frameWaker_;
     std::string memoryPressurePath_;
     // Context of the work queued to the main thread: gone with the coordinator.
     QObject lifetime_;

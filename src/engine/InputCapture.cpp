@@ -26,12 +26,22 @@ InputCapture InputCapture::forConnection(std::shared_ptr<platform::X11Connection
     return InputCapture([source = platform::CursorSource(std::move(connection))] { return source.position(); });
 }
 
-CursorState InputCapture::sampleCursor(float dt)
+QVector2D InputCapture::readPosition() const
 {
     // An unreadable pointer reads as the origin, as if the server had
     // answered (0, 0); the filters then carry on from there.
     const auto read = readPosition_ ? readPosition_() : std::nullopt;
-    const QVector2D position = read ? QVector2D(float(read->x()), float(read->y())) : QVector2D();
+    return read ? QVector2D(float(read->x()), float(read->y())) : QVector2D();
+}
+
+bool InputCapture::movedSinceLastSample() const
+{
+    return !hasSample_ || readPosition() != previousPosition_;
+}
+
+CursorState InputCapture::sampleCursor(float dt)
+{
+    const QVector2D position = readPosition();
 
     if (!hasSample_) {
         hasSample_ = true;

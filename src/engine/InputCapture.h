@@ -3,8 +3,9 @@
 // position, a filtered velocity, its acceleration and a smoothed position.
 //
 // The desktop windows ignore the mouse, so the position is read from the X
-// server on demand rather than from events. Constructed on the main thread,
-// afterwards used only on the render thread; no lock.
+// server when a frame wants it. (The pointer's X events only say when it
+// moved while the picture rests: PointerMotionEvents.) Constructed on the
+// main thread, afterwards used only on the render thread; no lock.
 
 #include "engine/CursorState.h"
 
@@ -39,8 +40,13 @@ public:
 
     // dt: seconds since the previous sample as the frame loop measures it.
     CursorState sampleCursor(float dt);
+    // Whether the pointer is elsewhere than at the last sample (reads it; no
+    // sample yet counts as moved).
+    bool movedSinceLastSample() const;
 
 private:
+    QVector2D readPosition() const;
+
     PositionReader readPosition_;
     QVector2D previousPosition_;
     QVector2D previousVelocity_;

@@ -1,7 +1,8 @@
 #pragma once
 // Decides, once per frame, what the engine may spend: the least time between
 // rendered frames, whether only every second tick renders, how often the
-// window list and a resting pointer are read, and how fine the simulation
+// window list and a resting pointer are read (where no X events say when they
+// change), and how fine the simulation
 // grid is. It weighs the theme, the first seconds after launch, battery,
 // power-saver and reduce-motion, and an activity score that follows the
 // pointer's speed.

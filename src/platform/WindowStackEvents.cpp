@@ -1,5 +1,7 @@
 #include "platform/WindowStackEvents.h"
 
+#include "platform/X11Connection.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -20,15 +22,9 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
 
 std::unique_ptr<WindowStackEvents> WindowStackEvents::open(const std::string& displayName)
 {
-    const char* name = displayName.empty() ? nullptr : displayName.c_str();
-    if (!name && !std::getenv("DISPLAY"))
+    xcb_connection_t* connection = connectToServer(displayName);
+    if (!connection)
         return nullptr;
-    xcb_connection_t* connection = xcb_connect(name, nullptr);
-    if (!connection || xcb_connection_has_error(connection)) {
-        if (connection)
-            xcb_disconnect(connection);
-        return nullptr;
-    }
     return std::unique_ptr<WindowStackEvents>(new WindowStackEvents(connection));
 }
 

@@ -24,18 +24,26 @@ xcb_screen_t* screenOfNumber(xcb_connection_t* connection, int number)
 
 } // namespace
 
-std::shared_ptr<X11Connection> X11Connection::open(const std::string& displayName)
+xcb_connection_t* connectToServer(const std::string& displayName, int* screenNumber)
 {
     const char* name = displayName.empty() ? nullptr : displayName.c_str();
     if (!name && !std::getenv("DISPLAY"))
         return nullptr;
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(name, &screenNumber);
+    xcb_connection_t* connection = xcb_connect(name, screenNumber);
     if (!connection || xcb_connection_has_error(connection)) {
         if (connection)
             xcb_disconnect(connection);
         return nullptr;
     }
+    return connection;
+}
+
+std::shared_ptr<X11Connection> X11Connection::open(const std::string& displayName)
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = connectToServer(displayName, &screenNumber);
+    if (!connection)
+        return nullptr;
     if (!screenOfNumber(connection, screenNumber)) {
         xcb_disconnect(connection);
         return nullptr;

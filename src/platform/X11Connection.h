@@ -77,6 +77,11 @@ private:
     std::uint64_t layoutChanges_ = 0;
 };
 
+// A connection of its own to displayName ($DISPLAY when empty), for a reader
+// that takes the server's events itself; null when there is no X server to
+// talk to. `screenNumber`, when given, gets the default screen's number.
+xcb_connection_t* connectToServer(const std::string& displayName, int* screenNumber = nullptr);
+
 // Owns one xcb reply (they are malloc'ed by xcb).
 struct FreeDeleter {
     void operator()(void* p) const;

@@ -82,6 +82,13 @@ protected:
         return done();
     }
 
+    // The pace the engine last asked of its ticks.
+    TickPace pace()
+    {
+        const std::lock_guard lock(ticks_->mutex);
+        return ticks_->pace;
+    }
+
     std::set<std::uint32_t> viewableDisplays()
     {
         std::set<std::uint32_t> viewable;

@@ -7,6 +7,7 @@
 #include "engine/BackgroundDisplayWindow.h"
 #include "engine/DisplayManager.h"
 #include "platform/MemoryPressureSource.h"
+#include "platform/X11Connection.h"
 #include "platform/X11TestDesktop.h"
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/DrawableLayer.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QVector3D>
+
+#include <xcb/xtest.h>
 
 #include <chrono>
 #include <functional>
@@ -25,6 +28,7 @@
 using namespace halcyonite;
 using halcyonite::testing::ManualTicks;
 using halcyonite::testing::ScriptedScreenList;
+using halcyonite::testing::spin;
 using halcyonite::testing::waitUntil;
 using halcyonite::testing::XProbe;
 
@@ -246,10 +250,6 @@ TEST_F(DesktopCoordinator, CoveredTheTimerRestsUntilTheWindowStackMoves)
     screens->list = {ScriptedScreenList::display(11, 0, {0, 0, 640, 720})};
     store().setAutoPilotEnabled(true);
     startEngine(screens);
-    const auto pace = [this] {
-        const std::lock_guard lock(ticks_->mutex);
-        return ticks_->pace;
-    };
     const xcb_window_t cover = desktop->createWindow({0, 0, 640, 720}, 4242);
     desktop->publish({cover}, cover);
 
@@ -280,6 +280,56 @@ TEST_F(DesktopCoordinator, CoveredTheTimerRestsUntilTheWindowStackMoves)
         EXPECT_TRUE(waitUntil([&] { return viewableDisplays() == shown; }, 2000)) << "not shown by the first frame";
         way.coverAgain();
     }
+}
+
+// Once a window holds both its drawables - the frame it shows and the one
+// just given it - the engine's timer rests instead of trying to draw at every
+// tick; the window showing the newer frame gives the older drawable back,
+// and that wakes the timer.
+TEST_F(DesktopCoordinator, TheTimerRestsUntilTheWindowGivesADrawableBack)
+{
+    auto screens = std::make_shared<ScriptedScreenList>();
+    screens->list = {ScriptedScreenList::display(11, 0, {0, 0, 640, 720})};
+    // Moves by itself, whatever the pointer does.
+    store().setTheme(FluidTheme::pulse);
+    store().setAutoPilotEnabled(false);
+    HalcyoniteCoordinator& engine = startEngine(screens);
+    ASSERT_TRUE(framesUntil([&] { return engine.displayManager().hasShownPicture(); }));
+    frames(5);
+    // The main thread held: the window cannot show the new frame.
+    ManualTicks::tick(*ticks_);
+    engine.waitForRenderQueue();
+    EXPECT_EQ(pace(), TickPace::asleep()) << "the timer ticks on while no drawable is free";
+    EXPECT_TRUE(waitUntil([&] { return pace() == TickPace::everyTick(); }))
+        << "the drawable given back did not wake the timer";
+}
+
+// A picture at rest under a still pointer leaves the timer asleep - no poll of
+// the pointer - until the pointer moves: its X events wake it.
+TEST_F(DesktopCoordinator, AtRestTheTimerSleepsUntilThePointerMoves)
+{
+    auto x = platform::X11Connection::open();
+    ASSERT_TRUE(x);
+    const auto movePointer = [&](int toX, int toY) {
+        xcb_test_fake_input(x->raw(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x->root(),
+                            static_cast<std::int16_t>(toX), static_cast<std::int16_t>(toY), 0);
+        xcb_flush(x->raw());
+    };
+    movePointer(300, 300);
+    auto screens = std::make_shared<ScriptedScreenList>();
+    screens->list = {ScriptedScreenList::display(11, 0, {0, 0, 640, 720})};
+    store().setTheme(FluidTheme::contour);
+    store().setAutoPilotEnabled(false);
+    HalcyoniteCoordinator& engine = startEngine(screens);
+    ASSERT_TRUE(framesUntil([&] { return engine.displayManager().hasShownPicture(); }));
+    // The last frames shown, their drawables given back: nothing is left to
+    // wake the timer but the pointer.
+    ASSERT_TRUE(framesUntil([&] { return pace() == TickPace::asleep(); }));
+    spin(200);
+    frames(3);
+    ASSERT_EQ(pace(), TickPace::asleep()) << "a timer runs with the picture at rest";
+    movePointer(360, 340);
+    EXPECT_TRUE(waitUntil([&] { return pace() == TickPace::everyTick(); })) << "the pointer's motion did not wake it";
 }
 
 TEST_F(DesktopCoordinator, ActivationsWithinASecondRebuildTheWindowsOnce)
@@ -425,10 +475,6 @@ TEST_F(DesktopCoordinator, SwitchedOffTheTimerSleepsUntilSettingsOrAPreviewWakeI
 {
     store().setAutoPilotEnabled(true);
     HalcyoniteCoordinator& engine = startEngine();
-    const auto pace = [this] {
-        const std::lock_guard lock(ticks_->mutex);
-        return ticks_->pace;
-    };
     frames(3);
     EXPECT_EQ(pace(), TickPace::everyTick());
 

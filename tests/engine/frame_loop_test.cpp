@@ -26,7 +26,9 @@ constexpr double tick = FrameLoopRateLimit::tickInterval;
 struct RecordingHost final : FrameLoopHost {
     SharedSettingsSnapshot snapshot = std::make_shared<SettingsSnapshot>();
     DisplaySurfaceTable table;
+    // Every render call, and the frames a window took.
     std::vector<std::pair<std::uint32_t, FrameContext>> rendered;
+    std::vector<std::pair<std::uint32_t, FrameContext>> presented;
     std::vector<bool> allVisible;
     std::vector<VisibilityChange> changes;
     std::vector<float> gridScales;
@@ -35,8 +37,14 @@ struct RecordingHost final : FrameLoopHost {
     int previewFrames = 0;
     int overlaySyncs = 0;
     bool previewAttached = true;
-    // False: the renderer skips every display frame (no free drawable).
+    // False: the renderer skips every display frame (no field resources).
     bool windowTakesFrames = true;
+    // Displays whose windows hold both their drawables.
+    std::set<std::uint32_t> drawablesTaken;
+    // Calls of hasFreeDrawable that found none free.
+    int drawableRefusals = 0;
+    int pointerArms = 0;
+    std::function<void()> onPointerArmed;
 
     SharedSettingsSnapshot latestSnapshot() override { return snapshot; }
     void syncOverlays(const SharedSettingsSnapshot&) override { ++overlaySyncs; }
@@ -48,10 +56,26 @@ struct RecordingHost final : FrameLoopHost {
     DisplaySurfaceTable surfaces() override { return table; }
     void resetSharedField() override { ++fieldResets; }
     void prepareSharedField(const std::vector<DisplaySurface>&) override { ++fieldPreparations; }
+    bool hasFreeDrawable(const DisplaySurface& surface) override
+    {
+        const bool free = !drawablesTaken.contains(surface.context.id);
+        drawableRefusals += free ? 0 : 1;
+        return free;
+    }
+    // As the renderer: a frame without a free drawable is skipped.
     bool renderDisplay(const DisplaySurface& surface, const FrameContext& frame) override
     {
         rendered.emplace_back(surface.context.id, frame);
-        return windowTakesFrames;
+        const bool taken = windowTakesFrames && !drawablesTaken.contains(surface.context.id);
+        if (taken)
+            presented.emplace_back(surface.context.id, frame);
+        return taken;
+    }
+    void armPointerMotion() override
+    {
+        ++pointerArms;
+        if (onPointerArmed)
+            onPointerArmed();
     }
     void setAllWindowsVisible(bool visible) override { allVisible.push_back(visible); }
     void applyVisibilityChanges(std::vector<VisibilityChange> list) override
@@ -93,11 +117,15 @@ struct RecordingHost final : FrameLoopHost {
 struct Rig {
     double now = 1000.0;
     QPointF pointer{400, 300};
+    int pointerReads = 0;
     std::optional<platform::WindowListSnapshot> stack;
     int stackReads = 0;
     RecordingHost host;
     PerformanceController performance{[] { return platform::PowerState{}; }, [this] { return now; }};
-    InputCapture input{[this] { return std::optional<QPointF>(pointer); }};
+    InputCapture input{[this] {
+        ++pointerReads;
+        return std::optional<QPointF>(pointer);
+    }};
     WindowGeometryTracker windows{[this] {
                                       ++stackReads;
                                       return stack;
@@ -437,8 +465,9 @@ TEST(FrameLoop, CursorIsZeroInThemesThatIgnoreItAndUnderAutopilot)
 
 // The pace each situation leaves for the next tick: every tick while frames
 // are drawn (the preview's too), a slow poll while only the window list or a
-// resting pointer can change anything, none while switched off or while the
-// window stack's own events say when covered displays may show again.
+// resting pointer can change anything, none while switched off, while the
+// window stack's or the pointer's own events say when something may change,
+// or while no window can take a frame.
 TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
 {
     struct Case {
@@ -482,6 +511,17 @@ TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
              });
          },
          0.02, 0.06},
+        {"contour, pointer at rest, its events followed",
+         [](Rig& r) {
+             r.loop.setPointerMotionFollowed(true);
+             r.host.edit([](SettingsSnapshot& s) {
+                 s.autoPilotEnabled = false;
+                 s.theme = FluidTheme::contour;
+             });
+         },
+         sleeping, sleeping},
+        {"every window holding both its drawables", [](Rig& r) { r.host.drawablesTaken = {1}; }, sleeping,
+         sleeping},
         {"ticker at rest",
          [](Rig& r) {
              r.host.edit([](SettingsSnapshot& s) {
@@ -564,4 +604,155 @@ TEST(FrameLoop, ThemesWithoutAPictureOfTheEnginesRestAfterTheFirstClear)
         rig.ticks(30);
         EXPECT_EQ(rig.host.rendered.size(), 2u) << rawValue(theme) << ": new surfaces are cleared again";
     }
+}
+
+// Pulse, which moves by itself, without the autopilot and without a preview.
+namespace {
+
+void drawPulse(Rig& rig, FrameRateLimit limit)
+{
+    rig.host.previewAttached = false;
+    rig.host.edit([limit](SettingsSnapshot& s) {
+        s.theme = FluidTheme::pulse;
+        s.autoPilotEnabled = false;
+        s.frameRateLimit = limit;
+    });
+}
+
+} // namespace
+
+// While every shown window holds both its drawables (the frame it shows and
+// the one it has yet to show) no frame is rendered and nothing ticks: the
+// engine wakes the loop when a window gives one back, and that tick renders.
+// Two displays: the one whose window can take a frame gets it alone.
+TEST(FrameLoop, NoFrameIsRenderedWhileNoWindowHasAFreeDrawable)
+{
+    Rig rig;
+    drawPulse(rig, FrameRateLimit::fps60);
+    rig.ticks(5);
+    const std::size_t calls = rig.host.rendered.size();
+    rig.host.drawablesTaken = {1};
+    rig.ticks(30);
+    EXPECT_EQ(rig.host.rendered.size(), calls) << "rendered with no drawable free";
+    EXPECT_TRUE(rig.loop.waitsForDrawable());
+    EXPECT_EQ(rig.loop.pace(), TickPace::asleep()) << "the ticks go on while nothing can be drawn";
+    rig.host.drawablesTaken.clear(); // the window showed its frame and gave the older back
+    rig.tickOnce();
+    EXPECT_EQ(rig.host.rendered.size(), calls + 1);
+    EXPECT_EQ(rig.loop.pace(), TickPace::everyTick());
+
+    rig.host.setDisplays({1, 2});
+    rig.host.drawablesTaken = {2};
+    const std::size_t before = rig.host.rendered.size();
+    rig.ticks(10);
+    EXPECT_EQ(rig.host.renderedSince(before), (std::set<std::uint32_t>{1}));
+    EXPECT_EQ(rig.host.rendered.size(), rig.host.presented.size());
+}
+
+// Only frames a window took move the simulation on: each presented frame's
+// time is the last presented one's plus its own step, the clock is the sum
+// of the presented steps, and the time of the ticks held for a drawable
+// arrives in the next presented frame rather than being lost or spent on
+// frames nobody saw.
+TEST(FrameLoop, TheSimulationClockCountsOnlyPresentedFrames)
+{
+    Rig rig;
+    drawPulse(rig, FrameRateLimit::unlimited);
+    rig.tickOnce();
+    rig.host.drawablesTaken = {1};
+    // A slow window: it gives a drawable back only every second tick.
+    for (int i = 1; i <= 90; ++i) {
+        if (i % 2 == 0)
+            rig.host.drawablesTaken.clear();
+        rig.tickOnce();
+        rig.host.drawablesTaken = {1};
+    }
+    const auto& presented = rig.host.presented;
+    ASSERT_GE(presented.size(), 25u);
+    EXPECT_EQ(rig.host.rendered.size(), presented.size()) << "frames rendered for nothing";
+    double sum = 0.0;
+    for (std::size_t i = 0; i < presented.size(); ++i) {
+        sum += presented[i].second.dt;
+        EXPECT_NEAR(presented[i].second.time, sum, 1e-4) << "frame " << i;
+    }
+    EXPECT_NEAR(rig.loop.simulationClock(), sum, 1e-4);
+    // Each presented frame steps over the two ticks since the last one.
+    for (std::size_t i = 1; i < presented.size(); ++i)
+        EXPECT_NEAR(presented[i].second.dt, 2 * tick, 1e-3) << "frame " << i;
+}
+
+// The frame-rate limit's schedule moves with presented frames only: a due
+// frame that found no drawable does not use up its turn, so the tick after,
+// with a drawable back, renders at once.
+TEST(FrameLoop, TheFrameRateLimitCountsOnlyPresentedFrames)
+{
+    Rig rig;
+    drawPulse(rig, FrameRateLimit::fps30);
+    rig.ticks(10); // frames on every second tick, the first one's included
+    ASSERT_EQ(rig.host.presented.size(), 5u);
+    rig.host.drawablesTaken = {1};
+    rig.tickOnce(); // due, no drawable
+    ASSERT_EQ(rig.host.presented.size(), 5u);
+    rig.host.drawablesTaken.clear();
+    rig.tickOnce(); // a drawable back
+    EXPECT_EQ(rig.host.presented.size(), 6u) << "the frame that found no drawable counted against the limit";
+}
+
+// Contour, where the pointer's X events are followed, past its first frames
+// with the pointer still.
+namespace {
+
+void restUnderAStillPointer(Rig& rig)
+{
+    rig.host.previewAttached = false;
+    rig.loop.setPointerMotionFollowed(true);
+    rig.host.edit([](SettingsSnapshot& s) {
+        s.theme = FluidTheme::contour;
+        s.autoPilotEnabled = false;
+    });
+    rig.ticks(60);
+}
+
+} // namespace
+
+// Where the pointer's X events are followed, a picture at rest under a still
+// pointer leaves nothing ticking and nothing polling: the loop arms the
+// events and sleeps; their word of a motion wakes it, and the motion is drawn.
+TEST(FrameLoop, AtRestUnderAStillPointerTheLoopSleepsUntilThePointerMoves)
+{
+    Rig rig;
+    restUnderAStillPointer(rig);
+    ASSERT_EQ(rig.loop.pace(), TickPace::asleep()) << "a poll timer runs at rest";
+    EXPECT_GE(rig.host.pointerArms, 1);
+    const std::size_t resting = rig.host.rendered.size();
+    const int reads = rig.pointerReads;
+    // Ticks for something else (new settings, say) poll nothing either: one
+    // read each, to see whether the pointer moved before the events were armed.
+    rig.ticks(10);
+    EXPECT_EQ(rig.loop.pace(), TickPace::asleep());
+    EXPECT_LE(rig.pointerReads, reads + 10);
+    EXPECT_EQ(rig.host.rendered.size(), resting);
+
+    rig.pointer += QPointF(40, 0);
+    EXPECT_TRUE(rig.loop.notePointerMoved()) << "the sleeping loop asks to be woken";
+    rig.tickOnce();
+    EXPECT_EQ(rig.host.rendered.size(), resting + 1) << "the motion is not drawn";
+    EXPECT_EQ(rig.loop.pace(), TickPace::everyTick());
+    EXPECT_FALSE(rig.loop.notePointerMoved()) << "a loop drawing frames needs no wake";
+}
+
+// A motion after the last frame's sample but before the events were armed
+// sends no event: the loop sees it by reading the pointer once after arming,
+// and draws instead of sleeping.
+TEST(FrameLoop, AMotionJustBeforeTheEventsAreArmedIsNotMissed)
+{
+    Rig rig;
+    restUnderAStillPointer(rig);
+    const std::size_t resting = rig.host.rendered.size();
+    rig.host.onPointerArmed = [&rig] { rig.pointer += QPointF(40, 0); };
+    rig.tickOnce();
+    rig.host.onPointerArmed = {};
+    EXPECT_NE(rig.loop.pace(), TickPace::asleep());
+    rig.tickOnce();
+    EXPECT_GT(rig.host.rendered.size(), resting);
 }

@@ -76,8 +76,12 @@ DrawableLayer::~DrawableLayer()
 
 void DrawableLayer::setDrawableSize(uint32_t width, uint32_t height)
 {
-    std::lock_guard lock(mutex_);
-    size_ = Size{width, height, 1};
+    {
+        std::lock_guard lock(mutex_);
+        size_ = Size{width, height, 1};
+    }
+    if (width > 0 && height > 0)
+        tellDrawableFreed();
 }
 
 Size DrawableLayer::drawableSize() const
@@ -91,6 +95,35 @@ void DrawableLayer::setConsumer(Consumer consumer)
     auto shared = consumer ? std::make_shared<const Consumer>(std::move(consumer)) : nullptr;
     std::lock_guard lock(mutex_);
     consumer_ = std::move(shared);
+}
+
+void DrawableLayer::setOnDrawableFreed(std::function<void()> handler)
+{
+    auto shared = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
+    std::lock_guard lock(mutex_);
+    onDrawableFreed_ = std::move(shared);
+}
+
+void DrawableLayer::tellDrawableFreed()
+{
+    std::shared_ptr<const std::function<void()>> handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = onDrawableFreed_;
+    }
+    if (handler)
+        (*handler)();
+}
+
+bool DrawableLayer::hasFreeDrawable() const
+{
+    std::lock_guard lock(mutex_);
+    if (size_.width == 0 || size_.height == 0)
+        return false;
+    for (const Slot& slot : slots_)
+        if (slot.state == SlotState::free)
+            return true;
+    return false;
 }
 
 int DrawableLayer::drawablesInUse() const
@@ -160,18 +193,24 @@ void DrawableLayer::presentDrawable(const std::shared_ptr<Drawable>& drawable, c
 
 void DrawableLayer::abandon(int slot)
 {
-    std::lock_guard lock(mutex_);
-    slots_[static_cast<size_t>(slot)].state = SlotState::free;
+    {
+        std::lock_guard lock(mutex_);
+        slots_[static_cast<size_t>(slot)].state = SlotState::free;
+    }
+    tellDrawableFreed();
 }
 
 void DrawableLayer::releasePresented(int slot, uintptr_t readerFence)
 {
-    std::lock_guard lock(mutex_);
-    Slot& entry = slots_[static_cast<size_t>(slot)];
-    if (entry.readerFence)
-        core_->release(GlObjectKind::sync, entry.readerFence);
-    entry.readerFence = readerFence;
-    entry.state = SlotState::free;
+    {
+        std::lock_guard lock(mutex_);
+        Slot& entry = slots_[static_cast<size_t>(slot)];
+        if (entry.readerFence)
+            core_->release(GlObjectKind::sync, entry.readerFence);
+        entry.readerFence = readerFence;
+        entry.state = SlotState::free;
+    }
+    tellDrawableFreed();
 }
 
 } // namespace halcyonite::gpu

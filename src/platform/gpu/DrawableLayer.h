@@ -29,7 +29,10 @@ namespace halcyonite::gpu {
 // nextDrawable() returns null while both textures are taken (one being
 // drawn or un-presented, one held by the consumer, or two held), and when
 // the size is zero: the renderer then skips the frame; nothing ever blocks.
-// The textures are made on first use and again when the size changes.
+// Whoever draws need not try again and again: hasFreeDrawable() tells
+// whether a texture is free, and the layer tells it (setOnDrawableFreed) when
+// one may have become free. The textures are made on first use and again
+// when the size changes.
 class DrawableLayer : public std::enable_shared_from_this<DrawableLayer> {
 public:
     static constexpr int maximumDrawableCount = 2;
@@ -45,6 +48,13 @@ public:
     Size drawableSize() const;
     // Thread-safe. Without a consumer a presented frame is let go at once.
     void setConsumer(Consumer consumer);
+    // Called on whichever thread gave a texture back (the consumer's, or the
+    // render thread for a drawable dropped unpresented), and when a size is
+    // set: a drawable may be free now. It must return at once. Thread-safe.
+    void setOnDrawableFreed(std::function<void()> handler);
+    // Whether nextDrawable() would find a texture: a size is set and one is
+    // neither being drawn nor held by the consumer.
+    bool hasFreeDrawable() const;
 
     // Render thread. Null when no texture is free or the size is zero.
     std::shared_ptr<Drawable> nextDrawable();
@@ -60,6 +70,8 @@ public:
     void releasePresented(int slot, uintptr_t readerFence);
 
 private:
+    void tellDrawableFreed();
+
     enum class SlotState { free, drawing, presented };
     struct Slot {
         SlotState state = SlotState::free;
@@ -74,6 +86,7 @@ private:
     // Shared, so a present takes it from under the lock without copying the
     // function it holds.
     std::shared_ptr<const Consumer> consumer_;
+    std::shared_ptr<const std::function<void()>> onDrawableFreed_;
     uint64_t sequence_ = 0;
 };
 
