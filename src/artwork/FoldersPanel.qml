@@ -42,6 +42,21 @@ Item {
 
             Item { implicitHeight: 2 }
 
+            // Why no picture will come, and where to name a server.
+            Text {
+                objectName: "downloadServerNotice"
+                Layout.fillWidth: true
+                visible: page.downloadServerMissing
+                text: page.downloadServerNotice
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                color: Appearance.ink(0.62, 0.70)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
             // The filter row.
             RowLayout {
                 Layout.fillWidth: true
@@ -162,6 +177,9 @@ Item {
                                     name: modelData.name
                                     imageSource: page.imagesRevision >= 0 ? page.imageUrl(modelData.id) : ""
                                     canApply: page.imagesRevision >= 0 && page.canApply(modelData.id)
+                                    waiting: page.imagesRevision >= 0 && page.isWaiting(modelData.id)
+                                    unavailableReason: page.imagesRevision >= 0
+                                                       ? page.applyUnavailableReason(modelData.id) : ""
                                     onApplyRequested: page.chooseFoldersAndApply(modelData.id)
                                 }
                             }

@@ -18,6 +18,8 @@
 #include <QCursor>
 #include <QFile>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -128,6 +131,48 @@ TEST_F(FoldersPanelView, TheFilterChipsHideAndShowSections)
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.find("section:Ancient & Classical"); }));
     click(harness.find("allCategories"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.find("section:Ancient & Classical"); }));
+}
+
+// No download server (this build names none): the page's first line says so
+// and where to set one, the cards without a picture on disk show their names
+// over a still field, and their apply buttons say why they are off and ask
+// for no folders. With HALCYONITE_SCREENSHOT_UI_DIR set it saves
+// page-folders-no-server-light/-dark.png.
+TEST_F(FoldersPanelView, WithoutAServerThePageSaysSoAndNoCardSpins)
+{
+    const FolderIcon icon = FolderIcon::icons(FolderIconCategory::textileWeave).front();
+    const std::string cardName = "icon:" + std::string(icon.id);
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPage(dark));
+        ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 12; }));
+        QQuickItem* notice = harness.find("downloadServerNotice");
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->property("text").toString().startsWith("No download server is set"));
+        QQuickItem* card = harness.find(cardName.c_str());
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->property("name").toString(), QString::fromUtf8(icon.displayName.data(),
+                                                                        qsizetype(icon.displayName.size())));
+        // No spinner anywhere on the page: nothing is on its way.
+        std::function<int(QQuickItem*)> spinning = [&](QQuickItem* item) {
+            int n = item->objectName() == "placeholderSpinner" && item->isVisible()
+                    && item->property("running").toBool();
+            for (QQuickItem* child : item->childItems())
+                n += spinning(child);
+            return n;
+        };
+        EXPECT_EQ(spinning(harness.root()), 0);
+        QQuickItem* apply = QmlViewHarness::findIn(card, QStringLiteral("applyButton"));
+        ASSERT_TRUE(apply);
+        EXPECT_EQ(QQmlProperty(apply, QStringLiteral("Accessible.description"), qmlContext(apply)).read().toString(), "No download server is set");
+        click(apply);
+        EXPECT_TRUE(store->assignments().empty());
+        QCursor::setPos(harness.window()->mapToGlobal(QPoint(4, 4)));
+        QTest::mouseMove(harness.window(), QPoint(4, 4));
+        if (!qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR"))
+            EXPECT_TRUE(harness.waitForStillPicture()) << "the page never came to rest for its photograph";
+        testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders-no-server"), dark);
+    }
 }
 
 TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
