@@ -142,6 +142,9 @@ TEST_F(FoldersPanelView, WithoutAServerThePageSaysSoAndNoCardSpins)
 {
     const FolderIcon icon = FolderIcon::icons(FolderIconCategory::textileWeave).front();
     const std::string cardName = "icon:" + std::string(icon.id);
+    // The category whose pictures are on disk is hidden: the page shows
+    // only cards that no picture will come to.
+    defaults->setString(FoldersPageModel::hiddenCategoriesKey, "Ancient & Classical");
     for (bool dark : {false, true}) {
         ASSERT_TRUE(showPage(dark));
         ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 12; }));
@@ -218,9 +221,8 @@ TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
         << "the picture on the folder loads";
     EXPECT_TRUE(icons.front()->isVisible());
     if (!qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR")) {
-        // Cards whose pictures this server never sends keep spinning, so the
-        // picture as a whole never rests: the photograph waits for the page
-        // under them to stop moving and growing.
+        // The photograph waits for the page under the open group to stop
+        // moving and growing.
         QQuickItem* scroll = harness.find("foldersScroll");
         ASSERT_TRUE(scroll);
         QPointF last{-1, -1};
