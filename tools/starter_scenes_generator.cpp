@@ -1,20 +1,31 @@
 // Makes the starter scenes shipped with the application from real settings:
 // each scene is a set of changes to the default SettingsValues, captured
 // into a payload the way the settings store captures the live
-// configuration, with a placeholder preview.
+// configuration, with a picture of the scene drawn by the engine's own
+// renderer (headless, on Mesa's software GL, as the theme pictures are).
 //
-//     build/tools/starter_scenes_generator resources/scenes
+//     LIBGL_ALWAYS_SOFTWARE=1 build/tools/starter_scenes_generator resources/scenes
 //
 // writes <folder>/StarterScenes/scenes.binplist and
 // <folder>/StarterScenes/Previews/<name>.jpg. Ids and times are fixed, so
 // the scenes file changes only when a scene or the settings vocabulary does.
 // The generated files are committed; run this again after changing a scene.
+//
+// Each preview is drawn at twice the card's size, with the cursor gliding
+// across the middle for a second and a half (the fluid themes answer the
+// cursor), then scaled down to the card and stored as the library stores
+// a saved scene's picture.
 
 #include "platform/AtomicFile.h"
+#include "platform/gpu/Device.h"
+#include "render/SharedFieldBuilder.h"
 #include "scenes/SceneLibraryStore.h"
 #include "scenes/SceneRecordCoding.h"
 #include "scenes/ScenePreviewImages.h"
 #include "settings/ScenePayloadCapture.h"
+#include "settings/SettingsSnapshot.h"
+#include "support/RenderHarness.h"
+#include "support/ThemeTestSupport.h"
 
 #include <QGuiApplication>
 
@@ -143,6 +154,25 @@ const std::vector<StarterScene>& starterScenes()
 // 2024-01-01 00:00:00 UTC.
 constexpr SceneTime shippedAt{725846400.0};
 
+constexpr int drawScale = 2;
+constexpr int sweepFrames = 90;
+
+// The scene as the wallpaper draws it, at the card's size.
+QImage drawScene(testing::RenderHarness& harness, const std::shared_ptr<gpu::Buffer>& windowBuffer,
+                 const SettingsValues& values)
+{
+    const SettingsSnapshot settings = SettingsSnapshot::from(values);
+    harness.renderer().sharedFieldBuilder().resetAllResources();
+    const testing::CursorSweep sweep{sweepFrames, 20.0f, {0.3, 0.45}, {0.7, 0.55}};
+    const auto frames = testing::sweepFrames(harness.frame(settings), sweep, harness.width(), harness.height());
+    const auto pixels = testing::renderFrames(harness, frames, windowBuffer);
+    if (pixels.empty())
+        return {};
+    return testing::imageOverBlack(pixels, int(harness.width()), int(harness.height()))
+        .scaled(ScenePreviewImages::width, ScenePreviewImages::height, Qt::IgnoreAspectRatio,
+                Qt::SmoothTransformation);
+}
+
 int generate(const std::filesystem::path& resources)
 {
     const std::filesystem::path folder = resources / "StarterScenes";
@@ -150,6 +180,8 @@ int generate(const std::filesystem::path& resources)
     std::filesystem::create_directories(previews);
     const QUuid idSpace = QUuid::fromString(QStringLiteral("6F1C8F0E-3B64-4E52-9B0D-3E1A52D0C0A1"));
 
+    testing::RenderHarness harness(ScenePreviewImages::width * drawScale, ScenePreviewImages::height * drawScale);
+    const auto windowBuffer = harness.device().makeBuffer(32); // no windows
     std::vector<SceneRecord> records;
     for (const StarterScene& scene : starterScenes()) {
         SettingsValues values;
@@ -163,7 +195,8 @@ int generate(const std::filesystem::path& resources)
         record.payload = captureScenePayload(values, scene.theme);
         record.previewFileName = scene.previewName;
 
-        auto jpeg = ScenePreviewImages::makePreviewJPEGData(ScenePreviewImages::drawPlaceholderPreview(record.payload));
+        const QImage picture = drawScene(harness, windowBuffer, values);
+        auto jpeg = picture.isNull() ? std::nullopt : ScenePreviewImages::makePreviewJPEGData(picture);
         if (!jpeg || !platform::writeFileAtomically(previews / scene.previewName, *jpeg)) {
             std::fprintf(stderr, "cannot write the preview of %s\n", scene.name);
             return 1;

@@ -12,6 +12,9 @@
 #include "artwork/FoldersPageModel.h"
 #include "platform/DesktopWallpaperClient.h"
 #include "platform/Log.h"
+#include "platform/MonitorName.h"
+#include "platform/MonitorOutputs.h"
+#include "platform/X11Connection.h"
 #include "platform/FreedMemory.h"
 #include "platform/Paths.h"
 #include "platform/SvgFontGlyphs.h"
@@ -69,6 +72,13 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent)
     // Made now, not when the view first asks: a save can fail while the
     // window is still closed, and the window says so when it opens.
     ui::WindowModels::settingsFileNotice(state_.get());
+    // The displays are titled as the desktop's display settings name their
+    // monitors, read from RandR on a connection of the page's own.
+    ui::WindowModels::settingsPanel(state_.get())
+        ->displays()
+        ->setTitleSource([x = platform::X11Connection::open()](const std::vector<std::uint32_t>& ids) {
+            return platform::monitorTitles(platform::MonitorOutputs::current(x), ids);
+        });
     ui::WindowModels::onboardingGuide(state_.get())->setWallpaperAction([service = wallpaper_.get()] {
         return service->apply().ok();
     });

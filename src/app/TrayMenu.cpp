@@ -29,7 +29,7 @@ std::vector<TrayMenuItem> TrayMenu::items() const
         TrayMenuItem::separator(),
         TrayMenuItem{false, QStringLiteral("Open Halcyonite"), {}, {}, openHalcyonite_},
         TrayMenuItem::separator(),
-        TrayMenuItem{false, QStringLiteral("Hide Menu Bar Icon"), {}, {}, disableMenuBarIcon_},
+        TrayMenuItem{false, QStringLiteral("Hide Tray Icon"), {}, {}, disableMenuBarIcon_},
         TrayMenuItem::separator(),
         controls_.autopilotItem(),
         TrayMenuItem::separator(),

@@ -32,6 +32,13 @@ struct DownloadServer {
     static DownloadServer standard(const platform::UserDefaults& defaults);
     static const char* buildDefaultBaseUrl();
 
+    // What the folders page and the guide say while no server is set: the
+    // whole line, with where to set one (the settings file as this user's
+    // environment places it, the home folder shown as "~"), and the short
+    // reason a disabled apply action gives.
+    static QString notSetNotice();
+    static QString notSetReason();
+
     // A cache in the folder of that name under applicationSupport.
     DownloadedImageCache::Options cacheOptions(const char* folder) const;
 };

@@ -3,16 +3,20 @@ import QtQuick.Controls
 import Halcyonite.Components
 
 // One icon of the catalogue: its name and the apply button over its
-// picture, or a spinner on a faint field until the picture is here. The
-// card rises a little under the pointer; pointing at the apply button shows
-// how to choose folders. The button asks for folders (`applyRequested`)
-// only when the picture is here.
+// picture, or a faint field until the picture is here (with a spinner while
+// it is on its way). The card rises a little under the pointer; pointing at
+// the apply button shows how to choose folders, or why it is off. The
+// button asks for folders (`applyRequested`) only when the picture is here.
 Item {
     id: root
     property string iconId
     property string name
     property string imageSource
     property bool canApply
+    // A picture is on its way.
+    property bool waiting: true
+    // Why the apply button is off ("" when on or waiting).
+    property string unavailableReason
     signal applyRequested()
 
     readonly property bool hovered: cardMouse.containsMouse || apply.hovered
@@ -75,7 +79,8 @@ Item {
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: "Apply " + root.name
-                Accessible.description: "Apply to your selected folders"
+                Accessible.description: root.unavailableReason !== "" ? root.unavailableReason
+                                                                      : "Apply to your selected folders"
                 Accessible.onPressAction: if (root.canApply) root.applyRequested()
                 Keys.onSpacePressed: if (root.canApply) root.applyRequested()
                 Keys.onReturnPressed: if (root.canApply) root.applyRequested()
@@ -84,13 +89,14 @@ Item {
                     anchors.centerIn: parent
                     name: "folder.badge.plus"
                     size: 14
-                    color: Appearance.ink(apply.hovered ? 0.65 : 0.40, apply.hovered ? 0.70 : 0.45)
+                    color: root.canApply ? Appearance.ink(apply.hovered ? 0.65 : 0.40, apply.hovered ? 0.70 : 0.45)
+                                         : Appearance.ink(0.18, 0.22)
                 }
                 MouseArea {
                     id: applyMouse
                     anchors.fill: parent
                     hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
+                    cursorShape: root.canApply ? Qt.PointingHandCursor : Qt.ArrowCursor
                     onClicked: if (root.canApply) root.applyRequested()
                 }
             }
@@ -119,7 +125,8 @@ Item {
                     anchors.centerIn: parent
                     width: 22
                     height: 22
-                    running: parent.visible
+                    visible: root.waiting
+                    running: parent.visible && root.waiting
                 }
             }
         }
@@ -155,13 +162,14 @@ Item {
             y: 8
             spacing: 3
             Text {
-                text: "Apply to your selected folders"
+                text: root.unavailableReason !== "" ? root.unavailableReason : "Apply to your selected folders"
                 font.family: Appearance.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Medium
                 color: Qt.rgba(1, 1, 1, 0.9)
             }
             Row {
+                visible: root.unavailableReason === ""
                 Repeater {
                     // The dialog's own keys: Ctrl adds a folder, Shift a range.
                     model: [["Hold ", false], ["Ctrl", true], [" for multiple, ", false], ["\u21e7 Shift", true],

@@ -220,6 +220,32 @@ bool FoldersPageModel::canApply(const QString& iconId) const
     return services_.manager && services_.manager->images().contains(iconId);
 }
 
+bool FoldersPageModel::installedServerMissing()
+{
+    const FolderIconManager* manager = FolderIconServices::installed().manager;
+    return !manager || !manager->downloadsEnabled();
+}
+
+bool FoldersPageModel::downloadServerMissing() const
+{
+    return !services_.manager || !services_.manager->downloadsEnabled();
+}
+
+QString FoldersPageModel::downloadServerNotice() const
+{
+    return downloadServerMissing() ? DownloadServer::notSetNotice() : QString();
+}
+
+bool FoldersPageModel::isWaiting(const QString& iconId) const
+{
+    return !canApply(iconId) && !downloadServerMissing();
+}
+
+QString FoldersPageModel::applyUnavailableReason(const QString& iconId) const
+{
+    return !canApply(iconId) && downloadServerMissing() ? DownloadServer::notSetReason() : QString();
+}
+
 bool FoldersPageModel::applyIcon(const QString& iconId, const QList<QUrl>& folders)
 {
     if (!canApply(iconId) || !services_.assignments || folders.isEmpty())

@@ -75,6 +75,11 @@ class FoldersPageModel : public QObject {
     Q_PROPERTY(bool showClearAllConfirmation READ showClearAllConfirmation NOTIFY clearAllChanged)
     Q_PROPERTY(bool clearAllDontAskAgain READ clearAllDontAskAgain WRITE setClearAllDontAskAgain NOTIFY
                    clearAllChanged)
+    // Without a download server no picture that is not on disk ever comes:
+    // the page says so in one line (empty while a server is set), its cards
+    // wait for nothing and their apply action says why it is off.
+    Q_PROPERTY(bool downloadServerMissing READ downloadServerMissing CONSTANT)
+    Q_PROPERTY(QString downloadServerNotice READ downloadServerNotice CONSTANT)
 
 public:
     static constexpr std::string_view hiddenCategoriesKey = "folder_hidden_categories";
@@ -89,6 +94,13 @@ public:
     static std::string toggledAll(std::string_view raw);
     // "90%": the size truncated to a whole percent.
     Q_INVOKABLE static QString percentText(double scale);
+
+    // Whether the application's folder-icon services have no server to
+    // download from (none installed counts as none set).
+    static bool installedServerMissing();
+
+    bool downloadServerMissing() const;
+    QString downloadServerNotice() const;
 
     QVariantList categories() const;
     QVariantList sections() const;
@@ -112,6 +124,10 @@ public:
     // The icon's picture, for an Image; empty while it is not here.
     Q_INVOKABLE QString imageUrl(const QString& iconId) const;
     Q_INVOKABLE bool canApply(const QString& iconId) const;
+    // Whether the card waits for a picture that is on its way (a spinner).
+    Q_INVOKABLE bool isWaiting(const QString& iconId) const;
+    // Why the apply action is off, empty when it is on or still waiting.
+    Q_INVOKABLE QString applyUnavailableReason(const QString& iconId) const;
     // Records the folders the store does not know yet (saved one by one),
     // then gives all of them the icon at full size. Nothing without the
     // icon's picture. Whether the icon was applied.

@@ -42,6 +42,21 @@ Item {
 
             Item { implicitHeight: 2 }
 
+            // Why no picture will come, and where to name a server.
+            Text {
+                objectName: "downloadServerNotice"
+                Layout.fillWidth: true
+                visible: page.downloadServerMissing
+                text: page.downloadServerNotice
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: Appearance.fontFamily
+                font.pixelSize: 12
+                color: Appearance.ink(0.62, 0.70)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
             // What went wrong with the folder list or the last change; a
             // change that could not be saved is said here, never shown done.
             Text {
@@ -49,6 +64,7 @@ Item {
                 Layout.fillWidth: true
                 visible: text !== ""
                 text: page.statusText
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font.family: Appearance.fontFamily
                 font.pixelSize: 12
@@ -177,6 +193,9 @@ Item {
                                     name: modelData.name
                                     imageSource: page.imagesRevision >= 0 ? page.imageUrl(modelData.id) : ""
                                     canApply: page.imagesRevision >= 0 && page.canApply(modelData.id)
+                                    waiting: page.imagesRevision >= 0 && page.isWaiting(modelData.id)
+                                    unavailableReason: page.imagesRevision >= 0
+                                                       ? page.applyUnavailableReason(modelData.id) : ""
                                     onApplyRequested: page.chooseFoldersAndApply(modelData.id)
                                 }
                             }

@@ -100,6 +100,11 @@ void FeedbackClient::submit(const std::optional<QString>& email, const QString& 
     const auto base = platform::ServiceBaseUrl::read(defaults_, platform::ServiceBaseUrl::feedbackServiceKey,
                                                      options_.buildDefaultBaseUrl);
     const QUrl url = base ? QUrl(*base + QLatin1String(endpointPath), QUrl::StrictMode) : QUrl();
+    if (!url.isValid() && !platform::ServiceBaseUrl::isNamed(defaults_, platform::ServiceBaseUrl::feedbackServiceKey,
+                                                             options_.buildDefaultBaseUrl)) {
+        deliverLater(FeedbackClientError::notSet(), std::move(done));
+        return;
+    }
     if (!url.isValid()) {
         deliverLater(FeedbackClientError::configuration(), std::move(done));
         return;

@@ -2,7 +2,8 @@
 // Sends one feedback message to the feedback service: a POST of a small JSON
 // object to <base URL>/api/feedback, where the base URL is the user default
 // "feedback_service_base_url" over the build's default (empty in this build,
-// so every post is a configuration error until one is set).
+// so every post ends in "no service is set" until one is set; an address
+// that is set and refused is a configuration error).
 //
 // One client serves the application (shared()). It keeps nothing between
 // posts: no disk cache, no cookies, no credentials, no queue, no retry. The

@@ -19,6 +19,11 @@ FeedbackClientError FeedbackClientError::configuration()
     return {Kind::configurationError, 0, {}};
 }
 
+FeedbackClientError FeedbackClientError::notSet()
+{
+    return {Kind::serviceNotSet, 0, {}};
+}
+
 QString FeedbackClientError::description() const
 {
     switch (kind) {
@@ -29,6 +34,8 @@ QString FeedbackClientError::description() const
         return QStringLiteral("Server error (") + QString::number(status) + QStringLiteral("). Please try again later.");
     case Kind::configurationError:
         return QStringLiteral("Feedback service is temporarily unavailable.");
+    case Kind::serviceNotSet:
+        return QStringLiteral("No feedback service is set, so feedback cannot be sent.");
     }
     return {};
 }

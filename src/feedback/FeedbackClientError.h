@@ -10,7 +10,9 @@
 namespace halcyonite {
 
 struct FeedbackClientError {
-    enum class Kind { networkError, serverError, configurationError };
+    // serviceNotSet: no address is named at all (this build names none), as
+    // against configurationError, an address that is named and refused.
+    enum class Kind { networkError, serverError, configurationError, serviceNotSet };
 
     Kind kind = Kind::networkError;
     // The HTTP status of a serverError.
@@ -21,6 +23,7 @@ struct FeedbackClientError {
     static FeedbackClientError network(QString transportError);
     static FeedbackClientError server(std::int64_t status);
     static FeedbackClientError configuration();
+    static FeedbackClientError notSet();
 
     QString description() const;
 };

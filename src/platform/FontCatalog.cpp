@@ -42,6 +42,12 @@ constexpr std::array kAliases = {
     FontCatalog::Alias{"Helvetica-Bold", "Liberation Sans", "Bold"},
     FontCatalog::Alias{"Helvetica Neue", "Liberation Sans", ""},
     FontCatalog::Alias{"HelveticaNeue", "Liberation Sans", ""},
+    // The ticker's default bands: Avenir Next and Georgia are not Debian's;
+    // DejaVu's sans and serif are their nearest installed cousins.
+    FontCatalog::Alias{"Avenir Next", "DejaVu Sans", ""},
+    FontCatalog::Alias{"AvenirNext-Regular", "DejaVu Sans", ""},
+    FontCatalog::Alias{"Avenir", "DejaVu Sans", ""},
+    FontCatalog::Alias{"Georgia", "DejaVu Serif", ""},
     FontCatalog::Alias{"Apple Color Emoji", "Noto Color Emoji", ""},
     // The application's own book face: Debian's file carries the PostScript
     // name without its style.

@@ -27,12 +27,26 @@ Expected<QString> ServiceBaseUrl::check(const QString& text)
     return trimmed;
 }
 
+namespace {
+
+QString namedText(const UserDefaults& defaults, std::string_view key, std::string_view buildDefault)
+{
+    const auto stored = defaults.stringValue(key);
+    return stored ? QString::fromStdString(*stored)
+                  : QString::fromUtf8(buildDefault.data(), static_cast<qsizetype>(buildDefault.size()));
+}
+
+} // namespace
+
+bool ServiceBaseUrl::isNamed(const UserDefaults& defaults, std::string_view key, std::string_view buildDefault)
+{
+    return !namedText(defaults, key, buildDefault).trimmed().isEmpty();
+}
+
 Expected<QString> ServiceBaseUrl::read(const UserDefaults& defaults, std::string_view key,
                                        std::string_view buildDefault)
 {
-    const auto stored = defaults.stringValue(key);
-    const QString text = stored ? QString::fromStdString(*stored)
-                                : QString::fromUtf8(buildDefault.data(), static_cast<qsizetype>(buildDefault.size()));
+    const QString text = namedText(defaults, key, buildDefault);
     auto checked = check(text);
     // An unset server is the ordinary state of a build that names none; a
     // value that is set and refused is worth a line.

@@ -95,7 +95,7 @@ TEST_F(TrayMenuTest, EntriesInOrderWithTheirActions)
         {"", nullptr},
         {"Open Halcyonite", "openHalcyonite"},
         {"", nullptr},
-        {"Hide Menu Bar Icon", "disableMenuBarIcon"},
+        {"Hide Tray Icon", "disableMenuBarIcon"},
         {"", nullptr},
         {"Enable Autopilot", nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
         {"", nullptr},
@@ -158,7 +158,7 @@ TEST_F(TrayMenuTest, TheTrayMenuShowsTheRowsAndFollowsTheSettings)
     ASSERT_NE(menu, nullptr);
 
     EXPECT_EQ(titles(*menu), QStringList({"Pause", "--", "Appearance", "--", "Theme", "--", "Open Halcyonite", "--",
-                                          "Hide Menu Bar Icon", "--", "Enable Autopilot", "--", "About Halcyonite",
+                                          "Hide Tray Icon", "--", "Enable Autopilot", "--", "About Halcyonite",
                                           QStringLiteral("Check for Updates\u2026"), "Quit Halcyonite"}));
     EXPECT_EQ(menu->actions()[0]->toolTip(), store->pauseResumeShortcut().displayString());
     EXPECT_EQ(menu->actions()[10]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));

@@ -69,6 +69,60 @@ TEST(FoldersPageCategories, SizesAreTruncatedToWholePercents)
         EXPECT_EQ(FoldersPageModel::percentText(c.scale), c.text) << c.scale;
 }
 
+// This build names no download server: no picture that is not on disk ever
+// comes, so the page must say so rather than wait, and its apply action must
+// say why it is off. With a server, the same cards wait for their pictures.
+TEST(FoldersPageServer, WithoutAServerThePageSaysSoAndWaitsForNothing)
+{
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    FolderAssignmentStore store(root / "data");
+    platform::UserDefaults defaults(root / "settings.plist");
+    const FolderIcon& icon = FolderIcon::builtInIcons()[0];
+    const QString id = QString::fromUtf8(icon.id.data(), qsizetype(icon.id.size()));
+    struct Case {
+        const char* what;
+        QString baseUrl;
+        bool missing;
+    };
+    for (const Case& c : {Case{"no server", QString(), true},
+                          Case{"a server", QStringLiteral("https://127.0.0.1:9"), false}}) {
+        SCOPED_TRACE(c.what);
+        DownloadServer server;
+        server.applicationSupport = root / "support";
+        server.baseUrl = c.baseUrl;
+        FolderIconManager manager(server); // no loading pass: nothing is fetched
+        int asked = 0;
+        FolderIconServices::install({&manager, &store, &defaults, [&](const QString&, const QString&) {
+                                         ++asked;
+                                         return QList<QUrl>{};
+                                     }});
+        FoldersPageModel page;
+        EXPECT_EQ(page.downloadServerMissing(), c.missing);
+        EXPECT_EQ(FoldersPageModel::installedServerMissing(), c.missing);
+        EXPECT_FALSE(page.canApply(id));
+        EXPECT_FALSE(page.chooseFoldersAndApply(id));
+        EXPECT_EQ(asked, 0);
+        if (c.missing) {
+            EXPECT_TRUE(page.downloadServerNotice().startsWith("No download server is set, so folder icons cannot "
+                                                               "download. Set \"download_server_base_url\""))
+                << page.downloadServerNotice().toStdString();
+            EXPECT_TRUE(page.downloadServerNotice().endsWith("settings.plist."));
+            EXPECT_FALSE(page.downloadServerNotice().contains('\n'));
+            EXPECT_FALSE(page.isWaiting(id));
+            EXPECT_EQ(page.applyUnavailableReason(id), "No download server is set");
+        } else {
+            EXPECT_EQ(page.downloadServerNotice(), "");
+            EXPECT_TRUE(page.isWaiting(id));
+            EXPECT_EQ(page.applyUnavailableReason(id), "");
+        }
+        // The catalogue's names are there either way.
+        EXPECT_EQ(page.sections().size(), 6);
+    }
+    FolderIconServices::install({});
+    EXPECT_TRUE(FoldersPageModel::installedServerMissing());
+}
+
 class FoldersPage : public testing::Test {
 protected:
     void SetUp() override

@@ -18,6 +18,8 @@
 #include <QCursor>
 #include <QFile>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -130,6 +133,51 @@ TEST_F(FoldersPanelView, TheFilterChipsHideAndShowSections)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.find("section:Ancient & Classical"); }));
 }
 
+// No download server (this build names none): the page's first line says so
+// and where to set one, the cards without a picture on disk show their names
+// over a still field, and their apply buttons say why they are off and ask
+// for no folders. With HALCYONITE_SCREENSHOT_UI_DIR set it saves
+// page-folders-no-server-light/-dark.png.
+TEST_F(FoldersPanelView, WithoutAServerThePageSaysSoAndNoCardSpins)
+{
+    const FolderIcon icon = FolderIcon::icons(FolderIconCategory::textileWeave).front();
+    const std::string cardName = "icon:" + std::string(icon.id);
+    // The category whose pictures are on disk is hidden: the page shows
+    // only cards that no picture will come to.
+    defaults->setString(FoldersPageModel::hiddenCategoriesKey, "Ancient & Classical");
+    for (bool dark : {false, true}) {
+        ASSERT_TRUE(showPage(dark));
+        ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 12; }));
+        QQuickItem* notice = harness.find("downloadServerNotice");
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_TRUE(notice->property("text").toString().startsWith("No download server is set"));
+        QQuickItem* card = harness.find(cardName.c_str());
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->property("name").toString(), QString::fromUtf8(icon.displayName.data(),
+                                                                        qsizetype(icon.displayName.size())));
+        // No spinner anywhere on the page: nothing is on its way.
+        std::function<int(QQuickItem*)> spinning = [&](QQuickItem* item) {
+            int n = item->objectName() == "placeholderSpinner" && item->isVisible()
+                    && item->property("running").toBool();
+            for (QQuickItem* child : item->childItems())
+                n += spinning(child);
+            return n;
+        };
+        EXPECT_EQ(spinning(harness.root()), 0);
+        QQuickItem* apply = QmlViewHarness::findIn(card, QStringLiteral("applyButton"));
+        ASSERT_TRUE(apply);
+        EXPECT_EQ(QQmlProperty(apply, QStringLiteral("Accessible.description"), qmlContext(apply)).read().toString(), "No download server is set");
+        click(apply);
+        EXPECT_TRUE(store->assignments().empty());
+        QCursor::setPos(harness.window()->mapToGlobal(QPoint(4, 4)));
+        QTest::mouseMove(harness.window(), QPoint(4, 4));
+        if (!qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR"))
+            EXPECT_TRUE(harness.waitForStillPicture()) << "the page never came to rest for its photograph";
+        testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders-no-server"), dark);
+    }
+}
+
 TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
 {
     ASSERT_TRUE(showPage(false));
@@ -173,9 +221,8 @@ TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
         << "the picture on the folder loads";
     EXPECT_TRUE(icons.front()->isVisible());
     if (!qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR")) {
-        // Cards whose pictures this server never sends keep spinning, so the
-        // picture as a whole never rests: the photograph waits for the page
-        // under them to stop moving and growing.
+        // The photograph waits for the page under the open group to stop
+        // moving and growing.
         QQuickItem* scroll = harness.find("foldersScroll");
         ASSERT_TRUE(scroll);
         QPointF last{-1, -1};

@@ -165,7 +165,6 @@ TEST_F(FeedbackClientTest, AReplyWithoutEndEndsInTheNetworkErrorAtTheDeadline)
 TEST_F(FeedbackClientTest, ABaseUrlThatIsNotHttpsSendsNothing)
 {
     const QString cases[] = {
-        "",
         "not a url",
         QStringLiteral("http://127.0.0.1:%1").arg(QUrl(service.server.baseUrl()).port()),
         "https://",
@@ -187,6 +186,50 @@ TEST_F(FeedbackClientTest, ABaseUrlThatIsNotHttpsSendsNothing)
     options.buildDefaultBaseUrl = service.server.baseUrl().toStdString() + "/";
     FeedbackClient fromBuild(service.defaults, options);
     EXPECT_FALSE(post(fromBuild).outcome);
+    EXPECT_EQ(service.server.requests(), QStringList{"POST /api/feedback"});
+}
+
+// Without a named service the form must not blame the service: it says none
+// is set and sends nothing; a service that is named keeps its own failures
+// (refused, failing, unreachable).
+TEST_F(FeedbackClientTest, NoServiceSetIsSaidSoAndANamedServiceKeepsItsFailures)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const QString notSet = QStringLiteral("No feedback service is set, so feedback cannot be sent.");
+    struct Case {
+        const char* what;
+        std::optional<QString> base; // nothing: the setting is absent
+        Kind kind;
+        QString text;
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, Kind::serviceNotSet, notSet},
+        {"empty", QString(), Kind::serviceNotSet, notSet},
+        {"blank", QStringLiteral("  "), Kind::serviceNotSet, notSet},
+        {"plain http", QStringLiteral("http://127.0.0.1:%1").arg(QUrl(service.server.baseUrl()).port()),
+         Kind::configurationError, QStringLiteral("Feedback service is temporarily unavailable.")},
+        {"failing", service.server.baseUrl(), Kind::serverError,
+         QStringLiteral("Server error (503). Please try again later.")},
+        {"unreachable", QStringLiteral("https://127.0.0.1:%1").arg(port), Kind::networkError,
+         QStringLiteral("Unable to reach the server. Check your internet connection.")},
+    };
+    service.answer(503);
+    auto client = service.client();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.base)
+            service.setBaseUrl(*c.base);
+        else
+            service.defaults.remove(platform::ServiceBaseUrl::feedbackServiceKey);
+        const Posted posted = post(*client);
+        ASSERT_TRUE(posted.outcome);
+        EXPECT_EQ(posted.outcome->kind, c.kind);
+        EXPECT_EQ(posted.outcome->description().toStdString(), c.text.toStdString());
+    }
+    // Only the failing service was asked.
     EXPECT_EQ(service.server.requests(), QStringList{"POST /api/feedback"});
 }
 

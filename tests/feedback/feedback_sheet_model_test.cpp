@@ -155,9 +155,19 @@ TEST_F(FeedbackSheetModelPostTest, AFailureGoesBackToEditingWithEveryInputKept)
     EXPECT_EQ(model.errorMessage().toStdString(), "Server error (500). Please try again later.");
 }
 
-TEST_F(FeedbackSheetModelPostTest, AMissingServiceIsTheConfigurationText)
+TEST_F(FeedbackSheetModelPostTest, AMissingServiceIsSaidToBeUnset)
 {
     service.setBaseUrl("");
+    model.setMessage("Hello");
+    model.submit();
+    ASSERT_TRUE(spinUntil([&] { return !model.isSubmitting(); }));
+    EXPECT_EQ(model.errorMessage().toStdString(), "No feedback service is set, so feedback cannot be sent.");
+    EXPECT_TRUE(service.server.requests().isEmpty());
+}
+
+TEST_F(FeedbackSheetModelPostTest, ARefusedServiceIsTheConfigurationText)
+{
+    service.setBaseUrl("not a url");
     model.setMessage("Hello");
     model.submit();
     ASSERT_TRUE(spinUntil([&] { return !model.isSubmitting(); }));

@@ -3,6 +3,7 @@
 
 #include "scenes/PreviewFileName.h"
 #include "scenes/SceneOrdering.h"
+#include "scenes/ScenePreviewImages.h"
 #include "scenes/SceneRecordCoding.h"
 #include "scenes/SceneTestFixtures.h"
 #include "scenes/StarterScenes.h"
@@ -13,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 namespace halcyonite {
@@ -102,6 +106,69 @@ TEST(ShippedStarterScenes, AreValidScenesWithPreviews)
         EXPECT_EQ(reader.size(), QSize(420, 236));
     }
     EXPECT_GE(themes.size(), 6u) << "the starters show several themes";
+}
+
+// How far two pictures differ in what they show, whatever their colours:
+// each is taken as grey, brought to mean 0 and spread 1, then compared pixel
+// by pixel (the mean absolute difference; 0 for the same drawing in another
+// tint, about 1.1 for two unrelated pictures).
+double shapeDifference(const QImage& a, const QImage& b)
+{
+    const auto normalised = [](const QImage& image) {
+        const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+        std::vector<double> values;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                values.push_back(qGray(grey.pixel(x, y)));
+        double mean = 0;
+        for (double v : values)
+            mean += v;
+        mean /= double(values.size());
+        double spread = 0;
+        for (double v : values)
+            spread += (v - mean) * (v - mean);
+        spread = std::sqrt(spread / double(values.size()));
+        for (double& v : values)
+            v = spread > 0 ? (v - mean) / spread : 0;
+        return values;
+    };
+    const auto x = normalised(a);
+    const auto y = normalised(b);
+    if (x.size() != y.size())
+        return 2;
+    double sum = 0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        sum += std::abs(x[i] - y[i]);
+    return sum / double(x.size());
+}
+
+// Each starter scene's card shows that scene as the wallpaper draws it, not
+// the placeholder a scene without a picture gets (the theme's name over a
+// generic curve in the scene's tint): the previews differ in what they
+// show from their placeholders and from one another.
+TEST(ShippedStarterScenes, PreviewsArePicturesOfTheirScenes)
+{
+    StarterScenes shipped;
+    auto records = shipped.readStarterFile();
+    ASSERT_TRUE(records.has_value());
+    std::vector<std::pair<std::string, QImage>> previews;
+    for (const auto& record : *records) {
+        SCOPED_TRACE(record.name);
+        ASSERT_TRUE(record.previewFileName.has_value());
+        const QImage preview(*shipped.previewPath(*record.previewFileName));
+        ASSERT_FALSE(preview.isNull());
+        // The placeholder as the library would have stored it.
+        const auto placeholderJpeg =
+            ScenePreviewImages::makePreviewJPEGData(ScenePreviewImages::drawPlaceholderPreview(record.payload));
+        ASSERT_TRUE(placeholderJpeg.has_value());
+        const QImage placeholder = QImage::fromData(placeholderJpeg->data(), int(placeholderJpeg->size()));
+        EXPECT_GT(shapeDifference(preview, placeholder), 0.4) << "the generic drawing";
+        previews.emplace_back(record.name, preview);
+    }
+    for (std::size_t i = 0; i < previews.size(); ++i)
+        for (std::size_t j = i + 1; j < previews.size(); ++j)
+            EXPECT_GT(shapeDifference(previews[i].second, previews[j].second), 0.4)
+                << previews[i].first << " and " << previews[j].first << " show the same";
 }
 
 TEST(StarterMerge, AddsEveryStarterButVideoAfterTheUsersScenes)

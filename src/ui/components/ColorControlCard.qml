@@ -24,6 +24,7 @@ Item {
 
     // The card's chrome.
     Rectangle {
+        id: chrome
         anchors.fill: parent
         radius: Appearance.rowRadius
         color: Appearance.surface(0.98, 0.035)
@@ -40,6 +41,7 @@ Item {
     }
     // The well's plate, filling the free height.
     Rectangle {
+        id: plate
         x: 10
         y: titleRow.y + titleRow.height + 8
         width: root.width - 20
@@ -55,6 +57,8 @@ Item {
             anchors.fill: parent
             anchors.margins: 2
             color: root.color
+            // The plate as seen: over the card over the window.
+            backdrop: Qt.tint(Qt.tint(Appearance.windowBackground, chrome.color), plate.color)
             accessibleName: root.title
             onPicked: c => root.picked(c)
         }

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Dialogs
 import Halcyonite.Components
 
-// A colour well: a plate of the bound colour that opens Qt Quick's colour
+// A colour well: a plate of the bound colour, with an edge that stands out
+// from the card whatever the colour (SwatchEdge), that opens Qt Quick's colour
 // dialog on a click (or Space, or Return). The dialog has no buttons and is
 // drawn by Qt Quick, not by the desktop, so every change the user makes in it
 // arrives at once: each is sent with `picked` for the caller to store, as
@@ -14,6 +15,9 @@ Item {
     id: root
 
     property color color: "white"
+    // What the well is drawn on, for its edge (SwatchEdge): the cards are
+    // white in the light appearance and near the window's colour in the dark.
+    property color backdrop: Appearance.dark ? Appearance.windowBackground : "white"
     property string accessibleName: "Colour"
     readonly property alias dialog: colourDialog
     signal picked(color color)
@@ -46,8 +50,8 @@ Item {
         anchors.fill: parent
         radius: 6
         color: root.color
-        border.width: root.activeFocus ? 2 : 1
-        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.ink(0.18, 0.20)
+        border.width: 2
+        border.color: root.activeFocus ? Appearance.effectAccent : SwatchEdge.color(root.color, root.backdrop)
     }
     MouseArea {
         anchors.fill: parent

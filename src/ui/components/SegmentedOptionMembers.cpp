@@ -62,7 +62,7 @@ const std::vector<SegmentedOptionMember>& table()
         // pictures themselves (see SegmentedOptionModel::previewSource).
         member<AppDockIconStyle>("DockIconSegmentedControl", {"Default", "Dark"}, {"sun.max.fill", "moon.fill"},
                                  kBlueFill, 0.34, 0.60, kBlueBorder, 0.88, L::previewRow, 0.62),
-        member<GlyphItemSource>("GlyphSourceSegmentedControl", {"Emoji", "SF Symbol", "Shape", "Letter"},
+        member<GlyphItemSource>("GlyphSourceSegmentedControl", {"Emoji", "Symbol", "Shape", "Letter"},
                                 {"face.smiling", "star.circle", "seal", "textformat"},
                                 QColor::fromRgbF(0.46f, 0.78f, 0.58f), 0.30, 0.55,
                                 QColor::fromRgbF(0.56f, 0.88f, 0.66f), 0.85, L::symbolColumn),

@@ -15,15 +15,33 @@ DisplayListModel::DisplayListModel(SettingsStore& settings, QObject* parent)
     reload();
 }
 
+void DisplayListModel::setTitleSource(TitleSource source)
+{
+    titleSource_ = std::move(source);
+    titles_ = titleSource_ ? titleSource_(ids_) : std::map<std::uint32_t, QString>{};
+    if (!ids_.empty())
+        emit dataChanged(index(0), index(count() - 1), {TitleRole});
+}
+
 void DisplayListModel::reload()
 {
     // A set: already ascending and without repeats.
     std::vector<std::uint32_t> ids(settings_.activeDisplayIDs().begin(), settings_.activeDisplayIDs().end());
-    if (ids == ids_)
+    // Asked again on every report: another monitor on the same connector
+    // keeps its output's id and changes its name.
+    std::map<std::uint32_t, QString> titles = titleSource_ ? titleSource_(ids) : std::map<std::uint32_t, QString>{};
+    if (ids == ids_) {
+        if (titles != titles_) {
+            titles_ = std::move(titles);
+            if (!ids_.empty())
+                emit dataChanged(index(0), index(count() - 1), {TitleRole});
+        }
         return;
+    }
     const bool countChanges = ids.size() != ids_.size();
     beginResetModel();
     ids_ = std::move(ids);
+    titles_ = std::move(titles);
     endResetModel();
     if (countChanges)
         emit countChanged();
@@ -46,7 +64,10 @@ QVariant DisplayListModel::data(const QModelIndex& index, int role) const
         return {};
     const std::uint32_t id = ids_[std::size_t(index.row())];
     switch (role) {
-    case TitleRole: return title(id);
+    case TitleRole: {
+        const auto found = titles_.find(id);
+        return found != titles_.end() && !found->second.isEmpty() ? found->second : title(id);
+    }
     case EnabledRole: return settings_.isDisplayEnabled(id);
     default: return {};
     }

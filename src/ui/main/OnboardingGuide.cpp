@@ -1,5 +1,7 @@
 #include "ui/main/OnboardingGuide.h"
 
+#include "artwork/DownloadServer.h"
+#include "artwork/FoldersPageModel.h"
 #include "ui/main/MainWindowState.h"
 
 #include <array>
@@ -16,15 +18,16 @@ struct StepText {
 // In step order.
 constexpr std::array<StepText, 6> steps{{
     {"Recommended Wallpaper Setup", ""},
-    {"Menu Bar Control", "Quickly pause, switch themes, or open settings from the menu bar icon."},
+    {"Tray Icon Control", "Quickly pause, switch themes, or open settings from the tray icon."},
     {"Scene Library Starter Packs", "Apply bundled starter scenes or save and manage your own."},
     {"Build and Save Your Own Scenes", "Save your current setup as a Scene. Export and import .hyx scene files."},
     {"Custom Folder Icons",
-     "Replace default folder icons with artisan-crafted designs. Tap the folder button on any card to apply."},
+     "Replace default folder icons with artisan-crafted designs. Click the folder button on any card to apply."},
     {"Autopilot by Mode", "Autopilot animates supported modes automatically. Some modes are autopilot-only."},
 }};
 
 constexpr int lastStep = int(steps.size()) - 1;
+constexpr int folderIconsStep = static_cast<int>(MainWindowState::OnboardingStep::FolderIcons);
 
 } // namespace
 
@@ -59,7 +62,13 @@ QStringList OnboardingGuide::bullets() const
 
 QString OnboardingGuide::text() const
 {
-    return QString::fromUtf8(steps[std::size_t(stepIndex())].text);
+    QString text = QString::fromUtf8(steps[std::size_t(stepIndex())].text);
+    // The step shows the Folder Icons page; without a server its cards get
+    // no pictures, and the guide must not promise what the page cannot do.
+    if (stepIndex() == folderIconsStep && FoldersPageModel::installedServerMissing())
+        text += QLatin1Char(' ') + DownloadServer::notSetReason()
+            + QStringLiteral(" yet: the page says how to set one.");
+    return text;
 }
 
 bool OnboardingGuide::showsWallpaperRow() const

@@ -118,7 +118,7 @@ ColumnLayout {
         Column {
             width: parent.width
             spacing: 8
-            Label13 { text: "Dock Icon" }
+            Label13 { text: "Taskbar Icon" }
             SegmentedOptionControl {
                 width: parent.width
                 member: "DockIconSegmentedControl"
@@ -148,13 +148,13 @@ ColumnLayout {
             }
             SettingSwitch {
                 objectName: "showDockIconSwitch"
-                title: "Show Dock Icon"; subtitle: "Show Halcyonite in the taskbar."; icon: "dock.rectangle"
+                title: "Show Taskbar Button"; subtitle: "Show Halcyonite in the taskbar."; icon: "dock.rectangle"
                 isOn: root.settings ? root.settings.showDockIcon : false
                 onToggled: on => root.settings.showDockIcon = on
             }
             SettingSwitch {
                 objectName: "showMenuBarIconSwitch"
-                title: "Show Menu Bar Icon"; subtitle: "Show Halcyonite in the system tray."; icon: "menubar.rectangle"
+                title: "Show Tray Icon"; subtitle: "Show Halcyonite in the system tray."; icon: "menubar.rectangle"
                 isOn: root.settings ? root.settings.showMenuBarIcon : false
                 onToggled: on => root.settings.showMenuBarIcon = on
             }

@@ -146,7 +146,7 @@ constexpr PanelRow glyphSource[] = {
     choice("Item Source", B::field("glyphItemSource"), "GlyphSourceSegmentedControl"),
     // Only the source's own picker shows; the other items keep their values.
     card("Emoji", B::field("glyphEmoji"), S::choiceIs("glyphItemSource", "emoji")),
-    card("SF Symbol", B::field("glyphSFSymbol"), S::choiceIs("glyphItemSource", "sfSymbol")),
+    card("Symbol", B::field("glyphSFSymbol"), S::choiceIs("glyphItemSource", "sfSymbol")),
     card("Letter", B::field("glyphLetter"), S::choiceIs("glyphItemSource", "letter")),
     choice("Shape", B::field("glyphShape"), "GlyphShapeWrapControl", S::choiceIs("glyphItemSource", "shape")),
 };

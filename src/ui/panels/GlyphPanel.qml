@@ -47,7 +47,7 @@ PanelSection {
         id: symbolRow
         LabelledPickerRow {
             property var row
-            label: "SF Symbol"
+            label: "Symbol"
             SFSymbolPickerButton {
                 objectName: "glyphSymbolPicker"
                 selection: row ? row.model.value : ""

@@ -199,7 +199,7 @@ PanelSection {
                         objectName: "lensSymbolPicker"
                         anchors.verticalCenter: parent.verticalCenter
                         height: 32
-                        buttonLabel: "Browse SF Symbol"
+                        buttonLabel: "Browse Symbol"
                         selection: glass.lensSymbol
                         onPicked: name => glass.pickLensSymbol(name)
                     }

@@ -59,7 +59,7 @@ std::vector<ExpectedMember> expectedMembers()
          blueBorder, 0.85, 0.64, "text"},
         {"DockIconSegmentedControl", declaredRawValues<AppDockIconStyle>(), {"Default", "Dark"},
          {"sun.max.fill", "moon.fill"}, blue, 0.34, 0.60, blueBorder, 0.88, 0.62, "previewRow"},
-        {"GlyphSourceSegmentedControl", declaredRawValues<GlyphItemSource>(), {"Emoji", "SF Symbol", "Shape", "Letter"},
+        {"GlyphSourceSegmentedControl", declaredRawValues<GlyphItemSource>(), {"Emoji", "Symbol", "Shape", "Letter"},
          {"face.smiling", "star.circle", "seal", "textformat"}, rgb(0.46, 0.78, 0.58), 0.30, 0.55,
          rgb(0.56, 0.88, 0.66), 0.85, 0.64, "symbolColumn"},
         {"NetShapeSegmentedControl", declaredRawValues<NetHoleShape>(), {"Square", "Hexagon", "Triangle", "Spider"},

@@ -6,6 +6,7 @@
 #include "PopupItems.h"
 
 #include "platform/FontCatalog.h"
+#include "settings/TickerParameters.h"
 #include "ui/components/TickerFontPickerModel.h"
 #include "ui/components/TickerSeparatorPickerModel.h"
 
@@ -65,14 +66,29 @@ TEST(TickerFontGroupsTest, AvailableHereMeansTheFontCatalogueFindsIt)
     EXPECT_EQ(model.selectionFamily(), halcyonite::platform::FontCatalog::find("Helvetica")->family);
 }
 
+TEST(TickerFontPickerModelTest, EveryDefaultBandsFontIsAvailableAndKeptAsStored)
+{
+    // A fresh ticker must not greet a stock machine with "not installed":
+    // each band's default name stands for an installed face, and the
+    // selection stays the stored name.
+    for (const halcyonite::TickerBand& band : halcyonite::defaultTickerBands()) {
+        SCOPED_TRACE(band.fontName.toStdString());
+        TickerFontPickerModel model;
+        model.setSelection(band.fontName);
+        EXPECT_TRUE(model.selectionAvailable());
+        EXPECT_FALSE(model.selectionFamily().isEmpty());
+        EXPECT_EQ(model.selection(), band.fontName);
+    }
+}
+
 TEST(TickerFontPickerModelTest, AStoredFamilyThatIsNotAvailableIsShownAsItIs)
 {
     TickerFontPickerModel model({{"mono", "Mono", {"Menlo"}}});
     halcyonite::test::checkModelContract(&model);
-    model.setSelection(QStringLiteral("Avenir Next"));
+    model.setSelection(QStringLiteral("Zapfino"));
     EXPECT_FALSE(model.selectionAvailable());
     EXPECT_TRUE(model.selectionFamily().isEmpty()); // the default face
-    EXPECT_EQ(model.selection(), "Avenir Next");
+    EXPECT_EQ(model.selection(), "Zapfino");
     EXPECT_FALSE(model.data(model.index(0), TickerFontPickerModel::SelectedRole).toBool());
 }
 
@@ -106,7 +122,7 @@ protected:
         root_ = harness_.show(R"(
 Column {
     width: 320; spacing: 10
-    property string font: "Avenir Next"
+    property string font: "Zapfino"
     property string separator: "*"
     property int writes: 0
     TickerFontPicker {
@@ -136,11 +152,11 @@ TEST_F(TickerPickersView, ComingOnScreenWritesNothingAndShowsTheStoredValues)
     // On screen: drawn, with what the pickers posted while coming up run.
     ASSERT_TRUE(harness_.waitForFrame());
     EXPECT_EQ(root_->property("writes").toInt(), 0);
-    EXPECT_EQ(root_->property("font").toString(), "Avenir Next");
+    EXPECT_EQ(root_->property("font").toString(), "Zapfino");
     EXPECT_EQ(root_->property("separator").toString(), "*");
     QQuickItem* font = harness_.find("fontPicker");
     QQuickItem* separator = harness_.find("separatorPicker");
-    EXPECT_EQ(QmlViewHarness::findIn(font, "triggerText")->property("text").toString(), "Avenir Next");
+    EXPECT_EQ(QmlViewHarness::findIn(font, "triggerText")->property("text").toString(), "Zapfino");
     EXPECT_TRUE(QmlViewHarness::findIn(font, "unavailableMark")->isVisible());
     EXPECT_EQ(QmlViewHarness::findIn(separator, "triggerText")->property("text").toString(), "*");
     // The triggers keep the width the editor gives.

@@ -58,7 +58,7 @@ ColorControlCard { width: 220; title: "Tint Color"; infoText: "Colour of the lin
 Column { spacing: 10
     ToggleControlCard { width: 440; title: "Lightning"; subtitle: "Flashes during storms"; isOn: true
                         inlineWarningText: "Uses more power"; dismissible: true }
-    ToggleControlCard { width: 440; title: "Show Dock Icon"; isOn: false; toggleShowsSymbols: true
+    ToggleControlCard { width: 440; title: "Show Taskbar Button"; isOn: false; toggleShowsSymbols: true
                         inlineWarningText: "Restart needed" }
 })"},
     {"vertical-intensity", {200, 160}, R"(

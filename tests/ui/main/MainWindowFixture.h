@@ -31,7 +31,9 @@ protected:
         settings = std::make_unique<SettingsStore>(*defaults);
         SceneLibraryStore::Options options;
         options.libraryDirectory = (home.path() + "/library").toStdString();
-        options.starterResourceRoot = QString(); // no starter scenes: the tests add their own
+        // No starter scenes unless asked: the tests add their own.
+        if (!withStarterScenes)
+            options.starterResourceRoot = QString();
         library = std::make_unique<SceneLibraryStore>(options);
         state = std::make_unique<ui::MainWindowState>(ui::MainWindowState::Services{
             *settings, *library, *defaults, [this] { ++backdropLoads; },
@@ -47,6 +49,8 @@ protected:
         return id.value().toString(QUuid::WithoutBraces);
     }
 
+    // The shipped starter scenes merge in at the next open(), as at a start.
+    bool withStarterScenes = false;
     TempHome home;
     std::unique_ptr<platform::UserDefaults> defaults;
     std::unique_ptr<SettingsStore> settings;

@@ -5,6 +5,9 @@
 #include "KeyboardWalk.h"
 #include "MainWindowFixture.h"
 
+#include "artwork/ArtworkImageProvider.h"
+#include "artwork/CoverImageManager.h"
+#include "artwork/DownloadServer.h"
 #include "platform/web/WebView.h"
 #include "support/ProcessEventsUntil.h"
 #include "ui/components/PlantPagesDrawn.h"
@@ -49,7 +52,18 @@ protected:
     {
         settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
         harness.context()->setContextProperty("testWindowState", state.get());
-        QQuickItem* view = harness.show("import Halcyonite.Main\nContentView { windowState: testWindowState }", size);
+        // The cards wear the covers a user sees: this build names no
+        // download server, so the pictures shipped with the application.
+        if (!covers) {
+            DownloadServer server;
+            server.applicationSupport = (home.path() + "/support").toStdString();
+            covers = std::make_unique<CoverImageManager>(server);
+            harness.engine().addImageProvider(QString::fromLatin1(CoverImageManager::providerName),
+                                              ArtworkImageProvider::forCovers(*covers));
+        }
+        harness.context()->setContextProperty("testCovers", covers.get());
+        QQuickItem* view = harness.show(
+            "import Halcyonite.Main\nContentView { windowState: testWindowState; covers: testCovers }", size);
         if (view) {
             view->setPosition({0, 0});
             view->setSize(size);
@@ -114,6 +128,7 @@ protected:
 
     void TearDown() override { EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText(); }
 
+    std::unique_ptr<CoverImageManager> covers;
     QmlViewHarness harness;
 };
 

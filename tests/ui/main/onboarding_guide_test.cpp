@@ -4,10 +4,13 @@
 
 #include "MainWindowFixture.h"
 
+#include "artwork/FolderIconManager.h"
+#include "artwork/FoldersPageModel.h"
 #include "ui/components/QmlViewHarness.h"
 #include "ui/main/OnboardingGuide.h"
 #include "ui/main/WindowModels.h"
 
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
@@ -42,7 +45,7 @@ TEST_F(OnboardingGuideTest, EachStep)
     };
     const std::vector<Row> rows{
         {"1/6", "Recommended Wallpaper Setup", false, "Next", Page::Mode},
-        {"2/6", "Menu Bar Control", true, "Next", Page::Mode},
+        {"2/6", "Tray Icon Control", true, "Next", Page::Mode},
         {"3/6", "Scene Library Starter Packs", true, "Next", Page::SceneLibrary},
         {"4/6", "Build and Save Your Own Scenes", true, "Next", Page::Mode},
         {"5/6", "Custom Folder Icons", true, "Next", Page::Folders},
@@ -66,6 +69,30 @@ TEST_F(OnboardingGuideTest, EachStep)
     }
     guide->back();
     EXPECT_EQ(guide->counterText(), "5/6");
+}
+
+// The folder-icons step shows the Folder Icons page; without a download
+// server that page cannot fetch a picture, and the step says so.
+TEST_F(OnboardingGuideTest, TheFolderIconsStepSaysWhenNoServerIsSet)
+{
+    const QString promise = "Replace default folder icons with artisan-crafted designs. Click the folder button on any "
+                            "card to apply.";
+    QTemporaryDir dir;
+    state->setOnboardingStep(Step::FolderIcons);
+    ASSERT_EQ(state->selectedPanel(), Page::Folders);
+    for (const QString base : {QString(), QStringLiteral("https://127.0.0.1:9")}) {
+        SCOPED_TRACE(base.toStdString());
+        DownloadServer server;
+        server.applicationSupport = dir.path().toStdString();
+        server.baseUrl = base;
+        FolderIconManager manager(server);
+        FolderIconServices::install({&manager, nullptr, nullptr, {}});
+        if (base.isEmpty())
+            EXPECT_EQ(guide->text(), promise + " No download server is set yet: the page says how to set one.");
+        else
+            EXPECT_EQ(guide->text(), promise);
+        FolderIconServices::install({});
+    }
 }
 
 TEST_F(OnboardingGuideTest, SkipEndsTheGuideForGood)

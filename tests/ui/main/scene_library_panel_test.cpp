@@ -144,6 +144,24 @@ TEST_F(SceneLibraryPanelTest, EmptyLibrary)
     }
 }
 
+// The library as a first start shows it: the shipped starter scenes, each
+// card with its own picture. With HALCYONITE_SCREENSHOT_UI_DIR set it saves
+// scene-library-starters-light/-dark.png.
+TEST_F(SceneLibraryPanelTest, StarterScenesShowTheirOwnPictures)
+{
+    withStarterScenes = true;
+    open();
+    settings->setTheme(FluidTheme::tide);
+    ASSERT_GE(library->scenes().size(), 8u);
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show("SceneLibraryPanel", dark));
+        QList<QQuickItem*> cards = cardsIn("currentScenes");
+        collect(find("otherScenes"), cards);
+        EXPECT_GE(cards.size(), 4);
+        testing::saveScreenshot(harness.grab(), "scene-library-starters", dark);
+    }
+}
+
 TEST_F(SceneLibraryPanelTest, DragPageAndApply)
 {
     settings->setTheme(FluidTheme::contour);

@@ -5,9 +5,12 @@
 #include "support/ModelContract.h"
 #include "MainWindowFixture.h"
 
+#include "platform/MonitorName.h"
+#include "support/EdidBlocks.h"
 #include "ui/main/SettingsPanelModel.h"
 #include "ui/main/WindowModels.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace halcyonite {
@@ -98,6 +101,31 @@ TEST_F(SettingsPanelModelTest, Displays)
     EXPECT_TRUE(snapshot->displayEnabled.at(1));
     EXPECT_FALSE(model->displays()->data(model->displays()->index(1), DisplayListModel::EnabledRole).toBool());
     EXPECT_EQ(displayTitles().size(), 3) << "the row stays";
+}
+
+// The rows are titled as the desktop names the monitors (by the source the
+// application sets: RandR there, EDID blocks here) and stay keyed by the
+// stored id; a new monitor on the same connector keeps the id and takes its
+// own name at the next report.
+TEST_F(SettingsPanelModelTest, DisplaysAreTitledByTheirMonitorsNames)
+{
+    using namespace test::edid;
+    std::vector<platform::MonitorOutput> outputs{
+        {60, "DP-1", dellU2720Q}, {61, "DP-2", dellU2720Q}, {62, "HDMI-1", {}}};
+    model->displays()->setTitleSource(
+        [&](const std::vector<std::uint32_t>& ids) { return platform::monitorTitles(outputs, ids); });
+    settings->updateActiveDisplays({62, 61, 60, 1058154769u});
+    EXPECT_EQ(displayTitles(),
+              (QStringList{"DELL U2720Q (1)", "DELL U2720Q (2)", "HDMI-1", "Display 1058154769"}));
+
+    model->displays()->setEnabled(2, false); // HDMI-1
+    EXPECT_FALSE(settings->isDisplayEnabled(62)) << "the stored id is the output's";
+
+    outputs[1].edid = laptopPanel;
+    QSignalSpy titled(model->displays(), &QAbstractItemModel::dataChanged);
+    settings->updateActiveDisplays({62, 61, 60, 1058154769u});
+    EXPECT_EQ(displayTitles(), (QStringList{"DELL U2720Q", "AUO 123D", "HDMI-1", "Display 1058154769"}));
+    EXPECT_EQ(titled.size(), 1);
 }
 
 TEST_F(SettingsPanelModelTest, RestoreActions)

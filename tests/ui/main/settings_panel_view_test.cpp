@@ -4,6 +4,8 @@
 
 #include "MainWindowFixture.h"
 
+#include "platform/MonitorName.h"
+#include "support/EdidBlocks.h"
 #include "ui/components/AppIconImageProvider.h"
 #include "ui/components/QmlViewHarness.h"
 #include "ui/components/SegmentedOptionModel.h"
@@ -58,12 +60,20 @@ protected:
 
 TEST_F(SettingsPanelViewTest, ShowsEveryPartInBothAppearances)
 {
-    settings->updateActiveDisplays({2, 1});
+    // Two of one Dell model and an LG that names nothing in its EDID, as
+    // RandR would report them.
+    using namespace test::edid;
+    const std::vector<platform::MonitorOutput> outputs{
+        {60, "DP-1", dellU2720Q}, {61, "DP-2", dellWithExtension()}, {62, "HDMI-1", lgWithoutName}};
+    ui::WindowModels::settingsPanel(state.get())->displays()->setTitleSource(
+        [&](const std::vector<std::uint32_t>& ids) { return platform::monitorTitles(outputs, ids); });
+    settings->updateActiveDisplays({62, 61, 60});
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
         EXPECT_EQ(text("frameRateValue"), "48");
-        EXPECT_TRUE(find("display:Display 1"));
-        EXPECT_TRUE(find("display:Display 2"));
+        EXPECT_TRUE(find("display:DELL U2720Q (1)"));
+        EXPECT_TRUE(find("display:DELL U2720Q (2)"));
+        EXPECT_TRUE(find("display:GSM 5B09"));
         EXPECT_FALSE(find("noDisplays")->isVisible());
         EXPECT_TRUE(text("versionText").startsWith("Halcyonite v"));
         testing::saveScreenshot(harness.grab(), "settings", dark);
