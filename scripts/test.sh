@@ -23,7 +23,11 @@ if [ "${1:-}" = "--sanitize" ]; then
   labels='^(platform|settings|scenes|app)$'
   names='math_expression'
   cd "$build"
-  mapfile -t targets < <({ ctest -N -L "$labels"; ctest -N -R "$names"; } | sed -n 's/^ *Test *#[0-9]*: //p')
+  # A test is built under its own name, except those that run a script
+  # against the application (the screen-reader test): keep the names that
+  # are targets.
+  mapfile -t targets < <({ ctest -N -L "$labels"; ctest -N -R "$names"; } | sed -n 's/^ *Test *#[0-9]*: //p' |
+    grep -Fxf <(ninja -t targets all | sed -n 's/^\([A-Za-z0-9_]*\): phony$/\1/p'))
   # The app tests start the application itself.
   cmake --build "$build" --target halcyonite "${targets[@]}"
   # Leaks are not looked for: Qt and the graphics drivers keep caches until

@@ -1,6 +1,7 @@
 // The pointer's motion as the X server itself tells it (XInput 2 raw
 // motion, and motion on the root for a program's warp): the pointer moved
-// through XTEST, as a pointing device moves it, and warped, on the test server. Told once for the first motion after each arming,
+// through XTEST, as a pointing device moves it, and warped, on a test server
+// of its own. Told once for the first motion after each arming,
 // never while not armed, and armed from any thread.
 #include "platform/X11QtPlatform.h"
 
