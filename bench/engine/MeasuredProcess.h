@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -27,6 +28,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <fmt/format.h>
 
 namespace halcyonite::bench {
 
@@ -127,6 +131,21 @@ private:
 };
 
 // CPU seconds so far from a /proc stat file (a process's or a thread's).
+// Named figures on one line, the largest first, those under `least` left out
+// ("-" when none is left): threads by their wake-ups or their share of a core.
+inline std::string rankedLine(const std::map<std::string, double>& figures, double least)
+{
+    std::vector<std::pair<double, std::string>> ranked;
+    for (const auto& [name, figure] : figures)
+        if (figure >= least)
+            ranked.emplace_back(figure, name);
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::string line;
+    for (const auto& [figure, name] : ranked)
+        line += fmt::format("{}{} {:.1f}", line.empty() ? "" : ", ", name, figure);
+    return line.empty() ? "-" : line;
+}
+
 inline std::optional<double> cpuSecondsIn(const std::string& statPath)
 {
     std::ifstream stat(statPath);

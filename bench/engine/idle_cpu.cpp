@@ -267,15 +267,7 @@ struct Row {
 // left out.
 std::string wakeLine(const std::map<std::string, double>& wakes)
 {
-    std::vector<std::pair<double, std::string>> threads;
-    for (const auto& [name, rate] : wakes)
-        if (rate >= 0.1)
-            threads.emplace_back(rate, name);
-    std::sort(threads.rbegin(), threads.rend());
-    std::string line;
-    for (const auto& [rate, name] : threads)
-        line += fmt::format("{}{} {:.1f}", line.empty() ? "" : ", ", name, rate);
-    return line.empty() ? "-" : line;
+    return bench::rankedLine(wakes, 0.1);
 }
 
 void printRows(const std::vector<Row>& rows)

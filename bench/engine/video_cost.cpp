@@ -233,15 +233,7 @@ std::string percent(const std::optional<double>& value)
 
 std::string threadLine(const std::map<std::string, double>& threads)
 {
-    std::vector<std::pair<double, std::string>> sorted;
-    for (const auto& [name, share] : threads)
-        if (share >= 0.5)
-            sorted.emplace_back(share, name);
-    std::sort(sorted.rbegin(), sorted.rend());
-    std::string line;
-    for (const auto& [share, name] : sorted)
-        line += fmt::format("{}{} {:.1f}", line.empty() ? "" : ", ", name, share);
-    return line.empty() ? "-" : line;
+    return bench::rankedLine(threads, 0.5);
 }
 
 int runMeasurements(const QString& app, std::chrono::seconds span)
