@@ -5,7 +5,7 @@
 // force and line values. (What the renderer draws is ThemeDrawTable's; the
 // theme's default controls and forced autopilot are ThemeControlValues'.)
 
-#include "engine/UniformSlotTable.h"
+#include "engine/UniformFillRules.h"
 #include "settings/FluidTheme.h"
 
 namespace halcyonite {

@@ -36,14 +36,6 @@ struct DisplayContext;
 struct FrameContext;
 struct SettingsSnapshot;
 
-// What the ASCII and liquid glass engines know about their pictures; the
-// block carries it only while their theme is drawn.
-struct ThemeImageMetrics {
-    UniformFloat2 asciiImageSize;
-    UniformFloat3 asciiImageLevels{0.0f, 1.0f, 1.0f, 0.0f}; // black point, white point, gamma
-    UniformFloat2 liquidGlassImageSize;
-};
-
 class UniformFill {
 public:
     // The top-left corner of a display in the cursor's global space (points,

@@ -1,7 +1,8 @@
 #pragma once
 // The small formulas behind the uniform fill, each testable on its own: the
 // autopilot's wandering cursor, the ASCII glyph count, the weather particle
-// counts and collision band, and the tide's line density.
+// counts and collision band, the tide's line density, and the record the
+// themes' line values travel in.
 
 #include <QString>
 
@@ -32,6 +33,13 @@ const QString& asciiCharsetPreset(AsciiCharsetPreset preset);
 // How many glyphs the atlas holds for `charset`: the length of the ASCII
 // engine's own glyph list (asciiAtlasGlyphs), never 0.
 std::uint32_t asciiGlyphCount(const QString& charset);
+
+// The field's damping and the drawn lines' density and width.
+struct LineValues {
+    float damping = 0.0f;
+    float lineDensity = 0.0f;
+    float lineWidth = 0.0f;
+};
 
 struct AsciiAtlasShape {
     std::uint32_t glyphCount = 1;

@@ -1,7 +1,6 @@
 #include "engine/UniformSlotTable.h"
 
 #include "engine/FrameContext.h"
-#include "engine/UniformFill.h"
 #include "render/DisplayContext.h"
 #include "settings/SettingsSnapshot.h"
 

@@ -24,7 +24,6 @@ namespace halcyonite {
 struct DisplayContext;
 struct FrameContext;
 struct SettingsSnapshot;
-struct ThemeImageMetrics;
 
 // The cursor as the block carries it, display-relative.
 struct CursorInputs {
@@ -33,11 +32,12 @@ struct CursorInputs {
     UniformFloat2 acceleration;
 };
 
-// The field's damping and the drawn lines' density and width.
-struct LineValues {
-    float damping = 0.0f;
-    float lineDensity = 0.0f;
-    float lineWidth = 0.0f;
+// What the ASCII and liquid glass engines know about their pictures; the
+// block carries it only while their theme is drawn.
+struct ThemeImageMetrics {
+    UniformFloat2 asciiImageSize;
+    UniformFloat3 asciiImageLevels{0.0f, 1.0f, 1.0f, 0.0f}; // black point, white point, gamma
+    UniformFloat2 liquidGlassImageSize;
 };
 
 // Everything a row may read: the frame's inputs and what the fill derived

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +71,80 @@ std::vector<fs::path> sourceFiles()
     return files;
 }
 
+const std::regex& ourInclude()
+{
+    static const std::regex include(R"re(^\s*#\s*include\s*"([A-Za-z_]+/[^"]+)")re");
+    return include;
+}
+
+// A header and the source of the same name are one unit ("engine/Renderer"):
+// what either includes, the unit depends on.
+std::string unitOf(const std::string& relativePath)
+{
+    return relativePath.substr(0, relativePath.rfind('.'));
+}
+
+using UnitGraph = std::map<std::string, std::set<std::string>>;
+
+UnitGraph unitGraph()
+{
+    UnitGraph graph;
+    for (const fs::path& file : sourceFiles()) {
+        const std::string unit = unitOf(fs::relative(file, sourceRoot()).generic_string());
+        std::set<std::string>& uses = graph[unit];
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch match;
+            if (std::regex_search(line, match, ourInclude()) && rankOf(match[1]) && unitOf(match[1]) != unit)
+                uses.insert(unitOf(match[1]));
+        }
+    }
+    return graph;
+}
+
+// The groups of units that reach each other through their includes (Tarjan's
+// strongly connected components), only those of more than one unit.
+std::vector<std::vector<std::string>> includeLoops(const UnitGraph& graph)
+{
+    std::map<std::string, int> index, low;
+    std::vector<std::string> stack;
+    std::set<std::string> onStack;
+    std::vector<std::vector<std::string>> loops;
+    int next = 0;
+    std::function<void(const std::string&)> visit = [&](const std::string& unit) {
+        index[unit] = low[unit] = next++;
+        stack.push_back(unit);
+        onStack.insert(unit);
+        const auto uses = graph.find(unit);
+        if (uses != graph.end())
+            for (const std::string& used : uses->second) {
+                if (!index.count(used)) {
+                    visit(used);
+                    low[unit] = std::min(low[unit], low[used]);
+                } else if (onStack.count(used)) {
+                    low[unit] = std::min(low[unit], index[used]);
+                }
+            }
+        if (low[unit] != index[unit])
+            return;
+        std::vector<std::string> group;
+        std::string member;
+        do {
+            member = stack.back();
+            stack.pop_back();
+            onStack.erase(member);
+            group.push_back(member);
+        } while (member != unit);
+        if (group.size() > 1)
+            loops.push_back(group);
+    };
+    for (const auto& [unit, uses] : graph)
+        if (!index.count(unit))
+            visit(unit);
+    return loops;
+}
+
 } // namespace
 
 TEST(IncludeOrder, EveryFolderUnderSrcHasAPlace)
@@ -93,7 +171,7 @@ TEST(IncludeOrder, PlacesFollowTheOrder)
 
 TEST(IncludeOrder, NoFolderIncludesOneAboveIt)
 {
-    const std::regex include(R"re(^\s*#\s*include\s*"([A-Za-z_]+/[^"]+)")re");
+    const std::regex& include = ourInclude();
     std::vector<fs::path> files = sourceFiles();
     ASSERT_GT(files.size(), 100u) << "the sources were not found under " << sourceRoot();
     int includes = 0;
@@ -117,4 +195,55 @@ TEST(IncludeOrder, NoFolderIncludesOneAboveIt)
         }
     }
     EXPECT_GT(includes, 500) << "the include lines were not read";
+}
+
+// Inside a folder the order is the units' own: a unit that reaches itself
+// through others (A's source includes B, B's header includes A) is a loop
+// no reader can start from.
+//
+// The loops that stay are a family's base or owner whose source makes or
+// reaches the members declared against its own header (the property list
+// coding picks its reader, the wallpaper client picks the desktop's, a
+// command buffer hands out its encoders). Each is listed whole; a new loop,
+// or a listed one that is gone, fails here, so the list stays true.
+TEST(IncludeOrder, NoUnitReachesItselfThroughItsIncludes)
+{
+    const std::set<std::set<std::string>> familiesThatStay{
+        {"platform/PropertyListCoding", "platform/PropertyListXmlReader", "platform/PropertyListBinaryReader"},
+        {"platform/DesktopWallpaperClient", "platform/GSettingsWallpaperClient", "platform/PlasmaWallpaperClient",
+         "platform/XRootWallpaperClient", "platform/XfconfWallpaperClient"},
+        {"platform/gpu/CommandBuffer", "platform/gpu/CommandEncoder", "platform/gpu/CommandQueue",
+         "platform/gpu/BlitCommandEncoder", "platform/gpu/ComputeCommandEncoder", "platform/gpu/RenderCommandEncoder"},
+        {"platform/gpu/DeviceCore", "platform/gpu/SharedFence"},
+        {"platform/gpu/Drawable", "platform/gpu/DrawableLayer"},
+        {"engine/FrameTimer", "engine/FrameLoopTickSource"},
+        {"weather/OpenMeteoWeatherClient", "weather/ForecastFetch"},
+        {"artwork/FolderAssignmentStore", "artwork/FolderIconLeftovers"},
+    };
+    std::set<std::set<std::string>> found;
+    for (const std::vector<std::string>& loop : includeLoops(unitGraph())) {
+        const std::set<std::string> units(loop.begin(), loop.end());
+        found.insert(units);
+        if (familiesThatStay.count(units))
+            continue;
+        std::string names;
+        for (const std::string& unit : units)
+            names += " src/" + unit;
+        ADD_FAILURE() << "these units include each other in a loop:" << names;
+    }
+    for (const std::set<std::string>& family : familiesThatStay)
+        EXPECT_TRUE(found.count(family)) << "the loop of src/" << *family.begin()
+                                         << " is gone or changed: take it off the list";
+}
+
+TEST(IncludeOrder, TheLoopCheckFindsALoopAndNothingElse)
+{
+    const UnitGraph graph{
+        {"engine/A", {"engine/B"}}, {"engine/B", {"engine/C"}}, {"engine/C", {"engine/A"}}, {"engine/D", {"engine/A"}},
+    };
+    const auto loops = includeLoops(graph);
+    ASSERT_EQ(loops.size(), 1u);
+    EXPECT_EQ(std::set<std::string>(loops[0].begin(), loops[0].end()),
+              (std::set<std::string>{"engine/A", "engine/B", "engine/C"}));
+    EXPECT_TRUE(includeLoops({{"engine/A", {"engine/B"}}, {"engine/B", {}}}).empty());
 }
