@@ -1,13 +1,12 @@
 #pragma once
 // The published properties a scene payload writes through, one row each, in
 // the order of SettingsProperty: the member of SettingsValues the property
-// publishes and the store's setter that publishes it (and so runs its
-// observer). Copying one property between two sets of values, writing it
-// through the store and finding the property that holds a member all read
-// these rows.
+// publishes. Copying one property between two sets of values and finding the
+// property that holds a member read these rows; the store's setter for each
+// property is paired with it where the store writes (SettingsStorePayload),
+// so the payload key table, which reads these rows, never reaches the store.
 
 #include "settings/SettingsProperty.h"
-#include "settings/SettingsStore.h"
 #include "settings/SettingsValues.h"
 
 #include <cstddef>
@@ -17,49 +16,47 @@
 
 namespace halcyonite {
 
-template <SettingsProperty Property, auto Member, auto Setter>
+template <SettingsProperty Property, auto Member>
 struct PublishedProperty {
     static constexpr SettingsProperty property = Property;
     static constexpr auto member = Member;
-    static constexpr auto setter = Setter;
 };
 
 namespace published_properties {
 using P = SettingsProperty;
 using V = SettingsValues;
-using S = SettingsStore;
 using Rows = std::tuple<
-    PublishedProperty<P::masterIntensity, &V::masterIntensity, &S::setMasterIntensity>,
-    PublishedProperty<P::lineBrightness, &V::lineBrightness, &S::setLineBrightness>,
-    PublishedProperty<P::tint, &V::tint, &S::setTint>,
-    PublishedProperty<P::autoPilotEnabled, &V::autoPilotEnabled, &S::setAutoPilotEnabled>,
-    PublishedProperty<P::autoPilotSpeed, &V::autoPilotSpeed, &S::setAutoPilotSpeed>,
-    PublishedProperty<P::ticker, &V::ticker, &S::setTicker>,
-    PublishedProperty<P::weather, &V::weather, &S::setWeatherParameters>,
-    PublishedProperty<P::math, &V::math, &S::setMath>,
-    PublishedProperty<P::helix, &V::helix, &S::setHelix>,
-    PublishedProperty<P::garden, &V::garden, &S::setGarden>,
-    PublishedProperty<P::space, &V::space, &S::setSpace>,
-    PublishedProperty<P::liquidGlass, &V::liquidGlass, &S::setLiquidGlass>,
-    PublishedProperty<P::tide, &V::tide, &S::setTide>,
-    PublishedProperty<P::neon, &V::neon, &S::setNeon>,
-    PublishedProperty<P::contour, &V::contour, &S::setContour>,
-    PublishedProperty<P::smoke, &V::smoke, &S::setSmoke>,
-    PublishedProperty<P::magnetic, &V::magnetic, &S::setMagnetic>,
-    PublishedProperty<P::glyph, &V::glyph, &S::setGlyph>,
-    PublishedProperty<P::ascii, &V::ascii, &S::setAscii>,
-    PublishedProperty<P::pulse, &V::pulse, &S::setPulse>,
-    PublishedProperty<P::net, &V::net, &S::setNet>,
-    PublishedProperty<P::video, &V::video, &S::setVideo>,
-    PublishedProperty<P::glyphItemSource, &V::glyphItemSource, &S::setGlyphItemSource>,
-    PublishedProperty<P::glyphEmoji, &V::glyphEmoji, &S::setGlyphEmoji>,
-    PublishedProperty<P::glyphSFSymbol, &V::glyphSFSymbol, &S::setGlyphSFSymbol>,
-    PublishedProperty<P::glyphShape, &V::glyphShape, &S::setGlyphShape>,
-    PublishedProperty<P::glyphLetter, &V::glyphLetter, &S::setGlyphLetter>,
-    PublishedProperty<P::glyphLetterUppercase, &V::glyphLetterUppercase, &S::setGlyphLetterUppercase>,
-    PublishedProperty<P::magneticFilamentColor, &V::magneticFilamentColor, &S::setMagneticFilamentColor>,
-    PublishedProperty<P::netColor, &V::netColor, &S::setNetColor>,
-    PublishedProperty<P::gardenVaseColor, &V::gardenVaseColor, &S::setGardenVaseColor>>;
+    PublishedProperty<P::masterIntensity, &V::masterIntensity>,
+    PublishedProperty<P::lineBrightness, &V::lineBrightness>,
+    PublishedProperty<P::tint, &V::tint>,
+    PublishedProperty<P::autoPilotEnabled, &V::autoPilotEnabled>,
+    PublishedProperty<P::autoPilotSpeed, &V::autoPilotSpeed>,
+    PublishedProperty<P::ticker, &V::ticker>,
+    PublishedProperty<P::weather, &V::weather>,
+    PublishedProperty<P::math, &V::math>,
+    PublishedProperty<P::helix, &V::helix>,
+    PublishedProperty<P::garden, &V::garden>,
+    PublishedProperty<P::space, &V::space>,
+    PublishedProperty<P::liquidGlass, &V::liquidGlass>,
+    PublishedProperty<P::tide, &V::tide>,
+    PublishedProperty<P::neon, &V::neon>,
+    PublishedProperty<P::contour, &V::contour>,
+    PublishedProperty<P::smoke, &V::smoke>,
+    PublishedProperty<P::magnetic, &V::magnetic>,
+    PublishedProperty<P::glyph, &V::glyph>,
+    PublishedProperty<P::ascii, &V::ascii>,
+    PublishedProperty<P::pulse, &V::pulse>,
+    PublishedProperty<P::net, &V::net>,
+    PublishedProperty<P::video, &V::video>,
+    PublishedProperty<P::glyphItemSource, &V::glyphItemSource>,
+    PublishedProperty<P::glyphEmoji, &V::glyphEmoji>,
+    PublishedProperty<P::glyphSFSymbol, &V::glyphSFSymbol>,
+    PublishedProperty<P::glyphShape, &V::glyphShape>,
+    PublishedProperty<P::glyphLetter, &V::glyphLetter>,
+    PublishedProperty<P::glyphLetterUppercase, &V::glyphLetterUppercase>,
+    PublishedProperty<P::magneticFilamentColor, &V::magneticFilamentColor>,
+    PublishedProperty<P::netColor, &V::netColor>,
+    PublishedProperty<P::gardenVaseColor, &V::gardenVaseColor>>;
 
 template <typename... Row>
 constexpr bool inPropertyOrder(std::tuple<Row...>*)

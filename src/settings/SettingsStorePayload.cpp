@@ -19,12 +19,62 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 
 namespace halcyonite {
+
+namespace {
+
+// The store's setter for each published property, in the order of
+// SettingsProperty: a property written through its setter runs its observer
+// and signal as a change made in the window does.
+template <SettingsProperty Property, auto Setter>
+struct PropertySetter {
+    static constexpr SettingsProperty property = Property;
+    static constexpr auto setter = Setter;
+};
+
+using P = SettingsProperty;
+using S = SettingsStore;
+using PropertySetters = std::tuple<
+    PropertySetter<P::masterIntensity, &S::setMasterIntensity>,
+    PropertySetter<P::lineBrightness, &S::setLineBrightness>,
+    PropertySetter<P::tint, &S::setTint>,
+    PropertySetter<P::autoPilotEnabled, &S::setAutoPilotEnabled>,
+    PropertySetter<P::autoPilotSpeed, &S::setAutoPilotSpeed>,
+    PropertySetter<P::ticker, &S::setTicker>,
+    PropertySetter<P::weather, &S::setWeatherParameters>,
+    PropertySetter<P::math, &S::setMath>,
+    PropertySetter<P::helix, &S::setHelix>,
+    PropertySetter<P::garden, &S::setGarden>,
+    PropertySetter<P::space, &S::setSpace>,
+    PropertySetter<P::liquidGlass, &S::setLiquidGlass>,
+    PropertySetter<P::tide, &S::setTide>,
+    PropertySetter<P::neon, &S::setNeon>,
+    PropertySetter<P::contour, &S::setContour>,
+    PropertySetter<P::smoke, &S::setSmoke>,
+    PropertySetter<P::magnetic, &S::setMagnetic>,
+    PropertySetter<P::glyph, &S::setGlyph>,
+    PropertySetter<P::ascii, &S::setAscii>,
+    PropertySetter<P::pulse, &S::setPulse>,
+    PropertySetter<P::net, &S::setNet>,
+    PropertySetter<P::video, &S::setVideo>,
+    PropertySetter<P::glyphItemSource, &S::setGlyphItemSource>,
+    PropertySetter<P::glyphEmoji, &S::setGlyphEmoji>,
+    PropertySetter<P::glyphSFSymbol, &S::setGlyphSFSymbol>,
+    PropertySetter<P::glyphShape, &S::setGlyphShape>,
+    PropertySetter<P::glyphLetter, &S::setGlyphLetter>,
+    PropertySetter<P::glyphLetterUppercase, &S::setGlyphLetterUppercase>,
+    PropertySetter<P::magneticFilamentColor, &S::setMagneticFilamentColor>,
+    PropertySetter<P::netColor, &S::setNetColor>,
+    PropertySetter<P::gardenVaseColor, &S::setGardenVaseColor>>;
+
+} // namespace
 
 // Apply and reset write through the store's setters, so each write runs its
 // property's observer as a change from a panel would.
@@ -51,8 +101,11 @@ void SettingsStore::writePayloadKey(const PayloadKey& key, const PayloadValue& v
 void SettingsStore::writeProperty(SettingsProperty property, const SettingsValues& next)
 {
     forEachPublishedProperty([&](auto row) {
+        using Row = decltype(row);
+        using Setter = std::tuple_element_t<static_cast<std::size_t>(Row::property), PropertySetters>;
+        static_assert(Setter::property == Row::property, "one setter per property, in the order of SettingsProperty");
         if (row.property == property)
-            (this->*row.setter)(next.*row.member);
+            (this->*Setter::setter)(next.*row.member);
     });
 }
 
