@@ -118,9 +118,11 @@ TEST(RepeatingTimer, ANewIntervalTakesHoldAtOnce)
     timer.resume();
     ASSERT_TRUE(eventually([&] { return ticks >= 3; }));
 
-    timer.setInterval(2s);
+    // An hour's period: no machine is slow enough for its next tick to fall
+    // inside the short look that follows, so the look can be short.
+    timer.setInterval(1h);
     const int slowFrom = ticks;
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(100ms);
     EXPECT_LE(ticks - slowFrom, 1) << "at most the tick in flight: the next is a whole slow period away";
 
     const int fastFrom = ticks;
