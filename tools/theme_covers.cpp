@@ -19,12 +19,12 @@
 
 #include "engine/BackgroundDisplayWindow.h"
 #include "engine/DisplayManager.h"
-#include "engine/HalcyoniteCoordinator.h"
+#include "engine/WallpaperEngine.h"
 #include "engine/VideoBackground.h"
 #include "engine/VideoPlayer.h"
 #include "engine/overlays/DesktopGardenOverlay.h"
 #include "engine/overlays/DesktopTickerOverlay.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -88,19 +88,19 @@ struct Cover {
     // Sets what the theme needs beyond its starting settings.
     std::function<bool(SettingsStore&, const QString& folder)> prepare;
     // True once the window shows the theme as a user sees it.
-    std::function<bool(HalcyoniteCoordinator&, BackgroundDisplayWindow&)> shows;
+    std::function<bool(WallpaperEngine&, BackgroundDisplayWindow&)> shows;
     int settleMs; // after it shows, for the motion to reach its usual state
 };
 
 const Cover covers[] = {
     {"ticker", FluidTheme::ticker, [](SettingsStore&, const QString&) { return true; },
-     [](HalcyoniteCoordinator&, BackgroundDisplayWindow& window) {
+     [](WallpaperEngine&, BackgroundDisplayWindow& window) {
          const DesktopTickerOverlay* ticker = DesktopTickerOverlay::of(window);
          return ticker && ticker->overlay() && ticker->overlay()->lastPayload().has_value();
      },
      6000},
     {"garden", FluidTheme::garden, [](SettingsStore&, const QString&) { return true; },
-     [](HalcyoniteCoordinator&, BackgroundDisplayWindow& window) {
+     [](WallpaperEngine&, BackgroundDisplayWindow& window) {
          const DesktopGardenOverlay* garden = DesktopGardenOverlay::of(window);
          const GardenOverlay* overlay = garden ? garden->overlay() : nullptr;
          if (!overlay || overlay->plantViewCount() == 0)
@@ -121,7 +121,7 @@ const Cover covers[] = {
          store.setVideo(video);
          return true;
      },
-     [](HalcyoniteCoordinator& engine, BackgroundDisplayWindow&) {
+     [](WallpaperEngine& engine, BackgroundDisplayWindow&) {
          const VideoPlayer* player = engine.displayManager().videoBackground().player();
          return player && player->isPlaying();
      },
@@ -131,7 +131,7 @@ const Cover covers[] = {
 bool photograph(const Cover& cover, const QString& outFolder)
 {
     QTemporaryDir home;
-    platform::UserDefaults defaults((home.path() + "/settings.plist").toStdString());
+    platform::SettingsFile defaults((home.path() + "/settings.plist").toStdString());
     SettingsStoreServices services;
     services.systemAppearance = [] { return UIAppearanceMode::dark; };
     SettingsStore store(defaults, std::move(services));
@@ -141,13 +141,13 @@ bool photograph(const Cover& cover, const QString& outFolder)
 
     CoordinatorOptions options;
     options.memoryPressurePath = "/nonexistent/pressure/memory";
-    auto made = HalcyoniteCoordinator::create(store, std::move(options));
+    auto made = WallpaperEngine::create(store, std::move(options));
     if (!made.coordinator) {
         std::fprintf(stderr, "%s: the engine did not start: %s\n", cover.name,
                      made.error ? made.error->what() : "unknown");
         return false;
     }
-    HalcyoniteCoordinator& engine = *made.coordinator;
+    WallpaperEngine& engine = *made.coordinator;
     engine.start();
     BackgroundDisplayWindow* window = nullptr;
     const bool shown = waitFor([&] {
@@ -179,7 +179,7 @@ int main(int argc, char** argv)
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
-    HalcyoniteCoordinator::prepareApplication();
+    WallpaperEngine::prepareApplication();
     QGuiApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QStringList wanted;

@@ -44,8 +44,8 @@
 #include "MeasuredProcess.h"
 #include "app/XServerPeer.h"
 #include "engine/FrameLog.h"
-#include "engine/HalcyoniteCoordinator.h"
-#include "platform/UserDefaults.h"
+#include "engine/WallpaperEngine.h"
+#include "platform/SettingsFile.h"
 #include "platform/X11TestDesktop.h"
 #include "settings/FluidTheme.h"
 #include "settings/SettingsStore.h"
@@ -102,13 +102,13 @@ constexpr auto kCoverSettle = std::chrono::seconds(2);
 
 int runEngineStandIn(int argc, char** argv)
 {
-    HalcyoniteCoordinator::prepareApplication();
+    WallpaperEngine::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Halcyonite");
     QApplication::setOrganizationName("Halcyonite");
-    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    platform::SettingsFile& defaults = platform::SettingsFile::standard();
     SettingsStore store(defaults);
-    auto made = HalcyoniteCoordinator::create(store);
+    auto made = WallpaperEngine::create(store);
     if (!made.coordinator) {
         std::cerr << "no engine: " << (made.error ? made.error->what() : "unknown") << std::endl;
         return 1;

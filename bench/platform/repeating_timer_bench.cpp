@@ -29,7 +29,7 @@ void measure(benchmark::State& state, bool onQueue)
     double worstMicroseconds = 0;
     double ticksPerSecond = 0;
     for (auto _ : state) {
-        SerialQueue queue("org.halcyonite.bench", QueuePriority::userInteractive);
+        SerialQueue queue("org.halcyonite.bench", QueuePriority::interactive);
         std::mutex mutex;
         std::vector<Clock::time_point> ticks;
         RepeatingTimer timer(interval, std::chrono::microseconds(state.range(0)), [&] {

@@ -7,7 +7,7 @@
 //
 // (the sandbox only where the machine's kernel refuses it, as for the tests).
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "platform/web/WebView.h"
 #include "settings/SettingsStore.h"
 #include "ui/components/WebPreviewItem.h"
@@ -98,7 +98,7 @@ void GardenBoardWithFivePlantsAndTheCan(benchmark::State& state)
 {
     for (auto _ : state) {
         QTemporaryDir home;
-        platform::UserDefaults defaults(std::filesystem::path(home.path().toStdString()) / "settings.plist");
+        platform::SettingsFile defaults(std::filesystem::path(home.path().toStdString()) / "settings.plist");
         SettingsStore store(defaults);
         GardenParameters garden = store.garden();
         garden.instances.clear();

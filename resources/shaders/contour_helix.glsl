@@ -4,7 +4,7 @@
 // The renderer draws once per helix instance and blends each over the ones
 // before it; the block then carries that instance's shape (radius, pitch,
 // strand thickness, twist speed, phase, depth shading, wobble, rotation,
-// strand colour) and its place in helixSpare2.xy: -1.2 ... 1.2 across the
+// strand colour) and its place in helixInstancePosition.xy: -1.2 ... 1.2 across the
 // screen, (0, 0) at the centre and y growing downwards. helixCameraDistance is the
 // camera distance the helices share. Everything outside one helix and its
 // soft halo is left transparent, so instances layer cleanly.
@@ -97,7 +97,7 @@ void main()
     float wobble = setting(uniforms.helixWobble, -2.0, 2.0, 0.03);
     float rotation = setting(uniforms.helixRotation, -1000.0, 1000.0, 1.0);
     float cameraDistance = setting(uniforms.helixCameraDistance, 0.0, 20.0, 0.5);
-    vec2 place = vec2(setting(uniforms.helixSpare2.x, -1.2, 1.2, 0.0), setting(uniforms.helixSpare2.y, -1.2, 1.2, 0.0));
+    vec2 place = vec2(setting(uniforms.helixInstancePosition.x, -1.2, 1.2, 0.0), setting(uniforms.helixInstancePosition.y, -1.2, 1.2, 0.0));
     vec3 strandColor = settingColor(uniforms.helixStrandColor.rgb, vec3(0.38, 0.84, 0.98));
     vec3 tintColor = tint();
     float rungWidth = setting(uniforms.lineWidth, 0.05, 10.0, 0.88);

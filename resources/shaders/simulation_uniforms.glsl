@@ -192,7 +192,7 @@ layout(std140, binding = HL_BUFFER(SIMULATION_UNIFORMS_INDEX)) uniform Simulatio
     float helixPitch;
     float helixStrandThickness;
     float helixCameraDistance;  // the camera distance
-    float helixSpare1;
+    float helixPadding3;
     float helixTwistSpeed;
     float helixPhaseOffset;
     float helixDepthShading;
@@ -204,12 +204,12 @@ layout(std140, binding = HL_BUFFER(SIMULATION_UNIFORMS_INDEX)) uniform Simulatio
     uint padding756_0;
     uint padding756_1;
     uint padding756_2;
-    vec4 helixSpare2;  // the position of the instance being drawn; w is always 0
+    vec4 helixInstancePosition;  // the position of the instance being drawn; w is always 0
     float helixPadding2;
     uint padding788_0;
     uint padding788_1;
     uint padding788_2;
-    vec4 helixSpare3;  // xyz; w is always 0
+    vec4 helixPadding4;  // xyz; w is always 0
     float helixRotation;
 
     // Tide
@@ -304,14 +304,14 @@ layout(std140, binding = HL_BUFFER(SIMULATION_UNIFORMS_INDEX)) uniform Simulatio
     float weatherBottomBandHeight;
     uint weatherRainCount;
     uint weatherSnowCount;
-    uint weatherDockPadding0;
-    uint weatherDockPadding1;
-    uint weatherDockPadding2;
-    uint weatherDockPadding3;
-    float weatherDockPadding4;
-    float weatherDockPadding5;
-    float weatherDockPadding6;
-    float weatherDockPadding7;
+    uint weatherPadding3;
+    uint weatherPadding4;
+    uint weatherPadding5;
+    uint weatherPadding6;
+    float weatherPadding7;
+    float weatherPadding8;
+    float weatherPadding9;
+    float weatherPadding10;
     uint padding1228_0;
 
     // Space

@@ -3,7 +3,7 @@
 #include "app/UpdateDialog.h"
 #include "app/UpdaterController.h"
 #include "platform/Log.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 
 #include <QTimer>
@@ -54,7 +54,7 @@ AppUpdater::~AppUpdater()
     controller_.reset();
 }
 
-void AppUpdater::setSettingsStore(SettingsStore* store, platform::UserDefaults* defaults)
+void AppUpdater::setSettingsStore(SettingsStore* store, platform::SettingsFile* defaults)
 {
     settingsStore_ = store;
     defaults_ = defaults;
@@ -132,11 +132,11 @@ void AppUpdater::checkForUpdatesManually()
 void AppUpdater::didLoadFeed(const UpdateFeed& feed)
 {
     if (feed.items.empty()) {
-        log::info("Appcast fetched and parsed (0 items)");
+        log::info("Update feed fetched and parsed (0 items)");
         return;
     }
     const UpdateFeedItem& first = feed.items.front();
-    log::info("Appcast fetched and parsed (" + std::to_string(feed.items.size()) + " items). Latest listed: short="
+    log::info("Update feed fetched and parsed (" + std::to_string(feed.items.size()) + " items). Latest listed: short="
               + text(first.shortVersion) + " build=" + text(first.buildVersion));
 }
 

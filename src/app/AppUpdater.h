@@ -29,7 +29,7 @@
 namespace halcyonite {
 
 namespace platform {
-class UserDefaults;
+class SettingsFile;
 }
 class SettingsStore;
 class UpdateDialogModel;
@@ -65,7 +65,7 @@ public:
     ~AppUpdater() override;
 
     // Kept to save the configuration just before an update is installed.
-    void setSettingsStore(SettingsStore* store, platform::UserDefaults* defaults);
+    void setSettingsStore(SettingsStore* store, platform::SettingsFile* defaults);
     SettingsStore* settingsStore() const;
 
     // Once, at start-up.
@@ -97,7 +97,7 @@ private:
     std::unique_ptr<UpdaterController> controller_;
     std::unique_ptr<QObject> dialogWindow_;
     QPointer<SettingsStore> settingsStore_;
-    platform::UserDefaults* defaults_ = nullptr;
+    platform::SettingsFile* defaults_ = nullptr;
     bool started_ = false;
 };
 

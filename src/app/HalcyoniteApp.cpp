@@ -19,55 +19,54 @@
 
 namespace halcyonite {
 
-HalcyoniteApp::HalcyoniteApp() : HalcyoniteApp(AppDelegateDependencies{}) {}
+HalcyoniteApp::HalcyoniteApp() : HalcyoniteApp(LifecycleDependencies{}) {}
 
-HalcyoniteApp::HalcyoniteApp(AppDelegateDependencies dependencies, QObject* parent)
-    : QObject(parent), appDelegate_(std::make_unique<AppDelegate>(std::move(dependencies)))
+HalcyoniteApp::HalcyoniteApp(LifecycleDependencies dependencies, QObject* parent)
+    : QObject(parent), lifecycle_(std::make_unique<ApplicationLifecycle>(std::move(dependencies)))
 {
-    AppDelegate& delegate = *appDelegate_;
-    showMenuBarIcon_ = std::make_unique<TrayIconVisibility>(delegate.userDefaults(), delegate.settingsStore());
+    ApplicationLifecycle& lifecycle = *lifecycle_;
+    showTrayIcon_ = std::make_unique<TrayIconVisibility>(lifecycle.userDefaults(), lifecycle.settingsStore());
 
-    // The main window: made now, shown by the delegate shortly after launch.
+    // The main window: made now, shown by the lifecycle shortly after launch.
     mainWindow_ = std::make_unique<MainWindow>();
     // The Dock-icon style picker previews the tiles the taskbar shows.
     ui::SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"),
                                                ui::AppIconImageProvider::previewUrls());
 
     // The actions the tray menu and the main window's menus share.
-    const TrayMenu::Action checkForUpdates = [&delegate] { delegate.updater().checkForUpdatesManually(); };
-    const TrayMenu::Action showAbout = [&delegate] { delegate.showAboutPanel(); };
+    const TrayMenu::Action checkForUpdates = [&lifecycle] { lifecycle.updater().checkForUpdatesManually(); };
+    const TrayMenu::Action showAbout = [&lifecycle] { lifecycle.showAboutPanel(); };
     const TrayMenu::Action quit = [] { QCoreApplication::quit(); };
 
     TrayMenu menu(
-        delegate.settingsStore(),
-        [&delegate] { delegate.showMainWindow(true); },     // Open Halcyonite
-        [&delegate] { delegate.requestHideMenuBarIcon(); }, // Hide Menu Bar Icon
+        lifecycle.settingsStore(),
+        [&lifecycle] { lifecycle.showMainWindow(true); },     // Open Halcyonite
+        [&lifecycle] { lifecycle.requestHideTrayIcon(); }, // Hide Tray Icon
         checkForUpdates, showAbout, quit);
-    trayIcon_ = std::make_unique<TrayIcon>(*showMenuBarIcon_, std::move(menu));
+    trayIcon_ = std::make_unique<TrayIcon>(*showTrayIcon_, std::move(menu));
     // The main window's menus: their keys work in our windows from now on.
-    MainWindowMenus windowMenus(delegate.settingsStore(), checkForUpdates, showAbout, quit, mainWindow_.get());
+    MainWindowMenus windowMenus(lifecycle.settingsStore(), checkForUpdates, showAbout, quit, mainWindow_.get());
     windowMenus.installShortcuts(*mainWindow_);
     // The window's content: its view, its state and the menu bar drawn from
     // the same table as the shortcuts.
-    mainWindowCommands_ = std::make_unique<MainWindowCommands>(delegate.settingsStore(), std::move(windowMenus));
+    mainWindowCommands_ = std::make_unique<MainWindowCommands>(lifecycle.settingsStore(), std::move(windowMenus));
     mainWindowContent_ = std::make_unique<MainWindowContent>(MainWindowContent::Parts{
-        *mainWindow_, delegate.settingsStore(), delegate.sceneLibraryStore(), delegate.userDefaults(),
+        *mainWindow_, lifecycle.settingsStore(), lifecycle.sceneLibraryStore(), lifecycle.userDefaults(),
         mainWindowCommands_.get()});
     // A new scene's preview is the wallpaper as drawn at the save.
-    delegate.sceneLibraryStore().setPreviewCapture(previewCapture());
+    lifecycle.sceneLibraryStore().setPreviewCapture(previewCapture());
     // Queued: a menu entry's own action may change these while its menu is
     // being used.
     for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::pauseResumeShortcutChanged,
                          &SettingsStore::uiAppearanceModeChanged, &SettingsStore::themeChanged,
                          &SettingsStore::autoPilotEnabledChanged})
-        connect(&delegate.settingsStore(), changed, trayIcon_.get(), &TrayIcon::rebuildMenu,
+        connect(&lifecycle.settingsStore(), changed, trayIcon_.get(), &TrayIcon::rebuildMenu,
                 Qt::QueuedConnection);
 
-    delegate.applicationWillFinishLaunching();
-    QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
-    connect(qApp, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
-    connect(qApp, &QGuiApplication::commitDataRequest, &delegate, [&delegate](QSessionManager&) {
-        delegate.commitData();
+    QMetaObject::invokeMethod(&lifecycle, &ApplicationLifecycle::start, Qt::QueuedConnection);
+    connect(qApp, &QCoreApplication::aboutToQuit, &lifecycle, &ApplicationLifecycle::quit);
+    connect(qApp, &QGuiApplication::commitDataRequest, &lifecycle, [&lifecycle](QSessionManager&) {
+        lifecycle.commitData();
     });
 }
 
@@ -75,10 +74,10 @@ HalcyoniteApp::~HalcyoniteApp()
 {
     // Quit normally ends the run first; a run left any other way still
     // shuts the engine down before the windows and stores go.
-    appDelegate_->applicationWillTerminate();
+    lifecycle_->quit();
     // A preview capture still running on a worker thread reads the engine
-    // through the delegate: let it end (it is bounded to about a second)
-    // before the delegate goes.
+    // through the lifecycle: let it end (it is bounded to about a second)
+    // before the lifecycle goes.
     QThreadPool::globalInstance()->waitForDone(2000);
     trayIcon_.reset();
     mainWindowContent_.reset();
@@ -88,8 +87,8 @@ HalcyoniteApp::~HalcyoniteApp()
 
 HalcyoniteApp::PreviewCapture HalcyoniteApp::previewCapture()
 {
-    return [delegate = appDelegate_.get()]() -> std::optional<QImage> {
-        if (WallpaperEngine* engine = delegate->coordinator())
+    return [lifecycle = lifecycle_.get()]() -> std::optional<QImage> {
+        if (EngineHandle* engine = lifecycle->coordinator())
             return engine->captureSnapshotImage();
         return std::nullopt;
     };

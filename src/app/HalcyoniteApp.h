@@ -1,14 +1,14 @@
 #pragma once
-// The application object: makes the application delegate first, then the
+// The application object: makes the application lifecycle first, then the
 // two faces of the application — the main settings window and the tray icon
-// with its menu — and hands them what the delegate owns. The delegate's
+// with its menu — and hands them what the lifecycle owns. The lifecycle's
 // start-up runs once the event loop runs; its shutdown when the application
 // quits (also on SIGTERM, SIGINT and SIGHUP through the quit path) and its
 // forced flush when the desktop session ends.
 //
 // Needs the widgets application object (the tray menu).
 
-#include "app/AppDelegate.h"
+#include "app/ApplicationLifecycle.h"
 
 #include <QImage>
 #include <QObject>
@@ -31,11 +31,11 @@ public:
     using PreviewCapture = std::function<std::optional<QImage>()>;
 
     HalcyoniteApp();
-    explicit HalcyoniteApp(AppDelegateDependencies dependencies, QObject* parent = nullptr);
+    explicit HalcyoniteApp(LifecycleDependencies dependencies, QObject* parent = nullptr);
     ~HalcyoniteApp() override;
 
-    AppDelegate& appDelegate() { return *appDelegate_; }
-    TrayIconVisibility& showMenuBarIcon() { return *showMenuBarIcon_; }
+    ApplicationLifecycle& lifecycle() { return *lifecycle_; }
+    TrayIconVisibility& showTrayIcon() { return *showTrayIcon_; }
     MainWindow& mainWindow() { return *mainWindow_; }
     MainWindowContent& mainWindowContent() { return *mainWindowContent_; }
 
@@ -44,8 +44,8 @@ public:
     PreviewCapture previewCapture();
 
 private:
-    std::unique_ptr<AppDelegate> appDelegate_;
-    std::unique_ptr<TrayIconVisibility> showMenuBarIcon_;
+    std::unique_ptr<ApplicationLifecycle> lifecycle_;
+    std::unique_ptr<TrayIconVisibility> showTrayIcon_;
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<MainWindowCommands> mainWindowCommands_;
     std::unique_ptr<MainWindowContent> mainWindowContent_;

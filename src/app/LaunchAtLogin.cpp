@@ -4,9 +4,9 @@
 
 namespace halcyonite {
 
-void syncLaunchAtLogin(platform::LoginItem& item, bool enabled)
+void syncLaunchAtLogin(platform::AutostartEntry& item, bool enabled)
 {
-    using Status = platform::LoginItem::Status;
+    using Status = platform::AutostartEntry::Status;
     const Status status = item.status();
     platform::Status result;
     if (enabled) {

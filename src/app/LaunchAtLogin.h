@@ -3,10 +3,10 @@
 // it unless it is already on, removes it unless it is already absent. A
 // failure is logged; the setting is not changed back.
 
-#include "platform/LoginItem.h"
+#include "platform/AutostartEntry.h"
 
 namespace halcyonite {
 
-void syncLaunchAtLogin(platform::LoginItem& item, bool enabled);
+void syncLaunchAtLogin(platform::AutostartEntry& item, bool enabled);
 
 } // namespace halcyonite

@@ -57,7 +57,7 @@ void LinuxSystemIntegration::applyDockIconStyle(AppDockIconStyle style)
 
 void LinuxSystemIntegration::syncLaunchAtLogin(bool enabled)
 {
-    auto item = platform::LoginItem::mainApplication();
+    auto item = platform::AutostartEntry::mainApplication();
     halcyonite::syncLaunchAtLogin(item, enabled);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The application delegate's effects on a Linux desktop session:
+// The application lifecycle's effects on a Linux desktop session:
 //   typeface        the book face, registered from the copy built into the
 //                   program only when fontconfig does not have it installed
 //   taskbar         the main window's taskbar button (EWMH skip-taskbar)

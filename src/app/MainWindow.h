@@ -1,6 +1,6 @@
 #pragma once
 // The main settings window, titled "Halcyonite", at least 980 by 640. Made
-// hidden at start and shown by the application delegate; closing it only
+// hidden at start and shown by the application lifecycle; closing it only
 // hides it, so the same window comes back when it is opened again.
 //
 // Its taskbar button follows the "Dock icon" setting; the hint

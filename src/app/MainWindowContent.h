@@ -35,7 +35,7 @@ class SceneLibraryStore;
 class SettingsStore;
 class WallpaperService;
 namespace platform {
-class UserDefaults;
+class SettingsFile;
 }
 namespace ui {
 class LiquidGlassBackdrop;
@@ -49,7 +49,7 @@ public:
         MainWindow& window;
         SettingsStore& settings;
         SceneLibraryStore& sceneLibrary;
-        platform::UserDefaults& defaults;
+        platform::SettingsFile& defaults;
         // The menu bar's rows; none shows no menu bar.
         MainWindowCommands* commands = nullptr;
         // The view's QML: the window's own unless a test gives another.

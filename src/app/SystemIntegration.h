@@ -1,5 +1,5 @@
 #pragma once
-// What the application delegate does to the desktop session it runs in, one
+// What the application lifecycle does to the desktop session it runs in, one
 // call per effect, so the start-up order can be watched without a desktop.
 // LinuxSystemIntegration is the real one.
 

@@ -1,7 +1,7 @@
 #pragma once
 // Whether the tray icon is shown: the setting stored under
 // "show_menu_bar_icon_enabled" (default on), the same key the settings store
-// keeps its showMenuBarIcon under. The tray icon reads `isInserted`; the
+// keeps its showTrayIcon under. The tray icon reads `isInserted`; the
 // store's writes reach it through the store's change signal. A write from
 // the tray side (the desktop took the icon away) goes the other way: it is
 // stored, logged, and handed to the store, whose own rule brings the taskbar
@@ -12,7 +12,7 @@
 namespace halcyonite {
 
 namespace platform {
-class UserDefaults;
+class SettingsFile;
 }
 class SettingsStore;
 
@@ -20,7 +20,7 @@ class TrayIconVisibility : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isInserted READ isInserted WRITE setInserted NOTIFY isInsertedChanged)
 public:
-    TrayIconVisibility(platform::UserDefaults& defaults, SettingsStore& settings, QObject* parent = nullptr);
+    TrayIconVisibility(platform::SettingsFile& defaults, SettingsStore& settings, QObject* parent = nullptr);
 
     bool isInserted() const;
     void setInserted(bool inserted);
@@ -33,7 +33,7 @@ signals:
 private:
     void settingsDidChange();
 
-    platform::UserDefaults& defaults_;
+    platform::SettingsFile& defaults_;
     SettingsStore& settings_;
     bool stored_ = true;
 };

@@ -4,12 +4,12 @@
 
 namespace halcyonite {
 
-TrayMenu::TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disableMenuBarIcon,
+TrayMenu::TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disableTrayIcon,
                                Action checkForUpdates, Action showAbout, Action quit)
     : settings_(settings),
       controls_(settings),
       openHalcyonite_(std::move(openHalcyonite)),
-      disableMenuBarIcon_(std::move(disableMenuBarIcon)),
+      disableTrayIcon_(std::move(disableTrayIcon)),
       checkForUpdates_(std::move(checkForUpdates)),
       showAbout_(std::move(showAbout)),
       quit_(std::move(quit))
@@ -29,7 +29,7 @@ std::vector<TrayMenuItem> TrayMenu::items() const
         TrayMenuItem::separator(),
         TrayMenuItem{false, QStringLiteral("Open Halcyonite"), {}, {}, openHalcyonite_},
         TrayMenuItem::separator(),
-        TrayMenuItem{false, QStringLiteral("Hide Tray Icon"), {}, {}, disableMenuBarIcon_},
+        TrayMenuItem{false, QStringLiteral("Hide Tray Icon"), {}, {}, disableTrayIcon_},
         TrayMenuItem::separator(),
         controls_.autopilotItem(),
         TrayMenuItem::separator(),

@@ -10,7 +10,7 @@
 //   ──
 //   Open Halcyonite
 //   ──
-//   Hide Menu Bar Icon
+//   Hide Tray Icon
 //   ──
 //   Enable Autopilot | Disable Autopilot     Ctrl+Shift+A
 //   ──
@@ -36,7 +36,7 @@ class TrayMenu {
 public:
     using Action = std::function<void()>;
 
-    TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disableMenuBarIcon,
+    TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disableTrayIcon,
                    Action checkForUpdates, Action showAbout, Action quit);
 
     std::vector<TrayMenuItem> items() const;
@@ -50,7 +50,7 @@ private:
     SettingsStore& settings_;
     ControlsMenu controls_;
     Action openHalcyonite_;
-    Action disableMenuBarIcon_;
+    Action disableTrayIcon_;
     Action checkForUpdates_;
     Action showAbout_;
     Action quit_;

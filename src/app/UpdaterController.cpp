@@ -98,12 +98,12 @@ void UpdaterController::checkForUpdates()
     startCycle(true);
 }
 
-void UpdaterController::startCycle(bool userInitiated)
+void UpdaterController::startCycle(bool requested)
 {
     if (cycle_) {
         // No second cycle; a manual check during a quiet one makes the
         // running one show how it ends, and brings back a hidden dialog.
-        if (userInitiated) {
+        if (requested) {
             cycle_->showsOutcome = true;
             if (cycle_->update && cycle_->transfer)
                 dialog_.showDownloading(cycle_->update->shortVersion);
@@ -113,7 +113,7 @@ void UpdaterController::startCycle(bool userInitiated)
         return;
     }
     cycle_ = std::make_unique<Cycle>();
-    cycle_->showsOutcome = userInitiated;
+    cycle_->showsOutcome = requested;
 
     const QUrl feed(options_.feedUrl.trimmed(), QUrl::StrictMode);
     if (!feed.isValid() || feed.scheme() != u"https" || feed.host().isEmpty()) {

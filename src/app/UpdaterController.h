@@ -79,7 +79,7 @@ private:
     struct Cycle;
 
     QNetworkRequest requestFor(const QUrl& url) const;
-    void startCycle(bool userInitiated);
+    void startCycle(bool requested);
     void feedArrived(const std::optional<QString>& error);
     void download();
     void downloadArrived(const std::optional<QString>& error);

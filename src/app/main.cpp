@@ -1,7 +1,7 @@
 #include "app/HalcyoniteApp.h"
 #include "app/QuickAccessibilityTypes.h"
 #include "app/SingleInstance.h"
-#include "engine/HalcyoniteCoordinator.h"
+#include "engine/WallpaperEngine.h"
 #include "platform/FreedMemory.h"
 #include "platform/Paths.h"
 #include "platform/QuitSignals.h"
@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     halcyonite::platform::keepFewHeaps();
     // The render thread's GL context shares its textures with Qt Quick's,
     // so every window draws with OpenGL in a shared context.
-    halcyonite::HalcyoniteCoordinator::prepareApplication();
+    halcyonite::WallpaperEngine::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Halcyonite");
     QApplication::setOrganizationName("Halcyonite");
@@ -39,6 +39,6 @@ int main(int argc, char** argv)
 
     halcyonite::HalcyoniteApp halcyonite;
     QObject::connect(&instance, &halcyonite::SingleInstance::showRequested, &halcyonite,
-                     [&halcyonite] { halcyonite.appDelegate().showMainWindow(true); });
+                     [&halcyonite] { halcyonite.lifecycle().showMainWindow(true); });
     return QApplication::exec();
 }

@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/ServiceBaseUrl.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include <QDir>
 
@@ -17,7 +17,7 @@ const char* DownloadServer::buildDefaultBaseUrl()
     return HALCYONITE_DOWNLOAD_SERVER_BASE_URL;
 }
 
-DownloadServer DownloadServer::standard(const platform::UserDefaults& defaults)
+DownloadServer DownloadServer::standard(const platform::SettingsFile& defaults)
 {
     DownloadServer server;
     auto base = platform::ServiceBaseUrl::read(defaults, platform::ServiceBaseUrl::downloadServerKey,
@@ -35,7 +35,7 @@ QString DownloadServer::notSetReason()
 
 QString DownloadServer::notSetNotice()
 {
-    const std::filesystem::path file = platform::Paths::configDirectory() / platform::UserDefaults::fileName;
+    const std::filesystem::path file = platform::Paths::configDirectory() / platform::SettingsFile::fileName;
     QString shown = QString::fromStdString(file.string());
     const QString home = QString::fromStdString(platform::Paths::home().string());
     if (!home.isEmpty() && shown.startsWith(home + QLatin1Char('/')))

@@ -16,7 +16,7 @@
 namespace halcyonite {
 
 namespace platform {
-class UserDefaults;
+class SettingsFile;
 }
 
 struct DownloadServer {
@@ -29,7 +29,7 @@ struct DownloadServer {
     std::filesystem::path applicationSupport;
 
     // From the user defaults and Paths::applicationSupport().
-    static DownloadServer standard(const platform::UserDefaults& defaults);
+    static DownloadServer standard(const platform::SettingsFile& defaults);
     static const char* buildDefaultBaseUrl();
 
     // What the folders page and the guide say while no server is set: the

@@ -4,7 +4,7 @@
 #include "artwork/FolderIcon.h"
 #include "artwork/FolderIconManager.h"
 #include "platform/CustomFolderIcon.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include <QVariantMap>
 

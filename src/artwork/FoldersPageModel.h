@@ -37,14 +37,14 @@ namespace halcyonite {
 class FolderAssignmentStore;
 class FolderIconManager;
 namespace platform {
-class UserDefaults;
+class SettingsFile;
 }
 
 // What the application gives the folders page.
 struct FolderIconServices {
     FolderIconManager* manager = nullptr;
     FolderAssignmentStore* assignments = nullptr;
-    platform::UserDefaults* defaults = nullptr;
+    platform::SettingsFile* defaults = nullptr;
     // Asks the user for folders (the dialog's message and its confirm
     // button's title); none when cancelled. Modal.
     std::function<QList<QUrl>(const QString& message, const QString& acceptLabel)> chooseFolders;

@@ -10,7 +10,7 @@
 #include "platform/gpu/DrawableLayer.h"
 #include "platform/MainThread.h"
 #include "platform/ScreenList.h"
-#include "platform/Workspace.h"
+#include "platform/SessionEvents.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,7 +42,7 @@ struct DisplayManager::Entry {
 };
 
 DisplayManager::DisplayManager(LayerFactory makeLayer, std::shared_ptr<platform::ScreenList> screens,
-                               platform::Workspace* workspace, QObject* parent)
+                               platform::SessionEvents* workspace, QObject* parent)
     : QObject(parent),
       makeLayer_(std::move(makeLayer)),
       screens_(std::move(screens)),
@@ -68,7 +68,7 @@ void DisplayManager::observeScreenChanges(std::function<void()> surfacesChanged)
             surfacesChanged();
     });
     if (workspace_)
-        connect(workspace_, &platform::Workspace::activeSpaceChanged, this, [this, surfacesChanged] {
+        connect(workspace_, &platform::SessionEvents::activeSpaceChanged, this, [this, surfacesChanged] {
             refreshDisplayContexts(true);
             reshowVisibleWindows();
             if (surfacesChanged)

@@ -47,7 +47,7 @@ class DrawableLayer;
 }
 namespace platform {
 class ScreenList;
-class Workspace;
+class SessionEvents;
 } // namespace platform
 class BackgroundDisplayWindow;
 class VideoFrameFeed;
@@ -75,7 +75,7 @@ public:
 
     // workspace: whose space changes to follow (none: none).
     DisplayManager(LayerFactory makeLayer, std::shared_ptr<platform::ScreenList> screens,
-                   platform::Workspace* workspace = nullptr, QObject* parent = nullptr);
+                   platform::SessionEvents* workspace = nullptr, QObject* parent = nullptr);
     ~DisplayManager() override;
 
     // Builds the windows and follows screen and workspace changes from now
@@ -158,7 +158,7 @@ private:
 
     LayerFactory makeLayer_;
     std::shared_ptr<platform::ScreenList> screens_;
-    platform::Workspace* workspace_;
+    platform::SessionEvents* workspace_;
     std::vector<Entry> entries_; // main thread only
     float gridScaleFactor_ = initialGridScaleFactor;
     // Read by the render thread too, to ask for a refresh only when one is due.

@@ -1,7 +1,7 @@
 #include "engine/PreviewItem.h"
 
-#include "engine/CurrentCoordinator.h"
-#include "engine/HalcyoniteCoordinator.h"
+#include "engine/CurrentEngine.h"
+#include "engine/WallpaperEngine.h"
 #include "platform/gpu/DrawableLayer.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,7 @@ PreviewItem::~PreviewItem()
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [] {
-            if (HalcyoniteCoordinator* coordinator = CurrentCoordinator::get())
+            if (WallpaperEngine* coordinator = CurrentEngine::get())
                 coordinator->setPreviewLayer(nullptr);
         },
         Qt::QueuedConnection);
@@ -37,7 +37,7 @@ void PreviewItem::makeBackingLayer()
 {
     if (layer_)
         return;
-    HalcyoniteCoordinator* coordinator = CurrentCoordinator::get();
+    WallpaperEngine* coordinator = CurrentEngine::get();
     if (!coordinator)
         return;
     layer_ = coordinator->makePreviewLayer();
@@ -76,7 +76,7 @@ void PreviewItem::attachToCoordinator()
     if (isAttached_ || !layer_)
         return;
     setAttached(true);
-    if (HalcyoniteCoordinator* coordinator = CurrentCoordinator::get())
+    if (WallpaperEngine* coordinator = CurrentEngine::get())
         coordinator->setPreviewLayer(layer_);
 }
 
@@ -85,7 +85,7 @@ void PreviewItem::detachFromCoordinator()
     if (!isAttached_)
         return;
     setAttached(false);
-    if (HalcyoniteCoordinator* coordinator = CurrentCoordinator::get())
+    if (WallpaperEngine* coordinator = CurrentEngine::get())
         coordinator->setPreviewLayer(nullptr);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The main window's live preview of the current theme: a DrawableItem whose
 // layer the engine draws into once per frame, on a quarter-resolution grid
-// of its own, always in autopilot (see HalcyoniteCoordinator).
+// of its own, always in autopilot (see WallpaperEngine).
 //
 // Entering a window, the view hands its layer to the running coordinator
-// (found through CurrentCoordinator); leaving it, or being destroyed, it
+// (found through CurrentEngine); leaving it, or being destroyed, it
 // takes it back. The layer is made by the engine's GPU device the first time
 // the view enters a window while an engine runs; without an engine the view
 // stays empty and never attaches.

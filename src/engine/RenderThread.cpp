@@ -26,7 +26,7 @@ void RenderThread::prepareApplication()
 }
 
 RenderThread::RenderThread(RendererOptions options)
-    : queue_(queueLabel, platform::QueuePriority::userInitiated)
+    : queue_(queueLabel, platform::QueuePriority::requested)
 {
     QOpenGLContext* share = QOpenGLContext::globalShareContext();
     if (!share) {

@@ -391,7 +391,7 @@ void Renderer::encodeHelixInstances(gpu::RenderCommandEncoder& encoder, const Dr
     SimulationUniforms block = inputs.block;
     const auto& instances = inputs.frame.settings->helix.instances;
     if (instances.empty()) {
-        block.helixSpare2 = {};
+        block.helixInstancePosition = {};
         encoder.setFragmentValue(block, 0);
         encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
         return;
@@ -408,7 +408,7 @@ void Renderer::encodeHelixInstances(gpu::RenderCommandEncoder& encoder, const Dr
         block.helixWobble = instance.wobble;
         block.helixRotation = instance.rotation;
         block.helixStrandColor = {instance.strandColorR, instance.strandColorG, instance.strandColorB, 0.0f};
-        block.helixSpare2 = {std::clamp(instance.positionX, -kPositionLimit, kPositionLimit),
+        block.helixInstancePosition = {std::clamp(instance.positionX, -kPositionLimit, kPositionLimit),
                              std::clamp(instance.positionY, -kPositionLimit, kPositionLimit), 0.0f, 0.0f};
         encoder.setFragmentValue(block, 0);
         encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);

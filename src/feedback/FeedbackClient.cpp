@@ -1,7 +1,7 @@
 #include "feedback/FeedbackClient.h"
 
 #include "platform/ServiceBaseUrl.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -55,12 +55,12 @@ const char* FeedbackClient::buildDefaultBaseUrl()
     return HALCYONITE_FEEDBACK_SERVICE_BASE_URL;
 }
 
-FeedbackClient::FeedbackClient(const platform::UserDefaults& defaults, QObject* parent)
+FeedbackClient::FeedbackClient(const platform::SettingsFile& defaults, QObject* parent)
     : FeedbackClient(defaults, Options{}, parent)
 {
 }
 
-FeedbackClient::FeedbackClient(const platform::UserDefaults& defaults, Options options, QObject* parent)
+FeedbackClient::FeedbackClient(const platform::SettingsFile& defaults, Options options, QObject* parent)
     : QObject(parent), defaults_(defaults), options_(std::move(options)), network_(this), reachability_(this)
 {
     // No cache is set on the manager, so nothing reaches the disk; cookies
@@ -84,7 +84,7 @@ FeedbackClient& FeedbackClient::shared()
 {
     static QPointer<FeedbackClient> client;
     if (!client)
-        client = new FeedbackClient(platform::UserDefaults::standard(), QCoreApplication::instance());
+        client = new FeedbackClient(platform::SettingsFile::standard(), QCoreApplication::instance());
     return *client;
 }
 

@@ -42,7 +42,7 @@
 namespace halcyonite {
 
 namespace platform {
-class UserDefaults;
+class SettingsFile;
 }
 
 class FeedbackClient : public QObject {
@@ -69,8 +69,8 @@ public:
 
     static constexpr const char* endpointPath = "/api/feedback";
 
-    explicit FeedbackClient(const platform::UserDefaults& defaults, QObject* parent = nullptr);
-    FeedbackClient(const platform::UserDefaults& defaults, Options options, QObject* parent = nullptr);
+    explicit FeedbackClient(const platform::SettingsFile& defaults, QObject* parent = nullptr);
+    FeedbackClient(const platform::SettingsFile& defaults, Options options, QObject* parent = nullptr);
     // Posts still running or waiting end with the client, and their
     // completions are not called.
     ~FeedbackClient() override;
@@ -95,7 +95,7 @@ private:
     void send(const QNetworkRequest& request, const QByteArray& body, Completion done);
     void sendWaitingPosts();
 
-    const platform::UserDefaults& defaults_;
+    const platform::SettingsFile& defaults_;
     Options options_;
     QNetworkAccessManager network_;
     platform::NetworkReachability reachability_;

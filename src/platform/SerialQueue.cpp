@@ -32,8 +32,8 @@ namespace {
 int niceValueFor(QueuePriority priority)
 {
     switch (priority) {
-    case QueuePriority::userInteractive: return -5;
-    case QueuePriority::userInitiated: return 0;
+    case QueuePriority::interactive: return -5;
+    case QueuePriority::requested: return 0;
     case QueuePriority::utility: return 5;
     case QueuePriority::background: return 10;
     }

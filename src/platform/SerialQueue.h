@@ -20,7 +20,7 @@ namespace halcyonite::platform {
 // How much the work matters to the user; mapped to the thread's nice value
 // where Linux allows it (raising priority needs privileges we usually lack,
 // and is then silently skipped).
-enum class QueuePriority { userInteractive, userInitiated, utility, background };
+enum class QueuePriority { interactive, requested, utility, background };
 
 class SerialQueue {
 public:

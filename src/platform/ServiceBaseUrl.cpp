@@ -1,7 +1,7 @@
 #include "platform/ServiceBaseUrl.h"
 
 #include "platform/Log.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include <QUrl>
 
@@ -29,7 +29,7 @@ Expected<QString> ServiceBaseUrl::check(const QString& text)
 
 namespace {
 
-QString namedText(const UserDefaults& defaults, std::string_view key, std::string_view buildDefault)
+QString namedText(const SettingsFile& defaults, std::string_view key, std::string_view buildDefault)
 {
     const auto stored = defaults.stringValue(key);
     return stored ? QString::fromStdString(*stored)
@@ -38,12 +38,12 @@ QString namedText(const UserDefaults& defaults, std::string_view key, std::strin
 
 } // namespace
 
-bool ServiceBaseUrl::isNamed(const UserDefaults& defaults, std::string_view key, std::string_view buildDefault)
+bool ServiceBaseUrl::isNamed(const SettingsFile& defaults, std::string_view key, std::string_view buildDefault)
 {
     return !namedText(defaults, key, buildDefault).trimmed().isEmpty();
 }
 
-Expected<QString> ServiceBaseUrl::read(const UserDefaults& defaults, std::string_view key,
+Expected<QString> ServiceBaseUrl::read(const SettingsFile& defaults, std::string_view key,
                                        std::string_view buildDefault)
 {
     const QString text = namedText(defaults, key, buildDefault);

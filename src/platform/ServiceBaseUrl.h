@@ -18,7 +18,7 @@
 
 namespace halcyonite::platform {
 
-class UserDefaults;
+class SettingsFile;
 
 struct ServiceBaseUrl {
     static constexpr std::string_view downloadServerKey = "download_server_base_url";
@@ -31,12 +31,12 @@ struct ServiceBaseUrl {
 
     // The string under `key`, or `buildDefault` when the key is missing,
     // then check(). A refused value is logged once per call.
-    static Expected<QString> read(const UserDefaults& defaults, std::string_view key, std::string_view buildDefault);
+    static Expected<QString> read(const SettingsFile& defaults, std::string_view key, std::string_view buildDefault);
 
     // Whether any address is named at all (the value read() checks is not
     // blank): a client tells "none is set" apart from "one is set and
     // refused".
-    static bool isNamed(const UserDefaults& defaults, std::string_view key, std::string_view buildDefault);
+    static bool isNamed(const SettingsFile& defaults, std::string_view key, std::string_view buildDefault);
 };
 
 } // namespace halcyonite::platform

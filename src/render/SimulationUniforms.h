@@ -218,7 +218,7 @@ struct SimulationUniforms {
     float helixPitch{};
     float helixStrandThickness{};
     float helixCameraDistance{};  // the camera distance
-    float helixSpare1{};
+    float helixPadding3{};
     float helixTwistSpeed{};
     float helixPhaseOffset{};
     float helixDepthShading{};
@@ -228,10 +228,10 @@ struct SimulationUniforms {
     UniformFloat3 helixStrandColor{};
     float helixPadding1{};
     std::uint8_t padding756[12]{};
-    UniformFloat3 helixSpare2{};  // the position of the instance being drawn
+    UniformFloat3 helixInstancePosition{};  // the position of the instance being drawn
     float helixPadding2{};
     std::uint8_t padding788[12]{};
-    UniformFloat3 helixSpare3{};
+    UniformFloat3 helixPadding4{};
     float helixRotation{};
 
     // Tide
@@ -324,14 +324,14 @@ struct SimulationUniforms {
     float weatherBottomBandHeight{};
     std::uint32_t weatherRainCount{};
     std::uint32_t weatherSnowCount{};
-    std::uint32_t weatherDockPadding0{};
-    std::uint32_t weatherDockPadding1{};
-    std::uint32_t weatherDockPadding2{};
-    std::uint32_t weatherDockPadding3{};
-    float weatherDockPadding4{};
-    float weatherDockPadding5{};
-    float weatherDockPadding6{};
-    float weatherDockPadding7{};
+    std::uint32_t weatherPadding3{};
+    std::uint32_t weatherPadding4{};
+    std::uint32_t weatherPadding5{};
+    std::uint32_t weatherPadding6{};
+    float weatherPadding7{};
+    float weatherPadding8{};
+    float weatherPadding9{};
+    float weatherPadding10{};
     std::uint8_t padding1228[4]{};
 
     // Space
@@ -539,7 +539,7 @@ static_assert(offsetof(SimulationUniforms, helixRadius) == 680);
 static_assert(offsetof(SimulationUniforms, helixPitch) == 684);
 static_assert(offsetof(SimulationUniforms, helixStrandThickness) == 688);
 static_assert(offsetof(SimulationUniforms, helixCameraDistance) == 692);
-static_assert(offsetof(SimulationUniforms, helixSpare1) == 696);
+static_assert(offsetof(SimulationUniforms, helixPadding3) == 696);
 static_assert(offsetof(SimulationUniforms, helixTwistSpeed) == 700);
 static_assert(offsetof(SimulationUniforms, helixPhaseOffset) == 704);
 static_assert(offsetof(SimulationUniforms, helixDepthShading) == 708);
@@ -549,10 +549,10 @@ static_assert(offsetof(SimulationUniforms, helixPadding0) == 720);
 static_assert(offsetof(SimulationUniforms, helixStrandColor) == 736);
 static_assert(offsetof(SimulationUniforms, helixPadding1) == 752);
 static_assert(offsetof(SimulationUniforms, padding756) == 756);
-static_assert(offsetof(SimulationUniforms, helixSpare2) == 768);
+static_assert(offsetof(SimulationUniforms, helixInstancePosition) == 768);
 static_assert(offsetof(SimulationUniforms, helixPadding2) == 784);
 static_assert(offsetof(SimulationUniforms, padding788) == 788);
-static_assert(offsetof(SimulationUniforms, helixSpare3) == 800);
+static_assert(offsetof(SimulationUniforms, helixPadding4) == 800);
 static_assert(offsetof(SimulationUniforms, helixRotation) == 816);
 static_assert(offsetof(SimulationUniforms, tidePrimaryPeriod) == 820);
 static_assert(offsetof(SimulationUniforms, tideSecondaryPeriod) == 824);
@@ -639,14 +639,14 @@ static_assert(offsetof(SimulationUniforms, weatherBottomCollisionY) == 1180);
 static_assert(offsetof(SimulationUniforms, weatherBottomBandHeight) == 1184);
 static_assert(offsetof(SimulationUniforms, weatherRainCount) == 1188);
 static_assert(offsetof(SimulationUniforms, weatherSnowCount) == 1192);
-static_assert(offsetof(SimulationUniforms, weatherDockPadding0) == 1196);
-static_assert(offsetof(SimulationUniforms, weatherDockPadding1) == 1200);
-static_assert(offsetof(SimulationUniforms, weatherDockPadding2) == 1204);
-static_assert(offsetof(SimulationUniforms, weatherDockPadding3) == 1208);
-static_assert(offsetof(SimulationUniforms, weatherDockPadding4) == 1212);
-static_assert(offsetof(SimulationUniforms, weatherDockPadding5) == 1216);
-static_assert(offsetof(SimulationUniforms, weatherDockPadding6) == 1220);
-static_assert(offsetof(SimulationUniforms, weatherDockPadding7) == 1224);
+static_assert(offsetof(SimulationUniforms, weatherPadding3) == 1196);
+static_assert(offsetof(SimulationUniforms, weatherPadding4) == 1200);
+static_assert(offsetof(SimulationUniforms, weatherPadding5) == 1204);
+static_assert(offsetof(SimulationUniforms, weatherPadding6) == 1208);
+static_assert(offsetof(SimulationUniforms, weatherPadding7) == 1212);
+static_assert(offsetof(SimulationUniforms, weatherPadding8) == 1216);
+static_assert(offsetof(SimulationUniforms, weatherPadding9) == 1220);
+static_assert(offsetof(SimulationUniforms, weatherPadding10) == 1224);
 static_assert(offsetof(SimulationUniforms, padding1228) == 1228);
 static_assert(offsetof(SimulationUniforms, spaceBlackHolePosition) == 1232);
 static_assert(offsetof(SimulationUniforms, spaceBlackHoleRadius) == 1240);

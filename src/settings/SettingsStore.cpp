@@ -5,8 +5,8 @@
 #include "settings/WeatherBackupCoding.h"
 
 #include "platform/Log.h"
-#include "platform/LoginItem.h"
-#include "platform/UserDefaults.h"
+#include "platform/AutostartEntry.h"
+#include "platform/SettingsFile.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -28,7 +28,7 @@ UIAppearanceMode paletteAppearance()
 
 } // namespace
 
-SettingsStore::SettingsStore(platform::UserDefaults& defaults, SettingsStoreServices services, QObject* parent)
+SettingsStore::SettingsStore(platform::SettingsFile& defaults, SettingsStoreServices services, QObject* parent)
     : QObject(parent), defaults_(defaults), services_(std::move(services))
 {
     if (!services_.reduceMotion)
@@ -37,9 +37,9 @@ SettingsStore::SettingsStore(platform::UserDefaults& defaults, SettingsStoreServ
         services_.systemAppearance = paletteAppearance;
     if (!services_.launchAtLoginRegistered)
         services_.launchAtLoginRegistered = [] {
-            const auto status = platform::LoginItem::mainApplication().status();
-            return status == platform::LoginItem::Status::enabled
-                || status == platform::LoginItem::Status::otherProgram;
+            const auto status = platform::AutostartEntry::mainApplication().status();
+            return status == platform::AutostartEntry::Status::enabled
+                || status == platform::AutostartEntry::Status::otherProgram;
         };
 
     // The first snapshot holds the initial values, with reduce motion off.
@@ -124,10 +124,10 @@ void SettingsStore::readApplicationKeys()
     // their file's fault. What the desktop has now stands in for it.
     readFlag(defaults_keys::launchAtLogin, &SettingsStore::setLaunchAtLogin,
              defaults_.startedFromUnreadableFile() ? services_.launchAtLoginRegistered() : true);
-    readFlag(defaults_keys::showDockIcon, &SettingsStore::setShowDockIcon, true);
-    readFlag(defaults_keys::showMenuBarIcon, &SettingsStore::setShowMenuBarIcon, true);
-    if (!showDockIcon_ && !showMenuBarIcon_)
-        setShowDockIcon(true);
+    readFlag(defaults_keys::showTaskbarButton, &SettingsStore::setShowTaskbarButton, true);
+    readFlag(defaults_keys::showTrayIcon, &SettingsStore::setShowTrayIcon, true);
+    if (!showTaskbarButton_ && !showTrayIcon_)
+        setShowTaskbarButton(true);
 
     if (const auto style = parseEnum<AppDockIconStyle>(storedText(defaults_keys::dockIconStyle))) {
         setDockIconStyle(*style);
@@ -239,7 +239,7 @@ void SettingsStore::buildSettingsSnapshot()
 //
 // Writes land in memory at once (reads see them straight away); the file is
 // rewritten from a background queue a moment later, one write for a burst of
-// changes. Quitting and sleeping flush it through UserDefaults::synchronize.
+// changes. Quitting and sleeping flush it through SettingsFile::synchronize.
 
 void SettingsStore::writeUserDefault(std::string_view key, bool value)
 {
@@ -381,16 +381,16 @@ void SettingsStore::setLaunchAtLogin(bool enabled)
     writeUserDefault(defaults_keys::launchAtLogin, launchAtLogin_);
 }
 
-void SettingsStore::setShowDockIcon(bool shown)
+void SettingsStore::setShowTaskbarButton(bool shown)
 {
-    publish(showDockIcon_, shown, &SettingsStore::showDockIconChanged);
-    showDockIconDidChange();
+    publish(showTaskbarButton_, shown, &SettingsStore::showTaskbarButtonChanged);
+    showTaskbarButtonDidChange();
 }
 
-void SettingsStore::setShowMenuBarIcon(bool shown)
+void SettingsStore::setShowTrayIcon(bool shown)
 {
-    publish(showMenuBarIcon_, shown, &SettingsStore::showMenuBarIconChanged);
-    showMenuBarIconDidChange();
+    publish(showTrayIcon_, shown, &SettingsStore::showTrayIconChanged);
+    showTrayIconDidChange();
 }
 
 void SettingsStore::setDockIconStyle(AppDockIconStyle style)
@@ -497,22 +497,22 @@ void SettingsStore::frameRateLimitDidChange()
 
 // One of the Dock icon and the menu-bar icon is always on: switching one off
 // while the other is off turns the other back on.
-void SettingsStore::showDockIconDidChange()
+void SettingsStore::showTaskbarButtonDidChange()
 {
-    writeUserDefault(defaults_keys::showDockIcon, showDockIcon_);
-    if (isAdjustingAppIconVisibility_ || showDockIcon_ || showMenuBarIcon_)
+    writeUserDefault(defaults_keys::showTaskbarButton, showTaskbarButton_);
+    if (isAdjustingAppIconVisibility_ || showTaskbarButton_ || showTrayIcon_)
         return;
     FlagScope adjusting(isAdjustingAppIconVisibility_);
-    setShowMenuBarIcon(true);
+    setShowTrayIcon(true);
 }
 
-void SettingsStore::showMenuBarIconDidChange()
+void SettingsStore::showTrayIconDidChange()
 {
-    writeUserDefault(defaults_keys::showMenuBarIcon, showMenuBarIcon_);
-    if (isAdjustingAppIconVisibility_ || showDockIcon_ || showMenuBarIcon_)
+    writeUserDefault(defaults_keys::showTrayIcon, showTrayIcon_);
+    if (isAdjustingAppIconVisibility_ || showTaskbarButton_ || showTrayIcon_)
         return;
     FlagScope adjusting(isAdjustingAppIconVisibility_);
-    setShowDockIcon(true);
+    setShowTaskbarButton(true);
 }
 
 void SettingsStore::pauseResumeShortcutDidChange()

@@ -62,14 +62,14 @@ class QTimer;
 namespace halcyonite {
 
 namespace platform {
-class UserDefaults;
+class SettingsFile;
 }
 
 // The user-defaults keys of the store.
 namespace defaults_keys {
 inline constexpr std::string_view launchAtLogin = "launch_at_login_enabled";
-inline constexpr std::string_view showDockIcon = "show_dock_icon_enabled";
-inline constexpr std::string_view showMenuBarIcon = "show_menu_bar_icon_enabled";
+inline constexpr std::string_view showTaskbarButton = "show_dock_icon_enabled";
+inline constexpr std::string_view showTrayIcon = "show_menu_bar_icon_enabled";
 inline constexpr std::string_view dockIconStyle = "dock_icon_style";
 inline constexpr std::string_view uiAppearanceMode = "ui_appearance_mode";
 inline constexpr std::string_view showPopularThemeBadges = "show_popular_theme_badges";
@@ -153,8 +153,8 @@ class SettingsStore : public QObject {
     Q_PROPERTY(halcyonite::FrameRateLimit frameRateLimit READ frameRateLimit WRITE setFrameRateLimit NOTIFY
                    frameRateLimitChanged)
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
-    Q_PROPERTY(bool showDockIcon READ showDockIcon WRITE setShowDockIcon NOTIFY showDockIconChanged)
-    Q_PROPERTY(bool showMenuBarIcon READ showMenuBarIcon WRITE setShowMenuBarIcon NOTIFY showMenuBarIconChanged)
+    Q_PROPERTY(bool showTaskbarButton READ showTaskbarButton WRITE setShowTaskbarButton NOTIFY showTaskbarButtonChanged)
+    Q_PROPERTY(bool showTrayIcon READ showTrayIcon WRITE setShowTrayIcon NOTIFY showTrayIconChanged)
     Q_PROPERTY(halcyonite::AppDockIconStyle dockIconStyle READ dockIconStyle WRITE setDockIconStyle NOTIFY
                    dockIconStyleChanged)
     Q_PROPERTY(halcyonite::UIAppearanceMode uiAppearanceMode READ uiAppearanceMode WRITE setUiAppearanceMode NOTIFY
@@ -175,7 +175,7 @@ public:
     static inline const QString liveSyncNeededText =
         QStringLiteral("Enable Live Sync to update from your local weather.");
 
-    explicit SettingsStore(platform::UserDefaults& defaults, SettingsStoreServices services = {},
+    explicit SettingsStore(platform::SettingsFile& defaults, SettingsStoreServices services = {},
                            QObject* parent = nullptr);
     ~SettingsStore() override;
 
@@ -276,10 +276,10 @@ public:
     void setFrameRateLimit(FrameRateLimit limit);
     bool launchAtLogin() const { return launchAtLogin_; }
     void setLaunchAtLogin(bool enabled);
-    bool showDockIcon() const { return showDockIcon_; }
-    void setShowDockIcon(bool shown);
-    bool showMenuBarIcon() const { return showMenuBarIcon_; }
-    void setShowMenuBarIcon(bool shown);
+    bool showTaskbarButton() const { return showTaskbarButton_; }
+    void setShowTaskbarButton(bool shown);
+    bool showTrayIcon() const { return showTrayIcon_; }
+    void setShowTrayIcon(bool shown);
     AppDockIconStyle dockIconStyle() const { return dockIconStyle_; }
     void setDockIconStyle(AppDockIconStyle style);
     UIAppearanceMode uiAppearanceMode() const { return uiAppearanceMode_; }
@@ -351,7 +351,7 @@ public:
     void stopLiveWeatherSync();
     // One refresh now, unless one is running; with live sync off, a request
     // from the user only gets a hint in the status line.
-    Q_INVOKABLE void requestLiveWeatherRefresh(bool userInitiated);
+    Q_INVOKABLE void requestLiveWeatherRefresh(bool requested);
     void startWeatherRefreshTimer();
     void weatherRefreshTimerFired();
     const std::optional<WeatherParameters>& weatherParamsBeforeLiveSync() const
@@ -401,8 +401,8 @@ signals:
     void autoPilotSpeedChanged();
     void frameRateLimitChanged();
     void launchAtLoginChanged();
-    void showDockIconChanged();
-    void showMenuBarIconChanged();
+    void showTaskbarButtonChanged();
+    void showTrayIconChanged();
     void dockIconStyleChanged();
     void uiAppearanceModeChanged();
     void showPopularThemeBadgesChanged();
@@ -449,8 +449,8 @@ private:
     void syncGardenVaseColor();
     void weatherDidChange(const WeatherParameters& old, const WeatherParameters& now);
     void frameRateLimitDidChange();
-    void showDockIconDidChange();
-    void showMenuBarIconDidChange();
+    void showTaskbarButtonDidChange();
+    void showTrayIconDidChange();
     void pauseResumeShortcutDidChange();
 
     void liveWeatherRefreshFinished(const LiveWeatherRefresh* refresh);
@@ -467,7 +467,7 @@ private:
     void writeUserDefault(std::string_view key, std::string_view value);
     void writeUserDefaultData(std::string_view key, std::string_view bytes);
 
-    platform::UserDefaults& defaults_;
+    platform::SettingsFile& defaults_;
     SettingsStoreServices services_;
 
     // Published state: the scene-carried settings, then the rest.
@@ -479,8 +479,8 @@ private:
     DisplayIdSet activeDisplayIDs_;
     FrameRateLimit frameRateLimit_ = FrameRateLimit::fps48;
     bool launchAtLogin_ = true;
-    bool showDockIcon_ = true;
-    bool showMenuBarIcon_ = true;
+    bool showTaskbarButton_ = true;
+    bool showTrayIcon_ = true;
     AppDockIconStyle dockIconStyle_ = AppDockIconStyle::light;
     UIAppearanceMode uiAppearanceMode_ = UIAppearanceMode::dark;
     bool showPopularThemeBadges_ = true;

@@ -6,7 +6,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/WeatherBackupCoding.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include <QTimer>
 
@@ -158,10 +158,10 @@ void SettingsStore::weatherRefreshTimerFired()
     QMetaObject::invokeMethod(this, [this] { requestLiveWeatherRefresh(false); }, Qt::QueuedConnection);
 }
 
-void SettingsStore::requestLiveWeatherRefresh(bool userInitiated)
+void SettingsStore::requestLiveWeatherRefresh(bool requested)
 {
     if (!values_.weather.liveSyncEnabled) {
-        if (userInitiated)
+        if (requested)
             setWeatherLiveStatusText(liveSyncNeededText);
         return;
     }

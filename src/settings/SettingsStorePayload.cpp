@@ -15,7 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/SetAsideName.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include <algorithm>
 #include <array>

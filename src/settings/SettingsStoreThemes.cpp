@@ -4,7 +4,7 @@
 #include "settings/FlagScope.h"
 #include "settings/SettingsStore.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 namespace halcyonite {
 

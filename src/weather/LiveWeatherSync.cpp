@@ -1,14 +1,14 @@
 #include "weather/LiveWeatherSync.h"
 
 #include "platform/ServiceBaseUrl.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "weather/LiveWeatherStatusText.h"
 #include "weather/WeatherConditionMapping.h"
 
 namespace halcyonite {
 
-LiveWeatherSync::Options LiveWeatherSync::Options::fromDefaults(const platform::UserDefaults& defaults)
+LiveWeatherSync::Options LiveWeatherSync::Options::fromDefaults(const platform::SettingsFile& defaults)
 {
     Options options;
     options.location = LocationSourceSettings::read(defaults);

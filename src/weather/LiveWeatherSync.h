@@ -34,7 +34,7 @@
 namespace halcyonite {
 
 namespace platform {
-class UserDefaults;
+class SettingsFile;
 }
 
 class LiveWeatherSync final : public LiveWeatherService {
@@ -46,7 +46,7 @@ public:
         std::chrono::milliseconds locationTimeout = WeatherLocationProvider::defaultTimeout;
         OpenMeteoWeatherClient::Options forecast;
 
-        static Options fromDefaults(const platform::UserDefaults& defaults);
+        static Options fromDefaults(const platform::SettingsFile& defaults);
     };
 
     explicit LiveWeatherSync(Options options);

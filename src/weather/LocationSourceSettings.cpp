@@ -1,6 +1,6 @@
 #include "weather/LocationSourceSettings.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/JsonObjectReader.h"
 #include "settings/JsonReader.h"
 
@@ -27,7 +27,7 @@ std::optional<LocationSourceSettings> LocationSourceSettings::fromJson(std::stri
     return settings;
 }
 
-LocationSourceSettings LocationSourceSettings::read(const platform::UserDefaults& defaults)
+LocationSourceSettings LocationSourceSettings::read(const platform::SettingsFile& defaults)
 {
     if (const auto text = defaults.stringValue(weatherLocationSourceKey))
         if (auto settings = fromJson(*text))

@@ -18,7 +18,7 @@
 namespace halcyonite {
 
 namespace platform {
-class UserDefaults;
+class SettingsFile;
 }
 
 inline constexpr std::string_view weatherLocationSourceKey = "weather_location_source_v1";
@@ -27,7 +27,7 @@ struct LocationSourceSettings {
     QString plugin = QStringLiteral("geoclue2");
     QVariantMap parameters{{QStringLiteral("desktopId"), QStringLiteral("halcyonite")}};
 
-    static LocationSourceSettings read(const platform::UserDefaults& defaults);
+    static LocationSourceSettings read(const platform::SettingsFile& defaults);
     // Nothing for text that is not the JSON above.
     static std::optional<LocationSourceSettings> fromJson(std::string_view json);
 };

@@ -2,7 +2,7 @@
 // A settings store over a settings file of its own, as the application has,
 // with booleans seeded into the file before the store reads it.
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
@@ -19,7 +19,7 @@ class SettingsStoreOnFile : public testing::Test {
 protected:
     std::unique_ptr<SettingsStore> makeStore()
     {
-        defaults = std::make_unique<platform::UserDefaults>((home.path() + "/settings.plist").toStdString());
+        defaults = std::make_unique<platform::SettingsFile>((home.path() + "/settings.plist").toStdString());
         for (const auto& [key, value] : seeded)
             defaults->setBool(key, value);
         return std::make_unique<SettingsStore>(*defaults);
@@ -27,7 +27,7 @@ protected:
 
     TempHome home;
     std::vector<std::pair<std::string, bool>> seeded;
-    std::unique_ptr<platform::UserDefaults> defaults;
+    std::unique_ptr<platform::SettingsFile> defaults;
 };
 
 } // namespace halcyonite::test

@@ -1,8 +1,8 @@
 // The application's settings store refreshes live weather for real: the
-// delegate hands it the live-weather sync, configured from the settings file.
+// lifecycle hands it the live-weather sync, configured from the settings file.
 
-#include "app/AppDelegate.h"
-#include "platform/UserDefaults.h"
+#include "app/ApplicationLifecycle.h"
+#include "platform/SettingsFile.h"
 #include "support/TempHome.h"
 #include "weather/LocationSourceSettings.h"
 
@@ -16,12 +16,12 @@ namespace {
 TEST(AppLiveWeather, theStoreOfTheApplicationFetchesWithThePositionSourceOfTheSettings)
 {
     test::TempHome home;
-    platform::UserDefaults defaults(home.configHome().toStdString() + "/settings.plist");
+    platform::SettingsFile defaults(home.configHome().toStdString() + "/settings.plist");
     defaults.setString(weatherLocationSourceKey, R"({"plugin":"no-such-positioning-plugin","parameters":{}})");
-    AppDelegate::Dependencies dependencies;
+    ApplicationLifecycle::Dependencies dependencies;
     dependencies.userDefaults = &defaults;
-    AppDelegate delegate(std::move(dependencies));
-    SettingsStore& store = delegate.settingsStore();
+    ApplicationLifecycle lifecycle(std::move(dependencies));
+    SettingsStore& store = lifecycle.settingsStore();
 
     WeatherParameters weather = store.weather();
     weather.liveSyncEnabled = true;

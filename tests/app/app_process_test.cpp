@@ -123,7 +123,7 @@ TEST_P(QuitFlushTest, SignalLeavesTheLastConfigurationOnDisk)
     ASSERT_TRUE(app.start()) << app.output().toStdString();
 
     ASSERT_TRUE(app.endWith(GetParam())) << app.output().toStdString();
-    EXPECT_TRUE(app.output().contains("Persisted state due to lifecycle event: applicationWillTerminate"))
+    EXPECT_TRUE(app.output().contains("Persisted state due to lifecycle event: quit"))
         << app.output().toStdString();
 
     const auto settings = test::readSettingsFile(app.settingsFile());

@@ -11,7 +11,7 @@
 #include "app/SettingsFilePeer.h"
 #include "app/UpdateDialogModel.h"
 #include "app/UpdaterController.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/CapturedStandardError.h"
 #include "support/LoopbackHttpsServer.h"
@@ -155,14 +155,14 @@ TEST_F(AppUpdaterTest, EachStepOfACycleWritesItsLine)
     const std::string url = base.toStdString();
     const Case cases[] = {
         {"no items", {}, {}, Answer::none,
-         {"Manual update check requested", "Appcast fetched and parsed (0 items)",
+         {"Manual update check requested", "Update feed fetched and parsed (0 items)",
           "No update available: Halcyonite 1.0 (build 100) is the newest version available.",
           "Update cycle finished successfully"},
          "upToDate", {}},
         {"two items, none newer",
          {{"0.9", "90", "/a.tar.gz", 3, key.sign("abc")}, {"1.0", "100.0", "/b.tar.gz", 3, key.sign("abc")}}, {},
          Answer::none,
-         {"Appcast fetched and parsed (2 items). Latest listed: short=0.9 build=90", "No update available: ",
+         {"Update feed fetched and parsed (2 items). Latest listed: short=0.9 build=90", "No update available: ",
           "Update cycle finished successfully"},
          "upToDate", {}},
         {"found and installed: the highest build, not the first listed",
@@ -170,7 +170,7 @@ TEST_F(AppUpdaterTest, EachStepOfACycleWritesItsLine)
           {"1.2", "120", "/Halcyonite-1.2.tar.gz", payload.size(), key.sign(payload)},
           {"1.0.1", "99", "/older.tar.gz", 3, key.sign("abc")}},
          [&](LoopbackHttpsServer& s) { s.route("/Halcyonite-1.2.tar.gz", 200, payload); }, Answer::download,
-         {"Appcast fetched and parsed (3 items). Latest listed: short=1.1 build=101",
+         {"Update feed fetched and parsed (3 items). Latest listed: short=1.1 build=101",
           "Update available. Current short=1.0 build=100; latest short=1.2 build=120",
           "Downloading update from " + url + "/Halcyonite-1.2.tar.gz",
           "Update 120 is verified and will install (signature validation passed)",
@@ -255,9 +255,9 @@ TEST_F(AppUpdaterTest, EachStepOfACycleWritesItsLine)
 TEST_F(AppUpdaterTest, TheSettingsFileHoldsTheSessionBeforeTheUpdateIsInstalled)
 {
     const QString settingsPath = home.path() + "/settings.plist";
-    platform::UserDefaults::Options slow;
+    platform::SettingsFile::Options slow;
     slow.flushDelay = std::chrono::hours(1);
-    platform::UserDefaults defaults(settingsPath.toStdString(), slow);
+    platform::SettingsFile defaults(settingsPath.toStdString(), slow);
     SettingsStore store(defaults);
     ASSERT_TRUE(defaults.synchronize());
     store.setMasterIntensity(0.625);
@@ -327,7 +327,7 @@ TEST_F(AppUpdaterTest, TheLaunchCheckRunsAfterTwoSecondsUnlessACheckIsUnderWay)
         expectLinesInOrder(captured.finish(), {"Software updates started with the feed " + server.baseUrl().toStdString()
                                                    + "/feed.xml",
                                                "Running launch background update check",
-                                               "Appcast fetched and parsed (0 items)",
+                                               "Update feed fetched and parsed (0 items)",
                                                "Update cycle finished successfully"});
         EXPECT_FALSE(updater.controller()->dialog().shown()) << "a quiet check shows no \"up to date\"";
     }
@@ -345,7 +345,7 @@ TEST_F(AppUpdaterTest, TheLaunchCheckRunsAfterTwoSecondsUnlessACheckIsUnderWay)
         ASSERT_TRUE(waitForCycleEnd(updater));
         const std::string log = captured.finish();
         expectLinesInOrder(log, {"Manual update check requested", "Launch background check skipped: updater currently busy",
-                                 "Appcast fetched and parsed (0 items)", "Update cycle finished successfully"});
+                                 "Update feed fetched and parsed (0 items)", "Update cycle finished successfully"});
         EXPECT_EQ(log.find("Running launch background update check"), std::string::npos);
         EXPECT_EQ(updater.controller()->dialog().state(), "upToDate");
     }

@@ -2,7 +2,7 @@
 #include <gio/gdesktopappinfo.h>
 
 #include "app/LaunchAtLogin.h"
-#include "platform/LoginItem.h"
+#include "platform/AutostartEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,7 @@
 namespace halcyonite {
 namespace {
 
-using platform::LoginItem;
+using platform::AutostartEntry;
 
 std::string readText(const std::filesystem::path& path)
 {
@@ -36,9 +36,9 @@ void writeText(const std::filesystem::path& path, const std::string& text)
 class LaunchAtLoginTest : public testing::Test {
 protected:
     std::filesystem::path folder() const { return std::filesystem::path(dir.path().toStdString()) / "autostart"; }
-    LoginItem item(const std::filesystem::path& program = "/opt/halcyonite/bin/halcyonite") const
+    AutostartEntry item(const std::filesystem::path& program = "/opt/halcyonite/bin/halcyonite") const
     {
-        return LoginItem(program, folder());
+        return AutostartEntry(program, folder());
     }
 
     QTemporaryDir dir;
@@ -52,25 +52,25 @@ TEST_F(LaunchAtLoginTest, SettingBringsTheAutostartEntryInLine)
     struct Case {
         Before before;
         bool enabled;
-        LoginItem::Status after;
+        AutostartEntry::Status after;
         bool rewritten; // the file holds our entry exactly
     };
     const Case cases[] = {
-        {Before::none, true, LoginItem::Status::enabled, true},
-        {Before::ours, true, LoginItem::Status::enabled, true},
-        {Before::edited, true, LoginItem::Status::enabled, false}, // on already: left as the user made it
-        {Before::hiddenByUser, true, LoginItem::Status::enabled, true},
-        {Before::switchedOffInGnome, true, LoginItem::Status::enabled, true},
-        {Before::movedProgram, true, LoginItem::Status::enabled, true},
-        {Before::none, false, LoginItem::Status::notRegistered, false},
-        {Before::ours, false, LoginItem::Status::notRegistered, false},
-        {Before::hiddenByUser, false, LoginItem::Status::notRegistered, false},
-        {Before::switchedOffInGnome, false, LoginItem::Status::notRegistered, false},
-        {Before::movedProgram, false, LoginItem::Status::notRegistered, false},
+        {Before::none, true, AutostartEntry::Status::enabled, true},
+        {Before::ours, true, AutostartEntry::Status::enabled, true},
+        {Before::edited, true, AutostartEntry::Status::enabled, false}, // on already: left as the user made it
+        {Before::hiddenByUser, true, AutostartEntry::Status::enabled, true},
+        {Before::switchedOffInGnome, true, AutostartEntry::Status::enabled, true},
+        {Before::movedProgram, true, AutostartEntry::Status::enabled, true},
+        {Before::none, false, AutostartEntry::Status::notRegistered, false},
+        {Before::ours, false, AutostartEntry::Status::notRegistered, false},
+        {Before::hiddenByUser, false, AutostartEntry::Status::notRegistered, false},
+        {Before::switchedOffInGnome, false, AutostartEntry::Status::notRegistered, false},
+        {Before::movedProgram, false, AutostartEntry::Status::notRegistered, false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(folder());
-        LoginItem login = item();
+        AutostartEntry login = item();
         const std::string edited = login.entryText() + "X-Edited-By-User=true\n";
         switch (c.before) {
         case Before::none:
@@ -122,7 +122,7 @@ TEST_F(LaunchAtLoginTest, TheDesktopStartsTheProgramEvenFromAnOddPath)
     }
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    LoginItem login = item(program.toStdString());
+    AutostartEntry login = item(program.toStdString());
     ASSERT_TRUE(login.registerItem());
 
     GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(login.entryPath().c_str());
@@ -142,24 +142,24 @@ TEST_F(LaunchAtLoginTest, TheDesktopStartsTheProgramEvenFromAnOddPath)
 // A line break in the path would end the Exec line and smuggle in keys.
 TEST_F(LaunchAtLoginTest, APathWithALineBreakIsRefusedAndNothingIsWritten)
 {
-    LoginItem login = item("/tmp/evil\nExec=/bin/rm -rf ~");
+    AutostartEntry login = item("/tmp/evil\nExec=/bin/rm -rf ~");
     const auto result = login.registerItem();
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.error().empty());
     syncLaunchAtLogin(login, true);
     EXPECT_FALSE(std::filesystem::exists(login.entryPath()));
-    EXPECT_EQ(login.status(), LoginItem::Status::notRegistered);
+    EXPECT_EQ(login.status(), AutostartEntry::Status::notRegistered);
 }
 
 TEST_F(LaunchAtLoginTest, EntryLivesInTheXdgAutostartFolder)
 {
     const QByteArray old = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8() + "/config");
-    EXPECT_EQ(LoginItem::autostartFolder(), std::filesystem::path(dir.path().toStdString()) / "config/autostart");
+    EXPECT_EQ(AutostartEntry::autostartFolder(), std::filesystem::path(dir.path().toStdString()) / "config/autostart");
     qputenv("XDG_CONFIG_HOME", "relative/ignored");
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", dir.path().toUtf8());
-    EXPECT_EQ(LoginItem::autostartFolder(), std::filesystem::path(dir.path().toStdString()) / ".config/autostart");
+    EXPECT_EQ(AutostartEntry::autostartFolder(), std::filesystem::path(dir.path().toStdString()) / ".config/autostart");
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", old);
 }

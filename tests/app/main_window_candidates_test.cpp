@@ -1,8 +1,8 @@
-#include "app/AppDelegate.h"
+#include "app/ApplicationLifecycle.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowCandidates.h"
 #include "platform/DesktopWindowHints.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "support/TempHome.h"
 
 #include <QWindow>
@@ -99,11 +99,11 @@ TEST(MainWindowCandidates, TraitsOfRealWindows)
 TEST(MainWindowCandidates, NormalisingPicksHidesAndKeeps)
 {
     test::TempHome home;
-    platform::UserDefaults defaults((home.path() + "/settings.plist").toStdString());
-    AppDelegateDependencies dependencies;
+    platform::SettingsFile defaults((home.path() + "/settings.plist").toStdString());
+    LifecycleDependencies dependencies;
     dependencies.userDefaults = &defaults;
     dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
-    AppDelegate delegate(std::move(dependencies));
+    ApplicationLifecycle delegate(std::move(dependencies));
 
     const auto shown = [](QRect geometry, QString title = {}) {
         auto w = std::make_unique<QWindow>();

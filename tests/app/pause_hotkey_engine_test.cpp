@@ -5,7 +5,7 @@
 
 #include "engine/DesktopCoordinatorFixture.h"
 
-#include "app/AppDelegate.h"
+#include "app/ApplicationLifecycle.h"
 #include "support/XTestKeyboard.h"
 
 #include <QTemporaryDir>
@@ -31,11 +31,11 @@ protected:
         // The application's own settings beside the fixture's (its temporary
         // home is already in place).
         applicationDefaults =
-            std::make_unique<platform::UserDefaults>((folder.path() + "/settings.plist").toStdString());
-        AppDelegateDependencies dependencies;
+            std::make_unique<platform::SettingsFile>((folder.path() + "/settings.plist").toStdString());
+        LifecycleDependencies dependencies;
         dependencies.userDefaults = applicationDefaults.get();
         dependencies.sceneLibrary.libraryDirectory = (folder.path() + "/SceneLibrary").toStdString();
-        delegate = std::make_unique<AppDelegate>(std::move(dependencies));
+        delegate = std::make_unique<ApplicationLifecycle>(std::move(dependencies));
         delegate->installGlobalHotkey();
         ASSERT_TRUE(delegate->settingsStore().pauseHotkeyStatusMessage().isEmpty());
     }
@@ -49,15 +49,15 @@ protected:
     // The fixture's TearDown shuts the engine down before these go, so it
     // never outlives the store it reads.
     QTemporaryDir folder;
-    std::unique_ptr<platform::UserDefaults> applicationDefaults;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<platform::SettingsFile> applicationDefaults;
+    std::unique_ptr<ApplicationLifecycle> delegate;
     std::unique_ptr<XTestKeyboard> keyboard;
 };
 
 TEST_F(PauseShortcutOnTheDesktop, EachPressTakesTheDesktopWindowsAwayOrBack)
 {
     SettingsStore& settings = delegate->settingsStore();
-    HalcyoniteCoordinator& engine = startEngine({}, &settings);
+    WallpaperEngine& engine = startEngine({}, &settings);
     const auto screens = QGuiApplication::screens();
     ASSERT_TRUE(waitUntil([&] { return engine.displayManager().windows().size() == std::size_t(screens.size()); }));
     const auto ids = engine.displayManager().displayIDSnapshot();

@@ -1,9 +1,9 @@
-#include "app/AppDelegate.h"
+#include "app/ApplicationLifecycle.h"
 #include "app/GlobalHotkeyManager.h"
 #include "app/LocalShortcutMonitor.h"
 #include "platform/HotKey.h"
 #include "platform/ShortcutKeys.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "support/TempHome.h"
 #include "support/XTestKeyboard.h"
 
@@ -45,7 +45,7 @@ protected:
         other = XTestKeyboard::open();
         if (!keyboard || !other)
             GTEST_SKIP() << "no X server";
-        defaults = std::make_unique<platform::UserDefaults>((home.path() + "/settings.plist").toStdString());
+        defaults = std::make_unique<platform::SettingsFile>((home.path() + "/settings.plist").toStdString());
     }
 
     void TearDown() override
@@ -59,7 +59,7 @@ protected:
 
     void start(bool systemWide = true)
     {
-        AppDelegateDependencies dependencies;
+        LifecycleDependencies dependencies;
         dependencies.userDefaults = defaults.get();
         dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
         if (!systemWide)
@@ -67,7 +67,7 @@ protected:
                 return std::make_unique<GlobalHotkeyManager>(std::move(action),
                                                              std::make_unique<platform::HotKey>(":999"));
             };
-        delegate = std::make_unique<AppDelegate>(std::move(dependencies));
+        delegate = std::make_unique<ApplicationLifecycle>(std::move(dependencies));
         QObject::connect(&store(), &SettingsStore::isEnabledChanged, [this] { ++toggles; });
         delegate->installGlobalHotkey();
     }
@@ -87,8 +87,8 @@ protected:
     }
 
     test::TempHome home;
-    std::unique_ptr<platform::UserDefaults> defaults;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<platform::SettingsFile> defaults;
+    std::unique_ptr<ApplicationLifecycle> delegate;
     std::unique_ptr<XTestKeyboard> keyboard;
     std::unique_ptr<XTestKeyboard> other;
     int toggles = 0;

@@ -28,10 +28,10 @@ TEST_F(TrayIconTest, TrayIconFollowsTheSettingWrittenByTheStore)
     QSignalSpy changed(&binding, &TrayIconVisibility::isInsertedChanged);
     EXPECT_TRUE(binding.isInserted()) << "shown by default";
 
-    store->setShowMenuBarIcon(false);
+    store->setShowTrayIcon(false);
     EXPECT_FALSE(binding.isInserted());
-    store->setShowMenuBarIcon(false); // the store notifies again; the icon does not change again
-    store->setShowMenuBarIcon(true);
+    store->setShowTrayIcon(false); // the store notifies again; the icon does not change again
+    store->setShowTrayIcon(true);
     EXPECT_TRUE(binding.isInserted());
     EXPECT_EQ(changed.count(), 2);
 }
@@ -58,8 +58,8 @@ TEST_F(TrayIconTest, RemovingTheIconFromTheTraySideReachesTheStore)
 
     EXPECT_FALSE(binding.isInserted());
     EXPECT_EQ(changed.count(), 1) << "the same value twice changes once";
-    EXPECT_FALSE(store->showMenuBarIcon());
-    EXPECT_TRUE(store->showDockIcon()) << "never both icons hidden";
+    EXPECT_FALSE(store->showTrayIcon());
+    EXPECT_TRUE(store->showTaskbarButton()) << "never both icons hidden";
     EXPECT_EQ(defaults->boolValue("show_menu_bar_icon_enabled"), false);
 }
 
@@ -68,7 +68,7 @@ protected:
     TrayMenu makeContent(SettingsStore& store)
     {
         auto record = [this](std::string name) { return [this, name] { called.push_back(name); }; };
-        return TrayMenu(store, record("openHalcyonite"), record("disableMenuBarIcon"),
+        return TrayMenu(store, record("openHalcyonite"), record("disableTrayIcon"),
                               record("checkForUpdates"), record("showAbout"), record("quit"));
     }
 
@@ -95,7 +95,7 @@ TEST_F(TrayMenuTest, EntriesInOrderWithTheirActions)
         {"", nullptr},
         {"Open Halcyonite", "openHalcyonite"},
         {"", nullptr},
-        {"Hide Tray Icon", "disableMenuBarIcon"},
+        {"Hide Tray Icon", "disableTrayIcon"},
         {"", nullptr},
         {"Enable Autopilot", nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
         {"", nullptr},

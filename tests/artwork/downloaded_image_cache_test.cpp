@@ -6,7 +6,7 @@
 #include "artwork/CoverImageManager.h"
 #include "artwork/FolderIconManager.h"
 #include "platform/ServiceBaseUrl.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "support/LoopbackHttpsServer.h"
 
 #include <QDateTime>
@@ -239,7 +239,7 @@ TEST_F(DownloadedImageCacheTest, AClearWhileAnswersAreHeldLeavesNothingBehind)
 TEST_F(DownloadedImageCacheTest, APlainHttpServerIsNeverAsked)
 {
     QTemporaryDir settings;
-    platform::UserDefaults defaults(fs::path(settings.path().toStdString()) / "settings.plist");
+    platform::SettingsFile defaults(fs::path(settings.path().toStdString()) / "settings.plist");
     QString plain = server.baseUrl();
     plain.replace("https://", "http://");
     defaults.setString(platform::ServiceBaseUrl::downloadServerKey, plain.toStdString());

@@ -10,7 +10,7 @@
 #include "artwork/FolderIconManager.h"
 #include "artwork/FoldersPageModel.h"
 #include "platform/CustomFolderIcon.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -77,7 +77,7 @@ TEST(FoldersPageServer, WithoutAServerThePageSaysSoAndWaitsForNothing)
     QTemporaryDir dir;
     const fs::path root = dir.path().toStdString();
     FolderAssignmentStore store(root / "data");
-    platform::UserDefaults defaults(root / "settings.plist");
+    platform::SettingsFile defaults(root / "settings.plist");
     const FolderIcon& icon = FolderIcon::builtInIcons()[0];
     const QString id = QString::fromUtf8(icon.id.data(), qsizetype(icon.id.size()));
     struct Case {
@@ -140,7 +140,7 @@ protected:
         server.applicationSupport = root() / "support";
         manager = std::make_unique<FolderIconManager>(server);
         store = std::make_unique<FolderAssignmentStore>(root() / "data");
-        defaults = std::make_unique<platform::UserDefaults>(root() / "settings.plist");
+        defaults = std::make_unique<platform::SettingsFile>(root() / "settings.plist");
         FolderIconServices::install({manager.get(), store.get(), defaults.get(),
                                      [this](const QString& message, const QString& accept) {
                                          asked << message << accept;
@@ -173,7 +173,7 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<FolderIconManager> manager;
     std::unique_ptr<FolderAssignmentStore> store;
-    std::unique_ptr<platform::UserDefaults> defaults;
+    std::unique_ptr<platform::SettingsFile> defaults;
     std::unique_ptr<FoldersPageModel> page;
     QList<QUrl> chosen;
     QStringList asked;

@@ -11,7 +11,7 @@
 #include "artwork/FolderIconManager.h"
 #include "artwork/FoldersPageModel.h"
 #include "artwork/ArtworkImageProvider.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "ui/components/PopupItems.h"
 #include "ui/components/QmlViewHarness.h"
 
@@ -58,7 +58,7 @@ protected:
         server.applicationSupport = root() / "support";
         manager = std::make_unique<FolderIconManager>(server);
         store = std::make_unique<FolderAssignmentStore>(root() / "data");
-        defaults = std::make_unique<platform::UserDefaults>(root() / "settings.plist");
+        defaults = std::make_unique<platform::SettingsFile>(root() / "settings.plist");
         FolderIconServices::install({manager.get(), store.get(), defaults.get(), {}});
         harness.engine().addImageProvider(QString::fromLatin1(FolderIconManager::providerName),
                                            ArtworkImageProvider::forFolderIcons(*manager));
@@ -89,7 +89,7 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<FolderIconManager> manager;
     std::unique_ptr<FolderAssignmentStore> store;
-    std::unique_ptr<platform::UserDefaults> defaults;
+    std::unique_ptr<platform::SettingsFile> defaults;
     QmlViewHarness harness;
 };
 

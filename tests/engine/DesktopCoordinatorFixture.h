@@ -38,7 +38,7 @@ protected:
     // Builds and starts the engine; the screens are the system's unless
     // given, the settings the fixture's own unless another store is given
     // (the application's, say).
-    HalcyoniteCoordinator& startEngine(std::shared_ptr<platform::ScreenList> screens = {},
+    WallpaperEngine& startEngine(std::shared_ptr<platform::ScreenList> screens = {},
                                        SettingsStore* settings = nullptr)
     {
         CoordinatorOptions options;
@@ -48,7 +48,7 @@ protected:
         // middle of a test (a loaded build machine does reach it); tests
         // inject the events they mean.
         options.memoryPressurePath = "/nonexistent/pressure/memory";
-        auto made = HalcyoniteCoordinator::create(settings ? *settings : store(), std::move(options));
+        auto made = WallpaperEngine::create(settings ? *settings : store(), std::move(options));
         EXPECT_TRUE(made.coordinator) << (made.error ? made.error->what() : "");
         coordinator_ = std::move(made.coordinator);
         if (coordinator_) {
@@ -99,7 +99,7 @@ protected:
     }
 
     std::shared_ptr<ManualTicks::State> ticks_ = std::make_shared<ManualTicks::State>();
-    std::unique_ptr<HalcyoniteCoordinator> coordinator_;
+    std::unique_ptr<WallpaperEngine> coordinator_;
     XProbe probe_;
 };
 

@@ -8,7 +8,7 @@
 // writes itself (a test server cannot plug screens in and out), a frame tick
 // the test gives by hand, and outside looks at the X windows.
 
-#include "engine/HalcyoniteCoordinator.h"
+#include "engine/WallpaperEngine.h"
 #include "engine/FrameLoopTickSource.h"
 #include "platform/ScreenList.h"
 #include "platform/X11QtPlatform.h"
@@ -34,7 +34,7 @@ namespace halcyonite::testing {
 
 // After X11QtPlatform.h has picked the platform.
 inline const bool desktopTestEnvironment = [] {
-    HalcyoniteCoordinator::prepareApplication();
+    WallpaperEngine::prepareApplication();
     return true;
 }();
 

@@ -40,7 +40,7 @@ using DesktopCoordinator = halcyonite::testing::DesktopCoordinatorFixture;
 TEST_F(DesktopCoordinator, OpensADesktopWindowPerScreenAndDrawsTheThemeIntoIt)
 {
     store().setAutoPilotEnabled(true); // the contour theme moves on its own
-    HalcyoniteCoordinator& engine = startEngine();
+    WallpaperEngine& engine = startEngine();
     const auto screens = QGuiApplication::screens();
     ASSERT_TRUE(waitUntil([&] { return engine.displayManager().windows().size() == std::size_t(screens.size()); }));
 
@@ -86,7 +86,7 @@ TEST_F(DesktopCoordinator, OpensADesktopWindowPerScreenAndDrawsTheThemeIntoIt)
 // the X server by then), and not again for the windows a rebuild makes.
 TEST_F(DesktopCoordinator, TheFirstPictureOnTheDesktopIsToldOnce)
 {
-    HalcyoniteCoordinator& engine = startEngine();
+    WallpaperEngine& engine = startEngine();
     DisplayManager& displays = engine.displayManager();
     int told = 0;
     QObject::connect(&displays, &DisplayManager::firstPictureShown, [&told] { ++told; });
@@ -125,7 +125,7 @@ TEST_F(DesktopCoordinator, AThemeChosenWhileTheWindowsCannotTakeFramesReachesThe
         store().setAutoPilotEnabled(false);
     }
     store().setTheme(FluidTheme::pulse);
-    HalcyoniteCoordinator& engine = startEngine();
+    WallpaperEngine& engine = startEngine();
     DisplayManager& displays = engine.displayManager();
     ASSERT_TRUE(framesUntil([&] { return displays.hasShownPicture(); }));
     BackgroundDisplayWindow* window = displays.windows().front();
@@ -172,7 +172,7 @@ TEST_F(DesktopCoordinator, AThemeChosenWhileTheWindowsCannotTakeFramesReachesThe
 TEST_F(DesktopCoordinator, CapturesTheLargestDisplayForASavedScene)
 {
     store().setAutoPilotEnabled(true);
-    HalcyoniteCoordinator& engine = startEngine();
+    WallpaperEngine& engine = startEngine();
     frames(20);
     auto still = std::async(std::launch::async, [&engine] { return engine.captureSnapshotImage(); });
     ASSERT_TRUE(waitUntil([&] { return still.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
@@ -199,7 +199,7 @@ TEST_F(DesktopCoordinator, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncover
                      ScriptedScreenList::display(12, 0, {640, 0, 640, 720}),
                      ScriptedScreenList::display(13, second, {0, 0, 1024, 768})};
     store().setAutoPilotEnabled(true);
-    HalcyoniteCoordinator& engine = startEngine(screens);
+    WallpaperEngine& engine = startEngine(screens);
     ASSERT_TRUE(waitUntil([&] { return engine.displayManager().windows().size() == 3; }));
 
     store().setDisplayEnabled(false, 12);
@@ -293,7 +293,7 @@ TEST_F(DesktopCoordinator, TheTimerRestsUntilTheWindowGivesADrawableBack)
     // Moves by itself, whatever the pointer does.
     store().setTheme(FluidTheme::pulse);
     store().setAutoPilotEnabled(false);
-    HalcyoniteCoordinator& engine = startEngine(screens);
+    WallpaperEngine& engine = startEngine(screens);
     ASSERT_TRUE(framesUntil([&] { return engine.displayManager().hasShownPicture(); }));
     frames(5);
     // The main thread held: the window cannot show the new frame.
@@ -320,7 +320,7 @@ TEST_F(DesktopCoordinator, AtRestTheTimerSleepsUntilThePointerMoves)
     screens->list = {ScriptedScreenList::display(11, 0, {0, 0, 640, 720})};
     store().setTheme(FluidTheme::contour);
     store().setAutoPilotEnabled(false);
-    HalcyoniteCoordinator& engine = startEngine(screens);
+    WallpaperEngine& engine = startEngine(screens);
     ASSERT_TRUE(framesUntil([&] { return engine.displayManager().hasShownPicture(); }));
     // The last frames shown, their drawables given back: nothing is left to
     // wake the timer but the pointer.
@@ -334,7 +334,7 @@ TEST_F(DesktopCoordinator, AtRestTheTimerSleepsUntilThePointerMoves)
 
 TEST_F(DesktopCoordinator, ActivationsWithinASecondRebuildTheWindowsOnce)
 {
-    HalcyoniteCoordinator& engine = startEngine();
+    WallpaperEngine& engine = startEngine();
     ASSERT_TRUE(waitUntil([&] { return !engine.displayManager().windows().empty(); }));
     engine.resumeRendering(false); // a wake with nothing suspended: nothing
     const auto pointers = [&engine] {
@@ -367,7 +367,7 @@ TEST_F(DesktopCoordinator, ScreenChangesRebuildTheWindowsWithoutLeakingAny)
     const auto c = ScriptedScreenList::display(23, second, {0, 0, 1024, 768});
     screens->list = {a};
     store().setAutoPilotEnabled(true);
-    HalcyoniteCoordinator& engine = startEngine(screens);
+    WallpaperEngine& engine = startEngine(screens);
     frames(3);
     const int windowsAtRest = BackgroundDisplayWindow::liveCount();
     const qsizetype qtWindowsAtRest = QGuiApplication::allWindows().size();
@@ -403,7 +403,7 @@ TEST_F(DesktopCoordinator, ADisplayPluggedBackUnderTheSameIdIsShownAgain)
     const auto b = ScriptedScreenList::display(32, 0, {640, 0, 640, 720});
     screens->list = {a, b};
     store().setAutoPilotEnabled(true);
-    HalcyoniteCoordinator& engine = startEngine(screens);
+    WallpaperEngine& engine = startEngine(screens);
     const std::set<std::uint32_t> both{31, 32};
     ASSERT_TRUE(framesUntil([&] { return viewableDisplays() == both; }));
 
@@ -422,7 +422,7 @@ TEST_F(DesktopCoordinator, ADisplayPluggedBackUnderTheSameIdIsShownAgain)
 TEST_F(DesktopCoordinator, ShutdownHidesEveryWindowAndEndsTheFrames)
 {
     store().setAutoPilotEnabled(true);
-    HalcyoniteCoordinator& engine = startEngine();
+    WallpaperEngine& engine = startEngine();
     ASSERT_TRUE(framesUntil([&] { return !viewableDisplays().empty(); }));
     std::vector<xcb_window_t> windows;
     for (BackgroundDisplayWindow* window : engine.displayManager().windows())
@@ -439,7 +439,7 @@ TEST_F(DesktopCoordinator, ShutdownHidesEveryWindowAndEndsTheFrames)
 // the engine sleeps.
 TEST_F(DesktopCoordinator, ThePreviewDrawsOnEveryTickUnlessAsleep)
 {
-    HalcyoniteCoordinator& engine = startEngine();
+    WallpaperEngine& engine = startEngine();
     auto layer = engine.makePreviewLayer();
     layer->setDrawableSize(100, 60);
     auto presented = std::make_shared<std::atomic<int>>(0);
@@ -474,7 +474,7 @@ TEST_F(DesktopCoordinator, ThePreviewDrawsOnEveryTickUnlessAsleep)
 TEST_F(DesktopCoordinator, SwitchedOffTheTimerSleepsUntilSettingsOrAPreviewWakeIt)
 {
     store().setAutoPilotEnabled(true);
-    HalcyoniteCoordinator& engine = startEngine();
+    WallpaperEngine& engine = startEngine();
     frames(3);
     EXPECT_EQ(pace(), TickPace::everyTick());
 
@@ -508,7 +508,7 @@ TEST_F(DesktopCoordinator, SwitchedOffTheTimerSleepsUntilSettingsOrAPreviewWakeI
 TEST_F(DesktopCoordinator, MemoryPressureShedsThePreviewAndKeepsTheDesktops)
 {
     store().setAutoPilotEnabled(true);
-    HalcyoniteCoordinator& engine = startEngine();
+    WallpaperEngine& engine = startEngine();
     ASSERT_TRUE(framesUntil([&] { return !viewableDisplays().empty(); }));
     ASSERT_NE(engine.memoryPressureSource(), nullptr);
     const auto desktops = engine.displayManager().displayIDSnapshot();

@@ -45,7 +45,7 @@ protected:
     }
 
     // Starts the engine with the white clip as the video theme's movie.
-    HalcyoniteCoordinator& startMovie(float dimAmount, VideoScaleMode mode)
+    WallpaperEngine& startMovie(float dimAmount, VideoScaleMode mode)
     {
         store().setTheme(FluidTheme::video);
         setVideo(dimAmount, mode);
@@ -234,7 +234,7 @@ TEST_F(DesktopVideo, UnderTheMovieEachWindowPresentsOnlyTheMoviesFrames)
 
 TEST_F(DesktopVideo, SleepPausesTheMovieAndWakePlaysItAgain)
 {
-    HalcyoniteCoordinator& engine = startMovie(0.0f, VideoScaleMode::fill);
+    WallpaperEngine& engine = startMovie(0.0f, VideoScaleMode::fill);
     ASSERT_TRUE(framesUntil([&] { return player() && player()->isPlaying(); }));
 
     engine.suspendRendering();
@@ -248,7 +248,7 @@ TEST_F(DesktopVideo, SleepPausesTheMovieAndWakePlaysItAgain)
 
 TEST_F(DesktopVideo, ShutdownReleasesThePlayerAndALateApplicationBringsNoneBack)
 {
-    HalcyoniteCoordinator& engine = startMovie(0.0f, VideoScaleMode::fill);
+    WallpaperEngine& engine = startMovie(0.0f, VideoScaleMode::fill);
     ASSERT_TRUE(framesUntil([&] { return player() && player()->isPlaying(); }));
 
     engine.shutdown();

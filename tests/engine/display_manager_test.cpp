@@ -9,7 +9,7 @@
 #include "engine/DisplaySurfaceContainer.h"
 #include "engine/DrawableItem.h"
 #include "engine/RenderThread.h"
-#include "platform/Workspace.h"
+#include "platform/SessionEvents.h"
 #include "platform/X11Connection.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/CommandQueue.h"
@@ -193,7 +193,7 @@ TEST_F(DisplayManagerWindows, AChangeOfWorkspaceShowsTheWantedWindowsAgain)
 {
     auto x = platform::X11Connection::open();
     ASSERT_TRUE(x);
-    platform::Workspace workspace(platform::X11Connection::open(), std::nullopt, std::nullopt);
+    platform::SessionEvents workspace(platform::X11Connection::open(), std::nullopt, std::nullopt);
     screens_->list = {a_, b_};
     manager_ = std::make_unique<DisplayManager>([device = device_] { return device->makeDrawableLayer(); },
                                                 screens_, &workspace);

@@ -5,7 +5,7 @@
 // pressure until it enters a window again, and stays empty without an engine.
 #include "DesktopCoordinatorFixture.h"
 
-#include "engine/CurrentCoordinator.h"
+#include "engine/CurrentEngine.h"
 #include "engine/PreviewItem.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/gpu/Drawable.h"
@@ -30,7 +30,7 @@ protected:
         DesktopCoordinatorFixture::SetUp();
         if (IsSkipped())
             return;
-        CurrentCoordinator::setProvider([this] { return coordinator_.get(); });
+        CurrentEngine::setProvider([this] { return coordinator_.get(); });
         window_.resize(400, 300);
         view_ = new PreviewItem;
         view_->setSize({400, 300});
@@ -40,7 +40,7 @@ protected:
         delete view_;
         spin(20);
         DesktopCoordinatorFixture::TearDown();
-        CurrentCoordinator::setProvider({});
+        CurrentEngine::setProvider({});
     }
 
     // The view put into the shown window.
@@ -85,7 +85,7 @@ TEST(PreviewGrid, AQuarterOfTheLayersPixelsAndAtLeast32By24Cells)
         {1, 1, {32, 24}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HalcyoniteCoordinator::previewGridSize(c.width, c.height), c.grid) << c.width << "x" << c.height;
+        EXPECT_EQ(WallpaperEngine::previewGridSize(c.width, c.height), c.grid) << c.width << "x" << c.height;
     EXPECT_EQ(PreviewItem::drawableSize({400, 300}, 2.0), QSize(800, 600));
     EXPECT_EQ(PreviewItem::drawableSize({0, 0.4}, 2.0), QSize(1, 1));
 }

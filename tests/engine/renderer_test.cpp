@@ -285,10 +285,10 @@ TEST_F(RendererTest, HelixDrawsOncePerInstanceWithOnlyTheHelixFieldsChanged)
         EXPECT_EQ(std::memcmp(bytes(blocks[0]) + helixEnd, bytes(blocks[i]) + helixEnd, sizeof(SimulationUniforms) - helixEnd),
                   0);
     }
-    EXPECT_EQ(blocks[0].helixSpare2.x, 1.2f) << "x = 5 reaches the GPU at the edge limit";
-    EXPECT_EQ(blocks[0].helixSpare2.y, -0.25f);
-    EXPECT_EQ(blocks[1].helixSpare2.x, -0.5f);
-    EXPECT_EQ(blocks[1].helixSpare2.y, -1.2f);
+    EXPECT_EQ(blocks[0].helixInstancePosition.x, 1.2f) << "x = 5 reaches the GPU at the edge limit";
+    EXPECT_EQ(blocks[0].helixInstancePosition.y, -0.25f);
+    EXPECT_EQ(blocks[1].helixInstancePosition.x, -0.5f);
+    EXPECT_EQ(blocks[1].helixInstancePosition.y, -1.2f);
     EXPECT_EQ(blocks[1].helixRadius, 0.45f);
     EXPECT_EQ(blocks[1].helixStrandColor.x, 0.1f);
     EXPECT_EQ(blocks[1].helixStrandColor.zeroLane, 0.0f);
@@ -305,8 +305,8 @@ TEST_F(RendererTest, HelixWithoutInstancesDrawsOnceAtTheCentre)
     ASSERT_EQ(harness.counter().drawCount, 1);
     const auto block = harness.counter().draws[0].fragment.bytesAs<SimulationUniforms>(0);
     ASSERT_TRUE(block);
-    EXPECT_EQ(block->helixSpare2.x, 0.0f);
-    EXPECT_EQ(block->helixSpare2.y, 0.0f);
+    EXPECT_EQ(block->helixInstancePosition.x, 0.0f);
+    EXPECT_EQ(block->helixInstancePosition.y, 0.0f);
 }
 
 TEST_F(RendererTest, MathBindsTheCurveAndLeavingMathFreesIt)

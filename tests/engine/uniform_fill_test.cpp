@@ -384,7 +384,7 @@ TEST(UniformFill, HelixUsesTheFirstInstanceOrTheDefaultHelix)
     EXPECT_EQ(b.helixStrandColor.y, 0.84f);
     EXPECT_EQ(b.helixStrandColor.z, 0.98f);
     EXPECT_EQ(b.lineWidth, 0.88f);
-    EXPECT_EQ(b.helixSpare2.x, 0.0f);
+    EXPECT_EQ(b.helixInstancePosition.x, 0.0f);
 }
 
 TEST(UniformFill, SwitchedOffMotionReachesTheShadersAsZero)
@@ -538,7 +538,7 @@ std::vector<std::pair<const char*, std::size_t>> reservedWords()
     RESERVED(mathPadding2);
     RESERVED_AT("mathPadding3.x", offsetof(SimulationUniforms, mathPadding3));
     RESERVED_AT("mathPadding3.y", offsetof(SimulationUniforms, mathPadding3) + 4);
-    RESERVED(helixSpare1);
+    RESERVED(helixPadding3);
     RESERVED(helixPadding1);
     RESERVED(helixPadding2);
     RESERVED(tidePadding0);
@@ -550,21 +550,21 @@ std::vector<std::pair<const char*, std::size_t>> reservedWords()
     RESERVED(weatherPadding1);
     RESERVED(weatherPadding2);
     RESERVED(weatherFogPadding0);
-    RESERVED(weatherDockPadding0);
-    RESERVED(weatherDockPadding1);
-    RESERVED(weatherDockPadding2);
-    RESERVED(weatherDockPadding3);
-    RESERVED(weatherDockPadding4);
-    RESERVED(weatherDockPadding5);
-    RESERVED(weatherDockPadding6);
-    RESERVED(weatherDockPadding7);
+    RESERVED(weatherPadding3);
+    RESERVED(weatherPadding4);
+    RESERVED(weatherPadding5);
+    RESERVED(weatherPadding6);
+    RESERVED(weatherPadding7);
+    RESERVED(weatherPadding8);
+    RESERVED(weatherPadding9);
+    RESERVED(weatherPadding10);
     RESERVED(spacePadding0);
     RESERVED(spacePadding1);
     RESERVED(neonMotionPadding);
     for (std::size_t lane = 0; lane < 16; lane += 4) {
         RESERVED_AT("helixPadding0", offsetof(SimulationUniforms, helixPadding0) + lane);
-        RESERVED_AT("helixSpare2", offsetof(SimulationUniforms, helixSpare2) + lane);
-        RESERVED_AT("helixSpare3", offsetof(SimulationUniforms, helixSpare3) + lane);
+        RESERVED_AT("helixInstancePosition", offsetof(SimulationUniforms, helixInstancePosition) + lane);
+        RESERVED_AT("helixPadding4", offsetof(SimulationUniforms, helixPadding4) + lane);
     }
     for (const std::size_t slot : {offsetof(SimulationUniforms, asciiImageLevels), offsetof(SimulationUniforms, netColor),
                                    offsetof(SimulationUniforms, helixStrandColor),

@@ -5,7 +5,7 @@
 
 #include "feedback/FeedbackClient.h"
 #include "platform/ServiceBaseUrl.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "support/LoopbackHttpsServer.h"
 #include "support/TempHome.h"
 
@@ -61,7 +61,7 @@ public:
     }
 
     test::TempHome home;
-    platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    platform::SettingsFile defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
     test::LoopbackHttpsServer server;
 };
 

@@ -13,14 +13,14 @@ set(settings_fuzz_platform_sources
     ${PROJECT_SOURCE_DIR}/src/platform/NumberText.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/ShortcutKeys.cpp
     ${PROJECT_SOURCE_DIR}/src/platform/Utf8.cpp)
-file(GLOB user_defaults_fuzz_sources CONFIGURE_DEPENDS
+file(GLOB settings_file_fuzz_sources CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/src/platform/PropertyList*.cpp)
-list(APPEND user_defaults_fuzz_sources
+list(APPEND settings_file_fuzz_sources
      ${PROJECT_SOURCE_DIR}/src/platform/AtomicFile.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/FolderHandle.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/Paths.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/SerialQueue.cpp
-     ${PROJECT_SOURCE_DIR}/src/platform/UserDefaults.cpp
+     ${PROJECT_SOURCE_DIR}/src/platform/SettingsFile.cpp
      ${settings_fuzz_platform_sources})
 
 # halcyonite_fuzzer(<name> <max_len> SOURCES ... LIBRARIES ... [OPTIONS ...]):
@@ -49,8 +49,8 @@ halcyonite_fuzzer(json_reader 4096
 halcyonite_fuzzer(scene_payload 8192
                   SOURCES ${settings_fuzz_sources} ${settings_fuzz_platform_sources}
                   LIBRARIES Qt6::Gui fmt::fmt)
-halcyonite_fuzzer(user_defaults 16384
-                  SOURCES ${user_defaults_fuzz_sources}
+halcyonite_fuzzer(settings_file 16384
+                  SOURCES ${settings_file_fuzz_sources}
                   LIBRARIES Qt6::Core PkgConfig::PLIST fmt::fmt)
 halcyonite_fuzzer(ticker_payload 4096
                   SOURCES ${settings_fuzz_sources} ${settings_fuzz_platform_sources}

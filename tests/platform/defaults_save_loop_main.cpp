@@ -4,7 +4,7 @@
 //
 //     platform_defaults_save_loop <settings file> <saves>
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <settings file> <saves>\n", argv[0]);
         return 2;
     }
-    halcyonite::platform::UserDefaults defaults(argv[1], {std::chrono::hours(1), {}});
+    halcyonite::platform::SettingsFile defaults(argv[1], {std::chrono::hours(1), {}});
     const std::int64_t first = defaults.integerValue("counter").value_or(0);
     std::printf("loaded %lld\n", static_cast<long long>(first));
     std::fflush(stdout);

@@ -54,7 +54,7 @@ TEST(RepeatingTimer, TicksAtSixtyHertzOnItsOwnThread)
 
 TEST(RepeatingTimer, TicksAtSixtyHertzOnAQueue)
 {
-    SerialQueue queue("org.halcyonite.displaylink", QueuePriority::userInteractive);
+    SerialQueue queue("org.halcyonite.displaylink", QueuePriority::interactive);
     std::atomic<int> ticks{0};
     std::atomic<bool> onQueue{true};
     RepeatingTimer timer(frameInterval, frameLeeway, [&] {

@@ -146,7 +146,7 @@ TEST(SerialQueue, LowPriorityQueuesRunNiceWithoutPrivileges)
     queue.sync([&] { nice = getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); });
     EXPECT_GT(nice, ownNice);
     // Asking for more than we may have is ignored, not an error.
-    SerialQueue urgent("org.halcyonite.urgent", QueuePriority::userInteractive);
+    SerialQueue urgent("org.halcyonite.urgent", QueuePriority::interactive);
     bool ran = false;
     urgent.sync([&] { ran = true; });
     EXPECT_TRUE(ran);

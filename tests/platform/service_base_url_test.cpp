@@ -2,7 +2,7 @@
 // trimmed, the user's value over the build's default.
 
 #include "platform/ServiceBaseUrl.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include <QTemporaryDir>
 
@@ -47,7 +47,7 @@ TEST(ServiceBaseUrl, AcceptsOnlyHttpsWithAHost)
 TEST(ServiceBaseUrl, TheUsersValueWinsOverTheBuildDefault)
 {
     QTemporaryDir dir;
-    UserDefaults defaults(std::filesystem::path(dir.path().toStdString()) / "settings.plist");
+    SettingsFile defaults(std::filesystem::path(dir.path().toStdString()) / "settings.plist");
     const auto key = ServiceBaseUrl::downloadServerKey;
 
     EXPECT_FALSE(ServiceBaseUrl::read(defaults, key, "")) << "no default and no value: nothing is requested";

@@ -170,7 +170,7 @@ enum class Kind { Float, UInt, Float2, UInt2, Float3, Float4 };
     X(helixPitch, Float) \
     X(helixStrandThickness, Float) \
     X(helixCameraDistance, Float) \
-    X(helixSpare1, Float) \
+    X(helixPadding3, Float) \
     X(helixTwistSpeed, Float) \
     X(helixPhaseOffset, Float) \
     X(helixDepthShading, Float) \
@@ -178,9 +178,9 @@ enum class Kind { Float, UInt, Float2, UInt2, Float3, Float4 };
     X(helixPadding0, Float3) \
     X(helixStrandColor, Float3) \
     X(helixPadding1, Float) \
-    X(helixSpare2, Float3) \
+    X(helixInstancePosition, Float3) \
     X(helixPadding2, Float) \
-    X(helixSpare3, Float3) \
+    X(helixPadding4, Float3) \
     X(helixRotation, Float) \
     X(tidePrimaryPeriod, Float) \
     X(tideSecondaryPeriod, Float) \
@@ -265,14 +265,14 @@ enum class Kind { Float, UInt, Float2, UInt2, Float3, Float4 };
     X(weatherBottomBandHeight, Float) \
     X(weatherRainCount, UInt) \
     X(weatherSnowCount, UInt) \
-    X(weatherDockPadding0, UInt) \
-    X(weatherDockPadding1, UInt) \
-    X(weatherDockPadding2, UInt) \
-    X(weatherDockPadding3, UInt) \
-    X(weatherDockPadding4, Float) \
-    X(weatherDockPadding5, Float) \
-    X(weatherDockPadding6, Float) \
-    X(weatherDockPadding7, Float) \
+    X(weatherPadding3, UInt) \
+    X(weatherPadding4, UInt) \
+    X(weatherPadding5, UInt) \
+    X(weatherPadding6, UInt) \
+    X(weatherPadding7, Float) \
+    X(weatherPadding8, Float) \
+    X(weatherPadding9, Float) \
+    X(weatherPadding10, Float) \
     X(spaceBlackHolePosition, Float2) \
     X(spaceBlackHoleRadius, Float) \
     X(spaceLensingStrength, Float) \

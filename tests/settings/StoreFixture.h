@@ -5,7 +5,7 @@
 
 #include "settings/SettingsStore.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/PythonJsonPeer.h"
 #include "support/TempHome.h"
 
@@ -32,7 +32,7 @@ protected:
     {
         store_.reset();
         if (!defaults_)
-            defaults_ = std::make_unique<platform::UserDefaults>(defaultsFile());
+            defaults_ = std::make_unique<platform::SettingsFile>(defaultsFile());
         if (!services.systemAppearance)
             services.systemAppearance = [] { return UIAppearanceMode::dark; };
         store_ = std::make_unique<SettingsStore>(*defaults_, std::move(services));
@@ -56,10 +56,10 @@ protected:
     }
 
     // The user defaults before any store exists (to seed stored values).
-    platform::UserDefaults& defaults()
+    platform::SettingsFile& defaults()
     {
         if (!defaults_)
-            defaults_ = std::make_unique<platform::UserDefaults>(defaultsFile());
+            defaults_ = std::make_unique<platform::SettingsFile>(defaultsFile());
         return *defaults_;
     }
 
@@ -103,7 +103,7 @@ protected:
 
 private:
     test::TempHome home_;
-    std::unique_ptr<platform::UserDefaults> defaults_;
+    std::unique_ptr<platform::SettingsFile> defaults_;
     std::unique_ptr<SettingsStore> store_;
 };
 

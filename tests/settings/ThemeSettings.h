@@ -60,7 +60,7 @@ struct SharedControls {
 struct ApplicationSettings {
     bool isEnabled;
     FrameRateLimit frameRateLimit;
-    bool launchAtLogin, showDockIcon, showMenuBarIcon;
+    bool launchAtLogin, showTaskbarButton, showTrayIcon;
     AppDockIconStyle dockIconStyle;
     UIAppearanceMode uiAppearanceMode;
     bool showPopularThemeBadges, weatherPopularBadgeDismissed;
@@ -71,7 +71,7 @@ struct ApplicationSettings {
     static ApplicationSettings of(const SettingsStore& s)
     {
         return {s.isEnabled(),         s.frameRateLimit(),         s.launchAtLogin(),
-                s.showDockIcon(),      s.showMenuBarIcon(),        s.dockIconStyle(),
+                s.showTaskbarButton(),      s.showTrayIcon(),        s.dockIconStyle(),
                 s.uiAppearanceMode(),  s.showPopularThemeBadges(), s.weatherPopularBadgeDismissed(),
                 s.pauseResumeShortcut(), s.displayToggles(),       s.activeDisplayIDs()};
     }

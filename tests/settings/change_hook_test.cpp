@@ -5,7 +5,7 @@
 
 #include "settings/SettingsStore.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "support/TempHome.h"
 
 #include <QMetaMethod>
@@ -106,8 +106,8 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
          Events{"frameRateLimit"} + kept},
         {"an application setting has no hook", nothing, [](SettingsStore& s) { s.setLaunchAtLogin(false); },
          Events{"launchAtLogin"}},
-        {"the Dock icon off with the menu-bar icon off", [](SettingsStore& s) { s.setShowMenuBarIcon(false); },
-         [](SettingsStore& s) { s.setShowDockIcon(false); }, Events{"showDockIcon", "showMenuBarIcon"}},
+        {"the Dock icon off with the menu-bar icon off", [](SettingsStore& s) { s.setShowTrayIcon(false); },
+         [](SettingsStore& s) { s.setShowTaskbarButton(false); }, Events{"showTaskbarButton", "showTrayIcon"}},
         {"the live status has no hook", nothing,
          [](SettingsStore& s) { s.setWeatherLiveStatusText(QStringLiteral("x")); }, Events{"weatherLiveStatusText"}},
         {"new displays", nothing, [](SettingsStore& s) { s.updateActiveDisplays({5, 6}); },
@@ -162,7 +162,7 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
     for (const HookCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempHome home;
-        platform::UserDefaults defaults(std::filesystem::path(home.configHome().toStdString()) / "settings.plist");
+        platform::SettingsFile defaults(std::filesystem::path(home.configHome().toStdString()) / "settings.plist");
         SettingsStore store(defaults);
         c.setUp(store);
         EventLog log(store);
@@ -174,7 +174,7 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
 TEST(ChangeHook, theMagneticColourKeyWritesTheRecordThenThePicker)
 {
     test::TempHome home;
-    platform::UserDefaults defaults(std::filesystem::path(home.configHome().toStdString()) / "settings.plist");
+    platform::SettingsFile defaults(std::filesystem::path(home.configHome().toStdString()) / "settings.plist");
     SettingsStore store(defaults);
     store.setTheme(FluidTheme::magnetic);
     ScenePayload scene;

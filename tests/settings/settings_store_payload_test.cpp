@@ -29,7 +29,7 @@ constexpr float inf = std::numeric_limits<float>::infinity();
 // A store over its own fresh user defaults, beside the fixture's.
 struct FreshStore {
     explicit FreshStore(const std::filesystem::path& file) : defaults(file), store(defaults) {}
-    platform::UserDefaults defaults;
+    platform::SettingsFile defaults;
     SettingsStore store;
 };
 
@@ -132,10 +132,10 @@ TEST_F(SettingsStorePayloadTest, onlyTheCurrentThemeIsKeptAcrossARestart)
 // damaged value is replaced.
 struct DamagedPayloadCase {
     const char* name;
-    std::function<void(platform::UserDefaults&)> store;
+    std::function<void(platform::SettingsFile&)> store;
 };
 
-void storeText(platform::UserDefaults& d, const std::string& json)
+void storeText(platform::SettingsFile& d, const std::string& json)
 {
     d.setData("runtime_scene_payload_v1", platform::PropertyList::Data(json.begin(), json.end()));
 }

@@ -27,8 +27,8 @@ TEST_F(SettingsStoreTest, firstStartWritesTheApplicationKeysAndThePayloadButNoTh
 {
     SettingsStore& s = launch();
     EXPECT_TRUE(s.launchAtLogin());
-    EXPECT_TRUE(s.showDockIcon());
-    EXPECT_TRUE(s.showMenuBarIcon());
+    EXPECT_TRUE(s.showTaskbarButton());
+    EXPECT_TRUE(s.showTrayIcon());
     EXPECT_TRUE(s.showPopularThemeBadges());
     EXPECT_FALSE(s.weatherPopularBadgeDismissed());
     EXPECT_EQ(s.dockIconStyle(), AppDockIconStyle::light);
@@ -95,14 +95,14 @@ TEST_F(SettingsStoreTest, anUnreadableSettingsFileLeavesLaunchAtLoginAsTheDeskto
 // What a stored value gives and what the key holds afterwards.
 struct StoredKeyCase {
     const char* name;
-    std::function<void(platform::UserDefaults&)> seed;
+    std::function<void(platform::SettingsFile&)> seed;
     std::function<void(const SettingsStore&)> expectStore;
-    std::function<void(const platform::UserDefaults&)> expectKeys;
+    std::function<void(const platform::SettingsFile&)> expectKeys;
 };
 
 TEST_F(SettingsStoreTest, storedApplicationKeysAreReadAndUnusableOnesRewritten)
 {
-    using UD = platform::UserDefaults;
+    using UD = platform::SettingsFile;
     const std::vector<StoredKeyCase> cases{
         {"both icons stored off: the Dock icon comes back",
          [](UD& d) {
@@ -110,8 +110,8 @@ TEST_F(SettingsStoreTest, storedApplicationKeysAreReadAndUnusableOnesRewritten)
              d.setBool("show_menu_bar_icon_enabled", false);
          },
          [](const SettingsStore& s) {
-             EXPECT_TRUE(s.showDockIcon());
-             EXPECT_FALSE(s.showMenuBarIcon());
+             EXPECT_TRUE(s.showTaskbarButton());
+             EXPECT_FALSE(s.showTrayIcon());
          },
          [](const UD& d) {
              EXPECT_EQ(d.value("show_dock_icon_enabled"), platform::PropertyList(true));
@@ -190,7 +190,7 @@ TEST_F(SettingsStoreTest, storedApplicationKeysAreReadAndUnusableOnesRewritten)
 // key and what was wrong, never with the value itself.
 TEST_F(SettingsStoreTest, anUnusableStoredValueIsLoggedWithItsKeyButNotItsValue)
 {
-    using UD = platform::UserDefaults;
+    using UD = platform::SettingsFile;
     const std::string secret = "private-words";
     struct Case {
         const char* key;
@@ -246,15 +246,15 @@ TEST_F(SettingsStoreTest, aMissingAppearanceFollowsTheDesktopAndIsWritten)
 TEST_F(SettingsStoreTest, oneOfTheTwoIconsStaysOn)
 {
     SettingsStore& s = launch();
-    s.setShowMenuBarIcon(false);
-    EXPECT_TRUE(s.showDockIcon()) << "switching one off while the other is on changes nothing else";
-    s.setShowDockIcon(false);
-    EXPECT_TRUE(s.showMenuBarIcon()) << "the Dock icon off with the menu-bar icon off turns that on";
-    EXPECT_FALSE(s.showDockIcon());
+    s.setShowTrayIcon(false);
+    EXPECT_TRUE(s.showTaskbarButton()) << "switching one off while the other is on changes nothing else";
+    s.setShowTaskbarButton(false);
+    EXPECT_TRUE(s.showTrayIcon()) << "the Dock icon off with the menu-bar icon off turns that on";
+    EXPECT_FALSE(s.showTaskbarButton());
     EXPECT_EQ(defaults().boolValue("show_menu_bar_icon_enabled"), true);
-    s.setShowMenuBarIcon(false);
-    EXPECT_TRUE(s.showDockIcon());
-    EXPECT_FALSE(s.showMenuBarIcon());
+    s.setShowTrayIcon(false);
+    EXPECT_TRUE(s.showTaskbarButton());
+    EXPECT_FALSE(s.showTrayIcon());
     EXPECT_EQ(defaults().boolValue("show_dock_icon_enabled"), true);
     EXPECT_EQ(defaults().boolValue("show_menu_bar_icon_enabled"), false);
 }
@@ -309,9 +309,9 @@ struct CountingWriter {
     int writes = 0;
     std::vector<std::thread::id> threads;
 
-    platform::UserDefaults::Options options(std::chrono::milliseconds flushDelay)
+    platform::SettingsFile::Options options(std::chrono::milliseconds flushDelay)
     {
-        platform::UserDefaults::Options o;
+        platform::SettingsFile::Options o;
         o.flushDelay = flushDelay;
         o.writer = [this](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
             {
@@ -330,7 +330,7 @@ struct CountingWriter {
     }
 };
 
-std::optional<ScenePayload> storedPayload(const platform::UserDefaults& defaults)
+std::optional<ScenePayload> storedPayload(const platform::SettingsFile& defaults)
 {
     const auto data = defaults.dataValue("runtime_scene_payload_v1");
     if (!data)
@@ -345,7 +345,7 @@ TEST_F(SettingsStoreTest, aSliderDragIsKeptInMemoryAtOnceAndWrittenToDiskOnce)
 {
     CountingWriter counter;
     // A flush delay no test outlasts: only synchronize() writes the file.
-    platform::UserDefaults counting(defaultsFile(), counter.options(std::chrono::hours(1)));
+    platform::SettingsFile counting(defaultsFile(), counter.options(std::chrono::hours(1)));
     SettingsStore s(counting);
     EXPECT_EQ(counter.count(), 0) << "start-up writes nothing to disk by itself";
 
@@ -365,7 +365,7 @@ TEST_F(SettingsStoreTest, aSliderDragIsKeptInMemoryAtOnceAndWrittenToDiskOnce)
 TEST_F(SettingsStoreTest, theFileIsWrittenOffTheMainThreadShortlyAfterAChange)
 {
     CountingWriter counter;
-    platform::UserDefaults counting(defaultsFile(), counter.options(std::chrono::milliseconds(20)));
+    platform::SettingsFile counting(defaultsFile(), counter.options(std::chrono::milliseconds(20)));
     SettingsStore s(counting);
     s.setFrameRateLimit(FrameRateLimit::fps30);
     for (int waited = 0; counter.count() == 0 && waited < 10000; waited += 10)

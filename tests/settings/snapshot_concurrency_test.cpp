@@ -11,7 +11,7 @@
 
 #include "settings/SettingsStore.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ namespace {
 TEST(SnapshotConcurrency, aReaderAlwaysCopiesOneWholeSnapshotWhileTheMainThreadWrites)
 {
     test::TempHome home;
-    platform::UserDefaults defaults(std::filesystem::path(home.configHome().toStdString()) / "settings.plist");
+    platform::SettingsFile defaults(std::filesystem::path(home.configHome().toStdString()) / "settings.plist");
     SettingsStore store(defaults);
     ContourParameters start = store.contour();
     start.lineDensity = 0.0f;

@@ -6,7 +6,7 @@
 #include "weather/LiveWeatherSync.h"
 
 #include "platform/ServiceBaseUrl.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "weather/ForecastFixtures.h"
@@ -52,7 +52,7 @@ protected:
     {
         store_.reset();
         if (!defaults_)
-            defaults_ = std::make_unique<platform::UserDefaults>(home_.configHome().toStdString() + "/settings.plist");
+            defaults_ = std::make_unique<platform::SettingsFile>(home_.configHome().toStdString() + "/settings.plist");
         SettingsStoreServices services;
         services.systemAppearance = [] { return UIAppearanceMode::dark; };
         services.liveWeather = std::make_unique<LiveWeatherSync>(std::move(o));
@@ -84,7 +84,7 @@ protected:
     }
 
     test::TempHome home_;
-    std::unique_ptr<platform::UserDefaults> defaults_;
+    std::unique_ptr<platform::SettingsFile> defaults_;
     std::unique_ptr<SettingsStore> store_;
     QStringList statuses_;
 };
@@ -242,7 +242,7 @@ TEST(LiveWeatherOptions, theForecastAddressComesFromTheUserDefaults)
     };
     for (const auto& c : cases) {
         test::TempHome home;
-        platform::UserDefaults defaults(home.configHome().toStdString() + "/settings.plist");
+        platform::SettingsFile defaults(home.configHome().toStdString() + "/settings.plist");
         if (c.stored)
             defaults.setString(platform::ServiceBaseUrl::weatherForecastKey, c.stored);
         EXPECT_EQ(LiveWeatherSync::Options::fromDefaults(defaults).forecast.baseUrl.toStdString(), c.expected)
@@ -252,7 +252,7 @@ TEST(LiveWeatherOptions, theForecastAddressComesFromTheUserDefaults)
 
 TEST_F(LiveWeatherEndToEnd, aRefusedForecastAddressFailsTheRefreshAndSendsNothing)
 {
-    defaults_ = std::make_unique<platform::UserDefaults>(home_.configHome().toStdString() + "/settings.plist");
+    defaults_ = std::make_unique<platform::SettingsFile>(home_.configHome().toStdString() + "/settings.plist");
     defaults_->setString(platform::ServiceBaseUrl::weatherForecastKey,
                          server_->baseUrl().replace(QStringLiteral("https:"), QStringLiteral("http:")).toStdString());
     auto o = LiveWeatherSync::Options::fromDefaults(*defaults_);

@@ -4,7 +4,7 @@
 
 namespace halcyonite::gpu {
 
-// Metal-style binding indices, per stage, and where they land in GL.
+// Binding indices as the shaders number them, per stage, and where they land in GL.
 //
 // The engine binds "fragment bytes 0", "vertex buffer 1", "compute texture 2".
 // GL has one namespace of binding points per kind for the whole context, so

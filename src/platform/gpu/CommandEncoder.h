@@ -11,8 +11,8 @@
 namespace halcyonite::gpu {
 
 // What the three encoders share: the command buffer they record into, the
-// bindings by stage and index (buffers and bytes share one index space, as
-// on any Metal-like GPU), the checks on indices and offsets, and the
+// bindings by stage and index (buffers and bytes share one index space, so
+// a shader names either by the same number), the checks on indices and offsets, and the
 // observer calls. An encoder let go without endEncoding ends itself.
 class CommandEncoder {
 public:

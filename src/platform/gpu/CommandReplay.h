@@ -13,7 +13,7 @@ namespace halcyonite::gpu {
 // render thread. `bytesBuffer` holds the buffer's setBytes arena from offset
 // 0. GL orders draws, copies and fills itself; after each dispatch a
 // barrier makes what the kernel wrote visible to every later way of reading
-// it (as in a serial Metal encoder), including the CPU's reads of mapped
+// it (every encoder here runs its commands in order), including the CPU's reads of mapped
 // buffers after completion. Buffers and textures are bound at each dispatch
 // and draw, only as what its program declares.
 //

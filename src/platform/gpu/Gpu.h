@@ -1,7 +1,7 @@
 #pragma once
 
-// halcyonite::gpu - the engine's GPU, a small Metal-shaped layer over
-// OpenGL 4.5 core.
+// halcyonite::gpu - the engine's GPU: a small layer of devices, queues,
+// command buffers and encoders over OpenGL 4.5 core.
 //
 // WHAT IT DOES
 //   The renderer, the field builder and the theme engines talk to a GPU in

@@ -29,8 +29,8 @@ constexpr bool hasUsage(TextureUsage set, TextureUsage flag)
     return (static_cast<uint32_t>(set) & static_cast<uint32_t>(flag)) != 0;
 }
 
-// How draws sample the texture (Metal shaders declare their sampler in the
-// function; GL keeps it with the texture). Edges clamp either way.
+// How draws sample the texture (GL keeps the sampler with the texture, so
+// every draw reading it samples alike). Edges clamp.
 enum class SamplerFilter { linear, nearest };
 
 // A two-dimensional texture. The defaults make a 1 x 1 rgba8Unorm texture
@@ -60,8 +60,8 @@ struct TextureDescriptor {
 // getBytes, for a kernel's imageStore(ivec2(x, 0)), for texture(uv) with
 // uv.y = 0, and for the top of a render pass (see RenderCommandEncoder.h).
 //
-// Uploads and read-backs run at once on the render thread (like Metal's
-// replaceRegion and getBytes on a shared texture). GL orders them after the
+// Uploads and read-backs run at once on the render thread (a region
+// replaced or read on a shared texture). GL orders them after the
 // work already committed in this context, so a read-back after commit sees
 // the frame without an explicit wait.
 class Texture : public Retainable {

@@ -1,6 +1,6 @@
 #include "ui/main/MainWindowState.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "scenes/SceneLibraryStore.h"
 #include "settings/SettingsStore.h"
 #include "ui/main/CardCarousel.h"
@@ -26,7 +26,7 @@ QString themeId(FluidTheme theme)
 
 MainWindowState::MainWindowState(Services services, QObject* parent) : QObject(parent), services_(services)
 {
-    platform::UserDefaults& defaults = services_.defaults;
+    platform::SettingsFile& defaults = services_.defaults;
     const auto read = [&defaults](std::string_view key, bool fallback) {
         return defaults.boolValue(key).value_or(fallback);
     };

@@ -49,7 +49,7 @@ namespace halcyonite {
 class SettingsStore;
 class SceneLibraryStore;
 namespace platform {
-class UserDefaults;
+class SettingsFile;
 }
 } // namespace halcyonite
 
@@ -120,7 +120,7 @@ public:
     struct Services {
         SettingsStore& settings;
         SceneLibraryStore& sceneLibrary;
-        platform::UserDefaults& defaults;
+        platform::SettingsFile& defaults;
         // Fills the liquid glass theme's empty image from the desktop
         // (LiquidGlassBackdrop::load); none does nothing.
         std::function<void()> loadLiquidGlassBackdrop = {};
@@ -231,7 +231,7 @@ public:
     QObject* settingsObject() const;
     QObject* sceneLibraryObject() const;
     SettingsStore& settings() const { return services_.settings; }
-    platform::UserDefaults& defaults() const { return services_.defaults; }
+    platform::SettingsFile& defaults() const { return services_.defaults; }
 
     int onboardingCurrentStepRawValue() const { return onboardingCurrentStepRawValue_; }
     void setOnboardingCurrentStepRawValue(int rawValue);

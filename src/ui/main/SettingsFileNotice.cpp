@@ -1,6 +1,6 @@
 #include "ui/main/SettingsFileNotice.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "ui/main/MainWindowState.h"
 
 #include <QPointer>
@@ -9,7 +9,7 @@ namespace halcyonite::ui {
 
 SettingsFileNotice::SettingsFileNotice(MainWindowState& state) : SettingsFileNotice(state.defaults(), &state) {}
 
-SettingsFileNotice::SettingsFileNotice(platform::UserDefaults& defaults, QObject* parent)
+SettingsFileNotice::SettingsFileNotice(platform::SettingsFile& defaults, QObject* parent)
     : QObject(parent), defaults_(defaults)
 {
     if (!defaults_.setAsidePath().empty())

@@ -19,7 +19,7 @@
 #include <string>
 
 namespace halcyonite::platform {
-class UserDefaults;
+class SettingsFile;
 }
 
 namespace halcyonite::ui {
@@ -37,7 +37,7 @@ public:
     enum class Case { setAside, notMovable, saveFailed };
 
     explicit SettingsFileNotice(MainWindowState& state);
-    explicit SettingsFileNotice(platform::UserDefaults& defaults, QObject* parent = nullptr);
+    explicit SettingsFileNotice(platform::SettingsFile& defaults, QObject* parent = nullptr);
     ~SettingsFileNotice() override;
 
     bool shown() const { return !text_.isEmpty(); }
@@ -56,7 +56,7 @@ signals:
 private:
     void say(Case what, const QString& text);
 
-    platform::UserDefaults& defaults_;
+    platform::SettingsFile& defaults_;
     QString text_;
     std::set<Case> said_;
 };

@@ -147,16 +147,16 @@ ColumnLayout {
                 onToggled: on => root.settings.launchAtLogin = on
             }
             SettingSwitch {
-                objectName: "showDockIconSwitch"
+                objectName: "showTaskbarButtonSwitch"
                 title: "Show Taskbar Button"; subtitle: "Show Halcyonite in the taskbar."; icon: "dock.rectangle"
-                isOn: root.settings ? root.settings.showDockIcon : false
-                onToggled: on => root.settings.showDockIcon = on
+                isOn: root.settings ? root.settings.showTaskbarButton : false
+                onToggled: on => root.settings.showTaskbarButton = on
             }
             SettingSwitch {
-                objectName: "showMenuBarIconSwitch"
+                objectName: "showTrayIconSwitch"
                 title: "Show Tray Icon"; subtitle: "Show Halcyonite in the system tray."; icon: "menubar.rectangle"
-                isOn: root.settings ? root.settings.showMenuBarIcon : false
-                onToggled: on => root.settings.showMenuBarIcon = on
+                isOn: root.settings ? root.settings.showTrayIcon : false
+                onToggled: on => root.settings.showTrayIcon = on
             }
         }
 

@@ -1,8 +1,8 @@
 #include "ui/panels/VideoPanelModel.h"
 
-#include "engine/CurrentCoordinator.h"
+#include "engine/CurrentEngine.h"
 #include "engine/DisplayManager.h"
-#include "engine/HalcyoniteCoordinator.h"
+#include "engine/WallpaperEngine.h"
 #include "engine/VideoFileProbe.h"
 #include "settings/SettingsStore.h"
 #include "ui/panels/ChosenFiles.h"
@@ -19,7 +19,7 @@ void VideoPanelModel::followStore(SettingsStore& store)
 {
     follow(&store, &SettingsStore::videoChanged);
     follow(&store, &SettingsStore::themeChanged);
-    if (HalcyoniteCoordinator* engine = CurrentCoordinator::get())
+    if (WallpaperEngine* engine = CurrentEngine::get())
         follow(&engine->displayManager(), &DisplayManager::videoProblemChanged);
 }
 
@@ -27,7 +27,7 @@ QString VideoPanelModel::message() const
 {
     if (!choiceMessage_.isEmpty())
         return choiceMessage_;
-    HalcyoniteCoordinator* engine = CurrentCoordinator::get();
+    WallpaperEngine* engine = CurrentEngine::get();
     return engine ? engine->displayManager().videoBackground().problem() : QString();
 }
 

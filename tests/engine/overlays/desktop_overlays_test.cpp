@@ -116,7 +116,7 @@ protected:
     {
         CoordinatorOptions options;
         options.tickSource = std::make_unique<ManualTicks>(ticks_);
-        auto made = HalcyoniteCoordinator::create(store(), std::move(options));
+        auto made = WallpaperEngine::create(store(), std::move(options));
         EXPECT_TRUE(made.coordinator) << (made.error ? made.error->what() : "");
         coordinator_ = std::move(made.coordinator);
         coordinator_->start();
@@ -179,7 +179,7 @@ protected:
     }
 
     std::shared_ptr<ManualTicks::State> ticks_ = std::make_shared<ManualTicks::State>();
-    std::unique_ptr<HalcyoniteCoordinator> coordinator_;
+    std::unique_ptr<WallpaperEngine> coordinator_;
     XProbe probe_;
     int baselineRenderers_ = 0;
 };

@@ -5,7 +5,7 @@
 
 #include "QmlViewHarness.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
@@ -31,7 +31,7 @@ struct HelixFixture {
         store.setHelix(helix);
     }
     halcyonite::test::TempHome home;
-    halcyonite::platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
     halcyonite::SettingsStore store{defaults};
 };
 

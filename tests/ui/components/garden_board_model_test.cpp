@@ -6,7 +6,7 @@
 
 #include "GardenBoardFixtures.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
@@ -58,7 +58,7 @@ protected:
     float leaf(int i) const { return store_.garden().instances[std::size_t(i)].leafGrowthScale; }
 
     test::TempHome home_;
-    platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     SettingsStore store_{defaults_};
     double clock_ = 100.0;
     GardenBoardModel board_;

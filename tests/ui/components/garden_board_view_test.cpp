@@ -5,7 +5,7 @@
 
 #include "GardenBoardFixtures.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "platform/web/WebView.h"
@@ -58,7 +58,7 @@ protected:
     QQuickWindow* window() { return harness_.window(); }
 
     test::TempHome home_;
-    platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     SettingsStore store_{defaults_};
     QmlViewHarness harness_;
     QQuickItem* board_ = nullptr;

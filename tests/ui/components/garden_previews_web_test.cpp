@@ -9,7 +9,7 @@
 
 #include "GardenBoardFixtures.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "platform/web/WebView.h"
 #include "settings/SettingsStore.h"
 #include "support/ProcessEventsUntil.h"
@@ -321,7 +321,7 @@ struct GardenFixture {
         store.setGarden(g);
     }
     test::TempHome home;
-    platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    platform::SettingsFile defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
     SettingsStore store{defaults};
 };
 

@@ -8,7 +8,7 @@
 #include "QmlViewHarness.h"
 
 #include "platform/ShortcutKeys.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
@@ -60,7 +60,7 @@ protected:
     }
 
     halcyonite::test::TempHome home_;
-    halcyonite::platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     halcyonite::SettingsStore store_{defaults_};
     KeyboardShortcutRecorderModel recorder_;
     const KeyboardShortcut before_{35, 0x1A0000};

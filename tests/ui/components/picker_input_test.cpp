@@ -3,7 +3,7 @@
 
 #include "QmlViewHarness.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
@@ -22,7 +22,7 @@ protected:
     QPoint at(QQuickItem* item, double x, double y) { return item->mapToScene({x, y}).toPoint(); }
 
     halcyonite::test::TempHome home_;
-    halcyonite::platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     halcyonite::SettingsStore store_{defaults_};
     QmlViewHarness harness_;
 };

@@ -6,7 +6,7 @@
 
 #include "engine/FrameContext.h"
 #include "engine/UniformFill.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "render/DisplayContext.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
@@ -35,7 +35,7 @@ protected:
 
     halcyonite::test::TempHome home_;
     std::filesystem::path file_ = std::filesystem::path(home_.configHome().toStdString()) / "settings.plist";
-    halcyonite::platform::UserDefaults defaults_{file_};
+    halcyonite::platform::SettingsFile defaults_{file_};
     halcyonite::SettingsStore store_{defaults_};
     QmlViewHarness harness_;
 };

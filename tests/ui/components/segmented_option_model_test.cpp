@@ -3,7 +3,7 @@
 
 #include "support/ModelContract.h"
 #include "platform/SymbolImage.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/AppOptions.h"
 #include "settings/SettingsStore.h"
 #include "settings/ThemeOptions.h"
@@ -152,7 +152,7 @@ TEST(SegmentedOptionModelTest, AClickOnTheSelectedTileWritesAndNotifiesAgain)
 
 struct StoreFixture {
     halcyonite::test::TempHome home;
-    halcyonite::platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
     halcyonite::SettingsStore store{defaults};
 };
 

@@ -7,7 +7,7 @@
 #include "render/DisplayContext.h"
 #include "engine/FrameContext.h"
 #include "engine/UniformFill.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "ui/components/SliderRowModel.h"
@@ -59,7 +59,7 @@ SliderRow {
     }
 
     halcyonite::test::TempHome home_;
-    halcyonite::platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     halcyonite::SettingsStore store_{defaults_};
     QmlViewHarness harness_;
     halcyonite::ui::SliderRowModel* row_ = nullptr;

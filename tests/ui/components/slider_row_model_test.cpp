@@ -4,7 +4,7 @@
 
 #include "ui/components/SliderRowModel.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
@@ -178,7 +178,7 @@ TEST(SliderRowModel, TypingAndDraggingDoNotTouchTheMessage)
 class SliderRowOnStore : public ::testing::Test {
 protected:
     halcyonite::test::TempHome home_;
-    halcyonite::platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     halcyonite::SettingsStore store_{defaults_};
 };
 

@@ -6,7 +6,7 @@
 
 #include "QmlViewHarness.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
@@ -329,7 +329,7 @@ CompactTextInput { width: 170; placeholder: "%1 <b>qsTr</b>"; property int retur
 TEST(ColorCardInput, DraggingInTheDialogWritesTheStoreContinuously)
 {
     halcyonite::test::TempHome home;
-    halcyonite::platform::UserDefaults defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
     halcyonite::SettingsStore store{defaults};
     QmlViewHarness harness;
     harness.context()->setContextProperty(QStringLiteral("settingsStore"), &store);

@@ -3,7 +3,7 @@
 // settings store and its user defaults file, and a scene library folder
 // holding a few scenes.
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "scenes/SceneLibraryStore.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
@@ -27,7 +27,7 @@ protected:
         library.reset();
         settings.reset();
         defaults.reset();
-        defaults = std::make_unique<platform::UserDefaults>(settingsFile().toStdString());
+        defaults = std::make_unique<platform::SettingsFile>(settingsFile().toStdString());
         settings = std::make_unique<SettingsStore>(*defaults);
         SceneLibraryStore::Options options;
         options.libraryDirectory = (home.path() + "/library").toStdString();
@@ -52,7 +52,7 @@ protected:
     // The shipped starter scenes merge in at the next open(), as at a start.
     bool withStarterScenes = false;
     TempHome home;
-    std::unique_ptr<platform::UserDefaults> defaults;
+    std::unique_ptr<platform::SettingsFile> defaults;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<SceneLibraryStore> library;
     std::unique_ptr<ui::MainWindowState> state;

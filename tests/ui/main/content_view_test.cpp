@@ -345,7 +345,7 @@ TEST_F(ContentViewTest, AppearanceSwitchStoresLightInTheSettingsFile)
     click(find("appearanceSwitch"));
     EXPECT_TRUE(state->isLightAppearance());
     ASSERT_TRUE(defaults->synchronize());
-    platform::UserDefaults reread(settingsFile().toStdString());
+    platform::SettingsFile reread(settingsFile().toStdString());
     EXPECT_EQ(reread.stringValue("ui_appearance_mode"), "light");
 }
 

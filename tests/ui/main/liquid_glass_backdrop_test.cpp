@@ -1,6 +1,6 @@
 #include "ui/main/LiquidGlassBackdrop.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
@@ -49,7 +49,7 @@ protected:
     }
 
     test::TempHome home;
-    platform::UserDefaults defaults{(home.path() + "/settings.plist").toStdString()};
+    platform::SettingsFile defaults{(home.path() + "/settings.plist").toStdString()};
     SettingsStore settings{defaults};
     std::optional<QString> picture;
     std::optional<QColor> color;

@@ -38,14 +38,14 @@ protected:
     void openStateOn(const QString& file)
     {
         state.reset();
-        ownDefaults = std::make_unique<platform::UserDefaults>(file.toStdString());
+        ownDefaults = std::make_unique<platform::SettingsFile>(file.toStdString());
         state = std::make_unique<ui::MainWindowState>(
             ui::MainWindowState::Services{*settings, *library, *ownDefaults, {}, {}});
     }
     // The state (and its notice) go before the defaults they watch.
     void TearDown() override { state.reset(); }
 
-    std::unique_ptr<platform::UserDefaults> ownDefaults;
+    std::unique_ptr<platform::SettingsFile> ownDefaults;
 };
 
 TEST_F(SettingsFileNoticeTest, NothingIsSaidOfAGoodFileOrOfNone)

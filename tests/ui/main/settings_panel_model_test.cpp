@@ -230,11 +230,11 @@ TEST_F(SettingsPanelModelTest, FeedbackAndVersion)
 
 TEST_F(SettingsPanelModelTest, NeverBothIconsOff)
 {
-    settings->setShowDockIcon(false);
-    settings->setShowMenuBarIcon(false);
-    EXPECT_TRUE(settings->showDockIcon());
-    settings->setShowDockIcon(false);
-    EXPECT_TRUE(settings->showMenuBarIcon());
+    settings->setShowTaskbarButton(false);
+    settings->setShowTrayIcon(false);
+    EXPECT_TRUE(settings->showTaskbarButton());
+    settings->setShowTaskbarButton(false);
+    EXPECT_TRUE(settings->showTrayIcon());
 }
 
 } // namespace

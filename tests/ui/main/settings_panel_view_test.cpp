@@ -153,9 +153,9 @@ TEST_F(SettingsPanelViewTest, ClicksReachTheStores)
     click(find("sendFeedback"));
     EXPECT_TRUE(state->showFeedbackSheet());
 
-    click(QmlViewHarness::findIn(find("showDockIconSwitch"), "toggle"));
-    click(QmlViewHarness::findIn(find("showMenuBarIconSwitch"), "toggle"));
-    EXPECT_TRUE(settings->showDockIcon() || settings->showMenuBarIcon()) << "never both icons off";
+    click(QmlViewHarness::findIn(find("showTaskbarButtonSwitch"), "toggle"));
+    click(QmlViewHarness::findIn(find("showTrayIconSwitch"), "toggle"));
+    EXPECT_TRUE(settings->showTaskbarButton() || settings->showTrayIcon()) << "never both icons off";
 }
 
 } // namespace

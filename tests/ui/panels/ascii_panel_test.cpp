@@ -4,7 +4,7 @@
 // its three edits in order, a file that is no picture is refused with a
 // reason and changes nothing.
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "ui/panels/AsciiPanelModel.h"
@@ -62,7 +62,7 @@ protected:
     }
 
     test::TempHome home_;
-    platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     SettingsStore store_{defaults_};
     AsciiPanelModel model_;
 };

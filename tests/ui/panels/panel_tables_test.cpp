@@ -5,7 +5,7 @@
 // characters as a reader sees them.
 
 #include "support/ModelContract.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/PayloadKeyRange.h"
 #include "settings/PayloadKeyTable.h"
 #include "settings/QColorConversion.h"
@@ -271,7 +271,7 @@ protected:
     }
 
     test::TempHome home_;
-    platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     SettingsStore store_{defaults_};
 };
 

@@ -2,7 +2,7 @@
 // switch and the speed it gives a stopped camera, what it leaves alone (the
 // rest of the space record, the shared autopilot), and the rows it shows.
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "ui/panels/SpaceAutoPilotModel.h"
@@ -46,7 +46,7 @@ protected:
     }
 
     test::TempHome home_;
-    platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     SettingsStore store_{defaults_};
     SpaceAutoPilotModel camera_;
 };

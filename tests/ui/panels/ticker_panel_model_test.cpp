@@ -3,7 +3,7 @@
 // rules, speed and direction keep one sign, position pauses the bands until
 // the latest write's resume, and colours leave the opacity alone.
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "ui/panels/ThemePanelModel.h"
@@ -39,7 +39,7 @@ protected:
     }
 
     test::TempHome home_;
-    platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     SettingsStore store_{defaults_};
     TickerPanelModel ticker_;
 };

@@ -3,7 +3,7 @@
 // file stored as the dialog gave it, and Clear emptying the path alone.
 
 #include "engine/VideoTestClip.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "ui/panels/ThemePanelModel.h"
@@ -43,7 +43,7 @@ protected:
     }
 
     test::TempHome home_;
-    platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     SettingsStore store_{defaults_};
     VideoPanelModel video_;
 };

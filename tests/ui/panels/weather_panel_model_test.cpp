@@ -3,7 +3,7 @@
 // what live weather locks, the splash warning, and that every weather write
 // reaches the store's weather setter (its live-sync observer runs).
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "settings/LiveWeatherService.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
@@ -97,7 +97,7 @@ protected:
     }
 
     test::TempHome home_;
-    platform::UserDefaults defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
     int refreshes_ = 0;
     QString refreshFailure_;
     std::unique_ptr<SettingsStore> store_;

@@ -4,7 +4,7 @@
 // not own the service's name are not believed.
 #include "platform/X11QtPlatform.h"
 
-#include "platform/Workspace.h"
+#include "platform/SessionEvents.h"
 #include "platform/X11Connection.h"
 #include "support/PrivateBus.h"
 
@@ -18,7 +18,7 @@
 using namespace halcyonite;
 using halcyonite::testing::waitUntil;
 using halcyonite::test::PrivateBus;
-using platform::Workspace;
+using platform::SessionEvents;
 
 namespace {
 
@@ -32,7 +32,7 @@ bool emitSignal(QDBusConnection& bus, const char* path, const char* interface, c
 
 } // namespace
 
-TEST(Workspace, ReportsSleepAndScreenSleepFromTheirServicesOnly)
+TEST(SessionEvents, ReportsSleepAndScreenSleepFromTheirServicesOnly)
 {
     PrivateBus bus;
     if (!bus.ok())
@@ -42,27 +42,27 @@ TEST(Workspace, ReportsSleepAndScreenSleepFromTheirServicesOnly)
     QDBusConnection services = bus.connect(QStringLiteral("services"));
     ASSERT_TRUE(listener.isConnected() && impostor.isConnected() && services.isConnected());
 
-    Workspace workspace(nullptr, listener, listener);
-    QSignalSpy willSleep(&workspace, &Workspace::willSleep);
-    QSignalSpy didWake(&workspace, &Workspace::didWake);
-    QSignalSpy screensSleep(&workspace, &Workspace::screensDidSleep);
-    QSignalSpy screensWake(&workspace, &Workspace::screensDidWake);
+    SessionEvents workspace(nullptr, listener, listener);
+    QSignalSpy willSleep(&workspace, &SessionEvents::willSleep);
+    QSignalSpy didWake(&workspace, &SessionEvents::didWake);
+    QSignalSpy screensSleep(&workspace, &SessionEvents::screensDidSleep);
+    QSignalSpy screensWake(&workspace, &SessionEvents::screensDidWake);
 
     // Nobody owns the names yet: a signal from anyone is not logind's.
-    emitSignal(impostor, Workspace::logindPath, Workspace::logindInterface, "PrepareForSleep", true);
+    emitSignal(impostor, SessionEvents::logindPath, SessionEvents::logindInterface, "PrepareForSleep", true);
     halcyonite::testing::spin(200);
     EXPECT_EQ(willSleep.count(), 0);
 
-    ASSERT_TRUE(services.registerService(QString::fromLatin1(Workspace::logindService)));
+    ASSERT_TRUE(services.registerService(QString::fromLatin1(SessionEvents::logindService)));
     ASSERT_TRUE(services.registerService(QStringLiteral("org.gnome.ScreenSaver")));
     halcyonite::testing::spin(100);
-    emitSignal(impostor, Workspace::logindPath, Workspace::logindInterface, "PrepareForSleep", true);
+    emitSignal(impostor, SessionEvents::logindPath, SessionEvents::logindInterface, "PrepareForSleep", true);
     halcyonite::testing::spin(200);
     EXPECT_EQ(willSleep.count(), 0) << "only the name's owner speaks for logind";
 
-    emitSignal(services, Workspace::logindPath, Workspace::logindInterface, "PrepareForSleep", true);
+    emitSignal(services, SessionEvents::logindPath, SessionEvents::logindInterface, "PrepareForSleep", true);
     EXPECT_TRUE(waitUntil([&] { return willSleep.count() == 1; }));
-    emitSignal(services, Workspace::logindPath, Workspace::logindInterface, "PrepareForSleep", false);
+    emitSignal(services, SessionEvents::logindPath, SessionEvents::logindInterface, "PrepareForSleep", false);
     EXPECT_TRUE(waitUntil([&] { return didWake.count() == 1; }));
     emitSignal(services, "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", "ActiveChanged", true);
     EXPECT_TRUE(waitUntil([&] { return screensSleep.count() == 1; }));
@@ -71,21 +71,21 @@ TEST(Workspace, ReportsSleepAndScreenSleepFromTheirServicesOnly)
     EXPECT_EQ(willSleep.count(), 1);
 }
 
-TEST(Workspace, WithoutItsServicesItStaysSilent)
+TEST(SessionEvents, WithoutItsServicesItStaysSilent)
 {
-    Workspace workspace(nullptr, std::nullopt, std::nullopt);
-    QSignalSpy anything(&workspace, &Workspace::activeSpaceChanged);
+    SessionEvents workspace(nullptr, std::nullopt, std::nullopt);
+    QSignalSpy anything(&workspace, &SessionEvents::activeSpaceChanged);
     halcyonite::testing::spin(50);
     EXPECT_EQ(anything.count(), 0);
 }
 
-TEST(Workspace, ReportsAChangeOfTheCurrentDesktop)
+TEST(SessionEvents, ReportsAChangeOfTheCurrentDesktop)
 {
     auto x = platform::X11Connection::open();
     if (!x || !halcyonite::testing::onX11())
         GTEST_SKIP() << "needs an X server (DISPLAY)";
-    Workspace workspace(platform::X11Connection::open(), std::nullopt, std::nullopt);
-    QSignalSpy changed(&workspace, &Workspace::activeSpaceChanged);
+    SessionEvents workspace(platform::X11Connection::open(), std::nullopt, std::nullopt);
+    QSignalSpy changed(&workspace, &SessionEvents::activeSpaceChanged);
 
     const xcb_atom_t current = x->atom("_NET_CURRENT_DESKTOP");
     for (const std::uint32_t desktop : {1u, 0u}) {

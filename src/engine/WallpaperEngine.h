@@ -6,10 +6,10 @@
 //
 // Using it (main thread, all of it):
 //
-//     HalcyoniteCoordinator::prepareApplication();   // before QGuiApplication
+//     WallpaperEngine::prepareApplication();   // before QGuiApplication
 //     QGuiApplication app(argc, argv);
 //     ...
-//     auto made = HalcyoniteCoordinator::create(settingsStore);
+//     auto made = WallpaperEngine::create(settingsStore);
 //     if (!made.coordinator) { /* run without the wallpaper; made.error says why */ }
 //     made.coordinator->start();                      // windows and frames come up shortly
 //     ... suspendRendering() on sleep / screen sleep, resumeRendering(false) on
@@ -55,7 +55,7 @@ class PointerMotionEvents;
 class PowerSource;
 class ScreenList;
 class WindowStackEvents;
-class Workspace;
+class SessionEvents;
 class X11Connection;
 struct MemoryPressureEvent;
 } // namespace platform
@@ -65,7 +65,7 @@ class SettingsStore;
 // What the engine is built on; every empty field means "the system's own".
 struct CoordinatorOptions {
     std::shared_ptr<platform::ScreenList> screens;
-    std::shared_ptr<platform::Workspace> workspace;
+    std::shared_ptr<platform::SessionEvents> workspace;
     // The engine's reads of the pointer and the window stack.
     std::shared_ptr<platform::X11Connection> x11;
     std::unique_ptr<FrameLoopTickSource> tickSource;
@@ -74,12 +74,12 @@ struct CoordinatorOptions {
     std::string memoryPressurePath;
 };
 
-class HalcyoniteCoordinator {
+class WallpaperEngine {
 public:
     static constexpr double wakeRecoveryDebounce = 1.0; // s
 
     struct Creation {
-        std::unique_ptr<HalcyoniteCoordinator> coordinator; // null on failure
+        std::unique_ptr<WallpaperEngine> coordinator; // null on failure
         std::optional<RenderingError> error;                // why, on failure
     };
 
@@ -90,9 +90,9 @@ public:
     // shaders, the chosen theme's engine that cannot be built), and then
     // nothing renders. The other themes' engines are built when first shown.
     static Creation create(SettingsStore& settings, CoordinatorOptions options = {});
-    ~HalcyoniteCoordinator();
-    HalcyoniteCoordinator(const HalcyoniteCoordinator&) = delete;
-    HalcyoniteCoordinator& operator=(const HalcyoniteCoordinator&) = delete;
+    ~WallpaperEngine();
+    WallpaperEngine(const WallpaperEngine&) = delete;
+    WallpaperEngine& operator=(const WallpaperEngine&) = delete;
 
     // Opens the desktop windows and starts the frames (shortly after, on the
     // main thread's next turn), and starts watching memory pressure.
@@ -122,7 +122,7 @@ public:
     static GridSize previewGridSize(std::uint32_t width, std::uint32_t height);
 
     DisplayManager& displayManager() { return *displayManager_; }
-    platform::Workspace& workspace() { return *workspace_; }
+    platform::SessionEvents& workspace() { return *workspace_; }
     // Watches memory pressure from start() to shutdown(); none outside.
     platform::MemoryPressureSource* memoryPressureSource() { return memoryPressureSource_.get(); }
 
@@ -137,7 +137,7 @@ private:
     class Host;
     struct FrameWaker;
 
-    HalcyoniteCoordinator(SettingsStore& settings, CoordinatorOptions& options);
+    WallpaperEngine(SettingsStore& settings, CoordinatorOptions& options);
 
     void startFrameTimer();
     void publishSurfaces();
@@ -172,7 +172,7 @@ private:
     std::unique_ptr<FrameLoop> frameLoop_; // render thread only
     std::unique_ptr<FrameLoopTickSource> tickSource_;
     std::shared_ptr<gpu::Buffer> emptyWindowBuffer_;
-    std::shared_ptr<platform::Workspace> workspace_;
+    std::shared_ptr<platform::SessionEvents> workspace_;
     std::shared_ptr<platform::ScreenList> screens_;
     std::unique_ptr<DisplayManager> displayManager_;
     // Brings the video, ticker and garden overlays in line with each frame's

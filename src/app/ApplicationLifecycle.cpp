@@ -1,17 +1,17 @@
-#include "app/AppDelegate.h"
+#include "app/ApplicationLifecycle.h"
 
 #include "app/AppUpdater.h"
 #include "app/ApplicationPalette.h"
-#include "app/CoordinatorEngine.h"
+#include "app/RunningEngineHandle.h"
 #include "app/GlobalHotkeyManager.h"
 #include "app/LinuxSystemIntegration.h"
 #include "app/LocalShortcutMonitor.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowCandidates.h"
-#include "engine/CurrentCoordinator.h"
+#include "engine/CurrentEngine.h"
 #include "platform/Log.h"
-#include "platform/UserDefaults.h"
-#include "platform/Workspace.h"
+#include "platform/SettingsFile.h"
+#include "platform/SessionEvents.h"
 #include "weather/LiveWeatherSync.h"
 
 #include <QGuiApplication>
@@ -44,16 +44,16 @@ std::string boolText(bool value)
 
 } // namespace
 
-AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent)
+ApplicationLifecycle::ApplicationLifecycle(Dependencies dependencies, QObject* parent)
     : QObject(parent),
-      defaults_(dependencies.userDefaults ? *dependencies.userDefaults : platform::UserDefaults::standard()),
+      defaults_(dependencies.userDefaults ? *dependencies.userDefaults : platform::SettingsFile::standard()),
       system_(dependencies.system ? std::move(dependencies.system) : std::make_unique<LinuxSystemIntegration>()),
       makeCoordinator_(dependencies.makeCoordinator ? std::move(dependencies.makeCoordinator)
-                                                    : CoordinatorFactory(makeCoordinatorEngine)),
+                                                    : CoordinatorFactory(makeEngineHandle)),
       uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds)),
       makeHotkeyManager_(std::move(dependencies.makeHotkeyManager)),
       makeWorkspace_(dependencies.makeWorkspace ? std::move(dependencies.makeWorkspace)
-                                                : [] { return std::make_unique<platform::Workspace>(); })
+                                                : [] { return std::make_unique<platform::SessionEvents>(); })
 {
     if (!dependencies.settingsServices.liveWeather)
         dependencies.settingsServices.liveWeather =
@@ -61,43 +61,31 @@ AppDelegate::AppDelegate(Dependencies dependencies, QObject* parent)
     settingsStore_ = std::make_unique<SettingsStore>(defaults_, std::move(dependencies.settingsServices));
     sceneLibraryStore_ = std::make_unique<SceneLibraryStore>(std::move(dependencies.sceneLibrary));
     updater_ = std::make_unique<AppUpdater>();
-    // The main window's preview finds the engine through the delegate.
-    CurrentCoordinator::setProvider([this] { return coordinator_ ? coordinator_->coordinator() : nullptr; });
+    // The main window's preview finds the engine through the lifecycle.
+    CurrentEngine::setProvider([this] { return coordinator_ ? coordinator_->coordinator() : nullptr; });
 }
 
-AppDelegate::AppDelegate() : AppDelegate(Dependencies{}) {}
+ApplicationLifecycle::ApplicationLifecycle() : ApplicationLifecycle(Dependencies{}) {}
 
-AppDelegate::~AppDelegate()
+ApplicationLifecycle::~ApplicationLifecycle()
 {
-    CurrentCoordinator::setProvider({});
+    CurrentEngine::setProvider({});
 }
 
-void AppDelegate::applicationWillFinishLaunching()
-{
-    // Nothing to do before launch here: the toolkit restores no windows, has
-    // no automatic window tabbing and keeps no saved window frames of ours,
-    // so there are no stale frames to clear.
-}
-
-void AppDelegate::applicationDidFinishLaunching()
-{
-    finishLaunching();
-}
-
-void AppDelegate::applicationWillTerminate()
+void ApplicationLifecycle::quit()
 {
     if (hasTerminated_)
         return;
     hasTerminated_ = true;
-    terminateCleanup();
+    shutDown();
 }
 
-void AppDelegate::commitData()
+void ApplicationLifecycle::commitData()
 {
     flushState("commitDataRequest", true);
 }
 
-void AppDelegate::finishLaunching()
+void ApplicationLifecycle::start()
 {
     // Process settings: a Linux process is never ended for being idle nor
     // throttled while it renders in the background, so there is no
@@ -105,7 +93,7 @@ void AppDelegate::finishLaunching()
     system_->registerBundledFonts();
     // Saved application state: the toolkit writes none, so none is removed.
 
-    const bool wanted = settingsStore_->showDockIcon();
+    const bool wanted = settingsStore_->showTaskbarButton();
     if (system_->showsInTaskbar() != wanted)
         system_->setShowsInTaskbar(wanted);
     system_->applyDockIconStyle(settingsStore_->dockIconStyle());
@@ -126,7 +114,7 @@ void AppDelegate::finishLaunching()
     installLifecycleObservers();
     installGlobalHotkey();
 
-    cancellables_.push_back(connect(settingsStore_.get(), &SettingsStore::uiAppearanceModeChanged, this,
+    connections_.push_back(connect(settingsStore_.get(), &SettingsStore::uiAppearanceModeChanged, this,
                                     [this] { applyAppearance(settingsStore_->uiAppearanceMode()); }));
     applyAppearance(settingsStore_->uiAppearanceMode());
 
@@ -155,29 +143,29 @@ void AppDelegate::finishLaunching()
 
 // The four subscriptions of start-up. Each but the last hands over the
 // current value at once, as a subscription to a published setting does.
-void AppDelegate::subscribeToSettings()
+void ApplicationLifecycle::subscribeToSettings()
 {
     SettingsStore* store = settingsStore_.get();
-    cancellables_.push_back(connect(store, &SettingsStore::showDockIconChanged, this,
-                                    [this] { applyDockIconVisibility(settingsStore_->showDockIcon()); }));
-    applyDockIconVisibility(store->showDockIcon());
+    connections_.push_back(connect(store, &SettingsStore::showTaskbarButtonChanged, this,
+                                    [this] { applyTaskbarButtonVisibility(settingsStore_->showTaskbarButton()); }));
+    applyTaskbarButtonVisibility(store->showTaskbarButton());
 
-    const auto logMenuBarIcon = [this] {
-        log::info("Menu bar icon visibility changed: " + visibilityText(settingsStore_->showMenuBarIcon()));
+    const auto logTrayIcon = [this] {
+        log::info("Tray icon visibility changed: " + visibilityText(settingsStore_->showTrayIcon()));
     };
-    cancellables_.push_back(connect(store, &SettingsStore::showMenuBarIconChanged, this, logMenuBarIcon));
-    logMenuBarIcon();
+    connections_.push_back(connect(store, &SettingsStore::showTrayIconChanged, this, logTrayIcon));
+    logTrayIcon();
 
-    cancellables_.push_back(connect(store, &SettingsStore::dockIconStyleChanged, this,
+    connections_.push_back(connect(store, &SettingsStore::dockIconStyleChanged, this,
                                     [this] { system_->applyDockIconStyle(settingsStore_->dockIconStyle()); }));
     system_->applyDockIconStyle(store->dockIconStyle());
 
     // The current value is applied once, right after, by start-up itself.
-    cancellables_.push_back(connect(store, &SettingsStore::launchAtLoginChanged, this,
+    connections_.push_back(connect(store, &SettingsStore::launchAtLoginChanged, this,
                                     [this] { system_->syncLaunchAtLogin(settingsStore_->launchAtLogin()); }));
 }
 
-void AppDelegate::flushState(std::string_view reason, bool force)
+void ApplicationLifecycle::flushState(std::string_view reason, bool force)
 {
     const double now = uptime_();
     if (!force && now - lastStateFlushUptime_ < stateFlushMinimumInterval)
@@ -191,17 +179,17 @@ void AppDelegate::flushState(std::string_view reason, bool force)
                    + ": the settings file could not be written");
 }
 
-void AppDelegate::terminateCleanup()
+void ApplicationLifecycle::shutDown()
 {
-    flushState("applicationWillTerminate", true);
-    // No process activity to end (see finishLaunching).
+    flushState("quit", true);
+    // No process activity to end (see start).
     if (coordinator_)
         coordinator_->shutdown();
     removeLocalShortcutMonitor();
     removeLifecycleObservers();
 }
 
-void AppDelegate::normalizeMainWindows()
+void ApplicationLifecycle::normalizeMainWindows()
 {
     const QWindowList windows = QGuiApplication::topLevelWindows();
     std::vector<WindowTraits> traits;
@@ -225,7 +213,7 @@ void AppDelegate::normalizeMainWindows()
             windows[qsizetype(i)]->hide();
 }
 
-void AppDelegate::configureMainWindow(QWindow& window)
+void ApplicationLifecycle::configureMainWindow(QWindow& window)
 {
     // Closing the main window only hides it (MainWindow::closeEvent), and
     // nothing restores windows here; what is left is its appearance.
@@ -233,7 +221,7 @@ void AppDelegate::configureMainWindow(QWindow& window)
         mainWindow->applyAppearance(settingsStore_->uiAppearanceMode());
 }
 
-void AppDelegate::showMainWindow(bool activate)
+void ApplicationLifecycle::showMainWindow(bool activate)
 {
     // X11 has no activation of an application apart from focusing one of
     // its windows, which presenting the window does either way.
@@ -243,7 +231,7 @@ void AppDelegate::showMainWindow(bool activate)
         presentWindow(*primaryWindow_);
 }
 
-void AppDelegate::presentWindow(QWindow& window)
+void ApplicationLifecycle::presentWindow(QWindow& window)
 {
     if (window.windowState() & Qt::WindowMinimized)
         window.showNormal();
@@ -253,7 +241,7 @@ void AppDelegate::presentWindow(QWindow& window)
     window.requestActivate();
 }
 
-void AppDelegate::applyAppearance(UIAppearanceMode mode)
+void ApplicationLifecycle::applyAppearance(UIAppearanceMode mode)
 {
     // The views read the appearance from the settings store themselves; the
     // windows take its background, and what Qt draws itself (the tray menu,
@@ -264,55 +252,55 @@ void AppDelegate::applyAppearance(UIAppearanceMode mode)
             mainWindow->applyAppearance(mode);
 }
 
-void AppDelegate::applyDockIconVisibility(bool visible)
+void ApplicationLifecycle::applyTaskbarButtonVisibility(bool visible)
 {
-    log::info("Dock icon visibility changed: " + visibilityText(visible));
+    log::info("Taskbar button visibility changed: " + visibilityText(visible));
     if (system_->showsInTaskbar() != visible)
         system_->setShowsInTaskbar(visible);
 }
 
-void AppDelegate::requestHideMenuBarIcon()
+void ApplicationLifecycle::requestHideTrayIcon()
 {
-    log::info("Hide Menu Bar Icon requested from menu. Current state: showDockIcon="
-              + boolText(settingsStore_->showDockIcon()) + " showMenuBarIcon="
-              + boolText(settingsStore_->showMenuBarIcon()));
-    if (!settingsStore_->showDockIcon())
-        settingsStore_->setShowDockIcon(true);
+    log::info("Hide Tray Icon requested from menu. Current state: showTaskbarButton="
+              + boolText(settingsStore_->showTaskbarButton()) + " showTrayIcon="
+              + boolText(settingsStore_->showTrayIcon()));
+    if (!settingsStore_->showTaskbarButton())
+        settingsStore_->setShowTaskbarButton(true);
     showMainWindow(true);
-    QTimer::singleShot(mainWindowDelay, this, [this] { applyHideMenuBarIcon(); });
+    QTimer::singleShot(mainWindowDelay, this, [this] { applyHideTrayIcon(); });
 }
 
-void AppDelegate::applyHideMenuBarIcon()
+void ApplicationLifecycle::applyHideTrayIcon()
 {
-    settingsStore_->setShowMenuBarIcon(false);
-    log::info("Hide Menu Bar Icon applied. New state: showDockIcon=" + boolText(settingsStore_->showDockIcon())
-              + " showMenuBarIcon=" + boolText(settingsStore_->showMenuBarIcon()));
+    settingsStore_->setShowTrayIcon(false);
+    log::info("Hide Tray Icon applied. New state: showTaskbarButton=" + boolText(settingsStore_->showTaskbarButton())
+              + " showTrayIcon=" + boolText(settingsStore_->showTrayIcon()));
 }
 
-void AppDelegate::showAboutPanel()
+void ApplicationLifecycle::showAboutPanel()
 {
     QMessageBox::about(nullptr, QStringLiteral("About Halcyonite"),
                        QStringLiteral("<b>Halcyonite</b> %1<br>A live wallpaper for the Linux desktop.")
                            .arg(QCoreApplication::applicationVersion()));
 }
 
-void AppDelegate::installLifecycleObservers()
+void ApplicationLifecycle::installLifecycleObservers()
 {
     removeLifecycleObservers();
     // Losing the focus to another application keeps what is unsaved.
     lifecycleObservers_.push_back(connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                                           [this](Qt::ApplicationState state) {
                                               if (state == Qt::ApplicationInactive)
-                                                  flushState("applicationDidResignActive", false);
+                                                  flushState("deactivated", false);
                                               else if (state == Qt::ApplicationHidden)
-                                                  flushState("applicationWillHide", false);
+                                                  flushState("hidden", false);
                                               else if (state == Qt::ApplicationActive)
                                                   // After the activation event is through:
                                                   // showing and raising windows from inside it
                                                   // lets Qt deliver events to a window it is
                                                   // still setting up.
                                                   QMetaObject::invokeMethod(
-                                                      this, [this] { applicationDidBecomeActive(); },
+                                                      this, [this] { activate(); },
                                                       Qt::QueuedConnection);
                                           }));
     if (!workspace_)
@@ -332,23 +320,23 @@ void AppDelegate::installLifecycleObservers()
         if (coordinator_)
             coordinator_->resumeRendering(false);
     };
-    const platform::Workspace* workspace = workspace_.get();
+    const platform::SessionEvents* workspace = workspace_.get();
     lifecycleObservers_.push_back(
-        connect(workspace, &platform::Workspace::willSleep, this, sleepObserver("workspaceWillSleep")));
+        connect(workspace, &platform::SessionEvents::willSleep, this, sleepObserver("workspaceWillSleep")));
     lifecycleObservers_.push_back(
-        connect(workspace, &platform::Workspace::screensDidSleep, this, sleepObserver("workspaceScreensDidSleep")));
-    lifecycleObservers_.push_back(connect(workspace, &platform::Workspace::didWake, this, wakeObserver));
-    lifecycleObservers_.push_back(connect(workspace, &platform::Workspace::screensDidWake, this, wakeObserver));
+        connect(workspace, &platform::SessionEvents::screensDidSleep, this, sleepObserver("workspaceScreensDidSleep")));
+    lifecycleObservers_.push_back(connect(workspace, &platform::SessionEvents::didWake, this, wakeObserver));
+    lifecycleObservers_.push_back(connect(workspace, &platform::SessionEvents::screensDidWake, this, wakeObserver));
 }
 
-void AppDelegate::removeLifecycleObservers()
+void ApplicationLifecycle::removeLifecycleObservers()
 {
     for (const auto& connection : lifecycleObservers_)
         disconnect(connection);
     lifecycleObservers_.clear();
 }
 
-void AppDelegate::applicationDidBecomeActive()
+void ApplicationLifecycle::activate()
 {
     // A quit under way closes the windows: nothing comes back up, and the
     // engine it has stopped stays stopped.
@@ -370,21 +358,21 @@ void AppDelegate::applicationDidBecomeActive()
         presentWindow(*primaryWindow_);
 }
 
-void AppDelegate::installGlobalHotkey()
+void ApplicationLifecycle::installGlobalHotkey()
 {
-    QPointer<AppDelegate> self(this);
+    QPointer<ApplicationLifecycle> self(this);
     auto action = [self] {
         if (self)
             self->scheduleTogglePause();
     };
     globalHotkeyManager_ = makeHotkeyManager_ ? makeHotkeyManager_(action)
                                               : std::make_unique<GlobalHotkeyManager>(action);
-    cancellables_.push_back(connect(settingsStore_.get(), &SettingsStore::pauseResumeShortcutChanged, this,
+    connections_.push_back(connect(settingsStore_.get(), &SettingsStore::pauseResumeShortcutChanged, this,
                                     [this] { applyPauseShortcut(settingsStore_->pauseResumeShortcut()); }));
     applyPauseShortcut(settingsStore_->pauseResumeShortcut());
 }
 
-void AppDelegate::applyPauseShortcut(const KeyboardShortcut& shortcut)
+void ApplicationLifecycle::applyPauseShortcut(const KeyboardShortcut& shortcut)
 {
     // A shortcut without a modifier must not become a local monitor either:
     // it would swallow that plain key in every field of the window.
@@ -399,27 +387,27 @@ void AppDelegate::applyPauseShortcut(const KeyboardShortcut& shortcut)
     settingsStore_->setPauseHotkeyStatusMessage(error ? error->errorDescription() : QString());
 }
 
-void AppDelegate::installLocalShortcutMonitor(const KeyboardShortcut& shortcut)
+void ApplicationLifecycle::installLocalShortcutMonitor(const KeyboardShortcut& shortcut)
 {
     removeLocalShortcutMonitor();
-    QPointer<AppDelegate> self(this);
+    QPointer<ApplicationLifecycle> self(this);
     localShortcutMonitor_ = std::make_unique<LocalShortcutMonitor>(shortcut, [self] {
         if (self)
             self->scheduleTogglePause();
     });
 }
 
-void AppDelegate::removeLocalShortcutMonitor()
+void ApplicationLifecycle::removeLocalShortcutMonitor()
 {
     localShortcutMonitor_.reset();
 }
 
-void AppDelegate::scheduleTogglePause()
+void ApplicationLifecycle::scheduleTogglePause()
 {
-    QMetaObject::invokeMethod(this, &AppDelegate::togglePause, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ApplicationLifecycle::togglePause, Qt::QueuedConnection);
 }
 
-void AppDelegate::togglePause()
+void ApplicationLifecycle::togglePause()
 {
     // Setting the switch rebuilds the snapshot the next frame reads.
     settingsStore_->setIsEnabled(!settingsStore_->isEnabled());

@@ -9,17 +9,17 @@
 
 namespace halcyonite {
 
-class HalcyoniteCoordinator;
+class WallpaperEngine;
 
-class CurrentCoordinator {
+class CurrentEngine {
 public:
-    using Provider = std::function<HalcyoniteCoordinator*()>;
+    using Provider = std::function<WallpaperEngine*()>;
 
     // The shell's answer from now on; none: there is no engine.
     static void setProvider(Provider provider);
     // The running coordinator; none before launch has made it, when it
     // could not be made, and once the shell is gone.
-    static HalcyoniteCoordinator* get();
+    static WallpaperEngine* get();
 };
 
 } // namespace halcyonite

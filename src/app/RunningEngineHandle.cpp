@@ -1,16 +1,16 @@
-#include "app/CoordinatorEngine.h"
+#include "app/RunningEngineHandle.h"
 
 #include "engine/DisplayManager.h"
-#include "engine/HalcyoniteCoordinator.h"
+#include "engine/WallpaperEngine.h"
 #include "platform/Log.h"
 
 namespace halcyonite {
 
 namespace {
 
-class CoordinatorEngine : public WallpaperEngine {
+class RunningEngineHandle : public EngineHandle {
 public:
-    explicit CoordinatorEngine(std::unique_ptr<HalcyoniteCoordinator> coordinator)
+    explicit RunningEngineHandle(std::unique_ptr<WallpaperEngine> coordinator)
         : coordinator_(std::move(coordinator))
     {
     }
@@ -20,7 +20,7 @@ public:
     void resumeRendering(bool force) override { coordinator_->resumeRendering(force); }
     void shutdown() override { coordinator_->shutdown(); }
     std::optional<QImage> captureSnapshotImage() override { return coordinator_->captureSnapshotImage(); }
-    HalcyoniteCoordinator* coordinator() override { return coordinator_.get(); }
+    WallpaperEngine* coordinator() override { return coordinator_.get(); }
     void whenFirstPictureShown(QObject* context, std::function<void()> shown) override
     {
         DisplayManager& displays = coordinator_->displayManager();
@@ -33,21 +33,21 @@ public:
     }
 
 private:
-    std::unique_ptr<HalcyoniteCoordinator> coordinator_;
+    std::unique_ptr<WallpaperEngine> coordinator_;
 };
 
 } // namespace
 
-std::unique_ptr<WallpaperEngine> makeCoordinatorEngine(SettingsStore& settings)
+std::unique_ptr<EngineHandle> makeEngineHandle(SettingsStore& settings)
 {
-    auto made = HalcyoniteCoordinator::create(settings);
+    auto made = WallpaperEngine::create(settings);
     if (!made.coordinator) {
         platform::log::error(platform::log::withProductPrefix(
             "wallpaper engine unavailable: "
             + (made.error ? made.error->description().toStdString() : std::string("unknown error"))));
         return nullptr;
     }
-    return std::make_unique<CoordinatorEngine>(std::move(made.coordinator));
+    return std::make_unique<RunningEngineHandle>(std::move(made.coordinator));
 }
 
 } // namespace halcyonite

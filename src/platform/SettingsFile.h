@@ -39,7 +39,7 @@
 
 namespace halcyonite::platform {
 
-class UserDefaults {
+class SettingsFile {
 public:
     using FileWriter = std::function<Status(const std::filesystem::path&, std::span<const std::uint8_t>)>;
 
@@ -56,16 +56,16 @@ public:
     static constexpr const char* fileName = "settings.plist";
 
     // Loads `file` now (missing means empty).
-    explicit UserDefaults(std::filesystem::path file);
-    UserDefaults(std::filesystem::path file, Options options);
+    explicit SettingsFile(std::filesystem::path file);
+    SettingsFile(std::filesystem::path file, Options options);
     // Writes what is unsaved.
-    ~UserDefaults();
-    UserDefaults(const UserDefaults&) = delete;
-    UserDefaults& operator=(const UserDefaults&) = delete;
+    ~SettingsFile();
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
 
     // The application's settings, in Paths::configDirectory(); made on
     // first use and kept until the process ends.
-    static UserDefaults& standard();
+    static SettingsFile& standard();
 
     bool contains(std::string_view key) const;
     std::optional<bool> boolValue(std::string_view key) const;

@@ -1,7 +1,7 @@
 #pragma once
-// The engine's coordinator behind the shell's WallpaperEngine face.
+// The engine's coordinator behind the shell's EngineHandle face.
 
-#include "app/WallpaperEngine.h"
+#include "app/EngineHandle.h"
 
 #include <memory>
 
@@ -11,6 +11,6 @@ class SettingsStore;
 
 // The coordinator over the system's screens and GL; null (with a log line
 // saying why) when it cannot be made.
-std::unique_ptr<WallpaperEngine> makeCoordinatorEngine(SettingsStore& settings);
+std::unique_ptr<EngineHandle> makeEngineHandle(SettingsStore& settings);
 
 } // namespace halcyonite

@@ -1,4 +1,4 @@
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
@@ -46,7 +46,7 @@ struct WriteCounter {
     std::atomic<int> writes{0};
     std::atomic<bool> failing{false};
 
-    UserDefaults::FileWriter writer()
+    SettingsFile::FileWriter writer()
     {
         return [this](const fs::path& path, std::span<const std::uint8_t> bytes) {
             ++writes;
@@ -86,7 +86,7 @@ protected:
         return condition();
     }
 
-    static UserDefaults::Options neverOnItsOwn(WriteCounter& counter)
+    static SettingsFile::Options neverOnItsOwn(WriteCounter& counter)
     {
         return {std::chrono::hours(1), counter.writer()};
     }
@@ -99,7 +99,7 @@ TEST_F(UserDefaultsTest, EveryTypeSurvivesTheFile)
     const Data blob = {0, 1, 2, 0xFE, 0xFF};
     const PropertyList list = Array{1, "two", 3.0, Dictionary{{"four", true}}};
     {
-        UserDefaults defaults(file());
+        SettingsFile defaults(file());
         defaults.setBool("flag_on", true);
         defaults.setBool("flag_off", false);
         defaults.setInteger("count", -1234567890123);
@@ -110,7 +110,7 @@ TEST_F(UserDefaultsTest, EveryTypeSurvivesTheFile)
         defaults.setValue("list", list);
         ASSERT_TRUE(defaults.synchronize());
     }
-    UserDefaults reread(file());
+    SettingsFile reread(file());
     EXPECT_EQ(reread.boolValue("flag_on"), true);
     EXPECT_EQ(reread.boolValue("flag_off"), false);
     EXPECT_EQ(reread.integerValue("count"), -1234567890123);
@@ -123,7 +123,7 @@ TEST_F(UserDefaultsTest, EveryTypeSurvivesTheFile)
 
 TEST_F(UserDefaultsTest, MissingAndPresentAreTellable)
 {
-    UserDefaults defaults(file());
+    SettingsFile defaults(file());
     EXPECT_FALSE(defaults.contains("launch_at_login_enabled"));
     EXPECT_EQ(defaults.boolValue("launch_at_login_enabled"), std::nullopt);
     EXPECT_EQ(defaults.value("launch_at_login_enabled"), std::nullopt);
@@ -135,12 +135,12 @@ TEST_F(UserDefaultsTest, MissingAndPresentAreTellable)
     defaults.remove("launch_at_login_enabled");
     EXPECT_FALSE(defaults.contains("launch_at_login_enabled"));
     ASSERT_TRUE(defaults.synchronize());
-    EXPECT_FALSE(UserDefaults(file()).contains("launch_at_login_enabled"));
+    EXPECT_FALSE(SettingsFile(file()).contains("launch_at_login_enabled"));
 }
 
 TEST_F(UserDefaultsTest, ValuesOfAnotherTypeConvertWhereMeaningful)
 {
-    UserDefaults defaults(file());
+    SettingsFile defaults(file());
     defaults.setValue("int", 3);
     defaults.setValue("real", 2.75);
     defaults.setValue("yes", "YES");
@@ -170,20 +170,20 @@ TEST_F(UserDefaultsTest, ValuesOfAnotherTypeConvertWhereMeaningful)
 // A value the file format cannot hold would make every later write fail.
 TEST_F(UserDefaultsTest, AValueTheFileCannotHoldIsRefusedAndLaterWritesStillWork)
 {
-    UserDefaults defaults(file());
+    SettingsFile defaults(file());
     defaults.setString("broken", "bad \xC3\x28");
     defaults.setString("with_nul", std::string("a\0b", 3));
     defaults.setString("good", "fine");
     EXPECT_FALSE(defaults.contains("broken"));
     EXPECT_FALSE(defaults.contains("with_nul"));
     ASSERT_TRUE(defaults.synchronize());
-    EXPECT_EQ(UserDefaults(file()).stringValue("good"), "fine");
+    EXPECT_EQ(SettingsFile(file()).stringValue("good"), "fine");
 }
 
 TEST_F(UserDefaultsTest, PythonSeesOurFileWithTheRightTypes)
 {
     {
-        UserDefaults defaults(file());
+        SettingsFile defaults(file());
         defaults.setBool("flag", true);
         defaults.setInteger("count", 7);
         defaults.setDouble("whole_real", 1.0);
@@ -232,7 +232,7 @@ with open(sys.argv[1], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.%1)
 )").arg(form);
         auto run = test::runPython(script, {QString::fromStdString(file().string())});
         ASSERT_TRUE(run.ok()) << run.errors.toStdString();
-        UserDefaults defaults(file());
+        SettingsFile defaults(file());
         EXPECT_TRUE(defaults.setAsidePath().empty());
         EXPECT_EQ(defaults.boolValue("show_dock_icon_enabled"), false);
         EXPECT_EQ(defaults.stringValue("frame_rate_limit"), "fps60");
@@ -265,7 +265,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndNeverOverwritten)
             fs::remove(stray);
         put(file(), bytes);
 
-        UserDefaults defaults(file());
+        SettingsFile defaults(file());
         EXPECT_FALSE(defaults.contains("a"));
         const fs::path aside = defaults.setAsidePath();
         ASSERT_FALSE(aside.empty());
@@ -276,7 +276,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndNeverOverwritten)
         defaults.setString("after", "saved");
         ASSERT_TRUE(defaults.synchronize());
         EXPECT_EQ(contents(aside), bytes);
-        EXPECT_EQ(UserDefaults(file()).stringValue("after"), "saved");
+        EXPECT_EQ(SettingsFile(file()).stringValue("after"), "saved");
     }
 }
 
@@ -288,7 +288,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten)
     const fs::path longName = file().parent_path() / (std::string(234, 's') + ".plist");
     put(longName, "unreadable");
     WriteCounter counter;
-    UserDefaults defaults(longName, neverOnItsOwn(counter));
+    SettingsFile defaults(longName, neverOnItsOwn(counter));
     EXPECT_TRUE(defaults.setAsidePath().empty());
     defaults.setString("theme", "tide");
     EXPECT_EQ(defaults.stringValue("theme"), "tide");
@@ -298,7 +298,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten)
 
     // The same name with a readable file saves normally.
     fs::remove(longName);
-    UserDefaults fresh(longName, neverOnItsOwn(counter));
+    SettingsFile fresh(longName, neverOnItsOwn(counter));
     fresh.setString("theme", "tide");
     EXPECT_TRUE(fresh.synchronize());
     EXPECT_EQ(counter.writes, 1);
@@ -307,9 +307,9 @@ TEST_F(UserDefaultsTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten)
 TEST_F(UserDefaultsTest, TwoUnreadableFilesInOneSecondBothSurvive)
 {
     put(file(), "first bad file");
-    fs::path firstAside = UserDefaults(file()).setAsidePath();
+    fs::path firstAside = SettingsFile(file()).setAsidePath();
     put(file(), "second bad file");
-    fs::path secondAside = UserDefaults(file()).setAsidePath();
+    fs::path secondAside = SettingsFile(file()).setAsidePath();
     ASSERT_FALSE(firstAside.empty());
     ASSERT_FALSE(secondAside.empty());
     EXPECT_NE(firstAside, secondAside);
@@ -345,7 +345,7 @@ with open(sys.argv[1], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
         ASSERT_TRUE(run.ok()) << run.errors.toStdString();
 
         {
-            UserDefaults defaults(file());
+            SettingsFile defaults(file());
             EXPECT_TRUE(defaults.setAsidePath().empty());
             EXPECT_EQ(defaults.stringValue("theme"), "tide");
             EXPECT_EQ(defaults.value("nested"), PropertyList(Dictionary{{"kept", 1}}));
@@ -354,7 +354,7 @@ with open(sys.argv[1], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
             defaults.setString("theme", "neon");
             ASSERT_TRUE(defaults.synchronize());
         }
-        UserDefaults reloaded(file());
+        SettingsFile reloaded(file());
         EXPECT_EQ(reloaded.stringValue("theme"), "neon");
         EXPECT_EQ(reloaded.doubleValue("volume"), 0.5);
     }
@@ -366,7 +366,7 @@ TEST_F(UserDefaultsTest, ANewFileFollowsTheUmask)
     const mode_t before = ::umask(077);
     bool saved = false;
     {
-        UserDefaults defaults(file());
+        SettingsFile defaults(file());
         defaults.setString("theme", "tide");
         saved = defaults.synchronize();
     }
@@ -381,7 +381,7 @@ TEST_F(UserDefaultsTest, ANewFileFollowsTheUmask)
 TEST_F(UserDefaultsTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
 {
     {
-        UserDefaults defaults(file());
+        SettingsFile defaults(file());
         defaults.setString("theme", "tide");
     }
     const std::string before = contents(file());
@@ -392,7 +392,7 @@ TEST_F(UserDefaultsTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
     put(stale, "older");
     fs::last_write_time(stale, fs::file_time_type::clock::now() - 2min);
 
-    UserDefaults defaults(file());
+    SettingsFile defaults(file());
     EXPECT_TRUE(defaults.setAsidePath().empty());
     EXPECT_EQ(defaults.stringValue("theme"), "tide");
     EXPECT_EQ(contents(file()), before);
@@ -401,13 +401,13 @@ TEST_F(UserDefaultsTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
 
     defaults.setString("theme", "neon");
     ASSERT_TRUE(defaults.synchronize());
-    EXPECT_EQ(UserDefaults(file()).stringValue("theme"), "neon");
+    EXPECT_EQ(SettingsFile(file()).stringValue("theme"), "neon");
 }
 
 TEST_F(UserDefaultsTest, ManyQuickChangesCostOneWrite)
 {
     WriteCounter counter;
-    UserDefaults defaults(file(), neverOnItsOwn(counter));
+    SettingsFile defaults(file(), neverOnItsOwn(counter));
     for (int i = 0; i < 1000; ++i)
         defaults.setDouble("slider", i / 1000.0);
     EXPECT_EQ(counter.writes, 0);
@@ -415,7 +415,7 @@ TEST_F(UserDefaultsTest, ManyQuickChangesCostOneWrite)
 
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_EQ(counter.writes, 1);
-    EXPECT_EQ(UserDefaults(file()).doubleValue("slider"), 0.999);
+    EXPECT_EQ(SettingsFile(file()).doubleValue("slider"), 0.999);
 
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_EQ(counter.writes, 1); // nothing new to write
@@ -424,11 +424,11 @@ TEST_F(UserDefaultsTest, ManyQuickChangesCostOneWrite)
 TEST_F(UserDefaultsTest, TheBackgroundWriteComesSoonAndCoalesces)
 {
     WriteCounter counter;
-    UserDefaults defaults(file(), {std::chrono::milliseconds(50), counter.writer()});
+    SettingsFile defaults(file(), {std::chrono::milliseconds(50), counter.writer()});
     for (int i = 0; i < 1000; ++i)
         defaults.setInteger("step", i);
     EXPECT_TRUE(eventually([&] {
-        return fs::exists(file()) && UserDefaults(file(), neverOnItsOwn(counter)).integerValue("step") == 999;
+        return fs::exists(file()) && SettingsFile(file(), neverOnItsOwn(counter)).integerValue("step") == 999;
     }));
     // A thousand changes in a burst: a handful of writes at most, never one each.
     EXPECT_GE(counter.writes, 1);
@@ -439,34 +439,34 @@ TEST_F(UserDefaultsTest, DestructionWritesWhatIsUnsaved)
 {
     WriteCounter counter;
     {
-        UserDefaults defaults(file(), neverOnItsOwn(counter));
+        SettingsFile defaults(file(), neverOnItsOwn(counter));
         defaults.setString("frame_rate_limit", "fps30");
     }
     EXPECT_EQ(counter.writes, 1);
-    EXPECT_EQ(UserDefaults(file()).stringValue("frame_rate_limit"), "fps30");
+    EXPECT_EQ(SettingsFile(file()).stringValue("frame_rate_limit"), "fps30");
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteLosesNothing)
 {
     WriteCounter counter;
-    UserDefaults defaults(file(), neverOnItsOwn(counter));
+    SettingsFile defaults(file(), neverOnItsOwn(counter));
     defaults.setString("theme", "tide");
     ASSERT_TRUE(defaults.synchronize());
 
     counter.failing = true;
     defaults.setString("theme", "pulse");
     EXPECT_FALSE(defaults.synchronize());
-    EXPECT_EQ(UserDefaults(file()).stringValue("theme"), "tide"); // old file whole
+    EXPECT_EQ(SettingsFile(file()).stringValue("theme"), "tide"); // old file whole
     EXPECT_EQ(defaults.stringValue("theme"), "pulse");             // change kept in memory
 
     counter.failing = false;
     EXPECT_TRUE(defaults.synchronize());
-    EXPECT_EQ(UserDefaults(file()).stringValue("theme"), "pulse");
+    EXPECT_EQ(SettingsFile(file()).stringValue("theme"), "pulse");
 }
 
 TEST_F(UserDefaultsTest, ChangesFromManyThreadsAllReachTheFile)
 {
-    UserDefaults defaults(file(), {std::chrono::milliseconds(1), {}});
+    SettingsFile defaults(file(), {std::chrono::milliseconds(1), {}});
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t) {
         writers.emplace_back([&defaults, t] {
@@ -480,7 +480,7 @@ TEST_F(UserDefaultsTest, ChangesFromManyThreadsAllReachTheFile)
     for (auto& writer : writers)
         writer.join();
     ASSERT_TRUE(defaults.synchronize());
-    UserDefaults reread(file());
+    SettingsFile reread(file());
     for (int t = 0; t < 4; ++t)
         for (int k = 0; k < 30; ++k)
             EXPECT_EQ(reread.integerValue("thread" + std::to_string(t) + "_" + std::to_string(k)), 270 + k);
@@ -488,8 +488,8 @@ TEST_F(UserDefaultsTest, ChangesFromManyThreadsAllReachTheFile)
 
 TEST_F(UserDefaultsTest, TheStandardSettingsLiveInTheConfigFolder)
 {
-    EXPECT_EQ(UserDefaults::standard().filePath(), Paths::configDirectory() / "settings.plist");
-    EXPECT_EQ(UserDefaults::standard().filePath(), file());
+    EXPECT_EQ(SettingsFile::standard().filePath(), Paths::configDirectory() / "settings.plist");
+    EXPECT_EQ(SettingsFile::standard().filePath(), file());
 }
 
 } // namespace

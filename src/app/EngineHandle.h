@@ -2,7 +2,7 @@
 // The wallpaper engine as the application shell drives it: made and started
 // once when launch completes, suspended for sleep, resumed on wake and on
 // activation, shut down at quit. The engine's coordinator is the real one
-// (CoordinatorEngine); tests stand in their own.
+// (RunningEngineHandle); tests stand in their own.
 
 #include <QImage>
 
@@ -13,11 +13,11 @@ class QObject;
 
 namespace halcyonite {
 
-class HalcyoniteCoordinator;
+class WallpaperEngine;
 
-class WallpaperEngine {
+class EngineHandle {
 public:
-    virtual ~WallpaperEngine() = default;
+    virtual ~EngineHandle() = default;
 
     virtual void start() = 0;
     virtual void suspendRendering() = 0;
@@ -38,7 +38,7 @@ public:
 
     // The coordinator behind it, for the main window's live preview; none
     // for a stand-in.
-    virtual HalcyoniteCoordinator* coordinator() { return nullptr; }
+    virtual WallpaperEngine* coordinator() { return nullptr; }
 };
 
 } // namespace halcyonite

@@ -1,4 +1,4 @@
-#include "platform/Workspace.h"
+#include "platform/SessionEvents.h"
 
 #include "platform/X11Connection.h"
 
@@ -25,12 +25,12 @@ constexpr ScreenSaver screenSavers[] = {
 
 } // namespace
 
-Workspace::Workspace(QObject* parent)
-    : Workspace(X11Connection::open(), QDBusConnection::systemBus(), QDBusConnection::sessionBus(), parent)
+SessionEvents::SessionEvents(QObject* parent)
+    : SessionEvents(X11Connection::open(), QDBusConnection::systemBus(), QDBusConnection::sessionBus(), parent)
 {
 }
 
-Workspace::Workspace(std::shared_ptr<X11Connection> x, std::optional<QDBusConnection> sleepBus,
+SessionEvents::SessionEvents(std::shared_ptr<X11Connection> x, std::optional<QDBusConnection> sleepBus,
                      std::optional<QDBusConnection> screenSaverBus, QObject* parent)
     : QObject(parent), x_(std::move(x))
 {
@@ -46,9 +46,9 @@ Workspace::Workspace(std::shared_ptr<X11Connection> x, std::optional<QDBusConnec
     watchCurrentDesktop();
 }
 
-Workspace::~Workspace() = default;
+SessionEvents::~SessionEvents() = default;
 
-void Workspace::prepareForSleep(bool sleeping)
+void SessionEvents::prepareForSleep(bool sleeping)
 {
     if (sleeping)
         emit willSleep();
@@ -56,7 +56,7 @@ void Workspace::prepareForSleep(bool sleeping)
         emit didWake();
 }
 
-void Workspace::screenSaverActiveChanged(bool active)
+void SessionEvents::screenSaverActiveChanged(bool active)
 {
     if (active)
         emit screensDidSleep();
@@ -64,7 +64,7 @@ void Workspace::screenSaverActiveChanged(bool active)
         emit screensDidWake();
 }
 
-void Workspace::watchCurrentDesktop()
+void SessionEvents::watchCurrentDesktop()
 {
     if (!x_ || x_->isBroken())
         return;
@@ -77,10 +77,10 @@ void Workspace::watchCurrentDesktop()
     xcb_change_window_attributes(x_->raw(), x_->root(), XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x_->raw());
     xNotifier_ = new QSocketNotifier(xcb_get_file_descriptor(x_->raw()), QSocketNotifier::Read, this);
-    connect(xNotifier_, &QSocketNotifier::activated, this, &Workspace::readXEvents);
+    connect(xNotifier_, &QSocketNotifier::activated, this, &SessionEvents::readXEvents);
 }
 
-void Workspace::readXEvents()
+void SessionEvents::readXEvents()
 {
     if (x_->isBroken()) {
         xNotifier_->setEnabled(false);

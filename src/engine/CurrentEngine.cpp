@@ -1,23 +1,23 @@
-#include "engine/CurrentCoordinator.h"
+#include "engine/CurrentEngine.h"
 
 namespace halcyonite {
 
 namespace {
 
-CurrentCoordinator::Provider& provider()
+CurrentEngine::Provider& provider()
 {
-    static CurrentCoordinator::Provider current;
+    static CurrentEngine::Provider current;
     return current;
 }
 
 } // namespace
 
-void CurrentCoordinator::setProvider(Provider newProvider)
+void CurrentEngine::setProvider(Provider newProvider)
 {
     provider() = std::move(newProvider);
 }
 
-HalcyoniteCoordinator* CurrentCoordinator::get()
+WallpaperEngine* CurrentEngine::get()
 {
     const Provider& current = provider();
     return current ? current() : nullptr;

@@ -5,7 +5,7 @@
 // settings held in memory.
 
 #include "platform/PropertyListCoding.h"
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include <chrono>
 #include <cstddef>
@@ -51,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The save is checked in memory: the bytes are decoded as they would be
     // read at the next start.
     Bytes saved;
-    UserDefaults::Options options;
+    SettingsFile::Options options;
     options.flushDelay = std::chrono::hours(1);
     options.writer = [&saved](const fs::path&, std::span<const std::uint8_t> bytes) {
         saved.assign(bytes.begin(), bytes.end());
         return Status{};
     };
-    UserDefaults defaults(file, options);
+    SettingsFile defaults(file, options);
 
     PropertyList::Dictionary held;
     if (auto read = readPropertyListFile(file); read && read->asDictionary())

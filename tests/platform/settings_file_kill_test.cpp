@@ -2,7 +2,7 @@
 // with the newest value it had confirmed (or the one it was writing), and the
 // temporary files its writes left are gone after the next start.
 
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 #include "support/SaveLoopRun.h"
 
 #include <QRandomGenerator>
@@ -57,7 +57,7 @@ TEST(UserDefaultsKill, EveryKillLeavesTheNewestConfirmedValueAndNoStaleTemporary
         for (const fs::path& leftover : leftovers)
             fs::last_write_time(leftover, fs::file_time_type::clock::now() - 2min);
 
-        UserDefaults next(file);
+        SettingsFile next(file);
         EXPECT_TRUE(next.setAsidePath().empty());
         const long long held = next.integerValue("counter").value_or(0);
         EXPECT_GE(held, confirmed);

@@ -25,18 +25,18 @@ namespace halcyonite::platform {
 
 class X11Connection;
 
-class Workspace : public QObject {
+class SessionEvents : public QObject {
     Q_OBJECT
 
 public:
     // Follows $DISPLAY's root, the system bus and the session bus.
-    explicit Workspace(QObject* parent = nullptr);
+    explicit SessionEvents(QObject* parent = nullptr);
     // x: a connection of the workspace's own (it reads the connection's
     // events); none: no workspace changes. The buses where logind and the
     // screensaver are listened for; none: not listened for.
-    Workspace(std::shared_ptr<X11Connection> x, std::optional<QDBusConnection> sleepBus,
+    SessionEvents(std::shared_ptr<X11Connection> x, std::optional<QDBusConnection> sleepBus,
               std::optional<QDBusConnection> screenSaverBus, QObject* parent = nullptr);
-    ~Workspace() override;
+    ~SessionEvents() override;
 
     static constexpr const char* logindService = "org.freedesktop.login1";
     static constexpr const char* logindPath = "/org/freedesktop/login1";

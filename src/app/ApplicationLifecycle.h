@@ -1,21 +1,23 @@
 #pragma once
-// AppDelegate: the owner of every long-lived object of the application — the
-// settings store, the scene library, the update wrapper, the wallpaper engine
-// — for the whole run, and the one place that starts, flushes and stops them.
+// ApplicationLifecycle: the owner of every long-lived object of the
+// application — the settings store, the scene library, the update wrapper,
+// the wallpaper engine — for the whole run, and the one place that starts,
+// flushes and stops them.
 //
-//   construction          settings store, scene library, update wrapper
-//   finishLaunching()     once the event loop runs: system integration, the
-//                         settings subscriptions, launch at login, updates,
-//                         the engine, observers, and 0.1 s later the main window
-//   flushState()          runtime payload + settings file to disk, at most
-//                         once per 0.25 s unless forced
-//   terminateCleanup()    at quit (also on SIGTERM/SIGINT/SIGHUP and at the
-//                         end of the session): forced flush, engine shut down
+//   construction   settings store, scene library, update wrapper
+//   start()        once the event loop runs: system integration, the settings
+//                  subscriptions, launch at login, updates, the engine,
+//                  observers, and 0.1 s later the main window
+//   activate()     the application became active: the engine draws again
+//   flushState()   runtime payload + settings file to disk, at most once per
+//                  0.25 s unless forced
+//   quit()         at quit (also on SIGTERM/SIGINT/SIGHUP and at the end of
+//                  the session), once: forced flush, engine shut down
 //
 // Main thread only. Closing the last window does not end the application.
 
 #include "app/SystemIntegration.h"
-#include "app/WallpaperEngine.h"
+#include "app/EngineHandle.h"
 #include "scenes/SceneLibraryStore.h"
 #include "settings/SettingsStore.h"
 
@@ -34,22 +36,22 @@
 namespace halcyonite {
 
 namespace platform {
-class UserDefaults;
-class Workspace;
+class SettingsFile;
+class SessionEvents;
 }
 class AppUpdater;
 class GlobalHotkeyManager;
 class LocalShortcutMonitor;
 
-// What the application delegate is built on; every empty field means the
+// What the application lifecycle is built on; every empty field means the
 // real one.
-struct AppDelegateDependencies {
+struct LifecycleDependencies {
     // Makes the engine; null when it cannot be made (no GL 4.5, no shaders).
-    using CoordinatorFactory = std::function<std::unique_ptr<WallpaperEngine>(SettingsStore&)>;
+    using CoordinatorFactory = std::function<std::unique_ptr<EngineHandle>(SettingsStore&)>;
     // Seconds on a monotonic clock.
     using Uptime = std::function<double()>;
 
-    platform::UserDefaults* userDefaults = nullptr; // the standard settings file
+    platform::SettingsFile* userDefaults = nullptr; // the standard settings file
     SettingsStoreServices settingsServices; // no liveWeather: LiveWeatherSync over the defaults
     SceneLibraryStore::Options sceneLibrary;
     std::unique_ptr<SystemIntegration> system; // LinuxSystemIntegration
@@ -59,15 +61,15 @@ struct AppDelegateDependencies {
     // by default over a hot key on $DISPLAY.
     std::function<std::unique_ptr<GlobalHotkeyManager>(std::function<void()>)> makeHotkeyManager;
     // The session's sleep and screen-sleep events (logind, the screensaver).
-    std::function<std::unique_ptr<platform::Workspace>()> makeWorkspace;
+    std::function<std::unique_ptr<platform::SessionEvents>()> makeWorkspace;
 };
 
-class AppDelegate : public QObject {
+class ApplicationLifecycle : public QObject {
     Q_OBJECT
 public:
-    using CoordinatorFactory = AppDelegateDependencies::CoordinatorFactory;
-    using Uptime = AppDelegateDependencies::Uptime;
-    using Dependencies = AppDelegateDependencies;
+    using CoordinatorFactory = LifecycleDependencies::CoordinatorFactory;
+    using Uptime = LifecycleDependencies::Uptime;
+    using Dependencies = LifecycleDependencies;
 
     static constexpr double stateFlushMinimumInterval = 0.25; // s
     static constexpr std::chrono::milliseconds mainWindowDelay{100};
@@ -75,32 +77,30 @@ public:
     // than this after launch.
     static constexpr std::chrono::milliseconds mainWindowLatest{1500};
 
-    AppDelegate();
-    explicit AppDelegate(Dependencies dependencies, QObject* parent = nullptr);
-    ~AppDelegate() override;
-    AppDelegate(const AppDelegate&) = delete;
-    AppDelegate& operator=(const AppDelegate&) = delete;
+    ApplicationLifecycle();
+    explicit ApplicationLifecycle(Dependencies dependencies, QObject* parent = nullptr);
+    ~ApplicationLifecycle() override;
+    ApplicationLifecycle(const ApplicationLifecycle&) = delete;
+    ApplicationLifecycle& operator=(const ApplicationLifecycle&) = delete;
 
     SettingsStore& settingsStore() { return *settingsStore_; }
     SceneLibraryStore& sceneLibraryStore() { return *sceneLibraryStore_; }
     AppUpdater& updater() { return *updater_; }
-    platform::UserDefaults& userDefaults() { return defaults_; }
+    platform::SettingsFile& userDefaults() { return defaults_; }
     // Absent until launch finishes, and for good when the engine could not
     // be made.
-    WallpaperEngine* coordinator() const { return coordinator_.get(); }
+    EngineHandle* coordinator() const { return coordinator_.get(); }
     QWindow* primaryWindow() const { return primaryWindow_; }
 
     // --- The application's life, called by the application object ---
-    void applicationWillFinishLaunching();
-    void applicationDidFinishLaunching();
     // Once; later calls do nothing.
-    void applicationWillTerminate();
+    void quit();
     // The session is ending: the desktop may end the process without a quit.
     void commitData();
 
-    void finishLaunching();
+    void start();
     void flushState(std::string_view reason, bool force);
-    void terminateCleanup();
+    void shutDown();
 
     // --- Windows ---
     // Hides stray small untitled windows, picks the primary window when
@@ -113,11 +113,11 @@ public:
     void applyAppearance(UIAppearanceMode mode);
 
     // --- Icons ---
-    void applyDockIconVisibility(bool visible);
-    // The tray menu's "Hide Menu Bar Icon": the taskbar button and the main
+    void applyTaskbarButtonVisibility(bool visible);
+    // The tray menu's "Hide Tray Icon": the taskbar button and the main
     // window come first, the tray icon goes 0.1 s later.
-    void requestHideMenuBarIcon();
-    void applyHideMenuBarIcon();
+    void requestHideTrayIcon();
+    void applyHideTrayIcon();
     // The About box.
     void showAboutPanel();
 
@@ -127,7 +127,7 @@ public:
     // to the front resumes it and brings the main window up.
     void installLifecycleObservers();
     void removeLifecycleObservers();
-    void applicationDidBecomeActive();
+    void activate();
     void installGlobalHotkey();
     // Watches for the shortcut inside the application and grabs it
     // system-wide; a shortcut refused for its modifiers changes neither and
@@ -143,7 +143,7 @@ public:
     void togglePause();
 
 signals:
-    // finishLaunching() has run its immediate steps (the main window follows
+    // start() has run its immediate steps (the main window follows
     // 0.1 s later).
     void launchFinished();
     // The deferred step has shown the main window.
@@ -153,7 +153,7 @@ private:
     void presentWindow(QWindow& window);
     void subscribeToSettings();
 
-    platform::UserDefaults& defaults_;
+    platform::SettingsFile& defaults_;
     std::unique_ptr<SystemIntegration> system_;
     CoordinatorFactory makeCoordinator_;
     Uptime uptime_;
@@ -163,15 +163,15 @@ private:
     std::unique_ptr<SettingsStore> settingsStore_;
     std::unique_ptr<SceneLibraryStore> sceneLibraryStore_;
     std::unique_ptr<AppUpdater> updater_;
-    std::unique_ptr<WallpaperEngine> coordinator_;
+    std::unique_ptr<EngineHandle> coordinator_;
     QPointer<QWindow> primaryWindow_;
     std::function<std::unique_ptr<GlobalHotkeyManager>(std::function<void()>)> makeHotkeyManager_;
-    std::function<std::unique_ptr<platform::Workspace>()> makeWorkspace_;
-    std::unique_ptr<platform::Workspace> workspace_;
+    std::function<std::unique_ptr<platform::SessionEvents>()> makeWorkspace_;
+    std::unique_ptr<platform::SessionEvents> workspace_;
     std::unique_ptr<GlobalHotkeyManager> globalHotkeyManager_;
     std::unique_ptr<LocalShortcutMonitor> localShortcutMonitor_;
     std::vector<QMetaObject::Connection> lifecycleObservers_;
-    std::vector<QMetaObject::Connection> cancellables_;
+    std::vector<QMetaObject::Connection> connections_;
     double lastStateFlushUptime_ = 0.0;
     bool hasTerminated_ = false;
 };

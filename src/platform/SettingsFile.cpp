@@ -1,4 +1,4 @@
-#include "platform/UserDefaults.h"
+#include "platform/SettingsFile.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
@@ -104,9 +104,9 @@ void pruneUnwritable(PropertyList& value, const std::string& path, std::vector<s
 
 } // namespace
 
-UserDefaults::UserDefaults(std::filesystem::path file) : UserDefaults(std::move(file), Options{}) {}
+SettingsFile::SettingsFile(std::filesystem::path file) : SettingsFile(std::move(file), Options{}) {}
 
-UserDefaults::UserDefaults(std::filesystem::path file, Options options)
+SettingsFile::SettingsFile(std::filesystem::path file, Options options)
     : file_(std::move(file)), options_(std::move(options)), queue_("halcyonite.defaults", QueuePriority::utility)
 {
     if (!options_.writer)
@@ -114,18 +114,18 @@ UserDefaults::UserDefaults(std::filesystem::path file, Options options)
     load();
 }
 
-UserDefaults::~UserDefaults()
+SettingsFile::~SettingsFile()
 {
     synchronize();
 }
 
-UserDefaults& UserDefaults::standard()
+SettingsFile& SettingsFile::standard()
 {
-    static UserDefaults defaults(Paths::configDirectory() / fileName);
+    static SettingsFile defaults(Paths::configDirectory() / fileName);
     return defaults;
 }
 
-void UserDefaults::load()
+void SettingsFile::load()
 {
     const std::string settingsName = file_.filename().string();
     if (const std::size_t removed = removeStaleTemporaryFiles(
@@ -157,7 +157,7 @@ void UserDefaults::load()
 // later save fail and lose every change after it; it was not written by us,
 // so it goes now, with the other values of its setting kept where it is
 // inside an array or a dictionary.
-void UserDefaults::dropUnwritableValues()
+void SettingsFile::dropUnwritableValues()
 {
     std::vector<std::string> dropped;
     for (auto entry = values_.begin(); entry != values_.end();) {
@@ -184,7 +184,7 @@ void UserDefaults::dropUnwritableValues()
                "(a NUL character or a date out of range); dropped: " + names);
 }
 
-void UserDefaults::setAside(const std::string& reason)
+void SettingsFile::setAside(const std::string& reason)
 {
     startedFromUnreadableFile_ = true;
     const std::string base = file_.string() + ".corrupt-" + utcStamp();
@@ -204,13 +204,13 @@ void UserDefaults::setAside(const std::string& reason)
                + " and starting with defaults");
 }
 
-bool UserDefaults::contains(std::string_view key) const
+bool SettingsFile::contains(std::string_view key) const
 {
     std::lock_guard lock(mutex_);
     return values_.find(key) != values_.end();
 }
 
-std::optional<PropertyList> UserDefaults::value(std::string_view key) const
+std::optional<PropertyList> SettingsFile::value(std::string_view key) const
 {
     std::lock_guard lock(mutex_);
     auto found = values_.find(key);
@@ -219,7 +219,7 @@ std::optional<PropertyList> UserDefaults::value(std::string_view key) const
     return found->second;
 }
 
-std::optional<bool> UserDefaults::boolValue(std::string_view key) const
+std::optional<bool> SettingsFile::boolValue(std::string_view key) const
 {
     std::lock_guard lock(mutex_);
     auto found = values_.find(key);
@@ -237,7 +237,7 @@ std::optional<bool> UserDefaults::boolValue(std::string_view key) const
     return std::nullopt;
 }
 
-std::optional<double> UserDefaults::doubleValue(std::string_view key) const
+std::optional<double> SettingsFile::doubleValue(std::string_view key) const
 {
     std::lock_guard lock(mutex_);
     auto found = values_.find(key);
@@ -255,7 +255,7 @@ std::optional<double> UserDefaults::doubleValue(std::string_view key) const
     return std::nullopt;
 }
 
-std::optional<std::int64_t> UserDefaults::integerValue(std::string_view key) const
+std::optional<std::int64_t> SettingsFile::integerValue(std::string_view key) const
 {
     std::lock_guard lock(mutex_);
     auto found = values_.find(key);
@@ -280,7 +280,7 @@ std::optional<std::int64_t> UserDefaults::integerValue(std::string_view key) con
     return std::nullopt;
 }
 
-std::optional<std::string> UserDefaults::stringValue(std::string_view key) const
+std::optional<std::string> SettingsFile::stringValue(std::string_view key) const
 {
     std::lock_guard lock(mutex_);
     auto found = values_.find(key);
@@ -298,7 +298,7 @@ std::optional<std::string> UserDefaults::stringValue(std::string_view key) const
     return std::nullopt;
 }
 
-std::optional<PropertyList::Data> UserDefaults::dataValue(std::string_view key) const
+std::optional<PropertyList::Data> SettingsFile::dataValue(std::string_view key) const
 {
     std::lock_guard lock(mutex_);
     auto found = values_.find(key);
@@ -309,13 +309,13 @@ std::optional<PropertyList::Data> UserDefaults::dataValue(std::string_view key) 
     return std::nullopt;
 }
 
-void UserDefaults::setBool(std::string_view key, bool value) { setValue(key, value); }
-void UserDefaults::setInteger(std::string_view key, std::int64_t value) { setValue(key, value); }
-void UserDefaults::setDouble(std::string_view key, double value) { setValue(key, value); }
-void UserDefaults::setString(std::string_view key, std::string value) { setValue(key, std::move(value)); }
-void UserDefaults::setData(std::string_view key, PropertyList::Data value) { setValue(key, std::move(value)); }
+void SettingsFile::setBool(std::string_view key, bool value) { setValue(key, value); }
+void SettingsFile::setInteger(std::string_view key, std::int64_t value) { setValue(key, value); }
+void SettingsFile::setDouble(std::string_view key, double value) { setValue(key, value); }
+void SettingsFile::setString(std::string_view key, std::string value) { setValue(key, std::move(value)); }
+void SettingsFile::setData(std::string_view key, PropertyList::Data value) { setValue(key, std::move(value)); }
 
-void UserDefaults::setValue(std::string_view key, PropertyList value)
+void SettingsFile::setValue(std::string_view key, PropertyList value)
 {
     // A value the file cannot hold would stop every later write.
     Status encodable = checkEncodable(PropertyList::Dictionary{{std::string(key), value}});
@@ -328,7 +328,7 @@ void UserDefaults::setValue(std::string_view key, PropertyList value)
     markChanged();
 }
 
-void UserDefaults::remove(std::string_view key)
+void SettingsFile::remove(std::string_view key)
 {
     std::lock_guard lock(mutex_);
     auto found = values_.find(key);
@@ -338,7 +338,7 @@ void UserDefaults::remove(std::string_view key)
     markChanged();
 }
 
-void UserDefaults::markChanged()
+void SettingsFile::markChanged()
 {
     ++generation_;
     if (flushScheduled_ || writesBlocked_)
@@ -347,12 +347,12 @@ void UserDefaults::markChanged()
     queue_.asyncAfter(options_.flushDelay, [this] { flush(); });
 }
 
-bool UserDefaults::synchronize()
+bool SettingsFile::synchronize()
 {
     return flush();
 }
 
-bool UserDefaults::flush()
+bool SettingsFile::flush()
 {
     std::lock_guard writeLock(writeMutex_);
     PropertyList snapshot;
@@ -385,19 +385,19 @@ bool UserDefaults::flush()
     return true;
 }
 
-bool UserDefaults::writesBlocked() const
+bool SettingsFile::writesBlocked() const
 {
     std::lock_guard lock(mutex_);
     return writesBlocked_;
 }
 
-void UserDefaults::setSaveFailureObserver(std::function<void(const std::string&)> observer)
+void SettingsFile::setSaveFailureObserver(std::function<void(const std::string&)> observer)
 {
     std::lock_guard lock(observerMutex_);
     saveFailureObserver_ = std::move(observer);
 }
 
-void UserDefaults::reportSaveFailure(const std::string& reason)
+void SettingsFile::reportSaveFailure(const std::string& reason)
 {
     std::lock_guard lock(observerMutex_);
     if (saveFailureObserver_)

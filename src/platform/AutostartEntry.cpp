@@ -1,4 +1,4 @@
-#include "platform/LoginItem.h"
+#include "platform/AutostartEntry.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
@@ -56,31 +56,31 @@ std::string trimmed(const std::string& line)
 
 } // namespace
 
-LoginItem::LoginItem(std::filesystem::path program, std::filesystem::path autostartFolder)
+AutostartEntry::AutostartEntry(std::filesystem::path program, std::filesystem::path autostartFolder)
     : program_(std::move(program)), folder_(std::move(autostartFolder))
 {
 }
 
-LoginItem LoginItem::mainApplication()
+AutostartEntry AutostartEntry::mainApplication()
 {
     std::error_code error;
     auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return LoginItem(error ? std::filesystem::path("halcyonite") : program, autostartFolder());
+    return AutostartEntry(error ? std::filesystem::path("halcyonite") : program, autostartFolder());
 }
 
-std::filesystem::path LoginItem::autostartFolder()
+std::filesystem::path AutostartEntry::autostartFolder()
 {
     if (const char* value = std::getenv("XDG_CONFIG_HOME"); value && value[0] == '/')
         return std::filesystem::path(value) / "autostart";
     return Paths::home() / ".config" / "autostart";
 }
 
-std::string LoginItem::execLine() const
+std::string AutostartEntry::execLine() const
 {
     return "Exec=" + execArgument(program_.string());
 }
 
-std::string LoginItem::entryText() const
+std::string AutostartEntry::entryText() const
 {
     return "[Desktop Entry]\n"
            "Type=Application\n"
@@ -92,7 +92,7 @@ std::string LoginItem::entryText() const
           "X-GNOME-Autostart-enabled=true\n";
 }
 
-LoginItem::Status LoginItem::status() const
+AutostartEntry::Status AutostartEntry::status() const
 {
     std::ifstream file(entryPath());
     if (!file)
@@ -116,7 +116,7 @@ LoginItem::Status LoginItem::status() const
     return startsThisProgram ? Status::enabled : Status::otherProgram;
 }
 
-platform::Status LoginItem::registerItem()
+platform::Status AutostartEntry::registerItem()
 {
     // A line break in the program's path would end the Exec line and let
     // the rest of the path be read as further keys.
@@ -131,7 +131,7 @@ platform::Status LoginItem::registerItem()
                                {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-platform::Status LoginItem::unregisterItem()
+platform::Status AutostartEntry::unregisterItem()
 {
     std::error_code error;
     std::filesystem::remove(entryPath(), error);

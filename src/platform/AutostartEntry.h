@@ -16,7 +16,7 @@
 
 namespace halcyonite::platform {
 
-class LoginItem {
+class AutostartEntry {
 public:
     enum class Status {
         notRegistered,
@@ -34,9 +34,9 @@ public:
     static constexpr const char* fileName = "halcyonite.desktop";
 
     // The entry of the running program.
-    static LoginItem mainApplication();
+    static AutostartEntry mainApplication();
     // An entry that starts `program`, kept in `autostartFolder`.
-    LoginItem(std::filesystem::path program, std::filesystem::path autostartFolder);
+    AutostartEntry(std::filesystem::path program, std::filesystem::path autostartFolder);
 
     Status status() const;
     // Writes the entry (also over one switched off by the user).

@@ -1,4 +1,4 @@
-#include "engine/HalcyoniteCoordinator.h"
+#include "engine/WallpaperEngine.h"
 
 #include "engine/FrameContext.h"
 #include "engine/FrameLog.h"
@@ -15,7 +15,7 @@
 #include "platform/SystemScreenList.h"
 #include "platform/web/WebView.h"
 #include "platform/WindowStackEvents.h"
-#include "platform/Workspace.h"
+#include "platform/SessionEvents.h"
 #include "platform/X11Connection.h"
 #include "render/SharedFieldBuilder.h"
 #include "settings/SettingsStore.h"
@@ -48,9 +48,9 @@ void queueOnMain(QObject* context, Function function)
 // The frame loop's view of the engine: the renderer on this (render) thread,
 // the display manager through its snapshots, window work queued to the main
 // thread.
-class HalcyoniteCoordinator::Host final : public FrameLoopHost {
+class WallpaperEngine::Host final : public FrameLoopHost {
 public:
-    explicit Host(HalcyoniteCoordinator& owner) : c_(owner) {}
+    explicit Host(WallpaperEngine& owner) : c_(owner) {}
 
     SharedSettingsSnapshot latestSnapshot() override { return c_.settings_.latestSnapshot(); }
     void syncOverlays(const SharedSettingsSnapshot& snapshot) override { c_.overlayStateSync_->sync(snapshot); }
@@ -103,13 +103,13 @@ public:
 
 private:
     Renderer& renderer() { return c_.renderThread_->renderer(); }
-    HalcyoniteCoordinator& c_;
+    WallpaperEngine& c_;
 };
 
 // Wakes the frames for as long as the coordinator lives.
-struct HalcyoniteCoordinator::FrameWaker {
+struct WallpaperEngine::FrameWaker {
     std::mutex lock;
-    HalcyoniteCoordinator* owner = nullptr;
+    WallpaperEngine* owner = nullptr;
 
     void wake()
     {
@@ -119,7 +119,7 @@ struct HalcyoniteCoordinator::FrameWaker {
     }
 };
 
-void HalcyoniteCoordinator::prepareApplication()
+void WallpaperEngine::prepareApplication()
 {
     RenderThread::prepareApplication();
     // The overlays' web views draw through the same shared contexts.
@@ -132,11 +132,11 @@ void HalcyoniteCoordinator::prepareApplication()
         qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
 }
 
-HalcyoniteCoordinator::Creation HalcyoniteCoordinator::create(SettingsStore& settings, CoordinatorOptions options)
+WallpaperEngine::Creation WallpaperEngine::create(SettingsStore& settings, CoordinatorOptions options)
 {
     Creation creation;
     try {
-        creation.coordinator.reset(new HalcyoniteCoordinator(settings, options));
+        creation.coordinator.reset(new WallpaperEngine(settings, options));
     } catch (const RenderingError& error) {
         creation.error = error;
     } catch (const ThemeEngineError& error) {
@@ -149,7 +149,7 @@ HalcyoniteCoordinator::Creation HalcyoniteCoordinator::create(SettingsStore& set
     return creation;
 }
 
-HalcyoniteCoordinator::HalcyoniteCoordinator(SettingsStore& settings, CoordinatorOptions& options)
+WallpaperEngine::WallpaperEngine(SettingsStore& settings, CoordinatorOptions& options)
     : settings_(settings),
       clock_(options.clock ? options.clock : PerformanceController::steadySeconds),
       x11_(options.x11 ? options.x11 : platform::X11Connection::open()),
@@ -182,7 +182,7 @@ HalcyoniteCoordinator::HalcyoniteCoordinator(SettingsStore& settings, Coordinato
     }
     tickSource_ = options.tickSource ? std::move(options.tickSource) : FrameLoopTickSource::frameTimer();
 
-    workspace_ = options.workspace ? options.workspace : std::make_shared<platform::Workspace>();
+    workspace_ = options.workspace ? options.workspace : std::make_shared<platform::SessionEvents>();
     screens_ = options.screens ? options.screens
                                : std::make_shared<platform::SystemScreenList>(platform::X11Connection::open());
     std::shared_ptr<gpu::Device> device = renderThread_->renderer().device();
@@ -211,7 +211,7 @@ HalcyoniteCoordinator::HalcyoniteCoordinator(SettingsStore& settings, Coordinato
     QObject::connect(&settings_, &SettingsStore::snapshotRebuilt, &lifetime_, [this] { wakeFrames(); });
 }
 
-HalcyoniteCoordinator::~HalcyoniteCoordinator()
+WallpaperEngine::~WallpaperEngine()
 {
     // No tick and no memory event after these; then the frames still queued
     // run (and find the loop suspended) before the windows go. The tick
@@ -241,7 +241,7 @@ HalcyoniteCoordinator::~HalcyoniteCoordinator()
     renderThread_.reset();
 }
 
-void HalcyoniteCoordinator::start()
+void WallpaperEngine::start()
 {
     if (started_ || shutDown_)
         return;
@@ -255,7 +255,7 @@ void HalcyoniteCoordinator::start()
     memoryPressureSource_ = std::move(source);
 }
 
-void HalcyoniteCoordinator::startFrameTimer()
+void WallpaperEngine::startFrameTimer()
 {
     if (shutDown_)
         return;
@@ -267,7 +267,7 @@ void HalcyoniteCoordinator::startFrameTimer()
     tickSource_->start();
 }
 
-void HalcyoniteCoordinator::followWindowStack()
+void WallpaperEngine::followWindowStack()
 {
     windowStack_ = platform::WindowStackEvents::open();
     if (!windowStack_)
@@ -281,7 +281,7 @@ void HalcyoniteCoordinator::followWindowStack()
     renderThread_->async([this] { frameLoop_->setWindowStackFollowed(true); });
 }
 
-void HalcyoniteCoordinator::followPointerMotion()
+void WallpaperEngine::followPointerMotion()
 {
     // Without the events (no XInput 2) the loop polls a resting pointer.
     pointerMotion_ = platform::PointerMotionEvents::open();
@@ -296,13 +296,13 @@ void HalcyoniteCoordinator::followPointerMotion()
     renderThread_->async([this] { frameLoop_->setPointerMotionFollowed(true); });
 }
 
-void HalcyoniteCoordinator::publishSurfaces()
+void WallpaperEngine::publishSurfaces()
 {
     settings_.updateActiveDisplays(displayManager_->displayIDSnapshot());
     wakeFrames();
 }
 
-void HalcyoniteCoordinator::onTick()
+void WallpaperEngine::onTick()
 {
     // One frame queued or running at a time; a tick that finds one is dropped.
     if (!renderGate_.try_acquire())
@@ -319,7 +319,7 @@ void HalcyoniteCoordinator::onTick()
     });
 }
 
-void HalcyoniteCoordinator::settlePace(std::uint64_t wakesBefore, TickPace pace)
+void WallpaperEngine::settlePace(std::uint64_t wakesBefore, TickPace pace)
 {
     const std::lock_guard lock(paceLock_);
     // A wake during the frame may bring what the frame did not see (settings
@@ -332,7 +332,7 @@ void HalcyoniteCoordinator::settlePace(std::uint64_t wakesBefore, TickPace pace)
     tickSource_->setPace(pace);
 }
 
-void HalcyoniteCoordinator::wakeFrames()
+void WallpaperEngine::wakeFrames()
 {
     const std::lock_guard lock(paceLock_);
     ++wakes_;
@@ -342,7 +342,7 @@ void HalcyoniteCoordinator::wakeFrames()
     tickSource_->setPace(pace_);
 }
 
-void HalcyoniteCoordinator::suspendRendering()
+void WallpaperEngine::suspendRendering()
 {
     if (systemSleepSuspended_ || shutDown_)
         return;
@@ -353,7 +353,7 @@ void HalcyoniteCoordinator::suspendRendering()
     queueOnMain(manager, [manager] { manager->hideAllWindows(); });
 }
 
-void HalcyoniteCoordinator::resumeRendering(bool force)
+void WallpaperEngine::resumeRendering(bool force)
 {
     if (shutDown_ || (!force && !systemSleepSuspended_))
         return;
@@ -374,7 +374,7 @@ void HalcyoniteCoordinator::resumeRendering(bool force)
     });
 }
 
-void HalcyoniteCoordinator::shutdown()
+void WallpaperEngine::shutdown()
 {
     if (shutDown_)
         return;
@@ -390,7 +390,7 @@ void HalcyoniteCoordinator::shutdown()
     });
 }
 
-std::optional<QImage> HalcyoniteCoordinator::captureSnapshotImage()
+std::optional<QImage> WallpaperEngine::captureSnapshotImage()
 {
     const DisplaySurfaceTable table = displayManager_->snapshot();
     if (table.surfaces.empty())
@@ -410,28 +410,28 @@ std::optional<QImage> HalcyoniteCoordinator::captureSnapshotImage()
         displayID, [renderer](PreviewCaptureRequest request) { renderer->setPendingPreviewCapture(std::move(request)); });
 }
 
-std::shared_ptr<gpu::DrawableLayer> HalcyoniteCoordinator::makePreviewLayer()
+std::shared_ptr<gpu::DrawableLayer> WallpaperEngine::makePreviewLayer()
 {
     return renderThread_->renderer().device()->makeDrawableLayer();
 }
 
-void HalcyoniteCoordinator::setPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer)
+void WallpaperEngine::setPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer)
 {
     renderThread_->async([this, layer = std::move(layer)]() mutable { applyPreviewLayer(std::move(layer)); });
 }
 
-GridSize HalcyoniteCoordinator::previewGridSize(std::uint32_t width, std::uint32_t height)
+GridSize WallpaperEngine::previewGridSize(std::uint32_t width, std::uint32_t height)
 {
     return {std::max<std::uint32_t>(static_cast<std::uint32_t>(width * 0.25), 32),
             std::max<std::uint32_t>(static_cast<std::uint32_t>(height * 0.25), 24)};
 }
 
-void HalcyoniteCoordinator::waitForRenderQueue()
+void WallpaperEngine::waitForRenderQueue()
 {
     renderThread_->sync([] {});
 }
 
-std::set<std::uint32_t> HalcyoniteCoordinator::fieldResourceDisplayIDs()
+std::set<std::uint32_t> WallpaperEngine::fieldResourceDisplayIDs()
 {
     std::set<std::uint32_t> ids;
     renderThread_->sync([this, &ids] {
@@ -441,7 +441,7 @@ std::set<std::uint32_t> HalcyoniteCoordinator::fieldResourceDisplayIDs()
     return ids;
 }
 
-void HalcyoniteCoordinator::applyDisplayGridScale(float scale)
+void WallpaperEngine::applyDisplayGridScale(float scale)
 {
     if (shutDown_)
         return;
@@ -453,7 +453,7 @@ void HalcyoniteCoordinator::applyDisplayGridScale(float scale)
     publishSurfaces();
 }
 
-void HalcyoniteCoordinator::handleMemoryPressure(const platform::MemoryPressureEvent& event)
+void WallpaperEngine::handleMemoryPressure(const platform::MemoryPressureEvent& event)
 {
     if (!event.critical && !event.warning)
         return;
@@ -469,7 +469,7 @@ void HalcyoniteCoordinator::handleMemoryPressure(const platform::MemoryPressureE
     }
 }
 
-void HalcyoniteCoordinator::applyPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer)
+void WallpaperEngine::applyPreviewLayer(std::shared_ptr<gpu::DrawableLayer> layer)
 {
     SharedFieldBuilder& field = renderThread_->renderer().sharedFieldBuilder();
     if (layer)
@@ -483,7 +483,7 @@ void HalcyoniteCoordinator::applyPreviewLayer(std::shared_ptr<gpu::DrawableLayer
     wakeFrames();
 }
 
-bool HalcyoniteCoordinator::renderPreviewFrame(const SharedSettingsSnapshot& snapshot, float dt)
+bool WallpaperEngine::renderPreviewFrame(const SharedSettingsSnapshot& snapshot, float dt)
 {
     if (!previewLayer_)
         return false;

@@ -1,12 +1,12 @@
-#include "app/AppDelegate.h"
+#include "app/ApplicationLifecycle.h"
 #include "app/AppUpdater.h"
 #include "app/ApplicationPalette.h"
 #include "app/MainWindow.h"
 #include "app/SettingsFilePeer.h"
-#include "engine/CurrentCoordinator.h"
+#include "engine/CurrentEngine.h"
 #include "platform/AtomicFile.h"
-#include "platform/UserDefaults.h"
-#include "platform/Workspace.h"
+#include "platform/SettingsFile.h"
+#include "platform/SessionEvents.h"
 #include "support/PrivateBus.h"
 #include "support/TempHome.h"
 
@@ -59,7 +59,7 @@ private:
     bool showsInTaskbar_;
 };
 
-class RecordingEngine : public WallpaperEngine {
+class RecordingEngine : public EngineHandle {
 public:
     explicit RecordingEngine(Journal& journal) : journal_(journal) {}
     void start() override { journal_.push_back("engine.start"); }
@@ -75,7 +75,7 @@ public:
             onShutdown();
     }
     std::optional<QImage> captureSnapshotImage() override { return std::nullopt; }
-    HalcyoniteCoordinator* coordinator() override { return reportedCoordinator; }
+    WallpaperEngine* coordinator() override { return reportedCoordinator; }
     void whenFirstPictureShown(QObject*, std::function<void()> shown) override
     {
         if (holdsPicture)
@@ -89,41 +89,41 @@ public:
     bool holdsPicture = false;
     std::function<void()> heldPicture;
     // Compared only, never used as a coordinator.
-    HalcyoniteCoordinator* reportedCoordinator = nullptr;
+    WallpaperEngine* reportedCoordinator = nullptr;
 
 private:
     Journal& journal_;
 };
 
-// A delegate over its own settings file (written only when synchronised),
+// A lifecycle over its own settings file (written only when synchronised),
 // a recording desktop, a recording engine and a clock the test moves.
-class AppDelegateTest : public testing::Test {
+class ApplicationLifecycleTest : public testing::Test {
 protected:
-    AppDelegateTest()
+    ApplicationLifecycleTest()
     {
-        platform::UserDefaults::Options options;
+        platform::SettingsFile::Options options;
         options.flushDelay = std::chrono::hours(1);
         options.writer = [this](const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
             ++fileWrites;
             return platform::writeFileAtomically(path, bytes);
         };
-        defaults = std::make_unique<platform::UserDefaults>(settingsPath().toStdString(), options);
+        defaults = std::make_unique<platform::SettingsFile>(settingsPath().toStdString(), options);
     }
 
     QString settingsPath() const { return home.path() + "/settings.plist"; }
 
-    std::unique_ptr<AppDelegate> makeDelegate(bool engineCanBeMade = true)
+    std::unique_ptr<ApplicationLifecycle> makeLifecycle(bool engineCanBeMade = true)
     {
-        AppDelegateDependencies dependencies;
+        LifecycleDependencies dependencies;
         dependencies.userDefaults = defaults.get();
         dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
         dependencies.system = std::make_unique<RecordingSystem>(journal, initiallyInTaskbar);
         dependencies.makeCoordinator = [this, engineCanBeMade](
-                                           SettingsStore& store) -> std::unique_ptr<WallpaperEngine> {
+                                           SettingsStore& store) -> std::unique_ptr<EngineHandle> {
             // What must already stand when the engine is made.
             journal.push_back(std::string("makeCoordinator(updater ")
-                              + (delegate->updater().isStarted() ? "started" : "not started") + ", store "
-                              + (delegate->updater().settingsStore() == &store ? "handed over" : "missing") + ")");
+                              + (current->updater().isStarted() ? "started" : "not started") + ", store "
+                              + (current->updater().settingsStore() == &store ? "handed over" : "missing") + ")");
             if (!engineCanBeMade)
                 return nullptr;
             auto made = std::make_unique<RecordingEngine>(journal);
@@ -134,39 +134,39 @@ protected:
         dependencies.uptime = [this] { return now; };
         // Sleep is heard on the test's own bus, or not at all.
         dependencies.makeWorkspace = [this] {
-            return std::make_unique<platform::Workspace>(nullptr, sleepBus, sleepBus);
+            return std::make_unique<platform::SessionEvents>(nullptr, sleepBus, sleepBus);
         };
-        auto made = std::make_unique<AppDelegate>(std::move(dependencies));
-        delegate = made.get();
+        auto made = std::make_unique<ApplicationLifecycle>(std::move(dependencies));
+        current = made.get();
         return made;
     }
 
-    bool waitForMainWindow(AppDelegate& appDelegate)
+    bool waitForMainWindow(ApplicationLifecycle& lifecycle)
     {
-        QSignalSpy shown(&appDelegate, &AppDelegate::mainWindowShown);
+        QSignalSpy shown(&lifecycle, &ApplicationLifecycle::mainWindowShown);
         return shown.wait(5000);
     }
 
     test::TempHome home;
     int fileWrites = 0;
-    std::unique_ptr<platform::UserDefaults> defaults;
+    std::unique_ptr<platform::SettingsFile> defaults;
     Journal journal;
     bool initiallyInTaskbar = true;
     double now = 1000.0;
-    AppDelegate* delegate = nullptr;
+    ApplicationLifecycle* current = nullptr;
     RecordingEngine* engine = nullptr;
     bool engineHoldsPicture = false;
     std::optional<QDBusConnection> sleepBus;
 };
 
-TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndShowsTheMainWindowAfterwards)
+TEST_F(ApplicationLifecycleTest, LaunchRunsItsStepsInOrderAndShowsTheMainWindowAfterwards)
 {
     defaults->setBool("show_dock_icon_enabled", false);
     defaults->setString("ui_appearance_mode", "light");
     MainWindow window;
-    auto appDelegate = makeDelegate();
+    auto lifecycle = makeLifecycle();
 
-    appDelegate->finishLaunching();
+    lifecycle->start();
 
     const Journal expected{
         "registerBundledFonts",
@@ -180,46 +180,46 @@ TEST_F(AppDelegateTest, LaunchRunsItsStepsInOrderAndShowsTheMainWindowAfterwards
     EXPECT_EQ(journal, expected);
     EXPECT_FALSE(window.isVisible()) << "the main window comes 0.1 s after launch, not during it";
 
-    ASSERT_TRUE(waitForMainWindow(*appDelegate));
+    ASSERT_TRUE(waitForMainWindow(*lifecycle));
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(appDelegate->primaryWindow(), &window);
+    EXPECT_EQ(lifecycle->primaryWindow(), &window);
     EXPECT_EQ(window.color(), MainWindow::backgroundColor(UIAppearanceMode::light));
     EXPECT_EQ(journal, expected) << "showing the window touches nothing else";
 
     // The appearance subscription follows later changes.
-    appDelegate->settingsStore().setUiAppearanceMode(UIAppearanceMode::dark);
+    lifecycle->settingsStore().setUiAppearanceMode(UIAppearanceMode::dark);
     EXPECT_EQ(window.color(), MainWindow::backgroundColor(UIAppearanceMode::dark));
 }
 
 // The main window's first frame would hold the main thread while the desktop's
 // first picture is due: it waits for that picture, but never past
 // mainWindowLatest, and comes once either way.
-TEST_F(AppDelegateTest, TheMainWindowWaitsForTheDesktopsFirstPictureButNotLonger)
+TEST_F(ApplicationLifecycleTest, TheMainWindowWaitsForTheDesktopsFirstPictureButNotLonger)
 {
     using std::chrono::milliseconds;
     engineHoldsPicture = true;
     for (const bool pictureComes : {true, false}) {
         SCOPED_TRACE(pictureComes ? "the picture is told" : "the picture never comes");
         MainWindow window;
-        auto appDelegate = makeDelegate();
-        QSignalSpy shown(appDelegate.get(), &AppDelegate::mainWindowShown);
+        auto lifecycle = makeLifecycle();
+        QSignalSpy shown(lifecycle.get(), &ApplicationLifecycle::mainWindowShown);
         QElapsedTimer sinceLaunch;
         sinceLaunch.start();
         bool pictureTold = false;
         bool shownEarly = false;
         QObject watching;
         QObject::connect(&window, &QWindow::visibleChanged, &watching, [&](bool visible) {
-            if (visible && !pictureTold && sinceLaunch.elapsed() < AppDelegate::mainWindowLatest.count())
+            if (visible && !pictureTold && sinceLaunch.elapsed() < ApplicationLifecycle::mainWindowLatest.count())
                 shownEarly = true;
         });
-        appDelegate->finishLaunching();
+        lifecycle->start();
 
-        // The delegate asks the engine after the main window's delay, which a
+        // The lifecycle asks the engine after the main window's delay, which a
         // loaded machine draws out; the window stays hidden all along, and
         // for a stated time (three delays from launch) while no picture comes.
         ASSERT_TRUE(QTest::qWaitFor([&] { return bool(engine->heldPicture); }, 5000))
-            << "the delegate never asked the engine for the desktop's picture";
-        if (const qint64 rest = 3 * AppDelegate::mainWindowDelay.count() - sinceLaunch.elapsed(); rest > 0)
+            << "the current never asked the engine for the desktop's picture";
+        if (const qint64 rest = 3 * ApplicationLifecycle::mainWindowDelay.count() - sinceLaunch.elapsed(); rest > 0)
             QTest::qWait(int(rest));
         EXPECT_FALSE(shownEarly) << "shown before the desktop's picture";
         EXPECT_FALSE(window.isVisible()) << "shown before the desktop's picture";
@@ -229,47 +229,47 @@ TEST_F(AppDelegateTest, TheMainWindowWaitsForTheDesktopsFirstPictureButNotLonger
             EXPECT_TRUE(window.isVisible()) << "not shown when the picture was told";
         } else {
             ASSERT_TRUE(shown.wait(5000));
-            EXPECT_GE(sinceLaunch.elapsed(), AppDelegate::mainWindowLatest.count());
+            EXPECT_GE(sinceLaunch.elapsed(), ApplicationLifecycle::mainWindowLatest.count());
             EXPECT_TRUE(window.isVisible());
         }
         EXPECT_EQ(shown.size(), 1);
-        EXPECT_EQ(appDelegate->primaryWindow(), &window);
+        EXPECT_EQ(lifecycle->primaryWindow(), &window);
 
         // The latest time passes, or the picture is told late: nothing more
         // (a fixed time, as it proves that nothing happens).
-        QTest::qWait(int(AppDelegate::mainWindowLatest.count() - sinceLaunch.elapsed()) + 100);
+        QTest::qWait(int(ApplicationLifecycle::mainWindowLatest.count() - sinceLaunch.elapsed()) + 100);
         if (!pictureComes)
             engine->heldPicture();
         EXPECT_EQ(shown.size(), 1) << "shown twice";
-        appDelegate->applicationWillTerminate();
+        lifecycle->quit();
     }
 }
 
-TEST_F(AppDelegateTest, TheApplicationPaletteFollowsTheAppearance)
+TEST_F(ApplicationLifecycleTest, TheApplicationPaletteFollowsTheAppearance)
 {
     defaults->setString("ui_appearance_mode", "light");
-    auto appDelegate = makeDelegate();
-    appDelegate->finishLaunching();
+    auto lifecycle = makeLifecycle();
+    lifecycle->start();
     EXPECT_EQ(QGuiApplication::palette(), applicationPalette(UIAppearanceMode::light));
 
-    appDelegate->settingsStore().setUiAppearanceMode(UIAppearanceMode::dark);
+    lifecycle->settingsStore().setUiAppearanceMode(UIAppearanceMode::dark);
     EXPECT_EQ(QGuiApplication::palette(), applicationPalette(UIAppearanceMode::dark));
-    appDelegate->settingsStore().setUiAppearanceMode(UIAppearanceMode::light);
+    lifecycle->settingsStore().setUiAppearanceMode(UIAppearanceMode::light);
     EXPECT_EQ(QGuiApplication::palette(), applicationPalette(UIAppearanceMode::light));
 }
 
-TEST_F(AppDelegateTest, SettingsSubscriptionsFollowLaterChanges)
+TEST_F(ApplicationLifecycleTest, SettingsSubscriptionsFollowLaterChanges)
 {
-    auto appDelegate = makeDelegate();
-    appDelegate->finishLaunching();
+    auto lifecycle = makeLifecycle();
+    lifecycle->start();
     journal.clear();
-    SettingsStore& store = appDelegate->settingsStore();
+    SettingsStore& store = lifecycle->settingsStore();
 
     store.setLaunchAtLogin(false);
     store.setDockIconStyle(AppDockIconStyle::classic);
-    store.setShowDockIcon(false);
-    store.setShowDockIcon(false); // already accessory: not set again
-    store.setShowDockIcon(true);
+    store.setShowTaskbarButton(false);
+    store.setShowTaskbarButton(false); // already accessory: not set again
+    store.setShowTaskbarButton(true);
 
     const Journal expected{
         "syncLaunchAtLogin(false)",
@@ -280,10 +280,10 @@ TEST_F(AppDelegateTest, SettingsSubscriptionsFollowLaterChanges)
     EXPECT_EQ(journal, expected);
 }
 
-TEST_F(AppDelegateTest, TaskbarPresenceIsSetOnlyWhenItDiffersFromTheSetting)
+TEST_F(ApplicationLifecycleTest, TaskbarPresenceIsSetOnlyWhenItDiffersFromTheSetting)
 {
     struct Case {
-        bool showDockIcon;
+        bool showTaskbarButton;
         bool current;
         std::vector<std::string> policyCalls;
     };
@@ -296,48 +296,48 @@ TEST_F(AppDelegateTest, TaskbarPresenceIsSetOnlyWhenItDiffersFromTheSetting)
     for (const Case& c : cases) {
         journal.clear();
         initiallyInTaskbar = c.current;
-        defaults->setBool("show_dock_icon_enabled", c.showDockIcon);
-        auto appDelegate = makeDelegate();
-        appDelegate->finishLaunching();
+        defaults->setBool("show_dock_icon_enabled", c.showTaskbarButton);
+        auto lifecycle = makeLifecycle();
+        lifecycle->start();
         std::vector<std::string> policyCalls;
         for (const auto& entry : journal)
             if (entry.rfind("setShowsInTaskbar", 0) == 0)
                 policyCalls.push_back(entry);
-        EXPECT_EQ(policyCalls, c.policyCalls) << "showDockIcon " << c.showDockIcon << ", current "
+        EXPECT_EQ(policyCalls, c.policyCalls) << "showTaskbarButton " << c.showTaskbarButton << ", current "
                                               << shownText(c.current);
     }
 }
 
-// The main window's preview reaches the engine through the delegate: none
-// before launch has made it, the delegate's afterwards, none once the
-// delegate is gone.
-TEST_F(AppDelegateTest, ThePreviewFindsTheEngineThroughTheDelegate)
+// The main window's preview reaches the engine through the current: none
+// before launch has made it, the current's afterwards, none once the
+// current is gone.
+TEST_F(ApplicationLifecycleTest, ThePreviewFindsTheEngineThroughTheDelegate)
 {
     alignas(std::max_align_t) std::byte standIn[64] = {};
-    auto* const marker = reinterpret_cast<HalcyoniteCoordinator*>(standIn);
-    auto appDelegate = makeDelegate();
-    EXPECT_EQ(CurrentCoordinator::get(), nullptr);
-    appDelegate->finishLaunching();
+    auto* const marker = reinterpret_cast<WallpaperEngine*>(standIn);
+    auto lifecycle = makeLifecycle();
+    EXPECT_EQ(CurrentEngine::get(), nullptr);
+    lifecycle->start();
     ASSERT_NE(engine, nullptr);
     engine->reportedCoordinator = marker;
-    EXPECT_EQ(CurrentCoordinator::get(), marker);
-    appDelegate->applicationWillTerminate();
-    appDelegate.reset();
-    EXPECT_EQ(CurrentCoordinator::get(), nullptr);
+    EXPECT_EQ(CurrentEngine::get(), marker);
+    lifecycle->quit();
+    lifecycle.reset();
+    EXPECT_EQ(CurrentEngine::get(), nullptr);
 }
 
-TEST_F(AppDelegateTest, WithoutAnEngineLaunchGoesOnAndQuitTouchesNoEngine)
+TEST_F(ApplicationLifecycleTest, WithoutAnEngineLaunchGoesOnAndQuitTouchesNoEngine)
 {
     MainWindow window;
-    auto appDelegate = makeDelegate(false);
+    auto lifecycle = makeLifecycle(false);
 
-    appDelegate->finishLaunching();
-    EXPECT_EQ(appDelegate->coordinator(), nullptr);
-    ASSERT_TRUE(waitForMainWindow(*appDelegate));
+    lifecycle->start();
+    EXPECT_EQ(lifecycle->coordinator(), nullptr);
+    ASSERT_TRUE(waitForMainWindow(*lifecycle));
     EXPECT_TRUE(window.isVisible());
 
     const int writesBefore = fileWrites;
-    appDelegate->applicationWillTerminate();
+    lifecycle->quit();
     EXPECT_EQ(fileWrites, writesBefore + 1) << "the state is still flushed";
     EXPECT_EQ(journal.back(), "makeCoordinator(updater started, store handed over)");
 }
@@ -345,39 +345,39 @@ TEST_F(AppDelegateTest, WithoutAnEngineLaunchGoesOnAndQuitTouchesNoEngine)
 // Hiding the tray icon from its own menu while the taskbar button is off:
 // the button and the main window come back first, the tray icon goes 0.1 s
 // later, so the application is never out of reach.
-TEST_F(AppDelegateTest, HidingTheTrayIconBringsTheTaskbarButtonAndWindowFirst)
+TEST_F(ApplicationLifecycleTest, HidingTheTrayIconBringsTheTaskbarButtonAndWindowFirst)
 {
     defaults->setBool("show_dock_icon_enabled", false);
     MainWindow window;
-    auto appDelegate = makeDelegate();
-    appDelegate->finishLaunching();
-    ASSERT_TRUE(waitForMainWindow(*appDelegate));
+    auto lifecycle = makeLifecycle();
+    lifecycle->start();
+    ASSERT_TRUE(waitForMainWindow(*lifecycle));
     window.hide();
-    SettingsStore& store = appDelegate->settingsStore();
+    SettingsStore& store = lifecycle->settingsStore();
 
-    appDelegate->requestHideMenuBarIcon();
-    EXPECT_TRUE(store.showDockIcon());
+    lifecycle->requestHideTrayIcon();
+    EXPECT_TRUE(store.showTaskbarButton());
     EXPECT_EQ(journal.back(), "setShowsInTaskbar(true)");
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(store.showMenuBarIcon()) << "not yet";
+    EXPECT_TRUE(store.showTrayIcon()) << "not yet";
 
-    QSignalSpy hidden(&store, &SettingsStore::showMenuBarIconChanged);
+    QSignalSpy hidden(&store, &SettingsStore::showTrayIconChanged);
     ASSERT_TRUE(hidden.wait(2000));
-    EXPECT_FALSE(store.showMenuBarIcon());
-    EXPECT_TRUE(store.showDockIcon());
+    EXPECT_FALSE(store.showTrayIcon());
+    EXPECT_TRUE(store.showTaskbarButton());
 }
 
-// The application's activation reaches the delegate queued, after the event
+// The application's activation reaches the current queued, after the event
 // that brought it: a close that comes in between (the close button pressed
 // as the window comes up) is not undone by the activation that follows.
 // Activated by another window of ours, the application still brings its
 // closed main window up.
-TEST_F(AppDelegateTest, AMainWindowClosedAsTheApplicationBecomesActiveStaysClosed)
+TEST_F(ApplicationLifecycleTest, AMainWindowClosedAsTheApplicationBecomesActiveStaysClosed)
 {
     MainWindow window;
-    auto appDelegate = makeDelegate();
-    appDelegate->finishLaunching();
-    ASSERT_TRUE(waitForMainWindow(*appDelegate));
+    auto lifecycle = makeLifecycle();
+    lifecycle->start();
+    ASSERT_TRUE(waitForMainWindow(*lifecycle));
     window.requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
@@ -397,7 +397,7 @@ TEST_F(AppDelegateTest, AMainWindowClosedAsTheApplicationBecomesActiveStaysClose
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 2000));
 }
 
-TEST_F(AppDelegateTest, UnforcedFlushesComeAtMostEveryQuarterSecond)
+TEST_F(ApplicationLifecycleTest, UnforcedFlushesComeAtMostEveryQuarterSecond)
 {
     struct Step {
         double time;
@@ -412,13 +412,13 @@ TEST_F(AppDelegateTest, UnforcedFlushesComeAtMostEveryQuarterSecond)
         {1000.40, false, true},  // 0.25 s after it
         {1000.40, true, true},
     };
-    auto appDelegate = makeDelegate();
-    QSignalSpy persisted(&appDelegate->settingsStore(), &SettingsStore::runtimeStatePersisted);
+    auto lifecycle = makeLifecycle();
+    QSignalSpy persisted(&lifecycle->settingsStore(), &SettingsStore::runtimeStatePersisted);
     for (const Step& step : steps) {
         now = step.time;
         const int writesBefore = fileWrites;
         const int persistedBefore = static_cast<int>(persisted.count());
-        appDelegate->flushState("test", step.force);
+        lifecycle->flushState("test", step.force);
         EXPECT_EQ(fileWrites - writesBefore, step.writes ? 1 : 0) << "at " << step.time;
         EXPECT_EQ(persisted.count() - persistedBefore, step.writes ? 1 : 0) << "at " << step.time;
     }
@@ -426,22 +426,22 @@ TEST_F(AppDelegateTest, UnforcedFlushesComeAtMostEveryQuarterSecond)
 
 // The last change must be on disk before the engine stops: the process may be
 // gone right after quitting.
-TEST_F(AppDelegateTest, QuitWritesTheLastChangeToDiskBeforeTheEngineStops)
+TEST_F(ApplicationLifecycleTest, QuitWritesTheLastChangeToDiskBeforeTheEngineStops)
 {
-    auto appDelegate = makeDelegate();
-    appDelegate->finishLaunching();
-    SettingsStore& store = appDelegate->settingsStore();
+    auto lifecycle = makeLifecycle();
+    lifecycle->start();
+    SettingsStore& store = lifecycle->settingsStore();
     store.setTheme(FluidTheme::neon);
     store.setMasterIntensity(0.375);
     // Within the quarter second of an unforced flush: quitting flushes anyway.
-    appDelegate->flushState("applicationDidResignActive", false);
+    lifecycle->flushState("deactivated", false);
     store.setMasterIntensity(0.625);
 
     std::optional<QJsonObject> onDiskAtShutdown;
     ASSERT_NE(engine, nullptr);
     engine->onShutdown = [&] { onDiskAtShutdown = test::readSettingsFile(settingsPath()); };
-    appDelegate->applicationWillTerminate();
-    appDelegate->applicationWillTerminate(); // once only
+    lifecycle->quit();
+    lifecycle->quit(); // once only
 
     ASSERT_TRUE(onDiskAtShutdown) << "python could not read the settings file";
     const QJsonObject payload = onDiskAtShutdown->value("runtime_scene_payload_v1").toObject();
@@ -450,15 +450,15 @@ TEST_F(AppDelegateTest, QuitWritesTheLastChangeToDiskBeforeTheEngineStops)
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "engine.shutdown"), 1);
 }
 
-TEST_F(AppDelegateTest, SessionEndFlushesRightAwayEvenAfterARecentFlush)
+TEST_F(ApplicationLifecycleTest, SessionEndFlushesRightAwayEvenAfterARecentFlush)
 {
-    auto appDelegate = makeDelegate();
-    appDelegate->flushState("applicationDidResignActive", false);
-    appDelegate->settingsStore().setMasterIntensity(0.25);
+    auto lifecycle = makeLifecycle();
+    lifecycle->flushState("deactivated", false);
+    lifecycle->settingsStore().setMasterIntensity(0.25);
     now += 0.01;
 
     const int writesBefore = fileWrites;
-    appDelegate->commitData();
+    lifecycle->commitData();
     EXPECT_EQ(fileWrites, writesBefore + 1);
     const auto onDisk = test::readSettingsFile(settingsPath());
     ASSERT_TRUE(onDisk);
@@ -481,17 +481,17 @@ bool sendSignal(QDBusConnection& bus, const char* path, const char* interface, c
 }
 
 // logind and the screensaver are played on a bus of the test's own.
-TEST_F(AppDelegateTest, SleepFlushesAndSuspendsAndWakingResumes)
+TEST_F(ApplicationLifecycleTest, SleepFlushesAndSuspendsAndWakingResumes)
 {
     test::PrivateBus bus;
     if (!bus.ok())
         GTEST_SKIP() << "no dbus-daemon";
-    sleepBus = bus.connect(QStringLiteral("delegate"));
+    sleepBus = bus.connect(QStringLiteral("current"));
     QDBusConnection services = bus.connect(QStringLiteral("services"));
-    ASSERT_TRUE(services.registerService(QString::fromLatin1(platform::Workspace::logindService)));
+    ASSERT_TRUE(services.registerService(QString::fromLatin1(platform::SessionEvents::logindService)));
     ASSERT_TRUE(services.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
-    auto appDelegate = makeDelegate();
-    appDelegate->finishLaunching();
+    auto lifecycle = makeLifecycle();
+    lifecycle->start();
     journal.clear();
     const int writesBefore = fileWrites;
     const auto journalHas = [&](std::size_t size) {
@@ -500,12 +500,12 @@ TEST_F(AppDelegateTest, SleepFlushesAndSuspendsAndWakingResumes)
 
     // The machine and its screens go to sleep at once: two forced flushes
     // within the quarter second, two requests the engine answers once.
-    sendSignal(services, platform::Workspace::logindPath, platform::Workspace::logindInterface, "PrepareForSleep",
+    sendSignal(services, platform::SessionEvents::logindPath, platform::SessionEvents::logindInterface, "PrepareForSleep",
                true);
     sendSignal(services, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", true);
     ASSERT_TRUE(journalHas(2));
     EXPECT_EQ(fileWrites - writesBefore, 2);
-    sendSignal(services, platform::Workspace::logindPath, platform::Workspace::logindInterface, "PrepareForSleep",
+    sendSignal(services, platform::SessionEvents::logindPath, platform::SessionEvents::logindInterface, "PrepareForSleep",
                false);
     sendSignal(services, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", false);
     ASSERT_TRUE(journalHas(4));
@@ -514,9 +514,9 @@ TEST_F(AppDelegateTest, SleepFlushesAndSuspendsAndWakingResumes)
     EXPECT_EQ(journal, expected);
 
     // After quitting nothing listens any more.
-    appDelegate->applicationWillTerminate();
+    lifecycle->quit();
     journal.clear();
-    sendSignal(services, platform::Workspace::logindPath, platform::Workspace::logindInterface, "PrepareForSleep",
+    sendSignal(services, platform::SessionEvents::logindPath, platform::SessionEvents::logindInterface, "PrepareForSleep",
                true);
     // A fixed time, as it proves that nothing happens: a listener left
     // behind would have answered the signal within it.
