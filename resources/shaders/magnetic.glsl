@@ -227,6 +227,7 @@ struct Filings {
     float softness;    // share of the radius blurred at the edge
     float crowding;    // long filings overlap: each is drawn fainter
     int steps;         // trace steps each way
+    int scatterNoises; // 2 for real-world filings, 0 for classic (see scatterField)
     float stepLength;  // units
     vec2 north;        // the magnet's poles, units
     vec2 south;
@@ -259,11 +260,22 @@ vec2 driftField(vec2 p, float t)
 
 // How loose filings lie where no field holds them: a direction that changes
 // every cell or two, so neighbouring filings point anywhere, and that creeps
-// as the table is tapped.
+// as the table is tapped. Its two noises are a loop, so classic filings
+// (which never use it) take one turn with every pixel masked off instead of
+// both: the software rasteriser runs both sides of every `if` for every
+// pixel and only leaves a loop early.
 vec2 scatterField(vec2 p, Filings f)
 {
     vec2 q = p / f.cell * 0.3 + vec2(0.0, 0.05 * f.time);
-    return 0.2 * vec2(gradientNoise(q), gradientNoise(q + vec2(31.7, 12.9)));
+    vec2 noise = vec2(0.0);
+    for (int i = 0; i < f.scatterNoises; ++i) {
+        float value = gradientNoise(i == 0 ? q : q + vec2(31.7, 12.9));
+        if (i == 0)
+            noise.x = value;
+        else
+            noise.y = value;
+    }
+    return 0.2 * noise;
 }
 
 vec2 magnetField(vec2 p, Filings f)
@@ -397,6 +409,9 @@ Filings filingsForFrame()
 {
     Filings f;
     f.realWorld = uniforms.magneticMode == 1u;
+    // From the setting, not from `realWorld`: inside its own branch the
+    // compiler would know the count and unroll the loop to all its turns.
+    f.scatterNoises = uniforms.magneticMode != 1u ? 0 : 2;
     f.time = animationTime();
     float unit = pointsPerUnit();
 
