@@ -97,10 +97,11 @@ float runUp(Sea sea, float t, float x)
     return surge * drain * drain;
 }
 
-// Sand at p: dunes, grain and ripple marks.
-vec3 sandAt(vec2 p)
+// Sand at p: dunes, grain and ripple marks. `octaves` is 2, or 0 where the
+// sand is not seen (see main).
+vec3 sandAt(vec2 p, int octaves)
 {
-    float dunes = fbm(p * vec2(3.0, 9.0) + 4.0, 2);
+    float dunes = fbm(p * vec2(3.0, 9.0) + 4.0, octaves);
     float ripples = 0.5 + 0.5 * sin(p.y * 140.0 + 6.0 * gradientNoise(p * vec2(6.0, 3.0)));
     float grain = hash12(floor(p * 900.0));
     vec3 light = vec3(0.95, 0.87, 0.7);
@@ -118,6 +119,14 @@ void main()
     float t = animationTime();
     float pixel = 1.0 / size.y;
 
+    // The software rasteriser runs both sides of every `if` for every pixel;
+    // only a loop is left early once no pixel of its block needs another
+    // turn. So each noise sum below whose result is not seen here (multiplied
+    // by an exact 0, or in a branch not taken) gets no octaves: one turn with
+    // every pixel masked off instead of two or three. A branch's count is
+    // taken over bounds a little wider than the branch's own: with the same
+    // test the compiler would know the count inside the branch and unroll
+    // the sum again (a wider count changes nothing, only costs).
     vec3 tintColor = tint();
     float intensity = masterIntensity();
     float brightness = lineBrightness();
@@ -171,12 +180,13 @@ void main()
     float deepening = 1.0 - exp(-max(depth, 0.0) * (1.0 + 6.0 * sea.depthGradient));
     vec3 shallow = mix(vec3(0.3, 0.88, 0.82), tintColor, 0.3);
     vec3 deep = tintColor * vec3(0.14, 0.24, 0.4);
-    float patches = smoothstep(0.1, 0.5, fbm(p * 2.6 + vec2(7.0, 1.0), 3)) * smoothstep(0.04, 0.2, depth);
+    float patches = smoothstep(0.1, 0.5, fbm(p * 2.6 + vec2(7.0, 1.0), depth > 0.04 ? 3 : 0)) * smoothstep(0.04, 0.2, depth);
     vec3 waterBody = mix(shallow, mix(tintColor * 0.72, deep, smoothstep(0.2, 0.65, depth)), deepening);
     waterBody *= 1.0 - 0.1 * patches;
     waterBody *= 1.0 + 0.06 * swell * (1.0 - deepening * 0.5);
 
     vec3 color;
+    int shallowSandOctaves = depth > -0.021 && depth < 0.301 ? 2 : 0;
     if (depth > -0.02 && depth < 0.3) {
         // Shallows: sand seen through the water, bent by the surface, with
         // caustics where the bent light gathers on the floor.
@@ -184,7 +194,7 @@ void main()
         vec2 cp = bent * vec2(11.0, 16.0) + vec2(t * 0.15, -t * 0.22);
         float caustic = pow(max(1.0 - abs(gradientNoise(cp) + gradientNoise(cp * 1.7 + vec2(t * 0.2, 3.0))), 0.0), 7.0);
         float clarity = exp(-max(depth, 0.0) * (5.0 + 10.0 * sea.depthGradient));
-        vec3 floorColor = sandAt(bent) * (0.62 + 0.9 * caustic * sea.refraction);
+        vec3 floorColor = sandAt(bent, shallowSandOctaves) * (0.62 + 0.9 * caustic * sea.refraction);
         color = mix(waterBody, floorColor, clarity * 0.8);
     } else {
         color = waterBody;
@@ -198,7 +208,8 @@ void main()
     // out to sea and strongest as the waves steepen near the surf.
     float crest = max(cos(phase1), 0.0);
     float crestWidth = 0.04 + 0.07 * lineWidth;
-    float broken = smoothstep(-0.3, 0.3, fbm(vec2(p.x * 4.0 - driftTravel * 3.0, fromShore * 14.0 + 3.0), 2));
+    bool linesSeen = depth > breakDepth && depth < 0.38;
+    float broken = smoothstep(-0.3, 0.3, fbm(vec2(p.x * 4.0 - driftTravel * 3.0, fromShore * 14.0 + 3.0), linesSeen ? 2 : 0));
     float crestLine = smoothstep(1.0 - crestWidth, 1.0, crest) * (0.35 + 0.65 * sets) * broken;
     float lineVisibility = (1.0 - smoothstep(0.05, 0.38, depth)) * smoothstep(breakDepth, breakDepth * 2.0, depth);
     color += vec3(0.85, 0.95, 1.0) * crestLine * lineVisibility * brightness * 1.2;
@@ -210,9 +221,10 @@ void main()
     float foam = 0.0;
     float wetReach = shore + reach + 0.008 + 0.03 * sea.persistence;
     float wet = 0.0;
+    int laceOctaves = depth > -0.251 && depth < breakDepth * 1.4 + 0.021 ? 3 : 0;
     if (depth > -0.25 && depth < breakDepth * 1.4 + 0.02) {
         vec2 foamP = p * vec2(26.0, 44.0) + vec2(driftTravel * 40.0 + t * 0.2, t * 0.15);
-        float lace = smoothstep(-0.1, 0.35, fbm(foamP, 3) + 0.3 * gradientNoise(foamP * 2.7));
+        float lace = smoothstep(-0.1, 0.35, fbm(foamP, laceOctaves) + 0.3 * gradientNoise(foamP * 2.7));
         float behindCrest = fract((phase1 - 0.4) / kTau);
         float trail = exp(-behindCrest * 5.0) * smoothstep(0.0, 0.03, behindCrest + 0.03);
         float whitewater = inSurf * (0.3 + 0.7 * spent) * trail * (0.35 + 0.65 * lace) * 1.9;
@@ -228,8 +240,9 @@ void main()
     // Dry sand above the reach; damp sand darkens towards the water, wet
     // sand is darker still and catches the light.
     vec3 beach = vec3(0.0);
+    int beachSandOctaves = depth < 0.011 ? 2 : 0;
     if (depth < 0.01) {
-        beach = sandAt(p);
+        beach = sandAt(p, beachSandOctaves);
         float damp = exp(-max(p.y - wetReach, 0.0) / 0.06) * 0.1;
         float wetness = wet * (0.55 + 0.45 * exp(-max(p.y - edge, 0.0) / 0.03));
         beach *= (1.0 - damp) * mix(1.0, 0.68, wetness);

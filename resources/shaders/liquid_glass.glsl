@@ -337,6 +337,7 @@ vec2 edgeSlope(vec2 p, Glass g)
 struct Lens {
     bool on;
     uint shape;
+    int symbolRings;  // 8 for the symbol, else 0 (see symbolShape)
     float radius;     // units
     float corner;     // rounded square: share of the half side
     float softness;   // the outline's feather, share of the radius
@@ -352,6 +353,10 @@ Lens lensSettings(Glass g)
     Lens lens;
     lens.on = uniforms.liquidGlassLensEnabled != 0u;
     lens.shape = min(uniforms.liquidGlassLensShape, kShapeSymbol);
+    // Worked out from the setting itself, not from `shape`: the compiler
+    // would see the count is 8 wherever the symbol's branch runs, unroll the
+    // loop again and run its taps for every shape.
+    lens.symbolRings = uniforms.liquidGlassLensShape >= kShapeSymbol ? 8 : 0;
     lens.radius = 2.0 * setting(uniforms.liquidGlassLensSize, 0.002, 1.0, 0.05);
     lens.corner = setting(uniforms.liquidGlassLensCornerRadius, 0.0, 1.0, 0.3);
     lens.softness = max(1.5 * setting(uniforms.liquidGlassLensEdgeSoftness, 0.0, 0.5, 0.075), 1.5 * g.pixel / lens.radius);
@@ -380,19 +385,40 @@ float hexagon(vec2 q)
     return length(q) * sign(q.y);
 }
 
+// The directions of the symbol's two rings of taps: eight, and eight turned
+// half a step.
+const vec2 kOuterRing[8] = vec2[8](
+    vec2(cos(0.0 * (kTau / 8.0)), sin(0.0 * (kTau / 8.0))), vec2(cos(1.0 * (kTau / 8.0)), sin(1.0 * (kTau / 8.0))),
+    vec2(cos(2.0 * (kTau / 8.0)), sin(2.0 * (kTau / 8.0))), vec2(cos(3.0 * (kTau / 8.0)), sin(3.0 * (kTau / 8.0))),
+    vec2(cos(4.0 * (kTau / 8.0)), sin(4.0 * (kTau / 8.0))), vec2(cos(5.0 * (kTau / 8.0)), sin(5.0 * (kTau / 8.0))),
+    vec2(cos(6.0 * (kTau / 8.0)), sin(6.0 * (kTau / 8.0))), vec2(cos(7.0 * (kTau / 8.0)), sin(7.0 * (kTau / 8.0))));
+const vec2 kInnerRing[8] = vec2[8](
+    vec2(cos(0.0 * (kTau / 8.0) + kPi / 8.0), sin(0.0 * (kTau / 8.0) + kPi / 8.0)),
+    vec2(cos(1.0 * (kTau / 8.0) + kPi / 8.0), sin(1.0 * (kTau / 8.0) + kPi / 8.0)),
+    vec2(cos(2.0 * (kTau / 8.0) + kPi / 8.0), sin(2.0 * (kTau / 8.0) + kPi / 8.0)),
+    vec2(cos(3.0 * (kTau / 8.0) + kPi / 8.0), sin(3.0 * (kTau / 8.0) + kPi / 8.0)),
+    vec2(cos(4.0 * (kTau / 8.0) + kPi / 8.0), sin(4.0 * (kTau / 8.0) + kPi / 8.0)),
+    vec2(cos(5.0 * (kTau / 8.0) + kPi / 8.0), sin(5.0 * (kTau / 8.0) + kPi / 8.0)),
+    vec2(cos(6.0 * (kTau / 8.0) + kPi / 8.0), sin(6.0 * (kTau / 8.0) + kPi / 8.0)),
+    vec2(cos(7.0 * (kTau / 8.0) + kPi / 8.0), sin(7.0 * (kTau / 8.0) + kPi / 8.0)));
+
 // The symbol's mask as a distance-like value (radii, negative inside): its
 // coverage blurred over `blur` radii, so the outline is smooth and the value
-// falls steadily across it.
-float symbolShape(vec2 q, float blur)
+// falls steadily across it. `rings` is 8 for the symbol and 0 for any other
+// shape: the software rasteriser works out both sides of every `if` for
+// every pixel, so the shapes not chosen still run, and a loop whose count is
+// 0 costs one turn with every pixel masked off instead of its sixteen taps.
+float symbolShape(vec2 q, float blur, int rings)
 {
     vec2 uv = q * 0.35 + 0.5;
     float b = blur * 0.35;
     // The centre and two rings of eight, the inner turned half a step.
     float coverage = 0.12 * texture(symbolTexture, uv).a;
-    for (int i = 0; i < 8; ++i) {
-        float a = float(i) * (kTau / 8.0);
-        coverage += 0.06 * texture(symbolTexture, uv + b * vec2(cos(a), sin(a))).a;
-        coverage += 0.05 * texture(symbolTexture, uv + 0.5 * b * vec2(cos(a + kPi / 8.0), sin(a + kPi / 8.0))).a;
+    for (int i = 0; i < rings; ++i) {
+        // `i & 7` is i; indexed by i itself, the compiler takes the arrays'
+        // length for the count and unrolls the loop (every turn run again).
+        coverage += 0.06 * texture(symbolTexture, uv + b * kOuterRing[i & 7]).a;
+        coverage += 0.05 * texture(symbolTexture, uv + 0.5 * b * kInnerRing[i & 7]).a;
     }
     // Outside the mask the texture is clear, so the value stays continuous.
     return (0.5 - coverage) * 2.0 * blur;
@@ -408,7 +434,7 @@ float lensShape(vec2 q, Lens lens)
     if (lens.shape == kShapeDiamond)
         return (abs(q.x) + abs(q.y) - 1.0) * 0.70710678;
     if (lens.shape == kShapeSymbol)
-        return symbolShape(q, max(lens.softness, 0.08));
+        return symbolShape(q, max(lens.softness, 0.08), lens.symbolRings);
     return length(q) - 1.0;
 }
 

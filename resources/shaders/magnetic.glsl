@@ -227,6 +227,7 @@ struct Filings {
     float softness;    // share of the radius blurred at the edge
     float crowding;    // long filings overlap: each is drawn fainter
     int steps;         // trace steps each way
+    int scatterNoises; // 2 for real-world filings, 0 for classic (see scatterField)
     float stepLength;  // units
     vec2 north;        // the magnet's poles, units
     vec2 south;
@@ -259,11 +260,22 @@ vec2 driftField(vec2 p, float t)
 
 // How loose filings lie where no field holds them: a direction that changes
 // every cell or two, so neighbouring filings point anywhere, and that creeps
-// as the table is tapped.
+// as the table is tapped. Its two noises are a loop, so classic filings
+// (which never use it) take one turn with every pixel masked off instead of
+// both: the software rasteriser runs both sides of every `if` for every
+// pixel and only leaves a loop early.
 vec2 scatterField(vec2 p, Filings f)
 {
     vec2 q = p / f.cell * 0.3 + vec2(0.0, 0.05 * f.time);
-    return 0.2 * vec2(gradientNoise(q), gradientNoise(q + vec2(31.7, 12.9)));
+    vec2 noise = vec2(0.0);
+    for (int i = 0; i < f.scatterNoises; ++i) {
+        float value = gradientNoise(i == 0 ? q : q + vec2(31.7, 12.9));
+        if (i == 0)
+            noise.x = value;
+        else
+            noise.y = value;
+    }
+    return 0.2 * noise;
 }
 
 vec2 magnetField(vec2 p, Filings f)
@@ -279,11 +291,15 @@ vec2 fieldAtPoint(vec2 p, Filings f)
     return b + 0.12 * driftField(p, f.time);
 }
 
-vec2 directionAt(vec2 p, Filings f)
+vec2 directionOf(vec2 b)
 {
-    vec2 b = fieldAtPoint(p, f);
     float len = length(b);
     return len > 1.0e-6 ? b / len : vec2(1.0, 0.0);
+}
+
+vec2 directionAt(vec2 p, Filings f)
+{
+    return directionOf(fieldAtPoint(p, f));
 }
 
 // The chains real filings form: bands along the magnet's field lines, whose
@@ -356,25 +372,35 @@ void testSegment(vec2 a, vec2 b, float travelled, Filings f, float pixel, inout 
     hit.halo = max(hit.halo, halo);
 }
 
-Hit traceFilings(vec2 p, Filings f, float pixel)
+// `here` is the field line's direction at p, worked out once for the first
+// step of both sides. The software rasteriser runs every turn a loop may
+// take with the pixels that need none masked off, so the loops run exactly
+// the turns asked for: the first step of each side is taken before its loop,
+// the rest in a loop tested at the bottom (a loop tested at the top runs one
+// more turn, masked, to find it is done).
+Hit traceFilings(vec2 p, vec2 here, Filings f, float pixel)
 {
     Hit hit;
     hit.coverage = 0.0;
     hit.halo = 0.0;
     hit.shade = 0.5;
-    hit.direction = directionAt(p, f);
+    hit.direction = here;
     for (int side = 0; side < 2; ++side) {
         float sense = side == 0 ? 1.0 : -1.0;
         vec2 a = p;
-        float travelled = 0.0;
-        for (int i = 0; i < kMaxTraceSteps; ++i) {
-            if (i >= f.steps)
-                break;
-            vec2 b = a + sense * directionAt(a, f) * f.stepLength;
-            testSegment(a, b, travelled, f, pixel, hit);
-            travelled += f.stepLength;
-            a = b;
-        }
+        vec2 b = a + sense * here * f.stepLength;
+        testSegment(a, b, 0.0, f, pixel, hit);
+        float travelled = f.stepLength;
+        a = b;
+        int i = 1;
+        do {
+            if (i < f.steps) {
+                b = a + sense * directionAt(a, f) * f.stepLength;
+                testSegment(a, b, travelled, f, pixel, hit);
+                travelled += f.stepLength;
+                a = b;
+            }
+        } while (++i < f.steps);
     }
     return hit;
 }
@@ -383,6 +409,9 @@ Filings filingsForFrame()
 {
     Filings f;
     f.realWorld = uniforms.magneticMode == 1u;
+    // From the setting, not from `realWorld`: inside its own branch the
+    // compiler would know the count and unroll the loop to all its turns.
+    f.scatterNoises = uniforms.magneticMode != 1u ? 0 : 2;
     f.time = animationTime();
     float unit = pointsPerUnit();
 
@@ -391,7 +420,10 @@ Filings filingsForFrame()
     f.cell = (f.realWorld ? 10.0 : 12.0) * sqrt(0.3 / density) / unit;
     float filingLength = setting(uniforms.magneticFilingLength, 0.05, 40.0, 1.1);
     f.halfLength = 0.45 * filingLength * f.cell;
-    f.steps = clamp(int(ceil(f.halfLength / (0.45 * f.cell))), 1, kMaxTraceSteps);
+    // Bounded below last: a count whose last bound is an upper one is taken
+    // by the compiler for the loop's, and the loop is unrolled to that many
+    // turns, each run for every pixel.
+    f.steps = max(min(int(ceil(f.halfLength / (0.45 * f.cell))), kMaxTraceSteps), 1);
     f.stepLength = f.halfLength / float(f.steps);
     f.crowding = clamp(2.5 / filingLength, 0.45, 1.0);
     float thickness = setting(uniforms.magneticFilingThickness, 0.1, 16.0, 2.0);
@@ -427,7 +459,8 @@ void main()
     vec2 share = screenShare();
     float pixel = 1.0 / pixelsPerUnit();
     Filings f = filingsForFrame();
-    Hit hit = traceFilings(p, f, pixel);
+    vec2 fieldHere = fieldAtPoint(p, f);
+    Hit hit = traceFilings(p, directionOf(fieldHere), f, pixel);
 
     vec4 filament = vec4(settingColor(uniforms.magneticFilamentColor.rgb, vec3(0.8, 0.87, 0.96)),
                          setting(uniforms.magneticFilamentColor.a, 0.0, 1.0, 1.0));
@@ -449,7 +482,7 @@ void main()
     float window = windowAt(share);
 
     // Filings held by a strong field shine; stray ones far out stay dim.
-    float held = clamp(length(fieldAtPoint(p, f)) * 1.6, 0.3, 1.0);
+    float held = clamp(length(fieldHere) * 1.6, 0.3, 1.0);
 
     vec3 color;
     float strength;

@@ -57,15 +57,31 @@ float mask(vec2 uv)
     return texture(signTexture, uv).a;
 }
 
+// The directions of softMask's eight taps.
+const vec2 kRing[8] = vec2[8](
+    vec2(cos(0.0 * (kTau / 8.0)), sin(0.0 * (kTau / 8.0))), vec2(cos(1.0 * (kTau / 8.0)), sin(1.0 * (kTau / 8.0))),
+    vec2(cos(2.0 * (kTau / 8.0)), sin(2.0 * (kTau / 8.0))), vec2(cos(3.0 * (kTau / 8.0)), sin(3.0 * (kTau / 8.0))),
+    vec2(cos(4.0 * (kTau / 8.0)), sin(4.0 * (kTau / 8.0))), vec2(cos(5.0 * (kTau / 8.0)), sin(5.0 * (kTau / 8.0))),
+    vec2(cos(6.0 * (kTau / 8.0)), sin(6.0 * (kTau / 8.0))), vec2(cos(7.0 * (kTau / 8.0)), sin(7.0 * (kTau / 8.0))));
+
+// Whether a disk of `texel` (a radius in share of the sign, per axis) about
+// uv reaches the sign: where it does not, every tap in it reads 0.
+bool reachesSign(vec2 uv, vec2 texel)
+{
+    return all(greaterThanEqual(uv + texel, vec2(0.0))) && all(lessThanEqual(uv - texel, vec2(1.0)));
+}
+
 // The mask softened over a ring of `radius` texels (eight taps and the
-// centre), turned by `turn` so stacked rings do not line up.
-float softMask(vec2 uv, float radius, float turn)
+// centre). Off the sign the ring's taps are skipped (see bloomMask).
+float softMask(vec2 uv, float radius)
 {
     vec2 texel = radius / kSignTexels;
     float sum = mask(uv) * 2.0;
-    for (int i = 0; i < 8; ++i) {
-        float angle = (float(i) + turn) * (kTau / 8.0);
-        sum += mask(uv + vec2(cos(angle), sin(angle)) * texel);
+    int count = reachesSign(uv, texel) ? 8 : 0;
+    for (int i = 0; i < count; ++i) {
+        // `i & 7` is i: indexed by i itself, the compiler takes the table's
+        // length for the count and unrolls the loop again.
+        sum += mask(uv + kRing[i & 7] * texel);
     }
     return sum / 10.0;
 }
@@ -73,18 +89,30 @@ float softMask(vec2 uv, float radius, float turn)
 // The mask blurred over a disk of `radius` texels: taps on a golden-angle
 // spiral, turned by a per-pixel angle so the few taps read as fine grain
 // instead of ghost copies of the letters.
+//
+// Every tap of a disk that lies wholly off the sign reads 0, so such a pixel
+// takes none: the software rasteriser has no branches (both sides of an `if`
+// run for every pixel), but it leaves a loop once no pixel of its block needs
+// another turn, so the taps are a loop whose count is 0 off the sign.
 float bloomMask(vec2 uv, float radius, float turn)
 {
     const int taps = 20;
-    vec2 texel = radius / kSignTexels;
-    float sum = 0.0;
     float weights = 0.0;
     for (int i = 0; i < taps; ++i) {
+        float r = sqrt((float(i) + 0.5) / float(taps));
+        weights += 1.0 - r * r * 0.7;
+    }
+    vec2 texel = radius / kSignTexels;
+    // Every tap lies within `texel` of uv (r < 1). Worked out at run time
+    // (not a constant the compiler can unroll the loop to, running all its
+    // turns for every pixel again).
+    int count = reachesSign(uv, texel) ? taps : 0;
+    float sum = 0.0;
+    for (int i = 0; i < count; ++i) {
         float r = sqrt((float(i) + 0.5) / float(taps));
         float angle = float(i) * 2.39996323 + turn;
         float w = 1.0 - r * r * 0.7;
         sum += mask(uv + vec2(cos(angle), sin(angle)) * r * texel) * w;
-        weights += w;
     }
     return sum / weights;
 }
@@ -182,7 +210,7 @@ void main()
     // Tubes along the outlines.
     float tube = setting(uniforms.neonTubeThickness, 0.05, 6.0, 1.0);
     float radius = 1.2 + 1.9 * tube;                            // texels
-    float near = softMask(uv, radius, 0.0);
+    float near = softMask(uv, radius);
     float edge = 1.0 - abs(near * 2.0 - 1.0);
     float tubeLight = smoothstep(0.18, 0.95, edge);
     float core = pow(tubeLight, 3.0);
