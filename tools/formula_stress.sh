@@ -40,9 +40,13 @@ case "$setting" in
     fi
     cmake --build "$build" --target formula_stress > /dev/null
     export MESA_DEBUG=1 LIBGL_ALWAYS_SOFTWARE=1
-    # Leaks are not looked for (Qt and the drivers keep caches until exit);
-    # every other report stops the run.
-    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:halt_on_error=1:suppressions=$root/scripts/sanitizer-suppressions.txt"
+    # Leaks are not looked for (Qt and the drivers keep caches until exit).
+    # The web engine's Chromium frees some objects through another type's
+    # delete, which this runtime reports as a size mismatch and cannot
+    # suppress by library (scripts/sanitizer-suppressions.txt): the run makes
+    # and drops web views all the time, so that one check is off. Every other
+    # report stops the run.
+    export ASAN_OPTIONS="detect_leaks=0:new_delete_type_mismatch=0:abort_on_error=0:halt_on_error=1:suppressions=$root/scripts/sanitizer-suppressions.txt"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" ;;
   *) echo "unknown setting: $setting (plain, mesa-debug or sanitize)" >&2; exit 2 ;;
 esac
