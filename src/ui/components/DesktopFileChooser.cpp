@@ -29,7 +29,10 @@ QObject* fallbackPopup(QObject* under)
 }
 
 // The roles the dialog's rows, fields and buttons draw with, light and dark
-// (the menu bar's colours).
+// (the menu bar's colours). Qt 6.4's dialog draws its selected row as a
+// fifteenth of the highlight over `light`, a pale tint in the light
+// appearance, with the row's text in `highlightedText`: that text is the
+// ordinary dark ink there, not white.
 struct PaletteRole {
     const char* role;
     const char* light;
@@ -42,7 +45,7 @@ constexpr PaletteRole fallbackPalette[] = {
     {"buttonText", "#1d1d1f", "#ececf0"},  {"mid", "#d0d0d4", "#4a4b52"},
     {"dark", "#c4c4c8", "#55565e"},        {"light", "#ffffff", "#3a3b42"},
     {"midlight", "#e8e8ec", "#3a3b42"},    {"shadow", "#76767c", "#050507"},
-    {"highlight", "#2f6fd6", "#3d85f5"},   {"highlightedText", "#ffffff", "#ffffff"},
+    {"highlight", "#2f6fd6", "#3d85f5"},   {"highlightedText", "#1d1d1f", "#ffffff"},
     {"placeholderText", "#8e8e93", "#8a8a94"}, {"toolTipBase", "#e9e9ec", "#34353c"},
     {"toolTipText", "#1d1d1f", "#ececf0"},
 };

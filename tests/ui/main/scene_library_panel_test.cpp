@@ -339,41 +339,69 @@ TEST_F(SceneLibraryPanelTest, ImportTakesSeveralFilesFromTheDesktopsChooser)
     EXPECT_EQ(portal.calls[0].currentFilter, "Scene files:*.hyx");
 }
 
+// The row Qt Quick's own file dialog shows selected, once its folder is read.
+QQuickItem* selectedRow(QObject* dialog)
+{
+    QQuickItem* found = nullptr;
+    const auto search = [&](auto& self, QQuickItem* item) -> void {
+        if (QByteArray(item->metaObject()->className()).contains("FileDialogDelegate") &&
+            item->property("highlighted").toBool())
+            found = item;
+        for (QQuickItem* child : item->childItems())
+            self(self, child);
+    };
+    auto* rows = dialog->property("contentItem").value<QQuickItem*>();
+    const bool shown = rows && QTest::qWaitFor([&] {
+        search(search, rows);
+        return found != nullptr;
+    });
+    return shown ? found : nullptr;
+}
+
 // Where no portal runs, "Import .hyx" opens Qt Quick's own dialog in the
-// window, on the scene files' filter.
+// window, on the scene files' filter, in the window's appearance.
 TEST_F(SceneLibraryPanelTest, WithoutAPortalImportOpensTheWindowsOwnDialogOnSceneFiles)
 {
     ChooserOnPrivateBus chooser;
     ASSERT_TRUE(chooser.bus.ok());
-    QQuickItem* panel = show("SceneLibraryPanel", true);
-    ASSERT_TRUE(panel);
-    QObject* importDialog = panel->property("importDialog").value<QObject*>();
-    ASSERT_TRUE(importDialog);
-    click(find("importScenesButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return importDialog->property("visible").toBool(); }));
-    EXPECT_EQ(importDialog->property("nameFilters").toStringList().value(0), "Scene files (*.hyx)");
-    QObject* current = importDialog->property("selectedNameFilter").value<QObject*>();
-    ASSERT_TRUE(current);
-    EXPECT_EQ(current->property("index").toInt(), 0);
-    EXPECT_EQ(current->property("globs").toStringList(), QStringList({"*.hyx"}));
-    // In the dark appearance, dark, with a selected row's text clear of
-    // its highlight.
-    QObject* drawn = nullptr;
-    for (QObject* child : harness.window()->findChildren<QObject*>())
-        if (child->inherits("QQuickFileDialogImpl"))
-            drawn = child;
-    ASSERT_TRUE(drawn);
-    QObject* palette = drawn->property("palette").value<QObject*>();
-    ASSERT_TRUE(palette);
-    EXPECT_LT(palette->property("window").value<QColor>().lightnessF(), 0.3);
-    EXPECT_GT(palette->property("text").value<QColor>().lightnessF(), 0.7);
-    const QColor highlight = palette->property("highlight").value<QColor>();
-    const QColor selectedText = palette->property("highlightedText").value<QColor>();
-    EXPECT_GT(selectedText.lightnessF() - highlight.lightnessF(), 0.35) << "white on pale blue";
-    EXPECT_TRUE(harness.waitForStillPicture());
-    testing::saveScreenshot(harness.window()->grabWindow(), QStringLiteral("file-dialog"), true);
-    QTest::keyClick(harness.window(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !importDialog->property("visible").toBool(); }));
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QQuickItem* panel = show("SceneLibraryPanel", dark);
+        ASSERT_TRUE(panel);
+        QObject* importDialog = panel->property("importDialog").value<QObject*>();
+        ASSERT_TRUE(importDialog);
+        click(find("importScenesButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return importDialog->property("visible").toBool(); }));
+        EXPECT_EQ(importDialog->property("nameFilters").toStringList().value(0), "Scene files (*.hyx)");
+        QObject* current = importDialog->property("selectedNameFilter").value<QObject*>();
+        ASSERT_TRUE(current);
+        EXPECT_EQ(current->property("index").toInt(), 0);
+        EXPECT_EQ(current->property("globs").toStringList(), QStringList({"*.hyx"}));
+        QObject* drawn = nullptr;
+        for (QObject* child : harness.window()->findChildren<QObject*>())
+            if (child->inherits("QQuickFileDialogImpl"))
+                drawn = child;
+        ASSERT_TRUE(drawn);
+        QObject* palette = drawn->property("palette").value<QObject*>();
+        ASSERT_TRUE(palette);
+        EXPECT_EQ(palette->property("window").value<QColor>().lightnessF() < 0.3, dark);
+        EXPECT_EQ(palette->property("text").value<QColor>().lightnessF() > 0.7, dark);
+        EXPECT_TRUE(harness.waitForStillPicture());
+        const QImage picture = harness.window()->grabWindow();
+        // The selected row's text stands clear of the row as drawn (the
+        // light appearance had white on a pale blue tint).
+        QQuickItem* selected = selectedRow(drawn);
+        ASSERT_TRUE(selected);
+        const QPointF rowEnd = selected->mapToScene(QPointF(selected->width() - 4, selected->height() / 2));
+        const qreal scale = picture.devicePixelRatio();
+        const QColor row = picture.pixelColor(QPoint(int(rowEnd.x() * scale), int(rowEnd.y() * scale)));
+        const QColor selectedText = palette->property("highlightedText").value<QColor>();
+        EXPECT_GT(std::abs(selectedText.lightnessF() - row.lightnessF()), 0.45)
+            << selectedText.name().toStdString() << " on " << row.name().toStdString();
+        testing::saveScreenshot(picture, QStringLiteral("file-dialog"), dark);
+        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !importDialog->property("visible").toBool(); }));
+    }
 }
 
 } // namespace
