@@ -16,12 +16,12 @@
 // Run it through tools/formula_stress.sh, which gives it a private X server,
 // a fresh home and each GL configuration.
 
-#include "app/AppDelegate.h"
+#include "app/ApplicationLifecycle.h"
 #include "app/HalcyoniteApp.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowContent.h"
 #include "engine/DrawableItem.h"
-#include "engine/HalcyoniteCoordinator.h"
+#include "engine/WallpaperEngine.h"
 #include "ui/main/MainWindowState.h"
 #include "ui/panels/MathPanelModel.h"
 
@@ -77,7 +77,7 @@ public:
         state.finishOnboarding();
         state.selectTheme(QStringLiteral("math"));
         state.showPanel(MainWindowState::PanelSelection::Mode);
-        app_.appDelegate().showMainWindow(true);
+        app_.lifecycle().showMainWindow(true);
         lastFrameCheck_ = clock_.elapsed();
         newWallpaperFrames();
         QTimer::singleShot(1000, this, [this] { step(); });
@@ -214,7 +214,7 @@ private:
         auto& window = app_.mainWindow();
         MathPanelModel* model = panel();
         if (!window.isVisible()) {
-            app_.appDelegate().showMainWindow(roll(2) == 0);
+            app_.lifecycle().showMainWindow(roll(2) == 0);
             ++shows_;
         } else if (state.currentTheme() != QStringLiteral("math")) {
             state.selectTheme(QStringLiteral("math"));
@@ -274,7 +274,7 @@ private:
     {
         MainWindowState& state = app_.mainWindowContent().state();
         state.selectTheme(QStringLiteral("math"));
-        app_.appDelegate().showMainWindow(true);
+        app_.lifecycle().showMainWindow(true);
         QTimer::singleShot(2000, this, [this] {
             if (MathPanelModel* model = panel()) {
                 model->selectCustom();
@@ -343,7 +343,7 @@ int main(int argc, char** argv)
 
     // As the application starts (src/app/main.cpp), without the single
     // instance claim: the script gives every run a home of its own.
-    halcyonite::HalcyoniteCoordinator::prepareApplication();
+    halcyonite::WallpaperEngine::prepareApplication();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Halcyonite");
     QApplication::setOrganizationName("Halcyonite");
@@ -351,7 +351,7 @@ int main(int argc, char** argv)
 
     halcyonite::HalcyoniteApp app;
     Stress stress(app, applies, seconds, seed);
-    QObject::connect(&app.appDelegate(), &halcyonite::AppDelegate::mainWindowShown, &stress, [&stress] {
+    QObject::connect(&app.lifecycle(), &halcyonite::ApplicationLifecycle::mainWindowShown, &stress, [&stress] {
         stress.start();
     }, Qt::SingleShotConnection);
     QTimer::singleShot(8000, &stress, [&stress] { stress.start(); });
