@@ -4,7 +4,9 @@ import Halcyonite.Components
 
 // The frame every confirmation card shares: a title, a question, an
 // optional third row (a switch or a field), and Cancel and the confirming
-// button at the trailing end. Colours follow `light`.
+// button at the trailing end. Colours follow `light`. The confirming button
+// is the card's default: Return or Enter anywhere on the card presses it,
+// unless the focused control takes the key itself (Cancel, a switch).
 Rectangle {
     id: root
     property bool light
@@ -32,6 +34,11 @@ Rectangle {
     border.color: ink(0.10, 0.10)
     Accessible.role: Accessible.Dialog
     Accessible.name: title
+    // The sheet hands the keyboard to the card as it opens, so the default
+    // button answers before any Tab.
+    focus: true
+    Keys.onReturnPressed: root.confirmed()
+    Keys.onEnterPressed: root.confirmed()
 
     ColumnLayout {
         id: column
@@ -91,14 +98,15 @@ Rectangle {
         implicitHeight: label.implicitHeight + 14
         radius: 8
         color: fill
-        border.width: activeFocus ? 2 : 1
-        border.color: activeFocus ? root.ink(0.5, 0.6) : stroke
+        border.width: 1
+        border.color: stroke
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: title
         Accessible.onPressAction: activated()
         Keys.onSpacePressed: activated()
         Keys.onReturnPressed: activated()
+        Keys.onEnterPressed: activated()
         Text {
             id: label
             anchors.centerIn: parent
@@ -107,6 +115,7 @@ Rectangle {
             font.weight: Font.DemiBold
             color: button.textColor
         }
+        FocusRing {}
         MouseArea { anchors.fill: parent; onClicked: button.activated() }
     }
 }

@@ -156,17 +156,18 @@ Item {
                 Layout.alignment: Qt.AlignRight
                 implicitWidth: 80; implicitHeight: 30; radius: 8
                 color: Qt.rgba(0.24, 0.52, 0.96, 1)
-                border.width: activeFocus ? 2 : 0
-                border.color: "white"
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: "Skip"
                 Accessible.onPressAction: root.windowState.finishOnboarding()
                 Keys.onSpacePressed: root.windowState.finishOnboarding()
                 Keys.onReturnPressed: root.windowState.finishOnboarding()
+                Keys.onEnterPressed: root.windowState.finishOnboarding()
+                Keys.onEscapePressed: root.windowState.finishOnboarding()
                 Keys.onTabPressed: {}
                 Keys.onBacktabPressed: {}
                 Text { anchors.centerIn: parent; text: "Skip"; color: "white"; font.pixelSize: 13; font.weight: Font.DemiBold }
+                FocusRing {}
                 MouseArea { anchors.fill: parent; onClicked: root.windowState.finishOnboarding() }
             }
         }

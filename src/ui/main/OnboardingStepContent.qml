@@ -14,6 +14,9 @@ ColumnLayout {
     readonly property color blue: Qt.rgba(0.2, 0.56, 0.78, 1)
 
     spacing: 14
+    // Escape leaves the guide as Skip does, from whichever button has the
+    // keyboard (the buttons pass the key on).
+    Keys.onEscapePressed: guide.skip()
 
     // While the guide is up the keyboard stays on its card: it starts on the
     // forward button, and Tab and Shift+Tab go round the buttons shown.
@@ -175,14 +178,13 @@ ColumnLayout {
         implicitHeight: label.implicitHeight + 14
         radius: 8
         color: fill
-        border.width: activeFocus ? 2 : 0
-        border.color: Appearance.effectAccent
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: title
         Accessible.onPressAction: activated()
         Keys.onSpacePressed: activated()
         Keys.onReturnPressed: activated()
+        Keys.onEnterPressed: activated()
         Keys.onTabPressed: event => event.accepted = root.moveFocus(button, true)
         Keys.onBacktabPressed: event => event.accepted = root.moveFocus(button, false)
         Row {
@@ -205,6 +207,7 @@ ColumnLayout {
                 color: button.foreground
             }
         }
+        FocusRing {}
         MouseArea { anchors.fill: parent; onClicked: button.activated() }
     }
 }

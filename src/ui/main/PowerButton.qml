@@ -38,9 +38,8 @@ Item {
         anchors.fill: parent
         radius: width / 2
         color: Qt.rgba(1, 1, 1, root.windowState.isLightAppearance ? 0.12 : 0.08)
-        border.width: root.activeFocus ? 2 : 0
-        border.color: Appearance.ink(0.4, 0.5)
     }
+    FocusRing { target: disc; shown: root.activeFocus }
     Rectangle {
         objectName: "powerRing"
         anchors.centerIn: parent

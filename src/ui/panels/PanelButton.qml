@@ -26,8 +26,8 @@ Rectangle {
     radius: 8
     color: fill
     opacity: enabled ? 1 : 0.55
-    border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : edge
+    border.width: 1
+    border.color: edge
     activeFocusOnTab: enabled
 
     Accessible.role: Accessible.Button
@@ -57,6 +57,7 @@ Rectangle {
             color: root.ink
         }
     }
+    FocusRing {}
     MouseArea {
         anchors.fill: parent
         onClicked: root.activated()
