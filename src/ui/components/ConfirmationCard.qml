@@ -87,26 +87,25 @@ Rectangle {
         }
     }
 
-    component CardButton: Rectangle {
+    component CardButton: Pressable {
         id: button
         property string title
         property color fill
         property color stroke
         property color textColor
+        // The fill as drawn, for those who check a button's colour.
+        readonly property color color: fill
         signal activated()
         implicitWidth: Math.max(72, label.implicitWidth + 24)
         implicitHeight: label.implicitHeight + 14
-        radius: 8
-        color: fill
-        border.width: 1
-        border.color: stroke
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: title
-        Accessible.onPressAction: activated()
-        Keys.onSpacePressed: activated()
-        Keys.onReturnPressed: activated()
-        Keys.onEnterPressed: activated()
+        text: title
+        onClicked: activated()
+        background: Rectangle {
+            radius: 8
+            color: button.fill
+            border.width: 1
+            border.color: button.stroke
+        }
         Text {
             id: label
             anchors.centerIn: parent
@@ -114,8 +113,7 @@ Rectangle {
             font.pixelSize: root.buttonPixelSize
             font.weight: Font.DemiBold
             color: button.textColor
+            Accessible.ignored: true
         }
-        FocusRing {}
-        MouseArea { anchors.fill: parent; onClicked: button.activated() }
     }
 }

@@ -99,7 +99,7 @@ ColumnLayout {
             id: setBlackWallpaper
             objectName: "setBlackWallpaper"
             title: "Set Pure Black Wallpaper"
-            icon: "paintbrush.fill"
+            symbol: "paintbrush.fill"
             foreground: "white"
             fill: root.blue
             onActivated: root.guide.applyWallpaper()
@@ -166,35 +166,32 @@ ColumnLayout {
         color: Appearance.ink(0.68, 0.72)
     }
 
-    component GuideButton: Rectangle {
+    component GuideButton: Pressable {
         id: button
         property string title
-        property string icon
+        property string symbol
         property color foreground
         property color fill
         property real sideMargin: 12
         signal activated()
         implicitWidth: label.implicitWidth + 2 * sideMargin
         implicitHeight: label.implicitHeight + 14
-        radius: 8
-        color: fill
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: title
-        Accessible.onPressAction: activated()
-        Keys.onSpacePressed: activated()
-        Keys.onReturnPressed: activated()
-        Keys.onEnterPressed: activated()
+        text: title
+        onClicked: activated()
         Keys.onTabPressed: event => event.accepted = root.moveFocus(button, true)
         Keys.onBacktabPressed: event => event.accepted = root.moveFocus(button, false)
+        background: Rectangle {
+            radius: 8
+            color: button.fill
+        }
         Row {
             id: label
             anchors.centerIn: parent
             spacing: 6
             SymbolIcon {
-                visible: button.icon !== ""
+                visible: button.symbol !== ""
                 anchors.verticalCenter: parent.verticalCenter
-                name: button.icon
+                name: button.symbol
                 size: 11
                 color: button.foreground
             }
@@ -205,9 +202,8 @@ ColumnLayout {
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: button.foreground
+                Accessible.ignored: true
             }
         }
-        FocusRing {}
-        MouseArea { anchors.fill: parent; onClicked: button.activated() }
     }
 }
