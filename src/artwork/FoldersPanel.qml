@@ -77,21 +77,17 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                Rectangle {
+                Pressable {
                     objectName: "allCategories"
                     implicitWidth: allRow.implicitWidth + 24
                     implicitHeight: allRow.implicitHeight + 16
-                    radius: 10
-                    color: Qt.rgba(Appearance.systemAccent.r, Appearance.systemAccent.g, Appearance.systemAccent.b,
-                                   Appearance.dark ? 0.14 : 0.08)
-                    border.width: activeFocus ? 2 : 0
-                    border.color: Appearance.effectAccent
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.Button
-                    Accessible.name: page.anyHidden ? "Show All" : "Hide All"
-                    Accessible.onPressAction: page.toggleAllCategories()
-                    Keys.onSpacePressed: page.toggleAllCategories()
-                    Keys.onReturnPressed: page.toggleAllCategories()
+                    text: page.anyHidden ? "Show All" : "Hide All"
+                    onClicked: page.toggleAllCategories()
+                    background: Rectangle {
+                        radius: 10
+                        color: Qt.rgba(Appearance.systemAccent.r, Appearance.systemAccent.g, Appearance.systemAccent.b,
+                                       Appearance.dark ? 0.14 : 0.08)
+                    }
                     Row {
                         id: allRow
                         anchors.centerIn: parent
@@ -110,11 +106,6 @@ Item {
                             font.weight: Font.DemiBold
                             color: Appearance.systemAccent
                         }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: page.toggleAllCategories()
                     }
                 }
                 Flickable {
@@ -219,7 +210,7 @@ Item {
     // top of the view.
     readonly property bool appliedSectionVisible: applied.y - scroller.contentY < applied.height + 400
 
-    Rectangle {
+    Pressable {
         id: jumpButton
         objectName: "jumpToApplied"
         anchors.horizontalCenter: parent.horizontalCenter
@@ -232,16 +223,12 @@ Item {
         z: 999
         implicitWidth: jumpRow.implicitWidth + 32
         implicitHeight: jumpRow.implicitHeight + 20
-        radius: 10
-        color: Appearance.dark ? Qt.rgba(0.16, 0.16, 0.19, 0.95) : Qt.rgba(1, 1, 1, 0.92)
-        border.width: activeFocus ? 2 : 0
-        border.color: Appearance.effectAccent
-        activeFocusOnTab: visible
-        Accessible.role: Accessible.Button
-        Accessible.name: "Applied Folder Icons"
-        Accessible.onPressAction: root.jumpToApplied()
-        Keys.onSpacePressed: root.jumpToApplied()
-        Keys.onReturnPressed: root.jumpToApplied()
+        text: "Applied Folder Icons"
+        onClicked: root.jumpToApplied()
+        background: Rectangle {
+            radius: 10
+            color: Appearance.dark ? Qt.rgba(0.16, 0.16, 0.19, 0.95) : Qt.rgba(1, 1, 1, 0.92)
+        }
         Row {
             id: jumpRow
             anchors.centerIn: parent
@@ -257,11 +244,6 @@ Item {
                 color: jumpRow.ink
             }
             SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.down"; size: 10; color: jumpRow.ink }
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.jumpToApplied()
         }
     }
 

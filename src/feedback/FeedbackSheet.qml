@@ -57,6 +57,17 @@ FocusScope {
     Component.onCompleted: if (visible) sheetModel.shown()
     onVisibleChanged: if (visible) sheetModel.shown()
     Keys.onEscapePressed: root.closeRequested()
+    // The form's default button: Return in the email field (or on the sheet)
+    // sends, as Send would; once sent, Done closes. The feedback text takes
+    // Return for its new lines, and a focused button presses itself.
+    Keys.onReturnPressed: defaultAction()
+    Keys.onEnterPressed: defaultAction()
+    function defaultAction() {
+        if (doneButton.visible)
+            root.closeRequested()
+        else if (sheetModel.canSubmit)
+            sheetModel.submit()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -90,6 +101,7 @@ FocusScope {
                 Accessible.onPressAction: root.closeRequested()
                 Keys.onSpacePressed: root.closeRequested()
                 Keys.onReturnPressed: root.closeRequested()
+                Keys.onEnterPressed: root.closeRequested()
 
                 SymbolIcon {
                     anchors.centerIn: parent
@@ -304,6 +316,7 @@ FocusScope {
                         Accessible.onPressAction: sheetModel.submit()
                         Keys.onSpacePressed: sheetModel.submit()
                         Keys.onReturnPressed: sheetModel.submit()
+                        Keys.onEnterPressed: sheetModel.submit()
 
                         Row {
                             id: submitLabel
@@ -423,6 +436,7 @@ FocusScope {
                             Accessible.onPressAction: root.closeRequested()
                             Keys.onSpacePressed: root.closeRequested()
                             Keys.onReturnPressed: root.closeRequested()
+                            Keys.onEnterPressed: root.closeRequested()
 
                             MouseArea {
                                 anchors.fill: parent

@@ -250,6 +250,19 @@ def unnamed_fillers(nodes):
     return [n for n in nodes if n.role in ("filler", "unknown") and not n.name]
 
 
+INTERACTIVE_ROLES = BUTTON_ROLES | {"check box", "slider", "spin button", "text", "page tab", "combo box",
+                                   "menu item", "list item", "link"}
+
+
+def unnamed_controls(nodes):
+    """Shown controls a person could use whose name a reader could not say."""
+    return [n for n in nodes if n.role in INTERACTIVE_ROLES and not n.name.strip() and n.showing()]
+
+
+def described(nodes):
+    return ", ".join("%s at depth %d" % (n.role, n.depth) for n in nodes[:8])
+
+
 class Table:
     def __init__(self):
         self.rows = []
@@ -395,6 +408,41 @@ def main():
                                        and not find(t, "Contour Parameters") else None)(tree(window)),
                               "the Saved Scenes page in place of the Wallpapers page")
         table.check("activating a page tab switches the page", switched)
+
+        # --- Every page, panel and sheet: no control a reader cannot name ---
+        def page_named(what, ready):
+            shown = wait_until(lambda: (lambda t: t if ready(t) else None)(tree(window)), what)
+            unnamed = unnamed_controls(shown)
+            table.check("%s: every shown control named" % what, not unnamed, described(unnamed) or
+                        "%d controls" % len([n for n in shown if n.role in INTERACTIVE_ROLES and n.showing()]))
+            return shown
+
+        page_named("the Saved Scenes page", lambda t: find(t, "Scene Library"))
+        press(find(tree(window), "Folder Icons"))
+        page_named("the Folder Icons page", lambda t: selected(find(t, "Folder Icons")))
+        press(find(tree(window), "Wallpapers"))
+        for theme, panel in (("Ticker", "Ticker Bands"), ("Garden", "Garden Board"), ("Math", "Math Parameters"),
+                             ("DNA", "DNA Parameters")):
+            wait_until(lambda: selected(find(tree(window), "Wallpapers")), "the Wallpapers page")
+            press(theme_card(tree(window), theme))
+            page_named("the %s panel" % theme, lambda t: find(t, panel, showing=False))
+        press(find(tree(window), "Settings", BUTTON_ROLES))
+        # The settings page is taller than the window: its last buttons are
+        # below the fold, where a screen reader still reaches them.
+        settings = page_named("the settings", lambda t: find(t, "Send Feedback", BUTTON_ROLES, showing=False))
+        press(find(settings, "Send Feedback", BUTTON_ROLES, showing=False))
+        feedback = page_named("the feedback sheet", lambda t: find(t, "Send Feedback", {"dialog"}))
+        press(find(feedback, "Close", BUTTON_ROLES))
+        wait_until(lambda: not find(tree(window), "Send Feedback", {"dialog"}), "the feedback sheet to close")
+        press(find(tree(window), "Settings", BUTTON_ROLES))
+        reset = wait_until(lambda: find(tree(window), "Reset This Mode", BUTTON_ROLES, showing=False),
+                           "the theme's panel")
+        press(reset)
+        sheet = page_named("the reset card", lambda t: find(t, "Cancel", BUTTON_ROLES))
+        press(find(sheet, "Cancel", BUTTON_ROLES))
+        wait_until(lambda: not find(tree(window), "Cancel", BUTTON_ROLES), "the reset card to close")
+        table.check("its Cancel closes the reset card", True)
+
     except AssertionError as error:
         table.check(str(error), False)
     finally:

@@ -240,6 +240,34 @@ TEST_P(FeedbackSheetViewTest, EveryControlIsNamedAndReachedByTab)
     EXPECT_EQ(closing.count(), 2);
 }
 
+// The form's default button from the keyboard: Return in the email field
+// sends once there is something to send (and not before), and Return on the
+// thank-you panel closes it, as Done does. In the feedback text Return is a
+// new line.
+TEST_P(FeedbackSheetViewTest, ReturnSendsFromTheEmailFieldAndClosesWhenSent)
+{
+    QQuickItem* sheet = showSheet();
+    ASSERT_TRUE(sheet);
+    QSignalSpy closing(sheet, SIGNAL(closeRequested()));
+    service.answer(201);
+    click("emailField");
+    typeText(harness.window(), "me@example.org");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(harness.window(), key);
+    EXPECT_FALSE(model->isSubmitting()) << "sent with nothing to send";
+    typeMessage("Two lines\nof text");
+    EXPECT_EQ(model->message(), "Two lines\nof text");
+    EXPECT_FALSE(model->isSubmitting());
+    click("emailField");
+    QTest::keyClick(harness.window(), Qt::Key_Return);
+    ASSERT_TRUE(service.server.waitForRequests(1));
+    EXPECT_EQ(service.lastPost().value("message").toString(), "Two lines\nof text");
+    ASSERT_TRUE(spinUntil([&] { return item("thanks")->isVisible() && item("thanks")->opacity() == 1.0; }));
+    EXPECT_EQ(closing.count(), 0);
+    QTest::keyClick(harness.window(), Qt::Key_Enter);
+    EXPECT_EQ(closing.count(), 1);
+}
+
 // As the main window presents it: a modal popup shown while a flag is set,
 // with a new sheet for each presentation.
 TEST_P(FeedbackSheetViewTest, ClosingThePopupMidPostLeavesThePostToTheClient)

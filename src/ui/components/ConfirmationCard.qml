@@ -4,7 +4,9 @@ import Halcyonite.Components
 
 // The frame every confirmation card shares: a title, a question, an
 // optional third row (a switch or a field), and Cancel and the confirming
-// button at the trailing end. Colours follow `light`.
+// button at the trailing end. Colours follow `light`. The confirming button
+// is the card's default: Return or Enter anywhere on the card presses it,
+// unless the focused control takes the key itself (Cancel, a switch).
 Rectangle {
     id: root
     property bool light
@@ -32,6 +34,11 @@ Rectangle {
     border.color: ink(0.10, 0.10)
     Accessible.role: Accessible.Dialog
     Accessible.name: title
+    // The sheet hands the keyboard to the card as it opens, so the default
+    // button answers before any Tab.
+    focus: true
+    Keys.onReturnPressed: root.confirmed()
+    Keys.onEnterPressed: root.confirmed()
 
     ColumnLayout {
         id: column
@@ -80,25 +87,25 @@ Rectangle {
         }
     }
 
-    component CardButton: Rectangle {
+    component CardButton: Pressable {
         id: button
         property string title
         property color fill
         property color stroke
         property color textColor
+        // The fill as drawn, for those who check a button's colour.
+        readonly property color color: fill
         signal activated()
         implicitWidth: Math.max(72, label.implicitWidth + 24)
         implicitHeight: label.implicitHeight + 14
-        radius: 8
-        color: fill
-        border.width: activeFocus ? 2 : 1
-        border.color: activeFocus ? root.ink(0.5, 0.6) : stroke
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: title
-        Accessible.onPressAction: activated()
-        Keys.onSpacePressed: activated()
-        Keys.onReturnPressed: activated()
+        text: title
+        onClicked: activated()
+        background: Rectangle {
+            radius: 8
+            color: button.fill
+            border.width: 1
+            border.color: button.stroke
+        }
         Text {
             id: label
             anchors.centerIn: parent
@@ -106,7 +113,7 @@ Rectangle {
             font.pixelSize: root.buttonPixelSize
             font.weight: Font.DemiBold
             color: button.textColor
+            Accessible.ignored: true
         }
-        MouseArea { anchors.fill: parent; onClicked: button.activated() }
     }
 }

@@ -7,10 +7,10 @@ import Halcyonite.Components
 // it, and so does Escape. The popover has no arrow here; where the window
 // has no room above the button it opens below, and it keeps inside the
 // window's edges.
-Item {
+Pressable {
     id: root
 
-    property string text
+    // `text` is the help.
     // The control the help belongs to, for the accessible name.
     property string helpFor
     readonly property alias showInfo: popover.visible
@@ -18,14 +18,12 @@ Item {
 
     implicitWidth: 14
     implicitHeight: 14
-    activeFocusOnTab: true
+    // A round ring, 2 points out, round the symbol.
+    ringTarget: ringBounds
 
-    Accessible.role: Accessible.Button
     Accessible.name: helpFor !== "" ? "About " + helpFor : "Info"
-    Accessible.description: text
-    Accessible.onPressAction: toggle()
-    Keys.onSpacePressed: toggle()
-    Keys.onReturnPressed: toggle()
+    description: text
+    onClicked: toggle()
 
     function toggle() {
         if (popover.visible)
@@ -40,18 +38,10 @@ Item {
         size: 11
         color: Appearance.ink(0.45, 0.42)
     }
-    Rectangle {
-        visible: root.activeFocus
+    Item {
+        id: ringBounds
         anchors.fill: parent
-        anchors.margins: -2
-        radius: width / 2
-        color: "transparent"
-        border.width: 1
-        border.color: Appearance.effectAccent
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.toggle()
+        readonly property real radius: width / 2
     }
 
     Popup {

@@ -4,10 +4,10 @@ import Halcyonite.Components
 // A round paging button beside a sideways strip (the scene rows, the plant
 // catalogue): its chevron dims and it takes no click, Space or Return while
 // the strip cannot page that way. The owner places it and says when it shows.
-Rectangle {
+Pressable {
     id: root
 
-    property string icon
+    property string symbol
     property string label
     property bool pressable
     property real symbolSize: 14
@@ -19,28 +19,21 @@ Rectangle {
 
     width: 34
     height: width
-    radius: width / 2
-    color: fill
-    border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : edge
-    // Always in the tab chain: a chevron that pages to the end and so turns
-    // off must not drop the focus it holds.
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: label
-    Accessible.onPressAction: if (pressable) activated()
-    Keys.onSpacePressed: if (pressable) activated()
-    Keys.onReturnPressed: if (pressable) activated()
+    // Never disabled, so always in the tab chain: a chevron that pages to
+    // the end and so turns off must not drop the focus it holds.
+    text: label
+    onClicked: if (pressable) activated()
 
+    background: Rectangle {
+        radius: width / 2
+        color: root.fill
+        border.width: 1
+        border.color: root.edge
+    }
     SymbolIcon {
         anchors.centerIn: parent
-        name: root.icon
+        name: root.symbol
         size: root.symbolSize
         color: root.pressable ? root.inkEnabled : root.inkDisabled
-    }
-    MouseArea {
-        anchors.fill: parent
-        enabled: root.pressable
-        onClicked: root.activated()
     }
 }

@@ -120,31 +120,24 @@ Rectangle {
                     font.weight: Font.DemiBold
                     color: pill.textColour
                 }
-                Rectangle {
+                Pressable {
                     id: dismiss
                     objectName: "dismissButton"
                     visible: root.dismissible
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 14; height: 14; radius: 7
-                    color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.08)
-                    border.width: activeFocus ? 1 : 0
-                    border.color: Appearance.effectAccent
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Dismiss warning"
-                    Accessible.onPressAction: root.warningDismissed()
-                    Keys.onSpacePressed: root.warningDismissed()
-                    Keys.onReturnPressed: root.warningDismissed()
+                    width: 14; height: 14
+                    text: "Dismiss warning"
+                    onClicked: root.warningDismissed()
+                    background: Rectangle {
+                        radius: 7
+                        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.08)
+                    }
                     SymbolIcon {
                         anchors.centerIn: parent
                         width: 8; height: 8
                         name: "xmark"
                         size: 8
                         color: Qt.rgba(pill.textColour.r, pill.textColour.g, pill.textColour.b, 0.8)
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.warningDismissed()
                     }
                 }
             }

@@ -56,17 +56,13 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             spacing: 10
-            Item {
+            Pressable {
                 id: openButton
                 objectName: "openButton"
                 implicitWidth: headerRow.implicitWidth
                 implicitHeight: headerRow.implicitHeight
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: (root.expanded ? qsTr("Collapse") : qsTr("Open")) + " " + root.title
-                Accessible.onPressAction: root.expandToggled()
-                Keys.onSpacePressed: root.expandToggled()
-                Keys.onReturnPressed: root.expandToggled()
+                text: (root.expanded ? qsTr("Collapse") : qsTr("Open")) + " " + root.title
+                onClicked: root.expandToggled()
                 Row {
                     id: headerRow
                     spacing: 8
@@ -100,16 +96,6 @@ Item {
                         size: 10
                         color: Appearance.ink(0.50, 0.45)
                     }
-                }
-                Rectangle {
-                    visible: openButton.activeFocus
-                    anchors.fill: parent; anchors.margins: -3
-                    radius: 4; color: "transparent"
-                    border.width: 1; border.color: Appearance.effectAccent
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.expandToggled()
                 }
             }
             Item { Layout.fillWidth: true }

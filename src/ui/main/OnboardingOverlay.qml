@@ -149,25 +149,22 @@ Item {
                 font.weight: Font.DemiBold
                 color: root.light ? Qt.rgba(0, 0, 0, 0.9) : Qt.rgba(1, 1, 1, 0.94)
             }
-            Rectangle {
+            Pressable {
                 id: skip
                 objectName: "onboardingSkip"
                 visible: !stepContent.filled
                 Layout.alignment: Qt.AlignRight
-                implicitWidth: 80; implicitHeight: 30; radius: 8
-                color: Qt.rgba(0.24, 0.52, 0.96, 1)
-                border.width: activeFocus ? 2 : 0
-                border.color: "white"
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: "Skip"
-                Accessible.onPressAction: root.windowState.finishOnboarding()
-                Keys.onSpacePressed: root.windowState.finishOnboarding()
-                Keys.onReturnPressed: root.windowState.finishOnboarding()
+                implicitWidth: 80; implicitHeight: 30
+                text: "Skip"
+                onClicked: root.windowState.finishOnboarding()
+                Keys.onEscapePressed: root.windowState.finishOnboarding()
                 Keys.onTabPressed: {}
                 Keys.onBacktabPressed: {}
-                Text { anchors.centerIn: parent; text: "Skip"; color: "white"; font.pixelSize: 13; font.weight: Font.DemiBold }
-                MouseArea { anchors.fill: parent; onClicked: root.windowState.finishOnboarding() }
+                background: Rectangle { radius: 8; color: Qt.rgba(0.24, 0.52, 0.96, 1) }
+                Text {
+                    anchors.centerIn: parent; text: "Skip"; color: "white"; font.pixelSize: 13; font.weight: Font.DemiBold
+                    Accessible.ignored: true
+                }
             }
         }
     }

@@ -14,6 +14,9 @@ ColumnLayout {
     readonly property color blue: Qt.rgba(0.2, 0.56, 0.78, 1)
 
     spacing: 14
+    // Escape leaves the guide as Skip does, from whichever button has the
+    // keyboard (the buttons pass the key on).
+    Keys.onEscapePressed: guide.skip()
 
     // While the guide is up the keyboard stays on its card: it starts on the
     // forward button, and Tab and Shift+Tab go round the buttons shown.
@@ -96,7 +99,7 @@ ColumnLayout {
             id: setBlackWallpaper
             objectName: "setBlackWallpaper"
             title: "Set Pure Black Wallpaper"
-            icon: "paintbrush.fill"
+            symbol: "paintbrush.fill"
             foreground: "white"
             fill: root.blue
             onActivated: root.guide.applyWallpaper()
@@ -163,36 +166,32 @@ ColumnLayout {
         color: Appearance.ink(0.68, 0.72)
     }
 
-    component GuideButton: Rectangle {
+    component GuideButton: Pressable {
         id: button
         property string title
-        property string icon
+        property string symbol
         property color foreground
         property color fill
         property real sideMargin: 12
         signal activated()
         implicitWidth: label.implicitWidth + 2 * sideMargin
         implicitHeight: label.implicitHeight + 14
-        radius: 8
-        color: fill
-        border.width: activeFocus ? 2 : 0
-        border.color: Appearance.effectAccent
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: title
-        Accessible.onPressAction: activated()
-        Keys.onSpacePressed: activated()
-        Keys.onReturnPressed: activated()
+        text: title
+        onClicked: activated()
         Keys.onTabPressed: event => event.accepted = root.moveFocus(button, true)
         Keys.onBacktabPressed: event => event.accepted = root.moveFocus(button, false)
+        background: Rectangle {
+            radius: 8
+            color: button.fill
+        }
         Row {
             id: label
             anchors.centerIn: parent
             spacing: 6
             SymbolIcon {
-                visible: button.icon !== ""
+                visible: button.symbol !== ""
                 anchors.verticalCenter: parent.verticalCenter
-                name: button.icon
+                name: button.symbol
                 size: 11
                 color: button.foreground
             }
@@ -203,8 +202,8 @@ ColumnLayout {
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: button.foreground
+                Accessible.ignored: true
             }
         }
-        MouseArea { anchors.fill: parent; onClicked: button.activated() }
     }
 }

@@ -5,25 +5,22 @@ import Halcyonite.Main
 // The wallpaper's on/off switch: a glowing ring and power glyph, green while
 // the wallpaper runs and red while it is stopped; a press shrinks it for a
 // moment. Focusable (Space or Return toggles), so the keyboard reaches it.
-Item {
+Pressable {
     id: root
     required property MainWindowState windowState
     readonly property bool on: windowState.isEnabled
-    readonly property bool pressed: windowState.isPowerButtonPressed
+    readonly property bool shrunk: windowState.isPowerButtonPressed
     readonly property color green: Qt.rgba(0.2, 0.84, 0.6, 1)
     readonly property color glyphColor: on ? green : Qt.rgba(1, 0.23, 0.19, 0.7)
 
     objectName: "powerButton"
     width: 38; height: 38
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: on ? "Stop wallpaper" : "Start wallpaper"
-    Accessible.onPressAction: windowState.togglePower()
-    Keys.onSpacePressed: windowState.togglePower()
-    Keys.onReturnPressed: windowState.togglePower()
+    text: on ? "Stop wallpaper" : "Start wallpaper"
+    onClicked: windowState.togglePower()
+    ringTarget: disc
 
-    scale: pressed ? 0.9 : 1
-    Behavior on scale { NumberAnimation { duration: root.pressed ? 120 : 150; easing.type: root.pressed ? Easing.InQuad : Easing.OutQuad } }
+    scale: shrunk ? 0.9 : 1
+    Behavior on scale { NumberAnimation { duration: root.shrunk ? 120 : 150; easing.type: root.shrunk ? Easing.InQuad : Easing.OutQuad } }
 
     RectangleGlowEffect {
         anchors.fill: disc
@@ -38,9 +35,8 @@ Item {
         anchors.fill: parent
         radius: width / 2
         color: Qt.rgba(1, 1, 1, root.windowState.isLightAppearance ? 0.12 : 0.08)
-        border.width: root.activeFocus ? 2 : 0
-        border.color: Appearance.ink(0.4, 0.5)
     }
+
     Rectangle {
         objectName: "powerRing"
         anchors.centerIn: parent
@@ -48,7 +44,7 @@ Item {
         color: "transparent"
         border.width: 2
         border.color: root.on ? root.green : Qt.rgba(1, 0.23, 0.19, 0.4)
-        scale: root.pressed ? 0.92 : 1
+        scale: root.shrunk ? 0.92 : 1
     }
     SymbolIcon {
         objectName: "powerGlyph"
@@ -56,14 +52,5 @@ Item {
         name: "power"
         size: 16
         color: root.glyphColor
-    }
-    MouseArea {
-        anchors.fill: parent
-        // The hit area is the circle.
-        onClicked: mouse => {
-            const dx = mouse.x - width / 2, dy = mouse.y - height / 2
-            if (dx * dx + dy * dy <= (width / 2) * (width / 2))
-                root.windowState.togglePower()
-        }
     }
 }

@@ -31,7 +31,7 @@ ColumnLayout {
         RowButton {
             objectName: "saveSceneButton"
             title: root.model ? root.model.buttonTitle : ""
-            icon: "arrow.triangle.2.circlepath"
+            symbol: "arrow.triangle.2.circlepath"
             spinning: root.model !== null && root.model.isSaving
             enabled: root.model !== null && !root.model.isSaving
             ready: root.model !== null && root.model.isReady
@@ -41,7 +41,7 @@ ColumnLayout {
             objectName: "importScenesButton"
             visible: root.showsImportButton
             title: "Import .hyx"
-            icon: "square.and.arrow.down"
+            symbol: "square.and.arrow.down"
             plain: true
             onActivated: root.importRequested()
         }
@@ -62,10 +62,10 @@ ColumnLayout {
     // The save and import buttons: a rounded, outlined label; the save
     // button is "ready" (blue) when the name can be used, and still answers
     // when not, with the reason under the row.
-    component RowButton: Rectangle {
+    component RowButton: Pressable {
         id: button
         property string title
-        property string icon
+        property string symbol
         property bool ready: false
         property bool plain: false
         property bool spinning: false
@@ -74,26 +74,24 @@ ColumnLayout {
                                                   : ready ? Appearance.ink(0.92, 0.92) : Appearance.ink(0.35, 0.35)
         implicitWidth: label.implicitWidth + 24
         implicitHeight: label.implicitHeight + 14
-        radius: 8
-        color: plain ? (Appearance.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(1, 1, 1, 0.96))
-                     : ready ? Qt.rgba(0.18, 0.57, 0.78, Appearance.dark ? 0.64 : 0.42) : Appearance.ink(0.06, 0.06)
-        border.width: activeFocus ? 2 : 1
-        border.color: plain ? Appearance.ink(0.1, 0.08)
-                            : ready ? Qt.rgba(0.24, 0.68, 0.9, 0.82) : Appearance.ink(0.08, 0.08)
         opacity: enabled ? 1 : 0.6
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: title
-        Accessible.onPressAction: if (enabled) activated()
-        Keys.onSpacePressed: if (enabled) activated()
-        Keys.onReturnPressed: if (enabled) activated()
+        text: title
+        onClicked: activated()
+        background: Rectangle {
+            radius: 8
+            color: button.plain ? (Appearance.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(1, 1, 1, 0.96))
+                                : button.ready ? Qt.rgba(0.18, 0.57, 0.78, Appearance.dark ? 0.64 : 0.42) : Appearance.ink(0.06, 0.06)
+            border.width: 1
+            border.color: button.plain ? Appearance.ink(0.1, 0.08)
+                                       : button.ready ? Qt.rgba(0.24, 0.68, 0.9, 0.82) : Appearance.ink(0.08, 0.08)
+        }
         Row {
             id: label
             anchors.centerIn: parent
             spacing: 6
             SymbolIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                name: button.icon
+                name: button.symbol
                 size: 11
                 color: button.foreground
                 RotationAnimation on rotation {
@@ -111,12 +109,6 @@ ColumnLayout {
                 font.weight: Font.DemiBold
                 color: button.foreground
             }
-        }
-        MouseArea {
-            anchors.fill: parent
-            enabled: button.enabled
-            cursorShape: Qt.PointingHandCursor
-            onClicked: button.activated()
         }
     }
 }

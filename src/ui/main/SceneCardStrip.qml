@@ -73,7 +73,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.leftMargin: 4
-        icon: "chevron.left"
+        symbol: "chevron.left"
         label: "Scroll Back"
         pressable: strip.metrics.canPageBack
         onActivated: root.scroll(-272)
@@ -84,7 +84,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         anchors.right: parent.right
         anchors.rightMargin: 4
-        icon: "chevron.right"
+        symbol: "chevron.right"
         label: "Scroll Forward"
         pressable: strip.metrics.canPageForward
         onActivated: root.scroll(272)

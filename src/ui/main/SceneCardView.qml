@@ -119,22 +119,22 @@ Rectangle {
                 objectName: "applyTile"
                 kind: root.card.applyKind
                 pressable: root.card.applyPressable
-                icon: root.card.applyIcon
+                symbol: root.card.applyIcon
                 title: root.card.applyTitle
                 spinning: root.card.applySpinning
                 onActivated: root.applyRequested()
             }
-            Tile { objectName: "renameTile"; icon: "pencil"; title: "Rename"; pressable: root.card.isActionEnabled; onActivated: root.renameRequested() }
-            Tile { objectName: "exportTile"; icon: "square.and.arrow.up"; title: "Export"; pressable: root.card.isActionEnabled; onActivated: root.exportRequested() }
-            Tile { objectName: "deleteTile"; icon: "trash"; title: "Delete"; pressable: root.card.isActionEnabled; onActivated: root.deleteRequested() }
+            Tile { objectName: "renameTile"; symbol: "pencil"; title: "Rename"; pressable: root.card.isActionEnabled; onActivated: root.renameRequested() }
+            Tile { objectName: "exportTile"; symbol: "square.and.arrow.up"; title: "Export"; pressable: root.card.isActionEnabled; onActivated: root.exportRequested() }
+            Tile { objectName: "deleteTile"; symbol: "trash"; title: "Delete"; pressable: root.card.isActionEnabled; onActivated: root.deleteRequested() }
         }
     }
 
-    component Tile: Rectangle {
+    component Tile: Pressable {
         id: tile
         property string kind: "secondary"
         property bool pressable
-        property string icon
+        property string symbol
         property string title
         property bool spinning: false
         signal activated()
@@ -142,27 +142,28 @@ Rectangle {
                                             : !pressable ? root.ink(0.32, 0.35)
                                             : kind === "primary" ? root.ink(0.86, 0.96) : root.ink(0.74, 0.82)
         width: 52; height: 42
-        radius: 7
-        color: kind === "applied" ? (root.light ? Qt.rgba(0.57, 0.90, 0.67, 0.60) : Qt.rgba(0.22, 0.57, 0.33, 0.62))
-               : !pressable ? root.ink(0.05, 0.05)
-               : kind === "primary" ? Qt.rgba(0.18, 0.57, 0.78, root.light ? 0.36 : 0.62)
-               : Qt.rgba(1, 1, 1, root.light ? 0.96 : 0.07)
-        border.width: activeFocus ? 2 : 1
-        border.color: kind === "applied" ? (root.light ? Qt.rgba(0.12, 0.58, 0.30, 0.86) : Qt.rgba(0.38, 0.80, 0.51, 0.84))
-                      : kind === "primary" && pressable ? Qt.rgba(0.24, 0.68, 0.90, 0.82) : root.ink(0.10, 0.08)
-        activeFocusOnTab: pressable
-        Accessible.role: Accessible.Button
-        Accessible.name: title
-        Accessible.onPressAction: if (pressable) activated()
-        Keys.onSpacePressed: if (pressable) activated()
-        Keys.onReturnPressed: if (pressable) activated()
+        // A tile that cannot act now (a card being applied) takes no
+        // click, key or Tab.
+        enabled: pressable
+        text: title
+        onClicked: activated()
+        background: Rectangle {
+            radius: 7
+            color: tile.kind === "applied" ? (root.light ? Qt.rgba(0.57, 0.90, 0.67, 0.60) : Qt.rgba(0.22, 0.57, 0.33, 0.62))
+                   : !tile.pressable ? root.ink(0.05, 0.05)
+                   : tile.kind === "primary" ? Qt.rgba(0.18, 0.57, 0.78, root.light ? 0.36 : 0.62)
+                   : Qt.rgba(1, 1, 1, root.light ? 0.96 : 0.07)
+            border.width: 1
+            border.color: tile.kind === "applied" ? (root.light ? Qt.rgba(0.12, 0.58, 0.30, 0.86) : Qt.rgba(0.38, 0.80, 0.51, 0.84))
+                          : tile.kind === "primary" && tile.pressable ? Qt.rgba(0.24, 0.68, 0.90, 0.82) : root.ink(0.10, 0.08)
+        }
         Column {
             anchors.centerIn: parent
             spacing: 3
             Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 16; height: 15
-                SymbolIcon { anchors.fill: parent; visible: !tile.spinning; name: tile.icon; size: 13; color: tile.foreground }
+                SymbolIcon { anchors.fill: parent; visible: !tile.spinning; name: tile.symbol; size: 13; color: tile.foreground }
                 ActivitySpinner { objectName: "applyingSpinner"; anchors.centerIn: parent; visible: tile.spinning; running: visible; width: 14; height: 14; color: tile.foreground }
             }
             Text {
@@ -177,6 +178,5 @@ Rectangle {
                 color: tile.foreground
             }
         }
-        MouseArea { anchors.fill: parent; enabled: tile.pressable; onClicked: tile.activated() }
     }
 }

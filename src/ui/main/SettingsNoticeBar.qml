@@ -42,21 +42,18 @@ Rectangle {
             font.weight: Font.Medium
             color: Appearance.ink(0.8, 0.85)
         }
-        Rectangle {
+        Pressable {
             id: okButton
             objectName: "settingsNoticeDismiss"
             implicitWidth: okLabel.implicitWidth + 24
             implicitHeight: 26
-            radius: 13
-            color: okArea.pressed ? Appearance.ink(0.16, 0.2) : Appearance.ink(0.08, 0.1)
-            border.width: activeFocus ? 2 : 0
-            border.color: Appearance.ink(0.4, 0.5)
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
+            text: "OK"
             Accessible.name: "Dismiss settings notice"
-            Accessible.onPressAction: root.notice.dismiss()
-            Keys.onSpacePressed: root.notice.dismiss()
-            Keys.onReturnPressed: root.notice.dismiss()
+            onClicked: root.notice.dismiss()
+            background: Rectangle {
+                radius: 13
+                color: okButton.pressed ? Appearance.ink(0.16, 0.2) : Appearance.ink(0.08, 0.1)
+            }
             Text {
                 id: okLabel
                 anchors.centerIn: parent
@@ -65,12 +62,7 @@ Rectangle {
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: Appearance.ink(0.8, 0.85)
-            }
-            MouseArea {
-                id: okArea
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.notice.dismiss()
+                Accessible.ignored: true
             }
         }
     }

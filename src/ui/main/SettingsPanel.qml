@@ -91,24 +91,17 @@ ColumnLayout {
                         font.weight: Font.DemiBold
                         color: root.warningText
                     }
-                    Rectangle {
+                    Pressable {
                         objectName: "dismissUnlimitedWarning"
-                        width: 17; height: 17; radius: 8.5
-                        color: Appearance.ink(0.08, 0.14)
-                        border.width: activeFocus ? 2 : 0
-                        border.color: Appearance.effectAccent
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Dismiss warning"
-                        Accessible.onPressAction: root.model.dismissUnlimitedWarning()
-                        Keys.onSpacePressed: root.model.dismissUnlimitedWarning()
-                        Keys.onReturnPressed: root.model.dismissUnlimitedWarning()
+                        width: 17; height: 17
+                        text: "Dismiss warning"
+                        onClicked: root.model.dismissUnlimitedWarning()
+                        background: Rectangle { radius: 8.5; color: Appearance.ink(0.08, 0.14) }
                         SymbolIcon {
                             anchors.centerIn: parent
                             name: "xmark"; size: 9
                             color: Qt.rgba(root.warningText.r, root.warningText.g, root.warningText.b, 0.84)
                         }
-                        MouseArea { anchors.fill: parent; onClicked: root.model.dismissUnlimitedWarning() }
                     }
                 }
             }
@@ -187,7 +180,7 @@ ColumnLayout {
             readonly property string clearState: root.model ? root.model.cacheClearState : "idle"
             enabled: clearState === "idle"
             title: root.model ? root.model.cacheClearTitle : ""
-            icon: clearState === "cleared" ? "checkmark.circle.fill" : clearState === "failed" ? "exclamationmark.triangle.fill" : "trash"
+            symbol: clearState === "cleared" ? "checkmark.circle.fill" : clearState === "failed" ? "exclamationmark.triangle.fill" : "trash"
             foreground: clearState === "cleared" ? Qt.rgba(0.2, 0.78, 0.35, 1) : clearState === "failed" ? root.warningIcon
                                                : Appearance.ink(0.72, 0.78)
             fill: clearState === "cleared" ? Qt.rgba(0.2, 0.78, 0.35, Appearance.dark ? 0.14 : 0.1) : Appearance.ink(0.05, 0.08)
@@ -217,7 +210,7 @@ ColumnLayout {
                     Layout.alignment: Qt.AlignTop
                     Layout.preferredHeight: shortcutRecorder.fieldHeight
                     title: "Rewatch Tutorial"
-                    icon: "play.rectangle"
+                    symbol: "play.rectangle"
                     foreground: Appearance.ink(0.86, 0.9)
                     fill: Appearance.ink(0.06, 0.1)
                     stroke: Appearance.ink(0.1, 0.1)
@@ -228,7 +221,7 @@ ColumnLayout {
                     Layout.alignment: Qt.AlignTop
                     Layout.preferredHeight: shortcutRecorder.fieldHeight
                     title: "Send Feedback"
-                    icon: "bubble.left.fill"
+                    symbol: "bubble.left.fill"
                     iconColor: Qt.rgba(0.2, 0.56, 0.78, 1)
                     foreground: Appearance.ink(0.86, 0.9)
                     fill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.2 : 0.15)
@@ -309,10 +302,10 @@ ColumnLayout {
     }
 
     // A label on a rounded plate; the whole plate takes the click.
-    component PlainButton: Rectangle {
+    component PlainButton: Pressable {
         id: button
         property string title
-        property string icon
+        property string symbol
         property color foreground: Appearance.ink(0.72, 0.78)
         property color iconColor: foreground
         property color fill: Appearance.ink(0.05, 0.08)
@@ -321,22 +314,20 @@ ColumnLayout {
         signal activated()
         implicitWidth: row.implicitWidth + 24
         implicitHeight: 34
-        radius: 8
-        color: fill
-        border.width: activeFocus ? 2 : 1
-        border.color: activeFocus ? Appearance.effectAccent : stroke
-        activeFocusOnTab: enabled
-        Accessible.role: Accessible.Button
-        Accessible.name: title
-        Accessible.description: toolTip
-        Accessible.onPressAction: if (enabled) activated()
-        Keys.onSpacePressed: if (enabled) activated()
-        Keys.onReturnPressed: if (enabled) activated()
+        text: title
+        description: toolTip
+        onClicked: activated()
+        background: Rectangle {
+            radius: 8
+            color: button.fill
+            border.width: 1
+            border.color: button.stroke
+        }
         Row {
             id: row
             anchors.centerIn: parent
             spacing: 6
-            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: button.icon; size: 11; color: button.iconColor }
+            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: button.symbol; size: 11; color: button.iconColor }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.title
@@ -346,20 +337,13 @@ ColumnLayout {
                 color: button.foreground
             }
         }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            enabled: button.enabled
-            hoverEnabled: button.toolTip !== ""
-            onClicked: button.activated()
-        }
-        ToolTip.visible: toolTip !== "" && area.containsMouse
+        ToolTip.visible: toolTip !== "" && hovered
         ToolTip.delay: 600
         ToolTip.text: toolTip
     }
 
     // "Restore" with the badge or chip it brings back; the three share the row.
-    component RestoreButton: Rectangle {
+    component RestoreButton: Pressable {
         id: restore
         property string badge
         signal activated()
@@ -374,16 +358,9 @@ ColumnLayout {
         Layout.minimumWidth: implicitWidth
         implicitWidth: content.implicitWidth + 24
         implicitHeight: content.implicitHeight + 18
-        radius: 8
-        color: Appearance.ink(0.05, 0.08)
-        border.width: activeFocus ? 2 : 0
-        border.color: Appearance.effectAccent
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: "Restore " + badge
-        Accessible.onPressAction: activated()
-        Keys.onSpacePressed: activated()
-        Keys.onReturnPressed: activated()
+        text: "Restore " + badge
+        onClicked: activated()
+        background: Rectangle { radius: 8; color: Appearance.ink(0.05, 0.08) }
         Row {
             id: content
             anchors.centerIn: parent
@@ -433,6 +410,5 @@ ColumnLayout {
                 }
             }
         }
-        MouseArea { anchors.fill: parent; onClicked: restore.activated() }
     }
 }

@@ -117,30 +117,26 @@ RowLayout {
             onToggled: isOn => root.windowState.setLightAppearance(isOn)
         }
 
-        Rectangle {
+        Pressable {
             id: gear
             objectName: "settingsGear"
             anchors.verticalCenter: parent.verticalCenter
             readonly property bool open: root.windowState.showGlobalSettings
-            width: 34; height: 34; radius: 17
-            color: open ? root.ink(0.1, 0.12) : root.ink(0.04, 0.06)
-            border.width: activeFocus ? 2 : 0
-            border.color: root.ink(0.4, 0.5)
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
-            Accessible.name: "Settings"
+            width: 34; height: 34
+            text: "Settings"
             Accessible.checkable: true
             Accessible.checked: open
-            Accessible.onPressAction: root.windowState.toggleGlobalSettings()
-            Keys.onSpacePressed: root.windowState.toggleGlobalSettings()
-            Keys.onReturnPressed: root.windowState.toggleGlobalSettings()
+            onClicked: root.windowState.toggleGlobalSettings()
+            background: Rectangle {
+                radius: 17
+                color: gear.open ? root.ink(0.1, 0.12) : root.ink(0.04, 0.06)
+            }
             SymbolIcon {
                 anchors.centerIn: parent
                 name: "gearshape.fill"
                 size: 16
                 color: gear.open ? root.ink(0.9, 0.92) : root.ink(0.5, 0.5)
             }
-            MouseArea { anchors.fill: parent; onClicked: root.windowState.toggleGlobalSettings() }
         }
 
         PowerButton {

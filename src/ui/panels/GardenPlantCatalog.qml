@@ -79,7 +79,7 @@ ColumnLayout {
             anchors.verticalCenter: parent.verticalCenter
             CatalogChevron {
                 objectName: "catalogBack"
-                icon: "chevron.left"
+                symbol: "chevron.left"
                 label: "Scroll Plants Back"
                 pressable: strip.metrics.canPageBack
                 onActivated: root.editor.scrollCatalog(-420)
@@ -87,7 +87,7 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
             CatalogChevron {
                 objectName: "catalogForward"
-                icon: "chevron.right"
+                symbol: "chevron.right"
                 label: "Scroll Plants Forward"
                 pressable: strip.metrics.canPageForward
                 onActivated: root.editor.scrollCatalog(420)

@@ -58,23 +58,22 @@ Flickable {
                 objectName: root.chipName + (index + 1)
                 width: face.width + 2
                 height: face.height + 2
-                Rectangle {
+                Pressable {
                     id: face
                     x: 2
                     y: 2
                     width: label.implicitWidth + 20
                     height: 30
-                    radius: 8
-                    color: chip.isSelected ? root.selectedFill : Qt.rgba(1, 1, 1, Appearance.dark ? 0.05 : 0.96)
-                    border.width: face.activeFocus ? 2 : 1
-                    border.color: chip.isSelected || face.activeFocus ? root.selectedEdge : Appearance.ink(0.1, 0.08)
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.Button
-                    Accessible.name: root.selectName(chip.index)
-                    Accessible.description: root.selectDescription
-                    Accessible.onPressAction: root.selected(chip.index)
-                    Keys.onSpacePressed: root.selected(chip.index)
-                    Keys.onReturnPressed: root.selected(chip.index)
+                    text: root.selectName(chip.index)
+                    description: root.selectDescription
+                    selected: chip.isSelected
+                    onClicked: root.selected(chip.index)
+                    background: Rectangle {
+                        radius: 8
+                        color: chip.isSelected ? root.selectedFill : Qt.rgba(1, 1, 1, Appearance.dark ? 0.05 : 0.96)
+                        border.width: 1
+                        border.color: chip.isSelected ? root.selectedEdge : Appearance.ink(0.1, 0.08)
+                    }
                     Row {
                         id: label
                         anchors.centerIn: parent
@@ -93,18 +92,16 @@ Flickable {
                             font.pixelSize: 11
                             font.weight: Font.DemiBold
                             color: chip.isSelected ? Appearance.ink(0.9, 0.92) : Appearance.ink(0.68, 0.62)
+                            Accessible.ignored: true
                         }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.selected(chip.index)
                     }
                 }
                 RemoveBadge {
                     objectName: root.removeName
                     visible: chip.isSelected && root.removable
-                    x: -3
-                    y: -3
+                    // The badge's 16-point disc at (-3, -3); its hit area is wider.
+                    x: -7
+                    y: -7
                     accessibleName: root.removeAccessibleName(chip.index)
                     accessibleDescription: root.removeDescription(chip.index)
                     onActivated: root.removed(chip.index)

@@ -4,10 +4,9 @@ import Halcyonite.Components
 // A small plain button of a panel: a symbol and a label on a rounded pill
 // ("Add Band", "Add DNA", "Delete Selected DNA", ...). A click, Space or
 // Return sends `activated`; a disabled button is dimmed and takes none.
-Rectangle {
+Pressable {
     id: root
 
-    property string text
     property string symbol
     property string accessibleName: text
     property string accessibleDescription
@@ -17,31 +16,29 @@ Rectangle {
     // A button wider than its label keeps the label at its leading edge.
     property bool leading: false
     property real symbolSize: 11
-    property real horizontalPadding: 10
-    property alias spacing: label.spacing
+    horizontalPadding: 10
     signal activated()
 
     implicitWidth: label.implicitWidth + 2 * horizontalPadding
     implicitHeight: 30
-    radius: 8
-    color: fill
+    spacing: 6
     opacity: enabled ? 1 : 0.55
-    border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : edge
-    activeFocusOnTab: enabled
-
-    Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    Accessible.description: accessibleDescription
-    Accessible.onPressAction: if (enabled) root.activated()
-    Keys.onSpacePressed: root.activated()
-    Keys.onReturnPressed: root.activated()
+    description: accessibleDescription
+    onClicked: activated()
+
+    background: Rectangle {
+        radius: 8
+        color: root.fill
+        border.width: 1
+        border.color: root.edge
+    }
 
     Row {
         id: label
         x: root.leading ? 12 : (root.width - width) / 2
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        spacing: root.spacing
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
             visible: root.symbol !== ""
@@ -50,15 +47,12 @@ Rectangle {
             color: root.ink
         }
         Text {
+            Accessible.ignored: true
             text: root.text
             font.family: Appearance.fontFamily
             font.pixelSize: 11
             font.weight: Font.DemiBold
             color: root.ink
         }
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.activated()
     }
 }

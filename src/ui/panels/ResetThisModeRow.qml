@@ -15,7 +15,7 @@ Item {
     implicitHeight: button.implicitHeight + (flush ? 0 : 2)
     Layout.fillWidth: true
 
-    Rectangle {
+    Pressable {
         id: button
         objectName: "resetThisMode"
         anchors.right: parent.right
@@ -24,20 +24,17 @@ Item {
         implicitHeight: label.implicitHeight + 14
         width: implicitWidth
         height: implicitHeight
-        radius: 8
-        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(1, 1, 1, 0.96)
-        border.width: activeFocus ? 2 : 1
-        border.color: activeFocus ? Appearance.effectAccent
-                    : Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.1)
-        activeFocusOnTab: true
-
-        Accessible.role: Accessible.Button
-        Accessible.name: "Reset This Mode"
-        Accessible.onPressAction: root.activated()
-        Keys.onSpacePressed: root.activated()
-        Keys.onReturnPressed: root.activated()
+        text: "Reset This Mode"
+        onClicked: root.activated()
 
         readonly property color ink: Appearance.dark ? Qt.rgba(1, 1, 1, 0.88) : Qt.rgba(0, 0, 0, 0.88)
+
+        background: Rectangle {
+            radius: 8
+            color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(1, 1, 1, 0.96)
+            border.width: 1
+            border.color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.1)
+        }
 
         Row {
             id: label
@@ -57,12 +54,6 @@ Item {
                 font.weight: Font.DemiBold
                 color: button.ink
             }
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.activated()
         }
     }
 }

@@ -13,10 +13,13 @@
 #include "ui/components/PlantPagesDrawn.h"
 #include "ui/components/PopupItems.h"
 #include "ui/components/QmlViewHarness.h"
+#include "ui/components/SwatchEdge.h"
 #include "ui/main/OnboardingGuide.h"
 #include "ui/main/WindowModels.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <QSignalSpy>
 
 #include <cstdlib>
 #include <functional>
@@ -93,6 +96,15 @@ protected:
     // The one of several same-named items (each sheet has a Cancel) that is
     // on screen now.
     QQuickItem* findShown(const char* name) { return findShownIn(top(), QString::fromLatin1(name)); }
+    // The confirmation card on screen: the frame around its confirming
+    // button (theme cards have titles of their own).
+    QQuickItem* shownCard()
+    {
+        QQuickItem* frame = findShown("confirmButton");
+        while (frame && !frame->property("confirmTitle").isValid())
+            frame = frame->parentItem();
+        return frame;
+    }
     static QQuickItem* findShownIn(QQuickItem* item, const QString& name)
     {
         if (!item->isVisible())
@@ -434,6 +446,105 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
     EXPECT_EQ(state->sceneLibraryMessage(), "Scene renamed.");
 }
 
+// Each card's confirming button is its default: Return or Enter, with no
+// control chosen first, answers as that button; Escape answers as Cancel.
+TEST_F(ContentViewTest, ReturnPressesACardsConfirmingButtonAndEscapeCancels)
+{
+    settings->setTheme(FluidTheme::garden);
+    ASSERT_TRUE(show());
+    struct Card {
+        const char* sheet;
+        std::function<void()> open;
+        std::function<bool()> asking;
+    };
+    const Card cards[] = {
+        {"deleteSceneSheet", [&] { state->requestDeleteScene(addScene("Doomed")); },
+         [&] { return state->hasPendingDeleteScene(); }},
+        {"resetModeSheet", [&] { state->requestModeReset(); }, [&] { return state->showResetConfirmation(); }},
+        {"applyVaseColorSheet", [&] { state->setShowGardenApplyVaseColorConfirmation(true); },
+         [&] { return state->showGardenApplyVaseColorConfirmation(); }},
+        {"resetAllGrowthSheet", [&] { state->setShowResetAllGrowthConfirmation(true); },
+         [&] { return state->showResetAllGrowthConfirmation(); }},
+    };
+    for (const Card& card : cards) {
+        for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(card.sheet) + " " + QKeySequence(key).toString().toStdString());
+            const int scenes = library->sceneCount();
+            card.open();
+            ASSERT_TRUE(sheetOpens(card.sheet));
+            QQuickItem* frame = shownCard();
+            ASSERT_TRUE(frame);
+            QSignalSpy confirmed(frame, SIGNAL(confirmed()));
+            QTest::keyClick(harness.window(), key);
+            EXPECT_TRUE(sheetCloses(card.sheet));
+            EXPECT_FALSE(card.asking());
+            EXPECT_EQ(confirmed.count(), key == Qt::Key_Escape ? 0 : 1);
+            if (std::string(card.sheet) == "deleteSceneSheet")
+                EXPECT_EQ(library->sceneCount(), key == Qt::Key_Escape ? scenes + 1 : scenes);
+        }
+    }
+}
+
+// The keyboard's mark on red, green and blue buttons stands out from the
+// button's own fill and from what it covers: of the pixels on or around the
+// control that change as it takes the focus, one contrasts 3:1 with the
+// fill and one 3:1 with what was there before.
+TEST_F(ContentViewTest, TheFocusMarkStandsOutFromRedGreenAndBlueFills)
+{
+    settings->setTheme(FluidTheme::garden);
+    // The lesser of the two strongest contrasts; `away` holds the keyboard
+    // before.
+    const auto markContrast = [&](QQuickItem* item, QQuickItem* away) {
+        away->forceActiveFocus();
+        EXPECT_TRUE(settled());
+        const QImage before = harness.grab();
+        item->forceActiveFocus();
+        EXPECT_TRUE(settled());
+        const QImage after = harness.grab();
+        const qreal ratio = after.devicePixelRatio();
+        const QColor fill = before.pixelColor((item->mapToScene({4, item->height() / 2}) * ratio).toPoint());
+        const QRect around = QRectF(item->mapToScene({-5, -5}) * ratio, QSizeF(item->width() + 10, item->height() + 10) * ratio)
+                                 .toRect()
+                                 .intersected(after.rect());
+        double withFill = 1, withBefore = 1;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const QColor was = before.pixelColor(x, y), is = after.pixelColor(x, y);
+                if (was == is)
+                    continue;
+                withFill = std::max(withFill, ui::SwatchEdge::contrastRatio(is, fill));
+                withBefore = std::max(withBefore, ui::SwatchEdge::contrastRatio(is, was));
+            }
+        return std::min(withFill, withBefore);
+    };
+    const QString scene = addScene("Kept");
+    struct Sheet {
+        const char* name;
+        std::function<void(bool)> open;
+    };
+    const Sheet sheets[] = {
+        {"deleteSceneSheet", [&](bool on) { on ? state->requestDeleteScene(scene) : state->cancelDeleteScene(); }},
+        {"resetModeSheet", [&](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }},
+        {"applyVaseColorSheet", [&](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }},
+    };
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ASSERT_TRUE(show(dark));
+        QQuickItem* power = find("powerButton");
+        ASSERT_TRUE(power);
+        EXPECT_GE(markContrast(power, harness.window()->contentItem()), 3.0) << "the green power button";
+        for (const Sheet& sheet : sheets) {
+            sheet.open(true);
+            ASSERT_TRUE(sheetOpens(sheet.name));
+            QQuickItem* frame = shownCard();
+            ASSERT_TRUE(frame);
+            EXPECT_GE(markContrast(findShown("confirmButton"), frame), 3.0) << sheet.name;
+            sheet.open(false);
+            EXPECT_TRUE(sheetCloses(sheet.name));
+        }
+    }
+}
+
 // A sheet opened from the keyboard hands the keyboard back when it closes:
 // Tab goes on from the control that opened it, not from the window's top.
 TEST_F(ContentViewTest, ClosingASheetGivesTheKeyboardBackToItsControl)
@@ -527,10 +638,7 @@ TEST_F(ContentViewTest, EachCardAsksInItsWordsWithItsButtonsColour)
         ASSERT_TRUE(sheetOpens(card.sheet));
         QQuickItem* confirm = findShown("confirmButton");
         ASSERT_TRUE(confirm);
-        // The card around the button: theme cards have titles of their own.
-        QQuickItem* frame = confirm;
-        while (frame && !frame->property("confirmTitle").isValid())
-            frame = frame->parentItem();
+        QQuickItem* frame = shownCard();
         ASSERT_TRUE(frame);
         QQuickItem* title = findShownIn(frame, "cardTitle");
         QQuickItem* question = findShownIn(frame, "cardQuestion");
@@ -674,6 +782,28 @@ TEST_F(ContentViewTest, TheGuideKeepsTheKeyboardOnItsCard)
     QQuickItem* focused = harness.window()->activeFocusItem();
     EXPECT_TRUE(focused && focused->isVisible() && !card->isAncestorOf(focused))
         << "Tab after the guide reached " << focusedName().toStdString();
+}
+
+// Escape leaves the guide as Skip does, from whichever of its buttons has
+// the keyboard; keypad Enter presses a button as Return does.
+TEST_F(ContentViewTest, EscapeLeavesTheGuideAndEnterPressesItsButtons)
+{
+    defaults->setBool("onboarding_completed_v3", false);
+    open();
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(state->onboardingVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        return focused && focused->objectName() == "onboardingNext";
+    }, 2000));
+    QTest::keyClick(harness.window(), Qt::Key_Enter);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(int(state->onboardingStep()), 1);
+    QTest::keyClick(harness.window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(state->onboardingCompleted());
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    EXPECT_TRUE(state->onboardingCompleted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
 }
 
 // The feedback form, another part's view, opens in its sheet; Escape or its
