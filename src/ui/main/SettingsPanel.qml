@@ -34,7 +34,7 @@ ColumnLayout {
             spacing: 8
             RowLayout {
                 width: parent.width
-                Label13 { text: "Frames Per Second (FPS) Limit" }
+                SettingLabel { text: "Frames Per Second (FPS) Limit" }
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "frameRateValue"
@@ -111,7 +111,7 @@ ColumnLayout {
         Column {
             width: parent.width
             spacing: 8
-            Label13 { text: "Taskbar Icon" }
+            SettingLabel { text: "Taskbar Icon" }
             SegmentedOptionControl {
                 width: parent.width
                 member: "DockIconSegmentedControl"
@@ -191,7 +191,7 @@ ColumnLayout {
         Column {
             width: parent.width
             spacing: 6
-            Label13 { text: "Pause/Resume Shortcut" }
+            SettingLabel { text: "Pause/Resume Shortcut" }
             RowLayout {
                 width: parent.width
                 spacing: 10
@@ -264,7 +264,7 @@ ColumnLayout {
                 required property bool displayEnabled
                 objectName: "display:" + title
                 width: parent ? parent.width : 0
-                Label13 { text: displayRow.title }
+                SettingLabel { text: displayRow.title }
                 Item { Layout.fillWidth: true }
                 PillToggle {
                     objectName: "displayToggle"
@@ -289,7 +289,7 @@ ColumnLayout {
         color: Appearance.ink(0.4, 0.32)
     }
 
-    component Label13: Text {
+    component SettingLabel: Text {
         font.family: Appearance.fontFamily
         font.pixelSize: 13
         font.weight: Font.Medium

@@ -48,7 +48,7 @@ PanelSection {
         LabelledPickerRow {
             property var row
             label: "Symbol"
-            SFSymbolPickerButton {
+            SymbolPickerButton {
                 objectName: "glyphSymbolPicker"
                 selection: row ? row.model.value : ""
                 buttonLabel: "Browse"

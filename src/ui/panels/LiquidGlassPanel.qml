@@ -195,7 +195,7 @@ PanelSection {
                             onActivated: glass.setLensShape(modelData.raw)
                         }
                     }
-                    SFSymbolPickerButton {
+                    SymbolPickerButton {
                         objectName: "lensSymbolPicker"
                         anchors.verticalCenter: parent.verticalCenter
                         height: 32

@@ -179,7 +179,7 @@ Item { width: 200; height: 260
 })"},
     {"symbol-picker", {400, 380}, R"(
 Item { width: 360; height: 340
-    SFSymbolPickerButton {
+    SymbolPickerButton {
         id: picker
         selection: "leaf.fill"
         Timer { interval: 50; running: true; onTriggered: picker.popup.open() }

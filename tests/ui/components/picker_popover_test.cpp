@@ -18,7 +18,7 @@ struct Picker {
 
 constexpr Picker kPickers[] = {
     {"letter", R"(LetterPickerButton { objectName: "picker"; letter: "a" })", "popup"},
-    {"symbol", R"(SFSymbolPickerButton { objectName: "picker"; selection: "star.fill" })", "popup"},
+    {"symbol", R"(SymbolPickerButton { objectName: "picker"; selection: "star.fill" })", "popup"},
     {"math function", R"(MathFunctionPicker { objectName: "picker"; selection: "supernova" })", "popup"},
     {"neon font", R"(NeonFontPicker { objectName: "picker"; width: 200 })", "popup"},
     {"ascii font", R"(AsciiFontPicker { objectName: "picker"; width: 200; fonts: ["Menlo", "Courier"] })", "popup"},

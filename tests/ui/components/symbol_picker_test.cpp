@@ -58,7 +58,7 @@ TEST(SymbolPickerView, KeysPickAndCloseTheSearchSurvivesReopening)
 Item {
     width: 380; height: 380
     property string symbol: ""
-    SFSymbolPickerButton { objectName: "picker"; selection: parent.symbol; onPicked: name => parent.symbol = name }
+    SymbolPickerButton { objectName: "picker"; selection: parent.symbol; onPicked: name => parent.symbol = name }
 })",
                                     {420, 420});
     ASSERT_TRUE(root);
