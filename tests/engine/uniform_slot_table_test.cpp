@@ -65,9 +65,11 @@ std::vector<GlslField> blockFields()
     return fields;
 }
 
+// Padding, and the fields the renderer sets for each draw after the fill
+// (the helix instance being drawn): no row of the table may fill them.
 bool isReserved(const std::string& name)
 {
-    return name.find("adding") != std::string::npos || name.find("Spare") != std::string::npos;
+    return name.find("adding") != std::string::npos || name == "helixInstancePosition";
 }
 
 // What one row writes: the bytes that differ from the fill pattern, over a
