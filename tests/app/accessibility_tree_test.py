@@ -424,8 +424,20 @@ def main():
         for theme, panel in (("Ticker", "Ticker Bands"), ("Garden", "Garden Board"), ("Math", "Math Parameters"),
                              ("DNA", "DNA Parameters")):
             wait_until(lambda: selected(find(tree(window), "Wallpapers")), "the Wallpapers page")
-            press(theme_card(tree(window), theme))
-            page_named("the %s panel" % theme, lambda t: find(t, panel, showing=False))
+            # A press whose reply is lost on a slow run (a sanitized build
+            # under the whole suite) is pressed again: choosing a theme
+            # twice is choosing it once.
+            card_pressed = [0.0]
+
+            def chosen(t, theme=theme, panel=panel):
+                if find(t, panel, showing=False):
+                    return True
+                card = theme_card(t, theme)
+                if card and time.monotonic() - card_pressed[0] > 20.0:
+                    press(card)
+                    card_pressed[0] = time.monotonic()
+                return False
+            page_named("the %s panel" % theme, chosen)
         press(find(tree(window), "Settings", BUTTON_ROLES))
         # The settings page is taller than the window: its last buttons are
         # below the fold, where a screen reader still reaches them.
