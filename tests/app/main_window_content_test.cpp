@@ -104,8 +104,14 @@ protected:
         const QRect shown = QRect(0, 0, int(menu.right()) + 24, int(menu.bottom()) + 24) & QRect(QPoint(), window.size());
         EXPECT_TRUE(window.grabWindow().copy(shown).save(
             QStringLiteral("%1/menu-bar-%2-%3.png").arg(folder, name, dark ? "dark" : "light")));
+        // The pointer leaves the bar first: a bar whose menu was just open
+        // opens the menu under the pointer again on the next hover.
+        QTest::mouseMove(&window, QPoint(window.width() - 4, window.height() - 4));
         onMenuBar(QStringLiteral("menuAt(%1).close()").arg(index));
-        EXPECT_TRUE(test::processEventsUntil([&] { return !onMenuBar(open).toBool(); }));
+        // A closed menu fades out after it reports itself closed: the next
+        // picture waits until it is gone from the window.
+        const QString onScreen = QStringLiteral("menuAt(%1).visible").arg(index);
+        EXPECT_TRUE(test::processEventsUntil([&] { return !onMenuBar(open).toBool() && !onMenuBar(onScreen).toBool(); }));
     }
 
     std::unique_ptr<SettingsStore> store;
