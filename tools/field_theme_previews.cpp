@@ -26,24 +26,24 @@ using namespace halcyonite;
 namespace {
 
 struct Variant {
-    FluidTheme theme;
+    Theme theme;
     const char* themeName;
     const char* mode;
     std::function<void(SettingsSnapshot&)> change;
 };
 
 const std::vector<Variant> variants = {
-    {FluidTheme::magnetic, "magnetic", "", [](auto&) {}},
-    {FluidTheme::magnetic, "magnetic", "_real", [](auto& s) { s.magnetic.mode = MagneticMode::realWorld; }},
-    {FluidTheme::magnetic, "magnetic", "_long", [](auto& s) { s.magnetic.filingLength = 12.0f; }},
-    {FluidTheme::net, "net", "", [](auto&) {}},
-    {FluidTheme::net, "net", "_hexagon", [](auto& s) { s.net.shape = NetHoleShape::hexagon; }},
-    {FluidTheme::net, "net", "_triangle", [](auto& s) { s.net.shape = NetHoleShape::triangle; }},
-    {FluidTheme::net, "net", "_spider", [](auto& s) { s.net.shape = NetHoleShape::spider; }},
-    {FluidTheme::pulse, "pulse", "", [](auto&) {}},
-    {FluidTheme::pulse, "pulse", "_autopilot", [](auto& s) { s.autoPilotEnabled = true; }},
-    {FluidTheme::smoke, "smoke", "", [](auto&) {}},
-    {FluidTheme::smoke, "smoke", "_autopilot", [](auto& s) { s.autoPilotEnabled = true; }},
+    {Theme::magnetic, "magnetic", "", [](auto&) {}},
+    {Theme::magnetic, "magnetic", "_real", [](auto& s) { s.magnetic.mode = MagneticMode::realWorld; }},
+    {Theme::magnetic, "magnetic", "_long", [](auto& s) { s.magnetic.filingLength = 12.0f; }},
+    {Theme::net, "net", "", [](auto&) {}},
+    {Theme::net, "net", "_hexagon", [](auto& s) { s.net.shape = NetHoleShape::hexagon; }},
+    {Theme::net, "net", "_triangle", [](auto& s) { s.net.shape = NetHoleShape::triangle; }},
+    {Theme::net, "net", "_spider", [](auto& s) { s.net.shape = NetHoleShape::spider; }},
+    {Theme::pulse, "pulse", "", [](auto&) {}},
+    {Theme::pulse, "pulse", "_autopilot", [](auto& s) { s.autoPilotEnabled = true; }},
+    {Theme::smoke, "smoke", "", [](auto&) {}},
+    {Theme::smoke, "smoke", "_autopilot", [](auto& s) { s.autoPilotEnabled = true; }},
 };
 
 } // namespace

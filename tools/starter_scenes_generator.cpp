@@ -41,14 +41,14 @@ namespace {
 struct StarterScene {
     const char* name;
     const char* previewName;
-    FluidTheme theme;
+    Theme theme;
     std::function<void(SettingsValues&)> tune;
 };
 
 const std::vector<StarterScene>& starterScenes()
 {
     static const std::vector<StarterScene> scenes{
-        {"Harbour Dawn", "harbour-dawn.jpg", FluidTheme::tide,
+        {"Harbour Dawn", "harbour-dawn.jpg", Theme::tide,
          [](SettingsValues& v) {
              v.tint = {1.0f, 0.72f, 0.55f};
              v.masterIntensity = 0.45;
@@ -57,7 +57,7 @@ const std::vector<StarterScene>& starterScenes()
              v.tide.moonPull = 0.6f;
              v.tide.longshoreDrift = 0.15f;
          }},
-        {"Event Horizon", "event-horizon.jpg", FluidTheme::space,
+        {"Event Horizon", "event-horizon.jpg", Theme::space,
          [](SettingsValues& v) {
              v.tint = {0.78f, 0.62f, 1.0f};
              v.space.lensingStrength = 3.2f;
@@ -67,7 +67,7 @@ const std::vector<StarterScene>& starterScenes()
              v.space.bloom = 0.7f;
              v.space.diskInclination = 0.95f;
          }},
-        {"Aurora Glass", "aurora-glass.jpg", FluidTheme::liquidGlass,
+        {"Aurora Glass", "aurora-glass.jpg", Theme::liquidGlass,
          [](SettingsValues& v) {
              v.tint = {0.55f, 1.0f, 0.85f};
              v.liquidGlass.refraction = 0.035f;
@@ -76,7 +76,7 @@ const std::vector<StarterScene>& starterScenes()
              v.liquidGlass.lensSize = 0.08f;
              v.liquidGlass.clearTintMode = LiquidGlassClearTintMode::tinted;
          }},
-        {"Quiet Storm", "quiet-storm.jpg", FluidTheme::weather,
+        {"Quiet Storm", "quiet-storm.jpg", Theme::weather,
          [](SettingsValues& v) {
              v.tint = {0.7f, 0.8f, 1.0f};
              v.weather.lightningEnabled = true;
@@ -86,7 +86,7 @@ const std::vector<StarterScene>& starterScenes()
              v.weather.rain.rate = 2.2f;
              v.weather.lightning.frequency = 0.35f;
          }},
-        {"First Snow", "first-snow.jpg", FluidTheme::weather,
+        {"First Snow", "first-snow.jpg", Theme::weather,
          [](SettingsValues& v) {
              v.tint = {0.9f, 0.95f, 1.0f};
              v.weather.rainEnabled = false;
@@ -96,7 +96,7 @@ const std::vector<StarterScene>& starterScenes()
              v.weather.snow.accumulate = 1.0f;
              v.weather.ambientDimness = 0.15f;
          }},
-        {"Ink Smoke", "ink-smoke.jpg", FluidTheme::smoke,
+        {"Ink Smoke", "ink-smoke.jpg", Theme::smoke,
          [](SettingsValues& v) {
              v.tint = {0.9f, 0.92f, 1.0f};
              v.smoke.density = 1.4f;
@@ -104,7 +104,7 @@ const std::vector<StarterScene>& starterScenes()
              v.smoke.glow = 0.7f;
              v.smoke.softness = 0.9f;
          }},
-        {"Iron Filings", "iron-filings.jpg", FluidTheme::magnetic,
+        {"Iron Filings", "iron-filings.jpg", Theme::magnetic,
          [](SettingsValues& v) {
              v.tint = {1.0f, 0.85f, 0.6f};
              v.magneticFilamentColor = {1.0f, 0.82f, 0.45f};
@@ -112,14 +112,14 @@ const std::vector<StarterScene>& starterScenes()
              v.magnetic.filingDensity = 0.42f;
              v.magnetic.lightIntensity = 0.45f;
          }},
-        {"Sonar", "sonar.jpg", FluidTheme::pulse,
+        {"Sonar", "sonar.jpg", Theme::pulse,
          [](SettingsValues& v) {
              v.tint = {0.4f, 1.0f, 0.8f};
              v.pulse.density = 1.3f;
              v.pulse.glow = 0.9f;
              v.pulse.propagationSpeed = 0.7f;
          }},
-        {"Copper Net", "copper-net.jpg", FluidTheme::net,
+        {"Copper Net", "copper-net.jpg", Theme::net,
          [](SettingsValues& v) {
              v.tint = {1.0f, 0.75f, 0.55f};
              v.netColor = {0.85f, 0.5f, 0.3f};
@@ -127,21 +127,21 @@ const std::vector<StarterScene>& starterScenes()
              v.net.shape = NetHoleShape::hexagon;
              v.net.autoWaveIntensity = 0.5f;
          }},
-        {"Lissajous Bloom", "lissajous-bloom.jpg", FluidTheme::math,
+        {"Lissajous Bloom", "lissajous-bloom.jpg", Theme::math,
          [](SettingsValues& v) {
              v.tint = {1.0f, 0.6f, 0.85f};
              v.math = mathPresetDefaults(MathFunctionPreset::lissajous);
              v.math.thickness = 0.25f;
              v.math.flowSpeed = 0.8f;
          }},
-        {"Open All Night", "open-all-night.jpg", FluidTheme::neon,
+        {"Open All Night", "open-all-night.jpg", Theme::neon,
          [](SettingsValues& v) {
              v.tint = {1.0f, 0.35f, 0.7f};
              v.neon.text = QStringLiteral("Open All Night");
              v.neon.wireStyle = NeonWireStyle::dual;
              v.neon.glowIntensity = 1.0f;
          }},
-        {"Topography", "topography.jpg", FluidTheme::contour,
+        {"Topography", "topography.jpg", Theme::contour,
          [](SettingsValues& v) {
              v.tint = {0.75f, 0.95f, 0.7f};
              v.contour.lineDensity = 0.85f;

@@ -84,7 +84,7 @@ bool makeDuskClip(const QString& path)
 
 struct Cover {
     const char* name;
-    FluidTheme theme;
+    Theme theme;
     // Sets what the theme needs beyond its starting settings.
     std::function<bool(SettingsStore&, const QString& folder)> prepare;
     // True once the window shows the theme as a user sees it.
@@ -93,13 +93,13 @@ struct Cover {
 };
 
 const Cover covers[] = {
-    {"ticker", FluidTheme::ticker, [](SettingsStore&, const QString&) { return true; },
+    {"ticker", Theme::ticker, [](SettingsStore&, const QString&) { return true; },
      [](WallpaperEngine&, BackgroundDisplayWindow& window) {
          const DesktopTickerOverlay* ticker = DesktopTickerOverlay::of(window);
          return ticker && ticker->overlay() && ticker->overlay()->lastPayload().has_value();
      },
      6000},
-    {"garden", FluidTheme::garden, [](SettingsStore&, const QString&) { return true; },
+    {"garden", Theme::garden, [](SettingsStore&, const QString&) { return true; },
      [](WallpaperEngine&, BackgroundDisplayWindow& window) {
          const DesktopGardenOverlay* garden = DesktopGardenOverlay::of(window);
          const GardenOverlay* overlay = garden ? garden->overlay() : nullptr;
@@ -111,7 +111,7 @@ const Cover covers[] = {
          return true;
      },
      5000},
-    {"video", FluidTheme::video,
+    {"video", Theme::video,
      [](SettingsStore& store, const QString& folder) {
          const QString movie = QDir(folder).filePath("dusk.ogv");
          if (!makeDuskClip(movie))

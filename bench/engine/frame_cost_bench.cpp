@@ -485,7 +485,7 @@ private:
 EngineRig* rig = nullptr;
 BareReplay* bare = nullptr;
 
-SharedSettingsSnapshot settingsFor(FluidTheme theme)
+SharedSettingsSnapshot settingsFor(Theme theme)
 {
     auto settings = std::make_shared<SettingsSnapshot>(SettingsSnapshot::from(SettingsValues{}));
     settings->theme = theme;
@@ -498,7 +498,7 @@ void setProcessCpu(benchmark::State& state, double startSeconds)
     state.counters["process_cpu_us"] = perFrame * 1e6;
 }
 
-std::string nameOf(FluidTheme theme)
+std::string nameOf(Theme theme)
 {
     return std::string(rawValue(theme));
 }
@@ -506,7 +506,7 @@ std::string nameOf(FluidTheme theme)
 // Each measured frame is dumped on its own (a dump starts the next count
 // from zero), named by side and theme, so the script can give both the mean
 // and the least frame of each side.
-std::string dumpName(const char* side, FluidTheme theme)
+std::string dumpName(const char* side, Theme theme)
 {
     return std::string(side) + "/" + nameOf(theme) + " frames=1";
 }
@@ -515,9 +515,9 @@ std::string dumpName(const char* side, FluidTheme theme)
 // the same frames first, so llvmpipe has compiled every shader variant they
 // need before either side is measured (with few frames, as under callgrind,
 // one such compile would otherwise outweigh the frames).
-std::map<FluidTheme, std::vector<std::vector<FrameRecorder::Step>>> recordings;
+std::map<Theme, std::vector<std::vector<FrameRecorder::Step>>> recordings;
 
-const std::vector<std::vector<FrameRecorder::Step>>& recordingOf(FluidTheme theme)
+const std::vector<std::vector<FrameRecorder::Step>>& recordingOf(Theme theme)
 {
     auto found = recordings.find(theme);
     if (found == recordings.end())
@@ -525,7 +525,7 @@ const std::vector<std::vector<FrameRecorder::Step>>& recordingOf(FluidTheme them
     return found->second;
 }
 
-void engineFrames(benchmark::State& state, FluidTheme theme)
+void engineFrames(benchmark::State& state, Theme theme)
 {
     const SharedSettingsSnapshot settings = settingsFor(theme);
     recordingOf(theme);
@@ -547,7 +547,7 @@ void engineFrames(benchmark::State& state, FluidTheme theme)
 // The engine with the pointer moving all along, warm-up included, from a
 // field started afresh. Not counted under callgrind (the script runs only
 // the engine and bare sides).
-void movingFrames(benchmark::State& state, FluidTheme theme)
+void movingFrames(benchmark::State& state, Theme theme)
 {
     const SharedSettingsSnapshot settings = settingsFor(theme);
     rig->startTheme();
@@ -560,7 +560,7 @@ void movingFrames(benchmark::State& state, FluidTheme theme)
     setProcessCpu(state, start);
 }
 
-void bareFrames(benchmark::State& state, FluidTheme theme)
+void bareFrames(benchmark::State& state, Theme theme)
 {
     std::vector<ReplayFrame> frames;
     for (const auto& frame : recordingOf(theme))
@@ -607,17 +607,17 @@ public:
     }
 };
 
-std::vector<FluidTheme> drawnThemes()
+std::vector<Theme> drawnThemes()
 {
-    std::vector<FluidTheme> themes;
-    for (const auto& entry : EnumTraits<FluidTheme>::cases) {
+    std::vector<Theme> themes;
+    for (const auto& entry : EnumTraits<Theme>::cases) {
         if (themeDraw(entry.value).pipeline)
             themes.push_back(entry.value);
     }
     return themes;
 }
 
-void printTable(const std::map<std::string, Measured>& runs, const std::vector<FluidTheme>& themes)
+void printTable(const std::map<std::string, Measured>& runs, const std::vector<Theme>& themes)
 {
     std::printf("\nPer frame at %ux%u, microseconds: the render thread's CPU, and the whole process's; then the\n"
                 "whole process's with the pointer moving, and each theme's whole process against contour's\n",
@@ -630,7 +630,7 @@ void printTable(const std::map<std::string, Measured>& runs, const std::vector<F
     };
     const double contourStill = processOf("engine/contour");
     const double contourMoving = processOf("moving/contour");
-    for (const FluidTheme theme : themes) {
+    for (const Theme theme : themes) {
         const auto engine = runs.find("engine/" + nameOf(theme));
         const auto bareRun = runs.find("bare/" + nameOf(theme));
         if (engine == runs.end() || bareRun == runs.end())
@@ -646,7 +646,7 @@ void printTable(const std::map<std::string, Measured>& runs, const std::vector<F
     std::printf("Not drawn on the GPU (their pictures are the desktop window's video and web layers; the engine "
                 "only clears the drawable): ");
     bool first = true;
-    for (const auto& entry : EnumTraits<FluidTheme>::cases) {
+    for (const auto& entry : EnumTraits<Theme>::cases) {
         if (!themeDraw(entry.value).pipeline) {
             std::printf("%s%s", first ? "" : ", ", std::string(entry.rawValue).c_str());
             first = false;
@@ -675,8 +675,8 @@ int main(int argc, char** argv)
     rig = &engineRig;
     bare = &bareReplay;
 
-    const std::vector<FluidTheme> themes = drawnThemes();
-    for (const FluidTheme theme : themes) {
+    const std::vector<Theme> themes = drawnThemes();
+    for (const Theme theme : themes) {
         const std::string name = nameOf(theme);
         benchmark::RegisterBenchmark(("engine/" + name).c_str(), engineFrames, theme)
             ->Iterations(measuredFrames)

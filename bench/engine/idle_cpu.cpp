@@ -47,7 +47,7 @@
 #include "engine/WallpaperEngine.h"
 #include "platform/SettingsFile.h"
 #include "platform/X11TestDesktop.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -628,8 +628,8 @@ int runCosts(const QString& app, const std::optional<QString>& other)
     std::printf("\nEvery theme at rest, this build, the pointer still, %lld s each:\n",
                 static_cast<long long>(kThemeSpan.count()));
     std::printf("%-12s %8s   %s\n", "theme", "CPU %", "wake-ups/s by thread");
-    for (const FluidTheme theme : allCases<FluidTheme>()) {
-        if (theme == FluidTheme::ticker || theme == FluidTheme::garden || theme == FluidTheme::video)
+    for (const Theme theme : allCases<Theme>()) {
+        if (theme == Theme::ticker || theme == Theme::garden || theme == Theme::video)
             continue;
         const std::string raw(rawValue(theme));
         const auto rest = measureAtRest(x, app, quiet, raw.c_str(), kThemeSpan);

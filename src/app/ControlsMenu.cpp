@@ -53,7 +53,7 @@ TrayMenuItem ControlsMenu::themeMenu() const
 {
     SettingsStore& settings = settings_;
     std::vector<TrayMenuItem> rows;
-    for (FluidTheme theme : themeOrder) {
+    for (Theme theme : themeOrder) {
         const bool current = settings.theme() == theme;
         // Picking the current theme again still switches to it: the store
         // puts its remembered controls back.

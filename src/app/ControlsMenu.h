@@ -13,7 +13,7 @@
 // rest (the snapshot, the per-theme memory, the window appearance).
 
 #include "app/TrayMenuItem.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 #include <array>
 
@@ -24,12 +24,12 @@ class SettingsStore;
 class ControlsMenu {
 public:
     // The order the Theme submenu lists the themes in (not the stored order).
-    static constexpr std::array<FluidTheme, 17> themeOrder{
-        FluidTheme::video,   FluidTheme::weather, FluidTheme::ticker,      FluidTheme::garden,
-        FluidTheme::space,   FluidTheme::liquidGlass, FluidTheme::contour, FluidTheme::magnetic,
-        FluidTheme::math,    FluidTheme::helix,   FluidTheme::ascii,       FluidTheme::glyphs,
-        FluidTheme::smoke,   FluidTheme::tide,    FluidTheme::pulse,       FluidTheme::neon,
-        FluidTheme::net,
+    static constexpr std::array<Theme, 17> themeOrder{
+        Theme::video,   Theme::weather, Theme::ticker,      Theme::garden,
+        Theme::space,   Theme::liquidGlass, Theme::contour, Theme::magnetic,
+        Theme::math,    Theme::helix,   Theme::ascii,       Theme::glyphs,
+        Theme::smoke,   Theme::tide,    Theme::pulse,       Theme::neon,
+        Theme::net,
     };
 
     explicit ControlsMenu(SettingsStore& settings) : settings_(settings) {}

@@ -21,23 +21,23 @@ DownloadedImageCache::Item itemFor(const CoverImageManager::Cover& cover)
 const std::array<CoverImageManager::Cover, 17>& CoverImageManager::coverFileNames()
 {
     static constexpr std::array<Cover, 17> covers{{
-        {FluidTheme::ticker, "cover-ticker-v2.png"},
-        {FluidTheme::weather, "cover-weather.png"},
-        {FluidTheme::math, "cover-math.png"},
-        {FluidTheme::helix, "cover-dna.png"},
-        {FluidTheme::garden, "cover-garden.png"},
-        {FluidTheme::space, "cover-space.png"},
-        {FluidTheme::liquidGlass, "cover-liquid-glass.png"},
-        {FluidTheme::tide, "cover-tide.png"},
-        {FluidTheme::neon, "cover-neon-wireframe.png"},
-        {FluidTheme::contour, "cover-contour-field.png"},
-        {FluidTheme::smoke, "cover-smoke.png"},
-        {FluidTheme::magnetic, "cover-magnetic-field.png"},
-        {FluidTheme::glyphs, "cover-glyph-swarm.png"},
-        {FluidTheme::ascii, "cover-ascii.png"},
-        {FluidTheme::pulse, "cover-pulse-ring.png"},
-        {FluidTheme::net, "cover-net.png"},
-        {FluidTheme::video, "cover-custom-video.png"},
+        {Theme::ticker, "cover-ticker-v2.png"},
+        {Theme::weather, "cover-weather.png"},
+        {Theme::math, "cover-math.png"},
+        {Theme::helix, "cover-dna.png"},
+        {Theme::garden, "cover-garden.png"},
+        {Theme::space, "cover-space.png"},
+        {Theme::liquidGlass, "cover-liquid-glass.png"},
+        {Theme::tide, "cover-tide.png"},
+        {Theme::neon, "cover-neon-wireframe.png"},
+        {Theme::contour, "cover-contour-field.png"},
+        {Theme::smoke, "cover-smoke.png"},
+        {Theme::magnetic, "cover-magnetic-field.png"},
+        {Theme::glyphs, "cover-glyph-swarm.png"},
+        {Theme::ascii, "cover-ascii.png"},
+        {Theme::pulse, "cover-pulse-ring.png"},
+        {Theme::net, "cover-net.png"},
+        {Theme::video, "cover-custom-video.png"},
     }};
     return covers;
 }
@@ -62,14 +62,14 @@ std::function<QImage(const QString&)> CoverImageManager::bundledLookup() const
 {
     const QString folder = downloadsEnabled() ? QString() : bundledFolder_;
     return [folder](const QString& theme) {
-        if (folder.isEmpty() || !parseEnum<FluidTheme>(theme.toStdString()))
+        if (folder.isEmpty() || !parseEnum<Theme>(theme.toStdString()))
             return QImage();
         const QString path = folder + QLatin1Char('/') + theme + QStringLiteral(".png");
         return QFile::exists(path) ? QImage(path) : QImage();
     };
 }
 
-QImage CoverImageManager::image(FluidTheme theme) const
+QImage CoverImageManager::image(Theme theme) const
 {
     QImage downloaded = cache_.image(fromView(rawValue(theme)));
     return downloaded.isNull() ? bundledLookup()(fromView(rawValue(theme))) : downloaded;
@@ -77,7 +77,7 @@ QImage CoverImageManager::image(FluidTheme theme) const
 
 QString CoverImageManager::imageUrl(const QString& theme) const
 {
-    if (!parseEnum<FluidTheme>(theme.toStdString()))
+    if (!parseEnum<Theme>(theme.toStdString()))
         return {};
     if (!cache_.images().contains(theme))
         return bundledLookup()(theme).isNull() ? QString() : QStringLiteral("image://covers/%1?r=0").arg(theme);

@@ -10,7 +10,7 @@
 
 #include "artwork/DownloadServer.h"
 #include "artwork/DownloadedImageCache.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 #include <QImage>
 #include <QObject>
@@ -30,7 +30,7 @@ public:
     static constexpr const char* providerName = "covers";
 
     struct Cover {
-        FluidTheme theme;
+        Theme theme;
         std::string_view fileName;
     };
     static const std::array<Cover, 17>& coverFileNames();
@@ -43,7 +43,7 @@ public:
 
     // The downloaded cover, else (without a download server) the bundled
     // one, else a null image.
-    QImage image(FluidTheme theme) const;
+    QImage image(Theme theme) const;
     // "image://covers/<theme>?r=<revision>", or empty when there is none.
     Q_INVOKABLE QString imageUrl(const QString& theme) const;
 

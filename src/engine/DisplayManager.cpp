@@ -367,7 +367,7 @@ std::vector<BackgroundDisplayWindow*> DisplayManager::windows() const
     return result;
 }
 
-void DisplayManager::applyVideoSettings(FluidTheme theme, const VideoBackgroundParameters& video, bool isEnabled)
+void DisplayManager::applyVideoSettings(Theme theme, const VideoBackgroundParameters& video, bool isEnabled)
 {
     overlayStates_.theme = theme;
     overlayStates_.video = video;
@@ -379,7 +379,7 @@ void DisplayManager::applyVideoSettings(FluidTheme theme, const VideoBackgroundP
         overlayHooks_.video(overlayStates_);
 }
 
-void DisplayManager::syncTickerOverlays(FluidTheme theme, const TickerParameters& ticker, bool isEnabled,
+void DisplayManager::syncTickerOverlays(Theme theme, const TickerParameters& ticker, bool isEnabled,
                                         bool reduceMotionEnabled)
 {
     overlayStates_.theme = theme;
@@ -392,7 +392,7 @@ void DisplayManager::syncTickerOverlays(FluidTheme theme, const TickerParameters
         overlayHooks_.ticker(overlayStates_);
 }
 
-void DisplayManager::syncGardenOverlays(FluidTheme theme, const GardenParameters& garden, bool isEnabled)
+void DisplayManager::syncGardenOverlays(Theme theme, const GardenParameters& garden, bool isEnabled)
 {
     overlayStates_.gardenTheme = theme;
     overlayStates_.garden = garden;

@@ -125,10 +125,10 @@ public:
 
     // Overlays: record the state, show it on every window (video, ticker,
     // garden), then pass it to the hooks.
-    void applyVideoSettings(FluidTheme theme, const VideoBackgroundParameters& video, bool isEnabled);
-    void syncTickerOverlays(FluidTheme theme, const TickerParameters& ticker, bool isEnabled,
+    void applyVideoSettings(Theme theme, const VideoBackgroundParameters& video, bool isEnabled);
+    void syncTickerOverlays(Theme theme, const TickerParameters& ticker, bool isEnabled,
                             bool reduceMotionEnabled);
-    void syncGardenOverlays(FluidTheme theme, const GardenParameters& garden, bool isEnabled);
+    void syncGardenOverlays(Theme theme, const GardenParameters& garden, bool isEnabled);
     const DisplayOverlayStates& overlayStates() const { return overlayStates_; }
     OverlayHooks& overlayHooks() { return overlayHooks_; }
     const VideoBackground& videoBackground() const { return *video_; }

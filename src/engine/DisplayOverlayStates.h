@@ -3,7 +3,7 @@
 // show. It keeps them so that every rebuild of the desktop windows can apply
 // them again and new windows come up complete.
 
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/GardenParameters.h"
 #include "settings/TickerParameters.h"
 #include "settings/VideoBackgroundParameters.h"
@@ -12,13 +12,13 @@ namespace halcyonite {
 
 struct DisplayOverlayStates {
     // Theme and enabled flag of the last video or ticker application.
-    FluidTheme theme = FluidTheme::contour;
+    Theme theme = Theme::contour;
     VideoBackgroundParameters video;
     bool isEnabled = true;
     TickerParameters ticker;
     bool reduceMotionEnabled = false;
     // The garden's own, applied on a throttle of its own.
-    FluidTheme gardenTheme = FluidTheme::contour;
+    Theme gardenTheme = Theme::contour;
     GardenParameters garden;
     bool gardenEnabled = true;
 };

@@ -57,7 +57,7 @@
 #include "engine/FrameLoopTickSource.h"
 #include "engine/FrameLoopRateLimit.h"
 #include "engine/FramePlan.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 #include <cstdint>
 #include <functional>
@@ -183,7 +183,7 @@ private:
     float appliedGridScale_ = 1.0f;
     std::set<std::uint32_t> cachedOccludedDisplays_;
     bool previousAutoPilotEnabled_ = false;
-    FluidTheme previousTheme_ = FluidTheme::contour;
+    Theme previousTheme_ = Theme::contour;
     bool hasPresentedFrameForCurrentTheme_ = false;
     CursorState cachedCursor_;
     bool renderSuspended_ = false;

@@ -25,7 +25,7 @@
 // Queued work holds the sync weakly: once it is destroyed, work still queued
 // does nothing.
 
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/GardenParameters.h"
 #include "settings/SettingsSnapshot.h"
 #include "settings/TickerParameters.h"
@@ -44,14 +44,14 @@ class OverlayStateSync {
 public:
     struct VideoRuntimeState {
         bool isEnabled = true;
-        FluidTheme theme = FluidTheme::contour;
+        Theme theme = Theme::contour;
         VideoBackgroundParameters video;
         friend bool operator==(const VideoRuntimeState&, const VideoRuntimeState&) = default;
     };
 
     struct TickerRuntimeState {
         bool isEnabled = true;
-        FluidTheme theme = FluidTheme::contour;
+        Theme theme = Theme::contour;
         TickerParameters ticker;
         bool reduceMotionEnabled = false;
         friend bool operator==(const TickerRuntimeState&, const TickerRuntimeState&) = default;
@@ -59,7 +59,7 @@ public:
 
     struct GardenRuntimeState {
         bool isEnabled = true;
-        FluidTheme theme = FluidTheme::contour;
+        Theme theme = Theme::contour;
         GardenParameters garden;
         friend bool operator==(const GardenRuntimeState&, const GardenRuntimeState&) = default;
     };
@@ -77,7 +77,7 @@ public:
 
     struct GardenVisualRuntimeState {
         bool isEnabled = true;
-        FluidTheme theme = FluidTheme::contour;
+        Theme theme = Theme::contour;
         GardenVisualState garden;
         friend bool operator==(const GardenVisualRuntimeState&, const GardenVisualRuntimeState&) = default;
     };
@@ -85,9 +85,9 @@ public:
     // What shows a state; each is called on the main thread only. None: the
     // state is dropped.
     struct Appliers {
-        std::function<void(FluidTheme theme, const VideoBackgroundParameters& video, bool isEnabled)> video;
-        std::function<void(FluidTheme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion)> ticker;
-        std::function<void(FluidTheme theme, const GardenParameters& garden, bool isEnabled)> garden;
+        std::function<void(Theme theme, const VideoBackgroundParameters& video, bool isEnabled)> video;
+        std::function<void(Theme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion)> ticker;
+        std::function<void(Theme theme, const GardenParameters& garden, bool isEnabled)> garden;
     };
 
     // How work reaches the main thread: queued now, or after a delay.

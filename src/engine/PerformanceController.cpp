@@ -80,7 +80,7 @@ FramePlan PerformanceController::framePlan(const SettingsSnapshot& snapshot)
     return framePlan(snapshot.theme, snapshot.reduceMotionEnabled);
 }
 
-FramePlan PerformanceController::framePlan(FluidTheme theme, bool reduceMotionEnabled)
+FramePlan PerformanceController::framePlan(Theme theme, bool reduceMotionEnabled)
 {
     const double now = now_();
     const ThemeTraits& traits = themeTraits(theme);

@@ -13,7 +13,7 @@
 
 #include "engine/FramePlan.h"
 #include "platform/PowerSource.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 #include <QVector2D>
 
@@ -46,7 +46,7 @@ public:
     // After every pointer sample (zero velocity where the theme ignores it).
     void noteActivity(QVector2D velocity);
     FramePlan framePlan(const SettingsSnapshot& snapshot);
-    FramePlan framePlan(FluidTheme theme, bool reduceMotionEnabled);
+    FramePlan framePlan(Theme theme, bool reduceMotionEnabled);
     // The battery flag of the last power refresh.
     bool isOnBattery() const { return cachedBatteryState_; }
 

@@ -64,7 +64,7 @@ std::shared_ptr<gpu::Library> loadLibrary(gpu::Device& device, const std::string
 
 // Every engine, or the start theme's alone.
 ThemeEngines makeEngines(const std::shared_ptr<gpu::Device>& device, const std::shared_ptr<gpu::Library>& library,
-                         std::optional<FluidTheme> startTheme)
+                         std::optional<Theme> startTheme)
 {
     if (!startTheme)
         return ThemeEngines::make(device, library, Renderer::drawablePixelFormat);

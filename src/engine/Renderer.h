@@ -49,7 +49,7 @@
 #include "platform/gpu/RenderPassDescriptor.h"
 #include "render/DisplayContext.h"
 #include "render/SimulationUniforms.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 namespace halcyonite {
 
@@ -80,7 +80,7 @@ struct RendererOptions {
     // Set-up builds only this theme's engine (its errors still end set-up);
     // every other engine is built on the first frame of a theme that needs
     // it. None: every engine at set-up, in the fixed order.
-    std::optional<FluidTheme> startTheme;
+    std::optional<Theme> startTheme;
 };
 
 class Renderer {
@@ -153,7 +153,7 @@ private:
     ThemeEngines engines_;
     std::set<ThemeEngineKind> failedEngines_; // built late and failed; not tried again
     std::set<FieldStep> failedFieldSteps_;
-    std::set<FluidTheme> failedPipelines_;    // likewise, a theme's pipeline in a built engine
+    std::set<Theme> failedPipelines_;    // likewise, a theme's pipeline in a built engine
     MathCurveSampler mathCurves_;
     UniformFill uniformFill_;
     std::shared_ptr<gpu::Buffer> noCurvePoints_; // bound when there is no curve

@@ -87,58 +87,58 @@ constexpr Textures kFieldForceWindowCursor{field, force, window, cursor};
 
 // Themes whose pictures come from elsewhere, or which keep their own state
 // (weather), leave the field as it is.
-constexpr ThemeDraw noDraw(FluidTheme theme, bool runsFieldPasses)
+constexpr ThemeDraw noDraw(Theme theme, bool runsFieldPasses)
 {
     return ThemeDraw{theme, std::nullopt, runsFieldPasses, nullptr, {}, ThemeDrawKind::fullScreen, nullptr, nullptr, nullptr};
 }
 
-constexpr std::array<ThemeDraw, EnumTraits<FluidTheme>::cases.size()> kThemeDraws{{
-    noDraw(FluidTheme::ticker, false),
-    {FluidTheme::weather, ThemeEngineKind::weather, false,
+constexpr std::array<ThemeDraw, EnumTraits<Theme>::cases.size()> kThemeDraws{{
+    noDraw(Theme::ticker, false),
+    {Theme::weather, ThemeEngineKind::weather, false,
      [](const ThemeEngines& e) { return e.weather->renderPipeline(); },
      Textures{snowVeil, settledSnow, clouds}, ThemeDrawKind::weather, nullptr, nullptr,
      [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources& r, const SimulationUniforms& b,
         gpu::Size drawable) { e.weather->encodeSimulation(encoder, r, b, drawable); }},
-    {FluidTheme::math, ThemeEngineKind::contour, true,
-     [](const ThemeEngines& e) { return e.contour->pipeline(FluidTheme::math); }, kFieldWindow,
+    {Theme::math, ThemeEngineKind::contour, true,
+     [](const ThemeEngines& e) { return e.contour->pipeline(Theme::math); }, kFieldWindow,
      ThemeDrawKind::mathCurve},
-    {FluidTheme::helix, ThemeEngineKind::contour, true,
-     [](const ThemeEngines& e) { return e.contour->pipeline(FluidTheme::helix); }, kFieldWindow,
+    {Theme::helix, ThemeEngineKind::contour, true,
+     [](const ThemeEngines& e) { return e.contour->pipeline(Theme::helix); }, kFieldWindow,
      ThemeDrawKind::helixInstances},
-    noDraw(FluidTheme::garden, false),
-    {FluidTheme::space, ThemeEngineKind::contour, false,
-     [](const ThemeEngines& e) { return e.contour->pipeline(FluidTheme::space); }, {}},
-    {FluidTheme::liquidGlass, ThemeEngineKind::liquidGlass, true,
+    noDraw(Theme::garden, false),
+    {Theme::space, ThemeEngineKind::contour, false,
+     [](const ThemeEngines& e) { return e.contour->pipeline(Theme::space); }, {}},
+    {Theme::liquidGlass, ThemeEngineKind::liquidGlass, true,
      [](const ThemeEngines& e) { return e.liquidGlass->renderPipeline(); },
      Textures{wallpaperImage, field, force, window, lensSymbol}, ThemeDrawKind::fullScreen,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.liquidGlass->updateResources(s); }},
-    {FluidTheme::tide, ThemeEngineKind::contour, true,
-     [](const ThemeEngines& e) { return e.contour->pipeline(FluidTheme::tide); }, kFieldWindow},
-    {FluidTheme::neon, ThemeEngineKind::neon, true, [](const ThemeEngines& e) { return e.neon->renderPipeline(); },
+    {Theme::tide, ThemeEngineKind::contour, true,
+     [](const ThemeEngines& e) { return e.contour->pipeline(Theme::tide); }, kFieldWindow},
+    {Theme::neon, ThemeEngineKind::neon, true, [](const ThemeEngines& e) { return e.neon->renderPipeline(); },
      Textures{field, window, signText}, ThemeDrawKind::fullScreen, nullptr,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.neon->updateResources(s); }},
-    {FluidTheme::contour, ThemeEngineKind::contour, true,
-     [](const ThemeEngines& e) { return e.contour->pipeline(FluidTheme::contour); }, kFieldWindow},
-    {FluidTheme::smoke, ThemeEngineKind::smoke, true,
+    {Theme::contour, ThemeEngineKind::contour, true,
+     [](const ThemeEngines& e) { return e.contour->pipeline(Theme::contour); }, kFieldWindow},
+    {Theme::smoke, ThemeEngineKind::smoke, true,
      [](const ThemeEngines& e) { return e.smoke->renderPipeline(); }, kFieldForceWindow},
-    {FluidTheme::magnetic, ThemeEngineKind::magnetic, true,
+    {Theme::magnetic, ThemeEngineKind::magnetic, true,
      [](const ThemeEngines& e) { return e.magnetic->renderPipeline(); },
      kFieldForceWindowCursor},
-    {FluidTheme::glyphs, ThemeEngineKind::glyph, true, [](const ThemeEngines& e) { return e.glyph->renderPipeline(); },
+    {Theme::glyphs, ThemeEngineKind::glyph, true, [](const ThemeEngines& e) { return e.glyph->renderPipeline(); },
      Textures{field, force, window, glyphPicture}, ThemeDrawKind::glyphSwarm, nullptr,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.glyph->updateResources(s); },
      [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources& r, const SimulationUniforms& b,
         gpu::Size drawable) { e.glyph->encodeSimulation(encoder, r, b, drawable); }},
-    {FluidTheme::ascii, ThemeEngineKind::ascii, true, [](const ThemeEngines& e) { return e.ascii->renderPipeline(); },
+    {Theme::ascii, ThemeEngineKind::ascii, true, [](const ThemeEngines& e) { return e.ascii->renderPipeline(); },
      Textures{field, force, characterAtlas, asciiPicture, asciiCells}, ThemeDrawKind::fullScreen,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.ascii->updateResources(s); }, nullptr,
      [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources& r, const SimulationUniforms& b,
         gpu::Size drawable) { e.ascii->encodeSimulation(encoder, r, b, drawable); }},
-    {FluidTheme::pulse, ThemeEngineKind::pulse, true, [](const ThemeEngines& e) { return e.pulse->renderPipeline(); },
+    {Theme::pulse, ThemeEngineKind::pulse, true, [](const ThemeEngines& e) { return e.pulse->renderPipeline(); },
      kFieldForceWindowCursor},
-    {FluidTheme::net, ThemeEngineKind::net, true,
+    {Theme::net, ThemeEngineKind::net, true,
      [](const ThemeEngines& e) { return e.net->renderPipeline(); }, kFieldForceWindowCursor},
-    noDraw(FluidTheme::video, false),
+    noDraw(Theme::video, false),
 }};
 
 // One row a theme, at the theme's case index.
@@ -154,7 +154,7 @@ static_assert(rowsFollowTheEnumeration());
 
 } // namespace
 
-const ThemeDraw& themeDraw(FluidTheme theme)
+const ThemeDraw& themeDraw(Theme theme)
 {
     return kThemeDraws[static_cast<std::size_t>(theme)];
 }

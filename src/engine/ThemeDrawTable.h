@@ -17,7 +17,7 @@
 
 #include "engine/ThemeEngines.h"
 #include "platform/gpu/Geometry.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 namespace halcyonite {
 
@@ -47,7 +47,7 @@ struct ThemeDraw {
                                       const SimulationUniforms&, gpu::Size drawableSize);
     static constexpr std::size_t maxTextures = 5;
 
-    FluidTheme theme;
+    Theme theme;
     // The engine whose pipelines draw it; none for the rows without one.
     std::optional<ThemeEngineKind> engine;
     bool runsFieldPasses = true;
@@ -59,6 +59,6 @@ struct ThemeDraw {
     EngineSimulation simulate = nullptr; // the theme's own compute passes, after the field's, for the drawable
 };
 
-const ThemeDraw& themeDraw(FluidTheme theme);
+const ThemeDraw& themeDraw(Theme theme);
 
 } // namespace halcyonite

@@ -44,7 +44,7 @@ ThemeEngines ThemeEngines::make(const std::shared_ptr<gpu::Device>& device,
 
 void ThemeEngines::makeEngine(ThemeEngineKind kind, const std::shared_ptr<gpu::Device>& device,
                               const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat,
-                              std::optional<FluidTheme> theme)
+                              std::optional<Theme> theme)
 {
     switch (kind) {
     case ThemeEngineKind::contour:

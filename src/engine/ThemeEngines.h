@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "platform/gpu/PixelFormat.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 namespace halcyonite {
 
@@ -54,7 +54,7 @@ struct ThemeEngines {
     // themes); throws its error, and then leaves it absent.
     void makeEngine(ThemeEngineKind kind, const std::shared_ptr<gpu::Device>& device,
                     const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat,
-                    std::optional<FluidTheme> theme = std::nullopt);
+                    std::optional<Theme> theme = std::nullopt);
     bool has(ThemeEngineKind kind) const;
 
     std::unique_ptr<ContourTheme> contour; // contour, math, helix, tide, space

@@ -92,29 +92,29 @@ LineValues tideLines(const S& s)
             std::max(s.tide.waveAmplitude * 0.28f + 0.72f + s.tide.foamPersistence * 0.2f, 0.35f)};
 }
 
-// In the order of FluidTheme. Columns: ignoresCursor, centresCursor,
+// In the order of Theme. Columns: ignoresCursor, centresCursor,
 // throttlesIdleCursor, fineGrid, pacesItself, restsOnceDrawn, timeOffset,
 // cursorForce, autopilotCursorForce, lineValues.
-constexpr std::array<ThemeTraits, caseCount<FluidTheme>()> kTraits{{
-    {FluidTheme::ticker, true, false, false, false, false, true, 0.0f, nullptr, nullptr, contourLines},
-    {FluidTheme::weather, true, true, false, false, true, false, 0.0f, nullptr, nullptr, contourLines},
-    {FluidTheme::math, false, false, false, true, false, false, 0.0f, nullptr, nullptr, mathLines},
-    {FluidTheme::helix, false, false, false, true, false, false, 0.0f, nullptr, nullptr, helixLines},
-    {FluidTheme::garden, false, false, false, false, false, true, 0.0f, nullptr, nullptr, contourLines},
-    {FluidTheme::space, false, false, false, false, false, false, 0.0f, nullptr, nullptr, spaceLines},
-    {FluidTheme::liquidGlass, false, false, false, false, false, false, 0.0f, liquidGlassResponse, liquidGlassAssist,
+constexpr std::array<ThemeTraits, caseCount<Theme>()> kTraits{{
+    {Theme::ticker, true, false, false, false, false, true, 0.0f, nullptr, nullptr, contourLines},
+    {Theme::weather, true, true, false, false, true, false, 0.0f, nullptr, nullptr, contourLines},
+    {Theme::math, false, false, false, true, false, false, 0.0f, nullptr, nullptr, mathLines},
+    {Theme::helix, false, false, false, true, false, false, 0.0f, nullptr, nullptr, helixLines},
+    {Theme::garden, false, false, false, false, false, true, 0.0f, nullptr, nullptr, contourLines},
+    {Theme::space, false, false, false, false, false, false, 0.0f, nullptr, nullptr, spaceLines},
+    {Theme::liquidGlass, false, false, false, false, false, false, 0.0f, liquidGlassResponse, liquidGlassAssist,
      liquidGlassLines},
     // The tide starts two minutes into its cycle, where both swells are up.
-    {FluidTheme::tide, true, false, false, false, false, false, 120.0f, tideForce, tideForce, tideLines},
-    {FluidTheme::neon, true, true, false, false, false, false, 0.0f, nullptr, nullptr, neonLines},
-    {FluidTheme::contour, false, false, true, false, false, false, 0.0f, contourForce, noForce, contourLines},
-    {FluidTheme::smoke, false, false, false, false, false, false, 0.0f, contourForce, noForce, smokeLines},
-    {FluidTheme::magnetic, false, false, true, false, false, false, 0.0f, magnetism, magnetism, contourLines},
-    {FluidTheme::glyphs, false, false, true, false, false, false, 0.0f, glyphMotion, glyphMotion, contourLines},
-    {FluidTheme::ascii, false, false, false, false, false, false, 0.0f, asciiMotion, asciiMotion, contourLines},
-    {FluidTheme::pulse, false, false, false, false, false, false, 0.0f, pulseResponse, pulseResponse, contourLines},
-    {FluidTheme::net, false, false, true, false, false, false, 0.0f, netInfluence, netInfluence, contourLines},
-    {FluidTheme::video, false, false, false, false, false, true, 0.0f, nullptr, nullptr, contourLines},
+    {Theme::tide, true, false, false, false, false, false, 120.0f, tideForce, tideForce, tideLines},
+    {Theme::neon, true, true, false, false, false, false, 0.0f, nullptr, nullptr, neonLines},
+    {Theme::contour, false, false, true, false, false, false, 0.0f, contourForce, noForce, contourLines},
+    {Theme::smoke, false, false, false, false, false, false, 0.0f, contourForce, noForce, smokeLines},
+    {Theme::magnetic, false, false, true, false, false, false, 0.0f, magnetism, magnetism, contourLines},
+    {Theme::glyphs, false, false, true, false, false, false, 0.0f, glyphMotion, glyphMotion, contourLines},
+    {Theme::ascii, false, false, false, false, false, false, 0.0f, asciiMotion, asciiMotion, contourLines},
+    {Theme::pulse, false, false, false, false, false, false, 0.0f, pulseResponse, pulseResponse, contourLines},
+    {Theme::net, false, false, true, false, false, false, 0.0f, netInfluence, netInfluence, contourLines},
+    {Theme::video, false, false, false, false, false, true, 0.0f, nullptr, nullptr, contourLines},
 }};
 
 constexpr bool rowsFollowThemeOrder()
@@ -124,11 +124,11 @@ constexpr bool rowsFollowThemeOrder()
             return false;
     return true;
 }
-static_assert(rowsFollowThemeOrder(), "one row per theme, in the order of FluidTheme");
+static_assert(rowsFollowThemeOrder(), "one row per theme, in the order of Theme");
 
 } // namespace
 
-const ThemeTraits& themeTraits(FluidTheme theme)
+const ThemeTraits& themeTraits(Theme theme)
 {
     return kTraits[caseIndex(theme)];
 }

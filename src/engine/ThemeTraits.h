@@ -6,14 +6,14 @@
 // theme's default controls and forced autopilot are ThemeControlValues'.)
 
 #include "engine/UniformFillRules.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 namespace halcyonite {
 
 struct SettingsSnapshot;
 
 struct ThemeTraits {
-    FluidTheme theme;
+    Theme theme;
     // Frames carry no cursor: the theme does not follow the pointer.
     bool ignoresCursor = false;
     // The block's cursor sits at the display's centre and pushes nothing.
@@ -40,6 +40,6 @@ struct ThemeTraits {
     LineValues (*lineValues)(const SettingsSnapshot& settings) = nullptr;
 };
 
-const ThemeTraits& themeTraits(FluidTheme theme);
+const ThemeTraits& themeTraits(Theme theme);
 
 } // namespace halcyonite

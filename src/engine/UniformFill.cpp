@@ -68,7 +68,7 @@ const SimulationUniforms& UniformFill::fill(const FrameContext& frame, const Dis
     inputs.cursorForce = cursorForce(traits, s);
     inputs.line = traits.lineValues(s);
     inputs.asciiAtlas = asciiAtlas(s);
-    if (s.theme == FluidTheme::weather)
+    if (s.theme == Theme::weather)
         inputs.particleBudget = weatherParticleBudget(s.weather, display.frameGlobal.height());
 
     if (&s != copiedFrom_) {
@@ -99,7 +99,7 @@ CursorInputs UniformFill::cursorInputs(const FrameContext& frame, const DisplayC
                            frame.cursor.filteredPosition.y() - static_cast<float>(origin.y())};
         cursor.velocity = {frame.cursor.velocity.x(), frame.cursor.velocity.y()};
         cursor.acceleration = {frame.cursor.acceleration.x(), frame.cursor.acceleration.y()};
-    } else if (s.theme == FluidTheme::pulse && s.pulse.centerInAutopilot) {
+    } else if (s.theme == Theme::pulse && s.pulse.centerInAutopilot) {
         cursor.position = {width / 2.0f, height / 2.0f};
     } else {
         cursor = autopilotCursor(time, frame.dt, s.autoPilotSpeed, width, height);
@@ -109,7 +109,7 @@ CursorInputs UniformFill::cursorInputs(const FrameContext& frame, const DisplayC
 
 AsciiAtlasShape UniformFill::asciiAtlas(const SettingsSnapshot& s)
 {
-    if (s.theme != FluidTheme::ascii)
+    if (s.theme != Theme::ascii)
         return {};
     const QString charset = activeAsciiCharset(s.ascii);
     if (charset != cachedAsciiCharset_) {

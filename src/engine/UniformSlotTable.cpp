@@ -90,7 +90,7 @@ constexpr UniformSlotRow derived(std::string_view rule, void (*fill)(U&, const I
     return {UniformSource::derived, rule, fill};
 }
 
-bool drawn(const In& in, FluidTheme theme)
+bool drawn(const In& in, Theme theme)
 {
     return in.settings.theme == theme;
 }
@@ -201,7 +201,7 @@ constexpr UniformSlotRow rows[] = {
     // The picture's sizing, size and levels reach the block only while
     // the ASCII theme is drawn.
     derived("ASCII picture: asciiImageSizing", [](U& b, const In& in) {
-        const bool shown = drawn(in, FluidTheme::ascii);
+        const bool shown = drawn(in, Theme::ascii);
         b.asciiImageSizingMode = shown ? static_cast<std::uint32_t>(caseIndex(in.settings.ascii.imageSizing)) : 0u;
         b.asciiImageSize = shown ? in.images.asciiImageSize : UniformFloat2{};
         b.asciiImageLevels = shown ? in.images.asciiImageLevels : UniformFloat3{0.0f, 1.0f, 1.0f, 0.0f};
@@ -233,7 +233,7 @@ constexpr UniformSlotRow rows[] = {
     // The picture's sizing and size reach the block only while the liquid
     // glass theme is drawn.
     derived("glass picture: liquidGlassImageSizing", [](U& b, const In& in) {
-        const bool shown = drawn(in, FluidTheme::liquidGlass);
+        const bool shown = drawn(in, Theme::liquidGlass);
         b.liquidGlassImageSizingMode =
             shown ? static_cast<std::uint32_t>(caseIndex(in.settings.liquidGlass.imageSizing)) : 0u;
         b.liquidGlassImageSize = shown ? in.images.liquidGlassImageSize : UniformFloat2{};

@@ -26,11 +26,11 @@ bool VideoBackground::isPlayable(const QString& path, QString& refusal)
     return false;
 }
 
-VideoBackground::Layers VideoBackground::apply(FluidTheme theme, const VideoBackgroundParameters& video,
+VideoBackground::Layers VideoBackground::apply(Theme theme, const VideoBackgroundParameters& video,
                                                bool isEnabled)
 {
     const QString path = video.filePath.trimmed();
-    const bool wanted = !released_ && isEnabled && theme == FluidTheme::video && !path.isEmpty();
+    const bool wanted = !released_ && isEnabled && theme == Theme::video && !path.isEmpty();
     QString refusal;
     const bool show = wanted && isPlayable(path, refusal);
     // The movie of this very file was shown and its file went away: its last

@@ -27,7 +27,7 @@
 
 
 #include "engine/VideoPlayer.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/VideoBackgroundParameters.h"
 
 #include <QString>
@@ -59,7 +59,7 @@ public:
 
     explicit VideoBackground(PlayerFactory makePlayer);
 
-    Layers apply(FluidTheme theme, const VideoBackgroundParameters& video, bool isEnabled);
+    Layers apply(Theme theme, const VideoBackgroundParameters& video, bool isEnabled);
     // The player reached the end of a looping item.
     void handlePlayerItemEnd();
     // The player cannot play its item (`message`: the framework's words).

@@ -197,13 +197,13 @@ WallpaperEngine::WallpaperEngine(SettingsStore& settings, CoordinatorOptions& op
     displayManager_ = std::make_unique<DisplayManager>(makeLayer, screens_, workspace_.get());
     DisplayManager* manager = displayManager_.get();
     OverlayStateSync::Appliers appliers;
-    appliers.video = [manager](FluidTheme theme, const VideoBackgroundParameters& video, bool isEnabled) {
+    appliers.video = [manager](Theme theme, const VideoBackgroundParameters& video, bool isEnabled) {
         manager->applyVideoSettings(theme, video, isEnabled);
     };
-    appliers.ticker = [manager](FluidTheme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion) {
+    appliers.ticker = [manager](Theme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion) {
         manager->syncTickerOverlays(theme, ticker, isEnabled, reduceMotion);
     };
-    appliers.garden = [manager](FluidTheme theme, const GardenParameters& garden, bool isEnabled) {
+    appliers.garden = [manager](Theme theme, const GardenParameters& garden, bool isEnabled) {
         manager->syncGardenOverlays(theme, garden, isEnabled);
     };
     overlayStateSync_ = std::make_unique<OverlayStateSync>(std::move(appliers));

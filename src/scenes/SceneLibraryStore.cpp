@@ -179,7 +179,7 @@ void SceneLibraryStore::removePreviewFile(const std::optional<std::string>& file
 
 // ---- save, rename, delete ------------------------------------------------
 
-Expected<QUuid> SceneLibraryStore::saveScene(std::string_view name, FluidTheme theme, const ScenePayload& payload,
+Expected<QUuid> SceneLibraryStore::saveScene(std::string_view name, Theme theme, const ScenePayload& payload,
                                              const std::optional<QImage>& preview)
 {
     using Result = Expected<QUuid>;
@@ -324,12 +324,12 @@ SceneImportResult SceneLibraryStore::importSceneFiles(const std::vector<fs::path
 
 // ---- lists -----------------------------------------------------------------
 
-std::vector<SceneRecord> SceneLibraryStore::scenesForTheme(FluidTheme theme) const
+std::vector<SceneRecord> SceneLibraryStore::scenesForTheme(Theme theme) const
 {
     return halcyonite::scenesForTheme(scenes_, theme);
 }
 
-std::vector<SceneRecord> SceneLibraryStore::scenesOfOtherThemes(FluidTheme theme) const
+std::vector<SceneRecord> SceneLibraryStore::scenesOfOtherThemes(Theme theme) const
 {
     std::vector<SceneRecord> others;
     for (const SceneRecord& record : scenes_)
@@ -363,7 +363,7 @@ void SceneLibraryStore::seedStarterScenes()
     std::vector<SceneRecord> next = scenes_;
     std::vector<std::string> copiedPreviews;
     for (const SceneRecord& starter : *starters) {
-        if (sceneTheme(starter) == FluidTheme::video || !keys.insert(sceneNameKey(starter)).second)
+        if (sceneTheme(starter) == Theme::video || !keys.insert(sceneNameKey(starter)).second)
             continue;
         SceneRecord copy = starter;
         copy.id = QUuid::createUuid();
@@ -400,7 +400,7 @@ std::optional<platform::Bytes> SceneLibraryStore::makePreviewJPEGData(const std:
     return ScenePreviewImages::makePreviewJPEGData(image);
 }
 
-void SceneLibraryStore::saveSceneCapturingPreview(std::string name, FluidTheme theme, ScenePayload payload)
+void SceneLibraryStore::saveSceneCapturingPreview(std::string name, Theme theme, ScenePayload payload)
 {
     auto finish = [guard = QPointer<SceneLibraryStore>(this), name = std::move(name), theme,
                    payload = std::move(payload)](std::optional<QImage> image) {

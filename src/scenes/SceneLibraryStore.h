@@ -22,7 +22,7 @@
 #include "scenes/SceneLibraryFile.h"
 #include "scenes/SceneLibraryImportError.h"
 #include "scenes/StarterScenes.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/ScenePayload.h"
 
 #include <QImage>
@@ -95,7 +95,7 @@ public:
     // Adds a new scene at the end of the library; gives its id. A blank name
     // becomes "<theme display name> Scene". Without a preview image the
     // placeholder drawn from the payload is stored.
-    platform::Expected<QUuid> saveScene(std::string_view name, FluidTheme theme, const ScenePayload& payload,
+    platform::Expected<QUuid> saveScene(std::string_view name, Theme theme, const ScenePayload& payload,
                                         const std::optional<QImage>& preview = std::nullopt);
     // A blank name or an unknown id changes nothing and is no error.
     platform::Status renameScene(const QUuid& id, std::string_view newName);
@@ -109,10 +109,10 @@ public:
     SceneImportResult importSceneFiles(const std::vector<std::filesystem::path>& files);
 
     // The records of one theme, most recently changed first.
-    std::vector<SceneRecord> scenesForTheme(FluidTheme theme) const;
+    std::vector<SceneRecord> scenesForTheme(Theme theme) const;
     // Every record not of that theme, in library order; with scenesForTheme
     // it lists each record once.
-    std::vector<SceneRecord> scenesOfOtherThemes(FluidTheme theme) const;
+    std::vector<SceneRecord> scenesOfOtherThemes(Theme theme) const;
 
     // Adds every shipped starter scene the library does not hold under the
     // same theme and name (video scenes excepted). Runs at creation; silent.
@@ -128,7 +128,7 @@ public:
     void setPreviewCapture(PreviewCapture capture) { previewCapture_ = std::move(capture); }
     // Takes the preview on a worker thread, then saves on the main thread;
     // reports through sceneSaved or sceneSaveFailed.
-    void saveSceneCapturingPreview(std::string name, FluidTheme theme, ScenePayload payload);
+    void saveSceneCapturingPreview(std::string name, Theme theme, ScenePayload payload);
 
 signals:
     void scenesChanged();

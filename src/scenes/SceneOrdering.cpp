@@ -10,9 +10,9 @@
 
 namespace halcyonite {
 
-FluidTheme sceneTheme(const SceneRecord& record)
+Theme sceneTheme(const SceneRecord& record)
 {
-    return parseEnumOr(record.payload.themeRawValue, FluidTheme::weather);
+    return parseEnumOr(record.payload.themeRawValue, Theme::weather);
 }
 
 std::string trimmedSceneName(std::string_view name)
@@ -37,7 +37,7 @@ double sortTime(const SceneTime& time)
 
 } // namespace
 
-std::vector<SceneRecord> scenesForTheme(std::span<const SceneRecord> scenes, FluidTheme theme)
+std::vector<SceneRecord> scenesForTheme(std::span<const SceneRecord> scenes, Theme theme)
 {
     std::vector<SceneRecord> listed;
     for (const auto& record : scenes)

@@ -4,7 +4,7 @@
 // the per-theme list the main window shows (most recently changed first).
 
 #include "scenes/SceneRecord.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 #include <span>
 #include <string>
@@ -15,7 +15,7 @@ namespace halcyonite {
 
 // The theme whose raw value the payload names; a text that names no theme
 // counts as weather, so such a scene still has a home.
-FluidTheme sceneTheme(const SceneRecord& record);
+Theme sceneTheme(const SceneRecord& record);
 
 // The name as the library stores it when the user types it: without white
 // space or line breaks at either end.
@@ -27,6 +27,6 @@ std::string sceneNameKey(const SceneRecord& record);
 // The records of one theme, newest updatedAt first; equal times by name
 // (case-insensitive, in the user's language), and records equal on both keep
 // their library order.
-std::vector<SceneRecord> scenesForTheme(std::span<const SceneRecord> scenes, FluidTheme theme);
+std::vector<SceneRecord> scenesForTheme(std::span<const SceneRecord> scenes, Theme theme);
 
 } // namespace halcyonite

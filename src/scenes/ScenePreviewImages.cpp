@@ -2,7 +2,7 @@
 
 #include "platform/ImageFileGuard.h"
 
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -54,7 +54,7 @@ QColor rgba(double r, double g, double b, double a)
 
 bool isLiquidGlass(const ScenePayload& payload)
 {
-    return payload.themeRawValue == rawValue(FluidTheme::liquidGlass);
+    return payload.themeRawValue == rawValue(Theme::liquidGlass);
 }
 
 // A path from a scene is read only when what it opens is a regular file of
@@ -133,7 +133,7 @@ void drawTextFromLowerLeft(QPainter& painter, const QString& text, const QFont& 
 
 QString ScenePreviewImages::placeholderTitle(const ScenePayload& payload)
 {
-    auto theme = parseEnum<FluidTheme>(payload.themeRawValue);
+    auto theme = parseEnum<Theme>(payload.themeRawValue);
     const std::string_view name = theme ? displayName(*theme) : std::string_view("Scene");
     return QString::fromUtf8(name.data(), qsizetype(name.size())).toUpper();
 }

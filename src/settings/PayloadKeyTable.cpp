@@ -554,8 +554,8 @@ constexpr std::array videoKeys{
     number<&V::video, &VideoBackgroundParameters::dimAmount>("videoDimAmount"),
 };
 
-// Indexed by FluidTheme.
-constexpr std::array<std::span<const PayloadKey>, caseCount<FluidTheme>()> themeGroups{
+// Indexed by Theme.
+constexpr std::array<std::span<const PayloadKey>, caseCount<Theme>()> themeGroups{
     std::span<const PayloadKey>(tickerKeys),
     std::span<const PayloadKey>(weatherKeys),
     std::span<const PayloadKey>(mathKeys),
@@ -584,7 +584,7 @@ std::span<const PayloadKey> commonPayloadKeys()
     return commonKeys;
 }
 
-std::span<const PayloadKey> themePayloadKeys(FluidTheme theme)
+std::span<const PayloadKey> themePayloadKeys(Theme theme)
 {
     return themeGroups.at(caseIndex(theme));
 }

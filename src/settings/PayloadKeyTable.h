@@ -7,7 +7,7 @@
 // The key texts are a stored format (the runtime payload, the scene library,
 // exported scene files): never rename one.
 
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/PayloadKey.h"
 
 #include <span>
@@ -20,7 +20,7 @@ namespace halcyonite {
 std::span<const PayloadKey> commonPayloadKeys();
 
 // The keys only a payload of this theme carries.
-std::span<const PayloadKey> themePayloadKeys(FluidTheme theme);
+std::span<const PayloadKey> themePayloadKeys(Theme theme);
 
 // Every key: the common group, then the themes in their declaration order.
 const std::vector<const PayloadKey*>& allPayloadKeys();

@@ -126,7 +126,7 @@ void applyPayloadKeys(std::span<const PayloadKey> keys, const ScenePayload& payl
         applyKey(key, keys, payload, writer);
 }
 
-void applyScenePayloadKeys(const ScenePayload& payload, FluidTheme theme, PayloadWriter& writer)
+void applyScenePayloadKeys(const ScenePayload& payload, Theme theme, PayloadWriter& writer)
 {
     applyPayloadKeys(commonPayloadKeys(), payload, writer);
     applyPayloadKeys(themePayloadKeys(theme), payload, writer);

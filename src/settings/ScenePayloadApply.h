@@ -10,7 +10,7 @@
 // documented with PayloadRule. The theme switch that comes first and the
 // final change hook are the store's part; this only writes keys.
 
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/PayloadKey.h"
 #include "settings/ScenePayload.h"
 #include "settings/SettingsProperty.h"
@@ -37,7 +37,7 @@ void applyPayloadKeys(std::span<const PayloadKey> keys, const ScenePayload& payl
 
 // The five shared controls, then the keys of `theme`; keys of other themes in
 // the payload are not read.
-void applyScenePayloadKeys(const ScenePayload& payload, FluidTheme theme, PayloadWriter& writer);
+void applyScenePayloadKeys(const ScenePayload& payload, Theme theme, PayloadWriter& writer);
 
 // A writer over a plain SettingsValues that takes each written property and
 // records the order of the writes; no observers run. For previews and tests.

@@ -23,7 +23,7 @@ void captureGroup(std::span<const PayloadKey> keys, const SettingsValues& values
 
 } // namespace
 
-ScenePayload captureScenePayload(const SettingsValues& values, FluidTheme theme)
+ScenePayload captureScenePayload(const SettingsValues& values, Theme theme)
 {
     ScenePayload payload;
     captureGroup(commonPayloadKeys(), values, payload);

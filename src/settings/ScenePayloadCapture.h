@@ -3,7 +3,7 @@
 // shared controls and the theme's own keys through the key table, each value
 // as it is (no clamping, no validation), and nothing of any other theme.
 
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/PayloadKey.h"
 #include "settings/ScenePayload.h"
 #include "settings/SettingsValues.h"
@@ -12,7 +12,7 @@
 
 namespace halcyonite {
 
-ScenePayload captureScenePayload(const SettingsValues& values, FluidTheme theme);
+ScenePayload captureScenePayload(const SettingsValues& values, Theme theme);
 
 // The value a payload holds for a key, looked up in the key's own map only: a
 // value filed under another map is no value for this key.

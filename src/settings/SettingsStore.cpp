@@ -81,7 +81,7 @@ void SettingsStore::syncStartupColours()
 
 void SettingsStore::fillThemeMemory()
 {
-    for (FluidTheme theme : allCases<FluidTheme>()) {
+    for (Theme theme : allCases<Theme>()) {
         const auto i = caseIndex(theme);
         themeControlsByTheme_[i] = ThemeControlValues::defaults(theme);
         autoPilotEnabledByTheme_[i] = defaultAutoPilotEnabled(theme);
@@ -179,13 +179,13 @@ void SettingsStore::restoreStartupTheme()
 {
     if (restoreRuntimeState()) {
         // The restored controls become the memory of the restored theme.
-        const FluidTheme current = theme();
+        const Theme current = theme();
         rememberThemeControls(current);
         autoPilotEnabledByTheme_[caseIndex(current)] = autoPilotEnabled();
         autoPilotSpeedByTheme_[caseIndex(current)] = static_cast<float>(autoPilotSpeed());
         return;
     }
-    if (const auto savedTheme = parseEnum<FluidTheme>(defaults_.stringValue(defaults_keys::selectedTheme).value_or("")))
+    if (const auto savedTheme = parseEnum<Theme>(defaults_.stringValue(defaults_keys::selectedTheme).value_or("")))
         setTheme(*savedTheme);
     else if (defaults_.contains(defaults_keys::selectedTheme))
         logUnusableSetting(defaults_keys::selectedTheme, "is not one of the known themes", rawValue(theme()));
@@ -230,7 +230,7 @@ void SettingsStore::buildSettingsSnapshot()
         return;
     // While the garden holds its plants still, nothing is kept; the first
     // change after that keeps everything, earlier changes included.
-    if (values_.theme == FluidTheme::garden && values_.garden.suppressPlantAnimations)
+    if (values_.theme == Theme::garden && values_.garden.suppressPlantAnimations)
         return;
     persistRuntimeState();
 }

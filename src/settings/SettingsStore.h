@@ -106,7 +106,7 @@ class SettingsStore : public QObject {
 
     // In the order the settings are declared; each notifies on every write.
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setIsEnabled NOTIFY isEnabledChanged)
-    Q_PROPERTY(halcyonite::FluidTheme theme READ theme WRITE setTheme NOTIFY themeChanged)
+    Q_PROPERTY(halcyonite::Theme theme READ theme WRITE setTheme NOTIFY themeChanged)
     Q_PROPERTY(double masterIntensity READ masterIntensity WRITE setMasterIntensity NOTIFY masterIntensityChanged)
     Q_PROPERTY(double lineBrightness READ lineBrightness WRITE setLineBrightness NOTIFY lineBrightnessChanged)
     Q_PROPERTY(QColor tint READ tintColor WRITE setTintColor NOTIFY tintChanged)
@@ -189,10 +189,10 @@ public:
     bool isEnabled() const { return isEnabled_; }
     void setIsEnabled(bool enabled);
 
-    FluidTheme theme() const { return values_.theme; }
+    Theme theme() const { return values_.theme; }
     // The only way the theme changes: remembers the outgoing theme's
     // controls, loads the new theme's, stores "selected_theme_raw_value".
-    Q_INVOKABLE void setTheme(halcyonite::FluidTheme theme);
+    Q_INVOKABLE void setTheme(halcyonite::Theme theme);
 
     double masterIntensity() const { return values_.masterIntensity; }
     void setMasterIntensity(double value);
@@ -319,15 +319,15 @@ public:
     Q_INVOKABLE void setDisplayEnabled(bool enabled, std::uint32_t displayID);
 
     // --- Per-theme control memory ---
-    void rememberThemeControls(FluidTheme theme);
-    void applyThemeControls(FluidTheme theme);
-    void applyThemeAutoPilot(FluidTheme theme);
-    ThemeControlValues rememberedControls(FluidTheme theme) const;
-    bool rememberedAutoPilotEnabled(FluidTheme theme) const;
-    float rememberedAutoPilotSpeed(FluidTheme theme) const;
+    void rememberThemeControls(Theme theme);
+    void applyThemeControls(Theme theme);
+    void applyThemeAutoPilot(Theme theme);
+    ThemeControlValues rememberedControls(Theme theme) const;
+    bool rememberedAutoPilotEnabled(Theme theme) const;
+    float rememberedAutoPilotSpeed(Theme theme) const;
 
     // --- Scene payloads ---
-    ScenePayload captureScenePayload(FluidTheme theme) const;
+    ScenePayload captureScenePayload(Theme theme) const;
     // Switches to the payload's theme and writes the shared controls and
     // that theme's keys through the setters; a payload naming no theme
     // changes nothing.
@@ -504,9 +504,9 @@ private:
 
     // Per-theme memory of the shared controls, indexed by theme; in memory
     // only (every run starts from the defaults).
-    std::array<ThemeControlValues, caseCount<FluidTheme>()> themeControlsByTheme_{};
-    std::array<bool, caseCount<FluidTheme>()> autoPilotEnabledByTheme_{};
-    std::array<float, caseCount<FluidTheme>()> autoPilotSpeedByTheme_{};
+    std::array<ThemeControlValues, caseCount<Theme>()> themeControlsByTheme_{};
+    std::array<bool, caseCount<Theme>()> autoPilotEnabledByTheme_{};
+    std::array<float, caseCount<Theme>()> autoPilotSpeedByTheme_{};
 
     // Live weather.
     QTimer* weatherLiveRefreshTimer_ = nullptr;

@@ -109,7 +109,7 @@ void SettingsStore::writeProperty(SettingsProperty property, const SettingsValue
     });
 }
 
-ScenePayload SettingsStore::captureScenePayload(FluidTheme theme) const
+ScenePayload SettingsStore::captureScenePayload(Theme theme) const
 {
     return halcyonite::captureScenePayload(values_, theme);
 }
@@ -177,7 +177,7 @@ std::optional<ScenePayload> SettingsStore::salvageUnreadableRuntimePayload(std::
 
 void SettingsStore::applyScenePayload(const ScenePayload& payload)
 {
-    const auto theme = parseEnum<FluidTheme>(payload.themeRawValue);
+    const auto theme = parseEnum<Theme>(payload.themeRawValue);
     if (!theme)
         return;
     setTheme(*theme);
@@ -235,7 +235,7 @@ MirrorStep mirrorOf(std::span<const PayloadKey> group, SettingsProperty property
 // Then the theme's shared controls and autopilot return to its default row.
 void SettingsStore::resetThemeToDefaults()
 {
-    const FluidTheme theme = values_.theme;
+    const Theme theme = values_.theme;
     const std::span<const PayloadKey> group = themePayloadKeys(theme);
     const SettingsValues defaults;
 

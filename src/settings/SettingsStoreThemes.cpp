@@ -8,7 +8,7 @@
 
 namespace halcyonite {
 
-void SettingsStore::setTheme(FluidTheme theme)
+void SettingsStore::setTheme(Theme theme)
 {
     if (!isApplyingThemeControls_ && !isBootstrapping_ && !isRestoringRuntimeState_)
         rememberThemeControls(values_.theme);
@@ -23,7 +23,7 @@ void SettingsStore::themeDidChange()
     buildSettingsSnapshot();
 }
 
-void SettingsStore::rememberThemeControls(FluidTheme theme)
+void SettingsStore::rememberThemeControls(Theme theme)
 {
     themeControlsByTheme_[caseIndex(theme)] = ThemeControlValues{
         static_cast<float>(values_.masterIntensity),
@@ -35,7 +35,7 @@ void SettingsStore::rememberThemeControls(FluidTheme theme)
 
 // The remembered autopilot switch of the record is not applied here: the
 // autopilot comes from its own memory, in applyThemeAutoPilot.
-void SettingsStore::applyThemeControls(FluidTheme theme)
+void SettingsStore::applyThemeControls(Theme theme)
 {
     const ThemeControlValues controls = themeControlsByTheme_[caseIndex(theme)];
     {
@@ -47,7 +47,7 @@ void SettingsStore::applyThemeControls(FluidTheme theme)
     applyThemeAutoPilot(theme);
 }
 
-void SettingsStore::applyThemeAutoPilot(FluidTheme theme)
+void SettingsStore::applyThemeAutoPilot(Theme theme)
 {
     const auto i = caseIndex(theme);
     {
@@ -60,17 +60,17 @@ void SettingsStore::applyThemeAutoPilot(FluidTheme theme)
     }
 }
 
-ThemeControlValues SettingsStore::rememberedControls(FluidTheme theme) const
+ThemeControlValues SettingsStore::rememberedControls(Theme theme) const
 {
     return themeControlsByTheme_[caseIndex(theme)];
 }
 
-bool SettingsStore::rememberedAutoPilotEnabled(FluidTheme theme) const
+bool SettingsStore::rememberedAutoPilotEnabled(Theme theme) const
 {
     return autoPilotEnabledByTheme_[caseIndex(theme)];
 }
 
-float SettingsStore::rememberedAutoPilotSpeed(FluidTheme theme) const
+float SettingsStore::rememberedAutoPilotSpeed(Theme theme) const
 {
     return autoPilotSpeedByTheme_[caseIndex(theme)];
 }

@@ -13,7 +13,7 @@
 #include "settings/AsciiParameters.h"
 #include "settings/ColorComponents.h"
 #include "settings/ContourParameters.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/GardenParameters.h"
 #include "settings/GlyphParameters.h"
 #include "settings/HelixParameters.h"
@@ -36,7 +36,7 @@
 namespace halcyonite {
 
 struct SettingsValues {
-    FluidTheme theme = FluidTheme::contour;
+    Theme theme = Theme::contour;
 
     // Shared by all themes; each theme remembers its own values of these.
     double masterIntensity = 0.35;

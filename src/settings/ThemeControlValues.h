@@ -5,7 +5,7 @@
 // its own defaults, the rows of one table (ThemeControlValues.cpp).
 
 #include "settings/ColorComponents.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 namespace halcyonite {
 
@@ -16,16 +16,16 @@ struct ThemeControlValues {
     bool autoPilotEnabled = false;
 
     // The theme's default row, without the speed.
-    static ThemeControlValues defaults(FluidTheme theme);
+    static ThemeControlValues defaults(Theme theme);
 
     friend bool operator==(const ThemeControlValues&, const ThemeControlValues&) = default;
 };
 
 // The autopilot a theme starts with, and its speed.
-bool defaultAutoPilotEnabled(FluidTheme theme);
-float defaultAutoPilotSpeed(FluidTheme theme);
+bool defaultAutoPilotEnabled(Theme theme);
+float defaultAutoPilotSpeed(Theme theme);
 
 // Themes whose animation needs the autopilot: it cannot be switched off there.
-bool autoPilotIsForced(FluidTheme theme);
+bool autoPilotIsForced(Theme theme);
 
 } // namespace halcyonite

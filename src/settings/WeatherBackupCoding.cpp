@@ -12,8 +12,8 @@ JsonResult<std::string> encodeWeatherBackup(const WeatherParameters& weather)
     SettingsValues values;
     values.weather = weather;
     ScenePayload payload;
-    payload.themeRawValue = std::string(rawValue(FluidTheme::weather));
-    for (const PayloadKey& key : themePayloadKeys(FluidTheme::weather))
+    payload.themeRawValue = std::string(rawValue(Theme::weather));
+    for (const PayloadKey& key : themePayloadKeys(Theme::weather))
         putPayloadValue(payload, key, key.read(values));
     return encodeScenePayload(payload);
 }
@@ -21,10 +21,10 @@ JsonResult<std::string> encodeWeatherBackup(const WeatherParameters& weather)
 std::optional<WeatherParameters> decodeWeatherBackup(std::string_view json)
 {
     const auto payload = decodeScenePayload(json);
-    if (!payload || payload->themeRawValue != rawValue(FluidTheme::weather))
+    if (!payload || payload->themeRawValue != rawValue(Theme::weather))
         return std::nullopt;
     SettingsValuesWriter writer;
-    applyPayloadKeys(themePayloadKeys(FluidTheme::weather), *payload, writer);
+    applyPayloadKeys(themePayloadKeys(Theme::weather), *payload, writer);
     WeatherParameters weather = writer.values().weather;
     weather.liveSyncEnabled = false;
     return weather;

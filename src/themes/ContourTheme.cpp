@@ -21,7 +21,7 @@ std::vector<std::shared_ptr<gpu::Function>> requireAll(const ThemePipelineBuilde
 } // namespace
 
 ContourTheme::ContourTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-                           gpu::PixelFormat pixelFormat, std::optional<FluidTheme> firstTheme)
+                           gpu::PixelFormat pixelFormat, std::optional<Theme> firstTheme)
     : builder_(std::move(device), std::move(library), pixelFormat), functions_(requireAll(builder_))
 {
     // A pipeline that fails to build drops the ones already made with the
@@ -47,7 +47,7 @@ void ContourTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldReso
     // These themes draw straight from the shared field; they add no passes.
 }
 
-std::shared_ptr<gpu::RenderPipelineState> ContourTheme::pipeline(FluidTheme theme) const
+std::shared_ptr<gpu::RenderPipelineState> ContourTheme::pipeline(Theme theme) const
 {
     for (std::size_t i = 0; i < pipelineRows.size(); ++i) {
         if (pipelineRows[i].theme != theme)
@@ -59,7 +59,7 @@ std::shared_ptr<gpu::RenderPipelineState> ContourTheme::pipeline(FluidTheme them
     return nullptr;
 }
 
-bool ContourTheme::isBuilt(FluidTheme theme) const
+bool ContourTheme::isBuilt(Theme theme) const
 {
     for (std::size_t i = 0; i < pipelineRows.size(); ++i)
         if (pipelineRows[i].theme == theme)

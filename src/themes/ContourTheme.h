@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/gpu/PixelFormat.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "themes/ThemeEngine.h"
 #include "themes/ThemePipelineBuilder.h"
 
@@ -44,22 +44,22 @@ class ContourTheme final : public ThemeEngine {
 public:
     // One row per pipeline, in the order the engine builds them.
     struct PipelineRow {
-        FluidTheme theme;
+        Theme theme;
         std::string_view fragmentFunction;
     };
     static constexpr std::string_view vertexFunction = "contour_vertex";
     static constexpr std::array<PipelineRow, 5> pipelineRows{{
-        {FluidTheme::contour, "contour_fragment"},
-        {FluidTheme::math, "math_fragment"},
-        {FluidTheme::helix, "helix_fragment"},
-        {FluidTheme::tide, "tide_fragment"},
-        {FluidTheme::space, "space_fragment"},
+        {Theme::contour, "contour_fragment"},
+        {Theme::math, "math_fragment"},
+        {Theme::helix, "helix_fragment"},
+        {Theme::tide, "tide_fragment"},
+        {Theme::space, "space_fragment"},
     }};
 
     // Throws ThemeEngineError (-2) or the GPU layer's error; leaves nothing
     // half built. With `firstTheme`, only that theme's pipeline is built now.
     ContourTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-                 gpu::PixelFormat pixelFormat, std::optional<FluidTheme> firstTheme = std::nullopt);
+                 gpu::PixelFormat pixelFormat, std::optional<Theme> firstTheme = std::nullopt);
 
     void updateResources(const SettingsSnapshot& settings) override;
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,
@@ -68,9 +68,9 @@ public:
     // The pipeline that draws `theme`, built now when it was not yet; null
     // for a theme this engine does not draw. Throws the GPU layer's error
     // when GL refuses it. Render thread (or the thread that made the engine).
-    std::shared_ptr<gpu::RenderPipelineState> pipeline(FluidTheme theme) const;
+    std::shared_ptr<gpu::RenderPipelineState> pipeline(Theme theme) const;
     // Whether the pipeline of `theme` has been built.
-    bool isBuilt(FluidTheme theme) const;
+    bool isBuilt(Theme theme) const;
 
 private:
     std::shared_ptr<gpu::RenderPipelineState> build(std::size_t row) const;

@@ -431,7 +431,7 @@ TEST_F(ApplicationLifecycleTest, QuitWritesTheLastChangeToDiskBeforeTheEngineSto
     auto lifecycle = makeLifecycle();
     lifecycle->start();
     SettingsStore& store = lifecycle->settingsStore();
-    store.setTheme(FluidTheme::neon);
+    store.setTheme(Theme::neon);
     store.setMasterIntensity(0.375);
     // Within the quarter second of an unforced flush: quitting flushes anyway.
     lifecycle->flushState("deactivated", false);

@@ -59,7 +59,7 @@ TEST_F(ControlsMenuTest, BothMenusShowTheSameRowsInBothStates)
     auto store = makeStore();
     for (const auto& [menu, rowsOf] : bothMenus) {
         SCOPED_TRACE(menu);
-        store->setTheme(FluidTheme::weather);
+        store->setTheme(Theme::weather);
         store->setIsEnabled(true);
         store->setAutoPilotEnabled(false);
         store->setUiAppearanceMode(UIAppearanceMode::dark);
@@ -74,7 +74,7 @@ TEST_F(ControlsMenuTest, BothMenusShowTheSameRowsInBothStates)
         EXPECT_EQ(rows.autopilot.keyEquivalent, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
 
         // The theme first: a switch brings back that theme's own autopilot.
-        store->setTheme(FluidTheme::net);
+        store->setTheme(Theme::net);
         store->setIsEnabled(false);
         store->setAutoPilotEnabled(true);
         store->setUiAppearanceMode(UIAppearanceMode::light);
@@ -103,7 +103,7 @@ TEST_F(ControlsMenuTest, EveryThemeRowPicksItsThemeAndTheMarkFollows)
         QSignalSpy switched(store.get(), &SettingsStore::themeChanged);
         rowsOf(*store).theme.children.back().action();
         EXPECT_EQ(switched.count(), 1);
-        EXPECT_EQ(store->theme(), FluidTheme::net);
+        EXPECT_EQ(store->theme(), Theme::net);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(ControlsMenuTest, EveryThemeRowPicksItsThemeAndTheMarkFollows)
 TEST_F(ControlsMenuTest, RowsWriteTheirSettings)
 {
     auto store = makeStore();
-    store->setTheme(FluidTheme::weather); // a theme whose autopilot can be switched off
+    store->setTheme(Theme::weather); // a theme whose autopilot can be switched off
     for (const auto& [menu, rowsOf] : bothMenus) {
         SCOPED_TRACE(menu);
         const bool wasEnabled = store->isEnabled();

@@ -71,7 +71,7 @@ protected:
     // Real key presses, on a theme whose autopilot can be switched, now off.
     auto keysWithAutopilotOff()
     {
-        store->setTheme(FluidTheme::weather);
+        store->setTheme(Theme::weather);
         store->setAutoPilotEnabled(false);
         return XTestKeyboard::open();
     }
@@ -223,7 +223,7 @@ TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
 
     // Picking a row runs its action: the theme submenu's "Net".
     onMenuBar("menuAt(1).itemAt(4).subMenu.itemAt(16).triggered()");
-    EXPECT_EQ(store->theme(), FluidTheme::net);
+    EXPECT_EQ(store->theme(), Theme::net);
 }
 
 TEST_F(MainWindowContentTest, AutopilotAndAboutKeysWorkInTheWindowAndTheMenuFollows)

@@ -78,7 +78,7 @@ TEST_F(MainWindowMenusTest, KeysWorkInTheMainWindow)
     auto keyboard = XTestKeyboard::open();
     ASSERT_TRUE(keyboard);
     auto store = makeStore();
-    store->setTheme(FluidTheme::weather); // a theme whose autopilot can be switched off
+    store->setTheme(Theme::weather); // a theme whose autopilot can be switched off
     store->setAutoPilotEnabled(false);
     const MainWindowMenus menus = makeMenus(*store);
     MainWindow window;

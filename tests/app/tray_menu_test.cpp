@@ -150,7 +150,7 @@ QStringList titles(const QMenu& menu)
 TEST_F(TrayMenuTest, TheTrayMenuShowsTheRowsAndFollowsTheSettings)
 {
     auto store = makeStore();
-    store->setTheme(FluidTheme::weather);
+    store->setTheme(Theme::weather);
     store->setUiAppearanceMode(UIAppearanceMode::dark);
     TrayIconVisibility binding(*defaults, *store);
     TrayIcon icon(binding, makeContent(*store));
@@ -171,7 +171,7 @@ TEST_F(TrayMenuTest, TheTrayMenuShowsTheRowsAndFollowsTheSettings)
 
     theme->actions()[5]->trigger();
     menu->actions()[2]->menu()->actions()[1]->trigger();
-    EXPECT_EQ(store->theme(), FluidTheme::liquidGlass);
+    EXPECT_EQ(store->theme(), Theme::liquidGlass);
     EXPECT_EQ(store->uiAppearanceMode(), UIAppearanceMode::light);
 
     menu->popup(QPoint(0, 0));
@@ -229,7 +229,7 @@ void saveScreenshot(const QImage& picture, const QString& name)
 TEST_F(TrayMenuTest, TheOpenMenusAsShown)
 {
     auto store = makeStore();
-    store->setTheme(FluidTheme::contour);
+    store->setTheme(Theme::contour);
     TrayIconVisibility binding(*defaults, *store);
     TrayIcon icon(binding, makeContent(*store));
     QMenu* menu = icon.trayIcon().contextMenu();

@@ -271,7 +271,7 @@ TEST_F(DownloadedImageCacheTest, CoversAreAllAskedForWhenMadeAndAgainAfterAClear
         "GET /covers/cover-smoke.png",         "GET /covers/cover-space.png",         "GET /covers/cover-ticker-v2.png",
         "GET /covers/cover-tide.png",          "GET /covers/cover-weather.png"};
     EXPECT_EQ(first, expected);
-    EXPECT_FALSE(covers.image(FluidTheme::helix).isNull());
+    EXPECT_FALSE(covers.image(Theme::helix).isNull());
     EXPECT_TRUE(covers.imageUrl("helix").startsWith("image://covers/helix?r="));
 
     EXPECT_TRUE(covers.clearCoverCache());
@@ -289,8 +289,8 @@ TEST_F(DownloadedImageCacheTest, WithoutAServerCoversComeFromTheBundledPictures)
     DownloadServer none = downloadServer();
     none.baseUrl.clear();
     CoverImageManager covers(none, bundled.path());
-    EXPECT_EQ(covers.image(FluidTheme::helix).pixelColor(0, 0), QColor(Qt::yellow));
-    EXPECT_TRUE(covers.image(FluidTheme::net).isNull());
+    EXPECT_EQ(covers.image(Theme::helix).pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_TRUE(covers.image(Theme::net).isNull());
     EXPECT_EQ(covers.imageUrl("helix"), "image://covers/helix?r=0");
     EXPECT_TRUE(covers.imageUrl("net").isEmpty());
 }
@@ -301,7 +301,7 @@ TEST_F(DownloadedImageCacheTest, TheApplicationCarriesThePicturesOfTheThemesPhot
     none.baseUrl.clear();
     CoverImageManager covers(none);
     for (const char* theme : {"helix", "net", "weather"})
-        EXPECT_FALSE(covers.image(*parseEnum<FluidTheme>(theme)).isNull()) << theme;
+        EXPECT_FALSE(covers.image(*parseEnum<Theme>(theme)).isNull()) << theme;
 }
 
 } // namespace

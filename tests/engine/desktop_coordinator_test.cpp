@@ -120,11 +120,11 @@ TEST_F(DesktopCoordinator, TheFirstPictureOnTheDesktopIsToldOnce)
 // under a still pointer must not count them as shown.
 TEST_F(DesktopCoordinator, AThemeChosenWhileTheWindowsCannotTakeFramesReachesTheDesktop)
 {
-    for (const FluidTheme theme : {FluidTheme::pulse, FluidTheme::contour}) {
+    for (const Theme theme : {Theme::pulse, Theme::contour}) {
         store().setTheme(theme);
         store().setAutoPilotEnabled(false);
     }
-    store().setTheme(FluidTheme::pulse);
+    store().setTheme(Theme::pulse);
     WallpaperEngine& engine = startEngine();
     DisplayManager& displays = engine.displayManager();
     ASSERT_TRUE(framesUntil([&] { return displays.hasShownPicture(); }));
@@ -152,14 +152,14 @@ TEST_F(DesktopCoordinator, AThemeChosenWhileTheWindowsCannotTakeFramesReachesThe
         }
     };
     heldFrames(3);
-    store().setTheme(FluidTheme::contour);
+    store().setTheme(Theme::contour);
     heldFrames(10);
     frames(30);
     const QVector3D shown = meanColour();
 
-    store().setTheme(FluidTheme::pulse);
+    store().setTheme(Theme::pulse);
     frames(10);
-    store().setTheme(FluidTheme::contour);
+    store().setTheme(Theme::contour);
     frames(30);
     const QVector3D contour = meanColour();
     ASSERT_GT(pulse.distanceToPoint(contour), 4.0f) << "the two themes look alike";
@@ -291,7 +291,7 @@ TEST_F(DesktopCoordinator, TheTimerRestsUntilTheWindowGivesADrawableBack)
     auto screens = std::make_shared<ScriptedScreenList>();
     screens->list = {ScriptedScreenList::display(11, 0, {0, 0, 640, 720})};
     // Moves by itself, whatever the pointer does.
-    store().setTheme(FluidTheme::pulse);
+    store().setTheme(Theme::pulse);
     store().setAutoPilotEnabled(false);
     WallpaperEngine& engine = startEngine(screens);
     ASSERT_TRUE(framesUntil([&] { return engine.displayManager().hasShownPicture(); }));
@@ -318,7 +318,7 @@ TEST_F(DesktopCoordinator, AtRestTheTimerSleepsUntilThePointerMoves)
     movePointer(300, 300);
     auto screens = std::make_shared<ScriptedScreenList>();
     screens->list = {ScriptedScreenList::display(11, 0, {0, 0, 640, 720})};
-    store().setTheme(FluidTheme::contour);
+    store().setTheme(Theme::contour);
     store().setAutoPilotEnabled(false);
     WallpaperEngine& engine = startEngine(screens);
     ASSERT_TRUE(framesUntil([&] { return engine.displayManager().hasShownPicture(); }));
@@ -449,10 +449,10 @@ TEST_F(DesktopCoordinator, ThePreviewDrawsOnEveryTickUnlessAsleep)
     frames(5, 5);
     EXPECT_EQ(presented->load(), 5);
 
-    store().setTheme(FluidTheme::ticker);
+    store().setTheme(Theme::ticker);
     frames(3, 5);
     EXPECT_EQ(presented->load(), 5) << "the ticker has no GPU preview";
-    store().setTheme(FluidTheme::smoke);
+    store().setTheme(Theme::smoke);
 
     engine.suspendRendering();
     halcyonite::testing::spin(20);

@@ -47,7 +47,7 @@ protected:
     // Starts the engine with the white clip as the video theme's movie.
     WallpaperEngine& startMovie(float dimAmount, VideoScaleMode mode)
     {
-        store().setTheme(FluidTheme::video);
+        store().setTheme(Theme::video);
         setVideo(dimAmount, mode);
         return startEngine();
     }
@@ -221,7 +221,7 @@ TEST_F(DesktopVideo, UnderTheMovieEachWindowPresentsOnlyTheMoviesFrames)
         EXPECT_LE(lines.presented(window), decoded + 1) << "no frame presented without a new movie frame";
     }
 
-    store().setTheme(FluidTheme::contour);
+    store().setTheme(Theme::contour);
     EXPECT_TRUE(framesUntil([&] {
         for (BackgroundDisplayWindow* window : windows) {
             DrawableItem* drawable = window->container()->drawable();
@@ -258,6 +258,6 @@ TEST_F(DesktopVideo, ShutdownReleasesThePlayerAndALateApplicationBringsNoneBack)
     // An application that was still on its way.
     VideoBackgroundParameters video;
     video.filePath = movie_;
-    engine.displayManager().applyVideoSettings(FluidTheme::video, video, true);
+    engine.displayManager().applyVideoSettings(Theme::video, video, true);
     EXPECT_EQ(player(), nullptr);
 }

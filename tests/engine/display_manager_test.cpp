@@ -312,12 +312,12 @@ TEST_F(DisplayManagerWindows, OverlayStatesComeBackAfterEveryRebuild)
     manager_->overlayHooks().garden = [&](const DisplayOverlayStates&) { ++gardenApplies; };
     VideoBackgroundParameters video;
     video.filePath = QStringLiteral("/tmp/clip.mp4");
-    manager_->applyVideoSettings(FluidTheme::video, video, true);
+    manager_->applyVideoSettings(Theme::video, video, true);
     EXPECT_EQ(videoApplies, 1);
     manager_->rebuildSurfaces(true);
     EXPECT_EQ(videoApplies, 2);
     EXPECT_EQ(gardenApplies, 1);
-    EXPECT_EQ(seen.theme, FluidTheme::video);
+    EXPECT_EQ(seen.theme, Theme::video);
     EXPECT_EQ(seen.video.filePath, video.filePath);
 }
 

@@ -184,7 +184,7 @@ TEST(FrameLoop, EachFrameRateLimitGivesItsRateOnAJitteryTick)
             rig.host.edit([&](SettingsSnapshot& s) {
                 s.frameRateLimit = c.limit;
                 s.autoPilotEnabled = autoPilot;
-                s.theme = FluidTheme::smoke;
+                s.theme = Theme::smoke;
             });
             std::mt19937 random(7);
             std::uniform_real_distribution<double> jitter(-0.001, 0.001);
@@ -335,7 +335,7 @@ TEST(FrameLoop, IdleCursorThrottlesContourUntilThePointerMoves)
     Rig rig;
     rig.host.edit([](SettingsSnapshot& s) {
         s.autoPilotEnabled = false;
-        s.theme = FluidTheme::contour;
+        s.theme = Theme::contour;
         s.frameRateLimit = FrameRateLimit::fps60;
     });
     rig.ticks(60);
@@ -355,7 +355,7 @@ TEST(FrameLoop, ThemeChangeStartsTheFieldOverAndTickerRestsAfterItsFirstFrame)
     rig.ticks(2);
     const int resets = rig.host.fieldResets;
     rig.host.edit([](SettingsSnapshot& s) {
-        s.theme = FluidTheme::ticker;
+        s.theme = Theme::ticker;
         s.autoPilotEnabled = false;
     });
     rig.ticks(10);
@@ -375,11 +375,11 @@ TEST(FrameLoop, ThemeChangeStartsTheFieldOverAndTickerRestsAfterItsFirstFrame)
 // loop keeps trying, and the first frame taken is the new theme's.
 TEST(FrameLoop, AThemeRestsOnlyAfterAFrameItsWindowTook)
 {
-    for (const FluidTheme theme : {FluidTheme::contour, FluidTheme::ticker, FluidTheme::video}) {
+    for (const Theme theme : {Theme::contour, Theme::ticker, Theme::video}) {
         SCOPED_TRACE(rawValue(theme));
         Rig rig;
         rig.host.edit([](SettingsSnapshot& s) {
-            s.theme = FluidTheme::pulse;
+            s.theme = Theme::pulse;
             s.autoPilotEnabled = false;
         });
         rig.ticks(5);
@@ -420,7 +420,7 @@ TEST(FrameLoop, AWindowShownAgainGetsAFrameUnderAStillPointer)
         SCOPED_TRACE(way.what);
         Rig rig;
         rig.host.edit([](SettingsSnapshot& s) {
-            s.theme = FluidTheme::contour;
+            s.theme = Theme::contour;
             s.autoPilotEnabled = false;
         });
         rig.ticks(60);
@@ -437,7 +437,7 @@ TEST(FrameLoop, AWindowShownAgainGetsAFrameUnderAStillPointer)
 TEST(FrameLoop, ForwardsTheGridScaleOnlyWhenItMoves)
 {
     Rig rig;
-    rig.host.edit([](SettingsSnapshot& s) { s.theme = FluidTheme::math; });
+    rig.host.edit([](SettingsSnapshot& s) { s.theme = Theme::math; });
     rig.ticks(10);
     EXPECT_EQ(rig.host.gridScales, std::vector<float>{0.85f});
 }
@@ -447,7 +447,7 @@ TEST(FrameLoop, CursorIsZeroInThemesThatIgnoreItAndUnderAutopilot)
     Rig rig;
     rig.host.edit([](SettingsSnapshot& s) {
         s.autoPilotEnabled = false;
-        s.theme = FluidTheme::tide;
+        s.theme = Theme::tide;
     });
     for (int i = 0; i < 5; ++i) {
         rig.pointer += QPointF(30, 10);
@@ -455,7 +455,7 @@ TEST(FrameLoop, CursorIsZeroInThemesThatIgnoreItAndUnderAutopilot)
     }
     ASSERT_FALSE(rig.host.rendered.empty());
     EXPECT_EQ(rig.host.rendered.back().second.cursor.globalPosition, QVector2D());
-    rig.host.edit([](SettingsSnapshot& s) { s.theme = FluidTheme::smoke; });
+    rig.host.edit([](SettingsSnapshot& s) { s.theme = Theme::smoke; });
     for (int i = 0; i < 5; ++i) {
         rig.pointer += QPointF(30, 10);
         rig.tickOnce();
@@ -507,7 +507,7 @@ TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
          [](Rig& r) {
              r.host.edit([](SettingsSnapshot& s) {
                  s.autoPilotEnabled = false;
-                 s.theme = FluidTheme::contour;
+                 s.theme = Theme::contour;
              });
          },
          0.02, 0.06},
@@ -516,7 +516,7 @@ TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
              r.loop.setPointerMotionFollowed(true);
              r.host.edit([](SettingsSnapshot& s) {
                  s.autoPilotEnabled = false;
-                 s.theme = FluidTheme::contour;
+                 s.theme = Theme::contour;
              });
          },
          sleeping, sleeping},
@@ -526,7 +526,7 @@ TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
          [](Rig& r) {
              r.host.edit([](SettingsSnapshot& s) {
                  s.autoPilotEnabled = false;
-                 s.theme = FluidTheme::ticker;
+                 s.theme = Theme::ticker;
              });
          },
          FrameLoop::hiddenPollInterval, FrameLoop::hiddenPollInterval},
@@ -590,7 +590,7 @@ TEST(FrameLoop, OverlaysAreSyncedOncePerNewSnapshot)
 // surfaces change, instead of a clear and a present at every tick under it.
 TEST(FrameLoop, ThemesWithoutAPictureOfTheEnginesRestAfterTheFirstClear)
 {
-    for (const FluidTheme theme : allCases<FluidTheme>()) {
+    for (const Theme theme : allCases<Theme>()) {
         if (themeDraw(theme).pipeline)
             continue;
         Rig rig;
@@ -613,7 +613,7 @@ void drawPulse(Rig& rig, FrameRateLimit limit)
 {
     rig.host.previewAttached = false;
     rig.host.edit([limit](SettingsSnapshot& s) {
-        s.theme = FluidTheme::pulse;
+        s.theme = Theme::pulse;
         s.autoPilotEnabled = false;
         s.frameRateLimit = limit;
     });
@@ -707,7 +707,7 @@ void restUnderAStillPointer(Rig& rig)
     rig.host.previewAttached = false;
     rig.loop.setPointerMotionFollowed(true);
     rig.host.edit([](SettingsSnapshot& s) {
-        s.theme = FluidTheme::contour;
+        s.theme = Theme::contour;
         s.autoPilotEnabled = false;
     });
     rig.ticks(60);

@@ -100,7 +100,7 @@ TEST_F(MediaVideoPlayerTest, ALoopingMovieStartsOverAndAnotherStaysOnItsLastFram
     VideoBackgroundParameters video;
     video.filePath = movie;
     video.playbackSpeed = 2.0f;
-    ASSERT_TRUE(background.apply(FluidTheme::video, video, true).videoVisible);
+    ASSERT_TRUE(background.apply(Theme::video, video, true).videoVisible);
     VideoPlayer& player = *background.player();
 
     // Past the middle, then back near the start: it went round.
@@ -111,12 +111,12 @@ TEST_F(MediaVideoPlayerTest, ALoopingMovieStartsOverAndAnotherStaysOnItsLastFram
     ASSERT_TRUE(waitUntil([&] { return player.isPlaying() && player.position() < 0.4; }, 30000));
 
     video.loopEnabled = false;
-    background.apply(FluidTheme::video, video, true);
+    background.apply(Theme::video, video, true);
     ASSERT_TRUE(waitUntil([&] { return !player.isPlaying() && player.position() > 0.8; }, 30000));
     const quint64 frames = feed_.serial();
     // A later change of speed neither restarts nor moves it.
     video.playbackSpeed = 1.0f;
-    background.apply(FluidTheme::video, video, true);
+    background.apply(Theme::video, video, true);
     spin(700);
     EXPECT_FALSE(player.isPlaying());
     EXPECT_GT(player.position(), 0.8);

@@ -86,13 +86,13 @@ struct Recorder {
     std::vector<VideoBackgroundParameters> videos;
     std::vector<std::pair<TickerParameters, bool>> tickers; // with reduce motion
     std::vector<GardenParameters> gardens;
-    std::vector<std::pair<FluidTheme, bool>> gardenThemes;
+    std::vector<std::pair<Theme, bool>> gardenThemes;
 
     OverlayStateSync::Appliers appliers()
     {
-        return {[this](FluidTheme, const VideoBackgroundParameters& v, bool) { videos.push_back(v); },
-                [this](FluidTheme, const TickerParameters& t, bool, bool reduce) { tickers.push_back({t, reduce}); },
-                [this](FluidTheme theme, const GardenParameters& g, bool enabled) {
+        return {[this](Theme, const VideoBackgroundParameters& v, bool) { videos.push_back(v); },
+                [this](Theme, const TickerParameters& t, bool, bool reduce) { tickers.push_back({t, reduce}); },
+                [this](Theme theme, const GardenParameters& g, bool enabled) {
                     gardens.push_back(g);
                     gardenThemes.push_back({theme, enabled});
                 }};
@@ -124,14 +124,14 @@ protected:
 
 TEST_F(OverlayStateSyncTest, theFirstFramePushesEveryOverlayOnceWhateverTheTheme)
 {
-    snapshot.theme = FluidTheme::contour;
+    snapshot.theme = Theme::contour;
     push(snapshot);
     EXPECT_TRUE(seen.videos.empty()) << "applied only on the main thread";
     main.runQueued();
     EXPECT_EQ(seen.videos.size(), 1u);
     EXPECT_EQ(seen.tickers.size(), 1u);
     EXPECT_EQ(seen.gardens.size(), 1u);
-    EXPECT_EQ(seen.gardenThemes[0], std::make_pair(FluidTheme::contour, true));
+    EXPECT_EQ(seen.gardenThemes[0], std::make_pair(Theme::contour, true));
 
     push(snapshot);
     main.advance(1s);
@@ -154,7 +154,7 @@ TEST_F(OverlayStateSyncTest, eachChangeReachesTheOverlaysThatShowIt)
         {"ticker paused", [](SettingsSnapshot& s) { s.ticker.motionPaused = true; }, false, true, false},
         {"reduce motion", [](SettingsSnapshot& s) { s.reduceMotionEnabled = true; }, false, true, false},
         {"wallpaper disabled", [](SettingsSnapshot& s) { s.isEnabled = false; }, true, true, true},
-        {"theme", [](SettingsSnapshot& s) { s.theme = FluidTheme::garden; }, true, true, true},
+        {"theme", [](SettingsSnapshot& s) { s.theme = Theme::garden; }, true, true, true},
         {"breeze", [](SettingsSnapshot& s) { s.garden.breezePower = 3.0f; }, false, false, true},
         {"plant moved", [](SettingsSnapshot& s) { s.garden.instances[0].positionX = 0.5f; }, false, false, true},
         {"plant added", [](SettingsSnapshot& s) { s.garden.instances.emplace_back(); }, false, false, true},
@@ -401,7 +401,7 @@ constexpr int raceStates = 6000;
 void writeGardenStates(OverlayStateSync& sync, std::atomic<bool>& done)
 {
     SettingsSnapshot s;
-    s.theme = FluidTheme::garden;
+    s.theme = Theme::garden;
     for (int i = 1; i <= raceStates; ++i) {
         s.garden.instances[0].positionX = float(i);
         // Now and then the can shows or hides (at once) or animations are
@@ -431,7 +431,7 @@ TEST(OverlayStateSyncRace, theNewestGardenStateAlwaysWinsOnTheApplicationsMainTh
     std::vector<float> applied; // main thread only
     std::atomic<bool> offMainThread{false};
     OverlayStateSync::Appliers appliers;
-    appliers.garden = [&](FluidTheme, const GardenParameters& garden, bool) {
+    appliers.garden = [&](Theme, const GardenParameters& garden, bool) {
         if (!platform::isMainThread())
             offMainThread = true;
         applied.push_back(garden.instances[0].positionX);
@@ -468,7 +468,7 @@ TEST(OverlayStateSyncRace, theNewestGardenStateAlwaysWinsWithoutDataRaces)
     const std::thread::id mainId = std::this_thread::get_id();
     bool offMainThread = false;
     OverlayStateSync::Appliers appliers;
-    appliers.garden = [&](FluidTheme, const GardenParameters& garden, bool) {
+    appliers.garden = [&](Theme, const GardenParameters& garden, bool) {
         offMainThread = offMainThread || std::this_thread::get_id() != mainId;
         applied.push_back(garden.instances[0].positionX);
     };

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-using halcyonite::FluidTheme;
+using halcyonite::Theme;
 using halcyonite::FramePlan;
 using halcyonite::PerformanceController;
 using halcyonite::platform::PowerState;
@@ -44,7 +44,7 @@ TEST(PerformanceController, PlansTheFrameFromThemePowerMotionAndActivity)
 {
     struct Case {
         const char* what;
-        FluidTheme theme;
+        Theme theme;
         double sinceLaunch;
         PowerState power;
         bool reduceMotion;
@@ -53,21 +53,21 @@ TEST(PerformanceController, PlansTheFrameFromThemePowerMotionAndActivity)
     };
     const PowerState mains{}, battery{true, false}, saver{false, true};
     const Case cases[] = {
-        {"weather, warm-up and battery notwithstanding", FluidTheme::weather, 1, battery, true, 0.0f,
+        {"weather, warm-up and battery notwithstanding", Theme::weather, 1, battery, true, 0.0f,
          {f60, 1, 0.9f, 1.0f, 0.04f}},
-        {"warm-up", FluidTheme::contour, 7.9, battery, false, 0.0f, {f60, 1, 0.06f, 1.0f, 0.03f}},
-        {"warm-up, math keeps its coarser grid", FluidTheme::math, 0, mains, false, 0.0f,
+        {"warm-up", Theme::contour, 7.9, battery, false, 0.0f, {f60, 1, 0.06f, 1.0f, 0.03f}},
+        {"warm-up, math keeps its coarser grid", Theme::math, 0, mains, false, 0.0f,
          {f60, 1, 0.06f, 0.85f, 0.03f}},
-        {"battery, helix", FluidTheme::helix, 8, battery, false, 0.9f, {f60, 1, 0.1f, 0.78f, 0.05f}},
-        {"battery, still pointer", FluidTheme::contour, 8, battery, false, 0.0f, {f45, 2, 0.12f, 1.0f, 0.05f}},
-        {"power saver, pointer just under 0.08", FluidTheme::net, 60, saver, false, 0.079f,
+        {"battery, helix", Theme::helix, 8, battery, false, 0.9f, {f60, 1, 0.1f, 0.78f, 0.05f}},
+        {"battery, still pointer", Theme::contour, 8, battery, false, 0.0f, {f45, 2, 0.12f, 1.0f, 0.05f}},
+        {"power saver, pointer just under 0.08", Theme::net, 60, saver, false, 0.079f,
          {f45, 2, 0.12f, 1.0f, 0.05f}},
-        {"reduce motion, still pointer", FluidTheme::smoke, 60, mains, true, 0.0f, {f45, 2, 0.12f, 1.0f, 0.05f}},
-        {"battery, pointer moving", FluidTheme::contour, 60, battery, false, 0.08f, {f60, 1, 0.08f, 1.0f, 0.05f}},
-        {"mains, pointer resting", FluidTheme::magnetic, 60, mains, false, 0.049f, {f60, 1, 0.1f, 1.0f, 0.04f}},
-        {"mains, pointer moving", FluidTheme::glyphs, 60, mains, false, 0.05f, {f60, 1, 0.07f, 1.0f, 0.04f}},
-        {"mains, math resting", FluidTheme::math, 60, mains, false, 0.0f, {f60, 1, 0.1f, 0.85f, 0.04f}},
-        {"mains, helix moving", FluidTheme::helix, 60, mains, false, 1.0f, {f60, 1, 0.07f, 0.85f, 0.04f}},
+        {"reduce motion, still pointer", Theme::smoke, 60, mains, true, 0.0f, {f45, 2, 0.12f, 1.0f, 0.05f}},
+        {"battery, pointer moving", Theme::contour, 60, battery, false, 0.08f, {f60, 1, 0.08f, 1.0f, 0.05f}},
+        {"mains, pointer resting", Theme::magnetic, 60, mains, false, 0.049f, {f60, 1, 0.1f, 1.0f, 0.04f}},
+        {"mains, pointer moving", Theme::glyphs, 60, mains, false, 0.05f, {f60, 1, 0.07f, 1.0f, 0.04f}},
+        {"mains, math resting", Theme::math, 60, mains, false, 0.0f, {f60, 1, 0.1f, 0.85f, 0.04f}},
+        {"mains, helix moving", Theme::helix, 60, mains, false, 1.0f, {f60, 1, 0.07f, 0.85f, 0.04f}},
     };
     for (const Case& c : cases) {
         Rig rig;
@@ -123,7 +123,7 @@ TEST(PerformanceController, PowerIsReadAtMostEveryFiveSecondsAndNotInWeather)
     Rig rig;
     halcyonite::SettingsSnapshot contour;
     halcyonite::SettingsSnapshot weather;
-    weather.theme = FluidTheme::weather;
+    weather.theme = Theme::weather;
 
     rig.controller.framePlan(contour);
     EXPECT_EQ(rig.powerReads, 1);

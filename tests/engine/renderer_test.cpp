@@ -36,7 +36,7 @@ using testing::RenderHarness;
 constexpr std::uint32_t kWidth = 48;
 constexpr std::uint32_t kHeight = 32;
 
-SettingsSnapshot themed(FluidTheme theme)
+SettingsSnapshot themed(Theme theme)
 {
     SettingsSnapshot settings;
     settings.theme = theme;
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(RendererTest, ThemesWithoutADrawClearTheDesktopTransparentAndThePreviewBlack)
 {
-    for (FluidTheme theme : {FluidTheme::ticker, FluidTheme::garden, FluidTheme::video}) {
+    for (Theme theme : {Theme::ticker, Theme::garden, Theme::video}) {
         SCOPED_TRACE(rawValue(theme).data());
         harness.counter().reset();
         EXPECT_TRUE(allPixels(harness.render(themed(theme)), Bgra{0, 0, 0, 0}));
@@ -95,11 +95,11 @@ TEST_F(RendererTest, ThemesWithoutADrawClearTheDesktopTransparentAndThePreviewBl
 
 TEST_F(RendererTest, SpaceRunsNoFieldPassAndBindsNoTexture)
 {
-    harness.render(themed(FluidTheme::contour));
+    harness.render(themed(Theme::contour));
     EXPECT_GT(harness.counter().dispatchCount, 0) << "contour runs the field passes";
 
     harness.counter().reset();
-    harness.render(themed(FluidTheme::space));
+    harness.render(themed(Theme::space));
     EXPECT_EQ(harness.counter().dispatchCount, 0);
     ASSERT_EQ(harness.counter().drawCount, 1);
     const gpu::DrawEvent& draw = harness.counter().draws[0];
@@ -125,7 +125,7 @@ TEST_F(RendererTest, FieldThemesSendTheResourcesGridAndBindFieldAndWindow)
         if (c.displayGrid.columns != 0)
             harness.surface().context.gridSize = c.displayGrid;
         harness.counter().reset();
-        harness.render(themed(FluidTheme::contour));
+        harness.render(themed(Theme::contour));
         ASSERT_EQ(harness.counter().drawCount, 1);
         const gpu::DrawEvent& draw = harness.counter().draws[0];
         const SharedFieldResources* resources =
@@ -150,20 +150,20 @@ TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
 {
     enum Source { field, force, window, cursor, signText, characterAtlas, asciiPicture, asciiCells };
     struct Case {
-        FluidTheme theme;
+        Theme theme;
         std::vector<Source> textures;
     };
     const std::vector<Case> cases{
-        {FluidTheme::contour, {field, window}},
-        {FluidTheme::tide, {field, window}},
-        {FluidTheme::math, {field, window}},
-        {FluidTheme::helix, {field, window}},
-        {FluidTheme::smoke, {field, force, window}},
-        {FluidTheme::magnetic, {field, force, window, cursor}},
-        {FluidTheme::pulse, {field, force, window, cursor}},
-        {FluidTheme::net, {field, force, window, cursor}},
-        {FluidTheme::neon, {field, window, signText}},
-        {FluidTheme::ascii, {field, force, characterAtlas, asciiPicture, asciiCells}},
+        {Theme::contour, {field, window}},
+        {Theme::tide, {field, window}},
+        {Theme::math, {field, window}},
+        {Theme::helix, {field, window}},
+        {Theme::smoke, {field, force, window}},
+        {Theme::magnetic, {field, force, window, cursor}},
+        {Theme::pulse, {field, force, window, cursor}},
+        {Theme::net, {field, force, window, cursor}},
+        {Theme::neon, {field, window, signText}},
+        {Theme::ascii, {field, force, characterAtlas, asciiPicture, asciiCells}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(rawValue(c.theme).data());
@@ -195,7 +195,7 @@ TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
 
 TEST_F(RendererTest, WeatherRunsItsOwnKernelsThenTheCompositeRainAndSnow)
 {
-    SettingsSnapshot settings = themed(FluidTheme::weather);
+    SettingsSnapshot settings = themed(Theme::weather);
     settings.weather.rainEnabled = true;
     settings.weather.snowEnabled = true;
     auto& builder = harness.renderer().sharedFieldBuilder();
@@ -227,9 +227,9 @@ TEST_F(RendererTest, FieldFlagIsWrittenBackOnlyForCommittedFrames)
 {
     // Contour flips the field's ping-pong flag, weather with fast clouds its
     // fog's every frame.
-    const std::pair<FluidTheme, bool SharedFieldResources::*> cases[] = {
-        {FluidTheme::contour, &SharedFieldResources::useAAsSource},
-        {FluidTheme::weather, &SharedFieldResources::useAAsWeatherFogSource}};
+    const std::pair<Theme, bool SharedFieldResources::*> cases[] = {
+        {Theme::contour, &SharedFieldResources::useAAsSource},
+        {Theme::weather, &SharedFieldResources::useAAsWeatherFogSource}};
     auto& builder = harness.renderer().sharedFieldBuilder();
     for (const auto& [theme, flag] : cases) {
         SCOPED_TRACE(std::string(rawValue(theme)));
@@ -253,7 +253,7 @@ TEST_F(RendererTest, FieldFlagIsWrittenBackOnlyForCommittedFrames)
 
 TEST_F(RendererTest, HelixDrawsOncePerInstanceWithOnlyTheHelixFieldsChanged)
 {
-    SettingsSnapshot settings = themed(FluidTheme::helix);
+    SettingsSnapshot settings = themed(Theme::helix);
     HelixInstance a;
     a.positionX = 5.0f;
     a.positionY = -0.25f;
@@ -299,7 +299,7 @@ TEST_F(RendererTest, HelixDrawsOncePerInstanceWithOnlyTheHelixFieldsChanged)
 
 TEST_F(RendererTest, HelixWithoutInstancesDrawsOnceAtTheCentre)
 {
-    SettingsSnapshot settings = themed(FluidTheme::helix);
+    SettingsSnapshot settings = themed(Theme::helix);
     settings.helix.instances.clear();
     harness.render(settings);
     ASSERT_EQ(harness.counter().drawCount, 1);
@@ -311,7 +311,7 @@ TEST_F(RendererTest, HelixWithoutInstancesDrawsOnceAtTheCentre)
 
 TEST_F(RendererTest, MathBindsTheCurveAndLeavingMathFreesIt)
 {
-    SettingsSnapshot math = themed(FluidTheme::math);
+    SettingsSnapshot math = themed(Theme::math);
     harness.render(math);
     ASSERT_EQ(harness.counter().drawCount, 1);
     const gpu::DrawEvent& draw = harness.counter().draws[0];
@@ -325,7 +325,7 @@ TEST_F(RendererTest, MathBindsTheCurveAndLeavingMathFreesIt)
     EXPECT_GE(firstCurve.lock()->length(), std::size_t{*count} * 8);
 
     harness.counter().reset();
-    harness.render(themed(FluidTheme::contour));
+    harness.render(themed(Theme::contour));
     harness.counter().reset();
     EXPECT_TRUE(firstCurve.expired()) << "a desktop frame of another theme frees the curve";
 
@@ -336,10 +336,10 @@ TEST_F(RendererTest, MathBindsTheCurveAndLeavingMathFreesIt)
 
 TEST_F(RendererTest, PreviewKeepsTheMathCurve)
 {
-    harness.render(themed(FluidTheme::math));
+    harness.render(themed(Theme::math));
     std::weak_ptr<gpu::Buffer> curve = harness.counter().draws.at(0).fragment.buffers.at(3).first;
     harness.counter().reset();
-    harness.renderPreview(themed(FluidTheme::contour));
+    harness.renderPreview(themed(Theme::contour));
     harness.counter().reset();
     EXPECT_FALSE(curve.expired());
 }
@@ -348,7 +348,7 @@ TEST_F(RendererTest, DisplayWithoutFieldResourcesDrawsNothingAndRaisesNothing)
 {
     DisplaySurface fresh = harness.surface();
     fresh.context.id = 42; // appeared after the last display-list update
-    EXPECT_NO_THROW(renderOn(fresh, themed(FluidTheme::contour)));
+    EXPECT_NO_THROW(renderOn(fresh, themed(Theme::contour)));
     EXPECT_EQ(harness.counter().commitCount, 0);
     EXPECT_EQ(harness.counter().presentCount, 0);
     EXPECT_EQ(harness.counter().drawCount, 0);
@@ -364,7 +364,7 @@ TEST_F(RendererTest, CaptureRequestIsAnsweredByItsOwnDisplayOnly)
                                                                           ++calls;
                                                                           captured = std::move(image);
                                                                       }});
-    SettingsSnapshot settings = themed(FluidTheme::helix);
+    SettingsSnapshot settings = themed(Theme::helix);
     settings.helix.instances.front().positionX = 0.6f;
     settings.helix.instances.front().positionY = -0.4f;
 
@@ -402,7 +402,7 @@ TEST_F(RendererTest, NewerCaptureRequestReplacesTheWaitingOne)
     int second = 0;
     harness.renderer().setPendingPreviewCapture(PreviewCaptureRequest{RenderHarness::defaultDisplayID, [&](QImage) { ++first; }});
     harness.renderer().setPendingPreviewCapture(PreviewCaptureRequest{RenderHarness::defaultDisplayID, [&](QImage) { ++second; }});
-    harness.render(themed(FluidTheme::ticker));
+    harness.render(themed(Theme::ticker));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 }
@@ -482,11 +482,11 @@ TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfB
 {
     // Each row: the theme shown at start, and a theme with another engine
     // (its images, textures and own passes) chosen afterwards.
-    const std::vector<std::pair<FluidTheme, FluidTheme>> rows{
-        {FluidTheme::contour, FluidTheme::neon},    {FluidTheme::math, FluidTheme::ascii},
-        {FluidTheme::ticker, FluidTheme::weather},  {FluidTheme::smoke, FluidTheme::liquidGlass},
-        {FluidTheme::neon, FluidTheme::space},      {FluidTheme::video, FluidTheme::glyphs},
-        {FluidTheme::helix, FluidTheme::tide}, // one engine, the later theme's pipeline built late
+    const std::vector<std::pair<Theme, Theme>> rows{
+        {Theme::contour, Theme::neon},    {Theme::math, Theme::ascii},
+        {Theme::ticker, Theme::weather},  {Theme::smoke, Theme::liquidGlass},
+        {Theme::neon, Theme::space},      {Theme::video, Theme::glyphs},
+        {Theme::helix, Theme::tide}, // one engine, the later theme's pipeline built late
     };
     for (const auto& [start, later] : rows) {
         SCOPED_TRACE(std::string(rawValue(start)) + " then " + std::string(rawValue(later)));
@@ -519,7 +519,7 @@ TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfB
 
 // Three frames of a theme that cannot be built: each clears the drawable and
 // is presented, and the failure is said once. What was written.
-std::string renderUnbuildable(RenderHarness& harness, FluidTheme theme, bool autopilot = false)
+std::string renderUnbuildable(RenderHarness& harness, Theme theme, bool autopilot = false)
 {
     test::CapturedStandardError log;
     SettingsSnapshot settings = themed(theme);
@@ -541,7 +541,7 @@ TEST(RendererStartThemeTest, AnEngineThatCannotBeBuiltLaterClearsItsThemeAndIsTr
     options.shaderFolder = folder->path().toStdString();
     {
         SCOPED_TRACE("the start theme's engine still ends set-up");
-        options.startTheme = FluidTheme::neon;
+        options.startTheme = Theme::neon;
         try {
             RenderHarness harness(kWidth, kHeight, options);
             ADD_FAILURE() << "set-up succeeded";
@@ -549,11 +549,11 @@ TEST(RendererStartThemeTest, AnEngineThatCannotBeBuiltLaterClearsItsThemeAndIsTr
             EXPECT_EQ(error.code(), -95);
         }
     }
-    options.startTheme = FluidTheme::contour;
+    options.startTheme = Theme::contour;
     RenderHarness harness(kWidth, kHeight, options);
-    const std::string written = renderUnbuildable(harness, FluidTheme::neon);
+    const std::string written = renderUnbuildable(harness, Theme::neon);
     EXPECT_NE(written.find("the engine of theme neon"), std::string::npos) << written;
-    EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::contour), 2), Bgra{0, 0, 0, 0}));
+    EXPECT_FALSE(allPixels(harness.render(themed(Theme::contour), 2), Bgra{0, 0, 0, 0}));
 }
 
 // A theme whose pipeline, built on its first frame, does not compile: said
@@ -568,16 +568,16 @@ TEST(RendererStartThemeTest, APipelineThatCannotBeBuiltLaterClearsItsThemeAndIsT
     broken.close();
     RendererOptions options;
     options.shaderFolder = folder->path().toStdString();
-    options.startTheme = FluidTheme::contour;
+    options.startTheme = Theme::contour;
     RenderHarness harness(kWidth, kHeight, options);
-    const std::string written = renderUnbuildable(harness, FluidTheme::tide);
+    const std::string written = renderUnbuildable(harness, Theme::tide);
     EXPECT_NE(written.find("the pipeline of theme tide"), std::string::npos) << written;
     EXPECT_NE(written.find("contour_tide.glsl"), std::string::npos) << written;
-    EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::contour), 2), Bgra{0, 0, 0, 0}));
-    EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::space), 2), Bgra{0, 0, 0, 0}));
+    EXPECT_FALSE(allPixels(harness.render(themed(Theme::contour), 2), Bgra{0, 0, 0, 0}));
+    EXPECT_FALSE(allPixels(harness.render(themed(Theme::space), 2), Bgra{0, 0, 0, 0}));
 }
 
-SettingsSnapshot onAutopilot(FluidTheme theme)
+SettingsSnapshot onAutopilot(Theme theme)
 {
     SettingsSnapshot settings = themed(theme);
     settings.autoPilotEnabled = true;
@@ -589,8 +589,8 @@ SettingsSnapshot onAutopilot(FluidTheme theme)
 // built at set-up does.
 TEST(RendererStartThemeTest, AFieldStepBuiltOnItsFirstFrameDrawsAsIfBuiltAtSetUp)
 {
-    const std::vector<SettingsSnapshot> frames{themed(FluidTheme::contour), onAutopilot(FluidTheme::contour),
-                                               themed(FluidTheme::smoke)};
+    const std::vector<SettingsSnapshot> frames{themed(Theme::contour), onAutopilot(Theme::contour),
+                                               themed(Theme::smoke)};
     std::vector<std::vector<Bgra>> eager;
     {
         RenderHarness harness(kWidth, kHeight);
@@ -600,7 +600,7 @@ TEST(RendererStartThemeTest, AFieldStepBuiltOnItsFirstFrameDrawsAsIfBuiltAtSetUp
             eager.push_back(harness.render(settings, 3));
     }
     RendererOptions options;
-    options.startTheme = FluidTheme::contour;
+    options.startTheme = Theme::contour;
     RenderHarness harness(kWidth, kHeight, options);
     const SharedFieldBuilder& field = harness.renderer().sharedFieldBuilder();
     for (FieldStep step : {FieldStep::plain, FieldStep::windows, FieldStep::autopilot})
@@ -638,13 +638,13 @@ TEST(RendererStartThemeTest, AFieldStepThatCannotBeBuiltLaterClearsItsFramesAndI
     options.shaderFolder = folder->path().toStdString();
     EXPECT_ANY_THROW(RenderHarness(kWidth, kHeight, options)) << "set-up without a start theme builds every step";
 
-    options.startTheme = FluidTheme::contour;
+    options.startTheme = Theme::contour;
     RenderHarness harness(kWidth, kHeight, options);
-    EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::contour), 2), Bgra{0, 0, 0, 0}));
-    const std::string written = renderUnbuildable(harness, FluidTheme::contour, true);
+    EXPECT_FALSE(allPixels(harness.render(themed(Theme::contour), 2), Bgra{0, 0, 0, 0}));
+    const std::string written = renderUnbuildable(harness, Theme::contour, true);
     EXPECT_NE(written.find("the field step step_field_autopilot"), std::string::npos) << written;
-    EXPECT_FALSE(allPixels(harness.render(themed(FluidTheme::smoke), 2), Bgra{0, 0, 0, 0}));
-    EXPECT_TRUE(allPixels(harness.render(onAutopilot(FluidTheme::smoke), 2), Bgra{0, 0, 0, 0}));
+    EXPECT_FALSE(allPixels(harness.render(themed(Theme::smoke), 2), Bgra{0, 0, 0, 0}));
+    EXPECT_TRUE(allPixels(harness.render(onAutopilot(Theme::smoke), 2), Bgra{0, 0, 0, 0}));
 }
 
 TEST(RendererSetupTest, FailsWithTheRenderingDomainsCodes)

@@ -39,7 +39,7 @@ FrameContext frameWith(const SettingsSnapshot& settings, float time = 10.0f, flo
 }
 
 // Settings whose per-theme values can all be told apart.
-SettingsSnapshot distinctSettings(FluidTheme theme)
+SettingsSnapshot distinctSettings(Theme theme)
 {
     SettingsSnapshot s;
     s.theme = theme;
@@ -66,7 +66,7 @@ SettingsSnapshot distinctSettings(FluidTheme theme)
 }
 
 struct ThemeRow {
-    FluidTheme theme;
+    Theme theme;
     float forceManual;
     float forceAutopilot;
     float damping;
@@ -76,28 +76,28 @@ struct ThemeRow {
 
 // The force, damping and line values each theme sends for distinctSettings().
 const ThemeRow kThemeRows[] = {
-    {FluidTheme::ticker, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
-    {FluidTheme::weather, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
-    {FluidTheme::math, 0.0f, 0.0f, 2.6f, 1.0f, 0.4f},
-    {FluidTheme::helix, 0.0f, 0.0f, 2.2f, 1.0f, 1.2f},
-    {FluidTheme::garden, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
-    {FluidTheme::space, 0.0f, 0.0f, 2.8f, 1.0f, 1.0f},
-    {FluidTheme::liquidGlass, 1.9f, 0.0f, 3.0f, 0.85f, 0.9f},
-    {FluidTheme::tide, 2.4f, 2.4f, 3.82f, 0.981598f, 1.32f},
-    {FluidTheme::neon, 0.0f, 0.0f, 3.4f, 0.8f, 1.0f},
-    {FluidTheme::contour, 1.5f, 0.0f, 2.0f, 0.61f, 0.77f},
-    {FluidTheme::smoke, 1.5f, 0.0f, 3.6f, 0.61f, 0.77f},
-    {FluidTheme::magnetic, 1.15f, 1.15f, 2.0f, 0.61f, 0.77f},
-    {FluidTheme::glyphs, 0.8f, 0.8f, 2.0f, 0.61f, 0.77f},
-    {FluidTheme::ascii, 0.7f, 0.7f, 2.0f, 0.61f, 0.77f},
-    {FluidTheme::pulse, 1.34f, 1.34f, 2.0f, 0.61f, 0.77f},
-    {FluidTheme::net, 1.1f, 1.1f, 2.0f, 0.61f, 0.77f},
-    {FluidTheme::video, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
+    {Theme::ticker, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
+    {Theme::weather, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
+    {Theme::math, 0.0f, 0.0f, 2.6f, 1.0f, 0.4f},
+    {Theme::helix, 0.0f, 0.0f, 2.2f, 1.0f, 1.2f},
+    {Theme::garden, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
+    {Theme::space, 0.0f, 0.0f, 2.8f, 1.0f, 1.0f},
+    {Theme::liquidGlass, 1.9f, 0.0f, 3.0f, 0.85f, 0.9f},
+    {Theme::tide, 2.4f, 2.4f, 3.82f, 0.981598f, 1.32f},
+    {Theme::neon, 0.0f, 0.0f, 3.4f, 0.8f, 1.0f},
+    {Theme::contour, 1.5f, 0.0f, 2.0f, 0.61f, 0.77f},
+    {Theme::smoke, 1.5f, 0.0f, 3.6f, 0.61f, 0.77f},
+    {Theme::magnetic, 1.15f, 1.15f, 2.0f, 0.61f, 0.77f},
+    {Theme::glyphs, 0.8f, 0.8f, 2.0f, 0.61f, 0.77f},
+    {Theme::ascii, 0.7f, 0.7f, 2.0f, 0.61f, 0.77f},
+    {Theme::pulse, 1.34f, 1.34f, 2.0f, 0.61f, 0.77f},
+    {Theme::net, 1.1f, 1.1f, 2.0f, 0.61f, 0.77f},
+    {Theme::video, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
 };
 
 TEST(UniformFill, EveryThemeSendsItsCursorForceAndLineValues)
 {
-    ASSERT_EQ(std::size(kThemeRows), caseCount<FluidTheme>());
+    ASSERT_EQ(std::size(kThemeRows), caseCount<Theme>());
     for (const ThemeRow& row : kThemeRows) {
         SCOPED_TRACE(std::string(rawValue(row.theme)));
         SettingsSnapshot settings = distinctSettings(row.theme);
@@ -119,17 +119,17 @@ TEST(UniformFill, EveryThemeSendsItsCursorForceAndLineValues)
 TEST(UniformFill, ReduceMotionDampsTheStirredThemesHarder)
 {
     struct Row {
-        FluidTheme theme;
+        Theme theme;
         float contourDamping;
         float damping;
     };
     const Row rows[] = {
-        {FluidTheme::smoke, 2.0f, 5.0f},   // max(softness x 6, 5)
-        {FluidTheme::tide, 2.0f, 4.6f},    // at least 4.6
-        {FluidTheme::contour, 2.0f, 5.0f}, // at least 5
-        {FluidTheme::contour, 7.0f, 7.0f},
-        {FluidTheme::liquidGlass, 2.0f, 3.0f},
-        {FluidTheme::math, 2.0f, 2.6f},
+        {Theme::smoke, 2.0f, 5.0f},   // max(softness x 6, 5)
+        {Theme::tide, 2.0f, 4.6f},    // at least 4.6
+        {Theme::contour, 2.0f, 5.0f}, // at least 5
+        {Theme::contour, 7.0f, 7.0f},
+        {Theme::liquidGlass, 2.0f, 3.0f},
+        {Theme::math, 2.0f, 2.6f},
     };
     for (const Row& row : rows) {
         SettingsSnapshot settings = distinctSettings(row.theme);
@@ -143,7 +143,7 @@ TEST(UniformFill, ReduceMotionDampsTheStirredThemesHarder)
 
 TEST(UniformFill, TimeGridAndDisplayComeFromTheFrameAndTheDisplay)
 {
-    SettingsSnapshot settings = distinctSettings(FluidTheme::contour);
+    SettingsSnapshot settings = distinctSettings(Theme::contour);
     settings.masterIntensity = 0.42f;
     settings.lineBrightness = 1.7f;
     settings.autoPilotSpeed = 0.9f;
@@ -161,14 +161,14 @@ TEST(UniformFill, TimeGridAndDisplayComeFromTheFrameAndTheDisplay)
     EXPECT_EQ(block.windowInfluenceEnabled, 0u);
     EXPECT_EQ(block.windowForce, 0.0f);
 
-    settings.theme = FluidTheme::tide;
+    settings.theme = Theme::tide;
     EXPECT_EQ(fill.fill(frameWith(settings, 10.0f), display1920()).time, 130.0f);
 }
 
 TEST(UniformFill, RealCursorIsMadeRelativeToTheDisplaysTopLeftCorner)
 {
     UniformFill fill([](std::uint32_t id) { return id == 2 ? QPointF(1440.0, -200.0) : QPointF(); });
-    FrameContext frame = frameWith(distinctSettings(FluidTheme::magnetic));
+    FrameContext frame = frameWith(distinctSettings(Theme::magnetic));
     frame.cursor.filteredPosition = QVector2D(1500.0f, 100.0f);
     frame.cursor.globalPosition = QVector2D(9999.0f, 9999.0f); // the raw position is not used
     frame.cursor.velocity = QVector2D(30.0f, -40.0f);
@@ -189,7 +189,7 @@ TEST(UniformFill, RealCursorIsMadeRelativeToTheDisplaysTopLeftCorner)
 
 TEST(UniformFill, WeatherAndNeonCentreTheCursorWithoutForceEvenUnderAutopilot)
 {
-    for (const FluidTheme theme : {FluidTheme::weather, FluidTheme::neon}) {
+    for (const Theme theme : {Theme::weather, Theme::neon}) {
         for (const bool autopilot : {false, true}) {
             SCOPED_TRACE(testing::Message() << rawValue(theme) << (autopilot ? " autopilot" : ""));
             SettingsSnapshot settings = distinctSettings(theme);
@@ -210,7 +210,7 @@ TEST(UniformFill, WeatherAndNeonCentreTheCursorWithoutForceEvenUnderAutopilot)
 
 TEST(UniformFill, PulseCentredInAutopilotKeepsItsForce)
 {
-    SettingsSnapshot settings = distinctSettings(FluidTheme::pulse);
+    SettingsSnapshot settings = distinctSettings(Theme::pulse);
     settings.autoPilotEnabled = true;
     settings.pulse.centerInAutopilot = true;
     UniformFill fill;
@@ -223,7 +223,7 @@ TEST(UniformFill, PulseCentredInAutopilotKeepsItsForce)
 
 TEST(UniformFill, AutopilotCursorFollowsThePathWithDerivativesOverAtLeastAHundredTwentiethOfASecond)
 {
-    SettingsSnapshot settings = distinctSettings(FluidTheme::contour);
+    SettingsSnapshot settings = distinctSettings(Theme::contour);
     settings.autoPilotEnabled = true;
     settings.autoPilotSpeed = 0.5f;
     for (const float dt : {0.001f, 0.05f}) {
@@ -256,7 +256,7 @@ TEST(UniformFill, AutopilotCursorFollowsThePathWithDerivativesOverAtLeastAHundre
 
 TEST(UniformFill, EnumerationsTravelAsIndicesAndSwitchesAsOneOrZero)
 {
-    SettingsSnapshot s = distinctSettings(FluidTheme::contour);
+    SettingsSnapshot s = distinctSettings(Theme::contour);
     s.glyphItemSource = GlyphItemSource::letter;
     s.liquidGlass.lensShape = LiquidGlassLensShape::hexagon;
     s.liquidGlass.clearTintMode = LiquidGlassClearTintMode::tinted;
@@ -294,9 +294,9 @@ TEST(UniformFill, EnumerationsTravelAsIndicesAndSwitchesAsOneOrZero)
     EXPECT_EQ(b.asciiImageSizingMode, 0u);
     EXPECT_EQ(b.liquidGlassImageSizingMode, 0u);
 
-    s.theme = FluidTheme::ascii;
+    s.theme = Theme::ascii;
     EXPECT_EQ(fill.fill(frameWith(s), display1920()).asciiImageSizingMode, 2u);
-    s.theme = FluidTheme::liquidGlass;
+    s.theme = Theme::liquidGlass;
     EXPECT_EQ(fill.fill(frameWith(s), display1920()).liquidGlassImageSizingMode, 1u);
     s.magnetic.mode = MagneticMode::classic;
     s.weather.rain.splashEnabled = false;
@@ -307,7 +307,7 @@ TEST(UniformFill, EnumerationsTravelAsIndicesAndSwitchesAsOneOrZero)
 
 TEST(UniformFill, EveryThemesParametersTravelWhateverTheTheme)
 {
-    SettingsSnapshot s = distinctSettings(FluidTheme::video);
+    SettingsSnapshot s = distinctSettings(Theme::video);
     s.net.color = {0.1f, 0.2f, 0.3f};
     s.magnetic.filamentColor = {0.4f, 0.5f, 0.6f, 0.7f};
     s.space.starColor = {0.9f, 0.8f, 0.7f};
@@ -351,7 +351,7 @@ TEST(UniformFill, EveryThemesParametersTravelWhateverTheTheme)
 
 TEST(UniformFill, HelixUsesTheFirstInstanceOrTheDefaultHelix)
 {
-    SettingsSnapshot s = distinctSettings(FluidTheme::helix);
+    SettingsSnapshot s = distinctSettings(Theme::helix);
     HelixInstance first;
     first.radius = 0.5f;
     first.pitch = 3.3f;
@@ -389,7 +389,7 @@ TEST(UniformFill, HelixUsesTheFirstInstanceOrTheDefaultHelix)
 
 TEST(UniformFill, SwitchedOffMotionReachesTheShadersAsZero)
 {
-    SettingsSnapshot s = distinctSettings(FluidTheme::space);
+    SettingsSnapshot s = distinctSettings(Theme::space);
     s.space.cameraAutopilotEnabled = false;
     s.space.infallSpeed = 0.7f;
     s.space.cameraMovesIntoStars = true;
@@ -416,7 +416,7 @@ TEST(UniformFill, SwitchedOffMotionReachesTheShadersAsZero)
 
 TEST(UniformFill, AsciiAtlasIsSizedFromTheCharsetOnlyInTheAsciiTheme)
 {
-    SettingsSnapshot s = distinctSettings(FluidTheme::ascii);
+    SettingsSnapshot s = distinctSettings(Theme::ascii);
     s.ascii.charsetMode = AsciiCharsetMode::custom;
     s.ascii.charset = QStringLiteral("aab c");
     UniformFill fill;
@@ -449,7 +449,7 @@ TEST(UniformFill, AsciiAtlasIsSizedFromTheCharsetOnlyInTheAsciiTheme)
     EXPECT_EQ(b.asciiAtlasRows, 6u);
 
     // Another theme: a one-glyph atlas, levels at rest, the cache untouched.
-    s.theme = FluidTheme::contour;
+    s.theme = Theme::contour;
     ThemeImageMetrics images;
     images.asciiImageSize = {640.0f, 480.0f};
     images.asciiImageLevels = {0.1f, 0.9f, 1.4f, 0.0f};
@@ -463,7 +463,7 @@ TEST(UniformFill, AsciiAtlasIsSizedFromTheCharsetOnlyInTheAsciiTheme)
     EXPECT_EQ(b.asciiImageLevels.z, 1.0f);
     EXPECT_EQ(fill.cachedAsciiGlyphCount(), 43u);
 
-    s.theme = FluidTheme::ascii;
+    s.theme = Theme::ascii;
     b = fill.fill(frameWith(s), display1920(), images);
     EXPECT_EQ(b.asciiImageSize.x, 640.0f);
     EXPECT_EQ(b.asciiImageLevels.x, 0.1f);
@@ -474,16 +474,16 @@ TEST(UniformFill, LiquidGlassImageSizeTravelsOnlyWithItsTheme)
 {
     ThemeImageMetrics images;
     images.liquidGlassImageSize = {1024.0f, 768.0f};
-    SettingsSnapshot s = distinctSettings(FluidTheme::liquidGlass);
+    SettingsSnapshot s = distinctSettings(Theme::liquidGlass);
     UniformFill fill;
     EXPECT_EQ(fill.fill(frameWith(s), display1920(), images).liquidGlassImageSize.y, 768.0f);
-    s.theme = FluidTheme::net;
+    s.theme = Theme::net;
     EXPECT_EQ(fill.fill(frameWith(s), display1920(), images).liquidGlassImageSize.y, 0.0f);
 }
 
 TEST(UniformFill, WeatherBudgetOnlyInTheWeatherTheme)
 {
-    SettingsSnapshot s = distinctSettings(FluidTheme::weather);
+    SettingsSnapshot s = distinctSettings(Theme::weather);
     s.weather.rainEnabled = true;
     s.weather.rain.rate = 1.0f;
     s.weather.snowEnabled = true;
@@ -504,7 +504,7 @@ TEST(UniformFill, WeatherBudgetOnlyInTheWeatherTheme)
     EXPECT_NEAR(b.weatherBottomCollisionY, 1.0f - 2.9f / 1080.0f, 1e-6f);
     EXPECT_NEAR(b.weatherBottomBandHeight, 2.9f / 1080.0f * 0.85f + 0.052f, 1e-6f);
 
-    s.theme = FluidTheme::contour;
+    s.theme = Theme::contour;
     s.weather.rainEnabled = true;
     s.weather.rain.rate = 4.0f;
     b = fill.fill(frameWith(s), display1920());
@@ -585,10 +585,10 @@ TEST(UniformFill, ReservedFieldsAreZeroForEveryTheme)
 {
     const auto reserved = reservedWords();
     ASSERT_EQ(reserved.size(), 81u);
-    for (const FluidTheme theme : allCases<FluidTheme>()) {
+    for (const Theme theme : allCases<Theme>()) {
         SCOPED_TRACE(std::string(rawValue(theme)));
         SettingsSnapshot s = distinctSettings(theme);
-        s.autoPilotEnabled = theme == FluidTheme::pulse;
+        s.autoPilotEnabled = theme == Theme::pulse;
         s.weather.snowEnabled = true;
         ThemeImageMetrics images;
         images.asciiImageLevels = {0.1f, 0.9f, 1.4f, 7.0f}; // a stray fourth lane must not travel
@@ -612,14 +612,14 @@ TEST(UniformFill, AFillUsedAgainGivesWhatANewFillGives)
     small.id = 3;
     small.frameGlobal = QRectF(0.0, 0.0, 800.0, 600.0);
     small.gridSize = {200, 150};
-    const auto snapshot = [](FluidTheme theme, bool autopilot) {
+    const auto snapshot = [](Theme theme, bool autopilot) {
         SettingsSnapshot s = distinctSettings(theme);
         s.autoPilotEnabled = autopilot;
         return std::make_shared<const SettingsSnapshot>(s);
     };
-    const auto contour = snapshot(FluidTheme::contour, false);
-    const auto weather = snapshot(FluidTheme::weather, false);
-    const auto ascii = snapshot(FluidTheme::ascii, true);
+    const auto contour = snapshot(Theme::contour, false);
+    const auto weather = snapshot(Theme::weather, false);
+    const auto ascii = snapshot(Theme::ascii, true);
     struct Step {
         const char* what;
         std::shared_ptr<const SettingsSnapshot> settings;

@@ -157,14 +157,14 @@ TEST(UniformSlotTable, EveryFieldOfTheBlockIsFilledByExactlyOneRowAndPaddingByNo
 TEST(UniformSlotTable, ADerivedRowWritesTheSameBytesWhateverTheFrame)
 {
     struct Case {
-        FluidTheme theme;
+        Theme theme;
         bool autopilot;
         bool pictures; // the ASCII and liquid glass pictures chosen
     };
     std::vector<Case> cases;
-    for (std::size_t t = 0; t < caseCount<FluidTheme>(); ++t)
+    for (std::size_t t = 0; t < caseCount<Theme>(); ++t)
         for (const bool autopilot : {false, true})
-            cases.push_back({*caseAtIndex<FluidTheme>(t), autopilot, t % 2 == 0});
+            cases.push_back({*caseAtIndex<Theme>(t), autopilot, t % 2 == 0});
     const auto rows = uniformSlotRows();
     for (const UniformSlotRow& row : rows) {
         if (row.source != UniformSource::derived)
@@ -199,13 +199,13 @@ TEST(UniformSlotTable, ADerivedRowWritesTheSameBytesWhateverTheFrame)
     }
 }
 
-std::vector<std::pair<FluidTheme, const PayloadKey*>> keysWithTheirTheme()
+std::vector<std::pair<Theme, const PayloadKey*>> keysWithTheirTheme()
 {
-    std::vector<std::pair<FluidTheme, const PayloadKey*>> keys;
+    std::vector<std::pair<Theme, const PayloadKey*>> keys;
     for (const PayloadKey& key : commonPayloadKeys())
-        keys.emplace_back(FluidTheme::contour, &key);
-    for (std::size_t t = 0; t < caseCount<FluidTheme>(); ++t) {
-        const FluidTheme theme = *caseAtIndex<FluidTheme>(t);
+        keys.emplace_back(Theme::contour, &key);
+    for (std::size_t t = 0; t < caseCount<Theme>(); ++t) {
+        const Theme theme = *caseAtIndex<Theme>(t);
         for (const PayloadKey& key : themePayloadKeys(theme))
             keys.emplace_back(theme, &key);
     }

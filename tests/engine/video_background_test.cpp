@@ -82,7 +82,7 @@ protected:
         return parameters;
     }
 
-    VideoBackground::Layers apply(const VideoBackgroundParameters& parameters, FluidTheme theme = FluidTheme::video,
+    VideoBackground::Layers apply(const VideoBackgroundParameters& parameters, Theme theme = Theme::video,
                                   bool isEnabled = true)
     {
         return background_.apply(theme, parameters, isEnabled);
@@ -100,21 +100,21 @@ TEST_F(VideoBackgroundRules, TheMovieShowsOnlyWhenOnInTheVideoThemeWithARegularF
 {
     const struct {
         const char* what;
-        FluidTheme theme;
+        Theme theme;
         bool isEnabled;
         QString path;
         bool shows;
     } cases[] = {
-        {"the movie", FluidTheme::video, true, movie_, true},
-        {"a path with spaces and a final line break", FluidTheme::video, true, "  " + movie_ + " \n", true},
-        {"the wallpaper switched off", FluidTheme::video, false, movie_, false},
-        {"another theme", FluidTheme::contour, true, movie_, false},
-        {"no path", FluidTheme::video, true, QString(), false},
-        {"only white space", FluidTheme::video, true, QStringLiteral(" \t\n"), false},
-        {"a missing file", FluidTheme::video, true, folder_.filePath(QStringLiteral("gone.ogv")), false},
-        {"a directory", FluidTheme::video, true, folder_.path(), false},
-        {"a FIFO", FluidTheme::video, true, fifo_, false},
-        {"a device", FluidTheme::video, true, QStringLiteral("/dev/zero"), false},
+        {"the movie", Theme::video, true, movie_, true},
+        {"a path with spaces and a final line break", Theme::video, true, "  " + movie_ + " \n", true},
+        {"the wallpaper switched off", Theme::video, false, movie_, false},
+        {"another theme", Theme::contour, true, movie_, false},
+        {"no path", Theme::video, true, QString(), false},
+        {"only white space", Theme::video, true, QStringLiteral(" \t\n"), false},
+        {"a missing file", Theme::video, true, folder_.filePath(QStringLiteral("gone.ogv")), false},
+        {"a directory", Theme::video, true, folder_.path(), false},
+        {"a FIFO", Theme::video, true, fifo_, false},
+        {"a device", Theme::video, true, QStringLiteral("/dev/zero"), false},
     };
     for (const auto& c : cases) {
         PlayerLog log;
@@ -184,7 +184,7 @@ TEST_F(VideoBackgroundRules, SpeedVolumeAndDimAreKeptWithinTheirLimits)
     // Hidden, the dim layer is hidden too, whatever its amount.
     auto dimmed = video(movie_);
     dimmed.dimAmount = 0.5f;
-    EXPECT_FALSE(apply(dimmed, FluidTheme::smoke).dimVisible);
+    EXPECT_FALSE(apply(dimmed, Theme::smoke).dimVisible);
 }
 
 TEST_F(VideoBackgroundRules, OnlyAChangeOfFilePresetOrLoopLoadsANewItem)
@@ -247,7 +247,7 @@ TEST_F(VideoBackgroundRules, AnotherThemePausesAndComingBackResumesWhereItWas)
 {
     apply(video(movie_));
     const int pauses = log_.pauses;
-    EXPECT_FALSE(apply(video(movie_), FluidTheme::net).videoVisible);
+    EXPECT_FALSE(apply(video(movie_), Theme::net).videoVisible);
     EXPECT_EQ(log_.pauses, pauses + 1);
     EXPECT_FALSE(background_.activeVideoVisibility());
 
@@ -313,9 +313,9 @@ TEST_F(VideoBackgroundRules, AMovieThatDoesNotPlayIsSaidAndItsLastFrameStays)
     apply(faster);
     EXPECT_FALSE(background_.problem().isEmpty());
     // Another theme wants no movie: nothing to say.
-    apply(video(otherMovie_), FluidTheme::contour);
+    apply(video(otherMovie_), Theme::contour);
     EXPECT_EQ(background_.problem(), QString());
     const int toldBefore = told;
-    apply(video(otherMovie_), FluidTheme::contour);
+    apply(video(otherMovie_), Theme::contour);
     EXPECT_EQ(told, toldBefore) << "told only of changes";
 }

@@ -5,7 +5,7 @@
 // the strict decoder wherever that one succeeds.
 
 #include "settings/EnumTable.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/ScenePayload.h"
 #include "settings/ScenePayloadApply.h"
 #include "settings/ScenePayloadCapture.h"
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     require(salvaged.has_value() && salvaged->skipped.empty() && samePayload(salvaged->payload, *payload));
 
-    for (const FluidTheme theme : allCases<FluidTheme>()) {
+    for (const Theme theme : allCases<Theme>()) {
         SettingsValuesWriter writer{SettingsValues{}};
         applyScenePayloadKeys(*payload, theme, writer);
         const ScenePayload captured = captureScenePayload(writer.values(), theme);

@@ -60,7 +60,7 @@ void fuzzLibrary(std::span<const std::uint8_t> bytes)
     // One theme's list is enough to sort whatever names and dates arrived;
     // every list would cost a collator each and slow the run tenfold.
     if (!records->empty()) {
-        const FluidTheme theme = sceneTheme(records->front());
+        const Theme theme = sceneTheme(records->front());
         const auto listed = scenesForTheme(*records, theme);
         require(listed.size() <= records->size(), "a theme's list is longer than the library");
     }

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         const int next = store.sceneCount() + 1;
         picture.fill(QColor::fromHsv((next * 37) % 360, 200, 220));
         halcyonite::ScenePayload payload{"pulse", {{"masterIntensity", float(next) / 1000}}, {}, {}, {}};
-        auto saved = store.saveScene("scene " + std::to_string(next), halcyonite::FluidTheme::pulse, payload, picture);
+        auto saved = store.saveScene("scene " + std::to_string(next), halcyonite::Theme::pulse, payload, picture);
         if (!saved) {
             std::fprintf(stderr, "save failed: %s\n", saved.error().c_str());
             return 4;

@@ -36,7 +36,7 @@ TEST(SceneExchange, ExportThenImportMakesASecondSceneWithItsOwnPreview)
 {
     LibraryFolder folder;
     auto store = folder.open();
-    ASSERT_TRUE(store->saveScene("Harbour", FluidTheme::tide, samplePayload("tide")));
+    ASSERT_TRUE(store->saveScene("Harbour", Theme::tide, samplePayload("tide")));
     const SceneRecord original = store->scenes().front();
     const fs::path file = folder.root() / "Harbour.hyx";
     ASSERT_TRUE(store->exportScene(original, file));
@@ -77,7 +77,7 @@ TEST(SceneExchange, ExportsWithoutPreviewWhenItsFileIsGone)
 {
     LibraryFolder folder;
     auto store = folder.open();
-    store->saveScene("Gone", FluidTheme::glyphs, samplePayload("glyphs"));
+    store->saveScene("Gone", Theme::glyphs, samplePayload("glyphs"));
     const SceneRecord record = store->scenes().front();
     fs::remove(*store->previewPath(record));
     const fs::path file = folder.root() / "gone.hyx";
@@ -94,7 +94,7 @@ TEST(SceneExchange, OneBadFileImportsNothingAndIsNamed)
 {
     LibraryFolder folder;
     auto store = folder.open();
-    store->saveScene("Good", FluidTheme::neon, samplePayload("neon"));
+    store->saveScene("Good", Theme::neon, samplePayload("neon"));
     const fs::path good = folder.root() / "good.hyx";
     const fs::path bad = folder.root() / "Broken scene.hyx";
     ASSERT_TRUE(store->exportScene(store->scenes().front(), good));
@@ -285,8 +285,8 @@ TEST(SceneExchange, PlistlibReadsOurLibraryAndExchangeFiles)
     ScenePayload payload = samplePayload("tide");
     payload.numbers["wholeValue"] = 2.0f;
     payload.colors["white"] = {1.0f, 1.0f, 1.0f, 1.0f};
-    ASSERT_TRUE(store->saveScene("With picture", FluidTheme::tide, payload));
-    ASSERT_TRUE(store->saveScene("Without picture", FluidTheme::tide, payload, QImage()));
+    ASSERT_TRUE(store->saveScene("With picture", Theme::tide, payload));
+    ASSERT_TRUE(store->saveScene("Without picture", Theme::tide, payload, QImage()));
 
     const QJsonObject library = describe(folder.libraryFile());
     EXPECT_EQ(library["format"].toString(), "binary");

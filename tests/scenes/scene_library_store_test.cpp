@@ -83,14 +83,14 @@ TEST(SceneLibraryStore, SavesNamedScenesWithPreviewsAtTheEnd)
 
     struct Case {
         std::string typed;
-        FluidTheme theme;
+        Theme theme;
         std::string stored;
     };
     const std::vector<Case> cases{
-        {"  Dawn over water \n", FluidTheme::tide, "Dawn over water"},
-        {" \t\n ", FluidTheme::weather, "Weather Scene"},
-        {"", FluidTheme::liquidGlass, "Liquid Glass Scene"},
-        {"Dawn over water", FluidTheme::tide, "Dawn over water"},
+        {"  Dawn over water \n", Theme::tide, "Dawn over water"},
+        {" \t\n ", Theme::weather, "Weather Scene"},
+        {"", Theme::liquidGlass, "Liquid Glass Scene"},
+        {"Dawn over water", Theme::tide, "Dawn over water"},
     };
     std::vector<QUuid> ids;
     for (const auto& c : cases) {
@@ -119,7 +119,7 @@ TEST(SceneLibraryStore, SavesWithoutPreviewWhenTheImageCannotBeEncoded)
 {
     LibraryFolder folder;
     auto store = folder.open();
-    auto id = store->saveScene("Blank", FluidTheme::net, samplePayload("net"), QImage());
+    auto id = store->saveScene("Blank", Theme::net, samplePayload("net"), QImage());
     ASSERT_TRUE(id) << id.error();
     EXPECT_FALSE(store->scenes().back().previewFileName.has_value());
     EXPECT_TRUE(fs::is_empty(folder.previews()));
@@ -130,7 +130,7 @@ TEST(SceneLibraryStore, RenamesTrimmedAndMovesTheUpdateTime)
 {
     LibraryFolder folder;
     auto store = folder.open();
-    auto id = *store->saveScene("First", FluidTheme::smoke, samplePayload("smoke"));
+    auto id = *store->saveScene("First", Theme::smoke, samplePayload("smoke"));
     const SceneTime created = folder.clock.now();
     const auto bytesBefore = readBytes(folder.libraryFile());
 
@@ -153,8 +153,8 @@ TEST(SceneLibraryStore, DeletesTheRecordAndItsPreview)
 {
     LibraryFolder folder;
     auto store = folder.open();
-    store->saveScene("Keep", FluidTheme::pulse, samplePayload("pulse"));
-    store->saveScene("Drop", FluidTheme::pulse, samplePayload("pulse"));
+    store->saveScene("Keep", Theme::pulse, samplePayload("pulse"));
+    store->saveScene("Drop", Theme::pulse, samplePayload("pulse"));
     const SceneRecord drop = store->scenes().back();
     const fs::path dropPreview = folder.previews() / *drop.previewFileName;
     ASSERT_TRUE(fs::exists(dropPreview));
@@ -180,8 +180,8 @@ TEST(SceneLibraryStore, DeletesAnElementOfItsOwnList)
 {
     LibraryFolder folder;
     auto store = folder.open();
-    store->saveScene("First", FluidTheme::pulse, samplePayload("pulse"));
-    store->saveScene("Second", FluidTheme::pulse, samplePayload("pulse"));
+    store->saveScene("First", Theme::pulse, samplePayload("pulse"));
+    store->saveScene("Second", Theme::pulse, samplePayload("pulse"));
     const fs::path firstPreview = folder.previews() / *store->scenes().front().previewFileName;
     const fs::path secondPreview = folder.previews() / *store->scenes().back().previewFileName;
 
@@ -199,8 +199,8 @@ TEST(SceneLibraryStore, DeletesEveryRecordWithTheIdFromAHandMadeFile)
     LibraryFolder folder;
     {
         auto store = folder.open();
-        store->saveScene("Twin", FluidTheme::net, samplePayload("net"));
-        store->saveScene("Other", FluidTheme::net, samplePayload("net"));
+        store->saveScene("Twin", Theme::net, samplePayload("net"));
+        store->saveScene("Other", Theme::net, samplePayload("net"));
     }
     auto records = recordsOnDisk(folder);
     records.push_back(records.front());
@@ -217,8 +217,8 @@ TEST(SceneLibraryStore, FailedWritesLeaveTheListAsTheFileHasIt)
 {
     LibraryFolder folder;
     auto store = folder.open();
-    store->saveScene("One", FluidTheme::space, samplePayload("space"));
-    store->saveScene("Two", FluidTheme::space, samplePayload("space"));
+    store->saveScene("One", Theme::space, samplePayload("space"));
+    store->saveScene("Two", Theme::space, samplePayload("space"));
     const auto before = store->scenes();
     const auto fileBefore = readBytes(folder.libraryFile());
     const auto previewsBefore = std::distance(fs::directory_iterator(folder.previews()), fs::directory_iterator());
@@ -227,7 +227,7 @@ TEST(SceneLibraryStore, FailedWritesLeaveTheListAsTheFileHasIt)
     blockLibraryFile(folder);
     folder.clock.advance(5);
 
-    auto saved = store->saveScene("Three", FluidTheme::space, samplePayload("space"));
+    auto saved = store->saveScene("Three", Theme::space, samplePayload("space"));
     EXPECT_FALSE(saved);
     EXPECT_FALSE(store->renameScene(before[0].id, "Renamed"));
     EXPECT_FALSE(store->deleteScene(before[1]));
@@ -260,7 +260,7 @@ TEST(SceneLibraryStore, FailsWhenTheFoldersCannotBeMade)
     fs::remove_all(folder.library());
     test::writeText(folder.library(), "a file where the folder belongs");
 
-    auto saved = store->saveScene("Nowhere", FluidTheme::ascii, samplePayload("ascii"));
+    auto saved = store->saveScene("Nowhere", Theme::ascii, samplePayload("ascii"));
     ASSERT_FALSE(saved);
     EXPECT_NE(saved.error().find("SceneLibrary"), std::string::npos) << saved.error();
     EXPECT_TRUE(store->scenes().empty());
@@ -334,8 +334,8 @@ TEST(SceneLibraryStore, SetsAsideAnUnreadableLibraryAndStartsWithTheStarters)
         LibraryFolder folder;
         {
             auto store = folder.open();
-            store->saveScene("Mine 1", FluidTheme::tide, samplePayload("tide"));
-            store->saveScene("Mine 2", FluidTheme::tide, samplePayload("tide"));
+            store->saveScene("Mine 1", Theme::tide, samplePayload("tide"));
+            store->saveScene("Mine 2", Theme::tide, samplePayload("tide"));
         }
         corruption.apply(folder);
         const bool wasFile = fs::is_regular_file(folder.libraryFile());
@@ -388,7 +388,7 @@ TEST(SceneLibraryStore, NeverReplacesALibraryItDidNotRead)
     LibraryFolder folder;
     {
         auto store = folder.open();
-        store->saveScene("Precious", FluidTheme::garden, samplePayload("garden"));
+        store->saveScene("Precious", Theme::garden, samplePayload("garden"));
     }
     const auto original = readBytes(folder.libraryFile());
     fs::remove_all(folder.previews());
@@ -397,7 +397,7 @@ TEST(SceneLibraryStore, NeverReplacesALibraryItDidNotRead)
 
     auto store = folder.open();
     EXPECT_TRUE(store->scenes().empty());
-    EXPECT_FALSE(store->saveScene("New", FluidTheme::garden, samplePayload("garden")));
+    EXPECT_FALSE(store->saveScene("New", Theme::garden, samplePayload("garden")));
     EXPECT_FALSE(store->persistScenes());
     EXPECT_EQ(readBytes(folder.libraryFile()), original);
 
@@ -432,9 +432,9 @@ TEST(SceneLibraryStore, ARecordHoldingANulIsLeftOutAndLaterSavesLand)
         LibraryFolder folder;
         {
             auto store = folder.open();
-            ASSERT_TRUE(store->saveScene("Lighthouse", FluidTheme::tide, samplePayload("tide")));
-            ASSERT_TRUE(store->saveScene("Harbour Dawn", FluidTheme::tide, samplePayload("tide")));
-            ASSERT_TRUE(store->saveScene("Breakwater", FluidTheme::tide, samplePayload("tide")));
+            ASSERT_TRUE(store->saveScene("Lighthouse", Theme::tide, samplePayload("tide")));
+            ASSERT_TRUE(store->saveScene("Harbour Dawn", Theme::tide, samplePayload("tide")));
+            ASSERT_TRUE(store->saveScene("Breakwater", Theme::tide, samplePayload("tide")));
         }
         editWithPlistlib(folder, edit);
         const auto bad = readBytes(folder.libraryFile());
@@ -450,7 +450,7 @@ TEST(SceneLibraryStore, ARecordHoldingANulIsLeftOutAndLaterSavesLand)
             << store->statusText().toStdString();
         EXPECT_EQ(namesOf(recordsOnDisk(folder)), namesOf(store->scenes()));
 
-        ASSERT_TRUE(store->saveScene("Saved After", FluidTheme::tide, samplePayload("tide")));
+        ASSERT_TRUE(store->saveScene("Saved After", Theme::tide, samplePayload("tide")));
         ASSERT_TRUE(store->renameScene(store->scenes()[0].id, "Lighthouse Renamed"));
         ASSERT_TRUE(store->deleteScene(store->scenes()[1]));
         const fs::path exported = folder.root() / "out.hyx";
@@ -476,7 +476,7 @@ TEST(SceneLibraryStore, UsesPreviewNamesFromTheFileOnlyAsPlainNames)
     {
         auto store = folder.open();
         for (int i = 0; i < 7; ++i)
-            store->saveScene("Scene " + std::to_string(i), FluidTheme::magnetic, samplePayload("magnetic"));
+            store->saveScene("Scene " + std::to_string(i), Theme::magnetic, samplePayload("magnetic"));
     }
     const fs::path victim = folder.root() / "victim.jpg";
     test::writeText(victim, "not yours to delete");
@@ -519,7 +519,7 @@ TEST(SceneLibraryStore, SavesWithTheCapturedPreviewFromAWorkerThread)
         red.fill(Qt::red);
         return red;
     });
-    store->saveSceneCapturingPreview("Captured", FluidTheme::contour, samplePayload());
+    store->saveSceneCapturingPreview("Captured", Theme::contour, samplePayload());
     ASSERT_TRUE(saved.wait(5000));
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(ranOnWorker);
@@ -532,7 +532,7 @@ TEST(SceneLibraryStore, SavesWithTheCapturedPreviewFromAWorkerThread)
     EXPECT_LT(centre.green(), 60);
 
     blockLibraryFile(folder);
-    store->saveSceneCapturingPreview("Fails", FluidTheme::contour, samplePayload());
+    store->saveSceneCapturingPreview("Fails", Theme::contour, samplePayload());
     ASSERT_TRUE(failed.wait(5000));
     EXPECT_FALSE(failed.at(0).at(0).toString().isEmpty());
 }

@@ -34,18 +34,18 @@ TEST(ScenesForTheme, NewestFirstThenByNameIgnoringCase)
         record("beta", "smoke", 100),   record("Old", "smoke", 50),        record("Alpha", "smoke", 100),
         record("Other theme", "net", 500), record("newest", "smoke", 200), record("gamma", "smoke", 100),
     };
-    EXPECT_EQ(namesOf(scenesForTheme(library, FluidTheme::smoke)),
+    EXPECT_EQ(namesOf(scenesForTheme(library, Theme::smoke)),
               (std::vector<std::string>{"newest", "Alpha", "beta", "gamma", "Old"}));
-    EXPECT_EQ(namesOf(scenesForTheme(library, FluidTheme::net)), std::vector<std::string>{"Other theme"});
-    EXPECT_TRUE(scenesForTheme(library, FluidTheme::garden).empty());
-    EXPECT_TRUE(scenesForTheme({}, FluidTheme::smoke).empty());
+    EXPECT_EQ(namesOf(scenesForTheme(library, Theme::net)), std::vector<std::string>{"Other theme"});
+    EXPECT_TRUE(scenesForTheme(library, Theme::garden).empty());
+    EXPECT_TRUE(scenesForTheme({}, Theme::smoke).empty());
 }
 
 TEST(ScenesForTheme, EqualNamesKeepLibraryOrder)
 {
     std::vector<SceneRecord> library{record("aurora", "tide", 7), record("AURORA", "tide", 7),
                                        record("Aurora", "tide", 7)};
-    auto listed = scenesForTheme(library, FluidTheme::tide);
+    auto listed = scenesForTheme(library, Theme::tide);
     ASSERT_EQ(listed.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(listed[i].id, library[i].id);
@@ -55,9 +55,9 @@ TEST(ScenesForTheme, UnknownThemesBelongToWeather)
 {
     const std::vector<SceneRecord> library{record("Mystery", "aurora", 1), record("Rain", "weather", 2),
                                              record("Empty", "", 3)};
-    EXPECT_EQ(namesOf(scenesForTheme(library, FluidTheme::weather)), (std::vector<std::string>{"Empty", "Rain", "Mystery"}));
-    for (FluidTheme theme : allCases<FluidTheme>())
-        if (theme != FluidTheme::weather) {
+    EXPECT_EQ(namesOf(scenesForTheme(library, Theme::weather)), (std::vector<std::string>{"Empty", "Rain", "Mystery"}));
+    for (Theme theme : allCases<Theme>())
+        if (theme != Theme::weather) {
             EXPECT_TRUE(scenesForTheme(library, theme).empty()) << rawValue(theme);
         }
 }
@@ -66,7 +66,7 @@ TEST(ScenesForTheme, DamagedTimesSortLast)
 {
     const std::vector<SceneRecord> library{record("Nan", "net", std::nan("")), record("Real", "net", -1e9),
                                              record("Nan 2", "net", std::nan(""))};
-    EXPECT_EQ(namesOf(scenesForTheme(library, FluidTheme::net)), (std::vector<std::string>{"Real", "Nan", "Nan 2"}));
+    EXPECT_EQ(namesOf(scenesForTheme(library, Theme::net)), (std::vector<std::string>{"Real", "Nan", "Nan 2"}));
 }
 
 TEST(ScenesForTheme, RenamingMovesASceneToTheFront)
@@ -75,12 +75,12 @@ TEST(ScenesForTheme, RenamingMovesASceneToTheFront)
     auto store = folder.open();
     for (const char* name : {"one", "two", "three"}) {
         folder.clock.advance(1);
-        store->saveScene(name, FluidTheme::ascii, test::samplePayload("ascii"));
+        store->saveScene(name, Theme::ascii, test::samplePayload("ascii"));
     }
-    EXPECT_EQ(namesOf(store->scenesForTheme(FluidTheme::ascii)), (std::vector<std::string>{"three", "two", "one"}));
+    EXPECT_EQ(namesOf(store->scenesForTheme(Theme::ascii)), (std::vector<std::string>{"three", "two", "one"}));
     folder.clock.advance(1);
     ASSERT_TRUE(store->renameScene(store->scenes().front().id, "first"));
-    EXPECT_EQ(namesOf(store->scenesForTheme(FluidTheme::ascii)), (std::vector<std::string>{"first", "three", "two"}));
+    EXPECT_EQ(namesOf(store->scenesForTheme(Theme::ascii)), (std::vector<std::string>{"first", "three", "two"}));
     EXPECT_EQ(namesOf(store->scenes()), (std::vector<std::string>{"first", "two", "three"})) << "library order stays";
 }
 

@@ -76,12 +76,12 @@ TEST(ShippedStarterScenes, AreValidScenesWithPreviews)
     ASSERT_GE(records->size(), 8u);
 
     std::set<std::string> keys;
-    std::set<FluidTheme> themes;
+    std::set<Theme> themes;
     for (const auto& record : *records) {
         SCOPED_TRACE(record.name);
-        auto theme = parseEnum<FluidTheme>(record.payload.themeRawValue);
+        auto theme = parseEnum<Theme>(record.payload.themeRawValue);
         ASSERT_TRUE(theme.has_value());
-        EXPECT_NE(*theme, FluidTheme::video);
+        EXPECT_NE(*theme, Theme::video);
         themes.insert(*theme);
         EXPECT_TRUE(keys.insert(sceneNameKey(record)).second) << "two starter scenes share a name";
         EXPECT_EQ(record.name, trimmedSceneName(record.name));
@@ -176,7 +176,7 @@ TEST(StarterMerge, AddsEveryStarterButVideoAfterTheUsersScenes)
     LibraryFolder folder;
     {
         auto store = folder.open();
-        store->saveScene("Mine", FluidTheme::net, test::samplePayload("net"));
+        store->saveScene("Mine", Theme::net, test::samplePayload("net"));
     }
     shipStarters(folder, {starter("Glass", "liquidGlass", "glass.jpg"), starter("Film", "video", "film.jpg"),
                           starter("Mystery", "aurora"), starter("Tide", "tide", "tide.jpg")});
@@ -220,9 +220,9 @@ TEST(StarterMerge, AUserSceneOfTheSameThemeAndNameKeepsAStarterOut)
     LibraryFolder folder;
     {
         auto store = folder.open();
-        store->saveScene("  harbour DAWN ", FluidTheme::tide, test::samplePayload("tide"));
-        store->saveScene("Dusk", FluidTheme::weather, test::samplePayload("weather"));
-        store->saveScene("Sonar", FluidTheme::net, test::samplePayload("net"));
+        store->saveScene("  harbour DAWN ", Theme::tide, test::samplePayload("tide"));
+        store->saveScene("Dusk", Theme::weather, test::samplePayload("weather"));
+        store->saveScene("Sonar", Theme::net, test::samplePayload("net"));
     }
     shipStarters(folder, {starter("Harbour Dawn", "tide"), starter("dusk", "unknown-theme"),
                           starter("Sonar", "pulse"), starter("Sonar", "pulse"), starter("SONAR ", "pulse")});

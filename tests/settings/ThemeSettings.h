@@ -14,30 +14,30 @@ namespace halcyonite::testing {
 
 // The theme's record with the store settings that belong to it (the glyph
 // item, the three colour pickers).
-inline bool sameThemeSettings(FluidTheme theme, const SettingsValues& a, const SettingsValues& b)
+inline bool sameThemeSettings(Theme theme, const SettingsValues& a, const SettingsValues& b)
 {
     switch (theme) {
-    case FluidTheme::ticker: return a.ticker == b.ticker;
-    case FluidTheme::weather: return a.weather == b.weather;
-    case FluidTheme::math: return a.math == b.math;
-    case FluidTheme::helix: return a.helix == b.helix;
-    case FluidTheme::garden: return a.garden == b.garden && a.gardenVaseColor == b.gardenVaseColor;
-    case FluidTheme::space: return a.space == b.space;
-    case FluidTheme::liquidGlass: return a.liquidGlass == b.liquidGlass;
-    case FluidTheme::tide: return a.tide == b.tide;
-    case FluidTheme::neon: return a.neon == b.neon;
-    case FluidTheme::contour: return a.contour == b.contour;
-    case FluidTheme::smoke: return a.smoke == b.smoke;
-    case FluidTheme::magnetic:
+    case Theme::ticker: return a.ticker == b.ticker;
+    case Theme::weather: return a.weather == b.weather;
+    case Theme::math: return a.math == b.math;
+    case Theme::helix: return a.helix == b.helix;
+    case Theme::garden: return a.garden == b.garden && a.gardenVaseColor == b.gardenVaseColor;
+    case Theme::space: return a.space == b.space;
+    case Theme::liquidGlass: return a.liquidGlass == b.liquidGlass;
+    case Theme::tide: return a.tide == b.tide;
+    case Theme::neon: return a.neon == b.neon;
+    case Theme::contour: return a.contour == b.contour;
+    case Theme::smoke: return a.smoke == b.smoke;
+    case Theme::magnetic:
         return a.magnetic == b.magnetic && a.magneticFilamentColor == b.magneticFilamentColor;
-    case FluidTheme::glyphs:
+    case Theme::glyphs:
         return a.glyph == b.glyph && a.glyphItemSource == b.glyphItemSource && a.glyphEmoji == b.glyphEmoji &&
                a.glyphSFSymbol == b.glyphSFSymbol && a.glyphShape == b.glyphShape &&
                a.glyphLetter == b.glyphLetter && a.glyphLetterUppercase == b.glyphLetterUppercase;
-    case FluidTheme::ascii: return a.ascii == b.ascii;
-    case FluidTheme::pulse: return a.pulse == b.pulse;
-    case FluidTheme::net: return a.net == b.net && a.netColor == b.netColor;
-    case FluidTheme::video: return a.video == b.video;
+    case Theme::ascii: return a.ascii == b.ascii;
+    case Theme::pulse: return a.pulse == b.pulse;
+    case Theme::net: return a.net == b.net && a.netColor == b.netColor;
+    case Theme::video: return a.video == b.video;
     }
     return false;
 }
@@ -146,7 +146,7 @@ inline PayloadValue differentValue(const PayloadKey& key, const SettingsValues& 
 
 // The defaults with two-element lists of edited records and every key of
 // the shared group and of `theme` moved off its default.
-inline SettingsValues differentSettings(FluidTheme theme)
+inline SettingsValues differentSettings(Theme theme)
 {
     SettingsValues v;
     v.ticker.bands = {TickerBand{}, TickerBand{}};

@@ -78,7 +78,7 @@ const Events themeSwitch = Events{"theme", "masterIntensity", "lineBrightness", 
                                   "autoPilotSpeed"} +
                            kept + kept;
 
-ScenePayload payloadOf(const SettingsStore& s, FluidTheme theme)
+ScenePayload payloadOf(const SettingsStore& s, Theme theme)
 {
     return s.captureScenePayload(theme);
 }
@@ -114,8 +114,8 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
          Events{"activeDisplayIDs", "displayToggles"} + kept},
         {"known displays", [](SettingsStore& s) { s.updateActiveDisplays({5, 6}); },
          [](SettingsStore& s) { s.updateActiveDisplays({6}); }, Events{"activeDisplayIDs"}},
-        {"a theme switch", nothing, [](SettingsStore& s) { s.setTheme(FluidTheme::tide); }, themeSwitch},
-        {"the autopilot forced back on", [](SettingsStore& s) { s.setTheme(FluidTheme::tide); },
+        {"a theme switch", nothing, [](SettingsStore& s) { s.setTheme(Theme::tide); }, themeSwitch},
+        {"the autopilot forced back on", [](SettingsStore& s) { s.setTheme(Theme::tide); },
          [](SettingsStore& s) { s.setAutoPilotEnabled(false); }, Events{"autoPilotEnabled", "autoPilotEnabled"} + kept},
         {"live sync switched on (no weather service)", nothing,
          [](SettingsStore& s) {
@@ -124,7 +124,7 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
              s.setWeatherParameters(w);
          },
          Events{"weather", "weatherLiveStatusText"} + kept},
-        {"a garden with its plants held still", [](SettingsStore& s) { s.setTheme(FluidTheme::garden); },
+        {"a garden with its plants held still", [](SettingsStore& s) { s.setTheme(Theme::garden); },
          [](SettingsStore& s) {
              GardenParameters g = s.garden();
              g.suppressPlantAnimations = true;
@@ -132,13 +132,13 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
          },
          Events{"garden"} + rebuiltOnly},
         // setTheme, the five shared keys, the four contour keys, the last hook.
-        {"a contour scene", nothing, [](SettingsStore& s) { s.applyScenePayload(payloadOf(s, FluidTheme::contour)); },
+        {"a contour scene", nothing, [](SettingsStore& s) { s.applyScenePayload(payloadOf(s, Theme::contour)); },
          themeSwitch + Events{"masterIntensity"} + kept + Events{"lineBrightness"} + kept + Events{"tint"} + kept +
              Events{"autoPilotEnabled"} + kept + Events{"autoPilotSpeed"} + kept + repeated(Events{"contour"} + kept, 4) +
              kept},
         {"a scene without a tint", nothing,
          [](SettingsStore& s) {
-             ScenePayload p = payloadOf(s, FluidTheme::contour);
+             ScenePayload p = payloadOf(s, Theme::contour);
              p.colors.clear();
              s.applyScenePayload(p);
          },
@@ -146,7 +146,7 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
              kept + Events{"autoPilotSpeed"} + kept + repeated(Events{"contour"} + kept, 4) + kept},
         {"a scene naming no theme", nothing,
          [](SettingsStore& s) {
-             ScenePayload p = payloadOf(s, FluidTheme::contour);
+             ScenePayload p = payloadOf(s, Theme::contour);
              p.themeRawValue = "Contour";
              s.applyScenePayload(p);
          },
@@ -176,7 +176,7 @@ TEST(ChangeHook, theMagneticColourKeyWritesTheRecordThenThePicker)
     test::TempHome home;
     platform::SettingsFile defaults(std::filesystem::path(home.configHome().toStdString()) / "settings.plist");
     SettingsStore store(defaults);
-    store.setTheme(FluidTheme::magnetic);
+    store.setTheme(Theme::magnetic);
     ScenePayload scene;
     scene.themeRawValue = "magnetic";
     scene.colors["magneticFilamentColor"] = {0.2f, 0.4f, 0.6f, 0.5f};

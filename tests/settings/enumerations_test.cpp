@@ -2,7 +2,7 @@
 // every table is checked letter for letter and in order.
 
 #include "settings/AppOptions.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/GardenPlantStyle.h"
 #include "settings/Json.h"
 #include "settings/ThemeOptions.h"
@@ -59,7 +59,7 @@ EnumerationRow row(const char* name, Names expected)
 TEST(Enumerations, RawValuesInDeclarationOrder)
 {
     const std::vector<EnumerationRow> table{
-        row<FluidTheme>("FluidTheme",
+        row<Theme>("Theme",
                         {"ticker", "weather", "math", "helix", "garden", "space", "liquidGlass", "tide", "neon",
                          "contour", "smoke", "magnetic", "glyphs", "ascii", "pulse", "net", "video"}),
         row<FrameRateLimit>("FrameRateLimit", {"fps30", "fps48", "fps60", "unlimited"}),
@@ -101,11 +101,11 @@ TEST(Enumerations, ThemeDisplayNames)
                          "Neon Wireframe", "Contour", "Smoke", "Magnetic Field", "Glyph Swarm", "ASCII Field",
                          "Pulse Rings", "Net", "Custom Video"};
     Names actual;
-    for (auto theme : allCases<FluidTheme>())
+    for (auto theme : allCases<Theme>())
         actual.emplace_back(displayName(theme));
     EXPECT_EQ(actual, expected);
-    EXPECT_EQ(allCases<FluidTheme>().front(), FluidTheme::ticker);
-    EXPECT_EQ(allCases<FluidTheme>().back(), FluidTheme::video);
+    EXPECT_EQ(allCases<Theme>().front(), Theme::ticker);
+    EXPECT_EQ(allCases<Theme>().back(), Theme::video);
 }
 
 TEST(Enumerations, PlantDisplayNames)
@@ -126,8 +126,8 @@ TEST(Enumerations, PlantDisplayNames)
 TEST(Enumerations, ParsingIsExactAndCaseSensitive)
 {
     for (const char* text : {"Glyphs", "GLYPHS", "glyph", " glyphs", "glyphs ", "glyphs\n", "", "Glyph Swarm"})
-        EXPECT_EQ(parseEnum<FluidTheme>(text), std::nullopt) << '"' << text << '"';
-    EXPECT_EQ(parseEnum<FluidTheme>("glyphs"), FluidTheme::glyphs);
+        EXPECT_EQ(parseEnum<Theme>(text), std::nullopt) << '"' << text << '"';
+    EXPECT_EQ(parseEnum<Theme>("glyphs"), Theme::glyphs);
 
     for (const char* text : {"", "Fps60", "FPS60", "fps 60", "60", "fps"})
         EXPECT_EQ(parseEnum<FrameRateLimit>(text), std::nullopt) << '"' << text << '"';
@@ -137,7 +137,7 @@ TEST(Enumerations, ParsingIsExactAndCaseSensitive)
     EXPECT_EQ(parseEnum<UIAppearanceMode>("light"), UIAppearanceMode::light);
 
     // Text with an embedded NUL must not match the prefix before it.
-    EXPECT_EQ(parseEnum<FluidTheme>(std::string_view("net\0x", 5)), std::nullopt);
+    EXPECT_EQ(parseEnum<Theme>(std::string_view("net\0x", 5)), std::nullopt);
 
     // Shared case names belong to their own type only.
     EXPECT_EQ(parseEnum<VideoScaleMode>("original"), std::nullopt);
@@ -154,15 +154,15 @@ TEST(Enumerations, ParseWithCallersFallback)
 
 TEST(Enumerations, ValueOutsideTableHasNoRawValue)
 {
-    const auto bogus = static_cast<FluidTheme>(99);
+    const auto bogus = static_cast<Theme>(99);
     EXPECT_EQ(rawValue(bogus), "");
     EXPECT_EQ(displayName(bogus), "");
 }
 
 TEST(Enumerations, HashingDistinguishesCases)
 {
-    const auto cases = allCases<FluidTheme>();
-    std::unordered_set<FluidTheme> themes(cases.begin(), cases.end());
+    const auto cases = allCases<Theme>();
+    std::unordered_set<Theme> themes(cases.begin(), cases.end());
     EXPECT_EQ(themes.size(), 17u);
 }
 

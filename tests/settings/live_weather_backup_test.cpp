@@ -45,7 +45,7 @@ protected:
     void liveSyncOverMine()
     {
         SettingsStore& s = launch();
-        s.setTheme(FluidTheme::weather); // the runtime payload keeps the current theme's parameters
+        s.setTheme(Theme::weather); // the runtime payload keeps the current theme's parameters
         s.setWeatherParameters(mine());
         setLiveSync(s, true);
         writeLiveValues(s);

@@ -89,7 +89,7 @@ TEST_F(LiveWeatherSyncTest, switchingLiveSyncOnSavesTheParametersAndStartsOneRef
 TEST_F(LiveWeatherSyncTest, aFinishedRefreshWritesThroughTheStoreAndFreesTheSlot)
 {
     SettingsStore& s = launchWithService();
-    s.setTheme(FluidTheme::weather);
+    s.setTheme(Theme::weather);
     setLiveSync(s, true);
     processEvents();
     LiveWeatherRefresh& refresh = *service_->started.at(0);
@@ -197,7 +197,7 @@ TEST_F(LiveWeatherSyncTest, aManualRefreshAsksForLiveSyncWhenItIsOff)
 TEST_F(LiveWeatherSyncTest, liveSyncKeptOnResumesAtStartUp)
 {
     SettingsStore& first = launchWithService();
-    first.setTheme(FluidTheme::weather);
+    first.setTheme(Theme::weather);
     WeatherParameters mine = first.weather();
     mine.sun.radius = 0.4f;
     first.setWeatherParameters(mine);
@@ -225,7 +225,7 @@ TEST_F(LiveWeatherSyncTest, aSceneThatSwitchesLiveSyncOnSavesTheParametersFromBe
     SettingsValues sceneValues;
     sceneValues.weather.liveSyncEnabled = true;
     sceneValues.weather.rain.rate = 3.0f;
-    s.applyScenePayload(captureScenePayload(sceneValues, FluidTheme::weather));
+    s.applyScenePayload(captureScenePayload(sceneValues, Theme::weather));
     EXPECT_EQ(s.weather().rain.rate, 3.0f);
     ASSERT_TRUE(s.weatherParamsBeforeLiveSync());
     EXPECT_EQ(s.weatherParamsBeforeLiveSync()->rain.rate, 0.25f);

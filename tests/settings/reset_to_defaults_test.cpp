@@ -15,7 +15,7 @@ namespace {
 
 using ResetToDefaultsTest = StoreFixture;
 
-SharedControls defaultControls(FluidTheme theme)
+SharedControls defaultControls(Theme theme)
 {
     const ThemeControlValues row = ThemeControlValues::defaults(theme);
     return {double(row.masterIntensity), double(row.lineBrightness), row.tint, defaultAutoPilotEnabled(theme),
@@ -40,7 +40,7 @@ SettingsValues expectedAfterReset(const SettingsValues& before, const SettingsVa
 TEST_F(ResetToDefaultsTest, eachThemeReturnsToItsDefaultsAndNothingElseMoves)
 {
     SettingsStore& s = launch();
-    for (FluidTheme theme : allCases<FluidTheme>()) {
+    for (Theme theme : allCases<Theme>()) {
         SCOPED_TRACE(rawValue(theme));
         SettingsValues changed = differentSettings(theme);
         changed.weather.liveSyncEnabled = false; // live sync has a reset case of its own
@@ -52,8 +52,8 @@ TEST_F(ResetToDefaultsTest, eachThemeReturnsToItsDefaultsAndNothingElseMoves)
 
         const SettingsValues before = s.values();
         const ApplicationSettings application = ApplicationSettings::of(s);
-        std::map<FluidTheme, ThemeControlValues> otherMemories;
-        for (FluidTheme other : allCases<FluidTheme>())
+        std::map<Theme, ThemeControlValues> otherMemories;
+        for (Theme other : allCases<Theme>())
             otherMemories[other] = s.rememberedControls(other);
 
         s.resetThemeToDefaults();
@@ -63,7 +63,7 @@ TEST_F(ResetToDefaultsTest, eachThemeReturnsToItsDefaultsAndNothingElseMoves)
         EXPECT_EQ(SharedControls::of(s.values()), defaultControls(theme));
         EXPECT_EQ(s.rememberedControls(theme), ThemeControlValues::defaults(theme));
         EXPECT_EQ(s.rememberedAutoPilotSpeed(theme), defaultAutoPilotSpeed(theme));
-        for (FluidTheme other : allCases<FluidTheme>()) {
+        for (Theme other : allCases<Theme>()) {
             if (other == theme)
                 continue;
             EXPECT_TRUE(sameThemeSettings(other, s.values(), before)) << "changed: " << rawValue(other);
@@ -80,7 +80,7 @@ TEST_F(ResetToDefaultsTest, eachThemeReturnsToItsDefaultsAndNothingElseMoves)
 TEST_F(ResetToDefaultsTest, theChosenLiquidGlassPictureSurvives)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::liquidGlass);
+    s.setTheme(Theme::liquidGlass);
     LiquidGlassParameters glass = s.liquidGlass();
     glass.imagePath = QStringLiteral("/home/me/Pictures/lake.jpg");
     glass.refraction = 0.01f;
@@ -96,7 +96,7 @@ TEST_F(ResetToDefaultsTest, theChosenLiquidGlassPictureSurvives)
 TEST_F(ResetToDefaultsTest, theAsciiPictureIsForgotten)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::ascii);
+    s.setTheme(Theme::ascii);
     AsciiParameters ascii = s.ascii();
     ascii.imagePath = QStringLiteral("/home/me/Pictures/cat.png");
     ascii.mode = AsciiContentMode::image;
@@ -109,7 +109,7 @@ TEST_F(ResetToDefaultsTest, theAsciiPictureIsForgotten)
 TEST_F(ResetToDefaultsTest, theTickerGetsThreeNewDefaultBands)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::ticker);
+    s.setTheme(Theme::ticker);
     std::set<QUuid> earlier;
     for (const TickerBand& band : s.ticker().bands)
         earlier.insert(band.id);
@@ -133,14 +133,14 @@ TEST_F(ResetToDefaultsTest, theTickerGetsThreeNewDefaultBands)
 TEST_F(ResetToDefaultsTest, theAutopilotReturnsToTheThemesOwnDefault)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::tide);
+    s.setTheme(Theme::tide);
     s.setAutoPilotSpeed(4.0);
     s.setAutoPilotEnabled(false);
     s.resetThemeToDefaults();
     EXPECT_TRUE(s.autoPilotEnabled());
     EXPECT_EQ(s.autoPilotSpeed(), 2.5);
 
-    s.setTheme(FluidTheme::contour);
+    s.setTheme(Theme::contour);
     s.setAutoPilotEnabled(true);
     s.setMasterIntensity(0.9);
     s.setLineBrightness(0.2);
@@ -154,12 +154,12 @@ TEST_F(ResetToDefaultsTest, theAutopilotReturnsToTheThemesOwnDefault)
 TEST_F(ResetToDefaultsTest, aResetOfSpaceLeavesNeonsRememberedControls)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::neon);
+    s.setTheme(Theme::neon);
     s.setLineBrightness(0.5);
     s.setAutoPilotSpeed(3.0);
-    s.setTheme(FluidTheme::space);
+    s.setTheme(Theme::space);
     s.resetThemeToDefaults();
-    s.setTheme(FluidTheme::neon);
+    s.setTheme(Theme::neon);
     EXPECT_EQ(s.lineBrightness(), 0.5);
     EXPECT_EQ(s.autoPilotSpeed(), 3.0);
 }
@@ -167,7 +167,7 @@ TEST_F(ResetToDefaultsTest, aResetOfSpaceLeavesNeonsRememberedControls)
 TEST_F(ResetToDefaultsTest, theGlyphItemReturnsToTheLeafSymbol)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::glyphs);
+    s.setTheme(Theme::glyphs);
     s.setGlyphItemSource(GlyphItemSource::emoji);
     s.setGlyphEmoji(QStringLiteral("\U0001F600"));
     s.setGlyphShape(GlyphShapePreset::star);
@@ -186,7 +186,7 @@ TEST_F(ResetToDefaultsTest, theGlyphItemReturnsToTheLeafSymbol)
 TEST_F(ResetToDefaultsTest, theGardenPickerTakesTheRecordsDefaultPotColour)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::garden);
+    s.setTheme(Theme::garden);
     s.setGardenVaseColor({0.1f, 0.1f, 0.1f});
     s.resetThemeToDefaults();
     EXPECT_EQ(s.gardenVaseColor(), RGBColor::fromBytes(248, 218, 159));
@@ -196,7 +196,7 @@ TEST_F(ResetToDefaultsTest, theGardenPickerTakesTheRecordsDefaultPotColour)
 TEST_F(ResetToDefaultsTest, aWeatherResetDuringLiveSyncEndsItAndBringsBackTheParametersFromBefore)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::weather);
+    s.setTheme(Theme::weather);
     WeatherParameters mine = s.weather();
     mine.snowEnabled = true;
     mine.snow.rate = 2.0f;

@@ -30,14 +30,14 @@ std::set<std::string> keysOf(const ScenePayload& p)
 }
 
 // A payload of `theme` with only the given entries, as a scene file may hold.
-ScenePayload payloadOf(FluidTheme theme)
+ScenePayload payloadOf(Theme theme)
 {
     ScenePayload p;
     p.themeRawValue = std::string(rawValue(theme));
     return p;
 }
 
-SettingsValues applied(const ScenePayload& payload, FluidTheme theme, SettingsValues start = {})
+SettingsValues applied(const ScenePayload& payload, Theme theme, SettingsValues start = {})
 {
     SettingsValuesWriter writer(std::move(start));
     applyScenePayloadKeys(payload, theme, writer);
@@ -46,7 +46,7 @@ SettingsValues applied(const ScenePayload& payload, FluidTheme theme, SettingsVa
 
 TEST(SceneCapture, contourHoldsTheFiveSharedKeysAndItsOwnFour)
 {
-    const ScenePayload p = captureScenePayload(SettingsValues{}, FluidTheme::contour);
+    const ScenePayload p = captureScenePayload(SettingsValues{}, Theme::contour);
     EXPECT_EQ(p.themeRawValue, "contour");
     EXPECT_EQ(keysOf(p), (std::set<std::string>{"masterIntensity", "lineBrightness", "autoPilotSpeed",
                                                 "autoPilotEnabled", "tint", "contourLineDensity",
@@ -59,7 +59,7 @@ TEST(SceneCapture, contourHoldsTheFiveSharedKeysAndItsOwnFour)
 
 TEST(SceneCapture, everyThemeCarriesOnlyItsOwnGroup)
 {
-    for (FluidTheme theme : allCases<FluidTheme>()) {
+    for (Theme theme : allCases<Theme>()) {
         std::set<std::string> expected;
         for (const PayloadKey& k : commonPayloadKeys())
             expected.emplace(k.key);
@@ -84,16 +84,16 @@ TEST(SceneCapture, writesTheStoredForms)
     v.magnetic.filamentColor = {0.1f, 0.2f, 0.3f, 0.4f};
     v.garden.wateringCan.colorR = 0.5f;
 
-    const auto ticker = captureScenePayload(v, FluidTheme::ticker);
+    const auto ticker = captureScenePayload(v, Theme::ticker);
     EXPECT_EQ(ticker.numbers.at("masterIntensity"), 0.1f);
     EXPECT_EQ(ticker.colors.at("tint"), (std::vector<float>{0.25f, 0.5f, 0.75f}));
     EXPECT_EQ(ticker.numbers.at("tickerSelectedBandIndex"), 2.0f);
     EXPECT_EQ(ticker.colors.at("tickerBackgroundColor"), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
-    EXPECT_EQ(captureScenePayload(v, FluidTheme::net).strings.at("netShape"), "hexagon");
-    EXPECT_EQ(captureScenePayload(v, FluidTheme::liquidGlass).strings.at("liquidGlassLensShape"), "roundedSquare");
-    EXPECT_EQ(captureScenePayload(v, FluidTheme::magnetic).colors.at("magneticFilamentColor"),
+    EXPECT_EQ(captureScenePayload(v, Theme::net).strings.at("netShape"), "hexagon");
+    EXPECT_EQ(captureScenePayload(v, Theme::liquidGlass).strings.at("liquidGlassLensShape"), "roundedSquare");
+    EXPECT_EQ(captureScenePayload(v, Theme::magnetic).colors.at("magneticFilamentColor"),
               (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
-    EXPECT_EQ(captureScenePayload(v, FluidTheme::garden).colors.at("gardenWateringCanColor"),
+    EXPECT_EQ(captureScenePayload(v, Theme::garden).colors.at("gardenWateringCanColor"),
               (std::vector<float>{0.5f, 0.6078f, 0.6078f}));
 }
 
@@ -106,14 +106,14 @@ TEST(SceneCapture, helixStrandKeysComeFromTheFirstInstance)
     v.helix.instances.front().strandColorG = 0.5f;
     v.helix.instances.push_back(second);
     v.helix.selectedInstanceIndex = 1;
-    const auto p = captureScenePayload(v, FluidTheme::helix);
+    const auto p = captureScenePayload(v, Theme::helix);
     EXPECT_EQ(p.numbers.at("helixRadius"), 0.4f);
     EXPECT_EQ(p.colors.at("helixStrandColor"), (std::vector<float>{0.38f, 0.5f, 0.98f}));
     EXPECT_EQ(p.numbers.at("helixSelectedInstanceIndex"), 1.0f);
     EXPECT_EQ(decodeHelixInstances(QString::fromStdString(p.strings.at("helixInstances"))).size(), 2u);
 
     v.helix.instances.clear();
-    const auto empty = captureScenePayload(v, FluidTheme::helix);
+    const auto empty = captureScenePayload(v, Theme::helix);
     EXPECT_EQ(empty.numbers.at("helixRadius"), 0.3f);
     EXPECT_EQ(empty.colors.at("helixStrandColor"), (std::vector<float>{0.38f, 0.84f, 0.98f}));
     const auto restored = decodeHelixInstances(QString::fromStdString(empty.strings.at("helixInstances")));
@@ -126,8 +126,8 @@ TEST(SceneCapture, anEmptyBandListIsCapturedAsOneFreshBand)
 {
     SettingsValues v;
     v.ticker.bands.clear();
-    const auto first = captureScenePayload(v, FluidTheme::ticker).strings.at("tickerBands");
-    const auto second = captureScenePayload(v, FluidTheme::ticker).strings.at("tickerBands");
+    const auto first = captureScenePayload(v, Theme::ticker).strings.at("tickerBands");
+    const auto second = captureScenePayload(v, Theme::ticker).strings.at("tickerBands");
     const auto a = decodeTickerBands(QString::fromStdString(first));
     const auto b = decodeTickerBands(QString::fromStdString(second));
     ASSERT_EQ(a.size(), 1u);
@@ -172,7 +172,7 @@ TEST(SceneApply, restoresEveryThemeItCaptured)
         for (const PayloadWrite& step : key->writeSteps())
             step.write(changed, other);
     }
-    for (FluidTheme theme : allCases<FluidTheme>()) {
+    for (Theme theme : allCases<Theme>()) {
         const ScenePayload captured = captureScenePayload(changed, theme);
         const SettingsValues restored = applied(captured, theme);
         const ScenePayload again = captureScenePayload(restored, theme);
@@ -190,7 +190,7 @@ TEST(SceneApply, emptyMapsRewriteTheCurrentValuesAndLeaveTheTintAlone)
     start.tint = {0.2f, 0.3f, 0.4f};
     start.contour.damping = 9.0f;
     SettingsValuesWriter writer(start);
-    applyScenePayloadKeys(payloadOf(FluidTheme::contour), FluidTheme::contour, writer);
+    applyScenePayloadKeys(payloadOf(Theme::contour), Theme::contour, writer);
     EXPECT_EQ(writer.values().masterIntensity, double(0.1f)); // rounded to 32-bit precision
     EXPECT_EQ(writer.values().tint, start.tint);
     EXPECT_EQ(writer.values().contour.damping, 9.0f);
@@ -209,18 +209,18 @@ TEST(SceneApply, selectedIndicesAreTruncatedAndClampedToTheirLists)
     };
     for (const Case c : {Case{7.0f, 2}, Case{-2.0f, 0}, Case{1.9f, 1}, Case{-0.5f, 0}, Case{1e30f, 2},
                          Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
-        ScenePayload p = payloadOf(FluidTheme::ticker);
+        ScenePayload p = payloadOf(Theme::ticker);
         p.numbers["tickerSelectedBandIndex"] = c.given;
         p.strings["tickerBands"] = encodeTickerBands(defaultTickerBands()).toStdString();
-        EXPECT_EQ(applied(p, FluidTheme::ticker).ticker.selectedBandIndex, c.expected) << c.given;
+        EXPECT_EQ(applied(p, Theme::ticker).ticker.selectedBandIndex, c.expected) << c.given;
     }
 
     // Without a garden list the index is clamped against the current one.
     SettingsValues twoPlants;
     twoPlants.garden.instances.resize(2);
-    ScenePayload garden = payloadOf(FluidTheme::garden);
+    ScenePayload garden = payloadOf(Theme::garden);
     garden.numbers["gardenSelectedInstanceIndex"] = 5.0f;
-    const SettingsValues g = applied(garden, FluidTheme::garden, twoPlants);
+    const SettingsValues g = applied(garden, Theme::garden, twoPlants);
     EXPECT_EQ(g.garden.instances.size(), 2u);
     EXPECT_EQ(g.garden.selectedInstanceIndex, 1);
 }
@@ -231,10 +231,10 @@ TEST(SceneApply, bandsFallBackToTheDefaultsWhenMissingOrUnreadable)
     oneBand.ticker.bands.resize(1);
     oneBand.ticker.bands[0].content = QStringLiteral("mine");
     for (const char* text : {static_cast<const char*>(nullptr), "[]", "{}", "", "[{\"scrollSpeed\": \"fast\"}]"}) {
-        ScenePayload p = payloadOf(FluidTheme::ticker);
+        ScenePayload p = payloadOf(Theme::ticker);
         if (text)
             p.strings["tickerBands"] = text;
-        const auto bands = applied(p, FluidTheme::ticker, oneBand).ticker.bands;
+        const auto bands = applied(p, Theme::ticker, oneBand).ticker.bands;
         ASSERT_EQ(bands.size(), 3u) << (text ? text : "(absent)");
         EXPECT_EQ(bands[2].fontName, QStringLiteral("Menlo"));
     }
@@ -244,11 +244,11 @@ TEST(SceneApply, coloursNeedTheirComponentCount)
 {
     SettingsValues start;
     start.tint = {0.2f, 0.3f, 0.4f};
-    ScenePayload p = payloadOf(FluidTheme::ticker);
+    ScenePayload p = payloadOf(Theme::ticker);
     p.colors["tint"] = {0.9f, 0.8f};
     p.colors["tickerBackgroundColor"] = {0.5f, 0.5f, 0.5f};
     SettingsValuesWriter writer(start);
-    applyScenePayloadKeys(p, FluidTheme::ticker, writer);
+    applyScenePayloadKeys(p, Theme::ticker, writer);
     EXPECT_EQ(writer.values().tint, start.tint);
     EXPECT_EQ(writer.values().ticker.backgroundColorR, 0.02f);
     for (SettingsProperty written : writer.writes())
@@ -256,7 +256,7 @@ TEST(SceneApply, coloursNeedTheirComponentCount)
 
     p.colors["tint"] = {0.9f, 0.8f, 0.7f, 0.1f};
     p.colors["tickerBackgroundColor"] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
-    const SettingsValues v = applied(p, FluidTheme::ticker, start);
+    const SettingsValues v = applied(p, Theme::ticker, start);
     EXPECT_EQ(v.tint, (RGBColor{0.9f, 0.8f, 0.7f}));
     EXPECT_EQ(v.ticker.backgroundOpacity, 0.4f);
 }
@@ -264,13 +264,13 @@ TEST(SceneApply, coloursNeedTheirComponentCount)
 TEST(SceneApply, unknownChoiceTextsTakeTheirFallbacks)
 {
     struct Case {
-        FluidTheme theme;
+        Theme theme;
         const char* key;
         const char* text;
     };
-    const Case cases[] = {{FluidTheme::net, "netShape", "circle"},
-                          {FluidTheme::video, "videoQualityPreset", ""},
-                          {FluidTheme::glyphs, "glyphItemSource", "Emoji"}};
+    const Case cases[] = {{Theme::net, "netShape", "circle"},
+                          {Theme::video, "videoQualityPreset", ""},
+                          {Theme::glyphs, "glyphItemSource", "Emoji"}};
     SettingsValues start;
     start.net.shape = NetHoleShape::triangle;
     start.video.qualityPreset = VideoQualityPreset::ultra;
@@ -279,16 +279,16 @@ TEST(SceneApply, unknownChoiceTextsTakeTheirFallbacks)
         ScenePayload p = payloadOf(c.theme);
         p.strings[c.key] = c.text;
         const SettingsValues v = applied(p, c.theme, start);
-        if (c.theme == FluidTheme::net) {
+        if (c.theme == Theme::net) {
             EXPECT_EQ(v.net.shape, NetHoleShape::spider); // the last case, not the field's initial square
-        } else if (c.theme == FluidTheme::video) {
+        } else if (c.theme == Theme::video) {
             EXPECT_EQ(v.video.qualityPreset, VideoQualityPreset::balanced);
         } else {
             EXPECT_EQ(v.glyphItemSource, GlyphItemSource::sfSymbol);
         }
     }
     // Absent, the current case stays.
-    EXPECT_EQ(applied(payloadOf(FluidTheme::net), FluidTheme::net, start).net.shape, NetHoleShape::triangle);
+    EXPECT_EQ(applied(payloadOf(Theme::net), Theme::net, start).net.shape, NetHoleShape::triangle);
 }
 
 TEST(SceneApply, helixWithoutItsListKeepsOneInstanceWithTheStrandValues)
@@ -299,11 +299,11 @@ TEST(SceneApply, helixWithoutItsListKeepsOneInstanceWithTheStrandValues)
     three.helix.instances[0].pitch = 4.0f;
     three.helix.selectedInstanceIndex = 2;
 
-    ScenePayload p = payloadOf(FluidTheme::helix);
+    ScenePayload p = payloadOf(Theme::helix);
     p.numbers["helixRadius"] = 0.5f;
     p.colors["helixStrandColor"] = {0.1f, 0.2f};
     SettingsValuesWriter writer(three);
-    applyScenePayloadKeys(p, FluidTheme::helix, writer);
+    applyScenePayloadKeys(p, Theme::helix, writer);
     const auto& h = writer.values().helix;
     ASSERT_EQ(h.instances.size(), 1u);
     EXPECT_EQ(h.instances[0].radius, 0.5f);
@@ -314,37 +314,37 @@ TEST(SceneApply, helixWithoutItsListKeepsOneInstanceWithTheStrandValues)
 
     // With the list present the strand keys are not read.
     p.strings["helixInstances"] = encodeHelixInstances({HelixInstance{}, HelixInstance{}}).toStdString();
-    const auto listed = applied(p, FluidTheme::helix, three).helix;
+    const auto listed = applied(p, Theme::helix, three).helix;
     ASSERT_EQ(listed.instances.size(), 2u);
     EXPECT_EQ(listed.instances[0].radius, 0.3f);
 
     // From an empty list: one default instance.
     SettingsValues none;
     none.helix.instances.clear();
-    const auto rebuilt = applied(payloadOf(FluidTheme::helix), FluidTheme::helix, none).helix;
+    const auto rebuilt = applied(payloadOf(Theme::helix), Theme::helix, none).helix;
     ASSERT_EQ(rebuilt.instances.size(), 1u);
     EXPECT_EQ(rebuilt.instances[0].wobble, 0.03f);
 }
 
 TEST(SceneApply, storeColoursFollowTheirRecords)
 {
-    ScenePayload magnetic = payloadOf(FluidTheme::magnetic);
+    ScenePayload magnetic = payloadOf(Theme::magnetic);
     magnetic.colors["magneticFilamentColor"] = {0.2f, 0.4f, 0.6f, 0.5f};
     SettingsValuesWriter writer;
-    applyScenePayloadKeys(magnetic, FluidTheme::magnetic, writer);
+    applyScenePayloadKeys(magnetic, Theme::magnetic, writer);
     EXPECT_EQ(writer.values().magnetic.filamentColor, (RGBAColor{0.2f, 0.4f, 0.6f, 0.5f}));
     EXPECT_EQ(writer.values().magneticFilamentColor, (RGBColor{0.2f, 0.4f, 0.6f}));
     EXPECT_EQ(writer.writes().back(), SettingsProperty::magneticFilamentColor);
     EXPECT_EQ(writer.writes()[writer.writes().size() - 2], SettingsProperty::magnetic);
 
     magnetic.colors["magneticFilamentColor"] = {0.2f, 0.4f, 0.6f};
-    EXPECT_EQ(applied(magnetic, FluidTheme::magnetic).magnetic.filamentColor, (RGBAColor{0.2f, 0.4f, 0.6f, 1.0f}));
+    EXPECT_EQ(applied(magnetic, Theme::magnetic).magnetic.filamentColor, (RGBAColor{0.2f, 0.4f, 0.6f, 1.0f}));
 
-    ScenePayload garden = payloadOf(FluidTheme::garden);
+    ScenePayload garden = payloadOf(Theme::garden);
     garden.colors["gardenWateringCanColor"] = {0.1f, 0.2f, 0.3f};
     garden.colors["gardenVaseColor"] = {0.4f, 0.5f, 0.6f};
     SettingsValuesWriter gardenWriter;
-    applyScenePayloadKeys(garden, FluidTheme::garden, gardenWriter);
+    applyScenePayloadKeys(garden, Theme::garden, gardenWriter);
     EXPECT_EQ(gardenWriter.values().gardenVaseColor, (RGBColor{0.4f, 0.5f, 0.6f}));
     EXPECT_EQ(gardenWriter.values().garden.wateringCan.colorB, 0.3f);
     const auto& w = gardenWriter.writes();
@@ -359,25 +359,25 @@ TEST(SceneApply, valuesInAnotherMapOrNotFiniteCountAsAbsent)
     start.pulse.glow = 0.9f;
     start.pulse.fill = 0.8f;
     start.net.color = {0.1f, 0.1f, 0.1f};
-    ScenePayload p = payloadOf(FluidTheme::pulse);
+    ScenePayload p = payloadOf(Theme::pulse);
     p.strings["pulseGlow"] = "2.0";
     p.numbers["pulseFill"] = std::numeric_limits<float>::infinity();
     p.numbers["netDensity"] = 0.2f; // another theme's key
-    const SettingsValues v = applied(p, FluidTheme::pulse, start);
+    const SettingsValues v = applied(p, Theme::pulse, start);
     EXPECT_EQ(v.pulse.glow, 0.9f);
     EXPECT_EQ(v.pulse.fill, 0.8f);
     EXPECT_EQ(v.net.density, 0.91f);
 
-    ScenePayload net = payloadOf(FluidTheme::net);
+    ScenePayload net = payloadOf(Theme::net);
     net.colors["netColor"] = {0.5f, std::numeric_limits<float>::quiet_NaN(), 0.5f};
-    EXPECT_EQ(applied(net, FluidTheme::net, start).net.color, start.net.color);
+    EXPECT_EQ(applied(net, Theme::net, start).net.color, start.net.color);
 }
 
 TEST(SceneApply, gardenInstancesStayWhenTheSceneHasNone)
 {
     SettingsValues start;
     start.garden.instances[0].setPlant(GardenPlantStyle::tofu);
-    const auto kept = applied(payloadOf(FluidTheme::garden), FluidTheme::garden, start).garden.instances;
+    const auto kept = applied(payloadOf(Theme::garden), Theme::garden, start).garden.instances;
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].plant(), GardenPlantStyle::tofu);
 }

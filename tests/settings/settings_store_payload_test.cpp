@@ -42,7 +42,7 @@ ScenePayload throughJson(const ScenePayload& payload)
     return *decoded;
 }
 
-void expectEveryKeyMovedOff(FluidTheme theme, const SettingsValues& v)
+void expectEveryKeyMovedOff(Theme theme, const SettingsValues& v)
 {
     const SettingsValues defaults;
     for (const PayloadKey& key : themePayloadKeys(theme))
@@ -52,7 +52,7 @@ void expectEveryKeyMovedOff(FluidTheme theme, const SettingsValues& v)
 TEST_F(SettingsStorePayloadTest, everyThemeSurvivesCaptureJsonAndApplyIntoAFreshStore)
 {
     SettingsStore& source = launch();
-    for (FluidTheme theme : allCases<FluidTheme>()) {
+    for (Theme theme : allCases<Theme>()) {
         SCOPED_TRACE(rawValue(theme));
         source.applyScenePayload(halcyonite::captureScenePayload(differentSettings(theme), theme));
         ASSERT_EQ(source.theme(), theme);
@@ -76,7 +76,7 @@ TEST_F(SettingsStorePayloadTest, everyThemeSurvivesCaptureJsonAndApplyIntoAFresh
         EXPECT_EQ(target.theme(), theme);
         EXPECT_TRUE(sameThemeSettings(theme, target.values(), source.values()));
         EXPECT_EQ(SharedControls::of(target.values()), SharedControls::of(source.values()));
-        for (FluidTheme other : allCases<FluidTheme>()) {
+        for (Theme other : allCases<Theme>()) {
             if (other != theme) {
                 EXPECT_TRUE(sameThemeSettings(other, target.values(), before)) << "changed: " << rawValue(other);
             }
@@ -90,13 +90,13 @@ TEST_F(SettingsStorePayloadTest, everyThemeSurvivesCaptureJsonAndApplyIntoAFresh
 
 TEST_F(SettingsStorePayloadTest, everyThemeComesBackAfterARestart)
 {
-    for (FluidTheme theme : allCases<FluidTheme>()) {
+    for (Theme theme : allCases<Theme>()) {
         SCOPED_TRACE(rawValue(theme));
         SettingsStore& s = relaunch();
         s.applyScenePayload(halcyonite::captureScenePayload(differentSettings(theme), theme));
         const SettingsValues kept = s.values();
         // The stored theme key is irrelevant once a payload is restored.
-        defaults().setString("selected_theme_raw_value", theme == FluidTheme::net ? "pulse" : "net");
+        defaults().setString("selected_theme_raw_value", theme == Theme::net ? "pulse" : "net");
 
         SettingsStore& again = relaunch();
         EXPECT_EQ(again.theme(), theme);
@@ -114,17 +114,17 @@ TEST_F(SettingsStorePayloadTest, everyThemeComesBackAfterARestart)
 TEST_F(SettingsStorePayloadTest, onlyTheCurrentThemeIsKeptAcrossARestart)
 {
     SettingsStore& s = launch();
-    s.applyScenePayload(halcyonite::captureScenePayload(differentSettings(FluidTheme::smoke), FluidTheme::smoke));
-    s.setTheme(FluidTheme::pulse);
+    s.applyScenePayload(halcyonite::captureScenePayload(differentSettings(Theme::smoke), Theme::smoke));
+    s.setTheme(Theme::pulse);
     PulseParameters pulse = s.pulse();
     pulse.density = 0.125f;
     s.setPulse(pulse);
 
     SettingsStore& again = relaunch();
-    EXPECT_EQ(again.theme(), FluidTheme::pulse);
+    EXPECT_EQ(again.theme(), Theme::pulse);
     EXPECT_EQ(again.pulse().density, 0.125f);
     EXPECT_TRUE(again.smoke() == SmokeParameters{}) << "smoke was not current: back at its defaults";
-    EXPECT_EQ(again.rememberedControls(FluidTheme::smoke), ThemeControlValues::defaults(FluidTheme::smoke));
+    EXPECT_EQ(again.rememberedControls(Theme::smoke), ThemeControlValues::defaults(Theme::smoke));
 }
 
 // What a runtime payload of which nothing can be used does at start-up: the
@@ -156,7 +156,7 @@ TEST_F(SettingsStorePayloadTest, anUnusablePayloadFallsBackToTheSavedThemeAndIsR
         c.store(defaults());
         defaults().setString("selected_theme_raw_value", "neon");
         SettingsStore& s = launch();
-        EXPECT_EQ(s.theme(), FluidTheme::neon);
+        EXPECT_EQ(s.theme(), Theme::neon);
         EXPECT_EQ(s.lineBrightness(), double(1.8f)) << "neon's own controls";
         EXPECT_TRUE(s.smoke() == SmokeParameters{});
         // Start-up ends by keeping the configuration it came up with.
@@ -204,7 +204,7 @@ TEST_F(SettingsStorePayloadTest, aPayloadFailingTheStrictDecodeIsKeptAsideAndApp
         SettingsStore& s = launch();
         const std::string lines = log.finish();
 
-        EXPECT_EQ(s.theme(), FluidTheme::smoke);
+        EXPECT_EQ(s.theme(), Theme::smoke);
         EXPECT_EQ(s.smoke().glow, 0.25f) << "the readable member is applied";
         EXPECT_EQ(s.smoke().density, SmokeParameters{}.density) << "the unreadable one keeps its default";
 
@@ -237,7 +237,7 @@ TEST_F(SettingsStorePayloadTest, aPayloadNamingNoThemeIsRestoredAsNothing)
     storeText(defaults(), R"({"themeRawValue":"Weather","numbers":{"masterIntensity":0.9},"bools":{},"strings":{},"colors":{}})");
     defaults().setString("selected_theme_raw_value", "neon");
     SettingsStore& s = launch();
-    EXPECT_EQ(s.theme(), FluidTheme::contour) << "a payload was found, so the saved theme is not read";
+    EXPECT_EQ(s.theme(), Theme::contour) << "a payload was found, so the saved theme is not read";
     EXPECT_EQ(s.masterIntensity(), 0.35) << "nothing was applied, not even rounded";
 }
 
@@ -299,7 +299,7 @@ TEST_F(SettingsStorePayloadTest, aValueThatCannotBeWrittenLeavesTheStoredPayload
 TEST_F(SettingsStorePayloadTest, aGardenWithItsPlantsHeldStillIsNotKeptUntilTheyMoveAgain)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::garden);
+    s.setTheme(Theme::garden);
     QSignalSpy persisted(&s, &SettingsStore::runtimeStatePersisted);
     QSignalSpy rebuilt(&s, &SettingsStore::snapshotRebuilt);
 
@@ -320,7 +320,7 @@ TEST_F(SettingsStorePayloadTest, aGardenWithItsPlantsHeldStillIsNotKeptUntilThey
     // Outside the garden the flag changes nothing.
     garden.suppressPlantAnimations = true;
     s.setGarden(garden);
-    s.setTheme(FluidTheme::pulse);
+    s.setTheme(Theme::pulse);
     persisted.clear();
     s.setPulse(s.pulse());
     EXPECT_EQ(persisted.count(), 1);
@@ -329,18 +329,18 @@ TEST_F(SettingsStorePayloadTest, aGardenWithItsPlantsHeldStillIsNotKeptUntilThey
 TEST_F(SettingsStorePayloadTest, aPayloadNamingNoThemeChangesNothing)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::neon);
+    s.setTheme(Theme::neon);
     const SettingsValues before = s.values();
     QSignalSpy rebuilt(&s, &SettingsStore::snapshotRebuilt);
     QSignalSpy themeChanged(&s, &SettingsStore::themeChanged);
     for (const char* name : {"Weather", "", "weather "}) {
-        ScenePayload p = halcyonite::captureScenePayload(differentSettings(FluidTheme::weather), FluidTheme::weather);
+        ScenePayload p = halcyonite::captureScenePayload(differentSettings(Theme::weather), Theme::weather);
         p.themeRawValue = name;
         s.applyScenePayload(p);
     }
     EXPECT_EQ(rebuilt.count(), 0);
     EXPECT_EQ(themeChanged.count(), 0);
-    for (FluidTheme theme : allCases<FluidTheme>())
+    for (Theme theme : allCases<Theme>())
         EXPECT_TRUE(sameThemeSettings(theme, s.values(), before));
     EXPECT_EQ(SharedControls::of(s.values()), SharedControls::of(before));
 }
@@ -371,22 +371,22 @@ TEST_F(SettingsStorePayloadTest, anEmptySceneRoundsTheSharedControlsAndKeepsTheR
 TEST_F(SettingsStorePayloadTest, aSceneOfAnotherThemeRemembersTheOutgoingControlsAndBecomesTheNewMemory)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::space);
+    s.setTheme(Theme::space);
     s.setMasterIntensity(0.5);
-    ScenePayload scene = halcyonite::captureScenePayload(differentSettings(FluidTheme::neon), FluidTheme::neon);
+    ScenePayload scene = halcyonite::captureScenePayload(differentSettings(Theme::neon), Theme::neon);
     scene.numbers["masterIntensity"] = 0.625f;
     scene.numbers["lineBrightness"] = 1.75f;
     scene.colors["tint"] = {0.25f, 0.5f, 0.75f, 0.1f};
     scene.bools["autoPilotEnabled"] = false;
     s.applyScenePayload(scene);
 
-    EXPECT_EQ(s.rememberedControls(FluidTheme::space).masterIntensity, 0.5f);
-    EXPECT_EQ(s.rememberedControls(FluidTheme::neon),
+    EXPECT_EQ(s.rememberedControls(Theme::space).masterIntensity, 0.5f);
+    EXPECT_EQ(s.rememberedControls(Theme::neon),
               (ThemeControlValues{0.625f, 1.75f, {0.25f, 0.5f, 0.75f}, true}));
     EXPECT_TRUE(s.autoPilotEnabled()) << "neon cannot run without its autopilot";
-    s.setTheme(FluidTheme::space);
+    s.setTheme(Theme::space);
     EXPECT_EQ(s.masterIntensity(), 0.5);
-    s.setTheme(FluidTheme::neon);
+    s.setTheme(Theme::neon);
     EXPECT_EQ(s.masterIntensity(), 0.625);
 }
 
@@ -417,12 +417,12 @@ protected:
 TEST_F(NeonMotionPayloadTest, floatingSwayAndAngleSurviveARelaunchAndASceneRoundTrip)
 {
     SettingsStore& first = launch();
-    first.setTheme(FluidTheme::neon);
+    first.setTheme(Theme::neon);
     first.setNeon(moving());
-    const ScenePayload scene = first.captureScenePayload(FluidTheme::neon);
+    const ScenePayload scene = first.captureScenePayload(Theme::neon);
 
     SettingsStore& again = relaunch();
-    EXPECT_EQ(again.theme(), FluidTheme::neon);
+    EXPECT_EQ(again.theme(), Theme::neon);
     EXPECT_EQ(again.neon(), moving());
 
     again.resetThemeToDefaults();
@@ -435,8 +435,8 @@ TEST_F(NeonMotionPayloadTest, floatingSwayAndAngleSurviveARelaunchAndASceneRound
 TEST_F(NeonMotionPayloadTest, aPayloadWithoutTheMotionKeysLeavesTheMotionAsItIs)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::neon);
-    ScenePayload old = s.captureScenePayload(FluidTheme::neon);
+    s.setTheme(Theme::neon);
+    ScenePayload old = s.captureScenePayload(Theme::neon);
     for (const char* key : {"neonFloatingEnabled", "neonRotationEnabled"})
         old.bools.erase(std::string(key));
     for (const char* key : {"neonFloatingSpeed", "neonFloatingAmplitude", "neonRotationSpeed", "neonRotationAmount",
@@ -469,9 +469,9 @@ protected:
 TEST_F(SpaceLookPayloadTest, starStretchAndBackgroundOpacitySurviveARelaunchAndASceneRoundTrip)
 {
     SettingsStore& first = launch();
-    first.setTheme(FluidTheme::space);
+    first.setTheme(Theme::space);
     first.setSpace(stretched());
-    const ScenePayload scene = first.captureScenePayload(FluidTheme::space);
+    const ScenePayload scene = first.captureScenePayload(Theme::space);
     EXPECT_EQ(scene.numbers.at("spaceStarStretch"), 0.65f);
     EXPECT_EQ(scene.numbers.at("spaceBackgroundOpacity"), 0.25f);
 
@@ -488,8 +488,8 @@ TEST_F(SpaceLookPayloadTest, starStretchAndBackgroundOpacitySurviveARelaunchAndA
 TEST_F(SpaceLookPayloadTest, aPayloadWithoutTheKeysLeavesTheLookAsItIs)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::space);
-    ScenePayload old = s.captureScenePayload(FluidTheme::space);
+    s.setTheme(Theme::space);
+    ScenePayload old = s.captureScenePayload(Theme::space);
     old.numbers.erase("spaceStarStretch");
     old.numbers.erase("spaceBackgroundOpacity");
     s.setSpace(stretched());

@@ -35,7 +35,7 @@ TEST_F(SettingsStoreTest, firstStartWritesTheApplicationKeysAndThePayloadButNoTh
     EXPECT_EQ(s.uiAppearanceMode(), UIAppearanceMode::dark);
     EXPECT_EQ(s.pauseResumeShortcut(), KeyboardShortcut::defaultPauseResume());
     EXPECT_EQ(s.frameRateLimit(), FrameRateLimit::fps48);
-    EXPECT_EQ(s.theme(), FluidTheme::contour);
+    EXPECT_EQ(s.theme(), Theme::contour);
     EXPECT_TRUE(s.isEnabled());
 
     // What another program finds in the file: each key with its kind.
@@ -494,7 +494,7 @@ TEST_F(SettingsStoreTest, displaysReportedByTheEngineStartSwitchedOnAndKeepTheir
 TEST_F(SettingsStoreTest, aThemeSeenForTheFirstTimeShowsItsOwnDefaults)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::tide);
+    s.setTheme(Theme::tide);
     EXPECT_EQ(s.masterIntensity(), double(0.92f));
     EXPECT_EQ(s.lineBrightness(), double(0.3f));
     EXPECT_EQ(s.tint(), RGBColor::fromBytes(58, 136, 254));
@@ -502,21 +502,21 @@ TEST_F(SettingsStoreTest, aThemeSeenForTheFirstTimeShowsItsOwnDefaults)
     EXPECT_EQ(s.autoPilotSpeed(), 2.5);
     EXPECT_EQ(defaults().stringValue("selected_theme_raw_value"), "tide");
 
-    s.setTheme(FluidTheme::neon);
+    s.setTheme(Theme::neon);
     EXPECT_EQ(s.autoPilotSpeed(), double(1.2f)) << "the float nearest 1.2, widened";
 }
 
 TEST_F(SettingsStoreTest, eachThemeRemembersItsControlsUntilTheUserReturns)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::neon);
+    s.setTheme(Theme::neon);
     s.setLineBrightness(1.0);
     s.setAutoPilotSpeed(2.0);
     s.setTint({0.5f, 0.25f, 0.125f});
-    s.setTheme(FluidTheme::space);
+    s.setTheme(Theme::space);
     EXPECT_EQ(s.lineBrightness(), double(1.45f));
     EXPECT_EQ(s.autoPilotSpeed(), 0.5);
-    s.setTheme(FluidTheme::neon);
+    s.setTheme(Theme::neon);
     EXPECT_EQ(s.lineBrightness(), 1.0);
     EXPECT_EQ(s.autoPilotSpeed(), 2.0);
     EXPECT_EQ(s.tint(), (RGBColor{0.5f, 0.25f, 0.125f}));
@@ -525,29 +525,29 @@ TEST_F(SettingsStoreTest, eachThemeRemembersItsControlsUntilTheUserReturns)
 TEST_F(SettingsStoreTest, theAutopilotCannotBeSwitchedOffWhereTheThemeNeedsIt)
 {
     SettingsStore& s = launch();
-    for (FluidTheme forced : {FluidTheme::tide, FluidTheme::neon, FluidTheme::math, FluidTheme::helix}) {
+    for (Theme forced : {Theme::tide, Theme::neon, Theme::math, Theme::helix}) {
         s.setTheme(forced);
         s.setAutoPilotEnabled(false);
         EXPECT_TRUE(s.autoPilotEnabled()) << rawValue(forced);
         EXPECT_TRUE(s.rememberedAutoPilotEnabled(forced)) << rawValue(forced);
         EXPECT_TRUE(s.latestSnapshot()->autoPilotEnabled);
     }
-    s.setTheme(FluidTheme::smoke);
+    s.setTheme(Theme::smoke);
     s.setAutoPilotEnabled(false);
-    s.setTheme(FluidTheme::contour);
-    s.setTheme(FluidTheme::smoke);
+    s.setTheme(Theme::contour);
+    s.setTheme(Theme::smoke);
     EXPECT_FALSE(s.autoPilotEnabled()) << "smoke's autopilot may be off and stays off";
 }
 
 TEST_F(SettingsStoreTest, selectingTheCurrentThemeKeepsItsControlsAndStoresItAgain)
 {
     SettingsStore& s = launch();
-    s.setTheme(FluidTheme::glyphs);
+    s.setTheme(Theme::glyphs);
     EXPECT_EQ(defaults().stringValue("selected_theme_raw_value"), "glyphs");
     s.setMasterIntensity(0.77);
     s.setAutoPilotEnabled(true);
     defaults().remove("selected_theme_raw_value");
-    s.setTheme(FluidTheme::glyphs);
+    s.setTheme(Theme::glyphs);
     EXPECT_EQ(s.masterIntensity(), double(0.77f)) << "kept, at the precision it is remembered with";
     EXPECT_TRUE(s.autoPilotEnabled());
     EXPECT_EQ(defaults().stringValue("selected_theme_raw_value"), "glyphs");
@@ -557,7 +557,7 @@ TEST_F(SettingsStoreTest, withoutAPayloadTheSavedThemeIsSelectedAtStartUp)
 {
     defaults().setString("selected_theme_raw_value", "smoke");
     SettingsStore& s = launch();
-    EXPECT_EQ(s.theme(), FluidTheme::smoke);
+    EXPECT_EQ(s.theme(), Theme::smoke);
     EXPECT_TRUE(s.autoPilotEnabled());
     EXPECT_EQ(s.autoPilotSpeed(), double(0.6f));
     EXPECT_EQ(s.lineBrightness(), double(1.35f));
@@ -565,7 +565,7 @@ TEST_F(SettingsStoreTest, withoutAPayloadTheSavedThemeIsSelectedAtStartUp)
     quit();
     std::filesystem::remove(defaultsFile());
     defaults().setString("selected_theme_raw_value", "Smoke");
-    EXPECT_EQ(launch().theme(), FluidTheme::contour) << "a text naming no theme leaves contour";
+    EXPECT_EQ(launch().theme(), Theme::contour) << "a text naming no theme leaves contour";
 }
 
 // --- The QML face ---
@@ -594,13 +594,13 @@ TEST_F(SettingsStoreTest, everySettingIsAPropertyThatNotifiesOnEveryWrite)
 TEST_F(SettingsStoreTest, aBindingWritesThroughTheSameObserversAsCode)
 {
     SettingsStore& s = launch();
-    EXPECT_TRUE(s.setProperty("theme", QVariant::fromValue(FluidTheme::tide)));
-    EXPECT_EQ(s.theme(), FluidTheme::tide);
+    EXPECT_TRUE(s.setProperty("theme", QVariant::fromValue(Theme::tide)));
+    EXPECT_EQ(s.theme(), Theme::tide);
     EXPECT_EQ(s.lineBrightness(), double(0.3f)) << "the theme's controls were loaded";
     EXPECT_EQ(defaults().stringValue("selected_theme_raw_value"), "tide");
 
     EXPECT_TRUE(s.setProperty("tint", QColor(0, 0, 255)));
-    EXPECT_EQ(s.rememberedControls(FluidTheme::tide).tint, (RGBColor{0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(s.rememberedControls(Theme::tide).tint, (RGBColor{0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(s.property("tint").value<QColor>(), QColor(0, 0, 255));
 
     EXPECT_TRUE(s.setProperty("gardenVaseColor", QColor(255, 0, 0)));

@@ -6,7 +6,7 @@
 //
 //     testing::RenderHarness harness(64, 48);          // 64 x 48 pixels
 //     SettingsSnapshot settings;
-//     settings.theme = FluidTheme::contour;
+//     settings.theme = Theme::contour;
 //     auto pixels = harness.render(settings, 5);       // five frames, the last read back
 //     EXPECT_GT(harness.pixelAt(32, 24).a, 0);
 //

@@ -181,7 +181,7 @@ std::vector<Bgra> renderFrames(RenderHarness& harness, const std::vector<FrameCo
     return harness.readBack();
 }
 
-SettingsSnapshot startingSettings(FluidTheme theme)
+SettingsSnapshot startingSettings(Theme theme)
 {
     SettingsSnapshot settings;
     settings.theme = theme;

@@ -121,7 +121,7 @@ std::vector<Bgra> renderFrames(RenderHarness& harness, const std::vector<FrameCo
 
 // A theme as it starts: its parameters' defaults and its own row of the
 // shared controls (intensity, brightness, tint, autopilot and its speed).
-SettingsSnapshot startingSettings(FluidTheme theme);
+SettingsSnapshot startingSettings(Theme theme);
 
 // The shipped shader files with one function's marker renamed, so the
 // library lacks exactly that function and keeps everything else; fails the

@@ -56,7 +56,7 @@ using testing::visibleShare;
 SettingsSnapshot asciiSettings()
 {
     SettingsSnapshot settings;
-    settings.theme = FluidTheme::ascii;
+    settings.theme = Theme::ascii;
     return settings;
 }
 
@@ -372,7 +372,7 @@ TEST_F(AsciiEngineTest, CharsetAndFontChangesRebuildTheAtlasOnceAndOtherThemesKe
     EXPECT_EQ(engine().atlasTexture(), customAtlas) << "an unchanged key rebuilds nothing";
 
     SettingsSnapshot contour = custom;
-    contour.theme = FluidTheme::contour;
+    contour.theme = Theme::contour;
     harness.render(contour, 1);
     harness.render(custom, 1);
     EXPECT_EQ(engine().atlasTexture(), customAtlas) << "another theme in between rebuilds nothing";

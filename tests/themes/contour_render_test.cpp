@@ -109,12 +109,12 @@ protected:
 RenderHarness* ContourFamilyRenderTest::harness = nullptr;
 std::shared_ptr<gpu::Buffer> ContourFamilyRenderTest::windowBuffer;
 
-const std::vector<FluidTheme> kFamily{FluidTheme::contour, FluidTheme::math, FluidTheme::helix, FluidTheme::tide,
-                                      FluidTheme::space};
+const std::vector<Theme> kFamily{Theme::contour, Theme::math, Theme::helix, Theme::tide,
+                                      Theme::space};
 
 TEST_F(ContourFamilyRenderTest, EachThemeDrawsAPictureThatMovesWithTime)
 {
-    for (FluidTheme theme : kFamily) {
+    for (Theme theme : kFamily) {
         SCOPED_TRACE(std::string(rawValue(theme)));
         const auto early = renderAt(startingSettings(theme), 20.0f);
         ASSERT_EQ(early.size(), std::size_t{kWidth} * kHeight);
@@ -137,7 +137,7 @@ TEST_F(ContourFamilyRenderTest, EachThemeDrawsAPictureThatMovesWithTime)
 // Every setting a theme sends through the block shows: change it, and the
 // same frame looks different.
 struct SettingCase {
-    FluidTheme theme;
+    Theme theme;
     const char* setting;
     std::function<void(SettingsSnapshot&)> change;
     std::function<void(SettingsSnapshot&)> start = nullptr; // a starting point other than the defaults
@@ -153,112 +153,112 @@ const std::vector<SettingCase>& settingCases()
     using S = SettingsSnapshot;
     static const std::vector<SettingCase> cases{
         // Shared controls, on a theme of each kind.
-        {FluidTheme::contour, "masterIntensity", [](S& s) { s.masterIntensity = 0.9f; }},
-        {FluidTheme::contour, "lineBrightness", [](S& s) { s.lineBrightness = 0.6f; }},
-        {FluidTheme::contour, "tint", [](S& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
-        {FluidTheme::contour, "autoPilotEnabled", [](S& s) { s.autoPilotEnabled = true; }},
-        {FluidTheme::math, "tint", [](S& s) { s.tint = {1.0f, 0.4f, 0.1f}; }},
-        {FluidTheme::helix, "lineBrightness", [](S& s) { s.lineBrightness = 0.5f; }},
-        {FluidTheme::tide, "masterIntensity", [](S& s) { s.masterIntensity = 0.4f; }},
-        {FluidTheme::tide, "lineBrightness", [](S& s) { s.lineBrightness = 1.5f; }},
-        {FluidTheme::tide, "tint", [](S& s) { s.tint = {0.1f, 0.8f, 0.5f}; }},
-        {FluidTheme::space, "masterIntensity", [](S& s) { s.masterIntensity = 0.6f; }},
-        {FluidTheme::space, "lineBrightness", [](S& s) { s.lineBrightness = 0.3f; }},
-        {FluidTheme::space, "tint", [](S& s) { s.tint = {1.0f, 0.3f, 0.5f}; }},
+        {Theme::contour, "masterIntensity", [](S& s) { s.masterIntensity = 0.9f; }},
+        {Theme::contour, "lineBrightness", [](S& s) { s.lineBrightness = 0.6f; }},
+        {Theme::contour, "tint", [](S& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
+        {Theme::contour, "autoPilotEnabled", [](S& s) { s.autoPilotEnabled = true; }},
+        {Theme::math, "tint", [](S& s) { s.tint = {1.0f, 0.4f, 0.1f}; }},
+        {Theme::helix, "lineBrightness", [](S& s) { s.lineBrightness = 0.5f; }},
+        {Theme::tide, "masterIntensity", [](S& s) { s.masterIntensity = 0.4f; }},
+        {Theme::tide, "lineBrightness", [](S& s) { s.lineBrightness = 1.5f; }},
+        {Theme::tide, "tint", [](S& s) { s.tint = {0.1f, 0.8f, 0.5f}; }},
+        {Theme::space, "masterIntensity", [](S& s) { s.masterIntensity = 0.6f; }},
+        {Theme::space, "lineBrightness", [](S& s) { s.lineBrightness = 0.3f; }},
+        {Theme::space, "tint", [](S& s) { s.tint = {1.0f, 0.3f, 0.5f}; }},
 
-        {FluidTheme::contour, "contour.lineDensity", [](S& s) { s.contour.lineDensity = 1.5f; }},
-        {FluidTheme::contour, "contour.lineWidth", [](S& s) { s.contour.lineWidth = 2.5f; }},
-        {FluidTheme::contour, "contour.damping", [](S& s) { s.contour.damping = 0.4f; }},
-        {FluidTheme::contour, "contour.cursorForce", [](S& s) { s.contour.cursorForce = 3.0f; }},
+        {Theme::contour, "contour.lineDensity", [](S& s) { s.contour.lineDensity = 1.5f; }},
+        {Theme::contour, "contour.lineWidth", [](S& s) { s.contour.lineWidth = 2.5f; }},
+        {Theme::contour, "contour.damping", [](S& s) { s.contour.damping = 0.4f; }},
+        {Theme::contour, "contour.cursorForce", [](S& s) { s.contour.cursorForce = 3.0f; }},
 
-        {FluidTheme::math, "math.preset hypotrochoid", [](S& s) { s.math.preset = MathFunctionPreset::hypotrochoid; }},
-        {FluidTheme::math, "math.preset supernova", [](S& s) { s.math.preset = MathFunctionPreset::supernova; }},
-        {FluidTheme::math, "math.preset rose", [](S& s) { s.math.preset = MathFunctionPreset::rose; }},
-        {FluidTheme::math, "math.preset lissajous", [](S& s) { s.math.preset = MathFunctionPreset::lissajous; }},
-        {FluidTheme::math, "math.a", [](S& s) { s.math.a = 2.0f; }},
-        {FluidTheme::math, "math.b", [](S& s) { s.math.b = 3.5f; }},
-        {FluidTheme::math, "math.c", [](S& s) { s.math.c = 1.8f; }},
-        {FluidTheme::math, "math.d", [](S& s) { s.math.d = 1.2f; }},
-        {FluidTheme::math, "math.e", [](S& s) { s.math.e = 3.0f; },
+        {Theme::math, "math.preset hypotrochoid", [](S& s) { s.math.preset = MathFunctionPreset::hypotrochoid; }},
+        {Theme::math, "math.preset supernova", [](S& s) { s.math.preset = MathFunctionPreset::supernova; }},
+        {Theme::math, "math.preset rose", [](S& s) { s.math.preset = MathFunctionPreset::rose; }},
+        {Theme::math, "math.preset lissajous", [](S& s) { s.math.preset = MathFunctionPreset::lissajous; }},
+        {Theme::math, "math.a", [](S& s) { s.math.a = 2.0f; }},
+        {Theme::math, "math.b", [](S& s) { s.math.b = 3.5f; }},
+        {Theme::math, "math.c", [](S& s) { s.math.c = 1.8f; }},
+        {Theme::math, "math.d", [](S& s) { s.math.d = 1.2f; }},
+        {Theme::math, "math.e", [](S& s) { s.math.e = 3.0f; },
          [](S& s) { s.math = mathPresetDefaults(MathFunctionPreset::lissajous); }},
-        {FluidTheme::math, "math.scale", [](S& s) { s.math.scale = 0.4f; }},
-        {FluidTheme::math, "math.thickness", [](S& s) { s.math.thickness = 0.8f; }},
-        {FluidTheme::math, "math.contrast", [](S& s) { s.math.contrast = 3.0f; }},
-        {FluidTheme::math, "math.flowSpeed", [](S& s) { s.math.flowSpeed = 3.0f; }},
-        {FluidTheme::math, "math.rotation", [](S& s) { s.math.rotation = 0.8f; }},
-        {FluidTheme::math, "math.useCustomFunction", [](S& s) { s.math.useCustomFunction = false; },
+        {Theme::math, "math.scale", [](S& s) { s.math.scale = 0.4f; }},
+        {Theme::math, "math.thickness", [](S& s) { s.math.thickness = 0.8f; }},
+        {Theme::math, "math.contrast", [](S& s) { s.math.contrast = 3.0f; }},
+        {Theme::math, "math.flowSpeed", [](S& s) { s.math.flowSpeed = 3.0f; }},
+        {Theme::math, "math.rotation", [](S& s) { s.math.rotation = 0.8f; }},
+        {Theme::math, "math.useCustomFunction", [](S& s) { s.math.useCustomFunction = false; },
          [](S& s) { s.math = mathPresetDefaults(MathFunctionPreset::custom); }},
-        {FluidTheme::math, "math.customXExpression", [](S& s) { s.math.customXExpression = "0.9 * sin(2.0 * t)"; },
+        {Theme::math, "math.customXExpression", [](S& s) { s.math.customXExpression = "0.9 * sin(2.0 * t)"; },
          [](S& s) { s.math = mathPresetDefaults(MathFunctionPreset::custom); }},
-        {FluidTheme::math, "math.customYExpression", [](S& s) { s.math.customYExpression = "0.3 * cos(t * a)"; },
+        {Theme::math, "math.customYExpression", [](S& s) { s.math.customYExpression = "0.3 * cos(t * a)"; },
          [](S& s) { s.math = mathPresetDefaults(MathFunctionPreset::custom); }},
 
-        {FluidTheme::helix, "helix.distanceToCamera", [](S& s) { s.helix.distanceToCamera = 1.5f; }},
-        {FluidTheme::helix, "helix.positionX", [](S& s) { firstHelix(s).positionX = 0.6f; }},
-        {FluidTheme::helix, "helix.positionY", [](S& s) { firstHelix(s).positionY = -0.5f; }},
-        {FluidTheme::helix, "helix.radius", [](S& s) { firstHelix(s).radius = 0.5f; }},
-        {FluidTheme::helix, "helix.pitch", [](S& s) { firstHelix(s).pitch = 1.6f; }},
-        {FluidTheme::helix, "helix.strandThickness", [](S& s) { firstHelix(s).strandThickness = 0.5f; }},
-        {FluidTheme::helix, "helix.twistSpeed", [](S& s) { firstHelix(s).twistSpeed = 2.5f; }},
-        {FluidTheme::helix, "helix.phaseOffset", [](S& s) { firstHelix(s).phaseOffset = 1.5f; }},
-        {FluidTheme::helix, "helix.rotation", [](S& s) { firstHelix(s).rotation = 0.2f; }},
-        {FluidTheme::helix, "helix.depthShading", [](S& s) { firstHelix(s).depthShading = 3.0f; }},
-        {FluidTheme::helix, "helix.wobble", [](S& s) { firstHelix(s).wobble = 0.2f; }},
-        {FluidTheme::helix, "helix.strandColor",
+        {Theme::helix, "helix.distanceToCamera", [](S& s) { s.helix.distanceToCamera = 1.5f; }},
+        {Theme::helix, "helix.positionX", [](S& s) { firstHelix(s).positionX = 0.6f; }},
+        {Theme::helix, "helix.positionY", [](S& s) { firstHelix(s).positionY = -0.5f; }},
+        {Theme::helix, "helix.radius", [](S& s) { firstHelix(s).radius = 0.5f; }},
+        {Theme::helix, "helix.pitch", [](S& s) { firstHelix(s).pitch = 1.6f; }},
+        {Theme::helix, "helix.strandThickness", [](S& s) { firstHelix(s).strandThickness = 0.5f; }},
+        {Theme::helix, "helix.twistSpeed", [](S& s) { firstHelix(s).twistSpeed = 2.5f; }},
+        {Theme::helix, "helix.phaseOffset", [](S& s) { firstHelix(s).phaseOffset = 1.5f; }},
+        {Theme::helix, "helix.rotation", [](S& s) { firstHelix(s).rotation = 0.2f; }},
+        {Theme::helix, "helix.depthShading", [](S& s) { firstHelix(s).depthShading = 3.0f; }},
+        {Theme::helix, "helix.wobble", [](S& s) { firstHelix(s).wobble = 0.2f; }},
+        {Theme::helix, "helix.strandColor",
          [](S& s) { firstHelix(s).strandColorR = 1.0f, firstHelix(s).strandColorG = 0.3f; }},
-        {FluidTheme::helix, "helix.instances",
+        {Theme::helix, "helix.instances",
          [](S& s) { s.helix.instances.push_back(HelixInstance{.positionX = -0.7f, .rotation = 0.0f}); }},
 
-        {FluidTheme::tide, "tide.primaryPeriod", [](S& s) { s.tide.primaryPeriod = 9.0f; }},
-        {FluidTheme::tide, "tide.secondaryPeriod", [](S& s) { s.tide.secondaryPeriod = 8.0f; }},
-        {FluidTheme::tide, "tide.waveAmplitude", [](S& s) { s.tide.waveAmplitude = 4.0f; }},
-        {FluidTheme::tide, "tide.phaseOffset", [](S& s) { s.tide.phaseOffset = 2.0f; }},
-        {FluidTheme::tide, "tide.shorelineDamping", [](S& s) { s.tide.shorelineDamping = 2.5f; }},
-        {FluidTheme::tide, "tide.foamThreshold", [](S& s) { s.tide.foamThreshold = 0.2f; }},
-        {FluidTheme::tide, "tide.breathingSync", [](S& s) { s.tide.breathingSync = false; }},
-        {FluidTheme::tide, "tide.refractionStrength", [](S& s) { s.tide.refractionStrength = 2.0f; }},
-        {FluidTheme::tide, "tide.beatSharpness", [](S& s) { s.tide.beatSharpness = 5.0f; }},
-        {FluidTheme::tide, "tide.depthGradient", [](S& s) { s.tide.depthGradient = 3.0f; }},
-        {FluidTheme::tide, "tide.longshoreDrift", [](S& s) { s.tide.longshoreDrift = 2.0f; }},
-        {FluidTheme::tide, "tide.moonPull", [](S& s) { s.tide.moonPull = 1.5f; }},
-        {FluidTheme::tide, "tide.foamPersistence", [](S& s) { s.tide.foamPersistence = 1.0f; }},
+        {Theme::tide, "tide.primaryPeriod", [](S& s) { s.tide.primaryPeriod = 9.0f; }},
+        {Theme::tide, "tide.secondaryPeriod", [](S& s) { s.tide.secondaryPeriod = 8.0f; }},
+        {Theme::tide, "tide.waveAmplitude", [](S& s) { s.tide.waveAmplitude = 4.0f; }},
+        {Theme::tide, "tide.phaseOffset", [](S& s) { s.tide.phaseOffset = 2.0f; }},
+        {Theme::tide, "tide.shorelineDamping", [](S& s) { s.tide.shorelineDamping = 2.5f; }},
+        {Theme::tide, "tide.foamThreshold", [](S& s) { s.tide.foamThreshold = 0.2f; }},
+        {Theme::tide, "tide.breathingSync", [](S& s) { s.tide.breathingSync = false; }},
+        {Theme::tide, "tide.refractionStrength", [](S& s) { s.tide.refractionStrength = 2.0f; }},
+        {Theme::tide, "tide.beatSharpness", [](S& s) { s.tide.beatSharpness = 5.0f; }},
+        {Theme::tide, "tide.depthGradient", [](S& s) { s.tide.depthGradient = 3.0f; }},
+        {Theme::tide, "tide.longshoreDrift", [](S& s) { s.tide.longshoreDrift = 2.0f; }},
+        {Theme::tide, "tide.moonPull", [](S& s) { s.tide.moonPull = 1.5f; }},
+        {Theme::tide, "tide.foamPersistence", [](S& s) { s.tide.foamPersistence = 1.0f; }},
 
-        {FluidTheme::space, "space.blackHolePositionX", [](S& s) { s.space.blackHolePositionX = 0.3f; }},
-        {FluidTheme::space, "space.blackHolePositionY", [](S& s) { s.space.blackHolePositionY = 0.3f; }},
-        {FluidTheme::space, "space.blackHoleRadius", [](S& s) { s.space.blackHoleRadius = 0.25f; }},
-        {FluidTheme::space, "space.lensingStrength", [](S& s) { s.space.lensingStrength = 6.0f; }},
-        {FluidTheme::space, "space.lensingFalloff", [](S& s) { s.space.lensingFalloff = 1.0f; }},
-        {FluidTheme::space, "space.photonRingIntensity", [](S& s) { s.space.photonRingIntensity = 8.0f; }},
-        {FluidTheme::space, "space.diskInnerRadius", [](S& s) { s.space.diskInnerRadius = 1.8f; }},
-        {FluidTheme::space, "space.diskOuterRadius", [](S& s) { s.space.diskOuterRadius = 5.0f; }},
-        {FluidTheme::space, "space.diskThickness", [](S& s) { s.space.diskThickness = 2.0f; }},
-        {FluidTheme::space, "space.diskSpin", [](S& s) { s.space.diskSpin = 3.0f; }},
-        {FluidTheme::space, "space.diskTurbulence", [](S& s) { s.space.diskTurbulence = 3.0f; }},
-        {FluidTheme::space, "space.diskInclination", [](S& s) { s.space.diskInclination = 2.0f; }},
-        {FluidTheme::space, "space.gasCloudDensity", [](S& s) { s.space.gasCloudDensity = 2.0f; }},
-        {FluidTheme::space, "space.gasCloudScale", [](S& s) { s.space.gasCloudScale = 5.0f; }},
-        {FluidTheme::space, "space.cloudColor", [](S& s) { s.space.cloudColor = {0.9f, 0.3f, 0.5f}; }},
-        {FluidTheme::space, "space.starDensity", [](S& s) { s.space.starDensity = 0.9f; }},
-        {FluidTheme::space, "space.starSize", [](S& s) { s.space.starSize = 2.5f; }},
-        {FluidTheme::space, "space.starColor", [](S& s) { s.space.starColor = {1.0f, 0.5f, 0.3f}; }},
-        {FluidTheme::space, "space.exposure", [](S& s) { s.space.exposure = 1.6f; }},
-        {FluidTheme::space, "space.bloom", [](S& s) { s.space.bloom = 2.0f; }},
-        {FluidTheme::space, "space.quality", [](S& s) { s.space.quality = 0.1f; }},
-        {FluidTheme::space, "space.adaptiveQualityEnabled", [](S& s) { s.space.adaptiveQualityEnabled = false; }},
-        {FluidTheme::space, "space.timeScale", [](S& s) { s.space.timeScale = 1.5f; }},
-        {FluidTheme::space, "space.colorTemperature", [](S& s) { s.space.colorTemperature = 0.95f; }},
-        {FluidTheme::space, "space.lensedArcIntensity", [](S& s) { s.space.lensedArcIntensity = 6.0f; }},
-        {FluidTheme::space, "space.lensedArcThickness", [](S& s) { s.space.lensedArcThickness = 1.5f; }},
-        {FluidTheme::space, "space.viewElevation", [](S& s) { s.space.viewElevation = 0.8f; }},
-        {FluidTheme::space, "space.viewAzimuth", [](S& s) { s.space.viewAzimuth = 1.5f; }},
-        {FluidTheme::space, "space.cameraAutopilotEnabled", [](S& s) { s.space.cameraAutopilotEnabled = true; }},
-        {FluidTheme::space, "space.infallSpeed", [](S& s) { s.space.infallSpeed = 0.4f; },
+        {Theme::space, "space.blackHolePositionX", [](S& s) { s.space.blackHolePositionX = 0.3f; }},
+        {Theme::space, "space.blackHolePositionY", [](S& s) { s.space.blackHolePositionY = 0.3f; }},
+        {Theme::space, "space.blackHoleRadius", [](S& s) { s.space.blackHoleRadius = 0.25f; }},
+        {Theme::space, "space.lensingStrength", [](S& s) { s.space.lensingStrength = 6.0f; }},
+        {Theme::space, "space.lensingFalloff", [](S& s) { s.space.lensingFalloff = 1.0f; }},
+        {Theme::space, "space.photonRingIntensity", [](S& s) { s.space.photonRingIntensity = 8.0f; }},
+        {Theme::space, "space.diskInnerRadius", [](S& s) { s.space.diskInnerRadius = 1.8f; }},
+        {Theme::space, "space.diskOuterRadius", [](S& s) { s.space.diskOuterRadius = 5.0f; }},
+        {Theme::space, "space.diskThickness", [](S& s) { s.space.diskThickness = 2.0f; }},
+        {Theme::space, "space.diskSpin", [](S& s) { s.space.diskSpin = 3.0f; }},
+        {Theme::space, "space.diskTurbulence", [](S& s) { s.space.diskTurbulence = 3.0f; }},
+        {Theme::space, "space.diskInclination", [](S& s) { s.space.diskInclination = 2.0f; }},
+        {Theme::space, "space.gasCloudDensity", [](S& s) { s.space.gasCloudDensity = 2.0f; }},
+        {Theme::space, "space.gasCloudScale", [](S& s) { s.space.gasCloudScale = 5.0f; }},
+        {Theme::space, "space.cloudColor", [](S& s) { s.space.cloudColor = {0.9f, 0.3f, 0.5f}; }},
+        {Theme::space, "space.starDensity", [](S& s) { s.space.starDensity = 0.9f; }},
+        {Theme::space, "space.starSize", [](S& s) { s.space.starSize = 2.5f; }},
+        {Theme::space, "space.starColor", [](S& s) { s.space.starColor = {1.0f, 0.5f, 0.3f}; }},
+        {Theme::space, "space.exposure", [](S& s) { s.space.exposure = 1.6f; }},
+        {Theme::space, "space.bloom", [](S& s) { s.space.bloom = 2.0f; }},
+        {Theme::space, "space.quality", [](S& s) { s.space.quality = 0.1f; }},
+        {Theme::space, "space.adaptiveQualityEnabled", [](S& s) { s.space.adaptiveQualityEnabled = false; }},
+        {Theme::space, "space.timeScale", [](S& s) { s.space.timeScale = 1.5f; }},
+        {Theme::space, "space.colorTemperature", [](S& s) { s.space.colorTemperature = 0.95f; }},
+        {Theme::space, "space.lensedArcIntensity", [](S& s) { s.space.lensedArcIntensity = 6.0f; }},
+        {Theme::space, "space.lensedArcThickness", [](S& s) { s.space.lensedArcThickness = 1.5f; }},
+        {Theme::space, "space.viewElevation", [](S& s) { s.space.viewElevation = 0.8f; }},
+        {Theme::space, "space.viewAzimuth", [](S& s) { s.space.viewAzimuth = 1.5f; }},
+        {Theme::space, "space.cameraAutopilotEnabled", [](S& s) { s.space.cameraAutopilotEnabled = true; }},
+        {Theme::space, "space.infallSpeed", [](S& s) { s.space.infallSpeed = 0.4f; },
          [](S& s) { s.space.cameraAutopilotEnabled = true; }},
-        {FluidTheme::space, "space.cameraMovesIntoStars", [](S& s) { s.space.cameraMovesIntoStars = true; },
+        {Theme::space, "space.cameraMovesIntoStars", [](S& s) { s.space.cameraMovesIntoStars = true; },
          [](S& s) { s.space.cameraAutopilotEnabled = true; }},
-        {FluidTheme::space, "space.starDisappearThreshold", [](S& s) { s.space.starDisappearThreshold = 0.4f; }},
-        {FluidTheme::space, "space.backgroundOpacity", [](S& s) { s.space.backgroundOpacity = 0.2f; }},
-        {FluidTheme::space, "space.starStretch", [](S& s) { s.space.starStretch = 1.5f; }},
+        {Theme::space, "space.starDisappearThreshold", [](S& s) { s.space.starDisappearThreshold = 0.4f; }},
+        {Theme::space, "space.backgroundOpacity", [](S& s) { s.space.backgroundOpacity = 0.2f; }},
+        {Theme::space, "space.starStretch", [](S& s) { s.space.starStretch = 1.5f; }},
     };
     return cases;
 }
@@ -296,7 +296,7 @@ TEST_F(ContourFamilyRenderTest, AHelixIsDrawnWhereItsPositionPlacesIt)
     };
     for (const Placement& p : placements) {
         SCOPED_TRACE("at " + std::to_string(p.x) + ", " + std::to_string(p.y));
-        SettingsSnapshot settings = startingSettings(FluidTheme::helix);
+        SettingsSnapshot settings = startingSettings(Theme::helix);
         settings.helix.instances = {HelixInstance{.positionX = p.x, .positionY = p.y, .rotation = p.rotation}};
         const auto pixels = renderAt(settings, 20.0f);
         EXPECT_GT(meanLuminance(pixels, p.litX0, p.litY0, p.litX1, p.litY1), 25.0);
@@ -308,7 +308,7 @@ TEST_F(ContourFamilyRenderTest, TheBlackHoleSitsWhereItsPositionSaysAndHidesWhat
 {
     for (const auto [x, y] : {std::pair{0.72f, 0.48f}, std::pair{0.25f, 0.3f}}) {
         SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
-        SettingsSnapshot settings = startingSettings(FluidTheme::space);
+        SettingsSnapshot settings = startingSettings(Theme::space);
         settings.space.blackHolePositionX = x;
         settings.space.blackHolePositionY = y;
         const auto pixels = renderAt(settings, 20.0f);
@@ -321,7 +321,7 @@ TEST_F(ContourFamilyRenderTest, TheBlackHoleSitsWhereItsPositionSaysAndHidesWhat
 
 TEST_F(ContourFamilyRenderTest, TheSeaLiesAboveTheBeach)
 {
-    const auto pixels = renderAt(startingSettings(FluidTheme::tide), 20.0f);
+    const auto pixels = renderAt(startingSettings(Theme::tide), 20.0f);
     auto average = [&](std::uint32_t y0, std::uint32_t y1) {
         double r = 0, b = 0;
         for (std::uint32_t y = y0; y < y1; ++y)
@@ -340,7 +340,7 @@ TEST_F(ContourFamilyRenderTest, TheSeaLiesAboveTheBeach)
 // The cursor dents the terrain where it rests and nowhere else.
 TEST_F(ContourFamilyRenderTest, ContourLinesBendAroundTheCursorOnly)
 {
-    const SettingsSnapshot settings = startingSettings(FluidTheme::contour);
+    const SettingsSnapshot settings = startingSettings(Theme::contour);
     const auto left = renderAt(settings, 20.0f, QVector2D(30, 45));
     const auto right = renderAt(settings, 20.0f, QVector2D(130, 45));
     auto differingIn = [&](std::uint32_t x0, std::uint32_t x1) {
@@ -362,7 +362,7 @@ TEST_F(ContourFamilyRenderTest, ContourLinesBendAroundTheCursorOnly)
 // 0.9 around the middle leaves the middle dark and lights its rim.
 TEST_F(ContourFamilyRenderTest, TheMathCurveIsDrawnThroughItsPoints)
 {
-    SettingsSnapshot settings = startingSettings(FluidTheme::math);
+    SettingsSnapshot settings = startingSettings(Theme::math);
     settings.math = mathPresetDefaults(MathFunctionPreset::custom);
     settings.math.customXExpression = "0.9 * cos(t)";
     settings.math.customYExpression = "0.9 * sin(t)";
@@ -409,7 +409,7 @@ protected:
 
     // Draws `block` once over a field the kernels built from it, with a
     // curve of `points` for math, and returns every channel of every pixel.
-    std::vector<float> draw(FluidTheme fluidTheme, SimulationUniforms block, const std::vector<MathCurvePoint>& points,
+    std::vector<float> draw(Theme fluidTheme, SimulationUniforms block, const std::vector<MathCurvePoint>& points,
                             std::uint32_t claimedCount, float tintValue)
     {
         auto resources = fields->makeResources({16, 9});
@@ -483,7 +483,7 @@ TEST_F(ContourHostileValuesTest, NoSettingValueMakesAThemeWriteNaNOrInfinity)
     // buffer: the function must stop at the buffer's end.
     const std::vector<MathCurvePoint> points{{-1, 0}, {0, 1}, MathCurvePoint::separator(), {0.5f, -0.5f}, {8, 8}};
     for (float value : {nan, inf, -inf, 1.0e30f, -1.0e30f, 0.0f, -1.0f, 3.0e-39f}) {
-        for (FluidTheme fluidTheme : kFamily) {
+        for (Theme fluidTheme : kFamily) {
             SCOPED_TRACE(std::string(rawValue(fluidTheme)) + " with every value " + std::to_string(value));
             const auto pixels = draw(fluidTheme, blockFilledWith(value), points, 100000, value);
             const auto bad = std::count_if(pixels.begin(), pixels.end(), [](float v) { return !std::isfinite(v); });
@@ -492,7 +492,7 @@ TEST_F(ContourHostileValuesTest, NoSettingValueMakesAThemeWriteNaNOrInfinity)
     }
     // And the math draw with no curve at all, as the renderer sends it for
     // a custom preset that is switched off.
-    const auto none = draw(FluidTheme::math, blockFilledWith(0.5f), {}, 0, 1.0f);
+    const auto none = draw(Theme::math, blockFilledWith(0.5f), {}, 0, 1.0f);
     EXPECT_EQ(std::count_if(none.begin(), none.end(), [](float v) { return !std::isfinite(v); }), 0);
 }
 

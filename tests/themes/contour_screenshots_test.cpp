@@ -114,7 +114,7 @@ QStringList takeScreenshots(const ScreenshotRequest& request)
     RenderHarness harness(request.width, request.height);
     QDir().mkpath(request.folder);
     for (const QString& name : request.themes) {
-        const auto theme = parseEnum<FluidTheme>(name.toStdString());
+        const auto theme = parseEnum<Theme>(name.toStdString());
         if (!theme) {
             ADD_FAILURE() << "no theme is called \"" << name.toStdString() << "\"";
             continue;
@@ -166,7 +166,7 @@ TEST(ContourScreenshots, PhotographsTheRequestedThemes)
 // under the fixture's name.
 struct Photograph {
     const char* fixture; // fixtures/<fixture>.png
-    FluidTheme theme;
+    Theme theme;
     void (*change)(SettingsSnapshot&) = nullptr;
     bool asciiPicture = false; // the ASCII theme shades sourcePicture()
 };
@@ -233,12 +233,12 @@ TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
 
 INSTANTIATE_TEST_SUITE_P(
     BusiestThemes, ThemeLikeItsScreenshot,
-    ::testing::Values(Photograph{"glyphs", FluidTheme::glyphs}, Photograph{"ascii", FluidTheme::ascii},
-                      Photograph{"space", FluidTheme::space}, Photograph{"math", FluidTheme::math},
+    ::testing::Values(Photograph{"glyphs", Theme::glyphs}, Photograph{"ascii", Theme::ascii},
+                      Photograph{"space", Theme::space}, Photograph{"math", Theme::math},
                       // A custom curve has more chunks of segments than a
                       // preset, here turned so that they lie at a slant to
                       // the screen.
-                      Photograph{"math-custom-turned", FluidTheme::math,
+                      Photograph{"math-custom-turned", Theme::math,
                                  [](SettingsSnapshot& s) {
                                      s.math.preset = MathFunctionPreset::custom;
                                      s.math.useCustomFunction = true;
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       // Small cells whose glyphs vary in size and grow well
                       // past their cells near the cursor.
-                      Photograph{"ascii-dense-varied", FluidTheme::ascii,
+                      Photograph{"ascii-dense-varied", Theme::ascii,
                                  [](SettingsSnapshot& s) {
                                      s.ascii.density = 3.0f;
                                      s.ascii.sizeRandomness = 0.8f;
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       // Shaded from a picture, glyphs churning in a wide
                       // circle; no characters beside the picture.
-                      Photograph{"ascii-picture", FluidTheme::ascii,
+                      Photograph{"ascii-picture", Theme::ascii,
                                  [](SettingsSnapshot& s) {
                                      s.ascii.density = 2.0f;
                                      s.ascii.hoverShuffleRadius = 0.3f;

@@ -55,7 +55,7 @@ TEST_F(ContourThemeTest, BuildsOnePipelinePerThemeFromTheSharedVertexFunction)
 
     std::vector<std::shared_ptr<gpu::RenderPipelineState>> seen;
     for (std::size_t i = 0; i < ContourTheme::pipelineRows.size(); ++i) {
-        const FluidTheme fluidTheme = ContourTheme::pipelineRows[i].theme;
+        const Theme fluidTheme = ContourTheme::pipelineRows[i].theme;
         EXPECT_TRUE(theme.isBuilt(fluidTheme)) << i << ": made without a first theme, all five are built at once";
         const auto pipeline = theme.pipeline(fluidTheme);
         ASSERT_TRUE(pipeline) << i;
@@ -67,7 +67,7 @@ TEST_F(ContourThemeTest, BuildsOnePipelinePerThemeFromTheSharedVertexFunction)
             EXPECT_NE(pipeline, earlier) << "five distinct pipelines";
         seen.push_back(pipeline);
     }
-    for (FluidTheme other : {FluidTheme::neon, FluidTheme::smoke, FluidTheme::weather, FluidTheme::video})
+    for (Theme other : {Theme::neon, Theme::smoke, Theme::weather, Theme::video})
         EXPECT_EQ(theme.pipeline(other), nullptr) << caseIndex(other);
 }
 
@@ -84,12 +84,12 @@ TEST_F(ContourThemeTest, MadeForOneThemeItCompilesOnlyThatPipelineAndTheOthersOn
             EXPECT_EQ(library->makeFunction(row.fragmentFunction)->isCompiled(), row.theme == first.theme)
                 << row.fragmentFunction;
         }
-        const auto later = first.theme == FluidTheme::tide ? FluidTheme::space : FluidTheme::tide;
+        const auto later = first.theme == Theme::tide ? Theme::space : Theme::tide;
         const auto pipeline = theme.pipeline(later);
         ASSERT_TRUE(pipeline);
         EXPECT_TRUE(theme.isBuilt(later));
         EXPECT_EQ(theme.pipeline(later), pipeline);
-        EXPECT_EQ(pipeline->fragmentFunctionName(), later == FluidTheme::tide ? "tide_fragment" : "space_fragment");
+        EXPECT_EQ(pipeline->fragmentFunctionName(), later == Theme::tide ? "tide_fragment" : "space_fragment");
     }
 }
 
@@ -152,15 +152,15 @@ TEST_F(ContourThemeTest, AFunctionThatDoesNotCompilePassesTheGpuErrorOn)
     };
     expectCompileError([&] { ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm); },
                        "made without a first theme");
-    expectCompileError([&] { ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm, FluidTheme::tide); },
+    expectCompileError([&] { ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm, Theme::tide); },
                        "made for tide");
 
-    const ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm, FluidTheme::contour);
-    EXPECT_TRUE(theme.pipeline(FluidTheme::contour));
-    expectCompileError([&] { theme.pipeline(FluidTheme::tide); }, "tide first used");
-    expectCompileError([&] { theme.pipeline(FluidTheme::tide); }, "tide used again");
-    EXPECT_FALSE(theme.isBuilt(FluidTheme::tide));
-    EXPECT_TRUE(theme.pipeline(FluidTheme::space)) << "the other themes are not held back";
+    const ContourTheme theme(device, library, gpu::PixelFormat::bgra8Unorm, Theme::contour);
+    EXPECT_TRUE(theme.pipeline(Theme::contour));
+    expectCompileError([&] { theme.pipeline(Theme::tide); }, "tide first used");
+    expectCompileError([&] { theme.pipeline(Theme::tide); }, "tide used again");
+    EXPECT_FALSE(theme.isBuilt(Theme::tide));
+    EXPECT_TRUE(theme.pipeline(Theme::space)) << "the other themes are not held back";
 }
 
 // The blend the family draws with, measured: colour is the usual "over",

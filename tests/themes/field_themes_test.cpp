@@ -55,7 +55,7 @@ PipelineMaker maker()
 // One member of the family: its theme, functions, error, textures and engine.
 struct Member {
     const char* name;
-    FluidTheme theme;
+    Theme theme;
     const char* vertex;
     const char* fragment;
     int code;
@@ -67,18 +67,18 @@ struct Member {
 const std::vector<Member>& members()
 {
     static const std::vector<Member> table = {
-        {"magnetic", FluidTheme::magnetic, "magnetic_vertex", "magnetic_fragment", -31,
+        {"magnetic", Theme::magnetic, "magnetic_vertex", "magnetic_fragment", -31,
          "Missing magnetic render shaders", 4, maker<MagneticTheme>()},
-        {"net", FluidTheme::net, "net_vertex", "net_fragment", -91, "Missing net render shaders", 4, maker<NetTheme>()},
-        {"pulse", FluidTheme::pulse, "pulse_vertex", "pulse_fragment", -71, "Missing pulse render shaders", 4,
+        {"net", Theme::net, "net_vertex", "net_fragment", -91, "Missing net render shaders", 4, maker<NetTheme>()},
+        {"pulse", Theme::pulse, "pulse_vertex", "pulse_fragment", -71, "Missing pulse render shaders", 4,
          maker<PulseTheme>()},
-        {"smoke", FluidTheme::smoke, "smoke_vertex", "smoke_fragment", -21, "Missing smoke render shaders", 3,
+        {"smoke", Theme::smoke, "smoke_vertex", "smoke_fragment", -21, "Missing smoke render shaders", 3,
          maker<SmokeTheme>()},
     };
     return table;
 }
 
-const Member& member(FluidTheme theme)
+const Member& member(Theme theme)
 {
     for (const Member& m : members())
         if (m.theme == theme)
@@ -170,7 +170,7 @@ void keep(const Picture& image, const std::string& name)
 // The theme as it first shows: its record's defaults and its own starting
 // controls (intensity, brightness, tint). The autopilot that smoke and pulse
 // start with stays off unless a case turns it on, so the cursor leads.
-SettingsSnapshot defaults(FluidTheme theme)
+SettingsSnapshot defaults(Theme theme)
 {
     SettingsSnapshot settings = testing::startingSettings(theme);
     settings.autoPilotEnabled = false;
@@ -316,7 +316,7 @@ TEST_F(FieldThemesTest, ThePictureFollowsTheCursor)
 // One setting changed from where `base` leaves the defaults, and the share of
 // pixels that must then differ.
 struct SettingCase {
-    FluidTheme theme;
+    Theme theme;
     const char* what;
     std::function<void(SettingsSnapshot&)> change;
     double minimumShare = 0.01;
@@ -325,7 +325,7 @@ struct SettingCase {
 
 const std::vector<SettingCase>& settingCases()
 {
-    using T = FluidTheme;
+    using T = Theme;
     const auto autopilot = [](SettingsSnapshot& s) { s.autoPilotEnabled = true; };
     static const std::vector<SettingCase> cases = {
         // The common controls, in every member.

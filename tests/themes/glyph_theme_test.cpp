@@ -52,7 +52,7 @@ struct DrawRun {
 // The theme's own shared controls, as switching to it sets them.
 SettingsSnapshot glyphDefaults()
 {
-    return testing::startingSettings(FluidTheme::glyphs);
+    return testing::startingSettings(Theme::glyphs);
 }
 
 // Draws like the renderer does for the glyph theme: per frame the uniform

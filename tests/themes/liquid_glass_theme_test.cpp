@@ -73,7 +73,7 @@ struct DrawRun {
 // The theme's own shared controls, as switching to it sets them.
 SettingsSnapshot glassDefaults()
 {
-    return testing::startingSettings(FluidTheme::liquidGlass);
+    return testing::startingSettings(Theme::liquidGlass);
 }
 
 // A picture with something to refract: coloured stripes and a checker.
@@ -553,7 +553,7 @@ TEST_F(LiquidGlassThemeTest, PicturesToLookAt)
 TEST(PictureThemesThroughTheRenderer, TheRendererDrawsBothThemesAndSendsTheImageSize)
 {
     testing::RenderHarness harness(96, 64);
-    for (FluidTheme theme : {FluidTheme::glyphs, FluidTheme::liquidGlass}) {
+    for (Theme theme : {Theme::glyphs, Theme::liquidGlass}) {
         SettingsSnapshot settings;
         settings.theme = theme;
         settings.tint = {0.6f, 0.85f, 0.4f};
@@ -564,7 +564,7 @@ TEST(PictureThemesThroughTheRenderer, TheRendererDrawsBothThemesAndSendsTheImage
 
     QTemporaryDir dir;
     SettingsSnapshot settings;
-    settings.theme = FluidTheme::liquidGlass;
+    settings.theme = Theme::liquidGlass;
     settings.liquidGlass.imagePath = dir.filePath("wall.png");
     ASSERT_TRUE(wallpaper(30, 20).save(settings.liquidGlass.imagePath));
     harness.render(settings, 1);

@@ -251,7 +251,7 @@ TEST(MathExpressionCompiler, AnOverlongExpressionFromASceneIsRefusedWhenCompiled
     const auto payload = decodeScenePayload(json);
     ASSERT_TRUE(payload) << payload.error().describe();
     SettingsValuesWriter writer{SettingsValues{}};
-    applyScenePayloadKeys(*payload, FluidTheme::math, writer);
+    applyScenePayloadKeys(*payload, Theme::math, writer);
     const MathParameters& math = writer.values().math;
     ASSERT_EQ(math.customXExpression.size(), qsizetype(longText.size()));
 

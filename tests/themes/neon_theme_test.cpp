@@ -40,7 +40,7 @@ using testing::visibleShare;
 SettingsSnapshot neonSettings()
 {
     SettingsSnapshot settings;
-    settings.theme = FluidTheme::neon;
+    settings.theme = Theme::neon;
     return settings;
 }
 

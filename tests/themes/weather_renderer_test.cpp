@@ -35,7 +35,7 @@ std::vector<float> readFog(const gpu::Texture& texture)
 SettingsSnapshot stormySettings()
 {
     SettingsSnapshot settings;
-    settings.theme = FluidTheme::weather;
+    settings.theme = Theme::weather;
     settings.masterIntensity = 1.0f;
     settings.lineBrightness = 1.35f;
     settings.weather.rainEnabled = true;

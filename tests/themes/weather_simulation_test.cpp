@@ -134,7 +134,7 @@ protected:
                              const DisplayContext& shown = display())
     {
         auto settings = std::make_shared<SettingsSnapshot>();
-        settings->theme = FluidTheme::weather;
+        settings->theme = Theme::weather;
         settings->masterIntensity = 1.0f;
         settings->lineBrightness = 1.35f;
         settings->tint = {0.92f, 0.95f, 1.0f};

@@ -52,7 +52,7 @@ void DesktopGardenOverlay::sync(BackgroundDisplayWindow& window, const DisplayOv
 
 bool DesktopGardenOverlay::isChosen(const DisplayOverlayStates& states) const
 {
-    return states.gardenTheme == FluidTheme::garden;
+    return states.gardenTheme == Theme::garden;
 }
 
 bool DesktopGardenOverlay::isEnabled(const DisplayOverlayStates& states) const

@@ -30,7 +30,7 @@ void DesktopTickerOverlay::sync(BackgroundDisplayWindow& window, const DisplayOv
 
 bool DesktopTickerOverlay::isChosen(const DisplayOverlayStates& states) const
 {
-    return states.theme == FluidTheme::ticker;
+    return states.theme == Theme::ticker;
 }
 
 bool DesktopTickerOverlay::isEnabled(const DisplayOverlayStates& states) const

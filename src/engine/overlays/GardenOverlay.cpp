@@ -26,10 +26,10 @@ const GardenOverlay::PlantState* GardenOverlay::plant(int index) const
     return found == plants_.end() ? nullptr : found->second.get();
 }
 
-void GardenOverlay::update(FluidTheme theme, const GardenParameters& garden, bool isEnabled, const QSizeF& display,
+void GardenOverlay::update(Theme theme, const GardenParameters& garden, bool isEnabled, const QSizeF& display,
                            double backingScale)
 {
-    const bool show = isEnabled && theme == FluidTheme::garden;
+    const bool show = isEnabled && theme == Theme::garden;
     views_.setOverlayHidden(!show);
     if (!show) {
         hide();

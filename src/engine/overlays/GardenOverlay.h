@@ -24,7 +24,7 @@
 
 #include "engine/overlays/GardenOverlayViews.h"
 #include "engine/overlays/GardenPlantHTML.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/GardenParameters.h"
 
 #include <QSizeF>
@@ -63,7 +63,7 @@ public:
     GardenOverlay& operator=(const GardenOverlay&) = delete;
 
     // display: the display's size in points; backingScale: of its window.
-    void update(FluidTheme theme, const GardenParameters& garden, bool isEnabled, const QSizeF& display,
+    void update(Theme theme, const GardenParameters& garden, bool isEnabled, const QSizeF& display,
                 double backingScale);
 
     std::size_t plantViewCount() const { return plants_.size(); }

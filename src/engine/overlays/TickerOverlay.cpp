@@ -13,10 +13,10 @@ TickerOverlay::TickerOverlay(TickerOverlayView& view)
 
 TickerOverlay::~TickerOverlay() = default;
 
-void TickerOverlay::sync(FluidTheme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion,
+void TickerOverlay::sync(Theme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion,
                          double backingScale)
 {
-    const bool shown = isEnabled && theme == FluidTheme::ticker;
+    const bool shown = isEnabled && theme == Theme::ticker;
     view_.setHidden(!shown);
     if (shown)
         show(ticker, reduceMotion, backingScale);

@@ -24,7 +24,7 @@
 
 #include "engine/overlays/TickerOverlayScript.h"
 #include "engine/overlays/TickerOverlayView.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #include "settings/TickerParameters.h"
 
 #include <cstdint>
@@ -43,7 +43,7 @@ public:
 
     // backingScale: of the display's window (or the main screen when the
     // window is on none); below 1 counts as 1.
-    void sync(FluidTheme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion,
+    void sync(Theme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion,
               double backingScale);
 
     // The view's navigation events.

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view onboardingStepKey = "onboarding_current_step_v4";
 
-QString themeId(FluidTheme theme)
+QString themeId(Theme theme)
 {
     return ThemeCatalog::entry(theme).id();
 }
@@ -76,7 +76,7 @@ MainWindowState::MainWindowState(Services services, QObject* parent) : QObject(p
         const int preset = static_cast<int>(services_.settings.math().preset);
         const bool changed = preset != lastMathPreset_;
         lastMathPreset_ = preset;
-        if (changed && services_.settings.theme() == FluidTheme::math)
+        if (changed && services_.settings.theme() == Theme::math)
             syncMathExpressionDrafts();
     });
 }
@@ -235,11 +235,11 @@ void MainWindowState::selectTheme(const QString& id)
     SettingsStore& settings = services_.settings;
     setShowGlobalSettings(false);
     settings.setTheme(*theme);
-    if (*theme == FluidTheme::helix)
+    if (*theme == Theme::helix)
         setSelectedHelixInstanceIndex(static_cast<int>(settings.helix().selectedInstanceIndex));
-    if (*theme == FluidTheme::garden)
+    if (*theme == Theme::garden)
         setSelectedGardenInstanceIndex(static_cast<int>(settings.garden().selectedInstanceIndex));
-    if (*theme == FluidTheme::liquidGlass && settings.liquidGlass().imagePath.isEmpty() &&
+    if (*theme == Theme::liquidGlass && settings.liquidGlass().imagePath.isEmpty() &&
         services_.loadLiquidGlassBackdrop)
         services_.loadLiquidGlassBackdrop();
 }
@@ -247,13 +247,13 @@ void MainWindowState::selectTheme(const QString& id)
 void MainWindowState::dismissThemeBadge(const QString& id)
 {
     SettingsStore& settings = services_.settings;
-    switch (ThemeCatalog::themeForId(id).value_or(FluidTheme::ticker)) {
-    case FluidTheme::weather: settings.setWeatherPopularBadgeDismissed(true); break;
-    case FluidTheme::garden: setGardenPopularBadgeDismissed(true); break;
-    case FluidTheme::ascii: setAsciiPopularBadgeDismissed(true); break;
-    case FluidTheme::glyphs: setGlyphPopularBadgeDismissed(true); break;
-    case FluidTheme::space: setSpacePopularBadgeDismissed(true); break;
-    case FluidTheme::liquidGlass: setLiquidGlassPopularBadgeDismissed(true); break;
+    switch (ThemeCatalog::themeForId(id).value_or(Theme::ticker)) {
+    case Theme::weather: settings.setWeatherPopularBadgeDismissed(true); break;
+    case Theme::garden: setGardenPopularBadgeDismissed(true); break;
+    case Theme::ascii: setAsciiPopularBadgeDismissed(true); break;
+    case Theme::glyphs: setGlyphPopularBadgeDismissed(true); break;
+    case Theme::space: setSpacePopularBadgeDismissed(true); break;
+    case Theme::liquidGlass: setLiquidGlassPopularBadgeDismissed(true); break;
     default: break; // the ticker's "New" badge is never dismissed
     }
     if (settings.weatherPopularBadgeDismissed() && gardenPopularBadgeDismissed_ && asciiPopularBadgeDismissed_ &&
@@ -266,12 +266,12 @@ QString MainWindowState::themeCardBadgeText(const QString& id) const
     const auto theme = ThemeCatalog::themeForId(id);
     if (!theme)
         return {};
-    if (*theme == FluidTheme::ticker)
+    if (*theme == Theme::ticker)
         return QStringLiteral("New");
     const SettingsStore& settings = services_.settings;
-    const bool undismissed = (*theme == FluidTheme::weather && !settings.weatherPopularBadgeDismissed()) ||
-                             (*theme == FluidTheme::ascii && !asciiPopularBadgeDismissed_) ||
-                             (*theme == FluidTheme::glyphs && !glyphPopularBadgeDismissed_);
+    const bool undismissed = (*theme == Theme::weather && !settings.weatherPopularBadgeDismissed()) ||
+                             (*theme == Theme::ascii && !asciiPopularBadgeDismissed_) ||
+                             (*theme == Theme::glyphs && !glyphPopularBadgeDismissed_);
     return settings.showPopularThemeBadges() && undismissed ? QStringLiteral("Popular") : QString();
 }
 
@@ -329,7 +329,7 @@ void MainWindowState::handleWindowAppear()
     SettingsStore& settings = services_.settings;
     setSelectedHelixInstanceIndex(static_cast<int>(settings.helix().selectedInstanceIndex));
     setSelectedGardenInstanceIndex(static_cast<int>(settings.garden().selectedInstanceIndex));
-    if (settings.theme() == FluidTheme::liquidGlass && settings.liquidGlass().imagePath.isEmpty() &&
+    if (settings.theme() == Theme::liquidGlass && settings.liquidGlass().imagePath.isEmpty() &&
         services_.loadLiquidGlassBackdrop)
         services_.loadLiquidGlassBackdrop();
     if (onboardingCompleted_)

@@ -28,7 +28,7 @@
 // these bring in and needs neither.
 #ifndef Q_MOC_RUN
 #include "scenes/SceneRecord.h"
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 #endif
 
 #include <QColor>

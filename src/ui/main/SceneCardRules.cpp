@@ -1,6 +1,6 @@
 #include "ui/main/SceneCardRules.h"
 
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 #include <cmath>
 #include <cstdio>
@@ -47,7 +47,7 @@ QStringList SceneCardRules::liquidGlassDetailParts(bool lensEnabled, std::option
 
 std::optional<QString> SceneCardRules::liquidGlassDetail(const ScenePayload& payload)
 {
-    if (parseEnum<FluidTheme>(payload.themeRawValue) != FluidTheme::liquidGlass)
+    if (parseEnum<Theme>(payload.themeRawValue) != Theme::liquidGlass)
         return std::nullopt;
     const auto shape = lookup(payload.strings, "liquidGlassLensShape");
     const auto refraction = lookup(payload.numbers, "liquidGlassRefraction");

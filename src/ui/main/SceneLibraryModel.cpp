@@ -13,7 +13,7 @@ namespace halcyonite::ui {
 
 namespace {
 
-QString themeName(FluidTheme theme)
+QString themeName(Theme theme)
 {
     const std::string_view name = displayName(theme);
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
@@ -67,7 +67,7 @@ SceneLibraryStore& SceneLibraryModel::library() const
 
 void SceneLibraryModel::refresh()
 {
-    const FluidTheme theme = state_->settings().theme();
+    const Theme theme = state_->settings().theme();
     current_->setRows(rowsOf(library(), library().scenesForTheme(theme)));
     others_->setRows(rowsOf(library(), library().scenesOfOtherThemes(theme)));
     emit changed();
@@ -130,7 +130,7 @@ void SceneLibraryModel::apply(const QString& sceneID)
         return;
     // The settings store ignores a payload naming no theme it knows; saying
     // "applied" for it would be a lie.
-    if (!parseEnum<FluidTheme>(record->payload.themeRawValue)) {
+    if (!parseEnum<Theme>(record->payload.themeRawValue)) {
         state_->setSceneLibraryMessage(QStringLiteral("Failed to apply scene: unknown theme \"") +
                                        QString::fromStdString(record->payload.themeRawValue) + QStringLiteral("\"."));
         return;

@@ -93,7 +93,7 @@ void SceneSaveModel::save()
     // The name as typed (the library trims it); theme and settings as they
     // are at the click, before anything leaves the main thread.
     savingText_ = draft();
-    const FluidTheme theme = state_->settings().theme();
+    const Theme theme = state_->settings().theme();
     libraryOf(*state_).saveSceneCapturingPreview(savingText_.toStdString(), theme,
                                                  state_->settings().captureScenePayload(theme));
 }

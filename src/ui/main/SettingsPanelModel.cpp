@@ -122,7 +122,7 @@ void SettingsPanelModel::beginShortcutRecording()
 void SettingsPanelModel::rewatchTutorial()
 {
     SettingsStore& settings = state_->settings();
-    const bool fromContour = settings.theme() == FluidTheme::contour;
+    const bool fromContour = settings.theme() == Theme::contour;
     state_->setPreOnboardingTheme(fromContour ? QString() : state_->currentTheme());
     state_->setOnboardingCompleted(false);
     state_->setOnboardingStep(MainWindowState::OnboardingStep::Wallpaper);
@@ -131,7 +131,7 @@ void SettingsPanelModel::rewatchTutorial()
     state_->setSelectedPanel(MainWindowState::PanelSelection::Mode);
     state_->setShowGlobalSettings(false);
     if (!fromContour)
-        state_->selectTheme(QString::fromUtf8(rawValue(FluidTheme::contour).data()));
+        state_->selectTheme(QString::fromUtf8(rawValue(Theme::contour).data()));
     state_->showOnboardingStepPage(state_->onboardingStep());
     state_->setPanelScrollToTopTrigger(state_->panelScrollToTopTrigger() + 1);
     state_->setOnboardingVisible(true);

@@ -10,7 +10,7 @@ QString ThemeCatalogEntry::id() const
 
 namespace {
 
-ThemeCatalogEntry row(FluidTheme theme, const char* icon, float r, float g, float b, const char* cover,
+ThemeCatalogEntry row(Theme theme, const char* icon, float r, float g, float b, const char* cover,
                       ThemeBadge badge = ThemeBadge::none)
 {
     const std::string_view name = displayName(theme);
@@ -22,7 +22,7 @@ ThemeCatalogEntry row(FluidTheme theme, const char* icon, float r, float g, floa
 
 const std::array<ThemeCatalogEntry, ThemeCatalog::count>& ThemeCatalog::entries()
 {
-    using enum FluidTheme;
+    using enum Theme;
     static const std::array<ThemeCatalogEntry, count> catalog{
         row(video, "film.stack.fill", 0.5f, 0.5f, 0.5f, "cover-custom-video.png"),
         row(weather, "cloud.sun.rain.fill", 0.3f, 0.6f, 0.9f, "cover-weather.png", ThemeBadge::popular),
@@ -45,7 +45,7 @@ const std::array<ThemeCatalogEntry, ThemeCatalog::count>& ThemeCatalog::entries(
     return catalog;
 }
 
-const ThemeCatalogEntry& ThemeCatalog::entry(FluidTheme theme)
+const ThemeCatalogEntry& ThemeCatalog::entry(Theme theme)
 {
     for (const ThemeCatalogEntry& candidate : entries())
         if (candidate.theme == theme)
@@ -53,9 +53,9 @@ const ThemeCatalogEntry& ThemeCatalog::entry(FluidTheme theme)
     return entries().front(); // unreachable: every theme has its entry
 }
 
-std::optional<FluidTheme> ThemeCatalog::themeForId(const QString& id)
+std::optional<Theme> ThemeCatalog::themeForId(const QString& id)
 {
-    return parseEnum<FluidTheme>(id.toStdString());
+    return parseEnum<Theme>(id.toStdString());
 }
 
 } // namespace halcyonite::ui

@@ -1,10 +1,10 @@
 #pragma once
 // The seventeen themes as the main window offers them, in the order the
-// icon bar and the card strip both show (not the order of FluidTheme): each
+// icon bar and the card strip both show (not the order of Theme): each
 // entry's label, symbol, accent colour and cover file, and which badge its
 // card may carry. Built once; never changes.
 
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 #include <QColor>
 #include <QString>
@@ -19,7 +19,7 @@ namespace halcyonite::ui {
 enum class ThemeBadge { none, isNew, popular };
 
 struct ThemeCatalogEntry {
-    FluidTheme theme;
+    Theme theme;
     QString label;      // the card title and the icon bar's tool tip, verbatim
     QString icon;       // the symbol name of the icon bar button
     QColor accent;      // opaque sRGB
@@ -35,9 +35,9 @@ public:
     static constexpr std::size_t count = 17;
 
     static const std::array<ThemeCatalogEntry, count>& entries();
-    static const ThemeCatalogEntry& entry(FluidTheme theme);
-    static std::optional<FluidTheme> themeForId(const QString& id);
-    static QColor accentColor(FluidTheme theme) { return entry(theme).accent; }
+    static const ThemeCatalogEntry& entry(Theme theme);
+    static std::optional<Theme> themeForId(const QString& id);
+    static QColor accentColor(Theme theme) { return entry(theme).accent; }
 };
 
 } // namespace halcyonite::ui

@@ -9,7 +9,7 @@
 // the theme panels' module provides; a panel not built yet leaves its
 // section's body empty (see NamedSlot.qml).
 
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 #include <QString>
 
@@ -28,10 +28,10 @@ struct ThemeSection {
 
 class ThemeSections {
 public:
-    static std::vector<ThemeSection> forTheme(FluidTheme theme);
+    static std::vector<ThemeSection> forTheme(Theme theme);
     // The theme's own section: the first row naming it, else the last row.
-    static ThemeSection themeSection(FluidTheme theme);
-    static bool hasAutoPilot(FluidTheme theme);
+    static ThemeSection themeSection(Theme theme);
+    static bool hasAutoPilot(Theme theme);
 };
 
 } // namespace halcyonite::ui

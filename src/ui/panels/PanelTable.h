@@ -21,7 +21,7 @@
 // hold it to the payload key table (each `field` key exists in the map its
 // kind needs, the range lies inside the key's drawn range, min < max).
 
-#include "settings/FluidTheme.h"
+#include "settings/Theme.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -73,12 +73,12 @@ struct PanelBinding {
 // A set of themes, for rows that only some themes show.
 struct ThemeSet {
     std::uint32_t bits = 0;
-    constexpr ThemeSet(std::initializer_list<FluidTheme> themes = {})
+    constexpr ThemeSet(std::initializer_list<Theme> themes = {})
     {
-        for (FluidTheme theme : themes)
+        for (Theme theme : themes)
             bits |= 1u << static_cast<unsigned>(theme);
     }
-    constexpr bool contains(FluidTheme theme) const { return bits & (1u << static_cast<unsigned>(theme)); }
+    constexpr bool contains(Theme theme) const { return bits & (1u << static_cast<unsigned>(theme)); }
 };
 
 enum class ShowKind : std::uint8_t {

@@ -4,7 +4,7 @@ namespace halcyonite::ui {
 
 namespace {
 
-using enum FluidTheme;
+using enum Theme;
 using B = PanelBinding;
 using S = ShowWhen;
 

@@ -218,7 +218,7 @@ TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme
     garden.instances = {plantAt(-0.6f, 0.3f, GardenPlantStyle::corgi), plantAt(0.7f, -0.2f, GardenPlantStyle::cactusSaguaro)};
     garden.wateringCan.isVisible = true;
     store().setGarden(garden);
-    store().setTheme(FluidTheme::garden);
+    store().setTheme(Theme::garden);
     startEngine();
     ASSERT_EQ(windows().size(), 2u) << "the test server has two screens";
 
@@ -331,9 +331,9 @@ TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme
             run(*view, "window.sameDocument = true;");
 
     // A quick flip through another theme keeps every view and page.
-    store().setTheme(FluidTheme::neon);
+    store().setTheme(Theme::neon);
     ASSERT_TRUE(framesUntil([&] { return !windows().front()->container()->gardenSlot()->isVisible(); }, 30000));
-    store().setTheme(FluidTheme::garden);
+    store().setTheme(Theme::garden);
     ASSERT_TRUE(framesUntil([&] {
         return everyWindow([](auto* w) { return w->container()->gardenSlot()->isVisible(); });
     }, 30000));
@@ -343,7 +343,7 @@ TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme
 
     // Leaving the garden: hidden at once, and a while later the views and
     // their renderer processes are gone.
-    store().setTheme(FluidTheme::contour);
+    store().setTheme(Theme::contour);
     ASSERT_TRUE(framesUntil([&] {
         return everyWindow([](auto* w) { return !w->container()->gardenSlot()->isVisible(); });
     }, 30000));
@@ -394,7 +394,7 @@ TEST_F(DesktopOverlays, TickerBandsScrollInTheDesktopWindowsAndStopWithTheTheme)
     band.bandOpacity = 1.0f;
     ticker.bands = {band};
     store().setTicker(ticker);
-    store().setTheme(FluidTheme::ticker);
+    store().setTheme(Theme::ticker);
     startEngine();
     ASSERT_EQ(windows().size(), 2u);
 
@@ -445,7 +445,7 @@ TEST_F(DesktopOverlays, TickerBandsScrollInTheDesktopWindowsAndStopWithTheTheme)
     ASSERT_TRUE(framesUntil([&] { return showing(QStringLiteral("after the reload")); }));
 
     // Another theme stops the page at once: no bands, no animations.
-    store().setTheme(FluidTheme::contour);
+    store().setTheme(Theme::contour);
     ASSERT_TRUE(framesUntil([&] {
         return everyWindow([&](BackgroundDisplayWindow* w) {
             platform::WebView* view = tickerViewOf(w);

@@ -191,7 +191,7 @@ class GardenOverlayTest : public ::testing::Test {
 protected:
     void update(double backingScale = 1.0)
     {
-        overlay.update(FluidTheme::garden, garden, true, display, backingScale);
+        overlay.update(Theme::garden, garden, true, display, backingScale);
     }
 
     ScriptedGardenView& plantView(int index)
@@ -363,10 +363,10 @@ TEST_F(GardenOverlayTest, anotherThemeHidesTheGardenAndKeepsItsViews)
     garden.wateringCan.isVisible = true;
     update();
     const std::size_t pages = plantView(0).pages.size();
-    overlay.update(FluidTheme::neon, garden, true, display, 1.0);
+    overlay.update(Theme::neon, garden, true, display, 1.0);
     EXPECT_TRUE(views.hidden);
     EXPECT_TRUE(views.cans[0]->hidden);
-    overlay.update(FluidTheme::garden, garden, false, display, 1.0);
+    overlay.update(Theme::garden, garden, false, display, 1.0);
     EXPECT_TRUE(views.hidden) << "the wallpaper is off";
 
     update();

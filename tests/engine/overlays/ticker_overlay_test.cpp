@@ -72,7 +72,7 @@ class TickerOverlayTest : public testing::Test {
 protected:
     void show(const TickerParameters& ticker, bool reduceMotion = false, double scale = 1.0)
     {
-        overlay->sync(FluidTheme::ticker, ticker, true, reduceMotion, scale);
+        overlay->sync(Theme::ticker, ticker, true, reduceMotion, scale);
     }
     void showLoaded(const TickerParameters& ticker)
     {
@@ -133,7 +133,7 @@ TEST_F(TickerOverlayTest, onlyTheNewestPayloadIsSentWhenTheLoadEnds)
 TEST_F(TickerOverlayTest, hidingStopsThePageAndTheNextShowSendsAgain)
 {
     showLoaded(first);
-    overlay->sync(FluidTheme::garden, first, true, false, 1.0);
+    overlay->sync(Theme::garden, first, true, false, 1.0);
     EXPECT_TRUE(view.hidden);
     ASSERT_EQ(view.evaluations.size(), 1u);
     EXPECT_TRUE(view.isStop(view.evaluations.front()));
@@ -148,7 +148,7 @@ TEST_F(TickerOverlayTest, hidingStopsThePageAndTheNextShowSendsAgain)
 
     // Disabling the wallpaper hides it too.
     view.answerOk();
-    overlay->sync(FluidTheme::ticker, first, false, false, 1.0);
+    overlay->sync(Theme::ticker, first, false, false, 1.0);
     EXPECT_TRUE(view.hidden);
 }
 
@@ -156,7 +156,7 @@ TEST_F(TickerOverlayTest, anApplyAnsweredAfterTheTickerWasHiddenDoesNotCountAsSh
 {
     show(first);
     overlay->pageLoadFinished(); // apply in flight
-    overlay->sync(FluidTheme::contour, first, true, false, 1.0); // stop sent behind it
+    overlay->sync(Theme::contour, first, true, false, 1.0); // stop sent behind it
     view.answerOk(); // the apply
     view.answerOk(); // the stop
     EXPECT_FALSE(overlay->lastPayload());

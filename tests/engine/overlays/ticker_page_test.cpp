@@ -232,7 +232,7 @@ protected:
 
     void show(const TickerParameters& ticker)
     {
-        overlay.sync(FluidTheme::ticker, ticker, true, false, 1.0);
+        overlay.sync(Theme::ticker, ticker, true, false, 1.0);
         ASSERT_TRUE(view.waitFor([&] { return overlay.lastPayload().has_value() && view.waitingAnswers() == 0; }));
         // The page shows bands once its fonts are warmed.
         ASSERT_TRUE(view.waitFor([&] {
@@ -323,7 +323,7 @@ TEST_F(TickerPageTest, pausingHoldsTheBandsWhereTheyStandAndResumingGoesOnFromTh
     EXPECT_LT(measuredSpeed(0), -100.0);
 
     // Reduce motion holds the bands as a pause does.
-    overlay.sync(FluidTheme::ticker, ticker, true, true, 1.0);
+    overlay.sync(Theme::ticker, ticker, true, true, 1.0);
     ASSERT_TRUE(view.waitFor([&] { return view.waitingAnswers() == 0; }));
     view.settle();
     const double still = sample(0)["x"].toDouble();
@@ -437,7 +437,7 @@ TEST_F(TickerPageTest, hidingTheTickerStopsThePage)
     TickerParameters ticker;
     ticker.bands = {bandSaying("going", 40.0f, true)};
     show(ticker);
-    overlay.sync(FluidTheme::neon, ticker, true, false, 1.0);
+    overlay.sync(Theme::neon, ticker, true, false, 1.0);
     ASSERT_TRUE(view.waitFor([&] { return view.run("document.querySelectorAll('.band').length").toInt() == 0; }));
     const QJsonObject seen = view.runJson(R"js({
         animations: document.getAnimations().length,
@@ -458,7 +458,7 @@ TEST(TickerPageWithoutScript, aPageWithoutTheTickerObjectIsAFailure)
     TickerOverlay overlay(view);
     view.attach(&overlay);
     TickerParameters ticker;
-    overlay.sync(FluidTheme::ticker, ticker, true, false, 1.0);
+    overlay.sync(Theme::ticker, ticker, true, false, 1.0);
     // One load, its apply answered "missing", one reload, the same again, then quiet.
     ASSERT_TRUE(view.waitFor([&] {
         return view.loads() == 2 && !overlay.isLoadingDocument() && view.waitingAnswers() == 0

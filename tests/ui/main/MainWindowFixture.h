@@ -44,7 +44,7 @@ protected:
 
     QString addScene(const std::string& name)
     {
-        const auto id = library->saveScene(name, FluidTheme::contour, settings->captureScenePayload(FluidTheme::contour));
+        const auto id = library->saveScene(name, Theme::contour, settings->captureScenePayload(Theme::contour));
         EXPECT_TRUE(id.ok()) << id.error();
         return id.value().toString(QUuid::WithoutBraces);
     }

@@ -147,7 +147,7 @@ protected:
 TEST_F(ContentViewTest, ShowsTheWallpapersPageInBothAppearances)
 {
     for (const bool dark : {false, true}) {
-        settings->setTheme(FluidTheme::contour);
+        settings->setTheme(Theme::contour);
         ASSERT_TRUE(show(dark));
         const QImage picture = harness.grab();
         EXPECT_TRUE(testing::drewSomething(picture));
@@ -169,7 +169,7 @@ TEST_F(ContentViewTest, ShowsTheWallpapersPageInBothAppearances)
 // its switch inside, as the panel shows on its own.
 TEST_F(ContentViewTest, ThePanelInASectionTakesTheSectionsWidth)
 {
-    settings->setTheme(FluidTheme::net);
+    settings->setTheme(Theme::net);
     ASSERT_TRUE(show());
     QQuickItem* section = find("section:AutoPilot");
     QQuickItem* row = find("row:Enable AutoPilot");
@@ -184,17 +184,17 @@ TEST_F(ContentViewTest, ThePanelInASectionTakesTheSectionsWidth)
 TEST_F(ContentViewTest, TheMediaThemesLoadTheirPanels)
 {
     const struct {
-        FluidTheme theme;
+        Theme theme;
         const char* section;
         const char* part;
     } cases[] = {
-        {FluidTheme::space, "section:Space Parameters", "row:Star Density"},
-        {FluidTheme::space, "section:AutoPilot", "row:Camera Autopilot"},
-        {FluidTheme::ascii, "section:ASCII Parameters", "row:Content Mode"},
-        {FluidTheme::liquidGlass, "section:Liquid Glass", "uploadWallpaper"},
-        {FluidTheme::video, "section:Video Background", "uploadVideo"},
+        {Theme::space, "section:Space Parameters", "row:Star Density"},
+        {Theme::space, "section:AutoPilot", "row:Camera Autopilot"},
+        {Theme::ascii, "section:ASCII Parameters", "row:Content Mode"},
+        {Theme::liquidGlass, "section:Liquid Glass", "uploadWallpaper"},
+        {Theme::video, "section:Video Background", "uploadVideo"},
     };
-    settings->setTheme(FluidTheme::net);
+    settings->setTheme(Theme::net);
     ASSERT_TRUE(show());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
@@ -205,7 +205,7 @@ TEST_F(ContentViewTest, TheMediaThemesLoadTheirPanels)
         ASSERT_TRUE(section && part);
         EXPECT_TRUE(part->isVisible());
         EXPECT_TRUE(section->isAncestorOf(part));
-        if (c.theme == FluidTheme::space) {
+        if (c.theme == Theme::space) {
             EXPECT_FALSE(find("row:Enable AutoPilot")) << "not the shared autopilot card";
         }
     }
@@ -215,7 +215,7 @@ TEST_F(ContentViewTest, TheMediaThemesLoadTheirPanels)
 // of the scroll-to-top trigger.
 TEST_F(ContentViewTest, TheScrollToTopTriggerBringsATallPanelBackToItsTop)
 {
-    settings->setTheme(FluidTheme::glyphs);
+    settings->setTheme(Theme::glyphs);
     ASSERT_TRUE(show());
     QQuickItem* page = find("panelPage");
     ASSERT_TRUE(page);
@@ -235,7 +235,7 @@ TEST_F(ContentViewTest, TheDnaSectionLoadsTheHelixPanelOnTheStoredSelection)
     helix.instances = {HelixInstance{}, HelixInstance{}, HelixInstance{}};
     helix.selectedInstanceIndex = 2;
     settings->setHelix(helix);
-    settings->setTheme(FluidTheme::helix);
+    settings->setTheme(Theme::helix);
     ASSERT_TRUE(show());
     state->handleWindowAppear();
     EXPECT_TRUE(settled());
@@ -247,11 +247,11 @@ TEST_F(ContentViewTest, TheDnaSectionLoadsTheHelixPanelOnTheStoredSelection)
 
 TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses)
 {
-    settings->setTheme(FluidTheme::net);
+    settings->setTheme(Theme::net);
     ASSERT_TRUE(show());
     click(find("card:weather"), {150, 40});
-    EXPECT_EQ(settings->theme(), FluidTheme::weather);
-    EXPECT_EQ(settings->latestSnapshot()->theme, FluidTheme::weather);
+    EXPECT_EQ(settings->theme(), Theme::weather);
+    EXPECT_EQ(settings->latestSnapshot()->theme, Theme::weather);
     EXPECT_TRUE(settings->weatherPopularBadgeDismissed()) << "a click on the card sees its badge too";
     EXPECT_TRUE(settled());
     ASSERT_TRUE(find("section:Weather"));
@@ -271,7 +271,7 @@ TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses
     click(mark);
     EXPECT_TRUE(settled());
     EXPECT_TRUE(state->asciiPopularBadgeDismissed());
-    EXPECT_EQ(settings->theme(), FluidTheme::weather) << "the mark never selects";
+    EXPECT_EQ(settings->theme(), Theme::weather) << "the mark never selects";
     EXPECT_FALSE(testing::QmlViewHarness::findIn(ascii, "badge")->isVisible());
 
     // From the keyboard: Delete on the focused card dismisses its badge.
@@ -279,12 +279,12 @@ TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses
     glyphs->forceActiveFocus();
     QTest::keyClick(harness.window(), Qt::Key_Delete);
     EXPECT_TRUE(state->glyphPopularBadgeDismissed());
-    EXPECT_EQ(settings->theme(), FluidTheme::weather);
+    EXPECT_EQ(settings->theme(), Theme::weather);
 }
 
 TEST_F(ContentViewTest, HoveringAnIconShowsItsNameAndGrowsItsCard)
 {
-    settings->setTheme(FluidTheme::video);
+    settings->setTheme(Theme::video);
     ASSERT_TRUE(show());
     QQuickItem* icon = find("iconBar:weather");
     ASSERT_TRUE(icon);
@@ -450,7 +450,7 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
 // control chosen first, answers as that button; Escape answers as Cancel.
 TEST_F(ContentViewTest, ReturnPressesACardsConfirmingButtonAndEscapeCancels)
 {
-    settings->setTheme(FluidTheme::garden);
+    settings->setTheme(Theme::garden);
     ASSERT_TRUE(show());
     struct Card {
         const char* sheet;
@@ -491,7 +491,7 @@ TEST_F(ContentViewTest, ReturnPressesACardsConfirmingButtonAndEscapeCancels)
 // fill and one 3:1 with what was there before.
 TEST_F(ContentViewTest, TheFocusMarkStandsOutFromRedGreenAndBlueFills)
 {
-    settings->setTheme(FluidTheme::garden);
+    settings->setTheme(Theme::garden);
     // The lesser of the two strongest contrasts; `away` holds the keyboard
     // before.
     const auto markContrast = [&](QQuickItem* item, QQuickItem* away) {
@@ -549,7 +549,7 @@ TEST_F(ContentViewTest, TheFocusMarkStandsOutFromRedGreenAndBlueFills)
 // Tab goes on from the control that opened it, not from the window's top.
 TEST_F(ContentViewTest, ClosingASheetGivesTheKeyboardBackToItsControl)
 {
-    settings->setTheme(FluidTheme::contour);
+    settings->setTheme(Theme::contour);
     ASSERT_TRUE(show());
     QQuickItem* reset = find("resetThisMode");
     ASSERT_TRUE(reset);
@@ -572,7 +572,7 @@ TEST_F(ContentViewTest, ClosingASheetGivesTheKeyboardBackToItsControl)
 
 TEST_F(ContentViewTest, SettingsCardsOpenFromTheirState)
 {
-    settings->setTheme(FluidTheme::garden);
+    settings->setTheme(Theme::garden);
     const std::tuple<const char*, const char*, std::function<void(bool)>> cards[] = {
         {"confirm-reset-mode", "resetModeSheet",
          [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }},
@@ -607,7 +607,7 @@ TEST_F(ContentViewTest, SettingsCardsOpenFromTheirState)
 // colour: blue where the action is safe to undo, red where it is not.
 TEST_F(ContentViewTest, EachCardAsksInItsWordsWithItsButtonsColour)
 {
-    settings->setTheme(FluidTheme::magnetic);
+    settings->setTheme(Theme::magnetic);
     const QString scene = addScene("Say \"hi\"");
     const QColor blue = QColor::fromRgbF(0.20f, 0.56f, 0.78f);
     const QColor red = QColor::fromRgbF(0.80f, 0.24f, 0.24f);
@@ -657,7 +657,7 @@ TEST_F(ContentViewTest, EachCardAsksInItsWordsWithItsButtonsColour)
 // "Save", "Apply" and the growth "Reset", red for resetting the mode.
 TEST_F(ContentViewTest, ConfirmingButtonsWearTheirColours)
 {
-    settings->setTheme(FluidTheme::garden);
+    settings->setTheme(Theme::garden);
     const QString id = addScene("Old");
     const QColor blue = QColor::fromRgbF(0.2f, 0.56f, 0.78f);
     const QColor red = QColor::fromRgbF(0.8f, 0.24f, 0.24f);
@@ -692,7 +692,7 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
 {
     defaults->setBool("onboarding_completed_v3", false);
     open(); // a first start
-    settings->setTheme(FluidTheme::net);
+    settings->setTheme(Theme::net);
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
         EXPECT_TRUE(state->onboardingVisible());
@@ -708,14 +708,14 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
     // A click on a theme card seen through the spotlight does nothing.
     click(find("card:video"));
     click(find("powerButton"));
-    EXPECT_EQ(settings->theme(), FluidTheme::net);
+    EXPECT_EQ(settings->theme(), Theme::net);
     EXPECT_TRUE(settings->isEnabled());
     click(find("onboardingSkip"));
     EXPECT_TRUE(state->onboardingCompleted());
     // The guide fades out.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
     click(find("card:video"), {150, 40});
-    EXPECT_EQ(settings->theme(), FluidTheme::video);
+    EXPECT_EQ(settings->theme(), Theme::video);
 }
 
 // The guide holds the keyboard as it holds the mouse: it starts on its
@@ -841,12 +841,12 @@ TEST_F(ContentViewTest, SceneCardsShowTheirStates)
     const QString ready = addScene("Harbour");
     const QString applying = addScene("Applying one");
     const QString applied = addScene("A very long scene name that does not fit on the card");
-    ScenePayload glass = settings->captureScenePayload(FluidTheme::liquidGlass);
+    ScenePayload glass = settings->captureScenePayload(Theme::liquidGlass);
     glass.bools["liquidGlassLensEnabled"] = true;
     glass.numbers["liquidGlassRefraction"] = 0.35f;
     glass.strings.erase("liquidGlassLensShape");
     glass.numbers.erase("liquidGlassLensSize");
-    const QString lens = library->saveScene("Glass", FluidTheme::liquidGlass, glass).value().toString(QUuid::WithoutBraces);
+    const QString lens = library->saveScene("Glass", Theme::liquidGlass, glass).value().toString(QUuid::WithoutBraces);
     const QString missing = addScene("No picture");
     const auto previewOf = [this](const QString& id) {
         for (const SceneRecord& scene : library->scenes())
@@ -940,9 +940,9 @@ SceneCardView {
 // settings, and each stop is a shown control a screen reader can name.
 TEST_F(ContentViewTest, EveryThemesPageIsWalkedByTabThroughNamedShownControls)
 {
-    settings->setTheme(FluidTheme::contour);
+    settings->setTheme(Theme::contour);
     ASSERT_TRUE(show());
-    for (const auto& theme : EnumTraits<FluidTheme>::cases) {
+    for (const auto& theme : EnumTraits<Theme>::cases) {
         const std::string raw(theme.rawValue);
         SCOPED_TRACE(raw);
         settings->setTheme(theme.value);
@@ -960,7 +960,7 @@ TEST_F(ContentViewTest, EveryThemesPageIsWalkedByTabThroughNamedShownControls)
 // icon the keyboard leaves, and the strip scrolls to the card reached.
 TEST_F(ContentViewTest, TheIconBarAndTheCardsAreOneTabStopEachWalkedByArrows)
 {
-    settings->setTheme(FluidTheme::contour);
+    settings->setTheme(Theme::contour);
     ASSERT_TRUE(show());
     const test::Walk forward = test::walk(harness.window());
     QStringList bar, cards;
@@ -1001,13 +1001,13 @@ TEST_F(ContentViewTest, TheIconBarAndTheCardsAreOneTabStopEachWalkedByArrows)
     QTest::keyClick(harness.window(), Qt::Key_Right);
     EXPECT_EQ(focusedName(), "card:weather");
     // A theme chosen elsewhere brings its card into view.
-    settings->setTheme(FluidTheme::net);
+    settings->setTheme(Theme::net);
     EXPECT_TRUE(test::processEventsUntil([&] { return shown(find("card:net")); }, std::chrono::milliseconds(5000))) << state->cardScrollOffset();
 }
 
 TEST_F(ContentViewTest, ShiftTabWalksTheSameStopsBackwards)
 {
-    settings->setTheme(FluidTheme::net);
+    settings->setTheme(Theme::net);
     ASSERT_TRUE(show());
     const test::Walk forward = test::walk(harness.window());
     const test::Walk backward = test::walk(harness.window(), true);
@@ -1021,7 +1021,7 @@ TEST_F(ContentViewTest, ShiftTabWalksTheSameStopsBackwards)
 TEST_F(ContentViewTest, TheOtherPagesAreWalkedByTabThroughNamedShownControls)
 {
     addScene("Evening");
-    settings->setTheme(FluidTheme::contour);
+    settings->setTheme(Theme::contour);
     ASSERT_TRUE(show());
     const struct {
         const char* name;

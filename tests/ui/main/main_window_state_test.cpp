@@ -116,7 +116,7 @@ TEST_F(MainWindowStateTest, AFinishedGuideIsNeverTouchedAgain)
 
 TEST_F(MainWindowStateTest, FinishingTheGuideStoresStepZeroAndBringsBackTheTheme)
 {
-    settings->setTheme(FluidTheme::contour);
+    settings->setTheme(Theme::contour);
     state->setPreOnboardingTheme("net");
     state->setOnboardingStep(Step::FolderIcons);
     state->setOnboardingVisible(true);
@@ -124,7 +124,7 @@ TEST_F(MainWindowStateTest, FinishingTheGuideStoresStepZeroAndBringsBackTheTheme
     EXPECT_FALSE(state->onboardingVisible());
     EXPECT_EQ(defaults->boolValue("onboarding_completed_v3"), true);
     EXPECT_EQ(defaults->integerValue("onboarding_current_step_v4"), 0);
-    EXPECT_EQ(settings->theme(), FluidTheme::net);
+    EXPECT_EQ(settings->theme(), Theme::net);
     EXPECT_TRUE(state->preOnboardingTheme().isEmpty());
 }
 
@@ -177,13 +177,13 @@ TEST_F(MainWindowStateTest, SelectingAThemeClosesSettingsAndSyncsTheEditedInstan
     state->setShowGlobalSettings(true);
     state->selectTheme("helix");
     EXPECT_FALSE(state->showGlobalSettings());
-    EXPECT_EQ(settings->theme(), FluidTheme::helix);
+    EXPECT_EQ(settings->theme(), Theme::helix);
     EXPECT_EQ(state->selectedHelixInstanceIndex(), 2);
     state->setSelectedHelixInstanceIndex(0);
     state->selectTheme("helix"); // the current theme again still re-syncs
     EXPECT_EQ(state->selectedHelixInstanceIndex(), 2);
     state->selectTheme("nonsense");
-    EXPECT_EQ(settings->theme(), FluidTheme::helix);
+    EXPECT_EQ(settings->theme(), Theme::helix);
 }
 
 TEST_F(MainWindowStateTest, LiquidGlassAsksForTheDesktopOnlyWithoutAnImage)
@@ -246,7 +246,7 @@ TEST_F(MainWindowStateTest, HoverFieldsKeepTheNewestTheme)
 
 TEST_F(MainWindowStateTest, ChoosingAnotherMathPresetReloadsTheDrafts)
 {
-    settings->setTheme(FluidTheme::math);
+    settings->setTheme(Theme::math);
     MathParameters math = settings->math();
     math.customXExpression = "cos(t)";
     math.customYExpression = "sin(2*t)";
@@ -336,7 +336,7 @@ TEST_F(MainWindowStateTest, RenameTrimsAndABlankNameChangesNothing)
 
 TEST_F(MainWindowStateTest, ModeResetAsksUnlessToldNotTo)
 {
-    settings->setTheme(FluidTheme::tide);
+    settings->setTheme(Theme::tide);
     TideParameters tide = settings->tide();
     tide.waveAmplitude = 3.5f;
     settings->setTide(tide);
@@ -399,7 +399,7 @@ TEST_F(MainWindowStateTest, TheSectionsFollowTheThemeAndOutliveTheWindowState)
     test::checkModelContract(&model);
     EXPECT_EQ(model.rowCount(), 0) << "no window state, no sections";
     model.setWindowState(state.get());
-    for (FluidTheme theme : allCases<FluidTheme>()) {
+    for (Theme theme : allCases<Theme>()) {
         SCOPED_TRACE(std::string(rawValue(theme)));
         settings->setTheme(theme);
         const auto expected = ui::ThemeSections::forTheme(theme);

@@ -135,11 +135,11 @@ TEST_F(OnboardingGuideTest, WithoutADesktopActionTheManualWayIsShown)
 
 TEST_F(OnboardingGuideTest, FinishingRestoresTheRememberedTheme)
 {
-    settings->setTheme(FluidTheme::contour);
+    settings->setTheme(Theme::contour);
     state->setPreOnboardingTheme("garden");
     state->setOnboardingStep(Step::AutoPilot);
     guide->next();
-    EXPECT_EQ(settings->theme(), FluidTheme::garden);
+    EXPECT_EQ(settings->theme(), Theme::garden);
     EXPECT_TRUE(state->onboardingCompleted());
 }
 
@@ -147,7 +147,7 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
 {
     int calls = 0;
     guide->setWallpaperAction([&] { ++calls; return true; });
-    settings->setTheme(FluidTheme::contour);
+    settings->setTheme(Theme::contour);
     state->setPreOnboardingTheme("tide");
     state->setOnboardingStep(Step::Wallpaper);
     state->setOnboardingVisible(true);
@@ -187,7 +187,7 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("onboardingNext")));
     EXPECT_TRUE(state->onboardingCompleted());
     EXPECT_FALSE(state->onboardingVisible());
-    EXPECT_EQ(settings->theme(), FluidTheme::tide);
+    EXPECT_EQ(settings->theme(), Theme::tide);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 

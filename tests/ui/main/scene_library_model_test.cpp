@@ -32,7 +32,7 @@ protected:
         test::checkModelContract(model->otherScenes());
     }
 
-    QString add(const std::string& name, FluidTheme theme)
+    QString add(const std::string& name, Theme theme)
     {
         const auto id = library->saveScene(name, theme, settings->captureScenePayload(theme));
         EXPECT_TRUE(id.ok());
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(SceneLibraryModelTest, PanelStates)
 {
-    settings->setTheme(FluidTheme::tide);
+    settings->setTheme(Theme::tide);
     struct Expect {
         QString count;
         bool current, other, divider;
@@ -75,12 +75,12 @@ TEST_F(SceneLibraryModelTest, PanelStates)
         check({"0 scenes", false, false, false});
         EXPECT_EQ(model->emptyText(), "No saved scenes for Tide yet.");
     }
-    add("Reef", FluidTheme::net);
+    add("Reef", Theme::net);
     {
         SCOPED_TRACE("only other themes");
         check({"1 scene", false, true, false});
     }
-    add("Ebb", FluidTheme::tide);
+    add("Ebb", Theme::tide);
     {
         SCOPED_TRACE("both");
         check({"2 scenes", true, true, true});
@@ -90,18 +90,18 @@ TEST_F(SceneLibraryModelTest, PanelStates)
 
 TEST_F(SceneLibraryModelTest, EveryRecordOnceAndAThemeSwitchMovesThemWithoutAWrite)
 {
-    add("Reef", FluidTheme::net);
-    add("Ebb", FluidTheme::tide);
-    add("Grid", FluidTheme::net);
-    add("Flood", FluidTheme::tide);
-    add("Hills", FluidTheme::contour);
-    settings->setTheme(FluidTheme::tide);
+    add("Reef", Theme::net);
+    add("Ebb", Theme::tide);
+    add("Grid", Theme::net);
+    add("Flood", Theme::tide);
+    add("Hills", Theme::contour);
+    settings->setTheme(Theme::tide);
     EXPECT_EQ(names(model->currentScenes()).size(), 2);
     EXPECT_EQ(names(model->otherScenes()), (QStringList{"Reef", "Grid", "Hills"})) << "library order";
 
     const auto written = QFileInfo(QString::fromStdString((library->libraryDirectoryURL() / "scenes.binplist").string())).lastModified();
     QSignalSpy writes(library.get(), &SceneLibraryStore::scenesChanged);
-    settings->setTheme(FluidTheme::net);
+    settings->setTheme(Theme::net);
     EXPECT_EQ(names(model->currentScenes()).size(), 2);
     EXPECT_TRUE(names(model->currentScenes()).contains("Grid"));
     EXPECT_EQ(names(model->otherScenes()), (QStringList{"Ebb", "Flood", "Hills"}));
@@ -111,9 +111,9 @@ TEST_F(SceneLibraryModelTest, EveryRecordOnceAndAThemeSwitchMovesThemWithoutAWri
 
 TEST_F(SceneLibraryModelTest, ApplyPublishesApplyingFirstAndRunsOneAtATime)
 {
-    const QString dunes = add("Dunes", FluidTheme::contour);
-    const QString reef = add("Reef", FluidTheme::net);
-    settings->setTheme(FluidTheme::tide);
+    const QString dunes = add("Dunes", Theme::contour);
+    const QString reef = add("Reef", Theme::net);
+    settings->setTheme(Theme::tide);
 
     QStringList seen;
     QObject::connect(state.get(), &ui::MainWindowState::sceneLibraryMessageChanged, [&] {
@@ -123,11 +123,11 @@ TEST_F(SceneLibraryModelTest, ApplyPublishesApplyingFirstAndRunsOneAtATime)
     model->apply(reef); // while the first is applying
     EXPECT_TRUE(model->isAnyApplying());
     EXPECT_TRUE(roleOf(model->otherScenes(), dunes, SceneListModel::IsApplyingRole).toBool());
-    EXPECT_EQ(settings->theme(), FluidTheme::tide) << "nothing changes on the first turn";
+    EXPECT_EQ(settings->theme(), Theme::tide) << "nothing changes on the first turn";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isAnyApplying(); }, 2000));
     EXPECT_EQ(seen, (QStringList{"Applying Dunes...|tide", "|contour"}));
-    EXPECT_EQ(settings->theme(), FluidTheme::contour);
+    EXPECT_EQ(settings->theme(), Theme::contour);
     EXPECT_EQ(state->appliedSceneID(), dunes);
     EXPECT_TRUE(roleOf(model->currentScenes(), dunes, SceneListModel::IsAppliedRole).toBool())
         << "now among the current theme's scenes, marked applied";
@@ -141,9 +141,9 @@ TEST_F(SceneLibraryModelTest, ApplyPublishesApplyingFirstAndRunsOneAtATime)
 
 TEST_F(SceneLibraryModelTest, ApplyFollowsTheStoredHelixSelection)
 {
-    settings->setTheme(FluidTheme::helix);
-    ScenePayload payload = settings->captureScenePayload(FluidTheme::helix);
-    const auto id = library->saveScene("Spiral", FluidTheme::helix, payload);
+    settings->setTheme(Theme::helix);
+    ScenePayload payload = settings->captureScenePayload(Theme::helix);
+    const auto id = library->saveScene("Spiral", Theme::helix, payload);
     ASSERT_TRUE(id.ok());
     state->setSelectedHelixInstanceIndex(7);
     model->apply(id.value().toString(QUuid::WithoutBraces));
@@ -153,17 +153,17 @@ TEST_F(SceneLibraryModelTest, ApplyFollowsTheStoredHelixSelection)
 
 TEST_F(SceneLibraryModelTest, AScenePayloadNamingNoThemeIsRefused)
 {
-    ScenePayload payload = settings->captureScenePayload(FluidTheme::contour);
+    ScenePayload payload = settings->captureScenePayload(Theme::contour);
     payload.themeRawValue = "aurora";
-    const auto id = library->saveScene("Odd", FluidTheme::contour, payload);
+    const auto id = library->saveScene("Odd", Theme::contour, payload);
     ASSERT_TRUE(id.ok());
-    settings->setTheme(FluidTheme::net);
+    settings->setTheme(Theme::net);
     model->apply(id.value().toString(QUuid::WithoutBraces));
     QCoreApplication::processEvents();
     EXPECT_EQ(state->sceneLibraryMessage(), "Failed to apply scene: unknown theme \"aurora\".");
     EXPECT_EQ(state->appliedSceneID(), "");
     EXPECT_FALSE(model->isAnyApplying());
-    EXPECT_EQ(settings->theme(), FluidTheme::net);
+    EXPECT_EQ(settings->theme(), Theme::net);
 }
 
 TEST(SceneFileNames, ExportPaths)
@@ -180,14 +180,14 @@ TEST(SceneFileNames, ExportPaths)
 
 TEST_F(SceneLibraryModelTest, ExportWritesOneLowerCaseExtension)
 {
-    const QString id = add("Dawn", FluidTheme::contour);
+    const QString id = add("Dawn", Theme::contour);
     const QString chosen = home.path() + "/Dawn.HYX.hyx";
     model->exportScene(id, QUrl::fromLocalFile(chosen));
     EXPECT_EQ(state->sceneLibraryMessage(), "Exported Dawn as .hyx");
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/Dawn.hyx"));
     EXPECT_FALSE(QFileInfo::exists(chosen));
     EXPECT_EQ(model->exportFileName(id), "Dawn.hyx");
-    EXPECT_EQ(model->exportFileName(add("Day/Night #2", FluidTheme::contour)), "Day-Night #2.hyx");
+    EXPECT_EQ(model->exportFileName(add("Day/Night #2", Theme::contour)), "Day-Night #2.hyx");
 
     model->exportScene(id, QUrl::fromLocalFile(home.path() + "/missing/Dawn.hyx"));
     EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Export failed: "));
@@ -197,7 +197,7 @@ TEST_F(SceneLibraryModelTest, ExportWritesOneLowerCaseExtension)
 // folder, however it is spelled; an unknown scene proposes nothing.
 TEST_F(SceneLibraryModelTest, ExportProposesTheNameAsAFileName)
 {
-    const QString tide = add("Tide #2 / high?", FluidTheme::tide);
+    const QString tide = add("Tide #2 / high?", Theme::tide);
     EXPECT_EQ(model->exportFileName(tide), "Tide #2 - high?.hyx");
     EXPECT_EQ(ui::DialogFolders::fileIn(QUrl::fromLocalFile(home.path()), model->exportFileName(tide)).toLocalFile(),
               home.path() + "/Tide #2 - high?.hyx");
@@ -206,7 +206,7 @@ TEST_F(SceneLibraryModelTest, ExportProposesTheNameAsAFileName)
 
 TEST_F(SceneLibraryModelTest, ImportKeepsOnlySceneFiles)
 {
-    const QString id = add("Dawn", FluidTheme::contour);
+    const QString id = add("Dawn", Theme::contour);
     model->exportScene(id, QUrl::fromLocalFile(home.path() + "/one.hyx"));
     model->exportScene(id, QUrl::fromLocalFile(home.path() + "/two.hyx"));
     QFile other(home.path() + "/notes.txt");

@@ -57,7 +57,7 @@ protected:
     }
     // A scene the store could not write (a full disk, say) fails here, in
     // the store's words, not later as a strip with a card missing.
-    QString add(const std::string& name, FluidTheme theme)
+    QString add(const std::string& name, Theme theme)
     {
         const auto id = library->saveScene(name, theme, settings->captureScenePayload(theme));
         EXPECT_TRUE(id.ok()) << name << " was not stored: " << id.error();
@@ -100,8 +100,8 @@ protected:
 
 TEST_F(SceneLibraryPanelTest, TypeANameAndSave)
 {
-    settings->setTheme(FluidTheme::weather);
-    add("Sunset", FluidTheme::weather);
+    settings->setTheme(Theme::weather);
+    add("Sunset", Theme::weather);
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show("SaveSceneRow", dark, {640, 90}));
         QQuickItem* field = QmlViewHarness::findIn(find("sceneNameField"), "textInput");
@@ -132,7 +132,7 @@ TEST_F(SceneLibraryPanelTest, TypeANameAndSave)
 
 TEST_F(SceneLibraryPanelTest, EmptyLibrary)
 {
-    settings->setTheme(FluidTheme::tide);
+    settings->setTheme(Theme::tide);
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show("SceneLibraryPanel", dark, {900, 260}));
         EXPECT_EQ(find("sceneCountText")->property("text").toString(), "0 scenes");
@@ -151,7 +151,7 @@ TEST_F(SceneLibraryPanelTest, StarterScenesShowTheirOwnPictures)
 {
     withStarterScenes = true;
     open();
-    settings->setTheme(FluidTheme::tide);
+    settings->setTheme(Theme::tide);
     ASSERT_GE(library->scenes().size(), 8u);
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show("SceneLibraryPanel", dark));
@@ -164,11 +164,11 @@ TEST_F(SceneLibraryPanelTest, StarterScenesShowTheirOwnPictures)
 
 TEST_F(SceneLibraryPanelTest, DragPageAndApply)
 {
-    settings->setTheme(FluidTheme::contour);
+    settings->setTheme(Theme::contour);
     for (const char* name : {"Ridge", "Valley", "Plateau", "Canyon", "Mesa"})
-        add(name, FluidTheme::contour);
-    const QString reef = add("Reef", FluidTheme::net);
-    add("Ebb", FluidTheme::tide);
+        add(name, Theme::contour);
+    const QString reef = add("Reef", Theme::net);
+    add("Ebb", Theme::tide);
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show("SceneLibraryPanel", dark));
         testing::saveScreenshot(harness.grab(), "scene-library", dark);
@@ -210,7 +210,7 @@ TEST_F(SceneLibraryPanelTest, DragPageAndApply)
     click(QmlViewHarness::findIn(reefCard, "applyTile"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return state->applyingSceneID().isEmpty() && !messages.isEmpty(); }, 2000));
     EXPECT_EQ(messages, (QStringList{"Applying Reef...", ""})) << "the applying line comes first";
-    EXPECT_EQ(settings->theme(), FluidTheme::net);
+    EXPECT_EQ(settings->theme(), Theme::net);
     EXPECT_EQ(state->appliedSceneID(), reef);
     // The lists follow the new theme.
     EXPECT_TRUE(QTest::qWaitFor([&] { return cardsIn("currentScenes").size() == 1; }, 5000));
@@ -239,8 +239,8 @@ QQuickItem* dialogButton(QQuickItem* item, const QString& text)
 // as a second scene.
 TEST_F(SceneLibraryPanelTest, ExportAndImportThroughTheirDialogs)
 {
-    settings->setTheme(FluidTheme::contour);
-    add("Ridge", FluidTheme::contour);
+    settings->setTheme(Theme::contour);
+    add("Ridge", Theme::contour);
     const QString written = home.path() + "/Ridge.hyx";
     QQuickItem* panel = show("SceneLibraryPanel", false);
     ASSERT_TRUE(panel);
@@ -275,8 +275,8 @@ TEST_F(SceneLibraryPanelTest, ExportAndImportThroughTheirDialogs)
 // written nothing.
 TEST_F(SceneLibraryPanelTest, ExportOpensASaveDialogInTheHomeFolder)
 {
-    settings->setTheme(FluidTheme::contour);
-    add("Ridge #2", FluidTheme::contour);
+    settings->setTheme(Theme::contour);
+    add("Ridge #2", Theme::contour);
     ASSERT_TRUE(show("SceneLibraryPanel", true));
     const QList<QQuickItem*> cards = cardsIn("currentScenes");
     ASSERT_EQ(cards.size(), 1);
@@ -317,8 +317,8 @@ TEST_F(SceneLibraryPanelTest, ImportTakesSeveralFilesFromTheDesktopsChooser)
     test::FakeFileChooserPortal portal(chooser.bus.connect("portal"));
     ASSERT_TRUE(portal.ok());
 
-    settings->setTheme(FluidTheme::contour);
-    add("Ridge", FluidTheme::contour);
+    settings->setTheme(Theme::contour);
+    add("Ridge", Theme::contour);
     const QByteArray folder = QFile::encodeName(home.path());
     const QByteArray plain = folder + "/Ridge.hyx";
     const QByteArray latin1 = folder + "/Cr\xeate.hyx"; // "Crête" as Latin-1 wrote it

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         test::MainWindowFixture::SetUp();
-        ASSERT_TRUE(library->saveScene("Sunset", FluidTheme::weather, settings->captureScenePayload(FluidTheme::weather)));
+        ASSERT_TRUE(library->saveScene("Sunset", Theme::weather, settings->captureScenePayload(Theme::weather)));
         model = ui::WindowModels::sceneSave(state.get());
     }
 
@@ -37,7 +37,7 @@ protected:
         }
     }
 
-    std::vector<std::string> namesOf(FluidTheme theme) const
+    std::vector<std::string> namesOf(Theme theme) const
     {
         std::vector<std::string> names;
         for (const SceneRecord& record : library->scenesForTheme(theme))
@@ -60,17 +60,17 @@ TEST_F(SceneSaveModelTest, NameRules)
     const QString blank = "Enter a name to save the scene.";
     struct Case {
         QString draft;
-        FluidTheme theme;
+        Theme theme;
         QString message;      // empty: saved
         bool red;
         std::vector<std::string> weatherNames, tideNames;
     };
     const std::vector<Case> cases{
-        {"", FluidTheme::weather, blank, false, {"Sunset"}, {}},
-        {"   ", FluidTheme::weather, blank, false, {"Sunset"}, {}},
-        {" sunset ", FluidTheme::weather, "A scene named \"sunset\" already exists.", true, {"Sunset"}, {}},
-        {" sunset ", FluidTheme::tide, "", false, {"Sunset"}, {"sunset"}},
-        {"Dusk ", FluidTheme::weather, "", false, {"Dusk", "Sunset"}, {}},
+        {"", Theme::weather, blank, false, {"Sunset"}, {}},
+        {"   ", Theme::weather, blank, false, {"Sunset"}, {}},
+        {" sunset ", Theme::weather, "A scene named \"sunset\" already exists.", true, {"Sunset"}, {}},
+        {" sunset ", Theme::tide, "", false, {"Sunset"}, {"sunset"}},
+        {"Dusk ", Theme::weather, "", false, {"Dusk", "Sunset"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.draft.toStdString() + " / " + std::string(rawValue(c.theme)));
@@ -81,8 +81,8 @@ TEST_F(SceneSaveModelTest, NameRules)
         saveAndWait();
         EXPECT_EQ(model->validationMessage(), c.message);
         EXPECT_EQ(model->isNameTaken(), c.red);
-        EXPECT_EQ(namesOf(FluidTheme::weather), c.weatherNames);
-        EXPECT_EQ(namesOf(FluidTheme::tide), c.tideNames);
+        EXPECT_EQ(namesOf(Theme::weather), c.weatherNames);
+        EXPECT_EQ(namesOf(Theme::tide), c.tideNames);
         // The library persists: clear it for the next case.
         for (const SceneRecord& record : std::vector(library->scenes())) {
             if (record.name != "Sunset") {
@@ -94,7 +94,7 @@ TEST_F(SceneSaveModelTest, NameRules)
 
 TEST_F(SceneSaveModelTest, AKeystrokeClearsTheLine)
 {
-    settings->setTheme(FluidTheme::weather);
+    settings->setTheme(Theme::weather);
     model->setDraft("sunset");
     model->save();
     ASSERT_FALSE(model->validationMessage().isEmpty());
@@ -105,20 +105,20 @@ TEST_F(SceneSaveModelTest, AKeystrokeClearsTheLine)
 
 TEST_F(SceneSaveModelTest, ButtonTitlePlaceholderAndReadiness)
 {
-    settings->setTheme(FluidTheme::helix);
+    settings->setTheme(Theme::helix);
     EXPECT_EQ(model->placeholder(), "DNA Scene");
     EXPECT_EQ(model->buttonTitle(), "Save This Scene");
     EXPECT_FALSE(model->isReady());
     model->setDraft("Spiral");
     EXPECT_TRUE(model->isReady());
-    settings->setTheme(FluidTheme::weather);
+    settings->setTheme(Theme::weather);
     model->setDraft("SUNSET");
     EXPECT_FALSE(model->isReady()) << "a taken name is not ready";
 }
 
 TEST_F(SceneSaveModelTest, ASuccessfulSaveAppendsOnceAndEmptiesTheField)
 {
-    settings->setTheme(FluidTheme::weather);
+    settings->setTheme(Theme::weather);
     model->setDraft("Dawn");
     saveAndWait();
     EXPECT_EQ(library->scenes().back().name, "Dawn");
@@ -165,18 +165,18 @@ protected:
 
 TEST_F(HeldCaptureTest, TheSceneIsWhatWasShownAtTheClick)
 {
-    settings->setTheme(FluidTheme::tide);
+    settings->setTheme(Theme::tide);
     model->setDraft("Low Tide");
     model->save();
     ASSERT_TRUE(started.try_acquire_for(std::chrono::seconds(5)));
     EXPECT_TRUE(model->isSaving());
     EXPECT_EQ(model->buttonTitle(), "Saving...");
 
-    settings->setTheme(FluidTheme::contour);
+    settings->setTheme(Theme::contour);
     model->save(); // a second click while saving
     release.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isSavingScene(); }, 5000));
-    EXPECT_EQ(namesOf(FluidTheme::tide), std::vector<std::string>{"Low Tide"});
+    EXPECT_EQ(namesOf(Theme::tide), std::vector<std::string>{"Low Tide"});
     EXPECT_EQ(library->sceneCount(), 2) << "the second click added nothing";
     EXPECT_FALSE(started.try_acquire()) << "one capture only";
 }

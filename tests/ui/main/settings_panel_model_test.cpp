@@ -191,10 +191,10 @@ TEST_F(SettingsPanelModelTest, RecordingClearsTheHotkeyMessage)
 TEST_F(SettingsPanelModelTest, RewatchTutorial)
 {
     struct Case {
-        FluidTheme from;
+        Theme from;
         QString remembered;
     };
-    for (const Case& c : {Case{FluidTheme::contour, ""}, Case{FluidTheme::garden, "garden"}}) {
+    for (const Case& c : {Case{Theme::contour, ""}, Case{Theme::garden, "garden"}}) {
         SCOPED_TRACE(rawValue(c.from));
         settings->setTheme(c.from);
         state->setOnboardingCompleted(true);
@@ -206,7 +206,7 @@ TEST_F(SettingsPanelModelTest, RewatchTutorial)
 
         model->rewatchTutorial();
         EXPECT_EQ(state->preOnboardingTheme(), c.remembered);
-        EXPECT_EQ(settings->theme(), FluidTheme::contour);
+        EXPECT_EQ(settings->theme(), Theme::contour);
         EXPECT_FALSE(state->onboardingCompleted());
         EXPECT_EQ(state->onboardingStep(), ui::MainWindowState::OnboardingStep::Wallpaper);
         EXPECT_EQ(state->onboardingCurrentStepRawValue(), 0);

@@ -143,11 +143,11 @@ TEST_F(SettingsPanelViewTest, ClicksReachTheStores)
     EXPECT_EQ(find("clearImageCache")->property("title").toString(), "Cache Cleared");
     EXPECT_FALSE(find("clearImageCache")->isEnabled());
 
-    settings->setTheme(FluidTheme::garden);
+    settings->setTheme(Theme::garden);
     state->setOnboardingCompleted(true);
     click(find("rewatchTutorial"));
     EXPECT_TRUE(state->onboardingVisible());
-    EXPECT_EQ(settings->theme(), FluidTheme::contour);
+    EXPECT_EQ(settings->theme(), Theme::contour);
     EXPECT_EQ(state->preOnboardingTheme(), "garden");
 
     click(find("sendFeedback"));

@@ -103,16 +103,16 @@ TEST(ThemeCatalog, SeventeenEntriesInCatalogueOrder)
     for (std::size_t i = 0; i < entries.size(); ++i)
         EXPECT_EQ(entries[i].id(), ids[static_cast<qsizetype>(i)]);
 
-    const ThemeCatalogEntry& helix = ThemeCatalog::entry(FluidTheme::helix);
+    const ThemeCatalogEntry& helix = ThemeCatalog::entry(Theme::helix);
     EXPECT_EQ(helix.label, "DNA");
     EXPECT_EQ(helix.icon, "circle.hexagonpath.fill");
     EXPECT_EQ(helix.coverFile, "cover-dna.png");
     EXPECT_EQ(helix.accent, QColor::fromRgbF(0.4f, 0.8f, 1.0f));
-    EXPECT_EQ(ThemeCatalog::entry(FluidTheme::neon).label, "Neon Wireframe");
-    EXPECT_EQ(ThemeCatalog::entry(FluidTheme::ticker).coverFile, "cover-ticker-v2.png");
-    EXPECT_EQ(ThemeCatalog::entry(FluidTheme::magnetic).icon, "point.3.filled.connected.trianglepath.dotted");
-    EXPECT_EQ(ThemeCatalog::accentColor(FluidTheme::ticker), QColor::fromRgbF(0.95f, 0.16f, 0.12f));
-    EXPECT_EQ(ThemeCatalog::entry(FluidTheme::ticker).badge, ThemeBadge::isNew);
+    EXPECT_EQ(ThemeCatalog::entry(Theme::neon).label, "Neon Wireframe");
+    EXPECT_EQ(ThemeCatalog::entry(Theme::ticker).coverFile, "cover-ticker-v2.png");
+    EXPECT_EQ(ThemeCatalog::entry(Theme::magnetic).icon, "point.3.filled.connected.trianglepath.dotted");
+    EXPECT_EQ(ThemeCatalog::accentColor(Theme::ticker), QColor::fromRgbF(0.95f, 0.16f, 0.12f));
+    EXPECT_EQ(ThemeCatalog::entry(Theme::ticker).badge, ThemeBadge::isNew);
     int popular = 0;
     for (const auto& entry : entries)
         popular += entry.badge == ThemeBadge::popular;
@@ -177,8 +177,8 @@ TEST(ThemeCatalog, ACardWaitsForItsCoverOnlyWhileOneCanCome)
 
 TEST(ThemeSections, EveryThemeGetsItsSectionsInOrder)
 {
-    using enum FluidTheme;
-    const std::pair<FluidTheme, QStringList> cases[] = {
+    using enum Theme;
+    const std::pair<Theme, QStringList> cases[] = {
         {ticker, {"Ticker Bands"}},
         {video, {"Video Background"}},
         {weather, {"Weather"}},

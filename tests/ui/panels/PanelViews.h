@@ -27,7 +27,7 @@ class PanelViews : public test::MainWindowFixture {
 protected:
     void TearDown() override { EXPECT_TRUE(harness_.warnings().isEmpty()) << harness_.warningText(); }
 
-    QQuickItem* showPanel(const char* type, FluidTheme theme, bool dark = true, QSize size = {820, 1180})
+    QQuickItem* showPanel(const char* type, Theme theme, bool dark = true, QSize size = {820, 1180})
     {
         if (settings->theme() != theme)
             settings->setTheme(theme);

@@ -33,7 +33,7 @@ class AsciiPanelTest : public ::testing::Test {
 protected:
     AsciiPanelTest()
     {
-        store_.setTheme(FluidTheme::ascii);
+        store_.setTheme(Theme::ascii);
         model_.setStore(&store_);
     }
 

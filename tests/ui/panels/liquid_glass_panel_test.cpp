@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         test::MainWindowFixture::SetUp();
-        settings->setTheme(FluidTheme::liquidGlass);
+        settings->setTheme(Theme::liquidGlass);
         settings->setLiquidGlass(LiquidGlassParameters{});
         glass.setStore(settings.get());
         glass.setWindowState(state.get());

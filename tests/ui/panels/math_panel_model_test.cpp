@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        settings->setTheme(FluidTheme::math);
+        settings->setTheme(Theme::math);
         curve.setStore(settings.get());
         curve.setWindowState(state.get());
     }

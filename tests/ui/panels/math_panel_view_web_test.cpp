@@ -32,7 +32,7 @@ constexpr int kTypesetTimeoutMs = 90000;
 
 class MathPanelView : public PanelViews {
 protected:
-    QQuickItem* showPanel(bool dark) { return PanelViews::showPanel("MathPanel", FluidTheme::math, dark, {820, 1100}); }
+    QQuickItem* showPanel(bool dark) { return PanelViews::showPanel("MathPanel", Theme::math, dark, {820, 1100}); }
 
     // The formula typeset in the card's web view.
     bool formulaTypeset()

@@ -219,7 +219,7 @@ std::vector<std::string_view> casesOf(const ShowWhen& when)
 
 class PanelModelTest : public ::testing::Test {
 protected:
-    std::unique_ptr<ThemePanelModel> model(const char* table, int group, FluidTheme theme)
+    std::unique_ptr<ThemePanelModel> model(const char* table, int group, Theme theme)
     {
         store_.setTheme(theme);
         auto m = std::make_unique<ThemePanelModel>();
@@ -316,7 +316,7 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
             for (const PanelRow& row : table->groups[g].rows) {
                 if (row.binding.kind == BindingKind::custom)
                     continue; // the panel's own model: its own tests
-                for (FluidTheme theme : allCases<FluidTheme>()) {
+                for (Theme theme : allCases<Theme>()) {
                     store_.setTheme(theme);
                     store_.setAutoPilotEnabled(true);
                     // Switches and choices that hide the row are turned its way; a lock is lifted.
@@ -459,8 +459,8 @@ TEST_F(PanelModelTest, TideFoamStyleSetsBothAndReadsItsWeighting)
 
 TEST_F(PanelModelTest, AColourPickedWithOpacityIsStoredOpaqueInItsRecord)
 {
-    store_.setTheme(FluidTheme::net);
-    auto m = model("colours", 0, FluidTheme::net);
+    store_.setTheme(Theme::net);
+    auto m = model("colours", 0, Theme::net);
     const int at = int(labels(*m).indexOf("Net Color"));
     ASSERT_GE(at, 0);
     const QColor picked = QColor::fromRgbF(1.0f, 0.5f, 0.0f, 0.3f);
@@ -479,7 +479,7 @@ TEST_F(PanelModelTest, AStoredValueOutsideTheRangeIsShownNotRewritten)
     neon.glowIntensity = 3.5f;
     store_.setNeon(neon);
     QSignalSpy hooks(&store_, &SettingsStore::snapshotRebuilt);
-    auto m = model("neon", 0, FluidTheme::neon);
+    auto m = model("neon", 0, Theme::neon);
     hooks.clear();
     const int at = int(labels(*m).indexOf("Glow Intensity"));
     EXPECT_EQ(m->data(m->index(at), ThemePanelModel::ValueRole).toDouble(), 3.5);
@@ -497,14 +497,14 @@ TEST_F(PanelModelTest, RowsFollowTheirConditions)
         const char* name;
         const char* table;
         int group;
-        FluidTheme theme;
+        Theme theme;
         std::function<void(SettingsStore&)> setUp;
         Labels expected;
     } cases[] = {
-        {"neon single rail, flicker on", "neon", 0, FluidTheme::neon, [](SettingsStore&) {},
+        {"neon single rail, flicker on", "neon", 0, Theme::neon, [](SettingsStore&) {},
          {"Font Size", "Glow Intensity", "Tube Thickness", "Pulse Speed", "Tube Jitter", "Scanlines", "Enable Flicker",
           "Flicker Amount"}},
-        {"neon lattice, flicker off", "neon", 0, FluidTheme::neon,
+        {"neon lattice, flicker off", "neon", 0, Theme::neon,
          [](SettingsStore& s) {
              NeonParameters n = s.neon();
              n.wireStyle = NeonWireStyle::lattice;
@@ -513,37 +513,37 @@ TEST_F(PanelModelTest, RowsFollowTheirConditions)
          },
          {"Font Size", "Glow Intensity", "Tube Thickness", "Wire Thickness", "Pulse Speed", "Tube Jitter", "Scanlines",
           "Wire Color Mix", "Enable Flicker"}},
-        {"neon floating off", "neon", 2, FluidTheme::neon, [](SettingsStore&) {}, {}},
-        {"neon floating on", "neon", 2, FluidTheme::neon,
+        {"neon floating off", "neon", 2, Theme::neon, [](SettingsStore&) {}, {}},
+        {"neon floating on", "neon", 2, Theme::neon,
          [](SettingsStore& s) {
              NeonParameters n = s.neon();
              n.floatingEnabled = true;
              s.setNeon(n);
          },
          {"Float Speed", "Float Range"}},
-        {"neon sway on", "neon", 3, FluidTheme::neon,
+        {"neon sway on", "neon", 3, Theme::neon,
          [](SettingsStore& s) {
              NeonParameters n = s.neon();
              n.rotationEnabled = true;
              s.setNeon(n);
          },
          {"Sway Speed", "Sway Amount"}},
-        {"net autopilot on", "autoPilot", 1, FluidTheme::net, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
+        {"net autopilot on", "autoPilot", 1, Theme::net, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
          {"Speed", "Auto Wave Intensity", "Auto Wave Speed"}},
-        {"net autopilot off", "autoPilot", 1, FluidTheme::net, [](SettingsStore& s) { s.setAutoPilotEnabled(false); },
+        {"net autopilot off", "autoPilot", 1, Theme::net, [](SettingsStore& s) { s.setAutoPilotEnabled(false); },
          {}},
-        {"pulse autopilot on", "autoPilot", 2, FluidTheme::pulse, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
+        {"pulse autopilot on", "autoPilot", 2, Theme::pulse, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
          {"Center Pulse Origin"}},
-        {"smoke autopilot on", "autoPilot", 1, FluidTheme::smoke, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
+        {"smoke autopilot on", "autoPilot", 1, Theme::smoke, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
          {"Speed"}},
-        {"smoke no pulse origin", "autoPilot", 2, FluidTheme::smoke,
+        {"smoke no pulse origin", "autoPilot", 2, Theme::smoke,
          [](SettingsStore& s) { s.setAutoPilotEnabled(true); }, {}},
-        {"contour colours", "colours", 0, FluidTheme::contour, [](SettingsStore&) {},
+        {"contour colours", "colours", 0, Theme::contour, [](SettingsStore&) {},
          {"Behavior Intensity", "Color Brightness", "Color"}},
-        {"net colours", "colours", 0, FluidTheme::net, [](SettingsStore&) {},
+        {"net colours", "colours", 0, Theme::net, [](SettingsStore&) {},
          {"Behavior Intensity", "Color Brightness", "Net Color"}},
-        {"neon colours", "colours", 0, FluidTheme::neon, [](SettingsStore&) {}, {"Color Brightness", "Color"}},
-        {"ticker colours", "colours", 0, FluidTheme::ticker, [](SettingsStore&) {}, {}},
+        {"neon colours", "colours", 0, Theme::neon, [](SettingsStore&) {}, {"Color Brightness", "Color"}},
+        {"ticker colours", "colours", 0, Theme::ticker, [](SettingsStore&) {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,11 +585,11 @@ TEST_F(PanelModelTest, AnyOfHoldsWhenOneOfItsAlternativesHolds)
 
 TEST_F(PanelModelTest, ColourBrightnessReaches5OnlyInContour)
 {
-    for (FluidTheme theme : {FluidTheme::contour, FluidTheme::smoke, FluidTheme::math}) {
+    for (Theme theme : {Theme::contour, Theme::smoke, Theme::math}) {
         auto m = model("colours", 0, theme);
         const int at = int(labels(*m).indexOf("Color Brightness"));
         ASSERT_GE(at, 0) << rawValue(theme);
-        EXPECT_EQ(m->data(m->index(at), ThemePanelModel::ToRole).toDouble(), theme == FluidTheme::contour ? 5.0 : 2.5);
+        EXPECT_EQ(m->data(m->index(at), ThemePanelModel::ToRole).toDouble(), theme == Theme::contour ? 5.0 : 2.5);
     }
 }
 
@@ -597,7 +597,7 @@ TEST_F(PanelModelTest, ColourBrightnessReaches5OnlyInContour)
 // the rows come back with their values untouched.
 TEST_F(PanelModelTest, TurningAConditionInsertsAndRemovesOnlyItsRows)
 {
-    auto m = model("autoPilot", 1, FluidTheme::net);
+    auto m = model("autoPilot", 1, Theme::net);
     store_.setAutoPilotEnabled(true);
     NetParameters net = store_.net();
     net.autoWaveSpeed = 2.25f;
@@ -633,7 +633,7 @@ TEST_F(PanelModelTest, TurningAConditionInsertsAndRemovesOnlyItsRows)
 // controls (and anything typed into them) are left alone.
 TEST_F(PanelModelTest, AnUnrelatedWriteChangesNoRow)
 {
-    auto m = model("neon", 0, FluidTheme::neon);
+    auto m = model("neon", 0, Theme::neon);
     QSignalSpy changed(m.get(), &QAbstractItemModel::dataChanged);
     store_.setMasterIntensity(0.3);
     NeonParameters n = store_.neon();

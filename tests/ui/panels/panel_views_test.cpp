@@ -39,7 +39,7 @@ namespace {
 TEST_F(PanelViews, TheNeonPanelShowsItsControlsInBothAppearances)
 {
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon, dark));
+        ASSERT_TRUE(showPanel("NeonPanel", Theme::neon, dark));
         EXPECT_TRUE(row("Glow Intensity") && row("Glow Intensity")->isVisible());
         EXPECT_TRUE(row("Angle"));
         EXPECT_FALSE(row("Wire Thickness")) << "single rail has no wire rows";
@@ -54,18 +54,18 @@ TEST_F(PanelViews, TheFieldPanelsShowTheirRowsInBothAppearances)
 {
     struct Case {
         const char* type;
-        FluidTheme theme;
+        Theme theme;
         const char* screenshot;
         std::vector<const char*> rows;
     };
     const Case cases[] = {
-        {"ContourPanel", FluidTheme::contour, "panel-contour", {"Behavior Intensity", "Color", "Line Density", "Cursor Force"}},
-        {"SmokePanel", FluidTheme::smoke, "panel-smoke", {"Color Brightness", "Body Density", "Particle Presence"}},
-        {"MagneticPanel", FluidTheme::magnetic, "panel-magnetic", {"Mode", "Filings Color", "Cursor Light", "Hover Glow"}},
-        {"PulsePanel", FluidTheme::pulse, "panel-pulse", {"Color", "Ring Density", "Cursor Response"}},
-        {"NetPanel", FluidTheme::net, "panel-net", {"Net Color", "Hole Shape", "Mesh Scale", "Physics Response"}},
-        {"TidePanel", FluidTheme::tide, "panel-tide", {"Color", "Base Period", "Moon Pull", "Breathing Sync"}},
-        {"GlyphPanel", FluidTheme::glyphs, "panel-glyphs", {"Item Source", "Density", "Enable Scaling", "Motion Response"}},
+        {"ContourPanel", Theme::contour, "panel-contour", {"Behavior Intensity", "Color", "Line Density", "Cursor Force"}},
+        {"SmokePanel", Theme::smoke, "panel-smoke", {"Color Brightness", "Body Density", "Particle Presence"}},
+        {"MagneticPanel", Theme::magnetic, "panel-magnetic", {"Mode", "Filings Color", "Cursor Light", "Hover Glow"}},
+        {"PulsePanel", Theme::pulse, "panel-pulse", {"Color", "Ring Density", "Cursor Response"}},
+        {"NetPanel", Theme::net, "panel-net", {"Net Color", "Hole Shape", "Mesh Scale", "Physics Response"}},
+        {"TidePanel", Theme::tide, "panel-tide", {"Color", "Base Period", "Moon Pull", "Breathing Sync"}},
+        {"GlyphPanel", Theme::glyphs, "panel-glyphs", {"Item Source", "Density", "Enable Scaling", "Motion Response"}},
     };
     for (const Case& c : cases) {
         for (bool dark : {false, true}) {
@@ -87,7 +87,7 @@ TEST_F(PanelViews, MagneticModeAndHoverGlowByMouse)
     magnetic.mode = MagneticMode::classic;
     magnetic.hoverGlowEnabled = false;
     settings->setMagnetic(magnetic);
-    ASSERT_TRUE(showPanel("MagneticPanel", FluidTheme::magnetic));
+    ASSERT_TRUE(showPanel("MagneticPanel", Theme::magnetic));
     EXPECT_EQ(part(row("Mode"), "choiceName")->property("text").toString(), "Classic");
     click(part(row("Mode"), "segment_realWorld"));
     EXPECT_EQ(settings->magnetic().mode, MagneticMode::realWorld);
@@ -105,7 +105,7 @@ TEST_F(PanelViews, MagneticModeAndHoverGlowByMouse)
 // stepped up from the start writes both of its fields.
 TEST_F(PanelViews, NetShapeAndPhysicsResponseByMouse)
 {
-    ASSERT_TRUE(showPanel("NetPanel", FluidTheme::net));
+    ASSERT_TRUE(showPanel("NetPanel", Theme::net));
     settings->resetThemeToDefaults(); // the starting net
     EXPECT_EQ(part(row("Hole Shape"), "choiceName")->property("text").toString(), "Square");
     click(part(row("Hole Shape"), "segment_spider"));
@@ -129,7 +129,7 @@ TEST_F(PanelViews, NetShapeAndPhysicsResponseByMouse)
 TEST_F(PanelViews, GlyphItemSourceBringsItsPicker)
 {
     settings->setGlyphItemSource(GlyphItemSource::sfSymbol);
-    ASSERT_TRUE(showPanel("GlyphPanel", FluidTheme::glyphs));
+    ASSERT_TRUE(showPanel("GlyphPanel", Theme::glyphs));
     EXPECT_TRUE(harness_.find("glyphSymbolPicker"));
     EXPECT_FALSE(row("Color Emojis"));
     const QString letter = settings->glyphLetter();
@@ -150,7 +150,7 @@ TEST_F(PanelViews, GlyphItemSourceBringsItsPicker)
 // Smoke's "Body Density" moves two fields as one.
 TEST_F(PanelViews, SmokeBodyDensityTypedSetsBothFields)
 {
-    ASSERT_TRUE(showPanel("SmokePanel", FluidTheme::smoke));
+    ASSERT_TRUE(showPanel("SmokePanel", Theme::smoke));
     typeInto(part(row("Body Density"), "field"), "1.2");
     EXPECT_EQ(settings->smoke().density, 1.2f);
     EXPECT_EQ(settings->smoke().cloudDominance, 1.2f);
@@ -158,7 +158,7 @@ TEST_F(PanelViews, SmokeBodyDensityTypedSetsBothFields)
 
 TEST_F(PanelViews, TypedGlowReachesTheStoreAndTheNextFrameAndBadTextIsRefused)
 {
-    ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
+    ASSERT_TRUE(showPanel("NeonPanel", Theme::neon));
     QQuickItem* glow = row("Glow Intensity");
     QQuickItem* field = part(glow, "field");
     ASSERT_TRUE(field);
@@ -175,7 +175,7 @@ TEST_F(PanelViews, TypedGlowReachesTheStoreAndTheNextFrameAndBadTextIsRefused)
 
 TEST_F(PanelViews, DraggingTheGlowScaleWritesTheStore)
 {
-    ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
+    ASSERT_TRUE(showPanel("NeonPanel", Theme::neon));
     QQuickItem* scale = part(row("Glow Intensity"), "scale");
     ASSERT_TRUE(scale);
     const auto at = [scale](double f) { return scale->mapToScene({scale->width() / 2, scale->height() * f}).toPoint(); };
@@ -188,7 +188,7 @@ TEST_F(PanelViews, DraggingTheGlowScaleWritesTheStore)
 
 TEST_F(PanelViews, SwitchesBringTheirRowsAndTheWireStyleItsWires)
 {
-    ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
+    ASSERT_TRUE(showPanel("NeonPanel", Theme::neon));
     click(part(row("Floating"), "toggle"));
     EXPECT_TRUE(settings->neon().floatingEnabled);
     EXPECT_TRUE(row("Float Speed"));
@@ -202,7 +202,7 @@ TEST_F(PanelViews, SwitchesBringTheirRowsAndTheWireStyleItsWires)
 
 TEST_F(PanelViews, SignTextTypedIsStoredAndCounted)
 {
-    ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
+    ASSERT_TRUE(showPanel("NeonPanel", Theme::neon));
     QQuickItem* sign = harness_.find("signText");
     ASSERT_TRUE(sign);
     QQuickItem* input = sign->property("inputItem").value<QQuickItem*>();
@@ -216,7 +216,7 @@ TEST_F(PanelViews, ResetThisModeAsksFirstUnlessAskingIsOff)
     NeonParameters changed = settings->neon();
     changed.glowIntensity = 1.9f;
     settings->setNeon(changed);
-    ASSERT_TRUE(showPanel("NeonPanel", FluidTheme::neon));
+    ASSERT_TRUE(showPanel("NeonPanel", Theme::neon));
     QQuickItem* reset = harness_.find("resetThisMode");
 
     state->setResetModeDontAskAgain(true);
@@ -235,10 +235,10 @@ TEST_F(PanelViews, ResetThisModeAsksFirstUnlessAskingIsOff)
 
 TEST_F(PanelViews, TheAutoPilotCardOfTheNetThemeFollowsItsSwitch)
 {
-    settings->setTheme(FluidTheme::net);
+    settings->setTheme(Theme::net);
     settings->setAutoPilotEnabled(true);
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(showPanel("AutoPilotSection", FluidTheme::net, dark, {720, 560}));
+        ASSERT_TRUE(showPanel("AutoPilotSection", Theme::net, dark, {720, 560}));
         EXPECT_TRUE(row("Speed"));
         EXPECT_TRUE(row("Auto Wave Intensity"));
         EXPECT_TRUE(row("Auto Wave Speed"));
@@ -264,7 +264,7 @@ namespace {
 TEST_F(PanelViews, TheTickerPanelAddsSelectsAndRemovesBands)
 {
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(showPanel("TickerPanel", FluidTheme::ticker, dark, {860, 900}));
+        ASSERT_TRUE(showPanel("TickerPanel", Theme::ticker, dark, {860, 900}));
         EXPECT_TRUE(row("Position") && row("Direction"));
         photograph(QStringLiteral("panel-ticker"), dark);
     }
@@ -313,10 +313,10 @@ TEST_F(PanelViews, OpeningTheTickerEditorOnAnUnlistedSeparatorAndFontWritesNothi
     t.bands[0].separatorSymbol = QStringLiteral("\u2603");
     t.bands[0].fontName = QStringLiteral("No Such Family");
     t.selectedBandIndex = 0;
-    settings->setTheme(FluidTheme::ticker);
+    settings->setTheme(Theme::ticker);
     settings->setTicker(t);
     QSignalSpy hooks(settings.get(), &SettingsStore::snapshotRebuilt);
-    ASSERT_TRUE(showPanel("TickerPanel", FluidTheme::ticker, true, {860, 900}));
+    ASSERT_TRUE(showPanel("TickerPanel", Theme::ticker, true, {860, 900}));
     QCoreApplication::processEvents();
     EXPECT_EQ(hooks.count(), 0);
     EXPECT_EQ(settings->ticker().bands[0].separatorSymbol, QStringLiteral("\u2603"));
@@ -338,7 +338,7 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
     state->setWeatherSunExpanded(true);
     const QSize size{860, 3100};
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, dark, size));
+        ASSERT_TRUE(showPanel("WeatherPanel", Theme::weather, dark, size));
         EXPECT_TRUE(row("Luminance") && row("Exposure") && row("Splash Energy") && row("Strike Thickness"));
         EXPECT_FALSE(harness_.find("lockNote"));
         EXPECT_TRUE(testing::drewSomething(harness_.grab()));
@@ -388,7 +388,7 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
     EXPECT_FALSE(part(splashes, "warningPill")->isVisible()) << "dismissed stays dismissed";
 
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, dark, size));
+        ASSERT_TRUE(showPanel("WeatherPanel", Theme::weather, dark, size));
         photograph(QStringLiteral("panel-weather-live"), dark);
     }
 
@@ -410,7 +410,7 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
 // dragged on its fader reaches the store, kept inside the card's range.
 TEST_F(PanelViews, TheWindCardsWriteThroughTheirRows)
 {
-    ASSERT_TRUE(showPanel("WeatherPanel", FluidTheme::weather, true, {860, 900}));
+    ASSERT_TRUE(showPanel("WeatherPanel", Theme::weather, true, {860, 900}));
     QQuickItem* speed = row("Wind Speed");
     ASSERT_TRUE(speed);
     typeInto(part(speed, "field"), "5");
@@ -449,7 +449,7 @@ bool chipPlaced(QmlViewHarness& harness, const char* prefix, int number)
 TEST_F(PanelViews, HelicesAreAddedSelectedAndDeletedFromTheirChips)
 {
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(showPanel("HelixPanel", FluidTheme::helix, dark, {820, 1000}));
+        ASSERT_TRUE(showPanel("HelixPanel", Theme::helix, dark, {820, 1000}));
         EXPECT_TRUE(row("Radius") && row("Wobble") && row("Camera Distance"));
         EXPECT_FALSE(harness_.find("deleteHelix")->isVisible()) << "one helix cannot be deleted";
         EXPECT_FALSE(harness_.find("editingNote")->isVisible());
@@ -495,7 +495,7 @@ TEST_F(PanelViews, HelixPlacementAndRotationByMouse)
     helix.selectedInstanceIndex = 0;
     settings->setHelix(helix);
     state->setSelectedHelixInstanceIndex(0);
-    ASSERT_TRUE(showPanel("HelixPanel", FluidTheme::helix, true, {820, 1000}));
+    ASSERT_TRUE(showPanel("HelixPanel", Theme::helix, true, {820, 1000}));
 
     QQuickItem* pad = harness_.find("placementPicker");
     QQuickItem* marker = harness_.find("helixMarker1");
@@ -539,7 +539,7 @@ TEST_F(PanelViews, AStoredSelectionPastTheListShowsTheLastHelix)
     settings->setHelix(helix);
     state->handleWindowAppear();
     EXPECT_EQ(state->selectedHelixInstanceIndex(), 5);
-    ASSERT_TRUE(showPanel("HelixPanel", FluidTheme::helix, true, {820, 1000}));
+    ASSERT_TRUE(showPanel("HelixPanel", Theme::helix, true, {820, 1000}));
     EXPECT_EQ(harness_.find("editingNote")->property("text").toString(), "You are editing settings for DNA 3");
     EXPECT_EQ(harness_.find("helixCount")->property("text").toString(), "3");
 }
@@ -547,7 +547,7 @@ TEST_F(PanelViews, AStoredSelectionPastTheListShowsTheLastHelix)
 TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
 {
     for (bool dark : {false, true}) {
-        ASSERT_TRUE(showPanel("GardenPanel", FluidTheme::garden, dark, {820, 1500}));
+        ASSERT_TRUE(showPanel("GardenPanel", Theme::garden, dark, {820, 1500}));
         EXPECT_TRUE(row("Plant Size") && row("Breeze Power") && row("Can Color"));
         if (qEnvironmentVariableIsSet("HALCYONITE_SCREENSHOT_UI_DIR")) {
             // The pictures show the plants, which are web pages: they are
@@ -594,7 +594,7 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
 // ends.
 TEST_F(PanelViews, TheCatalogueRestylesAndPlantsAndPagesWithinItsEnds)
 {
-    ASSERT_TRUE(showPanel("GardenPanel", FluidTheme::garden, false, {760, 1500}));
+    ASSERT_TRUE(showPanel("GardenPanel", Theme::garden, false, {760, 1500}));
     QQuickItem* tofu = harness_.find("catalog:tofu");
     ASSERT_TRUE(tofu);
     click(tofu);
@@ -651,22 +651,22 @@ TEST_F(PanelViews, TheMediaPanelsShowTheirRowsInBothAppearances)
     settings->setVideo(video);
     struct Case {
         const char* type;
-        FluidTheme theme;
+        Theme theme;
         const char* screenshot;
         std::vector<const char*> rows;
         QSize size;
     };
     const Case cases[] = {
-        {"SpacePanel", FluidTheme::space, "panel-space", {"Star Color", "Cloud Color", "Star Size", "Background Opacity"},
+        {"SpacePanel", Theme::space, "panel-space", {"Star Color", "Cloud Color", "Star Size", "Background Opacity"},
          {820, 700}},
-        {"SpaceAutoPilotSection", FluidTheme::space, "autopilot-space",
+        {"SpaceAutoPilotSection", Theme::space, "autopilot-space",
          {"Camera Autopilot", "Autopilot Speed", "Move Into Stars"}, {720, 420}},
-        {"AsciiPanel", FluidTheme::ascii, "panel-ascii", {"Color", "Content Mode", "Image Sizing", "Black Point", "Font",
+        {"AsciiPanel", Theme::ascii, "panel-ascii", {"Color", "Content Mode", "Image Sizing", "Black Point", "Font",
                                                           "Hover Letter Shuffle", "Hover Scale", "Opacity"},
          {820, 1500}},
-        {"LiquidGlassPanel", FluidTheme::liquidGlass, "panel-liquidglass",
+        {"LiquidGlassPanel", Theme::liquidGlass, "panel-liquidglass",
          {"Refraction", "Saturation", "Cursor Lens", "Show Border", "Lens Size", "Border Width"}, {900, 1360}},
-        {"VideoPanel", FluidTheme::video, "panel-video", {"Playback Speed", "Dim Amount", "Mute Audio", "Sizing", "Quality"},
+        {"VideoPanel", Theme::video, "panel-video", {"Playback Speed", "Dim Amount", "Mute Audio", "Sizing", "Quality"},
          {820, 640}},
     };
     for (const Case& c : cases) {
@@ -689,7 +689,7 @@ TEST_F(PanelViews, TheCameraAutopilotSwitchGivesAStoppedCameraASpeed)
     space.cameraAutopilotEnabled = false;
     space.infallSpeed = 0.0f;
     settings->setSpace(space);
-    ASSERT_TRUE(showPanel("SpaceAutoPilotSection", FluidTheme::space, true, {720, 420}));
+    ASSERT_TRUE(showPanel("SpaceAutoPilotSection", Theme::space, true, {720, 420}));
     EXPECT_FALSE(row("Autopilot Speed"));
     click(part(row("Camera Autopilot"), "toggle"));
     EXPECT_TRUE(settings->space().cameraAutopilotEnabled);
@@ -710,7 +710,7 @@ TEST_F(PanelViews, TheCameraAutopilotSwitchGivesAStoppedCameraASpeed)
 // refused in words and the picture stays. The custom charset is typed.
 TEST_F(PanelViews, AsciiPictureIsChosenAndABadFileRefused)
 {
-    QQuickItem* panel = showPanel("AsciiPanel", FluidTheme::ascii, true, {820, 1500});
+    QQuickItem* panel = showPanel("AsciiPanel", Theme::ascii, true, {820, 1500});
     ASSERT_TRUE(panel);
     EXPECT_FALSE(row("Image Source"));
     EXPECT_TRUE(row("Hover Shuffle Speed")) << "random characters always shuffle";
@@ -750,7 +750,7 @@ TEST_F(PanelViews, AsciiPictureIsChosenAndABadFileRefused)
 TEST_F(PanelViews, LiquidGlassLensShapeAndSwitchByMouse)
 {
     settings->setLiquidGlass(LiquidGlassParameters{});
-    ASSERT_TRUE(showPanel("LiquidGlassPanel", FluidTheme::liquidGlass, false, {900, 1000}));
+    ASSERT_TRUE(showPanel("LiquidGlassPanel", Theme::liquidGlass, false, {900, 1000}));
     EXPECT_TRUE(harness_.find("uploadHint")->isVisible());
     EXPECT_EQ(harness_.find("wallpaperFileName")->property("text").toString(), "None");
     EXPECT_FALSE(row("Corner Radius"));
@@ -777,7 +777,7 @@ TEST_F(PanelViews, LiquidGlassLensShapeAndSwitchByMouse)
 TEST_F(PanelViews, LiquidGlassWallpaperIsChosenAndABadFileRefused)
 {
     settings->setLiquidGlass(LiquidGlassParameters{});
-    QQuickItem* panel = showPanel("LiquidGlassPanel", FluidTheme::liquidGlass, false, {900, 1000});
+    QQuickItem* panel = showPanel("LiquidGlassPanel", Theme::liquidGlass, false, {900, 1000});
     ASSERT_TRUE(panel);
     QObject* dialog = panel->property("imageDialog").value<QObject*>();
     ASSERT_TRUE(dialog);
@@ -811,7 +811,7 @@ TEST_F(PanelViews, VideoIsChosenAndCleared)
     VideoBackgroundParameters video;
     video.dimAmount = 0.4f;
     settings->setVideo(video);
-    QQuickItem* panel = showPanel("VideoPanel", FluidTheme::video, true, {820, 640});
+    QQuickItem* panel = showPanel("VideoPanel", Theme::video, true, {820, 640});
     ASSERT_TRUE(panel);
     EXPECT_EQ(harness_.find("videoFileName")->property("text").toString(), "No video selected");
     EXPECT_EQ(harness_.find("uploadVideo")->property("text").toString(), "Upload Video");
@@ -844,7 +844,7 @@ TEST_F(PanelViews, AFileThatIsNoVideoIsRefusedInThePanel)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("Shopping list\n").repeated(200));
     file.close();
-    QQuickItem* panel = showPanel("VideoPanel", FluidTheme::video, true, {820, 640});
+    QQuickItem* panel = showPanel("VideoPanel", Theme::video, true, {820, 640});
     ASSERT_TRUE(panel);
     EXPECT_FALSE(harness_.find("videoMessage")->isVisible());
 

@@ -24,7 +24,7 @@ class SpacePanelTest : public ::testing::Test {
 protected:
     SpacePanelTest()
     {
-        store_.setTheme(FluidTheme::space);
+        store_.setTheme(Theme::space);
         camera_.setStore(&store_);
     }
 

@@ -24,7 +24,7 @@ class TickerPanelModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        store_.setTheme(FluidTheme::ticker);
+        store_.setTheme(Theme::ticker);
         ticker_.setStore(&store_);
     }
 

@@ -26,7 +26,7 @@ class VideoPanelTest : public ::testing::Test {
 protected:
     VideoPanelTest()
     {
-        store_.setTheme(FluidTheme::video);
+        store_.setTheme(Theme::video);
         video_.setStore(&store_);
         // Trying the file is its own test below: here every file plays.
         video_.setVideoCheck([](const QString&, VideoPanelModel::Done done) -> QObject* {

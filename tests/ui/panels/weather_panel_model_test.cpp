@@ -61,7 +61,7 @@ protected:
         SettingsStoreServices services;
         services.liveWeather = std::make_unique<CountingWeatherService>(refreshes_, refreshFailure_);
         store_ = std::make_unique<SettingsStore>(defaults_, std::move(services));
-        store_->setTheme(FluidTheme::weather);
+        store_->setTheme(Theme::weather);
     }
 
     std::unique_ptr<ThemePanelModel> group(int g)
