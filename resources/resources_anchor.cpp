@@ -1,3 +1,5 @@
 // The resource library needs one object of its own; the compiled resources
 // are attached to it by the build.
-namespace halcyonite::resources { int anchor = 0; }
+namespace halcyonite::resources {
+int anchor = 0;
+}

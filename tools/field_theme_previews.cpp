@@ -73,10 +73,12 @@ int main(int argc, char** argv)
         halcyonite::testing::CursorSweep sweep{40, 20.0f, {0.35, 0.4}, {0.6, 0.55}};
         for (const char* kind : {"preview_", "preview_still_"}) {
             harness.renderer().sharedFieldBuilder().resetAllResources();
-            const auto frames = halcyonite::testing::sweepFrames(harness.frame(settings), sweep, harness.width(), harness.height());
+            const auto frames =
+                halcyonite::testing::sweepFrames(harness.frame(settings), sweep, harness.width(), harness.height());
             const auto pixels = halcyonite::testing::renderFrames(harness, frames, windowBuffer);
-            halcyonite::testing::keepPicture(halcyonite::testing::pictureOf(pixels, int(harness.width()), int(harness.height())),
-                                 folderVariable, std::string(kind) + v.themeName + v.mode);
+            halcyonite::testing::keepPicture(
+                halcyonite::testing::pictureOf(pixels, int(harness.width()), int(harness.height())), folderVariable,
+                std::string(kind) + v.themeName + v.mode);
             sweep.to = sweep.from;
         }
     }

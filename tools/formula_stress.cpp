@@ -50,12 +50,21 @@ enum class Kind { refusedLong, unbalanced, divisionByZero, notFinite, valid, ran
 
 const std::array kUnbalanced{"sin(", "(t", "sin(t))", ")", "sin(3*t", "((((t)))", "cos()", "*", "t+", "1.2.3*t"};
 const std::array kDivisionByZero{"1/0", "t/0", "0/0", "1/(t-t)", "-1/0", "sin(t)/0", "a/(b-b)", "1/sin(0)"};
-const std::array kNotFinite{"sqrt(-1)", "log(0)",     "log(-1)",          "exp(1000)", "asin(2)",
+const std::array kNotFinite{"sqrt(-1)", "log(0)",      "log(-1)",          "exp(1000)",   "asin(2)",
                             "1e39",     "tan(t*1e30)", "exp(t*100)",       "t*1e38*1e38", "acos(-3)",
-                            "1e30*t",   "1e-45",       "exp(exp(exp(t)))", "sqrt(t)",  "log(t)"};
-const std::array kValid{"0.72 * sin(3.0 * t)", "0.52 * cos(5.0 * t)", "sin(time + t)", "a * cos(b * t)",
-                        "t",                   "0",                   "abs(sin(t)) * e", "atan(t) / 2",
-                        "sin(2*t) * cos(3*t + time)", "exp(-t*t)", "tan(t)", "sqrt(abs(t)) - 1"};
+                            "1e30*t",   "1e-45",       "exp(exp(exp(t)))", "sqrt(t)",     "log(t)"};
+const std::array kValid{"0.72 * sin(3.0 * t)",
+                        "0.52 * cos(5.0 * t)",
+                        "sin(time + t)",
+                        "a * cos(b * t)",
+                        "t",
+                        "0",
+                        "abs(sin(t)) * e",
+                        "atan(t) / 2",
+                        "sin(2*t) * cos(3*t + time)",
+                        "exp(-t*t)",
+                        "tan(t)",
+                        "sqrt(abs(t)) - 1"};
 const std::array kPresets{"sineCosine", "lissajous", "rose", "spiral", "butterfly", "custom", "nonsense"};
 const std::array kOtherThemes{"neon", "contour", "ticker", "garden", "ascii", "helix", "glyphs", "weather"};
 
@@ -63,8 +72,7 @@ class Stress : public QObject {
 public:
     Stress(halcyonite::HalcyoniteApp& app, long applies, long seconds, unsigned seed)
         : app_(app), applyLimit_(applies), secondLimit_(seconds), random_(seed)
-    {
-    }
+    {}
 
     // Once, when the main window first shows (or a few seconds after the
     // start, should it not show by itself).
@@ -142,11 +150,10 @@ private:
     // Any string of the expression language's pieces, balanced or not.
     QString randomExpression()
     {
-        static const std::array pieces{"sin(", "cos(", "tan(", "asin(", "acos(", "atan(", "sqrt(", "abs(",
-                                       "log(",  "exp(",  "(",    ")",     ")",     "t",     "time",  "a",
-                                       "b",     "c",     "d",     "e",     "+",     "-",     "*",     "/",
-                                       "^",     "0",     "1",     "3.5",   "1e38",  "0.0",   " ",     ".",
-                                       "\u00e9", "\u221e", "%",   ",",     "2",     "1e-38"};
+        static const std::array pieces{
+            "sin(", "cos(", "tan(", "asin(", "acos(", "atan(", "sqrt(",  "abs(",   "log(", "exp(", "(", ")",    ")",
+            "t",    "time", "a",    "b",     "c",     "d",     "e",      "+",      "-",    "*",    "/", "^",    "0",
+            "1",    "3.5",  "1e38", "0.0",   " ",     ".",     "\u00e9", "\u221e", "%",    ",",    "2", "1e-38"};
         QString text;
         const int length = 1 + roll(24);
         for (int i = 0; i < length; ++i)
@@ -166,16 +173,11 @@ private:
                 text = QStringLiteral("t").repeated(900 + roll(200));
             return text;
         }
-        case Kind::unbalanced:
-            return pick(kUnbalanced);
-        case Kind::divisionByZero:
-            return pick(kDivisionByZero);
-        case Kind::notFinite:
-            return pick(kNotFinite);
-        case Kind::valid:
-            return pick(kValid);
-        case Kind::random:
-            return randomExpression();
+        case Kind::unbalanced: return pick(kUnbalanced);
+        case Kind::divisionByZero: return pick(kDivisionByZero);
+        case Kind::notFinite: return pick(kNotFinite);
+        case Kind::valid: return pick(kValid);
+        case Kind::random: return randomExpression();
         }
         return {};
     }
@@ -351,9 +353,9 @@ int main(int argc, char** argv)
 
     halcyonite::HalcyoniteApp app;
     Stress stress(app, applies, seconds, seed);
-    QObject::connect(&app.lifecycle(), &halcyonite::ApplicationLifecycle::mainWindowShown, &stress, [&stress] {
-        stress.start();
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        &app.lifecycle(), &halcyonite::ApplicationLifecycle::mainWindowShown, &stress, [&stress] { stress.start(); },
+        Qt::SingleShotConnection);
     QTimer::singleShot(8000, &stress, [&stress] { stress.start(); });
     const int status = QApplication::exec();
     return status != 0 ? status : stress.exitStatus();

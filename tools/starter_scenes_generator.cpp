@@ -169,8 +169,7 @@ QImage drawScene(testing::RenderHarness& harness, const std::shared_ptr<gpu::Buf
     if (pixels.empty())
         return {};
     return testing::imageOverBlack(pixels, int(harness.width()), int(harness.height()))
-        .scaled(ScenePreviewImages::width, ScenePreviewImages::height, Qt::IgnoreAspectRatio,
-                Qt::SmoothTransformation);
+        .scaled(ScenePreviewImages::width, ScenePreviewImages::height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 int generate(const std::filesystem::path& resources)

@@ -70,9 +70,21 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
 // in Theora/Ogg.
 bool makeDuskClip(const QString& path)
 {
-    const QStringList arguments{
-        "-q", "videotestsrc", "num-buffers=60", "pattern=gradient", "foreground-color=0xff3a5a86",
-        "background-color=0xff0c1424", "!", "video/x-raw,width=640,height=360,framerate=10/1", "!", "theoraenc", "!", "oggmux", "!", "filesink", "location=" + path};
+    const QStringList arguments{"-q",
+                                "videotestsrc",
+                                "num-buffers=60",
+                                "pattern=gradient",
+                                "foreground-color=0xff3a5a86",
+                                "background-color=0xff0c1424",
+                                "!",
+                                "video/x-raw,width=640,height=360,framerate=10/1",
+                                "!",
+                                "theoraenc",
+                                "!",
+                                "oggmux",
+                                "!",
+                                "filesink",
+                                "location=" + path};
     QProcess process;
     process.start("gst-launch-1.0", arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -150,11 +162,13 @@ bool photograph(const Cover& cover, const QString& outFolder)
     WallpaperEngine& engine = *made.coordinator;
     engine.start();
     BackgroundDisplayWindow* window = nullptr;
-    const bool shown = waitFor([&] {
-        const auto windows = engine.displayManager().windows();
-        window = windows.empty() ? nullptr : windows.front();
-        return window && window->isExposed() && cover.shows(engine, *window);
-    }, pageTimeoutMs);
+    const bool shown = waitFor(
+        [&] {
+            const auto windows = engine.displayManager().windows();
+            window = windows.empty() ? nullptr : windows.front();
+            return window && window->isExposed() && cover.shows(engine, *window);
+        },
+        pageTimeoutMs);
     bool written = false;
     if (!shown) {
         std::fprintf(stderr, "%s: the theme did not show in time\n", cover.name);

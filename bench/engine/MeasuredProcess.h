@@ -242,7 +242,8 @@ public:
         for (int i = 0; i < count; ++i) {
             const double angle = 0.3 * i;
             steps << "mousemove" << QString::number(640 + static_cast<int>(250 * std::cos(angle)))
-                  << QString::number(360 + static_cast<int>(250 * std::sin(angle))) << "sleep" << "0.05";
+                  << QString::number(360 + static_cast<int>(250 * std::sin(angle))) << "sleep"
+                  << "0.05";
         }
         mover_ = std::make_unique<Helper>(QStringLiteral("xdotool"), steps);
     }
@@ -258,10 +259,17 @@ inline bool makeTestMovie(const QString& path, const QString& encoder, int secon
 {
     QProcess gst;
     gst.setProcessChannelMode(QProcess::ForwardedChannels);
-    QStringList pipeline{"-q", "videotestsrc", QString("num-buffers=%1").arg(30 * seconds), "pattern=smpte",
-                         "horizontal-speed=8", "!", "video/x-raw,format=I420,width=1280,height=720,framerate=30/1",
+    QStringList pipeline{"-q",
+                         "videotestsrc",
+                         QString("num-buffers=%1").arg(30 * seconds),
+                         "pattern=smpte",
+                         "horizontal-speed=8",
+                         "!",
+                         "video/x-raw,format=I420,width=1280,height=720,framerate=30/1",
                          "!"};
-    pipeline << encoder.split(' ', Qt::SkipEmptyParts) << "!" << "filesink" << "location=" + path;
+    pipeline << encoder.split(' ', Qt::SkipEmptyParts) << "!"
+             << "filesink"
+             << "location=" + path;
     gst.start("gst-launch-1.0", pipeline);
     return gst.waitForFinished(600000) && gst.exitStatus() == QProcess::NormalExit && gst.exitCode() == 0;
 }

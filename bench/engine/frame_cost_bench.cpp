@@ -145,8 +145,7 @@ public:
     static CursorState movingCursor(float time)
     {
         const auto at = [](float t) {
-            return QVector2D(kWidth * (0.5f + 0.3f * std::cos(1.9f * t)),
-                             kHeight * (0.5f + 0.3f * std::sin(2.3f * t)));
+            return QVector2D(kWidth * (0.5f + 0.3f * std::cos(1.9f * t)), kHeight * (0.5f + 0.3f * std::sin(2.3f * t)));
         };
         CursorState cursor;
         cursor.globalPosition = at(time);
@@ -315,8 +314,8 @@ public:
             for (const auto& [index, value] : bound.bytes) {
                 auto found = stored.find(value);
                 if (found == stored.end()) {
-                    const auto offset = static_cast<GLintptr>((frame.bytes.size() + alignment_ - 1) / alignment_
-                                                              * alignment_);
+                    const auto offset =
+                        static_cast<GLintptr>((frame.bytes.size() + alignment_ - 1) / alignment_ * alignment_);
                     frame.bytes.resize(static_cast<std::size_t>(offset) + value.size());
                     std::memcpy(frame.bytes.data() + offset, value.data(), value.size());
                     found = stored.emplace(value, offset).first;

@@ -215,12 +215,12 @@ Share cpuShare(qint64 pid, std::chrono::seconds span, const Wait& wait = {})
 
 // --- The X server, seen from outside ----------------------------------------
 
-using test::XServer;
+using bench::closeMainWindow;
 using bench::Helper;
 using bench::Measured;
 using bench::PointerMover;
 using bench::waitFor;
-using bench::closeMainWindow;
+using test::XServer;
 
 int shownDesktopWindows(XServer& x)
 {
@@ -242,7 +242,8 @@ public:
             if (!desktop)
                 continue;
             const auto [width, height] = sizes[static_cast<std::size_t>(screen)];
-            const xcb_window_t w = desktop->createWindow(QRect(0, 0, width, height), static_cast<std::uint32_t>(getpid()));
+            const xcb_window_t w =
+                desktop->createWindow(QRect(0, 0, width, height), static_cast<std::uint32_t>(getpid()));
             desktop->publish({w}, w);
             desktops_.push_back(std::move(desktop));
         }
@@ -277,8 +278,7 @@ void printRows(const std::vector<Row>& rows)
                 "switches/s of busiest thread");
     for (const Row& row : rows) {
         const std::string percent = row.percent ? fmt::format("{:.2f}", *row.percent) : "n/a";
-        const std::string wakes =
-            row.percent ? fmt::format("{:.1f} ({})", row.wakesPerSecond, row.busiestThread) : "";
+        const std::string wakes = row.percent ? fmt::format("{:.1f} ({})", row.wakesPerSecond, row.busiestThread) : "";
         const std::string span = fmt::format("{} s", row.span.count());
         std::printf("%-34s %-20s %6s %8s %16d   %s\n", row.what.c_str(), row.state.c_str(), span.c_str(),
                     percent.c_str(), row.shownWindows, wakes.c_str());
@@ -303,7 +303,6 @@ Row measureNow(XServer& x, const Measured& process, const std::string& what, con
     std::fprintf(stderr, "measured %s, %s\n", what.c_str(), state.c_str());
     return row;
 }
-
 
 // --- Under a window manager -------------------------------------------------
 
@@ -526,8 +525,13 @@ std::optional<Cost> measureAtRest(XServer& x, const QString& app, const QJsonObj
         return std::nullopt;
     const Share share = cpuShare(application->pid(), span);
     std::fprintf(stderr, "measured %s at rest\n", theme);
-    return Cost{share.percent, share.wakesPerSecond, share.busiestThread, share.mainThreadWakes, share.wakesByThread,
-                std::nullopt, 0.0};
+    return Cost{share.percent,
+                share.wakesPerSecond,
+                share.busiestThread,
+                share.mainThreadWakes,
+                share.wakesByThread,
+                std::nullopt,
+                0.0};
 }
 
 std::optional<Cost> measureUnderLoad(XServer& x, const QString& app, const QJsonObject& quiet, const char* theme)
@@ -538,12 +542,17 @@ std::optional<Cost> measureUnderLoad(XServer& x, const QString& app, const QJson
     const PointerMover mover(kCostSpan + std::chrono::seconds(3));
     application->readFor(std::chrono::seconds(1));
     const std::size_t from = application->output().size();
-    const Share share = cpuShare(application->pid(), kCostSpan,
-                                 [&](std::chrono::milliseconds span) { application->readFor(span); });
+    const Share share =
+        cpuShare(application->pid(), kCostSpan, [&](std::chrono::milliseconds span) { application->readFor(span); });
     const std::string during = application->output().substr(from);
     const double seconds = static_cast<double>(kCostSpan.count());
-    Cost cost{share.percent, share.wakesPerSecond, share.busiestThread, share.mainThreadWakes, share.wakesByThread,
-              std::nullopt, linesIn(during, presentedFrameLine) / seconds};
+    Cost cost{share.percent,
+              share.wakesPerSecond,
+              share.busiestThread,
+              share.mainThreadWakes,
+              share.wakesByThread,
+              std::nullopt,
+              linesIn(during, presentedFrameLine) / seconds};
     if (const int rendered = linesIn(during, renderedFrameLine); rendered > 0)
         cost.rendered = rendered / seconds;
     std::fprintf(stderr, "measured %s under load\n", theme);
@@ -635,7 +644,8 @@ int runCosts(const QString& app, const std::optional<QString>& other)
         const auto rest = measureAtRest(x, app, quiet, raw.c_str(), kThemeSpan);
         if (!rest)
             continue;
-        std::printf("%-12s %8s   %s\n", raw.c_str(), rest->percent ? fmt::format("{:.3f}", *rest->percent).c_str() : "n/a",
+        std::printf("%-12s %8s   %s\n", raw.c_str(),
+                    rest->percent ? fmt::format("{:.3f}", *rest->percent).c_str() : "n/a",
                     wakeLine(rest->wakesByThread).c_str());
         std::fflush(stdout);
     }
@@ -679,8 +689,7 @@ int main(int argc, char** argv)
     QString application = QStringLiteral(HALCYONITE_BINARY_DIR "/src/app/halcyonite");
     // "costs": at rest and under load, against another build when named.
     if (argc > 1 && std::string(argv[1]) == "costs")
-        return runCosts(application,
-                        argc > 2 ? std::optional<QString>(QString::fromLocal8Bit(argv[2])) : std::nullopt);
+        return runCosts(application, argc > 2 ? std::optional<QString>(QString::fromLocal8Bit(argv[2])) : std::nullopt);
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "openbox")
             windowManagerOnly = true;

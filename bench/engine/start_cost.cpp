@@ -49,10 +49,10 @@
 namespace {
 
 using namespace halcyonite;
-using bench::Measured;
-using bench::waitFor;
 using bench::closeMainWindow;
+using bench::Measured;
 using bench::PointerMover;
+using bench::waitFor;
 using test::XServer;
 using Seconds = std::chrono::duration<double>;
 
@@ -134,15 +134,15 @@ double dirtyMegabytes(const std::vector<Mapping>& mappings)
 // happens while the process settles.
 struct State {
     std::string name;
-    bool emptyCache = false;           // a shader cache of its own, empty
-    std::chrono::seconds shownFor{0};  // 0: closed as it appears
-    bool pointerMoving = false;        // through the settling and the reading
-    bool video = false;                // the video theme playing an H.264 movie
+    bool emptyCache = false;          // a shader cache of its own, empty
+    std::chrono::seconds shownFor{0}; // 0: closed as it appears
+    bool pointerMoving = false;       // through the settling and the reading
+    bool video = false;               // the video theme playing an H.264 movie
 };
 
 struct Run {
     std::string what;
-    std::optional<double> firstPicture; // s
+    std::optional<double> firstPicture;   // s
     std::map<std::string, long> resident; // kB
     std::vector<Mapping> mappings;
 };
@@ -182,12 +182,14 @@ Run measureStart(XServer& x, const QString& app, const State& state, const QStri
     }
     if (state.shownFor.count() > 0) {
         // Open long enough to draw its pages, as a person would see it.
-        waitFor([&] {
-            for (const xcb_window_t w : x.windowsNamed("Halcyonite"))
-                if (x.isViewable(w))
-                    return true;
-            return false;
-        }, std::chrono::seconds(20));
+        waitFor(
+            [&] {
+                for (const xcb_window_t w : x.windowsNamed("Halcyonite"))
+                    if (x.isViewable(w))
+                        return true;
+                return false;
+            },
+            std::chrono::seconds(20));
         std::this_thread::sleep_for(state.shownFor);
     }
     waitFor([&] { return closeMainWindow(x); }, std::chrono::seconds(20));
@@ -215,8 +217,8 @@ void warmCache(XServer& x, const QString& app, const State& state, const QString
     std::this_thread::sleep_for(std::chrono::seconds(3));
 }
 
-const std::vector<std::string> kGroups{"anonymous", "LLVM", "QtWebEngine", "other Qt", "GL driver", "stacks",
-                                       "other files"};
+const std::vector<std::string> kGroups{"anonymous", "LLVM",   "QtWebEngine", "other Qt",
+                                       "GL driver", "stacks", "other files"};
 
 double megabytes(const Run& run, const std::string& group)
 {
@@ -310,8 +312,7 @@ void printLargest(const Run& run, std::size_t count)
     }
     for (const auto& [path, file] : files)
         pieces.push_back(file);
-    std::sort(pieces.begin(), pieces.end(),
-              [](const Piece& a, const Piece& b) { return a.residentKb > b.residentKb; });
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.residentKb > b.residentKb; });
     std::printf("\nLargest resident pieces of the last run (%s; MB resident / mapped):\n", run.what.c_str());
     for (std::size_t i = 0; i < std::min(count, pieces.size()); ++i)
         std::printf("%8.1f %8.1f  %s\n", static_cast<double>(pieces[i].residentKb) / 1024.0,
@@ -335,9 +336,7 @@ int runMeasurements(const QString& app)
     if (!moving)
         std::fprintf(stderr, "no xdotool (scripts/packages-bench.txt): no pointer-moving state\n");
     const auto seconds = std::chrono::seconds(5);
-    std::vector<State> states{{"cold (empty cache)", true},
-                              {"warm"},
-                              {"shown 5 s, closed", false, seconds}};
+    std::vector<State> states{{"cold (empty cache)", true}, {"warm"}, {"shown 5 s, closed", false, seconds}};
     if (moving)
         states.push_back({"pointer moving", false, {}, true});
     if (video)

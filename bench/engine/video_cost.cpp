@@ -193,8 +193,8 @@ std::optional<double> mpvProperty(const QString& socket, const char* name)
             const QJsonObject object = QJsonDocument::fromJson(line).object();
             if (object.contains("error"))
                 return object.value("error").toString() == "success"
-                           ? std::optional<double>(object.value("data").toDouble())
-                           : std::nullopt;
+                    ? std::optional<double>(object.value("data").toDouble())
+                    : std::nullopt;
         }
     }
     return std::nullopt;
@@ -205,10 +205,10 @@ Result measureMpv(const QString& movie, const QString& folder, std::chrono::seco
     const QString socket = folder + "/mpv.socket";
     QProcess mpv;
     mpv.setProcessChannelMode(QProcess::ForwardedChannels);
-    mpv.start("mpv", {"--no-config", "--vo=gpu", "--gpu-api=opengl", "--gpu-sw=yes", "--loop-file=inf",
-                      "--no-audio", "--no-border", "--no-osc", "--really-quiet",
-                      QString("--geometry=%1x%2+0+0").arg(kWidth).arg(kHeight), "--input-ipc-server=" + socket,
-                      movie});
+    mpv.start("mpv",
+              {"--no-config", "--vo=gpu", "--gpu-api=opengl", "--gpu-sw=yes", "--loop-file=inf", "--no-audio",
+               "--no-border", "--no-osc", "--really-quiet", QString("--geometry=%1x%2+0+0").arg(kWidth).arg(kHeight),
+               "--input-ipc-server=" + socket, movie});
     if (!mpv.waitForStarted(10000)) {
         std::fprintf(stderr, "mpv did not start (is it installed? scripts/packages-bench.txt)\n");
         return {};
@@ -264,15 +264,13 @@ int runMeasurements(const QString& app, std::chrono::seconds span)
                 "presented/s", "presented/decoded", "mpv frames/s");
     for (std::size_t i = 0; i < rounds.size(); ++i) {
         const auto& [application, mpv] = rounds[i];
-        const std::string ratio =
-            application.percent && mpv.percent && *mpv.percent > 0.0
-                ? fmt::format("{:.2f}", *application.percent / *mpv.percent)
-                : "n/a";
+        const std::string ratio = application.percent && mpv.percent && *mpv.percent > 0.0
+            ? fmt::format("{:.2f}", *application.percent / *mpv.percent)
+            : "n/a";
         const double seconds = std::max(application.seconds, 1e-9);
-        const std::string perDecoded =
-            application.decoded > 0
-                ? fmt::format("{:.3f}", static_cast<double>(application.presented) / application.decoded)
-                : "n/a";
+        const std::string perDecoded = application.decoded > 0
+            ? fmt::format("{:.3f}", static_cast<double>(application.presented) / application.decoded)
+            : "n/a";
         std::printf("%-6zu %12s %8s %8s   %14.1f %16.1f %20s %12s\n", i + 1, percent(application.percent).c_str(),
                     percent(mpv.percent).c_str(), ratio.c_str(), application.decoded / seconds,
                     application.presented / seconds, perDecoded.c_str(),
@@ -291,8 +289,8 @@ int runMeasurements(const QString& app, std::chrono::seconds span)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const QString app =
-        argc > 1 && argv[1][0] != '\0' ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(HALCYONITE_BINARY_DIR "/src/app/halcyonite");
+    const QString app = argc > 1 && argv[1][0] != '\0' ? QString::fromLocal8Bit(argv[1])
+                                                       : QStringLiteral(HALCYONITE_BINARY_DIR "/src/app/halcyonite");
     const std::chrono::seconds span(argc > 2 ? std::max(1, std::atoi(argv[2])) : 25);
     return runMeasurements(app, span);
 }

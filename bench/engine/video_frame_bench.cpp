@@ -90,7 +90,8 @@ int main(int argc, char** argv)
     std::vector<QVideoFrame> frames = freshFrames(size, count);
     if (frames.empty())
         return 1;
-    report("toImage", count, [](const QVideoFrame& frame, int) { QVideoFrame(frame).toImage(); }, frames);
+    report(
+        "toImage", count, [](const QVideoFrame& frame, int) { QVideoFrame(frame).toImage(); }, frames);
 
     halcyonite::VideoFrameTextures textures;
     QOpenGLExtraFunctions& gl = *context.extraFunctions();
@@ -98,13 +99,14 @@ int main(int argc, char** argv)
     textures.letGo(textures.picture(frames.back(), 1000000, size));
     gl.glFinish();
     frames = freshFrames(size, count);
-    report("GPU planes (VideoFrameTextures)", count,
-           [&](const QVideoFrame& frame, int i) {
-               textures.letGo(textures.picture(frame, quint64(i) + 1, size));
-               if (i == count - 1)
-                   gl.glFinish();
-           },
-           frames);
+    report(
+        "GPU planes (VideoFrameTextures)", count,
+        [&](const QVideoFrame& frame, int i) {
+            textures.letGo(textures.picture(frame, quint64(i) + 1, size));
+            if (i == count - 1)
+                gl.glFinish();
+        },
+        frames);
     std::printf("(toImage's image is then uploaded again by every window; the GPU path's texture is shared.)\n");
     return 0;
 }

@@ -32,10 +32,13 @@ void measure(benchmark::State& state, bool onQueue)
         SerialQueue queue("org.halcyonite.bench", QueuePriority::interactive);
         std::mutex mutex;
         std::vector<Clock::time_point> ticks;
-        RepeatingTimer timer(interval, std::chrono::microseconds(state.range(0)), [&] {
-            std::lock_guard lock(mutex);
-            ticks.push_back(Clock::now());
-        }, onQueue ? &queue : nullptr);
+        RepeatingTimer timer(
+            interval, std::chrono::microseconds(state.range(0)),
+            [&] {
+                std::lock_guard lock(mutex);
+                ticks.push_back(Clock::now());
+            },
+            onQueue ? &queue : nullptr);
         // resume() puts the first deadline at "now", a moment after this.
         const Clock::time_point origin = Clock::now();
         timer.resume();
@@ -65,8 +68,14 @@ void measure(benchmark::State& state, bool onQueue)
     state.counters["ticks_per_s"] = ticksPerSecond;
 }
 
-void TimerOnItsOwnThread(benchmark::State& state) { measure(state, false); }
-void TimerThroughAQueue(benchmark::State& state) { measure(state, true); }
+void TimerOnItsOwnThread(benchmark::State& state)
+{
+    measure(state, false);
+}
+void TimerThroughAQueue(benchmark::State& state)
+{
+    measure(state, true);
+}
 
 BENCHMARK(TimerOnItsOwnThread)->Arg(1000)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TimerThroughAQueue)->Arg(1000)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -45,8 +45,7 @@ AppUpdater::AppUpdater(QObject* parent) : AppUpdater(Configuration::fromBuild(),
 
 AppUpdater::AppUpdater(Configuration configuration, QObject* parent)
     : QObject(parent), configuration_(std::move(configuration))
-{
-}
+{}
 
 AppUpdater::~AppUpdater()
 {
@@ -93,9 +92,8 @@ void AppUpdater::startUpdater()
     options.updatesFolder = configuration_.updatesFolder;
     options.openFolder = configuration_.openFolder;
     controller_ = std::make_unique<UpdaterController>(std::move(options), *this);
-    dialogWindow_ = configuration_.makeDialogWindow
-                        ? configuration_.makeDialogWindow(controller_->dialog())
-                        : std::make_unique<UpdateDialog>(controller_->dialog());
+    dialogWindow_ = configuration_.makeDialogWindow ? configuration_.makeDialogWindow(controller_->dialog())
+                                                    : std::make_unique<UpdateDialog>(controller_->dialog());
     log::info("Software updates started with the feed " + text(feedURLString()));
     scheduleLaunchBackgroundCheck();
 }
@@ -136,14 +134,14 @@ void AppUpdater::didLoadFeed(const UpdateFeed& feed)
         return;
     }
     const UpdateFeedItem& first = feed.items.front();
-    log::info("Update feed fetched and parsed (" + std::to_string(feed.items.size()) + " items). Latest listed: short="
-              + text(first.shortVersion) + " build=" + text(first.buildVersion));
+    log::info("Update feed fetched and parsed (" + std::to_string(feed.items.size())
+              + " items). Latest listed: short=" + text(first.shortVersion) + " build=" + text(first.buildVersion));
 }
 
 void AppUpdater::didFindValidUpdate(const UpdateFeedItem& update)
 {
-    log::info("Update available. Current short=" + knownOr(configuration_.shortVersion) + " build="
-              + knownOr(configuration_.buildVersion) + "; latest short=" + text(update.shortVersion)
+    log::info("Update available. Current short=" + knownOr(configuration_.shortVersion)
+              + " build=" + knownOr(configuration_.buildVersion) + "; latest short=" + text(update.shortVersion)
               + " build=" + text(update.buildVersion));
 }
 
@@ -172,8 +170,7 @@ void AppUpdater::willInstallUpdate(const UpdateFeedItem& update)
     if (settingsStore_) {
         settingsStore_->persistRuntimeState();
         if (defaults_ && !defaults_->synchronize())
-            log::error("The settings file could not be written before installing update "
-                       + text(update.buildVersion));
+            log::error("The settings file could not be written before installing update " + text(update.buildVersion));
     }
     log::info("Update " + text(update.buildVersion) + " is verified and will install (signature validation passed)");
 }

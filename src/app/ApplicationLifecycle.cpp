@@ -115,7 +115,7 @@ void ApplicationLifecycle::start()
     installGlobalHotkey();
 
     connections_.push_back(connect(settingsStore_.get(), &SettingsStore::uiAppearanceModeChanged, this,
-                                    [this] { applyAppearance(settingsStore_->uiAppearanceMode()); }));
+                                   [this] { applyAppearance(settingsStore_->uiAppearanceMode()); }));
     applyAppearance(settingsStore_->uiAppearanceMode());
 
     // The main window's first frame holds the main thread until Qt Quick's
@@ -147,7 +147,7 @@ void ApplicationLifecycle::subscribeToSettings()
 {
     SettingsStore* store = settingsStore_.get();
     connections_.push_back(connect(store, &SettingsStore::showTaskbarButtonChanged, this,
-                                    [this] { applyTaskbarButtonVisibility(settingsStore_->showTaskbarButton()); }));
+                                   [this] { applyTaskbarButtonVisibility(settingsStore_->showTaskbarButton()); }));
     applyTaskbarButtonVisibility(store->showTaskbarButton());
 
     const auto logTrayIcon = [this] {
@@ -157,12 +157,12 @@ void ApplicationLifecycle::subscribeToSettings()
     logTrayIcon();
 
     connections_.push_back(connect(store, &SettingsStore::dockIconStyleChanged, this,
-                                    [this] { system_->applyDockIconStyle(settingsStore_->dockIconStyle()); }));
+                                   [this] { system_->applyDockIconStyle(settingsStore_->dockIconStyle()); }));
     system_->applyDockIconStyle(store->dockIconStyle());
 
     // The current value is applied once, right after, by start-up itself.
     connections_.push_back(connect(store, &SettingsStore::launchAtLoginChanged, this,
-                                    [this] { system_->syncLaunchAtLogin(settingsStore_->launchAtLogin()); }));
+                                   [this] { system_->syncLaunchAtLogin(settingsStore_->launchAtLogin()); }));
 }
 
 void ApplicationLifecycle::flushState(std::string_view reason, bool force)
@@ -262,8 +262,8 @@ void ApplicationLifecycle::applyTaskbarButtonVisibility(bool visible)
 void ApplicationLifecycle::requestHideTrayIcon()
 {
     log::info("Hide Tray Icon requested from menu. Current state: showTaskbarButton="
-              + boolText(settingsStore_->showTaskbarButton()) + " showTrayIcon="
-              + boolText(settingsStore_->showTrayIcon()));
+              + boolText(settingsStore_->showTaskbarButton())
+              + " showTrayIcon=" + boolText(settingsStore_->showTrayIcon()));
     if (!settingsStore_->showTaskbarButton())
         settingsStore_->setShowTaskbarButton(true);
     showMainWindow(true);
@@ -288,21 +288,20 @@ void ApplicationLifecycle::installLifecycleObservers()
 {
     removeLifecycleObservers();
     // Losing the focus to another application keeps what is unsaved.
-    lifecycleObservers_.push_back(connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-                                          [this](Qt::ApplicationState state) {
-                                              if (state == Qt::ApplicationInactive)
-                                                  flushState("deactivated", false);
-                                              else if (state == Qt::ApplicationHidden)
-                                                  flushState("hidden", false);
-                                              else if (state == Qt::ApplicationActive)
-                                                  // After the activation event is through:
-                                                  // showing and raising windows from inside it
-                                                  // lets Qt deliver events to a window it is
-                                                  // still setting up.
-                                                  QMetaObject::invokeMethod(
-                                                      this, [this] { activate(); },
-                                                      Qt::QueuedConnection);
-                                          }));
+    lifecycleObservers_.push_back(
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationInactive)
+                flushState("deactivated", false);
+            else if (state == Qt::ApplicationHidden)
+                flushState("hidden", false);
+            else if (state == Qt::ApplicationActive)
+                // After the activation event is through:
+                // showing and raising windows from inside it
+                // lets Qt deliver events to a window it is
+                // still setting up.
+                QMetaObject::invokeMethod(
+                    this, [this] { activate(); }, Qt::QueuedConnection);
+        }));
     if (!workspace_)
         workspace_ = makeWorkspace_();
     if (!workspace_)
@@ -365,10 +364,10 @@ void ApplicationLifecycle::installGlobalHotkey()
         if (self)
             self->scheduleTogglePause();
     };
-    globalHotkeyManager_ = makeHotkeyManager_ ? makeHotkeyManager_(action)
-                                              : std::make_unique<GlobalHotkeyManager>(action);
+    globalHotkeyManager_ =
+        makeHotkeyManager_ ? makeHotkeyManager_(action) : std::make_unique<GlobalHotkeyManager>(action);
     connections_.push_back(connect(settingsStore_.get(), &SettingsStore::pauseResumeShortcutChanged, this,
-                                    [this] { applyPauseShortcut(settingsStore_->pauseResumeShortcut()); }));
+                                   [this] { applyPauseShortcut(settingsStore_->pauseResumeShortcut()); }));
     applyPauseShortcut(settingsStore_->pauseResumeShortcut());
 }
 

@@ -38,7 +38,7 @@ namespace halcyonite {
 namespace platform {
 class SettingsFile;
 class SessionEvents;
-}
+} // namespace platform
 class AppUpdater;
 class GlobalHotkeyManager;
 class LocalShortcutMonitor;
@@ -52,7 +52,7 @@ struct LifecycleDependencies {
     using Uptime = std::function<double()>;
 
     platform::SettingsFile* userDefaults = nullptr; // the standard settings file
-    SettingsStoreServices settingsServices; // no liveWeather: LiveWeatherSync over the defaults
+    SettingsStoreServices settingsServices;         // no liveWeather: LiveWeatherSync over the defaults
     SceneLibraryStore::Options sceneLibrary;
     std::unique_ptr<SystemIntegration> system; // LinuxSystemIntegration
     CoordinatorFactory makeCoordinator;        // the engine's coordinator

@@ -111,7 +111,8 @@ void BoundedDownload::deliver(const std::optional<QString>& error)
         reply->deleteLater();
     }
     if (done)
-        QMetaObject::invokeMethod(this, [done, error] { done(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done, error] { done(error); }, Qt::QueuedConnection);
 }
 
 } // namespace halcyonite

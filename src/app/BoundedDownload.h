@@ -33,8 +33,8 @@ public:
     };
     using Done = std::function<void(const std::optional<QString>& error)>;
 
-    BoundedDownload(QNetworkAccessManager& network, QNetworkRequest request, QIODevice& sink, Limits limits,
-                    Done done, QObject* parent = nullptr);
+    BoundedDownload(QNetworkAccessManager& network, QNetworkRequest request, QIODevice& sink, Limits limits, Done done,
+                    QObject* parent = nullptr);
     ~BoundedDownload() override;
 
 private:

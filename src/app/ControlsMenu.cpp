@@ -32,8 +32,8 @@ TrayMenuItem ControlsMenu::pauseItem() const
 {
     SettingsStore& settings = settings_;
     // The setter runs the store's change hook, so the next frame sees it.
-    return TrayMenuItem{false, pauseTitle(settings.isEnabled()), {}, {},
-                        [&settings] { settings.setIsEnabled(!settings.isEnabled()); }};
+    return TrayMenuItem{
+        false, pauseTitle(settings.isEnabled()), {}, {}, [&settings] { settings.setIsEnabled(!settings.isEnabled()); }};
 }
 
 TrayMenuItem ControlsMenu::appearanceMenu() const
@@ -43,8 +43,12 @@ TrayMenuItem ControlsMenu::appearanceMenu() const
     for (const auto& [mode, name] : {std::pair{UIAppearanceMode::dark, QStringLiteral("Dark")},
                                      std::pair{UIAppearanceMode::light, QStringLiteral("Light")}}) {
         const bool current = settings.uiAppearanceMode() == mode;
-        rows.push_back(TrayMenuItem{false, choiceTitle(current, name), {}, {},
-                                    [&settings, mode] { settings.setUiAppearanceMode(mode); }, current});
+        rows.push_back(TrayMenuItem{false,
+                                    choiceTitle(current, name),
+                                    {},
+                                    {},
+                                    [&settings, mode] { settings.setUiAppearanceMode(mode); },
+                                    current});
     }
     return TrayMenuItem::submenu(QStringLiteral("Appearance"), std::move(rows));
 }
@@ -57,8 +61,12 @@ TrayMenuItem ControlsMenu::themeMenu() const
         const bool current = settings.theme() == theme;
         // Picking the current theme again still switches to it: the store
         // puts its remembered controls back.
-        rows.push_back(TrayMenuItem{false, choiceTitle(current, text(displayName(theme))), {}, {},
-                                    [&settings, theme] { settings.setTheme(theme); }, current});
+        rows.push_back(TrayMenuItem{false,
+                                    choiceTitle(current, text(displayName(theme))),
+                                    {},
+                                    {},
+                                    [&settings, theme] { settings.setTheme(theme); },
+                                    current});
     }
     return TrayMenuItem::submenu(QStringLiteral("Theme"), std::move(rows));
 }
@@ -68,8 +76,9 @@ TrayMenuItem ControlsMenu::autopilotItem() const
     SettingsStore& settings = settings_;
     // The setter keeps the flag in the theme's memory and rebuilds the
     // snapshot.
-    return TrayMenuItem{false, autopilotTitle(settings.autoPilotEnabled()), {}, autopilotKey(),
-                        [&settings] { settings.setAutoPilotEnabled(!settings.autoPilotEnabled()); }};
+    return TrayMenuItem{false, autopilotTitle(settings.autoPilotEnabled()), {}, autopilotKey(), [&settings] {
+                            settings.setAutoPilotEnabled(!settings.autoPilotEnabled());
+                        }};
 }
 
 } // namespace halcyonite

@@ -25,11 +25,9 @@ class ControlsMenu {
 public:
     // The order the Theme submenu lists the themes in (not the stored order).
     static constexpr std::array<Theme, 17> themeOrder{
-        Theme::video,   Theme::weather, Theme::ticker,      Theme::garden,
-        Theme::space,   Theme::liquidGlass, Theme::contour, Theme::magnetic,
-        Theme::math,    Theme::helix,   Theme::ascii,       Theme::glyphs,
-        Theme::smoke,   Theme::tide,    Theme::pulse,       Theme::neon,
-        Theme::net,
+        Theme::video,   Theme::weather,  Theme::ticker, Theme::garden, Theme::space, Theme::liquidGlass,
+        Theme::contour, Theme::magnetic, Theme::math,   Theme::helix,  Theme::ascii, Theme::glyphs,
+        Theme::smoke,   Theme::tide,     Theme::pulse,  Theme::neon,   Theme::net,
     };
 
     explicit ControlsMenu(SettingsStore& settings) : settings_(settings) {}

@@ -57,13 +57,10 @@ GlobalHotkeyManager::registerShortcut(const KeyboardShortcut& shortcut)
         return RegistrationError{RegistrationError::Kind::carbon, 0};
     }
     switch (hotKey_->grab(*xKey, keys::xModifiers(shortcut.modifiers))) {
-    case platform::HotKey::GrabResult::grabbed:
-        return std::nullopt;
-    case platform::HotKey::GrabResult::taken:
-        return RegistrationError{RegistrationError::Kind::carbon, XCB_ACCESS};
+    case platform::HotKey::GrabResult::grabbed: return std::nullopt;
+    case platform::HotKey::GrabResult::taken: return RegistrationError{RegistrationError::Kind::carbon, XCB_ACCESS};
     case platform::HotKey::GrabResult::refused:
-    case platform::HotKey::GrabResult::unavailable:
-        break;
+    case platform::HotKey::GrabResult::unavailable: break;
     }
     return RegistrationError{RegistrationError::Kind::carbon, 0};
 }

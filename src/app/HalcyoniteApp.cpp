@@ -39,9 +39,8 @@ HalcyoniteApp::HalcyoniteApp(LifecycleDependencies dependencies, QObject* parent
     const TrayMenu::Action quit = [] { QCoreApplication::quit(); };
 
     TrayMenu menu(
-        lifecycle.settingsStore(),
-        [&lifecycle] { lifecycle.showMainWindow(true); },     // Open Halcyonite
-        [&lifecycle] { lifecycle.requestHideTrayIcon(); }, // Hide Tray Icon
+        lifecycle.settingsStore(), [&lifecycle] { lifecycle.showMainWindow(true); }, // Open Halcyonite
+        [&lifecycle] { lifecycle.requestHideTrayIcon(); },                           // Hide Tray Icon
         checkForUpdates, showAbout, quit);
     trayIcon_ = std::make_unique<TrayIcon>(*showTrayIcon_, std::move(menu));
     // The main window's menus: their keys work in our windows from now on.
@@ -50,9 +49,9 @@ HalcyoniteApp::HalcyoniteApp(LifecycleDependencies dependencies, QObject* parent
     // The window's content: its view, its state and the menu bar drawn from
     // the same table as the shortcuts.
     mainWindowCommands_ = std::make_unique<MainWindowCommands>(lifecycle.settingsStore(), std::move(windowMenus));
-    mainWindowContent_ = std::make_unique<MainWindowContent>(MainWindowContent::Parts{
-        *mainWindow_, lifecycle.settingsStore(), lifecycle.sceneLibraryStore(), lifecycle.userDefaults(),
-        mainWindowCommands_.get()});
+    mainWindowContent_ = std::make_unique<MainWindowContent>(
+        MainWindowContent::Parts{*mainWindow_, lifecycle.settingsStore(), lifecycle.sceneLibraryStore(),
+                                 lifecycle.userDefaults(), mainWindowCommands_.get()});
     // A new scene's preview is the wallpaper as drawn at the save.
     lifecycle.sceneLibraryStore().setPreviewCapture(previewCapture());
     // Queued: a menu entry's own action may change these while its menu is
@@ -60,14 +59,12 @@ HalcyoniteApp::HalcyoniteApp(LifecycleDependencies dependencies, QObject* parent
     for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::pauseResumeShortcutChanged,
                          &SettingsStore::uiAppearanceModeChanged, &SettingsStore::themeChanged,
                          &SettingsStore::autoPilotEnabledChanged})
-        connect(&lifecycle.settingsStore(), changed, trayIcon_.get(), &TrayIcon::rebuildMenu,
-                Qt::QueuedConnection);
+        connect(&lifecycle.settingsStore(), changed, trayIcon_.get(), &TrayIcon::rebuildMenu, Qt::QueuedConnection);
 
     QMetaObject::invokeMethod(&lifecycle, &ApplicationLifecycle::start, Qt::QueuedConnection);
     connect(qApp, &QCoreApplication::aboutToQuit, &lifecycle, &ApplicationLifecycle::quit);
-    connect(qApp, &QGuiApplication::commitDataRequest, &lifecycle, [&lifecycle](QSessionManager&) {
-        lifecycle.commitData();
-    });
+    connect(qApp, &QGuiApplication::commitDataRequest, &lifecycle,
+            [&lifecycle](QSessionManager&) { lifecycle.commitData(); });
 }
 
 HalcyoniteApp::~HalcyoniteApp()

@@ -33,7 +33,8 @@ bool LocalShortcutMonitor::eventFilter(QObject* watched, QEvent* event)
     if (!code || *code != shortcut_.keyCode || ((held ^ shortcut_.modifiers) & keys::modifierMask) != 0)
         return QObject::eventFilter(watched, event);
     if (!key->isAutoRepeat())
-        QMetaObject::invokeMethod(this, [this] { action_(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { action_(); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -57,10 +57,8 @@ void MainWindow::setShowsInTaskbar(bool shown)
 QColor MainWindow::backgroundColor(UIAppearanceMode mode)
 {
     switch (mode) {
-    case UIAppearanceMode::light:
-        return QColor::fromRgbF(0.96f, 0.96f, 0.96f, 1.0f);
-    case UIAppearanceMode::dark:
-        break;
+    case UIAppearanceMode::light: return QColor::fromRgbF(0.96f, 0.96f, 0.96f, 1.0f);
+    case UIAppearanceMode::dark: break;
     }
     return QColor::fromRgbF(0.08f, 0.08f, 0.10f, 1.0f);
 }

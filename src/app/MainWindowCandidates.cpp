@@ -29,7 +29,7 @@ WindowTraits WindowTraits::of(const QWindow& window)
     WindowTraits traits;
     traits.title = window.title();
     traits.normalLevel = (type == Qt::Window || type == Qt::Dialog)
-                         && !flags.testAnyFlags(Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
+        && !flags.testAnyFlags(Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
     traits.ignoresMouse = flags.testFlag(Qt::WindowTransparentForInput);
     traits.sheet = type == Qt::Dialog || window.transientParent() != nullptr;
     traits.frame = window.frameGeometry();
@@ -52,9 +52,8 @@ std::vector<std::size_t> mainWindowCandidates(std::span<const WindowTraits> wind
         if (takesPart(w) && (titled(w) || w.frame.width() >= 900 || w.frame.height() >= 600))
             candidates.push_back(i);
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [&](std::size_t a, std::size_t b) {
-        return compareMainWindowCandidates(windows[a], windows[b]);
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](std::size_t a, std::size_t b) { return compareMainWindowCandidates(windows[a], windows[b]); });
     return candidates;
 }
 

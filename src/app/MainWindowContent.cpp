@@ -118,8 +118,8 @@ void MainWindowContent::makeView()
     // logged and the window stays empty: creating from a component in error
     // is not safe.
     if (!component.isReady()) {
-        platform::log::error("Halcyonite: the main window's view cannot be loaded: " +
-                             component.errorString().toStdString());
+        platform::log::error("Halcyonite: the main window's view cannot be loaded: "
+                             + component.errorString().toStdString());
         return;
     }
     QObject* created = component.createWithInitialProperties(
@@ -129,8 +129,8 @@ void MainWindowContent::makeView()
          {QStringLiteral("blurBehind"), window_.isTranslucent()}});
     view_ = qobject_cast<QQuickItem*>(created);
     if (!view_) {
-        platform::log::error("Halcyonite: the main window's view cannot be made: " +
-                             component.errorString().toStdString());
+        platform::log::error("Halcyonite: the main window's view cannot be made: "
+                             + component.errorString().toStdString());
         delete created;
         return;
     }

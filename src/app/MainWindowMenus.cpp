@@ -13,19 +13,18 @@ MainWindowMenus::MainWindowMenus(SettingsStore& settings, Action checkForUpdates
       checkForUpdates_(std::move(checkForUpdates)),
       showAbout_(std::move(showAbout)),
       quit_(std::move(quit))
-{
-}
+{}
 
 std::vector<TrayMenuItem> MainWindowMenus::menus() const
 {
     return {
-        TrayMenuItem::submenu(QStringLiteral("Halcyonite"),
-                              {
-                                  TrayMenuItem{false, TrayMenu::aboutTitle(), {}, TrayMenu::aboutKey(), showAbout_},
-                                  TrayMenuItem::separator(),
-                                  TrayMenuItem{false, QStringLiteral("Quit Halcyonite"), {}, TrayMenu::quitKey(),
-                                               quit_},
-                              }),
+        TrayMenuItem::submenu(
+            QStringLiteral("Halcyonite"),
+            {
+                TrayMenuItem{false, TrayMenu::aboutTitle(), {}, TrayMenu::aboutKey(), showAbout_},
+                TrayMenuItem::separator(),
+                TrayMenuItem{false, QStringLiteral("Quit Halcyonite"), {}, TrayMenu::quitKey(), quit_},
+            }),
         TrayMenuItem::submenu(QStringLiteral("Controls"),
                               {
                                   controls_.pauseItem(),

@@ -35,8 +35,8 @@ bool QuickAccessibilityTypes::registerQuickTypes()
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nQtObject {}\n", QUrl());
         if (!component.isReady()) {
-            platform::log::error("Halcyonite: Qt Quick's types for accessibility cannot be loaded: " +
-                                 component.errorString().toStdString());
+            platform::log::error("Halcyonite: Qt Quick's types for accessibility cannot be loaded: "
+                                 + component.errorString().toStdString());
             return false;
         }
         return true;

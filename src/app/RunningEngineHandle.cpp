@@ -10,10 +10,7 @@ namespace {
 
 class RunningEngineHandle : public EngineHandle {
 public:
-    explicit RunningEngineHandle(std::unique_ptr<WallpaperEngine> coordinator)
-        : coordinator_(std::move(coordinator))
-    {
-    }
+    explicit RunningEngineHandle(std::unique_ptr<WallpaperEngine> coordinator) : coordinator_(std::move(coordinator)) {}
 
     void start() override { coordinator_->start(); }
     void suspendRendering() override { coordinator_->suspendRendering(); }

@@ -19,8 +19,7 @@ constexpr int answerTimeoutMs = 3000;
 
 SingleInstance::SingleInstance(const QString& settingsFolder, QObject* parent)
     : QObject(parent), name_(serverName(settingsFolder))
-{
-}
+{}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -53,8 +52,7 @@ SingleInstance::Role SingleInstance::claim()
         // Nobody answered: the socket is a dead process's.
         QLocalServer::removeServer(name_);
         if (!server_->listen(name_))
-            platform::log::error("Halcyonite: cannot listen for later starts: "
-                                 + server_->errorString().toStdString());
+            platform::log::error("Halcyonite: cannot listen for later starts: " + server_->errorString().toStdString());
     }
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::readRequests);
     return Role::first;

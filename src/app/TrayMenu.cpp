@@ -4,8 +4,8 @@
 
 namespace halcyonite {
 
-TrayMenu::TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disableTrayIcon,
-                               Action checkForUpdates, Action showAbout, Action quit)
+TrayMenu::TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disableTrayIcon, Action checkForUpdates,
+                   Action showAbout, Action quit)
     : settings_(settings),
       controls_(settings),
       openHalcyonite_(std::move(openHalcyonite)),
@@ -13,8 +13,7 @@ TrayMenu::TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disabl
       checkForUpdates_(std::move(checkForUpdates)),
       showAbout_(std::move(showAbout)),
       quit_(std::move(quit))
-{
-}
+{}
 
 std::vector<TrayMenuItem> TrayMenu::items() const
 {

@@ -36,8 +36,8 @@ class TrayMenu {
 public:
     using Action = std::function<void()>;
 
-    TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disableTrayIcon,
-                   Action checkForUpdates, Action showAbout, Action quit);
+    TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disableTrayIcon, Action checkForUpdates,
+             Action showAbout, Action quit);
 
     std::vector<TrayMenuItem> items() const;
 

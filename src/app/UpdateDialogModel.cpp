@@ -4,8 +4,7 @@ namespace halcyonite {
 
 UpdateDialogModel::UpdateDialogModel(QObject* parent) : QObject(parent) {}
 
-void UpdateDialogModel::show(const char* state, QString title, QString message, QString acceptText,
-                             QString dismissText)
+void UpdateDialogModel::show(const char* state, QString title, QString message, QString acceptText, QString dismissText)
 {
     shown_ = true;
     state_ = QString::fromLatin1(state);
@@ -29,8 +28,7 @@ void UpdateDialogModel::showAvailable(const QString& newShortVersion, const QStr
 void UpdateDialogModel::showDownloading(const QString& newShortVersion)
 {
     show("downloading", QStringLiteral("Downloading Halcyonite %1…").arg(newShortVersion),
-         QStringLiteral("The download is kept only when its signature is valid."), QString(),
-         QStringLiteral("Hide"));
+         QStringLiteral("The download is kept only when its signature is valid."), QString(), QStringLiteral("Hide"));
 }
 
 void UpdateDialogModel::showDownloaded(const QString& newShortVersion, const QString& folder)

@@ -91,8 +91,8 @@ platform::Expected<UpdateFeed> readUpdateFeed(QByteArrayView bytes)
         }
     }
     if (xml.hasError())
-        return Result::failure("The update feed is not well-formed XML (line "
-                               + std::to_string(xml.lineNumber()) + "): " + xml.errorString().toStdString());
+        return Result::failure("The update feed is not well-formed XML (line " + std::to_string(xml.lineNumber())
+                               + "): " + xml.errorString().toStdString());
     if (!sawRoot)
         return Result::failure("The update feed is not an <updates> document.");
     return feed;

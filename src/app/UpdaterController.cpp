@@ -37,7 +37,8 @@ QString fileNameFor(const UpdateFeedItem& update)
     const QString name = update.url.fileName();
     bool plain = !name.isEmpty() && name.size() <= 200 && !name.startsWith(u'.');
     for (const QChar c : name)
-        plain = plain && c.unicode() < 128 && (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u'+');
+        plain =
+            plain && c.unicode() < 128 && (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u'+');
     return plain ? name : QStringLiteral("Halcyonite-%1.update").arg(update.buildVersion);
 }
 
@@ -129,9 +130,9 @@ void UpdaterController::startCycle(bool requested)
 
     const QNetworkRequest request = requestFor(feed);
     cycle_->feedSink.open(QIODevice::WriteOnly);
-    cycle_->transfer = new BoundedDownload(network_, request, cycle_->feedSink,
-                                           {UpdateFeed::maximumSize, false, options_.stallTimeout},
-                                           [this](const std::optional<QString>& error) { feedArrived(error); }, this);
+    cycle_->transfer = new BoundedDownload(
+        network_, request, cycle_->feedSink, {UpdateFeed::maximumSize, false, options_.stallTimeout},
+        [this](const std::optional<QString>& error) { feedArrived(error); }, this);
 }
 
 void UpdaterController::feedArrived(const std::optional<QString>& error)
@@ -199,10 +200,9 @@ void UpdaterController::download()
     if (!cycle_)
         return;
     dialog_.showDownloading(update.shortVersion);
-    cycle_->transfer = new BoundedDownload(network_, request, *cycle_->file,
-                                           {update.length, true, options_.stallTimeout},
-                                           [this](const std::optional<QString>& error) { downloadArrived(error); },
-                                           this);
+    cycle_->transfer = new BoundedDownload(
+        network_, request, *cycle_->file, {update.length, true, options_.stallTimeout},
+        [this](const std::optional<QString>& error) { downloadArrived(error); }, this);
 }
 
 void UpdaterController::downloadArrived(const std::optional<QString>& error)
@@ -214,8 +214,8 @@ void UpdaterController::downloadArrived(const std::optional<QString>& error)
     if (error) {
         cycle_->file.reset(); // removes what arrived
         delegate_.didFailToDownloadUpdate(*cycle_->update, *error);
-        dialog_.showFailed(QStringLiteral("Halcyonite %1 could not be downloaded: %2")
-                               .arg(cycle_->update->shortVersion, *error));
+        dialog_.showFailed(
+            QStringLiteral("Halcyonite %1 could not be downloaded: %2").arg(cycle_->update->shortVersion, *error));
         finish(*error);
         return;
     }

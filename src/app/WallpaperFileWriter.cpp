@@ -12,10 +12,8 @@
 
 namespace halcyonite {
 
-WallpaperFileWriter::WallpaperFileWriter(BaseDirectoryProvider baseDirectory)
-    : baseDirectory_(std::move(baseDirectory))
-{
-}
+WallpaperFileWriter::WallpaperFileWriter(BaseDirectoryProvider baseDirectory) : baseDirectory_(std::move(baseDirectory))
+{}
 
 std::optional<std::filesystem::path> WallpaperFileWriter::dataHome()
 {

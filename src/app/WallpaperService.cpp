@@ -9,8 +9,7 @@ WallpaperService::WallpaperService(std::unique_ptr<platform::DesktopWallpaperCli
     : QObject(parent),
       client_(client ? std::move(client) : platform::DesktopWallpaperClient::forThisSession()),
       fileWriter_(std::move(fileWriter))
-{
-}
+{}
 
 WallpaperService::~WallpaperService() = default;
 

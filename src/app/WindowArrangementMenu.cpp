@@ -33,8 +33,8 @@ bool WindowArrangementMenu::isListed(const QWindow& window)
 {
     const Qt::WindowType type = window.type();
     const Qt::WindowFlags flags = window.flags();
-    return window.isVisible() && !window.title().isEmpty() && (type == Qt::Window || type == Qt::Dialog) &&
-           !flags.testFlag(Qt::WindowTransparentForInput) && !flags.testFlag(Qt::WindowDoesNotAcceptFocus);
+    return window.isVisible() && !window.title().isEmpty() && (type == Qt::Window || type == Qt::Dialog)
+        && !flags.testFlag(Qt::WindowTransparentForInput) && !flags.testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 std::vector<TrayMenuItem> WindowArrangementMenu::rows() const
@@ -42,12 +42,18 @@ std::vector<TrayMenuItem> WindowArrangementMenu::rows() const
     const QPointer<QWindow> main = mainWindow_;
     const bool maximized = main && main->windowStates().testFlag(Qt::WindowMaximized);
     std::vector<TrayMenuItem> rows{
-        TrayMenuItem{false, QStringLiteral("Minimize"), {}, {},
+        TrayMenuItem{false,
+                     QStringLiteral("Minimize"),
+                     {},
+                     {},
                      [main] {
                          if (main && main->isVisible())
                              main->showMinimized();
                      }},
-        TrayMenuItem{false, maximized ? QStringLiteral("Restore") : QStringLiteral("Maximize"), {}, {},
+        TrayMenuItem{false,
+                     maximized ? QStringLiteral("Restore") : QStringLiteral("Maximize"),
+                     {},
+                     {},
                      [main, maximized] {
                          if (!main || !main->isVisible())
                              return;
@@ -56,7 +62,10 @@ std::vector<TrayMenuItem> WindowArrangementMenu::rows() const
                          else
                              main->showMaximized();
                      }},
-        TrayMenuItem{false, QStringLiteral("Bring All to Front"), {}, {},
+        TrayMenuItem{false,
+                     QStringLiteral("Bring All to Front"),
+                     {},
+                     {},
                      [main] {
                          for (QWindow* window : listedWindows())
                              if (window != main)
@@ -70,7 +79,10 @@ std::vector<TrayMenuItem> WindowArrangementMenu::rows() const
         rows.push_back(TrayMenuItem::separator());
     for (QWindow* window : windows) {
         const bool active = window == QGuiApplication::focusWindow();
-        rows.push_back(TrayMenuItem{false, ControlsMenu::choiceTitle(active, window->title()), {}, {},
+        rows.push_back(TrayMenuItem{false,
+                                    ControlsMenu::choiceTitle(active, window->title()),
+                                    {},
+                                    {},
                                     [target = QPointer<QWindow>(window)] {
                                         if (target)
                                             bringForward(*target);

@@ -7,8 +7,7 @@ namespace halcyonite {
 
 ArtworkImageProvider::ArtworkImageProvider(Lookup lookup)
     : QQuickImageProvider(QQuickImageProvider::Image), lookup_(std::move(lookup))
-{
-}
+{}
 
 QImage ArtworkImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {

@@ -20,8 +20,8 @@ const char* DownloadServer::buildDefaultBaseUrl()
 DownloadServer DownloadServer::standard(const platform::SettingsFile& defaults)
 {
     DownloadServer server;
-    auto base = platform::ServiceBaseUrl::read(defaults, platform::ServiceBaseUrl::downloadServerKey,
-                                               buildDefaultBaseUrl());
+    auto base =
+        platform::ServiceBaseUrl::read(defaults, platform::ServiceBaseUrl::downloadServerKey, buildDefaultBaseUrl());
     if (base)
         server.baseUrl = *base;
     server.applicationSupport = platform::Paths::applicationSupport();

@@ -54,9 +54,12 @@ DownloadedImageCache::DownloadedImageCache(Options options, QObject* parent)
     // A process killed while writing a picture leaves its temporary file;
     // the folder holds nothing but ours, so any target name is ours.
     files_.async([directory = options_.directory] {
-        if (const std::size_t removed = platform::removeStaleTemporaryFiles(directory, [](std::string_view) { return true; }))
-            platform::log::info("image cache: removed " + std::to_string(removed) + " temporary files left by an "
-                                "interrupted download in " + directory.string());
+        if (const std::size_t removed =
+                platform::removeStaleTemporaryFiles(directory, [](std::string_view) { return true; }))
+            platform::log::info("image cache: removed " + std::to_string(removed)
+                                + " temporary files left by an "
+                                  "interrupted download in "
+                                + directory.string());
     });
 }
 
@@ -155,16 +158,14 @@ void DownloadedImageCache::dropInFlight(const QString& key, std::uint64_t id)
         inFlight_.erase(found);
 }
 
-void DownloadedImageCache::finished(const Item& item, QNetworkReply* reply, std::uint64_t generation,
-                                    std::uint64_t id)
+void DownloadedImageCache::finished(const Item& item, QNetworkReply* reply, std::uint64_t generation, std::uint64_t id)
 {
     reply->deleteLater();
     if (!currentGeneration(generation))
         return; // a download from before a clear: its entry is gone already
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-    if (reply->error() != QNetworkReply::NoError || status != 200 || body.isEmpty()
-        || body.size() > options_.bodyCap) {
+    if (reply->error() != QNetworkReply::NoError || status != 200 || body.isEmpty() || body.size() > options_.bodyCap) {
         dropInFlight(item.key, id);
         return;
     }
@@ -217,7 +218,8 @@ bool DownloadedImageCache::clear()
             std::error_code removeError;
             fs::remove_all(entry.path(), removeError);
             if (removeError) {
-                platform::log::info("image cache: cannot remove " + entry.path().string() + ": " + removeError.message());
+                platform::log::info("image cache: cannot remove " + entry.path().string() + ": "
+                                    + removeError.message());
                 everyFileWent = false;
             }
         }

@@ -48,8 +48,7 @@ Expected<std::vector<FolderAssignment>> decodeFolderAssignments(std::span<const 
         return Result::failure(tree.error());
     const auto* array = tree->asArray();
     if (!array)
-        return Result::failure(std::string("the root is a ") + PropertyList::typeName(tree->type()) +
-                               ", not an array");
+        return Result::failure(std::string("the root is a ") + PropertyList::typeName(tree->type()) + ", not an array");
     std::vector<FolderAssignment> records;
     records.reserve(array->size());
     for (std::size_t i = 0; i < array->size(); ++i) {

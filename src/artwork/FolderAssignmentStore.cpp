@@ -108,9 +108,9 @@ void FolderAssignmentStore::load()
         loadProblem_ = QString("\"%1\" could not be read (%2), nor set aside; folder changes are not saved.")
                            .arg(fileName, QString::fromStdString(problem));
     } else {
-        loadProblem_ = QString("\"%1\" could not be read (%2); it was kept as \"%3\".")
-                           .arg(fileName, QString::fromStdString(problem),
-                                QString::fromStdString(aside->filename().string()));
+        loadProblem_ =
+            QString("\"%1\" could not be read (%2); it was kept as \"%3\".")
+                .arg(fileName, QString::fromStdString(problem), QString::fromStdString(aside->filename().string()));
     }
     platform::log::info("folder icons: " + loadProblem_.toStdString());
 }
@@ -143,8 +143,8 @@ platform::Status FolderAssignmentStore::saveAssignments()
         return platform::Status::failure("\"" + std::string(fileName)
                                          + "\" could not be read nor set aside, so it is not replaced");
     auto bytes = encodeFolderAssignments(assignments_);
-    platform::Status written = bytes ? platform::writeFileAtomically(persistenceFile(), *bytes)
-                                     : platform::Status::failure(bytes.error());
+    platform::Status written =
+        bytes ? platform::writeFileAtomically(persistenceFile(), *bytes) : platform::Status::failure(bytes.error());
     if (!written)
         platform::log::info("folder icons: cannot save " + persistenceFile().string() + ": " + written.error());
     return written;
@@ -195,7 +195,8 @@ FolderAssignment* FolderAssignmentStore::find(const std::string& folderPath)
     return nullptr;
 }
 
-std::map<std::string, fs::path> FolderAssignmentStore::resolveAssignmentBookmark(const std::vector<std::string>& folderPaths)
+std::map<std::string, fs::path>
+FolderAssignmentStore::resolveAssignmentBookmark(const std::vector<std::string>& folderPaths)
 {
     std::map<std::string, fs::path> resolved;
     bool changed = false;
@@ -226,9 +227,8 @@ void FolderAssignmentStore::removeOldPicture(const std::optional<fs::path>& old,
     fs::remove(*old, error);
 }
 
-std::vector<FolderAssignmentStore::Change> FolderAssignmentStore::applyIcons(const std::vector<Work>& work,
-                                                                             const std::optional<std::string>& iconID,
-                                                                             double scale)
+std::vector<FolderAssignmentStore::Change>
+FolderAssignmentStore::applyIcons(const std::vector<Work>& work, const std::optional<std::string>& iconID, double scale)
 {
     std::vector<Change> changes;
     std::vector<std::string> failed;
@@ -277,8 +277,8 @@ std::vector<FolderAssignmentStore::Change> FolderAssignmentStore::removeIcons(co
         const auto previous = CustomFolderIcon::current(item.folder);
         std::error_code error;
         const bool exists = fs::is_directory(item.folder, error);
-        const auto outcome = exists ? CustomFolderIcon::remove(item.folder, appliedIconsFolder())
-                                    : CustomFolderIcon::Outcome{};
+        const auto outcome =
+            exists ? CustomFolderIcon::remove(item.folder, appliedIconsFolder()) : CustomFolderIcon::Outcome{};
         if (!outcome.ok()) {
             failed.push_back(record.folderName);
             continue;
@@ -299,7 +299,7 @@ void FolderAssignmentStore::putBack(const Change& change)
 {
     std::error_code error;
     const bool oldIsOurs = change.previous && CustomFolderIcon::isInside(*change.previous, appliedIconsFolder())
-                           && fs::exists(*change.previous, error);
+        && fs::exists(*change.previous, error);
     if (oldIsOurs)
         CustomFolderIcon::set(change.folder, *change.previous);
     else

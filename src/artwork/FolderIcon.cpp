@@ -32,7 +32,10 @@ constexpr std::array<FolderIcon, 48> catalogue{{
     {"hand-carved", "hand-carved.png", "Hand Carved", C::botanicalPrint, 1},
     {"liberty-floral", "liberty-floral.png", "Liberty Floral", C::botanicalPrint, 1},
     {"linocut-geometric", "linocut-geometric.png", "Linocut Geometric", C::botanicalPrint, 1},
-    {"provencal-block-print", "provencal-block-print.png", "Proven\xC3\xA7" "al Block", C::botanicalPrint, 1},
+    {"provencal-block-print", "provencal-block-print.png",
+     "Proven\xC3\xA7"
+     "al Block",
+     C::botanicalPrint, 1},
     {"woodblock-print", "woodblock-print.png", "Woodblock Print", C::botanicalPrint, 1},
     {"abstract-watercolor", "abstract-watercolor.png", "Abstract Watercolor", C::watercolorPaint, 1},
     {"gouache-abstract", "gouache-abstract.png", "Gouache Abstract", C::watercolorPaint, 1},

@@ -21,7 +21,8 @@ std::string hashText(const QByteArray& bytes)
 
 bool isHexDigits(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 } // namespace
@@ -33,8 +34,8 @@ std::string FolderIconComposer::folderKey(const std::string& folderPath)
 
 bool FolderIconComposer::isPictureName(std::string_view name)
 {
-    return name.size() == 16 + 1 + 16 + 4 && name[16] == '-' && name.ends_with(".png") && isHexDigits(name.substr(0, 16))
-           && isHexDigits(name.substr(17, 16));
+    return name.size() == 16 + 1 + 16 + 4 && name[16] == '-' && name.ends_with(".png")
+        && isHexDigits(name.substr(0, 16)) && isHexDigits(name.substr(17, 16));
 }
 
 std::optional<double> FolderIconComposer::drawnScale(double scale)
@@ -70,9 +71,8 @@ QImage FolderIconComposer::compose(const QImage& source, double scale)
     return icon;
 }
 
-platform::Expected<std::filesystem::path> FolderIconComposer::writeIcon(const QImage& icon,
-                                                                        const std::filesystem::path& folder,
-                                                                        const std::string& folderPath)
+platform::Expected<std::filesystem::path>
+FolderIconComposer::writeIcon(const QImage& icon, const std::filesystem::path& folder, const std::string& folderPath)
 {
     using Result = platform::Expected<std::filesystem::path>;
     QByteArray png;

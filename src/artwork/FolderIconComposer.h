@@ -45,8 +45,7 @@ struct FolderIconComposer {
 
     // Writes the composed icon's PNG into `folder` (made when missing) and
     // gives its path.
-    static platform::Expected<std::filesystem::path> writeIcon(const QImage& icon,
-                                                               const std::filesystem::path& folder,
+    static platform::Expected<std::filesystem::path> writeIcon(const QImage& icon, const std::filesystem::path& folder,
                                                                const std::string& folderPath);
 };
 

@@ -37,14 +37,14 @@ fs::path folderOf(const FolderAssignment& record)
 } // namespace
 
 FolderIconLeftovers sweepFolderIconLeftovers(const std::vector<FolderAssignment>& records, bool recordsComplete,
-                                             const fs::path& dataFolder,
-                                             const fs::path& appliedFolder, std::chrono::seconds minimumAge)
+                                             const fs::path& dataFolder, const fs::path& appliedFolder,
+                                             std::chrono::seconds minimumAge)
 {
     FolderIconLeftovers removed;
     removed.temporaryFiles += platform::removeStaleTemporaryFiles(
         dataFolder, [](std::string_view target) { return target == FolderAssignmentStore::fileName; }, minimumAge);
-    removed.temporaryFiles
-        += platform::removeStaleTemporaryFiles(appliedFolder, FolderIconComposer::isPictureName, minimumAge);
+    removed.temporaryFiles +=
+        platform::removeStaleTemporaryFiles(appliedFolder, FolderIconComposer::isPictureName, minimumAge);
 
     // The pictures of each folder key, oldest first: with temporary files
     // gone, an older one is what the folder showed before an interrupted

@@ -37,18 +37,12 @@ std::string utf8(const QString& s)
 std::string_view symbolOf(FolderIconCategory category)
 {
     switch (category) {
-    case FolderIconCategory::ancientClassical:
-        return "building.columns";
-    case FolderIconCategory::textileWeave:
-        return "square.grid.3x3.topleft.filled";
-    case FolderIconCategory::botanicalPrint:
-        return "leaf";
-    case FolderIconCategory::watercolorPaint:
-        return "paintbrush";
-    case FolderIconCategory::stoneSurface:
-        return "square.stack.3d.up";
-    case FolderIconCategory::geometricModern:
-        return "triangle.fill";
+    case FolderIconCategory::ancientClassical: return "building.columns";
+    case FolderIconCategory::textileWeave: return "square.grid.3x3.topleft.filled";
+    case FolderIconCategory::botanicalPrint: return "leaf";
+    case FolderIconCategory::watercolorPaint: return "paintbrush";
+    case FolderIconCategory::stoneSurface: return "square.stack.3d.up";
+    case FolderIconCategory::geometricModern: return "triangle.fill";
     }
     return {};
 }
@@ -169,7 +163,8 @@ QVariantList FoldersPageModel::categories() const
     const auto hidden = hiddenCategories(hiddenRaw());
     QVariantList list;
     for (FolderIconCategory c : allCases<FolderIconCategory>())
-        list.append(QVariantMap{{"title", text(rawValue(c))}, {"symbol", text(symbolOf(c))}, {"hidden", bool(hidden.count(c))}});
+        list.append(QVariantMap{
+            {"title", text(rawValue(c))}, {"symbol", text(symbolOf(c))}, {"hidden", bool(hidden.count(c))}});
     return list;
 }
 
@@ -274,8 +269,8 @@ bool FoldersPageModel::chooseFoldersAndApply(const QString& iconId)
         return false;
     const auto icon = FolderIcon::icon(utf8(iconId));
     const QString name = icon ? text(icon->displayName) : iconId;
-    const QList<QUrl> folders =
-        services_.chooseFolders(QStringLiteral("Select folders to apply \"%1\"").arg(name), QStringLiteral("Apply Icon"));
+    const QList<QUrl> folders = services_.chooseFolders(QStringLiteral("Select folders to apply \"%1\"").arg(name),
+                                                        QStringLiteral("Apply Icon"));
     return applyIcon(iconId, folders);
 }
 

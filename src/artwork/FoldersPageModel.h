@@ -73,8 +73,7 @@ class FoldersPageModel : public QObject {
     // read or a change that could not be made or saved; empty when none.
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusTextChanged)
     Q_PROPERTY(bool showClearAllConfirmation READ showClearAllConfirmation NOTIFY clearAllChanged)
-    Q_PROPERTY(bool clearAllDontAskAgain READ clearAllDontAskAgain WRITE setClearAllDontAskAgain NOTIFY
-                   clearAllChanged)
+    Q_PROPERTY(bool clearAllDontAskAgain READ clearAllDontAskAgain WRITE setClearAllDontAskAgain NOTIFY clearAllChanged)
     // Without a download server no picture that is not on disk ever comes:
     // the page says so in one line (empty while a server is set), its cards
     // wait for nothing and their apply action says why it is off.

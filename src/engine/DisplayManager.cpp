@@ -164,9 +164,8 @@ void DisplayManager::refreshDisplayContexts(bool force)
         return;
     bool changed = false;
     for (Entry& entry : entries_) {
-        const auto screen = std::find_if(screens.begin(), screens.end(), [&](const auto& s) {
-            return s.displayID == entry.surface.context.id;
-        });
+        const auto screen = std::find_if(screens.begin(), screens.end(),
+                                         [&](const auto& s) { return s.displayID == entry.surface.context.id; });
         if (screen == screens.end())
             continue; // the next rebuild removes it
         const DisplayContext context = makeDisplayContext(*screen, gridScaleFactor_);
@@ -346,8 +345,7 @@ QPointF DisplayManager::displayOrigin(std::uint32_t displayID) const
     const std::lock_guard lock(surfacesLock_);
     for (const DisplayContext& context : contextSnapshot_)
         if (context.id == displayID)
-            return {context.frameGlobal.x(),
-                    primaryHeight_ - (context.frameGlobal.y() + context.frameGlobal.height())};
+            return {context.frameGlobal.x(), primaryHeight_ - (context.frameGlobal.y() + context.frameGlobal.height())};
     return {};
 }
 

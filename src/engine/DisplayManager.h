@@ -126,8 +126,7 @@ public:
     // Overlays: record the state, show it on every window (video, ticker,
     // garden), then pass it to the hooks.
     void applyVideoSettings(Theme theme, const VideoBackgroundParameters& video, bool isEnabled);
-    void syncTickerOverlays(Theme theme, const TickerParameters& ticker, bool isEnabled,
-                            bool reduceMotionEnabled);
+    void syncTickerOverlays(Theme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotionEnabled);
     void syncGardenOverlays(Theme theme, const GardenParameters& garden, bool isEnabled);
     const DisplayOverlayStates& overlayStates() const { return overlayStates_; }
     OverlayHooks& overlayHooks() { return overlayHooks_; }

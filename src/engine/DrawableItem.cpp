@@ -99,9 +99,8 @@ void DrawableItem::attach(const std::shared_ptr<gpu::DrawableLayer>& layer)
         layer_->setConsumer({});
     layer_ = layer;
     if (layer_)
-        layer_->setConsumer([mailbox = mailbox_](std::shared_ptr<gpu::PresentedDrawable> frame) {
-            mailbox->post(std::move(frame));
-        });
+        layer_->setConsumer(
+            [mailbox = mailbox_](std::shared_ptr<gpu::PresentedDrawable> frame) { mailbox->post(std::move(frame)); });
 }
 
 void DrawableItem::clearContent()

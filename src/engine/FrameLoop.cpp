@@ -14,10 +14,13 @@ namespace halcyonite {
 
 FrameLoop::FrameLoop(FrameLoopHost& host, PerformanceController& performance, InputCapture& input,
                      WindowGeometryTracker& windows, Clock clock)
-    : host_(host), performance_(performance), input_(input), windows_(windows), clock_(std::move(clock)),
+    : host_(host),
+      performance_(performance),
+      input_(input),
+      windows_(windows),
+      clock_(std::move(clock)),
       previousFrameTime_(clock_())
-{
-}
+{}
 
 void FrameLoop::renderFrame()
 {
@@ -166,10 +169,11 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
 
     // Where the stack's events are followed they say when the list can have
     // changed; a poll would only read the same list again.
-    const bool pollDue = tick.now - performance_.lastWindowPollTime >= static_cast<double>(tick.plan.windowPollInterval);
+    const bool pollDue =
+        tick.now - performance_.lastWindowPollTime >= static_cast<double>(tick.plan.windowPollInterval);
     const bool readDue = windowStackFollowed_
-                             ? windowStackMoved_ || performance_.lastWindowPollTime == PerformanceController::never
-                             : pollDue;
+        ? windowStackMoved_ || performance_.lastWindowPollTime == PerformanceController::never
+        : pollDue;
     if (!anyEnabled) {
         cachedOccludedDisplays_.clear();
     } else if (readDue) {
@@ -265,8 +269,7 @@ bool FrameLoop::sampleInput(const SettingsSnapshot& settings, Tick& tick)
         if (performance_.activityScore() < idleActivity) {
             // Where the events are followed, the next tick arms them and
             // sleeps.
-            pace_ = pointerMotionFollowed_ ? TickPace::everyTick()
-                                           : TickPace::every(tick.plan.idleCursorPollInterval);
+            pace_ = pointerMotionFollowed_ ? TickPace::everyTick() : TickPace::every(tick.plan.idleCursorPollInterval);
             return false;
         }
     }
@@ -360,8 +363,7 @@ void FrameLoop::present(const SharedSettingsSnapshot& snapshot, const DisplaySur
     FrameContext frame;
     frame.dt = tick.dtUsed;
     frame.time = simulationClock_ + tick.dtUsed;
-    frame.cursor =
-        tick.autoPilot || themeTraits(settings.theme).ignoresCursor ? CursorState::zero() : cachedCursor_;
+    frame.cursor = tick.autoPilot || themeTraits(settings.theme).ignoresCursor ? CursorState::zero() : cachedCursor_;
     frame.settings = snapshot;
 
     bool presented = false;

@@ -5,14 +5,10 @@ namespace halcyonite {
 std::optional<double> FrameLoopRateLimit::framesPerSecond(FrameRateLimit limit)
 {
     switch (limit) {
-    case FrameRateLimit::fps30:
-        return 30.0;
-    case FrameRateLimit::fps48:
-        return 48.0;
-    case FrameRateLimit::fps60:
-        return 60.0;
-    case FrameRateLimit::unlimited:
-        break;
+    case FrameRateLimit::fps30: return 30.0;
+    case FrameRateLimit::fps48: return 48.0;
+    case FrameRateLimit::fps60: return 60.0;
+    case FrameRateLimit::unlimited: break;
     }
     return std::nullopt;
 }

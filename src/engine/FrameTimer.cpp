@@ -13,10 +13,9 @@ FrameTimer::FrameTimer()
     // is the driver's serial queue. Handing each tick on to another thread
     // would wake two threads sixty times a second instead of one, also while
     // the wallpaper is paused.
-    : timer_(std::make_unique<platform::RepeatingTimer>(tickInterval, leeway, [this] { handleTimerFire(); }, nullptr,
-                                                        queueLabel))
-{
-}
+    : timer_(std::make_unique<platform::RepeatingTimer>(
+        tickInterval, leeway, [this] { handleTimerFire(); }, nullptr, queueLabel))
+{}
 
 FrameTimer::~FrameTimer()
 {

@@ -42,7 +42,8 @@ void GpuMathCurveBuffer::write(std::span<const MathCurvePoint> points, std::span
     const std::size_t pointBytes = std::min(points.size_bytes(), length_);
     if (pointBytes > 0)
         std::memcpy(contents, points.data(), pointBytes);
-    const std::size_t boxOffset = std::min(MathCurveChunkBox::firstBoxPoint(points.size()) * sizeof(MathCurvePoint), length_);
+    const std::size_t boxOffset =
+        std::min(MathCurveChunkBox::firstBoxPoint(points.size()) * sizeof(MathCurvePoint), length_);
     const std::size_t boxBytes = std::min(boxes.size_bytes(), length_ - boxOffset);
     if (boxBytes > 0)
         std::memcpy(contents + boxOffset, boxes.data(), boxBytes);

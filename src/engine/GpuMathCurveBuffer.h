@@ -40,8 +40,7 @@ public:
 
     std::size_t slotCount() const { return slots_.size(); }
 
-    GpuMathCurveBuffer(std::shared_ptr<gpu::Device> device, std::size_t length,
-                       std::shared_ptr<gpu::Buffer> first);
+    GpuMathCurveBuffer(std::shared_ptr<gpu::Device> device, std::size_t length, std::shared_ptr<gpu::Buffer> first);
 
 private:
     struct Slot {

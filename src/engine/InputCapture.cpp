@@ -16,10 +16,7 @@ QVector2D clampComponents(QVector2D v, float limit)
 
 } // namespace
 
-InputCapture::InputCapture(PositionReader readPosition)
-    : readPosition_(std::move(readPosition))
-{
-}
+InputCapture::InputCapture(PositionReader readPosition) : readPosition_(std::move(readPosition)) {}
 
 InputCapture InputCapture::forConnection(std::shared_ptr<platform::X11Connection> connection)
 {

@@ -28,7 +28,7 @@ public:
     using PositionReader = std::function<std::optional<QPointF>()>;
 
     // Velocities faster than this are treated as a jump, not as motion.
-    static constexpr float maxSpeed = 8000.0f;  // points per second
+    static constexpr float maxSpeed = 8000.0f; // points per second
     static constexpr float minStep = 1.0f / 240.0f;
     static constexpr float velocitySmoothing = 0.35f;
     static constexpr float positionSmoothing = 0.3f;

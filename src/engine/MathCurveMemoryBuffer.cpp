@@ -7,8 +7,7 @@ namespace halcyonite {
 
 MathCurveMemoryBuffer::MathCurveMemoryBuffer(std::size_t length)
     : length_(length), points_(length / sizeof(MathCurvePoint))
-{
-}
+{}
 
 void MathCurveMemoryBuffer::write(std::span<const MathCurvePoint> points, std::span<const MathCurveChunkBox> boxes)
 {

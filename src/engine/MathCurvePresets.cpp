@@ -81,8 +81,12 @@ void lissajous(const MathCurveShape& s, std::vector<MathCurvePoint>& points)
 
 MathCurveShape MathCurvePresets::shape(const MathParameters& math, bool animated, float flow, float time)
 {
-    MathCurveShape s{std::max(math.a, 0.01f), std::max(math.b, 0.01f), std::max(math.c, 0.01f),
-                     std::max(math.d, 0.01f), math.e, 0.0f};
+    MathCurveShape s{std::max(math.a, 0.01f),
+                     std::max(math.b, 0.01f),
+                     std::max(math.c, 0.01f),
+                     std::max(math.d, 0.01f),
+                     math.e,
+                     0.0f};
     if (animated) {
         s.phase = flow * time;
         s.a *= 1.0f + 0.16f * std::sin(0.27f * time * flow + 0.2f);

@@ -35,8 +35,7 @@ public:
     // Appends the preset's points that are finite in both coordinates, plus
     // the separator between the sine and the cosine curve. The custom preset
     // appends nothing.
-    static void append(MathFunctionPreset preset, const MathCurveShape& shape,
-                       std::vector<MathCurvePoint>& points);
+    static void append(MathFunctionPreset preset, const MathCurveShape& shape, std::vector<MathCurvePoint>& points);
 };
 
 } // namespace halcyonite

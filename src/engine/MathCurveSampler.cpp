@@ -20,8 +20,7 @@ constexpr float kCustomLimit = 8.0f;
 
 } // namespace
 
-MathCurveSampler::MathCurveSampler(MathCurveBufferFactory makeBuffer)
-    : makeBuffer_(std::move(makeBuffer))
+MathCurveSampler::MathCurveSampler(MathCurveBufferFactory makeBuffer) : makeBuffer_(std::move(makeBuffer))
 {
     builtInCurveScratch_.reserve(MathCurvePresets::maximumPointCount);
     builtInBoxScratch_.reserve(MathCurveChunkBox::countFor(MathCurvePresets::maximumPointCount));
@@ -83,9 +82,9 @@ MathCurve MathCurveSampler::customMathCurve(const MathParameters& math, float ti
 
     customCurveDependsOnTime_ = customX_.usesTime || customY_.usesTime;
     const MathCurveCacheKey key{customX_.sourceTrimmed, customY_.sourceTrimmed,
-                                floatBits(math.a), floatBits(math.b), floatBits(math.c),
-                                floatBits(math.d), floatBits(math.e),
-                                customCurveDependsOnTime_ ? floatBits(time) : 0u};
+                                floatBits(math.a),      floatBits(math.b),
+                                floatBits(math.c),      floatBits(math.d),
+                                floatBits(math.e),      customCurveDependsOnTime_ ? floatBits(time) : 0u};
 
     if (key == customCurveCacheKey_ && customCurveBuffer_ && customCurveCachedCount_ > 1) {
         const std::span<const MathCurvePoint> cached(customCurveScratch_.data(), customCurveCachedCount_);
@@ -123,7 +122,7 @@ bool MathCurveSampler::sampleCustom(const MathParameters& math, float time)
         if (!y)
             return false;
         customCurveScratch_[i] = {std::clamp(*x, -kCustomLimit, kCustomLimit),
-                                   std::clamp(*y, -kCustomLimit, kCustomLimit)};
+                                  std::clamp(*y, -kCustomLimit, kCustomLimit)};
     }
     return true;
 }
@@ -132,17 +131,16 @@ MathCurve MathCurveSampler::builtInMathCurve(const MathParameters& math, bool au
 {
     const float flow = math.flowSpeed >= 0.0f ? math.flowSpeed : 0.0f;
     const bool animated = autoPilotEnabled;
-    const BuiltInMathCurveCacheKey key{math.preset, animated, floatBits(flow),
-                                       floatBits(math.a), floatBits(math.b), floatBits(math.c),
-                                       floatBits(math.d), floatBits(math.e),
-                                       animated && flow > 0.0f ? floatBits(time) : 0u};
+    const BuiltInMathCurveCacheKey key{
+        math.preset,       animated,          floatBits(flow),
+        floatBits(math.a), floatBits(math.b), floatBits(math.c),
+        floatBits(math.d), floatBits(math.e), animated && flow > 0.0f ? floatBits(time) : 0u};
 
     if (key == builtInCurveCacheKey_ && builtInCurveBuffer_ && builtInCurveCachedCount_ >= 2)
         return {builtInCurveBuffer_, builtInCurveCachedCount_, builtInCurveCachedDomain_};
 
     builtInCurveScratch_.clear();
-    MathCurvePresets::append(math.preset, MathCurvePresets::shape(math, animated, flow, time),
-                             builtInCurveScratch_);
+    MathCurvePresets::append(math.preset, MathCurvePresets::shape(math, animated, flow, time), builtInCurveScratch_);
     const std::size_t count = builtInCurveScratch_.size();
     if (count < 2) {
         builtInCurveCacheKey_ = key;

@@ -125,8 +125,7 @@ void MediaVideoPlayer::mediaStatusChanged(QMediaPlayer::MediaStatus status)
             handler();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -76,9 +76,9 @@ OverlayStateSync::MainThread OverlayStateSync::qtMainThread()
 }
 
 OverlayStateSync::OverlayStateSync(Appliers appliers, MainThread mainThread, Clock clock)
-    : shared_(std::make_shared<Shared>())
-    , mainThread_(std::move(mainThread))
-    , clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); }))
+    : shared_(std::make_shared<Shared>()),
+      mainThread_(std::move(mainThread)),
+      clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); }))
 {
     shared_->appliers = std::move(appliers);
     shared_->clock = clock_;
@@ -163,11 +163,10 @@ void OverlayStateSync::syncGardenState(const SharedSettingsSnapshot& snapshot)
     shared_->gardenApplyScheduled = true;
     guard.unlock();
     const auto delay = std::max(interval - sinceLast, std::chrono::steady_clock::duration::zero());
-    mainThread_.postAfter(std::chrono::duration_cast<std::chrono::nanoseconds>(delay),
-                          [weak = std::weak_ptr(shared_)] {
-                              if (const auto shared = weak.lock())
-                                  shared->applyPendingGardenState();
-                          });
+    mainThread_.postAfter(std::chrono::duration_cast<std::chrono::nanoseconds>(delay), [weak = std::weak_ptr(shared_)] {
+        if (const auto shared = weak.lock())
+            shared->applyPendingGardenState();
+    });
 }
 
 void OverlayStateSync::postGardenApply(GardenRuntimeState state, std::uint64_t sequence)

@@ -58,12 +58,8 @@ PerformanceController::PowerReader PerformanceController::cachedReader(platform:
 }
 
 PerformanceController::PerformanceController(PowerReader readPower, Clock now)
-    : now_(std::move(now))
-    , readPower_(std::move(readPower))
-    , launchTime_(now_())
-    , lastActivityUpdate_(launchTime_)
-{
-}
+    : now_(std::move(now)), readPower_(std::move(readPower)), launchTime_(now_()), lastActivityUpdate_(launchTime_)
+{}
 
 void PerformanceController::noteActivity(QVector2D velocity)
 {
@@ -99,11 +95,10 @@ FramePlan PerformanceController::framePlan(Theme theme, bool reduceMotionEnabled
     const bool constrained = cachedBatteryState_ || cachedLowPowerMode_ || reduceMotionEnabled;
 
     const PlanRow& row = now - launchTime_ < warmUpDuration ? warmUp
-        : constrained && traits.fineGrid                      ? constrainedFineGrid
-        : constrained                                         ? (activityScore_ < constrainedIdleActivity ? constrainedIdle
-                                                                                                          : constrainedActive)
-        : activityScore_ < idleActivity                       ? idle
-                                                              : active;
+        : constrained && traits.fineGrid                    ? constrainedFineGrid
+        : constrained ? (activityScore_ < constrainedIdleActivity ? constrainedIdle : constrainedActive)
+        : activityScore_ < idleActivity ? idle
+                                        : active;
     return row.forGrid(themeGrid);
 }
 

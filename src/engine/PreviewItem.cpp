@@ -58,7 +58,8 @@ double PreviewItem::backingScale() const
 
 QSize PreviewItem::drawableSize(const QSizeF& bounds, double scale)
 {
-    return {std::max(static_cast<int>(bounds.width() * scale), 1), std::max(static_cast<int>(bounds.height() * scale), 1)};
+    return {std::max(static_cast<int>(bounds.width() * scale), 1),
+            std::max(static_cast<int>(bounds.height() * scale), 1)};
 }
 
 void PreviewItem::updateDrawableSize()

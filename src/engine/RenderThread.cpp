@@ -25,8 +25,7 @@ void RenderThread::prepareApplication()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 }
 
-RenderThread::RenderThread(RendererOptions options)
-    : queue_(queueLabel, platform::QueuePriority::requested)
+RenderThread::RenderThread(RendererOptions options) : queue_(queueLabel, platform::QueuePriority::requested)
 {
     QOpenGLContext* share = QOpenGLContext::globalShareContext();
     if (!share) {

@@ -41,10 +41,7 @@ public:
     RenderThread& operator=(const RenderThread&) = delete;
 
     void async(Task task) { queue_.async(std::move(task)); }
-    void asyncAfter(std::chrono::steady_clock::duration delay, Task task)
-    {
-        queue_.asyncAfter(delay, std::move(task));
-    }
+    void asyncAfter(std::chrono::steady_clock::duration delay, Task task) { queue_.asyncAfter(delay, std::move(task)); }
     // Runs the task on the render thread and waits for it (rethrows).
     void sync(const Task& task) { queue_.sync(task); }
     bool isCurrent() const { return queue_.isCurrent(); }

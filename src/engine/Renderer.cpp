@@ -213,8 +213,9 @@ bool Renderer::hasFieldStepFor(const SimulationUniforms& block, bool hasWindowBu
         return true;
     } catch (const std::exception& error) {
         failedFieldSteps_.insert(which);
-        platform::log::error(platform::log::withProductPrefix(
-            std::string("the field step ") + SharedFieldBuilder::kernelName(which) + " could not be built: " + error.what()));
+        platform::log::error(platform::log::withProductPrefix(std::string("the field step ")
+                                                              + SharedFieldBuilder::kernelName(which)
+                                                              + " could not be built: " + error.what()));
         return false;
     }
 }
@@ -307,8 +308,8 @@ bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
     pass.colorAttachment.texture = drawable->texture();
     pass.colorAttachment.loadAction = gpu::LoadAction::clear;
     pass.colorAttachment.storeAction = gpu::StoreAction::store;
-    pass.colorAttachment.clearColor = target.isPreview ? gpu::ClearColor{0.0, 0.0, 0.0, 1.0}
-                                                       : gpu::ClearColor{0.0, 0.0, 0.0, 0.0};
+    pass.colorAttachment.clearColor =
+        target.isPreview ? gpu::ClearColor{0.0, 0.0, 0.0, 1.0} : gpu::ClearColor{0.0, 0.0, 0.0, 0.0};
     if (auto encoder = commandBuffer->makeRenderCommandEncoder(pass)) {
         const auto& texture = *drawable->texture();
         const RGBColor& tint = settings.tint;
@@ -352,21 +353,14 @@ void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandB
     encoder.setFragmentValue(inputs.tint, 2);
 
     switch (draw.kind) {
-    case ThemeDrawKind::helixInstances:
-        encodeHelixInstances(encoder, inputs);
-        return;
-    case ThemeDrawKind::mathCurve:
-        encodeMathCurve(encoder, commandBuffer, inputs.frame);
-        break;
-    case ThemeDrawKind::weather:
-        encoder.setFragmentBuffer(inputs.resources.weatherLightningStateBuffer, 0, 3);
-        break;
+    case ThemeDrawKind::helixInstances: encodeHelixInstances(encoder, inputs); return;
+    case ThemeDrawKind::mathCurve: encodeMathCurve(encoder, commandBuffer, inputs.frame); break;
+    case ThemeDrawKind::weather: encoder.setFragmentBuffer(inputs.resources.weatherLightningStateBuffer, 0, 3); break;
     case ThemeDrawKind::glyphSwarm:
         if (!engines_.glyph->bindSwarm(encoder, inputs.resources, inputs.block, inputs.drawableSize))
             return;
         break;
-    case ThemeDrawKind::fullScreen:
-        break;
+    case ThemeDrawKind::fullScreen: break;
     }
     encoder.setFragmentValue(inputs.block, 0);
     encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
@@ -409,7 +403,7 @@ void Renderer::encodeHelixInstances(gpu::RenderCommandEncoder& encoder, const Dr
         block.helixRotation = instance.rotation;
         block.helixStrandColor = {instance.strandColorR, instance.strandColorG, instance.strandColorB, 0.0f};
         block.helixInstancePosition = {std::clamp(instance.positionX, -kPositionLimit, kPositionLimit),
-                             std::clamp(instance.positionY, -kPositionLimit, kPositionLimit), 0.0f, 0.0f};
+                                       std::clamp(instance.positionY, -kPositionLimit, kPositionLimit), 0.0f, 0.0f};
         encoder.setFragmentValue(block, 0);
         encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 3);
     }

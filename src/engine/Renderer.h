@@ -153,7 +153,7 @@ private:
     ThemeEngines engines_;
     std::set<ThemeEngineKind> failedEngines_; // built late and failed; not tried again
     std::set<FieldStep> failedFieldSteps_;
-    std::set<Theme> failedPipelines_;    // likewise, a theme's pipeline in a built engine
+    std::set<Theme> failedPipelines_; // likewise, a theme's pipeline in a built engine
     MathCurveSampler mathCurves_;
     UniformFill uniformFill_;
     std::shared_ptr<gpu::Buffer> noCurvePoints_; // bound when there is no curve

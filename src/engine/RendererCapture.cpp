@@ -62,9 +62,8 @@ void Renderer::fulfilPreviewCapture(gpu::CommandBuffer& commandBuffer,
     blit->copyFromTexture(drawableTexture, 0, 0, gpu::Origin{0, 0, 0}, gpu::Size{width, height, 1}, copy, 0, 0,
                           gpu::Origin{0, 0, 0});
     blit->endEncoding();
-    commandBuffer.addCompletedHandler([copy = std::move(copy), completion = std::move(completion)](gpu::CommandBuffer&) {
-        completion(imageFromTexture(*copy));
-    });
+    commandBuffer.addCompletedHandler([copy = std::move(copy), completion = std::move(completion)](
+                                          gpu::CommandBuffer&) { completion(imageFromTexture(*copy)); });
 }
 
 QImage Renderer::imageFromTexture(const gpu::Texture& texture)

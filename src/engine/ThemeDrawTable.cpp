@@ -89,25 +89,27 @@ constexpr Textures kFieldForceWindowCursor{field, force, window, cursor};
 // (weather), leave the field as it is.
 constexpr ThemeDraw noDraw(Theme theme, bool runsFieldPasses)
 {
-    return ThemeDraw{theme, std::nullopt, runsFieldPasses, nullptr, {}, ThemeDrawKind::fullScreen, nullptr, nullptr, nullptr};
+    return ThemeDraw{theme,   std::nullopt, runsFieldPasses, nullptr, {}, ThemeDrawKind::fullScreen,
+                     nullptr, nullptr,      nullptr};
 }
 
 constexpr std::array<ThemeDraw, EnumTraits<Theme>::cases.size()> kThemeDraws{{
     noDraw(Theme::ticker, false),
-    {Theme::weather, ThemeEngineKind::weather, false,
-     [](const ThemeEngines& e) { return e.weather->renderPipeline(); },
+    {Theme::weather, ThemeEngineKind::weather, false, [](const ThemeEngines& e) { return e.weather->renderPipeline(); },
      Textures{snowVeil, settledSnow, clouds}, ThemeDrawKind::weather, nullptr, nullptr,
      [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources& r, const SimulationUniforms& b,
         gpu::Size drawable) { e.weather->encodeSimulation(encoder, r, b, drawable); }},
     {Theme::math, ThemeEngineKind::contour, true,
-     [](const ThemeEngines& e) { return e.contour->pipeline(Theme::math); }, kFieldWindow,
-     ThemeDrawKind::mathCurve},
+     [](const ThemeEngines& e) { return e.contour->pipeline(Theme::math); }, kFieldWindow, ThemeDrawKind::mathCurve},
     {Theme::helix, ThemeEngineKind::contour, true,
      [](const ThemeEngines& e) { return e.contour->pipeline(Theme::helix); }, kFieldWindow,
      ThemeDrawKind::helixInstances},
     noDraw(Theme::garden, false),
-    {Theme::space, ThemeEngineKind::contour, false,
-     [](const ThemeEngines& e) { return e.contour->pipeline(Theme::space); }, {}},
+    {Theme::space,
+     ThemeEngineKind::contour,
+     false,
+     [](const ThemeEngines& e) { return e.contour->pipeline(Theme::space); },
+     {}},
     {Theme::liquidGlass, ThemeEngineKind::liquidGlass, true,
      [](const ThemeEngines& e) { return e.liquidGlass->renderPipeline(); },
      Textures{wallpaperImage, field, force, window, lensSymbol}, ThemeDrawKind::fullScreen,
@@ -119,11 +121,10 @@ constexpr std::array<ThemeDraw, EnumTraits<Theme>::cases.size()> kThemeDraws{{
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.neon->updateResources(s); }},
     {Theme::contour, ThemeEngineKind::contour, true,
      [](const ThemeEngines& e) { return e.contour->pipeline(Theme::contour); }, kFieldWindow},
-    {Theme::smoke, ThemeEngineKind::smoke, true,
-     [](const ThemeEngines& e) { return e.smoke->renderPipeline(); }, kFieldForceWindow},
+    {Theme::smoke, ThemeEngineKind::smoke, true, [](const ThemeEngines& e) { return e.smoke->renderPipeline(); },
+     kFieldForceWindow},
     {Theme::magnetic, ThemeEngineKind::magnetic, true,
-     [](const ThemeEngines& e) { return e.magnetic->renderPipeline(); },
-     kFieldForceWindowCursor},
+     [](const ThemeEngines& e) { return e.magnetic->renderPipeline(); }, kFieldForceWindowCursor},
     {Theme::glyphs, ThemeEngineKind::glyph, true, [](const ThemeEngines& e) { return e.glyph->renderPipeline(); },
      Textures{field, force, window, glyphPicture}, ThemeDrawKind::glyphSwarm, nullptr,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.glyph->updateResources(s); },
@@ -136,8 +137,8 @@ constexpr std::array<ThemeDraw, EnumTraits<Theme>::cases.size()> kThemeDraws{{
         gpu::Size drawable) { e.ascii->encodeSimulation(encoder, r, b, drawable); }},
     {Theme::pulse, ThemeEngineKind::pulse, true, [](const ThemeEngines& e) { return e.pulse->renderPipeline(); },
      kFieldForceWindowCursor},
-    {Theme::net, ThemeEngineKind::net, true,
-     [](const ThemeEngines& e) { return e.net->renderPipeline(); }, kFieldForceWindowCursor},
+    {Theme::net, ThemeEngineKind::net, true, [](const ThemeEngines& e) { return e.net->renderPipeline(); },
+     kFieldForceWindowCursor},
     noDraw(Theme::video, false),
 }};
 

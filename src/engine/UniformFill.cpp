@@ -50,15 +50,14 @@ const SettingsSnapshot& defaultSettings()
 
 } // namespace
 
-UniformFill::UniformFill(DisplayOriginLookup displayOrigin)
-    : displayOrigin_(std::move(displayOrigin))
+UniformFill::UniformFill(DisplayOriginLookup displayOrigin) : displayOrigin_(std::move(displayOrigin))
 {
     for (const UniformSlotRow& row : uniformSlotRows())
         (row.source == UniformSource::derived ? frameRows_ : settingRows_).push_back(row.fill);
 }
 
 const SimulationUniforms& UniformFill::fill(const FrameContext& frame, const DisplayContext& display,
-                                     const ThemeImageMetrics& images)
+                                            const ThemeImageMetrics& images)
 {
     const SettingsSnapshot& s = frame.settings ? *frame.settings : defaultSettings();
     UniformFillInputs inputs{frame, display, s, images};

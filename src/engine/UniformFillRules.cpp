@@ -53,15 +53,13 @@ AutopilotPoint autopilotCursorPoint(float t, float speed)
 {
     const float u = (0.85f * speed + 0.25f) * t;
     const float x = 0.06f * std::sin(1.37f * u + 0.5f) + 0.04f * std::sin(2.71f * u + 1.8f)
-                  + 0.025f * std::sin(5.43f * u + 3.1f) + 0.12f * std::sin(0.031f * u + 1.7f)
-                  + 0.08f * std::sin(0.0071f * u + 3.2f) + 0.05f * std::cos(0.0023f * u + 0.9f)
-                  + (0.1f * std::sin(0.041f * u + 0.4f) + 0.32f)
-                        * std::sin(0.6363636f * u + 0.8f * std::sin(0.13f * u));
+        + 0.025f * std::sin(5.43f * u + 3.1f) + 0.12f * std::sin(0.031f * u + 1.7f)
+        + 0.08f * std::sin(0.0071f * u + 3.2f) + 0.05f * std::cos(0.0023f * u + 0.9f)
+        + (0.1f * std::sin(0.041f * u + 0.4f) + 0.32f) * std::sin(0.6363636f * u + 0.8f * std::sin(0.13f * u));
     const float y = 0.06f * std::cos(1.53f * u + 2.2f) + 0.04f * std::cos(3.07f * u + 0.7f)
-                  + 0.025f * std::cos(6.11f * u + 4.5f) + 0.11f * std::cos(0.027f * u + 2.3f)
-                  + 0.07f * std::cos(0.0059f * u + 1.1f) + 0.06f * std::sin(0.0019f * u + 4.1f)
-                  + (0.11f * std::sin(0.037f * u + 2.6f) + 0.3f)
-                        * std::sin(0.7647059f * u + 0.7f * std::cos(0.11f * u));
+        + 0.025f * std::cos(6.11f * u + 4.5f) + 0.11f * std::cos(0.027f * u + 2.3f)
+        + 0.07f * std::cos(0.0059f * u + 1.1f) + 0.06f * std::sin(0.0019f * u + 4.1f)
+        + (0.11f * std::sin(0.037f * u + 2.6f) + 0.3f) * std::sin(0.7647059f * u + 0.7f * std::cos(0.11f * u));
     return {squash(x), squash(y)};
 }
 

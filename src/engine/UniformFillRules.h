@@ -58,8 +58,8 @@ inline constexpr std::uint32_t kMaxSnowFlakes = 512;
 struct WeatherParticleBudget {
     std::uint32_t rainCount = 0;
     std::uint32_t snowCount = 0;
-    float bottomCollisionY = 0.9985f;   // share of the display height where drops land
-    float bottomBandHeight = 0.052f;    // share of the height the settled band covers
+    float bottomCollisionY = 0.9985f; // share of the display height where drops land
+    float bottomBandHeight = 0.052f;  // share of the height the settled band covers
 };
 
 WeatherParticleBudget weatherParticleBudget(const WeatherParameters& weather, double displayHeight);

@@ -38,13 +38,13 @@ void put(Slot& slot, const Value& value)
 template <auto Slot, auto... Path>
 void copyPath(U& b, const In& in)
 {
-    put(b.*Slot, (in.settings .* ... .* Path));
+    put(b.*Slot, (in.settings.*....*Path));
 }
 
 template <auto Slot, auto Lane, auto... Path>
 void copyLane(U& b, const In& in)
 {
-    put((b.*Slot).*Lane, (in.settings .* ... .* Path));
+    put((b.*Slot).*Lane, (in.settings.*....*Path));
 }
 
 // The first helix instance stands for all of them until the helix draw
@@ -446,22 +446,47 @@ constexpr std::string_view cpuOnlyKeys[] = {
     // The tint reaches each draw beside the block, as a value of its own.
     "tint",
     // The ticker, garden and video draw in the desktop window's own layers.
-    "tickerSelectedBandIndex", "tickerBands", "tickerBackgroundColor",
-    "gardenBreezePower", "gardenWateringGrowthRate", "gardenInstances", "gardenVaseColor",
-    "gardenSelectedInstanceIndex", "gardenWateringCanVisible", "gardenWateringCanPositionX",
-    "gardenWateringCanPositionY", "gardenWateringCanScale", "gardenWateringCanColor",
-    "videoFilePath", "videoScaleMode", "videoQualityPreset", "videoMuted", "videoLoopEnabled",
-    "videoPlaybackSpeed", "videoVolume", "videoDimAmount",
+    "tickerSelectedBandIndex",
+    "tickerBands",
+    "tickerBackgroundColor",
+    "gardenBreezePower",
+    "gardenWateringGrowthRate",
+    "gardenInstances",
+    "gardenVaseColor",
+    "gardenSelectedInstanceIndex",
+    "gardenWateringCanVisible",
+    "gardenWateringCanPositionX",
+    "gardenWateringCanPositionY",
+    "gardenWateringCanScale",
+    "gardenWateringCanColor",
+    "videoFilePath",
+    "videoScaleMode",
+    "videoQualityPreset",
+    "videoMuted",
+    "videoLoopEnabled",
+    "videoPlaybackSpeed",
+    "videoVolume",
+    "videoDimAmount",
     // Live weather rewrites the weather record; the block sees the result.
     "weatherLiveSyncEnabled",
     // The custom curve is compiled and sampled on the CPU.
-    "mathCustomXExpression", "mathCustomYExpression", "mathUseCustomFunction",
+    "mathCustomXExpression",
+    "mathCustomYExpression",
+    "mathUseCustomFunction",
     // Every helix instance beyond the first reaches the block in its own draw.
-    "helixInstances", "helixSelectedInstanceIndex",
+    "helixInstances",
+    "helixSelectedInstanceIndex",
     // Drawn into textures on the CPU: the sign's text, the glyph and the lens symbol.
-    "neonText", "neonFontName", "neonFontSize",
-    "glyphEmoji", "glyphSFSymbol", "glyphShape", "glyphLetter", "glyphLetterUppercase",
-    "liquidGlassLensSFSymbol", "asciiFontName",
+    "neonText",
+    "neonFontName",
+    "neonFontSize",
+    "glyphEmoji",
+    "glyphSFSymbol",
+    "glyphShape",
+    "glyphLetter",
+    "glyphLetterUppercase",
+    "liquidGlassLensSFSymbol",
+    "asciiFontName",
 };
 
 } // namespace

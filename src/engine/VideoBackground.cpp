@@ -26,8 +26,7 @@ bool VideoBackground::isPlayable(const QString& path, QString& refusal)
     return false;
 }
 
-VideoBackground::Layers VideoBackground::apply(Theme theme, const VideoBackgroundParameters& video,
-                                               bool isEnabled)
+VideoBackground::Layers VideoBackground::apply(Theme theme, const VideoBackgroundParameters& video, bool isEnabled)
 {
     const QString path = video.filePath.trimmed();
     const bool wanted = !released_ && isEnabled && theme == Theme::video && !path.isEmpty();
@@ -47,7 +46,9 @@ VideoBackground::Layers VideoBackground::apply(Theme theme, const VideoBackgroun
         activeVideoVisibility_ = false;
         if (player_)
             player_->pause();
-        setProblem(wanted, wanted ? QStringLiteral("The video cannot be played: %1.").arg(VideoFileProbe::clause(refusal)) : QString(),
+        setProblem(wanted,
+                   wanted ? QStringLiteral("The video cannot be played: %1.").arg(VideoFileProbe::clause(refusal))
+                          : QString(),
                    playerFailure_);
         return layers;
     }
@@ -96,7 +97,8 @@ void VideoBackground::handlePlayerItemEnd()
 void VideoBackground::handlePlayerError(const QString& message)
 {
     // The layers stay as they are: the last frame shown, if any, stays up.
-    setProblem(wanted_, refusal_, QStringLiteral("The video stopped playing: %1.").arg(VideoFileProbe::clause(message)));
+    setProblem(wanted_, refusal_,
+               QStringLiteral("The video stopped playing: %1.").arg(VideoFileProbe::clause(message)));
 }
 
 void VideoBackground::setProblem(bool wanted, QString refusal, QString playerFailure)

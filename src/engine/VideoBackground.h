@@ -25,7 +25,6 @@
 // layer stays up with the player paused. A file that never played shows
 // what the video theme shows without a file.
 
-
 #include "engine/VideoPlayer.h"
 #include "settings/Theme.h"
 #include "settings/VideoBackgroundParameters.h"

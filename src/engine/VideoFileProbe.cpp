@@ -14,8 +14,7 @@ VideoFileProbe::VideoFileProbe(const QString& path, Done done, std::chrono::mill
     const platform::Status regular = platform::MediaFileGuard::checkPlayable(path);
     if (!regular) {
         QMetaObject::invokeMethod(
-            this, [this, reason = QString::fromStdString(regular.error())] { finish(reason); },
-            Qt::QueuedConnection);
+            this, [this, reason = QString::fromStdString(regular.error())] { finish(reason); }, Qt::QueuedConnection);
         return;
     }
     player_ = new QMediaPlayer(this);
@@ -55,8 +54,7 @@ void VideoFileProbe::judge()
         finish(player_->errorString().isEmpty() ? QStringLiteral("it is no video this system can play")
                                                 : player_->errorString());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

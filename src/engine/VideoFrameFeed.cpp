@@ -5,10 +5,7 @@
 
 namespace halcyonite {
 
-VideoFrameFeed::VideoFrameFeed(QObject* parent)
-    : QObject(parent), textures_(std::make_shared<VideoFrameTextures>())
-{
-}
+VideoFrameFeed::VideoFrameFeed(QObject* parent) : QObject(parent), textures_(std::make_shared<VideoFrameTextures>()) {}
 
 VideoFrameFeed::~VideoFrameFeed() = default;
 

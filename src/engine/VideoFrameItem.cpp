@@ -163,10 +163,9 @@ QSGNode* VideoFrameItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         if (VideoPlanesNode* node = planesNode(oldNode)) {
             const QSizeF picture(feed_->pictureSize());
             node->place(placement.target, mapRectToScene(placement.target),
-                        QRectF(placement.source.x() / picture.width(),
-                                                 placement.source.y() / picture.height(),
-                                                 placement.source.width() / picture.width(),
-                                                 placement.source.height() / picture.height()),
+                        QRectF(placement.source.x() / picture.width(), placement.source.y() / picture.height(),
+                               placement.source.width() / picture.width(),
+                               placement.source.height() / picture.height()),
                         (QSizeF(window()->size()) * window()->effectiveDevicePixelRatio()).toSize());
             return node;
         }
@@ -213,8 +212,8 @@ QSGSimpleTextureNode* VideoFrameItem::pictureNode(QSGNode* oldNode)
         feed_->textures()->picture(feed_->frame(), feed_->serial(), feed_->pictureSize());
     if (!picture)
         return nullptr;
-    QSGTexture* texture = QNativeInterface::QSGOpenGLTexture::fromNative(picture->glTexture(), window(),
-                                                                         picture->size());
+    QSGTexture* texture =
+        QNativeInterface::QSGOpenGLTexture::fromNative(picture->glTexture(), window(), picture->size());
     if (!texture) {
         feed_->textures()->letGo(std::move(picture));
         return nullptr;

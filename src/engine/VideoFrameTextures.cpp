@@ -71,14 +71,10 @@ void main()
 int fetchOf(VideoPlaneLayout::Sampling sampling)
 {
     switch (sampling) {
-    case VideoPlaneLayout::Sampling::threePlanes:
-        return 0;
-    case VideoPlaneLayout::Sampling::interleavedUV:
-        return 1;
-    case VideoPlaneLayout::Sampling::interleavedVU:
-        return 2;
-    default:
-        return 3;
+    case VideoPlaneLayout::Sampling::threePlanes: return 0;
+    case VideoPlaneLayout::Sampling::interleavedUV: return 1;
+    case VideoPlaneLayout::Sampling::interleavedVU: return 2;
+    default: return 3;
     }
 }
 
@@ -225,7 +221,7 @@ VideoFrameTextures::~VideoFrameTextures()
 bool VideoFrameTextures::converts(const QVideoFrame& frame)
 {
     return frame.isValid() && frame.handleType() == QVideoFrame::NoHandle && !frame.size().isEmpty()
-           && VideoPlaneLayout::of(frame.pixelFormat()).has_value();
+        && VideoPlaneLayout::of(frame.pixelFormat()).has_value();
 }
 
 std::shared_ptr<VideoFrameTextures::Picture> VideoFrameTextures::picture(const QVideoFrame& frame, quint64 serial,
@@ -391,7 +387,8 @@ bool VideoFrameTextures::upload(const QVideoFrame& source, Planes& into)
         const QSize planeSize = VideoPlaneLayout::planeSize(frame.size(), plane);
         const int stride = frame.bytesPerLine(framePlane);
         if (stride % plane.bytesPerTexel != 0 || stride / plane.bytesPerTexel < planeSize.width()
-            || frame.mappedBytes(framePlane) < stride * (planeSize.height() - 1) + planeSize.width() * plane.bytesPerTexel) {
+            || frame.mappedBytes(framePlane)
+                < stride * (planeSize.height() - 1) + planeSize.width() * plane.bytesPerTexel) {
             uploaded = false;
             break;
         }
@@ -532,7 +529,8 @@ void VideoFrameTextures::release()
     std::unique_ptr<QOpenGLContext> context;
     if (!QOpenGLContext::currentContext()) {
         QOpenGLContext* share = QOpenGLContext::globalShareContext();
-        if (!share || !QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        if (!share || !QCoreApplication::instance()
+            || QThread::currentThread() != QCoreApplication::instance()->thread())
             return; // the process ends; the driver takes them back
         surface = std::make_unique<QOffscreenSurface>();
         surface->setFormat(share->format());

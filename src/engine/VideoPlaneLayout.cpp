@@ -42,30 +42,20 @@ VideoPlaneLayout packed(std::array<int, 3> rgbOrder, Sampling sampling = Samplin
 std::optional<VideoPlaneLayout> VideoPlaneLayout::of(QVideoFrameFormat::PixelFormat format)
 {
     switch (format) {
-    case QVideoFrameFormat::Format_YUV420P:
-        return planar({0, 1, 2});
-    case QVideoFrameFormat::Format_YV12:
-        return planar({0, 2, 1});
-    case QVideoFrameFormat::Format_NV12:
-        return semiPlanar(Sampling::interleavedUV);
-    case QVideoFrameFormat::Format_NV21:
-        return semiPlanar(Sampling::interleavedVU);
-    case QVideoFrameFormat::Format_AYUV:
-        return packed({1, 2, 3}, Sampling::packedYuv);
+    case QVideoFrameFormat::Format_YUV420P: return planar({0, 1, 2});
+    case QVideoFrameFormat::Format_YV12: return planar({0, 2, 1});
+    case QVideoFrameFormat::Format_NV12: return semiPlanar(Sampling::interleavedUV);
+    case QVideoFrameFormat::Format_NV21: return semiPlanar(Sampling::interleavedVU);
+    case QVideoFrameFormat::Format_AYUV: return packed({1, 2, 3}, Sampling::packedYuv);
     case QVideoFrameFormat::Format_RGBA8888:
-    case QVideoFrameFormat::Format_RGBX8888:
-        return packed({0, 1, 2});
+    case QVideoFrameFormat::Format_RGBX8888: return packed({0, 1, 2});
     case QVideoFrameFormat::Format_BGRA8888:
-    case QVideoFrameFormat::Format_BGRX8888:
-        return packed({2, 1, 0});
+    case QVideoFrameFormat::Format_BGRX8888: return packed({2, 1, 0});
     case QVideoFrameFormat::Format_ARGB8888:
-    case QVideoFrameFormat::Format_XRGB8888:
-        return packed({1, 2, 3});
+    case QVideoFrameFormat::Format_XRGB8888: return packed({1, 2, 3});
     case QVideoFrameFormat::Format_ABGR8888:
-    case QVideoFrameFormat::Format_XBGR8888:
-        return packed({3, 2, 1});
-    default:
-        return std::nullopt;
+    case QVideoFrameFormat::Format_XBGR8888: return packed({3, 2, 1});
+    default: return std::nullopt;
     }
 }
 
@@ -94,8 +84,7 @@ QMatrix4x4 VideoPlaneLayout::colourMatrix(const QVideoFrameFormat& format)
         kr = 0.2627f;
         kb = 0.0593f;
         break;
-    default:
-        break;
+    default: break;
     }
     const float kg = 1.0f - kr - kb;
     // Y' in 0...1 and Cb, Cr in -0.5...0.5 from the stored bytes.

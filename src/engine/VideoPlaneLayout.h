@@ -18,11 +18,11 @@ namespace halcyonite {
 struct VideoPlaneLayout {
     // How the fragment shader reads the planes.
     enum class Sampling : int {
-        threePlanes = 0,     // Y, U, V each in its own plane (one byte a texel)
-        interleavedUV = 1,   // Y, then U and V side by side (two bytes a texel)
-        interleavedVU = 2,   // Y, then V and U side by side
-        packedRgb = 3,       // one plane of four bytes a texel, colour channels by `rgbOrder`
-        packedYuv = 4,       // one plane of four bytes a texel, Y, U, V by `rgbOrder`
+        threePlanes = 0,   // Y, U, V each in its own plane (one byte a texel)
+        interleavedUV = 1, // Y, then U and V side by side (two bytes a texel)
+        interleavedVU = 2, // Y, then V and U side by side
+        packedRgb = 3,     // one plane of four bytes a texel, colour channels by `rgbOrder`
+        packedYuv = 4,     // one plane of four bytes a texel, Y, U, V by `rgbOrder`
     };
 
     struct Plane {

@@ -16,9 +16,9 @@
 namespace halcyonite {
 
 struct VideoQualitySettings {
-    std::int64_t peakBitRate = 0;        // bits/s
-    double forwardBufferDuration = 0.0;  // s
-    QSize maximumResolution;             // pixels
+    std::int64_t peakBitRate = 0;       // bits/s
+    double forwardBufferDuration = 0.0; // s
+    QSize maximumResolution;            // pixels
 
     friend bool operator==(const VideoQualitySettings&, const VideoQualitySettings&) = default;
 };

@@ -158,7 +158,7 @@ WallpaperEngine::WallpaperEngine(SettingsStore& settings, CoordinatorOptions& op
       windowTracker_(WindowGeometryTracker::forConnection(x11_)),
       performance_(PerformanceController::cachedReader(*powerSource_), clock_),
       memoryPressurePath_(options.memoryPressurePath.empty() ? platform::MemoryPressureSource::defaultPath
-                                                               : options.memoryPressurePath)
+                                                             : options.memoryPressurePath)
 {
     RendererOptions rendererOptions;
     // Only the theme shown at start compiles its shaders before the first
@@ -396,7 +396,9 @@ std::optional<QImage> WallpaperEngine::captureSnapshotImage()
     if (table.surfaces.empty())
         return std::nullopt;
     const DisplaySurface* chosen = &table.surfaces.front();
-    const auto area = [](const DisplaySurface& s) { return s.context.frameGlobal.width() * s.context.frameGlobal.height(); };
+    const auto area = [](const DisplaySurface& s) {
+        return s.context.frameGlobal.width() * s.context.frameGlobal.height();
+    };
     for (const DisplaySurface& surface : table.surfaces)
         if (area(surface) > area(*chosen))
             chosen = &surface;
@@ -406,8 +408,9 @@ std::optional<QImage> WallpaperEngine::captureSnapshotImage()
         return image;
     // The renderer's capture lock makes the request safe from any thread.
     Renderer* renderer = &renderThread_->renderer();
-    return PreviewCaptureWait::request(
-        displayID, [renderer](PreviewCaptureRequest request) { renderer->setPendingPreviewCapture(std::move(request)); });
+    return PreviewCaptureWait::request(displayID, [renderer](PreviewCaptureRequest request) {
+        renderer->setPendingPreviewCapture(std::move(request));
+    });
 }
 
 std::shared_ptr<gpu::DrawableLayer> WallpaperEngine::makePreviewLayer()

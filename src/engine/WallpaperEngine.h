@@ -80,7 +80,7 @@ public:
 
     struct Creation {
         std::unique_ptr<WallpaperEngine> coordinator; // null on failure
-        std::optional<RenderingError> error;                // why, on failure
+        std::optional<RenderingError> error;          // why, on failure
     };
 
     // The GL, Qt Quick and web engine settings the engine needs; call before the

@@ -38,10 +38,8 @@ bool canCover(const platform::WindowListEntry& window, const platform::Frontmost
 } // namespace
 
 WindowGeometryTracker::WindowGeometryTracker(WindowListReader readWindowList, std::int32_t ownPID)
-    : readWindowList_(std::move(readWindowList))
-    , ownPID_(ownPID)
-{
-}
+    : readWindowList_(std::move(readWindowList)), ownPID_(ownPID)
+{}
 
 WindowGeometryTracker WindowGeometryTracker::forConnection(std::shared_ptr<platform::X11Connection> connection)
 {

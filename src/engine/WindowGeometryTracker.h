@@ -47,8 +47,7 @@ public:
 
     // The rule itself, on plain data.
     static std::set<std::uint32_t> coveredDisplays(const platform::WindowListSnapshot& windows,
-                                                   const std::vector<DisplayContext>& contexts,
-                                                   std::int32_t ownPID);
+                                                   const std::vector<DisplayContext>& contexts, std::int32_t ownPID);
     // windowFrame and displayFrame in one space.
     static bool covers(const QRectF& windowFrame, const QRectF& displayFrame);
 

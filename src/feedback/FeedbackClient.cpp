@@ -57,8 +57,7 @@ const char* FeedbackClient::buildDefaultBaseUrl()
 
 FeedbackClient::FeedbackClient(const platform::SettingsFile& defaults, QObject* parent)
     : FeedbackClient(defaults, Options{}, parent)
-{
-}
+{}
 
 FeedbackClient::FeedbackClient(const platform::SettingsFile& defaults, Options options, QObject* parent)
     : QObject(parent), defaults_(defaults), options_(std::move(options)), network_(this), reachability_(this)
@@ -100,8 +99,9 @@ void FeedbackClient::submit(const std::optional<QString>& email, const QString& 
     const auto base = platform::ServiceBaseUrl::read(defaults_, platform::ServiceBaseUrl::feedbackServiceKey,
                                                      options_.buildDefaultBaseUrl);
     const QUrl url = base ? QUrl(*base + QLatin1String(endpointPath), QUrl::StrictMode) : QUrl();
-    if (!url.isValid() && !platform::ServiceBaseUrl::isNamed(defaults_, platform::ServiceBaseUrl::feedbackServiceKey,
-                                                             options_.buildDefaultBaseUrl)) {
+    if (!url.isValid()
+        && !platform::ServiceBaseUrl::isNamed(defaults_, platform::ServiceBaseUrl::feedbackServiceKey,
+                                              options_.buildDefaultBaseUrl)) {
         deliverLater(FeedbackClientError::notSet(), std::move(done));
         return;
     }

@@ -27,15 +27,13 @@ FeedbackClientError FeedbackClientError::notSet()
 QString FeedbackClientError::description() const
 {
     switch (kind) {
-    case Kind::networkError:
-        return QStringLiteral("Unable to reach the server. Check your internet connection.");
+    case Kind::networkError: return QStringLiteral("Unable to reach the server. Check your internet connection.");
     case Kind::serverError:
         // QString::number never groups digits, whatever the locale.
-        return QStringLiteral("Server error (") + QString::number(status) + QStringLiteral("). Please try again later.");
-    case Kind::configurationError:
-        return QStringLiteral("Feedback service is temporarily unavailable.");
-    case Kind::serviceNotSet:
-        return QStringLiteral("No feedback service is set, so feedback cannot be sent.");
+        return QStringLiteral("Server error (") + QString::number(status)
+            + QStringLiteral("). Please try again later.");
+    case Kind::configurationError: return QStringLiteral("Feedback service is temporarily unavailable.");
+    case Kind::serviceNotSet: return QStringLiteral("No feedback service is set, so feedback cannot be sent.");
     }
     return {};
 }

@@ -17,7 +17,9 @@ namespace {
 // Closes the descriptor and removes the temporary file unless released.
 class TemporaryFile {
 public:
-    TemporaryFile(const FolderHandle& folder, int fd, std::string name) : folder_(folder), fd_(fd), name_(std::move(name)) {}
+    TemporaryFile(const FolderHandle& folder, int fd, std::string name)
+        : folder_(folder), fd_(fd), name_(std::move(name))
+    {}
     ~TemporaryFile()
     {
         if (fd_ >= 0)

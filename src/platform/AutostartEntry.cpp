@@ -58,8 +58,7 @@ std::string trimmed(const std::string& line)
 
 AutostartEntry::AutostartEntry(std::filesystem::path program, std::filesystem::path autostartFolder)
     : program_(std::move(program)), folder_(std::move(autostartFolder))
-{
-}
+{}
 
 AutostartEntry AutostartEntry::mainApplication()
 {
@@ -127,8 +126,7 @@ platform::Status AutostartEntry::registerItem()
     if (error)
         return platform::Status::failure("cannot create " + folder_.string() + ": " + error.message());
     const std::string text = entryText();
-    return writeFileAtomically(entryPath(),
-                               {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return writeFileAtomically(entryPath(), {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 platform::Status AutostartEntry::unregisterItem()

@@ -6,10 +6,7 @@
 
 namespace halcyonite::platform {
 
-CursorSource::CursorSource(std::shared_ptr<X11Connection> connection)
-    : connection_(std::move(connection))
-{
-}
+CursorSource::CursorSource(std::shared_ptr<X11Connection> connection) : connection_(std::move(connection)) {}
 
 std::optional<QPointF> CursorSource::position() const
 {

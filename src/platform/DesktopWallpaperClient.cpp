@@ -36,8 +36,8 @@ std::unique_ptr<DesktopWallpaperClient> DesktopWallpaperClient::forDesktop(const
 {
     for (const QString& name : currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         const QString desktop = name.trimmed().toUpper();
-        if (desktop == QLatin1String("GNOME") || desktop == QLatin1String("UNITY")
-            || desktop == QLatin1String("BUDGIE") || desktop == QLatin1String("PANTHEON"))
+        if (desktop == QLatin1String("GNOME") || desktop == QLatin1String("UNITY") || desktop == QLatin1String("BUDGIE")
+            || desktop == QLatin1String("PANTHEON"))
             return std::make_unique<GSettingsWallpaperClient>(GSettingsWallpaperClient::gnome);
         if (desktop == QLatin1String("X-CINNAMON") || desktop == QLatin1String("CINNAMON"))
             return std::make_unique<GSettingsWallpaperClient>(GSettingsWallpaperClient::cinnamon);

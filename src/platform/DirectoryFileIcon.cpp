@@ -173,16 +173,17 @@ std::string DirectoryFileIcon::removeIcon(std::string_view content,
         return std::string(content);
 
     const bool groupEmptied = group->end - group->header == 2;
-    const bool hasMarker = group->header > 0 && (trimmed(lines[group->header - 1]) == addedMarker ||
-                                                 trimmed(lines[group->header - 1]) == addedAfterBreakMarker);
+    const bool hasMarker = group->header > 0
+        && (trimmed(lines[group->header - 1]) == addedMarker
+            || trimmed(lines[group->header - 1]) == addedAfterBreakMarker);
     if (!groupEmptied || !hasMarker) {
         // The Icon line goes. An Icon line right after the header that ends
         // the file without a break is one setIcon added to a header that
         // ended the file: the header's break goes with it (only the "\n";
         // a "\r" before it was the file's own). No other line changes.
         const std::size_t index = *group->iconLine;
-        const bool afterHeaderAtEnd = index == group->header + 1 && index + 1 == lines.size() &&
-                                      lineBreak(lines[index]).empty();
+        const bool afterHeaderAtEnd =
+            index == group->header + 1 && index + 1 == lines.size() && lineBreak(lines[index]).empty();
         lines.erase(lines.begin() + static_cast<long>(index));
         std::string out = join(lines);
         if (afterHeaderAtEnd && out.ends_with('\n'))

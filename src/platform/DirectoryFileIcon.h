@@ -22,7 +22,8 @@ struct DirectoryFileIcon {
     static constexpr std::string_view fileName = ".directory";
     // Before a group we added at the end of a file that lacked a final line
     // break (the break was added too) and before one added elsewhere.
-    static constexpr std::string_view addedAfterBreakMarker = "# Folder icon group added by Halcyonite (after a line break)";
+    static constexpr std::string_view addedAfterBreakMarker =
+        "# Folder icon group added by Halcyonite (after a line break)";
     static constexpr std::string_view addedMarker = "# Folder icon group added by Halcyonite";
 
     // The Icon value of the group, unescaped; none when there is none.

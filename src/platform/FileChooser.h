@@ -19,8 +19,8 @@
 namespace halcyonite::platform {
 
 struct FileNameFilter {
-    QString name;        // "Scene files"
-    QStringList globs;   // "*.hyx"
+    QString name;      // "Scene files"
+    QStringList globs; // "*.hyx"
 
     // A filter as Qt's dialogs write one: "Scene files (*.hyx *.HYX)"; a
     // text without parentheses is its own name and its one pattern.

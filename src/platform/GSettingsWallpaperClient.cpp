@@ -48,9 +48,11 @@ bool prefersDark()
 
 } // namespace
 
-const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::gnome{
-    "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, nullptr, "picture-options",
-    "picture-uri-dark"};
+const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::gnome{"org.gnome.desktop.background",
+                                                                       {"picture-uri", "picture-uri-dark"},
+                                                                       nullptr,
+                                                                       "picture-options",
+                                                                       "picture-uri-dark"};
 const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::cinnamon{
     "org.cinnamon.desktop.background", {"picture-uri"}, nullptr, "picture-options"};
 const GSettingsWallpaperClient::Schema GSettingsWallpaperClient::mate{
@@ -84,8 +86,7 @@ Status GSettingsWallpaperClient::setDesktopImage(const QString& imagePath, const
         return {};
     const auto schema = lookUp(schema_.id);
     if (!schema)
-        return Status::failure(std::string("the desktop's background settings (") + schema_.id
-                               + ") are not installed");
+        return Status::failure(std::string("the desktop's background settings (") + schema_.id + ") are not installed");
     std::unique_ptr<GSettings, SettingsFree> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
     const QByteArray uri = QUrl::fromLocalFile(imagePath).toEncoded();
     bool written = true;
@@ -96,8 +97,7 @@ Status GSettingsWallpaperClient::setDesktopImage(const QString& imagePath, const
         written = g_settings_set_string(settings.get(), schema_.pathKey, imagePath.toUtf8().constData()) && written;
     g_settings_sync();
     if (!written)
-        return Status::failure(std::string("the desktop's background settings (") + schema_.id
-                               + ") are not writable");
+        return Status::failure(std::string("the desktop's background settings (") + schema_.id + ") are not writable");
     return {};
 }
 
@@ -117,8 +117,8 @@ std::optional<QString> GSettingsWallpaperClient::desktopPicture(const QString& s
         return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
     }
     const char* key = schema_.darkUriKey && g_settings_schema_has_key(schema.get(), schema_.darkUriKey) && prefersDark()
-                          ? schema_.darkUriKey
-                          : schema_.uriKeys.front();
+        ? schema_.darkUriKey
+        : schema_.uriKeys.front();
     return localFile(stringKey(settings.get(), schema.get(), key));
 }
 

@@ -26,8 +26,7 @@ constexpr std::uint16_t lockBits = ShortcutKeys::xLockMask | ShortcutKeys::xMod2
 
 HotKey::HotKey(QObject* parent) : HotKey(std::string{}, parent) {}
 
-HotKey::HotKey(const std::string& displayName, QObject* parent)
-    : QObject(parent), x_(X11Connection::open(displayName))
+HotKey::HotKey(const std::string& displayName, QObject* parent) : QObject(parent), x_(X11Connection::open(displayName))
 {
     if (!x_)
         return;
@@ -49,8 +48,8 @@ HotKey::GrabResult HotKey::grab(std::uint8_t xKeyCode, std::uint16_t xModifiers)
     GrabResult result = GrabResult::grabbed;
     for (const std::uint16_t lock : lockVariants) {
         const std::uint16_t modifiers = std::uint16_t(xModifiers | lock);
-        const xcb_void_cookie_t cookie = xcb_grab_key_checked(c, 0, x_->root(), modifiers, xKeyCode,
-                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        const xcb_void_cookie_t cookie =
+            xcb_grab_key_checked(c, 0, x_->root(), modifiers, xKeyCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
             result = error->error_code == XCB_ACCESS ? GrabResult::taken : GrabResult::refused;
             std::free(error);

@@ -29,8 +29,8 @@ struct ImageFileGuard {
     static constexpr int decodeAllocationLimitMiB = 512;
 
     struct Picture {
-        QImage image;       // at most maxSide on either side
-        QSize sourceSize;   // the file's own pixel size
+        QImage image;     // at most maxSide on either side
+        QSize sourceSize; // the file's own pixel size
     };
 
     // The file's bytes when `path` names a regular file (symbolic links

@@ -44,9 +44,18 @@ void write(int priority, std::string_view message)
 
 } // namespace
 
-void info(std::string_view message) { write(LOG_INFO, message); }
-void error(std::string_view message) { write(LOG_ERR, message); }
-void debug(std::string_view message) { write(LOG_DEBUG, message); }
+void info(std::string_view message)
+{
+    write(LOG_INFO, message);
+}
+void error(std::string_view message)
+{
+    write(LOG_ERR, message);
+}
+void debug(std::string_view message)
+{
+    write(LOG_DEBUG, message);
+}
 
 std::string withProductPrefix(std::string_view message)
 {

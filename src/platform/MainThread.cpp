@@ -31,7 +31,8 @@ void runOnMainAndWait(const std::function<void()>& task)
         log::error("Halcyonite: no application object; a main-thread task was dropped");
         return;
     }
-    QMetaObject::invokeMethod(application, [&task] { task(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        application, [&task] { task(); }, Qt::BlockingQueuedConnection);
 }
 
 bool isMainThread()

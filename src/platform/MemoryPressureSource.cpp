@@ -50,12 +50,11 @@ void closeFd(int& fd)
 } // namespace
 
 MemoryPressureSource::MemoryPressureSource(Handler handler, Executor target, std::string pressurePath)
-    : handler_(std::move(handler))
-    , target_(std::move(target))
-    , path_(std::move(pressurePath))
-    , live_(std::make_shared<std::atomic<bool>>(false))
-{
-}
+    : handler_(std::move(handler)),
+      target_(std::move(target)),
+      path_(std::move(pressurePath)),
+      live_(std::make_shared<std::atomic<bool>>(false))
+{}
 
 MemoryPressureSource::~MemoryPressureSource()
 {

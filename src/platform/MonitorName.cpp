@@ -96,8 +96,8 @@ std::map<std::uint32_t, QString> monitorTitles(const std::vector<MonitorOutput>&
     std::map<std::uint32_t, QString> titles;
     std::map<QString, int> uses;
     for (std::uint32_t id : shown) {
-        const auto output = std::find_if(outputs.begin(), outputs.end(),
-                                         [id](const MonitorOutput& o) { return o.outputID == id; });
+        const auto output =
+            std::find_if(outputs.begin(), outputs.end(), [id](const MonitorOutput& o) { return o.outputID == id; });
         QString title;
         if (output != outputs.end()) {
             title = edidMonitorName(output->edid);

@@ -24,8 +24,8 @@ namespace halcyonite::platform {
 // One output as RandR reports it.
 struct MonitorOutput {
     std::uint32_t outputID = 0;
-    QString connector;  // the output's name: "DP-1", "HDMI-A-0"; may be empty
-    QByteArray edid;    // the output's EDID property; empty when it has none
+    QString connector; // the output's name: "DP-1", "HDMI-A-0"; may be empty
+    QByteArray edid;   // the output's EDID property; empty when it has none
 };
 
 // The monitor's name from an EDID block: the display product name

@@ -37,9 +37,8 @@ void addRandrOutputs(X11Connection& x, std::vector<MonitorOutput>& outputs)
         return;
     const xcb_atom_t edidAtom = x.atom("EDID");
     for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem; xcb_screen_next(&it)) {
-        XcbReply<xcb_randr_get_screen_resources_current_reply_t> resources(
-            xcb_randr_get_screen_resources_current_reply(c, xcb_randr_get_screen_resources_current(c, it.data->root),
-                                                         nullptr));
+        XcbReply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
+            c, xcb_randr_get_screen_resources_current(c, it.data->root), nullptr));
         if (!resources)
             continue;
         const xcb_randr_output_t* ids = xcb_randr_get_screen_resources_current_outputs(resources.get());
@@ -50,9 +49,9 @@ void addRandrOutputs(X11Connection& x, std::vector<MonitorOutput>& outputs)
             XcbReply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
                 c, xcb_randr_get_output_info(c, ids[i], resources->config_timestamp), nullptr));
             if (info)
-                output.connector = QString::fromUtf8(
-                    reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
-                    xcb_randr_get_output_info_name_length(info.get()));
+                output.connector =
+                    QString::fromUtf8(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
+                                      xcb_randr_get_output_info_name_length(info.get()));
             output.edid = outputEdid(c, ids[i], edidAtom);
             outputs.push_back(std::move(output));
         }

@@ -34,12 +34,10 @@ NetworkReachability::NetworkReachability(QObject* parent) : QObject(parent)
     // The netlink monitor of GLib 2.74 announces a change with
     // "network-changed" and "network-available"; NetworkManager's with both
     // as well. Either is enough, and a refresh without a change says nothing.
-    auto changed = G_CALLBACK(+[](GNetworkMonitor*, gboolean, gpointer self) {
-        static_cast<NetworkReachability*>(self)->refresh();
-    });
-    auto available = G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
-        static_cast<NetworkReachability*>(self)->refresh();
-    });
+    auto changed = G_CALLBACK(
+        +[](GNetworkMonitor*, gboolean, gpointer self) { static_cast<NetworkReachability*>(self)->refresh(); });
+    auto available =
+        G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) { static_cast<NetworkReachability*>(self)->refresh(); });
     changedHandler_ = g_signal_connect(monitor, "network-changed", changed, this);
     availableHandler_ = g_signal_connect(monitor, "notify::network-available", available, this);
     state_ = g_network_monitor_get_network_available(monitor) ? State::online : State::offline;

@@ -80,7 +80,7 @@ plist_t makeNode(const PropertyList& value, std::span<const std::string_view> ke
 } // namespace
 
 Expected<Bytes> encodeBinaryPropertyListInKeyOrder(const PropertyList& value,
-                                                                        std::span<const std::string_view> keyOrder)
+                                                   std::span<const std::string_view> keyOrder)
 {
     using Result = Expected<Bytes>;
     // The platform encoder checks what the format cannot carry; its bytes

@@ -18,6 +18,6 @@
 namespace halcyonite::platform {
 
 Expected<Bytes> encodeBinaryPropertyListInKeyOrder(const PropertyList& value,
-                                                                        std::span<const std::string_view> keyOrder);
+                                                   std::span<const std::string_view> keyOrder);
 
 } // namespace halcyonite::platform

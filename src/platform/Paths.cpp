@@ -27,7 +27,7 @@ std::filesystem::path Paths::home()
 {
     if (const char* value = std::getenv("HOME"); value && value[0] != '\0')
         return value;
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     char buffer[4096];
     if (::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)

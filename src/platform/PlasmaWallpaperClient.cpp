@@ -85,10 +85,9 @@ Expected<QJsonValue> PlasmaWallpaperClient::run(std::string_view body, const QJs
     script += QString::fromUtf8(scriptTail.data(), qsizetype(scriptTail.size()));
     script += scriptLiteral(request) + QStringLiteral(");\n");
 
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.plasmashell"),
-                                                       QStringLiteral("/PlasmaShell"),
-                                                       QStringLiteral("org.kde.PlasmaShell"),
-                                                       QStringLiteral("evaluateScript"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
+                                       QStringLiteral("org.kde.PlasmaShell"), QStringLiteral("evaluateScript"));
     call << script;
     const QDBusMessage reply = bus_.call(call, QDBus::Block, callTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage)
@@ -136,15 +135,15 @@ std::optional<DesktopWallpaperClient::Options> PlasmaWallpaperClient::desktopIma
     return answer->toObject().toVariantMap();
 }
 
-Status PlasmaWallpaperClient::setDesktopImage(const QString& imagePath, const QString& screen,
-                                              const Options& options)
+Status PlasmaWallpaperClient::setDesktopImage(const QString& imagePath, const QString& screen, const Options& options)
 {
     // The fully encoded URL reads back as the same file whatever the
     // image wallpaper parses it with.
     const QString image = QString::fromLatin1(QUrl::fromLocalFile(imagePath).toEncoded());
-    const auto answer = run(setBody, {{QStringLiteral("desktop"), screen},
-                                      {QStringLiteral("image"), image},
-                                      {QStringLiteral("options"), QJsonObject::fromVariantMap(options)}});
+    const auto answer = run(setBody,
+                            {{QStringLiteral("desktop"), screen},
+                             {QStringLiteral("image"), image},
+                             {QStringLiteral("options"), QJsonObject::fromVariantMap(options)}});
     if (!answer)
         return Status::failure(answer.error());
     return {};
@@ -229,9 +228,9 @@ std::optional<QColor> PlasmaWallpaperClient::solidColorIn(const QString& applets
             order << id;
         if (group.size() == 2 && key == QLatin1String("wallpaperplugin"))
             plugins[id] = value;
-        else if (group.size() == 5 && group[2] == QLatin1String("Wallpaper") &&
-                 group[3] == QLatin1String("org.kde.color") && group[4] == QLatin1String("General") &&
-                 key == QLatin1String("Color"))
+        else if (group.size() == 5 && group[2] == QLatin1String("Wallpaper")
+                 && group[3] == QLatin1String("org.kde.color") && group[4] == QLatin1String("General")
+                 && key == QLatin1String("Color"))
             colors[id] = value;
     }
     const auto usable = [&](const QString& id) -> std::optional<QColor> {
@@ -250,8 +249,8 @@ std::optional<QColor> PlasmaWallpaperClient::solidColorIn(const QString& applets
 
 std::optional<QColor> PlasmaWallpaperClient::solidColor(const QString& screen)
 {
-    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-               QStringLiteral("/plasma-org.kde.plasma.desktop-appletsrc"));
+    QFile file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+               + QStringLiteral("/plasma-org.kde.plasma.desktop-appletsrc"));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return solidColorIn(QString::fromUtf8(file.readAll()), screen);

@@ -26,10 +26,9 @@ std::unique_ptr<PointerMotionEvents> PointerMotionEvents::open(const std::string
     const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
     // Raw events reach a client of version 2.0 only while nothing grabs the
     // pointer; from 2.1 on always.
-    xcb_input_xi_query_version_reply_t* version =
-        extension && extension->present
-            ? xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr)
-            : nullptr;
+    xcb_input_xi_query_version_reply_t* version = extension && extension->present
+        ? xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr)
+        : nullptr;
     const bool usable = version && version->major_version >= 2;
     std::free(version);
     if (!usable) {

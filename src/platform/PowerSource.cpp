@@ -43,8 +43,7 @@ bool isExternalSupply(std::string_view type)
 } // namespace
 
 PowerSource::PowerSource(std::string supplyRoot, LowPowerReader readLowPower)
-    : supplyRoot_(std::move(supplyRoot))
-    , readLowPower_(std::move(readLowPower))
+    : supplyRoot_(std::move(supplyRoot)), readLowPower_(std::move(readLowPower))
 {
     if (!readLowPower_)
         readLowPower_ = [] { return readPowerSaver(QDBusConnection::systemBus(), busTimeout); };
@@ -130,10 +129,9 @@ bool PowerSource::readPowerSaver(const QDBusConnection& bus, std::chrono::millis
     const QDBusConnectionInterface* busInterface = bus.interface();
     if (!busInterface || !busInterface->isServiceRegistered(QString::fromLatin1(profilesService)).value())
         return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(profilesService),
-                                                      QString::fromLatin1(profilesPath),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(QString::fromLatin1(profilesService), QString::fromLatin1(profilesPath),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QString::fromLatin1(profilesInterface) << QStringLiteral("ActiveProfile");
     get.setAutoStartService(false);
     const QDBusMessage reply = bus.call(get, QDBus::Block, int(timeout.count()));

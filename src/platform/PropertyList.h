@@ -40,10 +40,9 @@ public:
     PropertyList() : value_(Dictionary{}) {}
     PropertyList(bool value) : value_(value) {}
     template <typename T>
-        requires(std::integral<T> && !std::same_as<T, bool>)
-    PropertyList(T value) : value_(static_cast<std::int64_t>(value))
-    {
-    }
+    requires(std::integral<T> && !std::same_as<T, bool>) PropertyList(T value)
+        : value_(static_cast<std::int64_t>(value))
+    {}
     PropertyList(double value) : value_(value) {}
     PropertyList(std::string value) : value_(std::move(value)) {}
     PropertyList(std::string_view value) : value_(std::string(value)) {}

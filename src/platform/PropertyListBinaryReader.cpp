@@ -22,10 +22,8 @@ struct Failure {
 
 class BinaryReader {
 public:
-    BinaryReader(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits)
-        : bytes_(bytes), limits_(limits)
-    {
-    }
+    BinaryReader(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits) : bytes_(bytes), limits_(limits)
+    {}
 
     Expected<PropertyList> read()
     {
@@ -82,10 +80,8 @@ private:
     std::uint64_t objectOffset(std::uint64_t index) const
     {
         if (index >= objectCount_)
-            fail("a reference names object " + std::to_string(index) + " of "
-                 + std::to_string(objectCount_));
-        const std::uint64_t offset
-            = readUnsigned(tableEntry(index), offsetSize_, bytes_.size() - trailerSize);
+            fail("a reference names object " + std::to_string(index) + " of " + std::to_string(objectCount_));
+        const std::uint64_t offset = readUnsigned(tableEntry(index), offsetSize_, bytes_.size() - trailerSize);
         if (offset < headerSize || offset >= offsetTable_)
             fail("object " + std::to_string(index) + " lies outside the object area");
         return offset;
@@ -138,8 +134,7 @@ private:
     {
         payloadBytes_ += bytes;
         if (payloadBytes_ > limits_.maxPayloadBytes)
-            fail("strings and data add up to more than " + std::to_string(limits_.maxPayloadBytes)
-                 + " bytes");
+            fail("strings and data add up to more than " + std::to_string(limits_.maxPayloadBytes) + " bytes");
     }
 
     PropertyList readObject(std::uint64_t index, int depth)
@@ -299,8 +294,7 @@ private:
 
 } // namespace
 
-Expected<PropertyList> readBinaryPropertyList(std::span<const std::uint8_t> bytes,
-                                              const PropertyListLimits& limits)
+Expected<PropertyList> readBinaryPropertyList(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits)
 {
     if (bytes.size() < headerSize || std::memcmp(bytes.data(), "bplist00", headerSize) != 0)
         return Expected<PropertyList>::failure("binary property list: unsupported header");

@@ -15,7 +15,6 @@
 
 namespace halcyonite::platform {
 
-Expected<PropertyList> readBinaryPropertyList(std::span<const std::uint8_t> bytes,
-                                              const PropertyListLimits& limits);
+Expected<PropertyList> readBinaryPropertyList(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits);
 
 } // namespace halcyonite::platform

@@ -72,8 +72,7 @@ std::optional<std::string> xmlDateText(double secondsSince2001)
 
 void requireDate(double secondsSince2001)
 {
-    if (!std::isfinite(secondsSince2001)
-        || (!fitsEncoderNumbers(secondsSince2001) && !xmlDateText(secondsSince2001)))
+    if (!std::isfinite(secondsSince2001) || (!fitsEncoderNumbers(secondsSince2001) && !xmlDateText(secondsSince2001)))
         throw Failure{"a date is out of range"};
 }
 
@@ -105,7 +104,7 @@ plist_t makeDate(double secondsSince2001)
     requireDate(secondsSince2001);
     if (!fitsEncoderNumbers(secondsSince2001)) {
         const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><date>"
-                                + *xmlDateText(secondsSince2001) + "</date></plist>";
+            + *xmlDateText(secondsSince2001) + "</date></plist>";
         plist_t node = nullptr;
         plist_from_xml(xml.c_str(), static_cast<std::uint32_t>(xml.size()), &node);
         if (!node || plist_get_node_type(node) != PLIST_DATE) {

@@ -17,8 +17,7 @@ namespace {
 
 std::string tooLarge(std::size_t size, std::size_t limit)
 {
-    return "property list: " + std::to_string(size) + " bytes is more than the limit of "
-           + std::to_string(limit);
+    return "property list: " + std::to_string(size) + " bytes is more than the limit of " + std::to_string(limit);
 }
 
 } // namespace

@@ -47,12 +47,10 @@ Expected<Bytes> encodeBinaryPropertyList(const PropertyList& value);
 Status checkEncodable(const PropertyList& value);
 
 // Binary or XML, told apart by the first bytes.
-Expected<PropertyList> decodePropertyList(std::span<const std::uint8_t> bytes,
-                                          const PropertyListLimits& limits = {});
+Expected<PropertyList> decodePropertyList(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits = {});
 
 // Reads a whole file, refusing it unread when it is larger than the limit.
-Expected<PropertyList> readPropertyListFile(const std::filesystem::path& path,
-                                            const PropertyListLimits& limits = {});
+Expected<PropertyList> readPropertyListFile(const std::filesystem::path& path, const PropertyListLimits& limits = {});
 
 // Encodes and replaces the file atomically (see AtomicFile.h).
 Status writePropertyListFile(const std::filesystem::path& path, const PropertyList& value);

@@ -82,8 +82,8 @@ std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day)
 bool isDateText(std::string_view text)
 {
     text = trim(text);
-    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':'
-        || text[16] != ':' || text[19] != 'Z')
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':'
+        || text[19] != 'Z')
         return false;
     auto number = [text](std::size_t at, std::size_t length, unsigned& out) {
         auto [end, error] = std::from_chars(text.data() + at, text.data() + at + length, out);
@@ -99,8 +99,8 @@ bool isDateText(std::string_view text)
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     if (day < 1 || day > monthLengths[month - 1] + (month == 2 && leap ? 1 : 0))
         return false;
-    const std::int64_t seconds
-        = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - 978307200;
+    const std::int64_t seconds =
+        daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - 978307200;
     return seconds > std::numeric_limits<std::int32_t>::min() && seconds < std::numeric_limits<std::int32_t>::max();
 }
 
@@ -108,7 +108,7 @@ bool isBase64Text(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
-               || c == '=' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+            || c == '=' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
     });
 }
 
@@ -162,7 +162,8 @@ public:
                 continue;
             }
             if (tag.starts_with("</")) {
-                if (const char* problem = checkScalar(name(tag.substr(2)), text_.substr(contentStart_, tagStart - contentStart_)))
+                if (const char* problem =
+                        checkScalar(name(tag.substr(2)), text_.substr(contentStart_, tagStart - contentStart_)))
                     return problem;
                 --depth_;
                 continue;
@@ -284,8 +285,7 @@ PropertyList convert(plist_t node)
         }
         return dictionary;
     }
-    default:
-        throw Failure{"unsupported value type"};
+    default: throw Failure{"unsupported value type"};
     }
 }
 

@@ -22,7 +22,6 @@ namespace halcyonite::platform {
 // byte-order mark and white space).
 bool looksLikeXmlPropertyList(std::span<const std::uint8_t> bytes);
 
-Expected<PropertyList> readXmlPropertyList(std::span<const std::uint8_t> bytes,
-                                           const PropertyListLimits& limits);
+Expected<PropertyList> readXmlPropertyList(std::span<const std::uint8_t> bytes, const PropertyListLimits& limits);
 
 } // namespace halcyonite::platform

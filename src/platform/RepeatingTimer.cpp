@@ -50,8 +50,8 @@ void RepeatingTimer::callHandler(State& state)
     callHandlerOf(state);
 }
 
-RepeatingTimer::RepeatingTimer(Clock::duration interval, Clock::duration leeway, Handler handler,
-                               SerialQueue* queue, std::string name)
+RepeatingTimer::RepeatingTimer(Clock::duration interval, Clock::duration leeway, Handler handler, SerialQueue* queue,
+                               std::string name)
     : state_(std::make_shared<State>())
 {
     state_->interval = std::max(interval, Clock::duration{1});

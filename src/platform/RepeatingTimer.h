@@ -32,8 +32,8 @@ public:
     // `queue`, when given, must outlive the timer's ticks: it is where the
     // handler runs. Without it the handler runs on the clock thread, named
     // after `name`.
-    RepeatingTimer(Clock::duration interval, Clock::duration leeway, Handler handler,
-                   SerialQueue* queue = nullptr, std::string name = "timer");
+    RepeatingTimer(Clock::duration interval, Clock::duration leeway, Handler handler, SerialQueue* queue = nullptr,
+                   std::string name = "timer");
     // Cancels and waits for the clock thread. A tick already handed to the
     // queue finds the timer cancelled and does nothing.
     ~RepeatingTimer();

@@ -23,9 +23,9 @@ struct ScreenDescription {
     // The RandR output of the screen (its first output when a monitor spans
     // several); stable while the output stays connected.
     std::uint32_t displayID = 0;
-    QRectF frame;        // the whole screen, global screen space
-    QRectF visibleFrame; // without panels and docks, same space
-    double scale = 1.0;  // device pixels per point
+    QRectF frame;         // the whole screen, global screen space
+    QRectF visibleFrame;  // without panels and docks, same space
+    double scale = 1.0;   // device pixels per point
     QRect windowGeometry; // the screen in Qt's window coordinates
 
     friend bool operator==(const ScreenDescription& a, const ScreenDescription& b)

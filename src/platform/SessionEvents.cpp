@@ -27,11 +27,10 @@ constexpr ScreenSaver screenSavers[] = {
 
 SessionEvents::SessionEvents(QObject* parent)
     : SessionEvents(X11Connection::open(), QDBusConnection::systemBus(), QDBusConnection::sessionBus(), parent)
-{
-}
+{}
 
 SessionEvents::SessionEvents(std::shared_ptr<X11Connection> x, std::optional<QDBusConnection> sleepBus,
-                     std::optional<QDBusConnection> screenSaverBus, QObject* parent)
+                             std::optional<QDBusConnection> screenSaverBus, QObject* parent)
     : QObject(parent), x_(std::move(x))
 {
     if (sleepBus && sleepBus->isConnected())

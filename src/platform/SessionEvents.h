@@ -35,7 +35,7 @@ public:
     // events); none: no workspace changes. The buses where logind and the
     // screensaver are listened for; none: not listened for.
     SessionEvents(std::shared_ptr<X11Connection> x, std::optional<QDBusConnection> sleepBus,
-              std::optional<QDBusConnection> screenSaverBus, QObject* parent = nullptr);
+                  std::optional<QDBusConnection> screenSaverBus, QObject* parent = nullptr);
     ~SessionEvents() override;
 
     static constexpr const char* logindService = "org.freedesktop.login1";

@@ -13,8 +13,7 @@
 namespace halcyonite::platform {
 
 // unixSeconds: seconds since 1970 UTC.
-std::filesystem::path setAsideName(const std::filesystem::path& file, double unixSeconds,
-                                   std::string_view suffix = {});
+std::filesystem::path setAsideName(const std::filesystem::path& file, double unixSeconds, std::string_view suffix = {});
 // The same at the current time.
 std::filesystem::path setAsideName(const std::filesystem::path& file, std::string_view suffix = {});
 

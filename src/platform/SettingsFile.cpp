@@ -47,7 +47,7 @@ bool boolFromString(std::string_view text)
 std::string utcStamp()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm parts {};
+    std::tm parts{};
     ::gmtime_r(&now, &parts);
     return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
                        parts.tm_hour, parts.tm_min, parts.tm_sec);
@@ -131,8 +131,9 @@ void SettingsFile::load()
     if (const std::size_t removed = removeStaleTemporaryFiles(
             file_.parent_path(), [&](std::string_view target) { return target == settingsName; });
         removed > 0)
-        log::info("Halcyonite: removed " + std::to_string(removed) + " temporary settings files left by an "
-                  "interrupted save");
+        log::info("Halcyonite: removed " + std::to_string(removed)
+                  + " temporary settings files left by an "
+                    "interrupted save");
     std::error_code error;
     const auto status = std::filesystem::symlink_status(file_, error);
     if (error || status.type() == std::filesystem::file_type::not_found)
@@ -144,8 +145,8 @@ void SettingsFile::load()
     }
     PropertyList::Dictionary* dictionary = read->asDictionary();
     if (!dictionary) {
-        setAside(file_.string() + ": the settings are a "
-                 + PropertyList::typeName(read->type()) + ", not a dictionary");
+        setAside(file_.string() + ": the settings are a " + PropertyList::typeName(read->type())
+                 + ", not a dictionary");
         return;
     }
     values_ = std::move(*dictionary);
@@ -180,8 +181,10 @@ void SettingsFile::dropUnwritableValues()
     std::string names;
     for (const std::string& name : dropped)
         names += (names.empty() ? "" : ", ") + name;
-    log::error("Halcyonite: settings file " + file_.string() + " holds values that cannot be saved again "
-               "(a NUL character or a date out of range); dropped: " + names);
+    log::error("Halcyonite: settings file " + file_.string()
+               + " holds values that cannot be saved again "
+                 "(a NUL character or a date out of range); dropped: "
+               + names);
 }
 
 void SettingsFile::setAside(const std::string& reason)
@@ -195,8 +198,8 @@ void SettingsFile::setAside(const std::string& reason)
     std::filesystem::rename(file_, target, error);
     if (error) {
         writesBlocked_ = true;
-        log::error("Halcyonite: settings unreadable (" + reason + ") and cannot be moved aside ("
-                   + error.message() + "); starting with defaults and leaving the file as it is");
+        log::error("Halcyonite: settings unreadable (" + reason + ") and cannot be moved aside (" + error.message()
+                   + "); starting with defaults and leaving the file as it is");
         return;
     }
     setAsidePath_ = target;
@@ -309,11 +312,26 @@ std::optional<PropertyList::Data> SettingsFile::dataValue(std::string_view key) 
     return std::nullopt;
 }
 
-void SettingsFile::setBool(std::string_view key, bool value) { setValue(key, value); }
-void SettingsFile::setInteger(std::string_view key, std::int64_t value) { setValue(key, value); }
-void SettingsFile::setDouble(std::string_view key, double value) { setValue(key, value); }
-void SettingsFile::setString(std::string_view key, std::string value) { setValue(key, std::move(value)); }
-void SettingsFile::setData(std::string_view key, PropertyList::Data value) { setValue(key, std::move(value)); }
+void SettingsFile::setBool(std::string_view key, bool value)
+{
+    setValue(key, value);
+}
+void SettingsFile::setInteger(std::string_view key, std::int64_t value)
+{
+    setValue(key, value);
+}
+void SettingsFile::setDouble(std::string_view key, double value)
+{
+    setValue(key, value);
+}
+void SettingsFile::setString(std::string_view key, std::string value)
+{
+    setValue(key, std::move(value));
+}
+void SettingsFile::setData(std::string_view key, PropertyList::Data value)
+{
+    setValue(key, std::move(value));
+}
 
 void SettingsFile::setValue(std::string_view key, PropertyList value)
 {

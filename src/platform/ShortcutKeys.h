@@ -37,9 +37,9 @@ inline constexpr std::uint64_t modifierMask = 0x1E0000;
 inline constexpr std::uint16_t xShiftMask = 1 << 0;
 inline constexpr std::uint16_t xLockMask = 1 << 1;
 inline constexpr std::uint16_t xControlMask = 1 << 2;
-inline constexpr std::uint16_t xMod1Mask = 1 << 3;  // Alt
-inline constexpr std::uint16_t xMod2Mask = 1 << 4;  // Num Lock
-inline constexpr std::uint16_t xMod4Mask = 1 << 6;  // Super
+inline constexpr std::uint16_t xMod1Mask = 1 << 3; // Alt
+inline constexpr std::uint16_t xMod2Mask = 1 << 4; // Num Lock
+inline constexpr std::uint16_t xMod4Mask = 1 << 6; // Super
 
 // Linux input code of a stored key code; none for codes outside the table.
 std::optional<std::uint16_t> evdevCode(std::uint16_t storedKeyCode);

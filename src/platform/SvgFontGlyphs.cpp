@@ -35,9 +35,8 @@ bool isPlainPathData(const QString& data)
 {
     for (QChar c : data) {
         const char16_t u = c.unicode();
-        const bool allowed = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
-                             u == u' ' || u == u',' || u == u'.' || u == u'-' || u == u'+' || u == u'\n' ||
-                             u == u'\t' || u == u'\r';
+        const bool allowed = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')
+            || u == u' ' || u == u',' || u == u'.' || u == u'-' || u == u'+' || u == u'\n' || u == u'\t' || u == u'\r';
         if (!allowed)
             return false;
     }
@@ -84,7 +83,8 @@ std::shared_ptr<const SvgFont> readFont(const QString& path)
                 continue;
             GlyphOutline outline;
             outline.pathData = pathData.toStdString();
-            outline.advance = numberAttribute(attributes, "horiz-adv-x", defaultAdvance > 0 ? defaultAdvance : unitsPerEm);
+            outline.advance =
+                numberAttribute(attributes, "horiz-adv-x", defaultAdvance > 0 ? defaultAdvance : unitsPerEm);
             font->glyphs.emplace(glyphName.toStdString(), std::move(outline));
         }
     }

@@ -22,7 +22,7 @@ enum class SymbolArtworkSet {
 };
 
 struct SymbolArtwork {
-    std::string_view name;    // the system symbol name
+    std::string_view name; // the system symbol name
     SymbolArtworkSet set;
     std::string_view artwork; // the icon's name in its set
 };

@@ -50,8 +50,8 @@ DesktopCoordinates qtCoordinates(const QList<QScreen*>& screens)
 {
     DesktopCoordinates coordinates;
     for (QScreen* screen : screens) {
-        const QRect rect = SystemScreenList::nativeRect(screen->geometry(), screen->geometry(),
-                                                        screen->devicePixelRatio());
+        const QRect rect =
+            SystemScreenList::nativeRect(screen->geometry(), screen->geometry(), screen->devicePixelRatio());
         coordinates.displaysInRoot.push_back(rect);
         if (screen == QGuiApplication::primaryScreen())
             coordinates.primaryInRoot = rect;

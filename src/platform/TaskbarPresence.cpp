@@ -32,8 +32,8 @@ xcb_connection_t* qtConnection()
 
 xcb_atom_t internAtom(xcb_connection_t* c, std::string_view name)
 {
-    std::unique_ptr<xcb_intern_atom_reply_t, Free> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
+    std::unique_ptr<xcb_intern_atom_reply_t, Free> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -82,8 +82,7 @@ void TaskbarPresence::apply(QWindow& window, bool shown)
         message.data.data32[0] = shown ? removeState : addState;
         message.data.data32[1] = skipTaskbar;
         message.data.data32[3] = sourceIsApplication;
-        xcb_send_event(c, 0, rootOf(c, id),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        xcb_send_event(c, 0, rootOf(c, id), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
     } else {
         auto states = readStates(c, id, property);

@@ -3,7 +3,10 @@
 namespace halcyonite::platform::utf8 {
 
 namespace {
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
 } // namespace
 
 std::size_t sequenceLength(std::string_view text, std::size_t at)

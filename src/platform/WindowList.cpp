@@ -19,21 +19,21 @@ struct Atoms {
     xcb_atom_t state, stateHidden, stateAbove;
 
     explicit Atoms(X11Connection& x)
-        : clientListStacking(x.atom("_NET_CLIENT_LIST_STACKING"))
-        , activeWindow(x.atom("_NET_ACTIVE_WINDOW"))
-        , pid(x.atom("_NET_WM_PID"))
-        , frameExtents(x.atom("_NET_FRAME_EXTENTS"))
-        , opacity(x.atom("_NET_WM_WINDOW_OPACITY"))
-        , windowType(x.atom("_NET_WM_WINDOW_TYPE"))
-        , typeDesktop(x.atom("_NET_WM_WINDOW_TYPE_DESKTOP"))
-        , typeDock(x.atom("_NET_WM_WINDOW_TYPE_DOCK"))
-        , state(x.atom("_NET_WM_STATE"))
-        , stateHidden(x.atom("_NET_WM_STATE_HIDDEN"))
-        , stateAbove(x.atom("_NET_WM_STATE_ABOVE"))
+        : clientListStacking(x.atom("_NET_CLIENT_LIST_STACKING")),
+          activeWindow(x.atom("_NET_ACTIVE_WINDOW")),
+          pid(x.atom("_NET_WM_PID")),
+          frameExtents(x.atom("_NET_FRAME_EXTENTS")),
+          opacity(x.atom("_NET_WM_WINDOW_OPACITY")),
+          windowType(x.atom("_NET_WM_WINDOW_TYPE")),
+          typeDesktop(x.atom("_NET_WM_WINDOW_TYPE_DESKTOP")),
+          typeDock(x.atom("_NET_WM_WINDOW_TYPE_DOCK")),
+          state(x.atom("_NET_WM_STATE")),
+          stateHidden(x.atom("_NET_WM_STATE_HIDDEN")),
+          stateAbove(x.atom("_NET_WM_STATE_ABOVE"))
     {
-        for (const char* name : {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
-                                 "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_NOTIFICATION",
-                                 "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_DND"})
+        for (const char* name :
+             {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP",
+              "_NET_WM_WINDOW_TYPE_NOTIFICATION", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_DND"})
             popupTypes.push_back(x.atom(name));
     }
 };
@@ -151,10 +151,7 @@ FrontmostApplication readFrontmost(X11Connection& x, const Atoms& a)
 
 } // namespace
 
-WindowList::WindowList(std::shared_ptr<X11Connection> connection)
-    : connection_(std::move(connection))
-{
-}
+WindowList::WindowList(std::shared_ptr<X11Connection> connection) : connection_(std::move(connection)) {}
 
 std::optional<WindowListSnapshot> WindowList::copyOnScreenWindows() const
 {
@@ -181,8 +178,8 @@ std::optional<WindowListSnapshot> WindowList::copyOnScreenWindows() const
         if (!facts || !facts->viewable || contains(facts->states, atoms.stateHidden)
             || contains(facts->types, atoms.typeDesktop))
             continue; // not on screen, or the desktop itself
-        snapshot.windows.push_back({q.window, facts->pid, space.rootToWindowList(facts->boundsInRoot),
-                                    layerOf(*facts, atoms), facts->alpha});
+        snapshot.windows.push_back(
+            {q.window, facts->pid, space.rootToWindowList(facts->boundsInRoot), layerOf(*facts, atoms), facts->alpha});
     }
     snapshot.frontmost = readFrontmost(x, atoms);
     return snapshot;

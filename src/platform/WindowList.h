@@ -25,8 +25,8 @@ class X11Connection;
 // desktop itself is never listed.
 struct WindowLayer {
     static constexpr int normal = 0;
-    static constexpr int above = 3;  // kept above others (_NET_WM_STATE_ABOVE)
-    static constexpr int panel = 20; // docks and panels
+    static constexpr int above = 3;   // kept above others (_NET_WM_STATE_ABOVE)
+    static constexpr int panel = 20;  // docks and panels
     static constexpr int popup = 101; // menus, tooltips, notifications
 };
 
@@ -35,7 +35,7 @@ struct WindowListEntry {
     std::optional<std::int32_t> ownerPID; // none when the client does not say
     QRectF bounds;                        // frame included
     int layer = WindowLayer::normal;
-    std::optional<double> alpha;          // 0 … 1, when the client sets an opacity
+    std::optional<double> alpha; // 0 … 1, when the client sets an opacity
 };
 
 struct FrontmostApplication {

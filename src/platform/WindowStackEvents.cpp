@@ -98,9 +98,7 @@ void WindowStackEvents::takeEvents()
             case XCB_DESTROY_NOTIFY:
             case XCB_REPARENT_NOTIFY:
             case XCB_CIRCULATE_NOTIFY:
-            case XCB_GRAVITY_NOTIFY:
-                moved = true;
-                break;
+            case XCB_GRAVITY_NOTIFY: moved = true; break;
             case XCB_PROPERTY_NOTIFY: {
                 const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
                 const bool onRoot = std::find(roots_.begin(), roots_.end(), property->window) != roots_.end();
@@ -109,8 +107,7 @@ void WindowStackEvents::takeEvents()
                 relisted = relisted || (onRoot && property->atom == stackingList_);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
             std::free(event);
         }

@@ -48,8 +48,8 @@ private:
     xcb_connection_t* connection_;
     std::vector<xcb_window_t> roots_;
     xcb_atom_t stackingList_ = XCB_ATOM_NONE;
-    std::vector<xcb_atom_t> lists_;         // the window manager's root properties
-    std::vector<xcb_atom_t> clientFacts_;   // a client's properties the window list reads
+    std::vector<xcb_atom_t> lists_;       // the window manager's root properties
+    std::vector<xcb_atom_t> clientFacts_; // a client's properties the window list reads
     std::set<xcb_window_t> followedClients_;
     std::unique_ptr<QSocketNotifier> readable_;
 };

@@ -52,8 +52,7 @@ std::shared_ptr<X11Connection> X11Connection::open(const std::string& displayNam
 }
 
 X11Connection::X11Connection(xcb_connection_t* connection, int screenNumber)
-    : connection_(connection)
-    , screenNumber_(screenNumber)
+    : connection_(connection), screenNumber_(screenNumber)
 {
     const xcb_screen_t* screen = screenOfNumber(connection_, screenNumber_);
     root_ = screen->root;

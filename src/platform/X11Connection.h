@@ -55,8 +55,7 @@ public:
 
     // A property of 32-bit items (CARDINAL, WINDOW, ATOM); none when the
     // window lacks it or it has another type or format.
-    std::optional<std::vector<std::uint32_t>> property32(xcb_window_t window, xcb_atom_t property,
-                                                         xcb_atom_t type);
+    std::optional<std::vector<std::uint32_t>> property32(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
 
 private:
     X11Connection(xcb_connection_t* connection, int screenNumber);

@@ -44,7 +44,8 @@ std::optional<xcb_pixmap_t> pixmapProperty(xcb_connection_t* c, xcb_window_t roo
 {
     XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, XCB_ATOM_PIXMAP, 0, 1), nullptr));
-    if (!reply || reply->type != XCB_ATOM_PIXMAP || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+    if (!reply || reply->type != XCB_ATOM_PIXMAP || reply->format != 32
+        || xcb_get_property_value_length(reply.get()) != 4)
         return std::nullopt;
     return *static_cast<const xcb_pixmap_t*>(xcb_get_property_value(reply.get()));
 }
@@ -125,7 +126,8 @@ Status XRootWallpaperClient::setDesktopImage(const QString& imagePath, const QSt
     for (const xcb_atom_t property : {rootPixmap, setRootPixmap})
         xcb_change_property(c.get(), XCB_PROP_MODE_REPLACE, root, property, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     xcb_set_close_down_mode(c.get(), XCB_CLOSE_DOWN_RETAIN_PERMANENT);
-    XcbReply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c.get(), xcb_get_input_focus(c.get()), nullptr));
+    XcbReply<xcb_get_input_focus_reply_t> sync(
+        xcb_get_input_focus_reply(c.get(), xcb_get_input_focus(c.get()), nullptr));
     if (xcb_connection_has_error(c.get()) || !sync)
         return Status::failure("the X server refused the root picture");
     return {};

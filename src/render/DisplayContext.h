@@ -34,8 +34,8 @@ struct DisplayContext {
     QRectF frameGlobal;        // the screen's frame
     QRectF visibleFrameGlobal; // without panels and docks
     EdgeInsets safeInsets;
-    double scale = 1.0;        // device pixels per point
-    GridSize gridSize;         // simulation cells
+    double scale = 1.0; // device pixels per point
+    GridSize gridSize;  // simulation cells
 
     // Exact, field by field: QRectF's own == is fuzzy, and a context that
     // moved by a fraction of a point must still count as changed.

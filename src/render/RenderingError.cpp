@@ -4,8 +4,7 @@ namespace halcyonite {
 
 RenderingError::RenderingError(int code, QString description, gpu::ErrorCode kind)
     : DomainError(code, std::move(description), kind)
-{
-}
+{}
 
 RenderingError RenderingError::missingFunction(const QString& name)
 {

@@ -21,7 +21,7 @@ namespace halcyonite {
 namespace {
 
 // The texture slots of a record, in the order they are made.
-constexpr std::shared_ptr<gpu::Texture> SharedFieldResources::* kTextureSlots[] = {
+constexpr std::shared_ptr<gpu::Texture> SharedFieldResources::*kTextureSlots[] = {
     &SharedFieldResources::sdfTexture,
     &SharedFieldResources::windowInfluenceTexture,
     &SharedFieldResources::cursorInfluenceTexture,
@@ -36,7 +36,7 @@ constexpr std::shared_ptr<gpu::Texture> SharedFieldResources::* kTextureSlots[] 
 };
 
 struct BufferSlot {
-    std::shared_ptr<gpu::Buffer> SharedFieldResources::* member;
+    std::shared_ptr<gpu::Buffer> SharedFieldResources::*member;
     std::size_t length;
 };
 
@@ -128,9 +128,9 @@ std::optional<SharedFieldResources> SharedFieldBuilder::makeResources(GridSize g
 {
     SharedFieldResources made;
     made.gridSize = gridSize;
-    const auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r16Float, gridSize.columns,
-                                                              gridSize.rows,
-                                                              gpu::TextureUsage::shaderRead | gpu::TextureUsage::shaderWrite);
+    const auto descriptor =
+        gpu::TextureDescriptor::texture2D(gpu::PixelFormat::r16Float, gridSize.columns, gridSize.rows,
+                                          gpu::TextureUsage::shaderRead | gpu::TextureUsage::shaderWrite);
     // New GPU textures hold whatever the memory held, NaN included, and the
     // integration would carry a NaN along for ever: every texture starts at 0.
     const std::vector<std::byte> zeros(std::size_t{gridSize.columns} * gridSize.rows * kHalfFloatBytes);

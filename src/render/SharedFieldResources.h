@@ -30,23 +30,23 @@ struct SharedFieldResources {
     static constexpr std::size_t lightningStateBufferLength = 32;
 
     GridSize gridSize;
-    std::shared_ptr<gpu::Texture> sdfTexture;             // distance to the windows
+    std::shared_ptr<gpu::Texture> sdfTexture; // distance to the windows
     std::shared_ptr<gpu::Texture> windowInfluenceTexture;
     std::shared_ptr<gpu::Texture> cursorInfluenceTexture;
-    std::shared_ptr<gpu::Texture> forceTexture;           // force injected this frame
-    std::shared_ptr<gpu::Texture> scalarTextureA;         // the field, ping-pong pair
+    std::shared_ptr<gpu::Texture> forceTexture;   // force injected this frame
+    std::shared_ptr<gpu::Texture> scalarTextureA; // the field, ping-pong pair
     std::shared_ptr<gpu::Texture> scalarTextureB;
-    bool useAAsSource = true;                             // scalarTextureA holds the current field
+    bool useAAsSource = true; // scalarTextureA holds the current field
     std::shared_ptr<gpu::Texture> weatherPrecipTexture;
     std::shared_ptr<gpu::Texture> weatherSnowAccumTexture;
     std::shared_ptr<gpu::Texture> weatherLightningTexture;
-    std::shared_ptr<gpu::Texture> weatherFogTextureA;     // fog, ping-pong pair
+    std::shared_ptr<gpu::Texture> weatherFogTextureA; // fog, ping-pong pair
     std::shared_ptr<gpu::Texture> weatherFogTextureB;
-    bool useAAsWeatherFogSource = true;                   // weatherFogTextureA holds the current fog
+    bool useAAsWeatherFogSource = true; // weatherFogTextureA holds the current fog
     std::shared_ptr<gpu::Buffer> weatherRainBuffer;
     std::shared_ptr<gpu::Buffer> weatherSnowBuffer;
     std::shared_ptr<gpu::Buffer> weatherLightningStateBuffer;
-    std::shared_ptr<gpu::Texture> asciiCellTexture;       // rgba32Float; none until the theme draws
+    std::shared_ptr<gpu::Texture> asciiCellTexture; // rgba32Float; none until the theme draws
     // The glyph swarm's items placed this frame and each tile's list of them
     // (GlyphSwarmLayout); made by the glyph engine on its first frame here
     // and made larger when a drawable needs more.

@@ -217,7 +217,7 @@ struct SimulationUniforms {
     float helixRadius{};
     float helixPitch{};
     float helixStrandThickness{};
-    float helixCameraDistance{};  // the camera distance
+    float helixCameraDistance{}; // the camera distance
     float helixPadding3{};
     float helixTwistSpeed{};
     float helixPhaseOffset{};
@@ -228,7 +228,7 @@ struct SimulationUniforms {
     UniformFloat3 helixStrandColor{};
     float helixPadding1{};
     std::uint8_t padding756[12]{};
-    UniformFloat3 helixInstancePosition{};  // the position of the instance being drawn
+    UniformFloat3 helixInstancePosition{}; // the position of the instance being drawn
     float helixPadding2{};
     std::uint8_t padding788[12]{};
     UniformFloat3 helixPadding4{};

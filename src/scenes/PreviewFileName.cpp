@@ -7,7 +7,7 @@ namespace halcyonite {
 bool isPlainFileName(std::string_view name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
-           && name.find('\0') == std::string_view::npos;
+        && name.find('\0') == std::string_view::npos;
 }
 
 std::optional<std::string> plainFileNameOrNone(const std::optional<std::string>& name)

@@ -15,7 +15,7 @@ std::string join(const std::string& path, std::string_view key)
 std::string mismatch(const std::string& path, const char* expected, const PropertyList& found)
 {
     return (path.empty() ? std::string("the root") : path) + ": expected " + expected + ", found "
-           + PropertyList::typeName(found.type());
+        + PropertyList::typeName(found.type());
 }
 
 std::optional<std::string> decode(const PropertyList& value, std::string& out, const std::string& path)
@@ -120,8 +120,8 @@ const platform::PropertyList* PropertyListFieldReader::member(std::string_view k
     auto found = dictionary_->find(key);
     if (found == dictionary_->end()) {
         if (required)
-            error_ = (path_.empty() ? std::string("the root") : path_) + ": the required key \""
-                     + std::string(key) + "\" is missing";
+            error_ = (path_.empty() ? std::string("the root") : path_) + ": the required key \"" + std::string(key)
+                + "\" is missing";
         return nullptr;
     }
     return &found->second;

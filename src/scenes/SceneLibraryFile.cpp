@@ -29,7 +29,8 @@ platform::Status SceneLibraryLocation::ensureDirectories() const
         if (error)
             return platform::Status::failure("cannot create folder " + folder.string() + ": " + error.message());
         if (!fs::is_directory(folder, error))
-            return platform::Status::failure("cannot create folder " + folder.string() + ": a file of that name is in the way");
+            return platform::Status::failure("cannot create folder " + folder.string()
+                                             + ": a file of that name is in the way");
     }
     return {};
 }
@@ -65,7 +66,7 @@ SceneLibraryLoad repairSceneLibrary(const SceneLibraryLocation& location, SceneL
 {
     const fs::path file = location.libraryFile();
     load.problem = file.string() + ": " + platform::recordPositionsText(load.dropped)
-                   + " cannot be saved again (a text holds a NUL character or a date is out of range)";
+        + " cannot be saved again (a text holds a NUL character or a date is out of range)";
     if (!setFileAside(load, file, now, SceneLibraryLoad::Outcome::repaired))
         return load;
     load.problem += "; left out, the file as it was kept as " + load.setAsidePath.string();

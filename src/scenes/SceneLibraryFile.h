@@ -67,7 +67,7 @@ struct SceneLibraryLoad {
     bool mayReplaceFile() const
     {
         return outcome == Outcome::noFile || outcome == Outcome::loaded || outcome == Outcome::setAside
-               || outcome == Outcome::repaired;
+            || outcome == Outcome::repaired;
     }
 };
 

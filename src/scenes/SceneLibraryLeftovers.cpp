@@ -32,8 +32,8 @@ SceneLibraryLeftovers removeStaleTemporaryFiles(const SceneLibraryLocation& loca
     SceneLibraryLeftovers removed;
     removed.temporaryFiles = platform::removeStaleTemporaryFiles(
         location.directory, [&](std::string_view target) { return target == libraryName; }, minimumAge);
-    removed.temporaryFiles
-        += platform::removeStaleTemporaryFiles(location.previewsDirectory(), isPreviewName, minimumAge);
+    removed.temporaryFiles +=
+        platform::removeStaleTemporaryFiles(location.previewsDirectory(), isPreviewName, minimumAge);
     return removed;
 }
 

@@ -42,17 +42,14 @@ QString quoted(const fs::path& path)
 
 } // namespace
 
-SceneLibraryStore::SceneLibraryStore(QObject* parent)
-    : SceneLibraryStore(Options{}, parent)
-{
-}
+SceneLibraryStore::SceneLibraryStore(QObject* parent) : SceneLibraryStore(Options{}, parent) {}
 
 SceneLibraryStore::SceneLibraryStore(Options options, QObject* parent)
-    : QObject(parent)
-    , location_(options.libraryDirectory.empty() ? SceneLibraryLocation::standard()
-                                                 : SceneLibraryLocation{options.libraryDirectory})
-    , starters_(options.starterResourceRoot)
-    , clock_(options.clock ? std::move(options.clock) : Clock(systemNow))
+    : QObject(parent),
+      location_(options.libraryDirectory.empty() ? SceneLibraryLocation::standard()
+                                                 : SceneLibraryLocation{options.libraryDirectory}),
+      starters_(options.starterResourceRoot),
+      clock_(options.clock ? std::move(options.clock) : Clock(systemNow))
 {
     loadScenes();
     seedStarterScenes();
@@ -92,9 +89,8 @@ void SceneLibraryStore::loadScenes()
         leftovers.orphanPreviews = removeOrphanPreviews(location_, load.scenes);
     if (leftovers.temporaryFiles + leftovers.orphanPreviews > 0)
         platform::log::info(platform::log::withProductPrefix(
-            "scene library: removed " + std::to_string(leftovers.temporaryFiles)
-            + " temporary files and " + std::to_string(leftovers.orphanPreviews)
-            + " previews no scene names, left by an interrupted save"));
+            "scene library: removed " + std::to_string(leftovers.temporaryFiles) + " temporary files and "
+            + std::to_string(leftovers.orphanPreviews) + " previews no scene names, left by an interrupted save"));
     scenes_ = std::move(load.scenes);
     if (load.mayReplaceFile())
         writeRefusal_.reset();
@@ -126,8 +122,9 @@ void SceneLibraryStore::reportLoad(const SceneLibraryLoad& load)
                                          : QStringLiteral("%1 scenes of your library held a character that cannot "
                                                           "be saved and were left out.")
                                                .arg(count);
-        setStatusText(which + QStringLiteral(" The library as it was is kept as %1 in %2.")
-                                  .arg(quoted(load.setAsidePath), folder));
+        setStatusText(
+            which
+            + QStringLiteral(" The library as it was is kept as %1 in %2.").arg(quoted(load.setAsidePath), folder));
         break;
     }
     case Outcome::unreadableInPlace:

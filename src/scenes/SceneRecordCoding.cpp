@@ -17,9 +17,8 @@ namespace {
 
 // Every record's keys, in field order: exchange file, record, payload.
 constexpr std::array<std::string_view, 14> fieldOrder{
-    "version", "scene", "previewJPEGData",
-    "id", "name", "createdAt", "updatedAt", "payload", "previewFileName",
-    "themeRawValue", "numbers", "bools", "strings", "colors",
+    "version", "scene",           "previewJPEGData", "id",      "name",  "createdAt", "updatedAt",
+    "payload", "previewFileName", "themeRawValue",   "numbers", "bools", "strings",   "colors",
 };
 
 template <typename T>
@@ -101,10 +100,8 @@ PropertyList toPropertyList(const ScenePayload& payload)
 PropertyList toPropertyList(const SceneRecord& record)
 {
     PropertyList::Dictionary dictionary{
-        {"id", PropertyList(sceneIdText(record.id))},
-        {"name", PropertyList(record.name)},
-        {"createdAt", PropertyList(record.createdAt)},
-        {"updatedAt", PropertyList(record.updatedAt)},
+        {"id", PropertyList(sceneIdText(record.id))},  {"name", PropertyList(record.name)},
+        {"createdAt", PropertyList(record.createdAt)}, {"updatedAt", PropertyList(record.updatedAt)},
         {"payload", toPropertyList(record.payload)},
     };
     if (record.previewFileName)
@@ -190,8 +187,9 @@ Expected<WritableSceneRecords> decodeWritableSceneRecords(std::span<const std::u
     if (!records)
         return Expected<WritableSceneRecords>::failure(records.error());
     WritableSceneRecords writable{std::move(*records), {}};
-    writable.dropped = platform::removeUnwritableRecords(
-        writable.scenes, [](const SceneRecord& record) { return encodeSceneRecords({&record, 1}).ok(); });
+    writable.dropped = platform::removeUnwritableRecords(writable.scenes, [](const SceneRecord& record) {
+        return encodeSceneRecords({&record, 1}).ok();
+    });
     return writable;
 }
 

@@ -20,10 +20,7 @@ std::optional<QString> firstFile(std::initializer_list<QString> candidates)
 
 } // namespace
 
-StarterScenes::StarterScenes(QString resourceRoot)
-    : root_(std::move(resourceRoot))
-{
-}
+StarterScenes::StarterScenes(QString resourceRoot) : root_(std::move(resourceRoot)) {}
 
 std::optional<QString> StarterScenes::starterFilePath() const
 {

@@ -48,7 +48,10 @@ template <typename E>
 struct EnumTraits;
 
 template <typename E>
-concept TabledEnum = std::is_enum_v<E> && requires { EnumTraits<E>::cases; };
+concept TabledEnum = std::is_enum_v<E> && requires
+{
+    EnumTraits<E>::cases;
+};
 
 namespace enum_detail {
 
@@ -135,7 +138,8 @@ constexpr std::string_view displayName(E e)
 template <TabledEnum E>
 constexpr std::optional<E> parseEnum(std::string_view text)
 {
-    static_assert(enum_detail::tableIsWellFormed<E>(), "enumeration table out of declaration order or with a repeated raw value");
+    static_assert(enum_detail::tableIsWellFormed<E>(),
+                  "enumeration table out of declaration order or with a repeated raw value");
     for (const auto& row : enum_detail::table<E>())
         if (row.rawValue == text)
             return row.value;

@@ -21,12 +21,9 @@ const auto instanceFields = std::tuple{
 };
 
 const auto wateringCanFields = std::tuple{
-    jsonField("isVisible", &GardenWateringCan::isVisible),
-    jsonField("positionX", &GardenWateringCan::positionX),
-    jsonField("positionY", &GardenWateringCan::positionY),
-    jsonField("scale", &GardenWateringCan::scale),
-    jsonField("colorR", &GardenWateringCan::colorR),
-    jsonField("colorG", &GardenWateringCan::colorG),
+    jsonField("isVisible", &GardenWateringCan::isVisible), jsonField("positionX", &GardenWateringCan::positionX),
+    jsonField("positionY", &GardenWateringCan::positionY), jsonField("scale", &GardenWateringCan::scale),
+    jsonField("colorR", &GardenWateringCan::colorR),       jsonField("colorG", &GardenWateringCan::colorG),
     jsonField("colorB", &GardenWateringCan::colorB),
 };
 

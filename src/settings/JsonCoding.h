@@ -42,8 +42,7 @@ std::optional<JsonError> fromJson(const JsonValue& value, QString& out);
 std::optional<JsonError> fromJson(const JsonValue& value, JsonValue& out);
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-std::optional<JsonError> fromJson(const JsonValue& value, T& out)
+requires(!std::same_as<T, bool>) std::optional<JsonError> fromJson(const JsonValue& value, T& out)
 {
     if (!value.isNumber())
         return jsonTypeMismatch("an integer", value);

@@ -22,8 +22,7 @@ namespace halcyonite {
 
 class JsonObjectReader {
 public:
-    explicit JsonObjectReader(const JsonValue& value)
-        : object_(value.object())
+    explicit JsonObjectReader(const JsonValue& value) : object_(value.object())
     {
         if (!object_)
             error_ = jsonTypeMismatch("an object", value);

@@ -259,9 +259,7 @@ private:
                 case 'r': out += '\r'; break;
                 case 't': out += '\t'; break;
                 case 'u': utf8::append(out, escapedCodePoint()); break;
-                default:
-                    at_ -= 2;
-                    fail("invalid escape sequence in string");
+                default: at_ -= 2; fail("invalid escape sequence in string");
                 }
                 continue;
             }
@@ -341,7 +339,6 @@ private:
     JsonReader::Options options_;
     std::size_t at_ = 0;
 };
-
 
 std::string location(std::string_view text, std::size_t offset)
 {

@@ -47,12 +47,27 @@ const JsonValue* JsonObject::find(std::string_view key) const
     return nullptr;
 }
 
-std::size_t JsonObject::size() const { return members_.size(); }
-bool JsonObject::empty() const { return members_.empty(); }
-JsonObject::const_iterator JsonObject::begin() const { return members_.begin(); }
-JsonObject::const_iterator JsonObject::end() const { return members_.end(); }
+std::size_t JsonObject::size() const
+{
+    return members_.size();
+}
+bool JsonObject::empty() const
+{
+    return members_.empty();
+}
+JsonObject::const_iterator JsonObject::begin() const
+{
+    return members_.begin();
+}
+JsonObject::const_iterator JsonObject::end() const
+{
+    return members_.end();
+}
 
-bool operator==(const JsonObject& a, const JsonObject& b) { return a.members_ == b.members_; }
+bool operator==(const JsonObject& a, const JsonObject& b)
+{
+    return a.members_ == b.members_;
+}
 
 JsonValue JsonValue::realFromText(double value, std::string_view text)
 {

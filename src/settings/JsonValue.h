@@ -69,8 +69,7 @@ public:
     JsonValue(std::nullptr_t) {}
     JsonValue(bool value) : data_(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    JsonValue(T value)
+    requires(!std::same_as<T, bool>) JsonValue(T value)
     {
         if constexpr (std::is_signed_v<T>)
             data_ = Integer{static_cast<std::int64_t>(value) < 0, magnitude(static_cast<std::int64_t>(value))};

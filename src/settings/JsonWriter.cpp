@@ -60,7 +60,8 @@ private:
         const double d = *v.toDouble();
         const auto text = v.realIsSingle() ? JsonWriter::formatReal(*v.toFloat()) : JsonWriter::formatReal(d);
         if (!text)
-            return JsonError{std::isnan(d) ? "NaN cannot be written as JSON" : "an infinite number cannot be written as JSON", {}};
+            return JsonError{
+                std::isnan(d) ? "NaN cannot be written as JSON" : "an infinite number cannot be written as JSON", {}};
         out_ += *text;
         return std::nullopt;
     }
@@ -137,8 +138,14 @@ private:
 
 } // namespace
 
-std::optional<std::string> JsonWriter::formatReal(float value) { return shortestReal(value); }
-std::optional<std::string> JsonWriter::formatReal(double value) { return shortestReal(value); }
+std::optional<std::string> JsonWriter::formatReal(float value)
+{
+    return shortestReal(value);
+}
+std::optional<std::string> JsonWriter::formatReal(double value)
+{
+    return shortestReal(value);
+}
 
 JsonResult<std::string> JsonWriter::write(const JsonValue& value)
 {

@@ -11,16 +11,12 @@ struct PresetStart {
 PresetStart presetStart(MathFunctionPreset preset)
 {
     switch (preset) {
-    case MathFunctionPreset::hypotrochoid:
-        return {2.4f, 2.9f, 0.75f, 3.0f, 1.0f, 0.85f, 1.0f};
-    case MathFunctionPreset::rose:
-        return {3.8f, 2.0f, 0.75f, 3.0f, 1.0f, 0.4f, 1.0f};
-    case MathFunctionPreset::lissajous:
-        return {4.5f, 5.6f, 4.8f, 4.0f, 1.0f, 0.3f, 0.4f};
+    case MathFunctionPreset::hypotrochoid: return {2.4f, 2.9f, 0.75f, 3.0f, 1.0f, 0.85f, 1.0f};
+    case MathFunctionPreset::rose: return {3.8f, 2.0f, 0.75f, 3.0f, 1.0f, 0.4f, 1.0f};
+    case MathFunctionPreset::lissajous: return {4.5f, 5.6f, 4.8f, 4.0f, 1.0f, 0.3f, 0.4f};
     case MathFunctionPreset::sineCosine:
     case MathFunctionPreset::supernova:
-    case MathFunctionPreset::custom:
-        break;
+    case MathFunctionPreset::custom: break;
     }
     return {1.0f, 2.0f, 0.75f, 3.0f, 1.0f, 0.85f, 1.0f};
 }

@@ -25,13 +25,13 @@ namespace halcyonite::payload_fields {
 template <auto... Path>
 auto& field(SettingsValues& values)
 {
-    return (values .* ... .* Path);
+    return (values.*....*Path);
 }
 
 template <auto... Path>
 const auto& field(const SettingsValues& values)
 {
-    return (values .* ... .* Path);
+    return (values.*....*Path);
 }
 
 template <auto First, auto...>
@@ -174,8 +174,8 @@ constexpr PayloadKey text(std::string_view key)
 template <auto Fallback, auto... Path>
 constexpr PayloadKey choice(std::string_view key)
 {
-    static_assert(std::is_same_v<decltype(Fallback), std::remove_cvref_t<decltype(field<Path...>(
-                                                         std::declval<SettingsValues&>()))>>,
+    static_assert(std::is_same_v<decltype(Fallback),
+                                 std::remove_cvref_t<decltype(field<Path...>(std::declval<SettingsValues&>()))>>,
                   "the fallback must be a case of the field's own enumeration");
     PayloadKey k = row(key, PayloadMap::strings, PayloadRule::choice, &readChoice<Path...>,
                        {propertyOfPath<Path...>, &writeChoice<Fallback, Path...>});
@@ -186,8 +186,8 @@ constexpr PayloadKey choice(std::string_view key)
 template <auto... Path>
 constexpr PayloadKey index(std::string_view key, PayloadRule rule, std::size_t (*listCount)(const SettingsValues&))
 {
-    PayloadKey k = row(key, PayloadMap::numbers, rule, &readIndex<Path...>,
-                       {propertyOfPath<Path...>, &writeIndex<Path...>});
+    PayloadKey k =
+        row(key, PayloadMap::numbers, rule, &readIndex<Path...>, {propertyOfPath<Path...>, &writeIndex<Path...>});
     k.listCount = listCount;
     return k;
 }

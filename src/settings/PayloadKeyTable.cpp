@@ -223,10 +223,13 @@ constexpr std::array commonKeys{
 };
 
 constexpr std::array tickerKeys{
-    index<&V::ticker, &TickerParameters::selectedBandIndex>("tickerSelectedBandIndex", PayloadRule::indexUnclamped, &tickerBandCount),
-    withWrite(row("tickerBands", PayloadMap::strings, PayloadRule::list, &readTickerBands, {SettingsProperty::ticker, &writeTickerBands}),
+    index<&V::ticker, &TickerParameters::selectedBandIndex>("tickerSelectedBandIndex", PayloadRule::indexUnclamped,
+                                                            &tickerBandCount),
+    withWrite(row("tickerBands", PayloadMap::strings, PayloadRule::list, &readTickerBands,
+                  {SettingsProperty::ticker, &writeTickerBands}),
               {SettingsProperty::ticker, &clampTickerIndex}),
-    fourComponents(row("tickerBackgroundColor", PayloadMap::colors, PayloadRule::colour, &readTickerBackground, {SettingsProperty::ticker, &writeTickerBackground})),
+    fourComponents(row("tickerBackgroundColor", PayloadMap::colors, PayloadRule::colour, &readTickerBackground,
+                       {SettingsProperty::ticker, &writeTickerBackground})),
 };
 
 constexpr std::array weatherKeys{
@@ -248,7 +251,8 @@ constexpr std::array weatherKeys{
     number<&V::weather, &WeatherParameters::rain, &WeatherRainParameters::splash>("rainSplash"),
     number<&V::weather, &WeatherParameters::rain, &WeatherRainParameters::splashSize>("rainSplashSize"),
     number<&V::weather, &WeatherParameters::rain, &WeatherRainParameters::splashSpread>("rainSplashSpread"),
-    number<&V::weather, &WeatherParameters::rain, &WeatherRainParameters::splashVerticalSpread>("rainSplashVerticalSpread"),
+    number<&V::weather, &WeatherParameters::rain, &WeatherRainParameters::splashVerticalSpread>(
+        "rainSplashVerticalSpread"),
     number<&V::weather, &WeatherParameters::rain, &WeatherRainParameters::splashSpeed>("rainSplashSpeed"),
     number<&V::weather, &WeatherParameters::rain, &WeatherRainParameters::splashGravity>("rainSplashGravity"),
     number<&V::weather, &WeatherParameters::snow, &WeatherSnowParameters::rate>("snowRate"),
@@ -272,9 +276,11 @@ constexpr std::array weatherKeys{
     number<&V::weather, &WeatherParameters::sun, &WeatherSunParameters::softness>("sunSoftness"),
     number<&V::weather, &WeatherParameters::sun, &WeatherSunParameters::warmth>("sunWarmth"),
     number<&V::weather, &WeatherParameters::lightning, &WeatherLightningParameters::frequency>("lightningFrequency"),
-    number<&V::weather, &WeatherParameters::lightning, &WeatherLightningParameters::flashIntensity>("lightningFlashIntensity"),
+    number<&V::weather, &WeatherParameters::lightning, &WeatherLightningParameters::flashIntensity>(
+        "lightningFlashIntensity"),
     number<&V::weather, &WeatherParameters::lightning, &WeatherLightningParameters::boltLength>("lightningBoltLength"),
-    number<&V::weather, &WeatherParameters::lightning, &WeatherLightningParameters::branchComplexity>("lightningBranchComplexity"),
+    number<&V::weather, &WeatherParameters::lightning, &WeatherLightningParameters::branchComplexity>(
+        "lightningBranchComplexity"),
     number<&V::weather, &WeatherParameters::lightning, &WeatherLightningParameters::thickness>("lightningThickness"),
     number<&V::weather, &WeatherParameters::lightning, &WeatherLightningParameters::decay>("lightningDecay"),
     vector3<&V::weather, &WeatherParameters::fog, &WeatherFogParameters::color>("fogColor"),
@@ -300,7 +306,8 @@ constexpr std::array mathKeys{
 
 constexpr std::array helixKeys{
     number<&V::helix, &HelixParameters::distanceToCamera>("helixDistanceToCamera"),
-    row("helixInstances", PayloadMap::strings, PayloadRule::helixList, &readHelixInstances, {SettingsProperty::helix, &writeHelixInstances}),
+    row("helixInstances", PayloadMap::strings, PayloadRule::helixList, &readHelixInstances,
+        {SettingsProperty::helix, &writeHelixInstances}),
     strand<&HelixInstance::radius>("helixRadius"),
     strand<&HelixInstance::pitch>("helixPitch"),
     strand<&HelixInstance::strandThickness>("helixStrandThickness"),
@@ -310,16 +317,19 @@ constexpr std::array helixKeys{
     strand<&HelixInstance::depthShading>("helixDepthShading"),
     strand<&HelixInstance::wobble>("helixWobble"),
     strandColor("helixStrandColor"),
-    index<&V::helix, &HelixParameters::selectedInstanceIndex>("helixSelectedInstanceIndex", PayloadRule::index, &helixInstanceCount),
+    index<&V::helix, &HelixParameters::selectedInstanceIndex>("helixSelectedInstanceIndex", PayloadRule::index,
+                                                              &helixInstanceCount),
 };
 
 constexpr std::array gardenKeys{
     number<&V::garden, &GardenParameters::breezePower>("gardenBreezePower"),
     number<&V::garden, &GardenParameters::wateringGrowthRate>("gardenWateringGrowthRate"),
-    row("gardenInstances", PayloadMap::strings, PayloadRule::listIfPresent, &readGardenInstances, {SettingsProperty::garden, &writeGardenInstances}),
+    row("gardenInstances", PayloadMap::strings, PayloadRule::listIfPresent, &readGardenInstances,
+        {SettingsProperty::garden, &writeGardenInstances}),
     withWrite(vector3<&V::garden, &GardenParameters::vaseColor>("gardenVaseColor"),
               {SettingsProperty::gardenVaseColor, &writeVector<&V::gardenVaseColor>}),
-    index<&V::garden, &GardenParameters::selectedInstanceIndex>("gardenSelectedInstanceIndex", PayloadRule::index, &gardenInstanceCount),
+    index<&V::garden, &GardenParameters::selectedInstanceIndex>("gardenSelectedInstanceIndex", PayloadRule::index,
+                                                                &gardenInstanceCount),
     flag<&V::garden, &GardenParameters::wateringCan, &GardenWateringCan::isVisible>("gardenWateringCanVisible"),
     number<&V::garden, &GardenParameters::wateringCan, &GardenWateringCan::positionX>("gardenWateringCanPositionX"),
     number<&V::garden, &GardenParameters::wateringCan, &GardenWateringCan::positionY>("gardenWateringCanPositionY"),
@@ -366,8 +376,10 @@ constexpr std::array spaceKeys{
 
 constexpr std::array liquidGlassKeys{
     text<&V::liquidGlass, &LiquidGlassParameters::imagePath>("liquidGlassImagePath"),
-    choice<LiquidGlassImageSizing::fill, &V::liquidGlass, &LiquidGlassParameters::imageSizing>("liquidGlassImageSizing"),
-    choice<LiquidGlassClearTintMode::clear, &V::liquidGlass, &LiquidGlassParameters::clearTintMode>("liquidGlassClearTintMode"),
+    choice<LiquidGlassImageSizing::fill, &V::liquidGlass, &LiquidGlassParameters::imageSizing>(
+        "liquidGlassImageSizing"),
+    choice<LiquidGlassClearTintMode::clear, &V::liquidGlass, &LiquidGlassParameters::clearTintMode>(
+        "liquidGlassClearTintMode"),
     flag<&V::liquidGlass, &LiquidGlassParameters::autopilotAssist>("liquidGlassAutopilotAssist"),
     number<&V::liquidGlass, &LiquidGlassParameters::refraction>("liquidGlassRefraction"),
     number<&V::liquidGlass, &LiquidGlassParameters::edgeLensing>("liquidGlassEdgeLensing"),
@@ -540,7 +552,8 @@ constexpr std::array netKeys{
     number<&V::net, &NetParameters::damping>("netDamping"),
     number<&V::net, &NetParameters::autoWaveIntensity>("netAutoWaveIntensity"),
     number<&V::net, &NetParameters::autoWaveSpeed>("netAutoWaveSpeed"),
-    withWrite(vector3<&V::net, &NetParameters::color>("netColor"), {SettingsProperty::netColor, &writeVector<&V::netColor>}),
+    withWrite(vector3<&V::net, &NetParameters::color>("netColor"),
+              {SettingsProperty::netColor, &writeVector<&V::netColor>}),
 };
 
 constexpr std::array videoKeys{
@@ -556,26 +569,22 @@ constexpr std::array videoKeys{
 
 // Indexed by Theme.
 constexpr std::array<std::span<const PayloadKey>, caseCount<Theme>()> themeGroups{
-    std::span<const PayloadKey>(tickerKeys),
-    std::span<const PayloadKey>(weatherKeys),
-    std::span<const PayloadKey>(mathKeys),
-    std::span<const PayloadKey>(helixKeys),
-    std::span<const PayloadKey>(gardenKeys),
-    std::span<const PayloadKey>(spaceKeys),
-    std::span<const PayloadKey>(liquidGlassKeys),
-    std::span<const PayloadKey>(tideKeys),
-    std::span<const PayloadKey>(neonKeys),
-    std::span<const PayloadKey>(contourKeys),
-    std::span<const PayloadKey>(smokeKeys),
-    std::span<const PayloadKey>(magneticKeys),
-    std::span<const PayloadKey>(glyphsKeys),
-    std::span<const PayloadKey>(asciiKeys),
-    std::span<const PayloadKey>(pulseKeys),
-    std::span<const PayloadKey>(netKeys),
+    std::span<const PayloadKey>(tickerKeys),      std::span<const PayloadKey>(weatherKeys),
+    std::span<const PayloadKey>(mathKeys),        std::span<const PayloadKey>(helixKeys),
+    std::span<const PayloadKey>(gardenKeys),      std::span<const PayloadKey>(spaceKeys),
+    std::span<const PayloadKey>(liquidGlassKeys), std::span<const PayloadKey>(tideKeys),
+    std::span<const PayloadKey>(neonKeys),        std::span<const PayloadKey>(contourKeys),
+    std::span<const PayloadKey>(smokeKeys),       std::span<const PayloadKey>(magneticKeys),
+    std::span<const PayloadKey>(glyphsKeys),      std::span<const PayloadKey>(asciiKeys),
+    std::span<const PayloadKey>(pulseKeys),       std::span<const PayloadKey>(netKeys),
     std::span<const PayloadKey>(videoKeys),
 };
 
-static_assert(commonKeys.size() + tickerKeys.size() + weatherKeys.size() + mathKeys.size() + helixKeys.size() + gardenKeys.size() + spaceKeys.size() + liquidGlassKeys.size() + tideKeys.size() + neonKeys.size() + contourKeys.size() + smokeKeys.size() + magneticKeys.size() + glyphsKeys.size() + asciiKeys.size() + pulseKeys.size() + netKeys.size() + videoKeys.size() == 284);
+static_assert(commonKeys.size() + tickerKeys.size() + weatherKeys.size() + mathKeys.size() + helixKeys.size()
+                  + gardenKeys.size() + spaceKeys.size() + liquidGlassKeys.size() + tideKeys.size() + neonKeys.size()
+                  + contourKeys.size() + smokeKeys.size() + magneticKeys.size() + glyphsKeys.size() + asciiKeys.size()
+                  + pulseKeys.size() + netKeys.size() + videoKeys.size()
+              == 284);
 
 } // namespace
 

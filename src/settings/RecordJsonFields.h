@@ -88,8 +88,8 @@ JsonObject encodeJsonFields(const Record& record, const std::tuple<Fields...>& f
 // On success `record` holds the decoded members over its previous values; on
 // error it is left as it was.
 template <typename Record, typename... Fields>
-std::optional<JsonError> decodeJsonFields(const JsonValue& value, Record& record,
-                                          const std::tuple<Fields...>& fields, MissingMember missing)
+std::optional<JsonError> decodeJsonFields(const JsonValue& value, Record& record, const std::tuple<Fields...>& fields,
+                                          MissingMember missing)
 {
     const JsonObject* object = value.object();
     if (!object)

@@ -19,8 +19,7 @@ namespace {
 bool usable(const PayloadKey& key, const PayloadValue& value)
 {
     switch (key.map) {
-    case PayloadMap::numbers:
-        return std::isfinite(std::get<float>(value));
+    case PayloadMap::numbers: return std::isfinite(std::get<float>(value));
     case PayloadMap::colors: {
         const auto& components = std::get<std::vector<float>>(value);
         if (components.size() < key.minComponents)
@@ -30,8 +29,7 @@ bool usable(const PayloadKey& key, const PayloadValue& value)
                            [](float c) { return std::isfinite(c); });
     }
     case PayloadMap::bools:
-    case PayloadMap::strings:
-        return true;
+    case PayloadMap::strings: return true;
     }
     return false;
 }
@@ -93,9 +91,7 @@ void applyKey(const PayloadKey& key, std::span<const PayloadKey> group, const Sc
         runWrites(key, value ? *value : key.read(writer.values()), writer);
         break;
     case PayloadRule::index:
-    case PayloadRule::indexUnclamped:
-        runWrites(key, indexValue(key, value, writer), writer);
-        break;
+    case PayloadRule::indexUnclamped: runWrites(key, indexValue(key, value, writer), writer); break;
     case PayloadRule::colour:
         if (value)
             runWrites(key, *value, writer);
@@ -113,8 +109,7 @@ void applyKey(const PayloadKey& key, std::span<const PayloadKey> group, const Sc
         else
             buildSingleHelix(key, group, payload, writer);
         break;
-    case PayloadRule::helixStrand:
-        break;
+    case PayloadRule::helixStrand: break;
     }
 }
 

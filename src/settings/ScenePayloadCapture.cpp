@@ -59,18 +59,10 @@ void putPayloadValue(ScenePayload& payload, const PayloadKey& key, const Payload
 {
     const std::string name(key.key);
     switch (mapOf(value)) {
-    case PayloadMap::numbers:
-        payload.numbers[name] = std::get<float>(value);
-        break;
-    case PayloadMap::bools:
-        payload.bools[name] = std::get<bool>(value);
-        break;
-    case PayloadMap::strings:
-        payload.strings[name] = std::get<QString>(value).toStdString();
-        break;
-    case PayloadMap::colors:
-        payload.colors[name] = std::get<std::vector<float>>(value);
-        break;
+    case PayloadMap::numbers: payload.numbers[name] = std::get<float>(value); break;
+    case PayloadMap::bools: payload.bools[name] = std::get<bool>(value); break;
+    case PayloadMap::strings: payload.strings[name] = std::get<QString>(value).toStdString(); break;
+    case PayloadMap::colors: payload.colors[name] = std::get<std::vector<float>>(value); break;
     }
 }
 

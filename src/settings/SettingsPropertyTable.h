@@ -27,36 +27,22 @@ using P = SettingsProperty;
 using V = SettingsValues;
 using Rows = std::tuple<
     PublishedProperty<P::masterIntensity, &V::masterIntensity>,
-    PublishedProperty<P::lineBrightness, &V::lineBrightness>,
-    PublishedProperty<P::tint, &V::tint>,
+    PublishedProperty<P::lineBrightness, &V::lineBrightness>, PublishedProperty<P::tint, &V::tint>,
     PublishedProperty<P::autoPilotEnabled, &V::autoPilotEnabled>,
-    PublishedProperty<P::autoPilotSpeed, &V::autoPilotSpeed>,
-    PublishedProperty<P::ticker, &V::ticker>,
-    PublishedProperty<P::weather, &V::weather>,
-    PublishedProperty<P::math, &V::math>,
-    PublishedProperty<P::helix, &V::helix>,
-    PublishedProperty<P::garden, &V::garden>,
-    PublishedProperty<P::space, &V::space>,
-    PublishedProperty<P::liquidGlass, &V::liquidGlass>,
-    PublishedProperty<P::tide, &V::tide>,
-    PublishedProperty<P::neon, &V::neon>,
-    PublishedProperty<P::contour, &V::contour>,
-    PublishedProperty<P::smoke, &V::smoke>,
-    PublishedProperty<P::magnetic, &V::magnetic>,
-    PublishedProperty<P::glyph, &V::glyph>,
-    PublishedProperty<P::ascii, &V::ascii>,
-    PublishedProperty<P::pulse, &V::pulse>,
-    PublishedProperty<P::net, &V::net>,
-    PublishedProperty<P::video, &V::video>,
-    PublishedProperty<P::glyphItemSource, &V::glyphItemSource>,
-    PublishedProperty<P::glyphEmoji, &V::glyphEmoji>,
-    PublishedProperty<P::glyphSFSymbol, &V::glyphSFSymbol>,
-    PublishedProperty<P::glyphShape, &V::glyphShape>,
-    PublishedProperty<P::glyphLetter, &V::glyphLetter>,
+    PublishedProperty<P::autoPilotSpeed, &V::autoPilotSpeed>, PublishedProperty<P::ticker, &V::ticker>,
+    PublishedProperty<P::weather, &V::weather>, PublishedProperty<P::math, &V::math>,
+    PublishedProperty<P::helix, &V::helix>, PublishedProperty<P::garden, &V::garden>,
+    PublishedProperty<P::space, &V::space>, PublishedProperty<P::liquidGlass, &V::liquidGlass>,
+    PublishedProperty<P::tide, &V::tide>, PublishedProperty<P::neon, &V::neon>,
+    PublishedProperty<P::contour, &V::contour>, PublishedProperty<P::smoke, &V::smoke>,
+    PublishedProperty<P::magnetic, &V::magnetic>, PublishedProperty<P::glyph, &V::glyph>,
+    PublishedProperty<P::ascii, &V::ascii>, PublishedProperty<P::pulse, &V::pulse>, PublishedProperty<P::net, &V::net>,
+    PublishedProperty<P::video, &V::video>, PublishedProperty<P::glyphItemSource, &V::glyphItemSource>,
+    PublishedProperty<P::glyphEmoji, &V::glyphEmoji>, PublishedProperty<P::glyphSFSymbol, &V::glyphSFSymbol>,
+    PublishedProperty<P::glyphShape, &V::glyphShape>, PublishedProperty<P::glyphLetter, &V::glyphLetter>,
     PublishedProperty<P::glyphLetterUppercase, &V::glyphLetterUppercase>,
     PublishedProperty<P::magneticFilamentColor, &V::magneticFilamentColor>,
-    PublishedProperty<P::netColor, &V::netColor>,
-    PublishedProperty<P::gardenVaseColor, &V::gardenVaseColor>>;
+    PublishedProperty<P::netColor, &V::netColor>, PublishedProperty<P::gardenVaseColor, &V::gardenVaseColor>>;
 
 template <typename... Row>
 constexpr bool inPropertyOrder(std::tuple<Row...>*)
@@ -89,8 +75,9 @@ constexpr std::pair<SettingsProperty, int> find(std::tuple<Row...>*)
 template <typename Visit>
 void forEachPublishedProperty(Visit&& visit)
 {
-    [&]<typename... Row>(std::tuple<Row...>*) { (visit(Row{}), ...); }(
-        static_cast<published_properties::Rows*>(nullptr));
+    [&]<typename... Row>(std::tuple<Row...>*) {
+        (visit(Row{}), ...);
+    }(static_cast<published_properties::Rows*>(nullptr));
 }
 
 // The published property that holds a member of SettingsValues.

@@ -301,11 +301,11 @@ void SettingsStore::setGardenVaseColor(RGBColor color)
 }
 
 // The parameter records and the glyph item: publish, then the change hook.
-#define HALCYONITE_HOOKED_SETTER(Setter, Parameter, field)                                             \
-    void SettingsStore::Setter(Parameter value)                                                        \
-    {                                                                                                  \
-        publish(values_.field, value, &SettingsStore::field##Changed);                                 \
-        buildSettingsSnapshot();                                                                       \
+#define HALCYONITE_HOOKED_SETTER(Setter, Parameter, field) \
+    void SettingsStore::Setter(Parameter value) \
+    { \
+        publish(values_.field, value, &SettingsStore::field##Changed); \
+        buildSettingsSnapshot(); \
     }
 HALCYONITE_HOOKED_SETTER(setContour, const ContourParameters&, contour)
 HALCYONITE_HOOKED_SETTER(setMath, const MathParameters&, math)

@@ -135,15 +135,15 @@ class SettingsStore : public QObject {
     Q_PROPERTY(halcyonite::NetParameters net READ net WRITE setNet NOTIFY netChanged)
     Q_PROPERTY(halcyonite::TickerParameters ticker READ ticker WRITE setTicker NOTIFY tickerChanged)
     Q_PROPERTY(halcyonite::VideoBackgroundParameters video READ video WRITE setVideo NOTIFY videoChanged)
-    Q_PROPERTY(halcyonite::LiquidGlassParameters liquidGlass READ liquidGlass WRITE setLiquidGlass NOTIFY
-                   liquidGlassChanged)
+    Q_PROPERTY(
+        halcyonite::LiquidGlassParameters liquidGlass READ liquidGlass WRITE setLiquidGlass NOTIFY liquidGlassChanged)
     Q_PROPERTY(QColor netColor READ netQColor WRITE setNetQColor NOTIFY netColorChanged)
     Q_PROPERTY(QColor gardenVaseColor READ gardenVaseQColor WRITE setGardenVaseQColor NOTIFY gardenVaseColorChanged)
     Q_PROPERTY(halcyonite::WeatherParameters weather READ weather WRITE setWeatherParameters NOTIFY weatherChanged)
     Q_PROPERTY(QString weatherLiveStatusText READ weatherLiveStatusText WRITE setWeatherLiveStatusText NOTIFY
                    weatherLiveStatusTextChanged)
-    Q_PROPERTY(QDateTime weatherLiveLastUpdatedAt READ weatherLiveLastUpdatedAt WRITE setWeatherLiveLastUpdatedAt
-                   NOTIFY weatherLiveLastUpdatedAtChanged)
+    Q_PROPERTY(QDateTime weatherLiveLastUpdatedAt READ weatherLiveLastUpdatedAt WRITE setWeatherLiveLastUpdatedAt NOTIFY
+                   weatherLiveLastUpdatedAtChanged)
     Q_PROPERTY(halcyonite::DisplayToggles displayToggles READ displayToggles WRITE setDisplayToggles NOTIFY
                    displayTogglesChanged)
     Q_PROPERTY(halcyonite::DisplayIdSet activeDisplayIDs READ activeDisplayIDs WRITE setActiveDisplayIDs NOTIFY
@@ -161,12 +161,12 @@ class SettingsStore : public QObject {
                    uiAppearanceModeChanged)
     Q_PROPERTY(bool showPopularThemeBadges READ showPopularThemeBadges WRITE setShowPopularThemeBadges NOTIFY
                    showPopularThemeBadgesChanged)
-    Q_PROPERTY(bool weatherPopularBadgeDismissed READ weatherPopularBadgeDismissed WRITE
-                   setWeatherPopularBadgeDismissed NOTIFY weatherPopularBadgeDismissedChanged)
+    Q_PROPERTY(bool weatherPopularBadgeDismissed READ weatherPopularBadgeDismissed WRITE setWeatherPopularBadgeDismissed
+                   NOTIFY weatherPopularBadgeDismissedChanged)
     Q_PROPERTY(halcyonite::KeyboardShortcut pauseResumeShortcut READ pauseResumeShortcut WRITE setPauseResumeShortcut
                    NOTIFY pauseResumeShortcutChanged)
-    Q_PROPERTY(QString pauseHotkeyStatusMessage READ pauseHotkeyStatusMessage WRITE setPauseHotkeyStatusMessage
-                   NOTIFY pauseHotkeyStatusMessageChanged)
+    Q_PROPERTY(QString pauseHotkeyStatusMessage READ pauseHotkeyStatusMessage WRITE setPauseHotkeyStatusMessage NOTIFY
+                   pauseHotkeyStatusMessageChanged)
 
 public:
     static constexpr int weatherLiveRefreshIntervalSeconds = 60;
@@ -354,10 +354,7 @@ public:
     Q_INVOKABLE void requestLiveWeatherRefresh(bool requested);
     void startWeatherRefreshTimer();
     void weatherRefreshTimerFired();
-    const std::optional<WeatherParameters>& weatherParamsBeforeLiveSync() const
-    {
-        return weatherParamsBeforeLiveSync_;
-    }
+    const std::optional<WeatherParameters>& weatherParamsBeforeLiveSync() const { return weatherParamsBeforeLiveSync_; }
     bool isWeatherRefreshTimerActive() const;
     bool isWeatherRefreshRunning() const { return weatherLiveRefreshTask_ != nullptr; }
 

@@ -155,7 +155,8 @@ bool SettingsStore::isWeatherRefreshTimerActive() const
 void SettingsStore::weatherRefreshTimerFired()
 {
     // Queued with the store as context: dropped if the store is gone.
-    QMetaObject::invokeMethod(this, [this] { requestLiveWeatherRefresh(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { requestLiveWeatherRefresh(false); }, Qt::QueuedConnection);
 }
 
 void SettingsStore::requestLiveWeatherRefresh(bool requested)

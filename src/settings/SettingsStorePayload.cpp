@@ -43,36 +43,22 @@ using P = SettingsProperty;
 using S = SettingsStore;
 using PropertySetters = std::tuple<
     PropertySetter<P::masterIntensity, &S::setMasterIntensity>,
-    PropertySetter<P::lineBrightness, &S::setLineBrightness>,
-    PropertySetter<P::tint, &S::setTint>,
+    PropertySetter<P::lineBrightness, &S::setLineBrightness>, PropertySetter<P::tint, &S::setTint>,
     PropertySetter<P::autoPilotEnabled, &S::setAutoPilotEnabled>,
-    PropertySetter<P::autoPilotSpeed, &S::setAutoPilotSpeed>,
-    PropertySetter<P::ticker, &S::setTicker>,
-    PropertySetter<P::weather, &S::setWeatherParameters>,
-    PropertySetter<P::math, &S::setMath>,
-    PropertySetter<P::helix, &S::setHelix>,
-    PropertySetter<P::garden, &S::setGarden>,
-    PropertySetter<P::space, &S::setSpace>,
-    PropertySetter<P::liquidGlass, &S::setLiquidGlass>,
-    PropertySetter<P::tide, &S::setTide>,
-    PropertySetter<P::neon, &S::setNeon>,
-    PropertySetter<P::contour, &S::setContour>,
-    PropertySetter<P::smoke, &S::setSmoke>,
-    PropertySetter<P::magnetic, &S::setMagnetic>,
-    PropertySetter<P::glyph, &S::setGlyph>,
-    PropertySetter<P::ascii, &S::setAscii>,
-    PropertySetter<P::pulse, &S::setPulse>,
-    PropertySetter<P::net, &S::setNet>,
-    PropertySetter<P::video, &S::setVideo>,
-    PropertySetter<P::glyphItemSource, &S::setGlyphItemSource>,
-    PropertySetter<P::glyphEmoji, &S::setGlyphEmoji>,
-    PropertySetter<P::glyphSFSymbol, &S::setGlyphSFSymbol>,
-    PropertySetter<P::glyphShape, &S::setGlyphShape>,
-    PropertySetter<P::glyphLetter, &S::setGlyphLetter>,
+    PropertySetter<P::autoPilotSpeed, &S::setAutoPilotSpeed>, PropertySetter<P::ticker, &S::setTicker>,
+    PropertySetter<P::weather, &S::setWeatherParameters>, PropertySetter<P::math, &S::setMath>,
+    PropertySetter<P::helix, &S::setHelix>, PropertySetter<P::garden, &S::setGarden>,
+    PropertySetter<P::space, &S::setSpace>, PropertySetter<P::liquidGlass, &S::setLiquidGlass>,
+    PropertySetter<P::tide, &S::setTide>, PropertySetter<P::neon, &S::setNeon>,
+    PropertySetter<P::contour, &S::setContour>, PropertySetter<P::smoke, &S::setSmoke>,
+    PropertySetter<P::magnetic, &S::setMagnetic>, PropertySetter<P::glyph, &S::setGlyph>,
+    PropertySetter<P::ascii, &S::setAscii>, PropertySetter<P::pulse, &S::setPulse>, PropertySetter<P::net, &S::setNet>,
+    PropertySetter<P::video, &S::setVideo>, PropertySetter<P::glyphItemSource, &S::setGlyphItemSource>,
+    PropertySetter<P::glyphEmoji, &S::setGlyphEmoji>, PropertySetter<P::glyphSFSymbol, &S::setGlyphSFSymbol>,
+    PropertySetter<P::glyphShape, &S::setGlyphShape>, PropertySetter<P::glyphLetter, &S::setGlyphLetter>,
     PropertySetter<P::glyphLetterUppercase, &S::setGlyphLetterUppercase>,
     PropertySetter<P::magneticFilamentColor, &S::setMagneticFilamentColor>,
-    PropertySetter<P::netColor, &S::setNetColor>,
-    PropertySetter<P::gardenVaseColor, &S::setGardenVaseColor>>;
+    PropertySetter<P::netColor, &S::setNetColor>, PropertySetter<P::gardenVaseColor, &S::setGardenVaseColor>>;
 
 } // namespace
 
@@ -160,9 +146,10 @@ std::optional<ScenePayload> SettingsStore::salvageUnreadableRuntimePayload(std::
         aside, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
 
     auto salvaged = salvageScenePayload(json);
-    std::string message = "Halcyonite: the saved theme configuration (" + std::string(defaults_keys::runtimeScenePayload)
-                          + ") could not be read at " + (error.path.empty() ? std::string("its top level") : error.path)
-                          + "; " + (kept ? "kept as " + aside.string() : "not kept: " + kept.error()) + "; ";
+    std::string message = "Halcyonite: the saved theme configuration ("
+        + std::string(defaults_keys::runtimeScenePayload) + ") could not be read at "
+        + (error.path.empty() ? std::string("its top level") : error.path) + "; "
+        + (kept ? "kept as " + aside.string() : "not kept: " + kept.error()) + "; ";
     if (!salvaged) {
         platform::log::error(message + "nothing of it could be used, so the theme starts from its defaults");
         return std::nullopt;

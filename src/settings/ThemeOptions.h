@@ -132,12 +132,9 @@ enum class GlyphShapePreset { circle, roundedSquare, triangle, diamond, hexagon,
 template <>
 struct EnumTraits<GlyphShapePreset> {
     static constexpr std::array cases{
-        EnumCase{GlyphShapePreset::circle, "circle"},
-        EnumCase{GlyphShapePreset::roundedSquare, "roundedSquare"},
-        EnumCase{GlyphShapePreset::triangle, "triangle"},
-        EnumCase{GlyphShapePreset::diamond, "diamond"},
-        EnumCase{GlyphShapePreset::hexagon, "hexagon"},
-        EnumCase{GlyphShapePreset::star, "star"},
+        EnumCase{GlyphShapePreset::circle, "circle"},     EnumCase{GlyphShapePreset::roundedSquare, "roundedSquare"},
+        EnumCase{GlyphShapePreset::triangle, "triangle"}, EnumCase{GlyphShapePreset::diamond, "diamond"},
+        EnumCase{GlyphShapePreset::hexagon, "hexagon"},   EnumCase{GlyphShapePreset::star, "star"},
     };
 };
 

@@ -56,9 +56,8 @@ std::vector<TickerBand> defaultTickerBands()
     TickerBand sharks; // the band defaults are this band's values
 
     TickerBand venus;
-    venus.content = QStringLiteral(
-        "A DAY ON VENUS LASTS LONGER THAN A VENUS YEAR BECAUSE THE PLANET ROTATES SO SLOWLY "
-        "WHILE ORBITING THE SUN");
+    venus.content = QStringLiteral("A DAY ON VENUS LASTS LONGER THAN A VENUS YEAR BECAUSE THE PLANET ROTATES SO SLOWLY "
+                                   "WHILE ORBITING THE SUN");
     venus.separatorSymbol = QStringLiteral("\u22B9");
     venus.positionY = 0.42f;
     venus.height = 46.0f;
@@ -80,9 +79,9 @@ std::vector<TickerBand> defaultTickerBands()
     venus.textOpacity = 1.0f;
 
     TickerBand sunlight;
-    sunlight.content = QStringLiteral(
-        "LIGHT FROM THE SUN TAKES ABOUT EIGHT MINUTES TO REACH EARTH SO EVERY SUNBEAM STARTED "
-        "ITS JOURNEY BEFORE YOU SAW IT");
+    sunlight.content =
+        QStringLiteral("LIGHT FROM THE SUN TAKES ABOUT EIGHT MINUTES TO REACH EARTH SO EVERY SUNBEAM STARTED "
+                       "ITS JOURNEY BEFORE YOU SAW IT");
     sunlight.separatorSymbol = QStringLiteral("\u2609");
     sunlight.positionY = 0.88f;
     sunlight.height = 34.0f;

@@ -19,9 +19,9 @@ namespace halcyonite {
 // equal while a copy equals its original.
 struct TickerBand {
     QUuid id = QUuid::createUuid();
-    QString content = QStringLiteral(
-        "DID YOU KNOW SHARKS ARE OLDER THAN TREES AND HAVE BEEN SWIMMING THROUGH EARTHS OCEANS "
-        "FOR HUNDREDS OF MILLIONS OF YEARS");
+    QString content =
+        QStringLiteral("DID YOU KNOW SHARKS ARE OLDER THAN TREES AND HAVE BEEN SWIMMING THROUGH EARTHS OCEANS "
+                       "FOR HUNDREDS OF MILLIONS OF YEARS");
     QString separatorSymbol = QStringLiteral("\u2D58");
     float positionY = 0.7f;
     float height = 92.0f;

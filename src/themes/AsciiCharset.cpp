@@ -23,8 +23,8 @@ QString fromScalars(std::initializer_list<char32_t> scalars)
 bool isWhiteSpace(const QString& character)
 {
     const char32_t first = character.at(0).isHighSurrogate() && character.size() > 1
-                               ? QChar::surrogateToUcs4(character.at(0), character.at(1))
-                               : character.at(0).unicode();
+        ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+        : character.at(0).unicode();
     return QChar::isSpace(first);
 }
 
@@ -38,16 +38,13 @@ const QString& asciiPresetCharset(AsciiCharsetPreset preset)
     static const QString detailed =
         fromScalars({0x20,   0x2E,   0x27,   0x60,   0x5E,   0x22,   0x2C,   0x3A,   0x3B,   0x7E,   0x2D,
                      0x5F,   0x2B,   0x3C,   0x3E,   0x3F,   0x2F,   0x5C,   0x7C,   0x28,   0x29,   0x7B,
-                     0x7D,   0x5B,   0x5D,   0x2591, 0x2592, 0x2593, 0x2588, 0x258C, 0x2590, 0x2596,
-                     0x2597, 0x2598, 0x259D, 0x259A, 0x259E, 0x25A9, 0x25A6, 0x25A5, 0x25A4, 0x25A3, 0x25A0});
+                     0x7D,   0x5B,   0x5D,   0x2591, 0x2592, 0x2593, 0x2588, 0x258C, 0x2590, 0x2596, 0x2597,
+                     0x2598, 0x259D, 0x259A, 0x259E, 0x25A9, 0x25A6, 0x25A5, 0x25A4, 0x25A3, 0x25A0});
     static const QString blocks = fromScalars({0x20, 0x2581, 0x2582, 0x2583, 0x2584, 0x2585, 0x2586, 0x2587, 0x2588});
     switch (preset) {
-    case AsciiCharsetPreset::detailed:
-        return detailed;
-    case AsciiCharsetPreset::blocks:
-        return blocks;
-    case AsciiCharsetPreset::balanced:
-        break;
+    case AsciiCharsetPreset::detailed: return detailed;
+    case AsciiCharsetPreset::blocks: return blocks;
+    case AsciiCharsetPreset::balanced: break;
     }
     return balanced;
 }

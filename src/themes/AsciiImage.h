@@ -22,8 +22,8 @@ using AsciiImageLevels = std::array<float, 4>;
 inline constexpr AsciiImageLevels kNeutralAsciiImageLevels{0.0f, 1.0f, 1.0f, 0.0f};
 
 struct AsciiImage {
-    QImage image;              // RGBA, premultiplied, ready for upload
-    QSize size;                // the picture's own pixel size
+    QImage image; // RGBA, premultiplied, ready for upload
+    QSize size;   // the picture's own pixel size
     AsciiImageLevels levels = kNeutralAsciiImageLevels;
 
     // The picture at `path` with its levels, or why there is none.

@@ -125,9 +125,9 @@ const AsciiCellGrid& AsciiTheme::cellGridFor(const SimulationUniforms& uniforms,
                                 std::bit_cast<std::uint32_t>(uniforms.asciiDensity),
                                 largestTexture};
     if (!cellGrid_ || cellGrid_->first != inputs)
-        cellGrid_.emplace(inputs, AsciiCellGrid::forDrawable(drawableSize, uniforms.displaySize.x,
-                                                             uniforms.displaySize.y, uniforms.asciiDensity,
-                                                             largestTexture));
+        cellGrid_.emplace(inputs,
+                          AsciiCellGrid::forDrawable(drawableSize, uniforms.displaySize.x, uniforms.displaySize.y,
+                                                     uniforms.asciiDensity, largestTexture));
     return cellGrid_->second;
 }
 
@@ -213,7 +213,7 @@ void AsciiTheme::showNoImage(bool pathGiven)
     // A path that gave no picture still reports the texture the shader samples
     // (1 x 1 for the fallback); no path reports no picture at all.
     imageSize_ = pathGiven ? std::array<float, 2>{float(imageTexture_->width()), float(imageTexture_->height())}
-                            : std::array<float, 2>{0.0f, 0.0f};
+                           : std::array<float, 2>{0.0f, 0.0f};
     imageLevels_ = kNeutralAsciiImageLevels;
 }
 

@@ -42,7 +42,8 @@ void ContourTheme::updateResources(const SettingsSnapshot&)
     // through the uniform block.
 }
 
-void ContourTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&, gpu::Size)
+void ContourTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&,
+                                    gpu::Size)
 {
     // These themes draw straight from the shared field; they add no passes.
 }

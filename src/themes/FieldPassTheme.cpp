@@ -8,7 +8,8 @@ void FieldPassTheme::updateResources(const SettingsSnapshot&)
     // the uniform block.
 }
 
-void FieldPassTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&, gpu::Size)
+void FieldPassTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&,
+                                      gpu::Size)
 {
     // The theme draws straight from the shared field; it adds no passes.
 }

@@ -28,10 +28,9 @@ protected:
     FieldPassTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                    gpu::PixelFormat pixelFormat, std::string_view vertexFunction, std::string_view fragmentFunction,
                    const ThemeEngineErrorText& missing)
-        : PipelineTheme(std::move(device), library, pixelFormat, vertexFunction, fragmentFunction,
-                        ThemeBlend::standard, missing)
-    {
-    }
+        : PipelineTheme(std::move(device), library, pixelFormat, vertexFunction, fragmentFunction, ThemeBlend::standard,
+                        missing)
+    {}
 };
 
 } // namespace halcyonite

@@ -17,8 +17,8 @@ namespace halcyonite {
 
 namespace {
 
-constexpr double kInset = 0.14;     // of the square, on every side, for symbols and shapes
-constexpr double kTextSize = 0.72;  // of the square: emoji and letters
+constexpr double kInset = 0.14;    // of the square, on every side, for symbols and shapes
+constexpr double kTextSize = 0.72; // of the square: emoji and letters
 constexpr double kCornerRadius = 0.22;
 constexpr double kStarInnerRadius = 0.22;
 
@@ -56,12 +56,8 @@ QPainterPath shapePath(GlyphShapePreset shape, int size)
 
     QPainterPath path;
     switch (shape) {
-    case GlyphShapePreset::circle:
-        path.addEllipse(r);
-        break;
-    case GlyphShapePreset::roundedSquare:
-        path.addRoundedRect(r, kCornerRadius * w, kCornerRadius * h);
-        break;
+    case GlyphShapePreset::circle: path.addEllipse(r); break;
+    case GlyphShapePreset::roundedSquare: path.addRoundedRect(r, kCornerRadius * w, kCornerRadius * h); break;
     case GlyphShapePreset::triangle:
         path = polygon({up(midX, maxY, size), up(maxX, minY, size), up(minX, minY, size)});
         break;
@@ -115,9 +111,9 @@ void drawEmoji(QImage& image, const GlyphKey& key, int size)
     // Room for emoji whose ink is wider than their font size (flags, wide
     // sequences); ink within it is never scaled.
     const double margin = 0.06 * size;
-    const QImage emoji = platform::EmojiImage::image(text, image.size(), QRectF(margin, margin, size - 2 * margin,
-                                                                                size - 2 * margin),
-                                                     int(std::lround(kTextSize * size)));
+    const QImage emoji =
+        platform::EmojiImage::image(text, image.size(), QRectF(margin, margin, size - 2 * margin, size - 2 * margin),
+                                    int(std::lround(kTextSize * size)));
     if (!emoji.isNull())
         image = emoji;
 }
@@ -161,18 +157,10 @@ QImage makeGlyphImage(int size, const GlyphKey& key)
         return {};
     image.fill(Qt::transparent);
     switch (key.source) {
-    case GlyphItemSource::emoji:
-        drawEmoji(image, key, size);
-        break;
-    case GlyphItemSource::sfSymbol:
-        drawSymbol(image, key, size);
-        break;
-    case GlyphItemSource::shape:
-        fillWhite(image, shapePath(key.shape, size));
-        break;
-    case GlyphItemSource::letter:
-        drawLetter(image, key, size);
-        break;
+    case GlyphItemSource::emoji: drawEmoji(image, key, size); break;
+    case GlyphItemSource::sfSymbol: drawSymbol(image, key, size); break;
+    case GlyphItemSource::shape: fillWhite(image, shapePath(key.shape, size)); break;
+    case GlyphItemSource::letter: drawLetter(image, key, size); break;
     }
     return image;
 }

@@ -48,7 +48,8 @@ GlyphSwarmLayout GlyphSwarmLayout::forDrawable(std::uint32_t width, std::uint32_
     layout.tileColumns = (static_cast<std::uint32_t>(pixelsWide) + tileSize - 1) / tileSize;
     layout.tileRows = (static_cast<std::uint32_t>(pixelsHigh) + tileSize - 1) / tileSize;
     const float tileSpan = static_cast<float>(tileSize - 1);
-    layout.tileCapacity = (cellsAcross(tileSpan, cellWide) + 2 * maxReach) * (cellsAcross(tileSpan, cellHigh) + 2 * maxReach);
+    layout.tileCapacity =
+        (cellsAcross(tileSpan, cellWide) + 2 * maxReach) * (cellsAcross(tileSpan, cellHigh) + 2 * maxReach);
     return layout;
 }
 

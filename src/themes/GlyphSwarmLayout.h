@@ -21,9 +21,9 @@
 namespace halcyonite {
 
 struct GlyphSwarmLayout {
-    static constexpr std::uint32_t tileSize = 16;     // pixels a side
-    static constexpr std::uint32_t maxReach = 4;      // cells on each side of a pixel's own
-    static constexpr std::size_t itemBytes = 64;      // one placed item
+    static constexpr std::uint32_t tileSize = 16;      // pixels a side
+    static constexpr std::uint32_t maxReach = 4;       // cells on each side of a pixel's own
+    static constexpr std::size_t itemBytes = 64;       // one placed item
     static constexpr std::size_t itemHeaderBytes = 16; // the grid's first cell and reach
 
     std::uint32_t itemColumns = 0;

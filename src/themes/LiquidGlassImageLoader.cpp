@@ -14,8 +14,8 @@ namespace halcyonite {
 struct LiquidGlassImageLoader::State {
     mutable std::mutex lock;
     mutable std::condition_variable settled;
-    std::uint64_t latest = 0;    // the request that counts
-    std::uint64_t finished = 0;  // the last request read (or given up)
+    std::uint64_t latest = 0;   // the request that counts
+    std::uint64_t finished = 0; // the last request read (or given up)
     std::optional<Decoded> decoded;
 };
 
@@ -23,8 +23,7 @@ LiquidGlassImageLoader::LiquidGlassImageLoader(int maxSide)
     : maxSide_(std::max(maxSide, 1)),
       state_(std::make_shared<State>()),
       queue_("halcyonite.liquidglass.image", platform::QueuePriority::utility)
-{
-}
+{}
 
 LiquidGlassImageLoader::~LiquidGlassImageLoader()
 {

@@ -34,8 +34,7 @@ LiquidGlassTheme::LiquidGlassTheme(std::shared_ptr<gpu::Device> device, std::sha
       imageTexture_(requireFallbackTexture(kFallbackTransparent, themeEngineErrors::liquidGlassFallback)),
       symbolTexture_(imageTexture_),
       loader_(largestImageSide(*this->device()))
-{
-}
+{}
 
 LiquidGlassTheme::~LiquidGlassTheme() = default;
 
@@ -45,7 +44,8 @@ void LiquidGlassTheme::updateResources(const SettingsSnapshot& settings)
     updateSymbol(settings.liquidGlass.lensSFSymbol);
 }
 
-void LiquidGlassTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&, gpu::Size)
+void LiquidGlassTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&,
+                                        gpu::Size)
 {
     // The glass is drawn from the shared field; it adds no passes of its own.
 }

@@ -25,8 +25,7 @@ public:
                   gpu::PixelFormat pixelFormat)
         : FieldPassTheme(std::move(device), std::move(library), pixelFormat, vertexFunction, fragmentFunction,
                          themeEngineErrors::magneticShaders)
-    {
-    }
+    {}
 };
 
 } // namespace halcyonite

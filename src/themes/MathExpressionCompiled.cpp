@@ -94,9 +94,7 @@ Outcome run(const std::vector<RPNToken>& tokens, const MathExpressionVariables& 
     ValueStack stack(tokens.size());
     for (const RPNToken& token : tokens) {
         switch (token.kind) {
-        case RPNToken::Kind::number:
-            stack.push(token.value);
-            break;
+        case RPNToken::Kind::number: stack.push(token.value); break;
         case RPNToken::Kind::variable: {
             const std::optional<float> value = variableValue(token.text, variables);
             if (!value)

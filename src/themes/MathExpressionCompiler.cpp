@@ -176,8 +176,7 @@ struct Pending {
 
 RPNToken emitted(const Pending& pending)
 {
-    return pending.kind == Pending::Kind::function ? RPNToken::function(pending.text)
-                                                   : RPNToken::oper(pending.text);
+    return pending.kind == Pending::Kind::function ? RPNToken::function(pending.text) : RPNToken::oper(pending.text);
 }
 
 class RPNConverter {
@@ -201,21 +200,15 @@ private:
     void handle(const Token& token, const Token* previous)
     {
         switch (token.kind) {
-        case Token::Kind::number:
-            output_.push_back(RPNToken::number(token.value));
-            break;
+        case Token::Kind::number: output_.push_back(RPNToken::number(token.value)); break;
         case Token::Kind::identifier:
             if (MathExpressionFunctions::isFunctionName(token.text))
                 stack_.push_back({Pending::Kind::function, token.text});
             else
                 output_.push_back(RPNToken::variable(token.text));
             break;
-        case Token::Kind::oper:
-            pushOperator(isUnaryMinus(token, previous) ? QStringLiteral("u-") : token.text);
-            break;
-        case Token::Kind::lparen:
-            stack_.push_back({Pending::Kind::lparen, {}});
-            break;
+        case Token::Kind::oper: pushOperator(isUnaryMinus(token, previous) ? QStringLiteral("u-") : token.text); break;
+        case Token::Kind::lparen: stack_.push_back({Pending::Kind::lparen, {}}); break;
         case Token::Kind::rparen:
             if (!popToOpenParenthesis())
                 throw MathExpressionError::unmatchedClosingParenthesis();
@@ -233,8 +226,8 @@ private:
     {
         if (token.text != u"-")
             return false;
-        return previous == nullptr || previous->kind == Token::Kind::oper
-            || previous->kind == Token::Kind::lparen || previous->kind == Token::Kind::comma;
+        return previous == nullptr || previous->kind == Token::Kind::oper || previous->kind == Token::Kind::lparen
+            || previous->kind == Token::Kind::comma;
     }
 
     void pushOperator(const QString& symbol)

@@ -4,8 +4,7 @@ namespace halcyonite {
 
 MathExpressionError::MathExpressionError(int code, QString description)
     : code_(code), description_(std::move(description)), utf8_(description_.toUtf8())
-{
-}
+{}
 
 MathExpressionError MathExpressionError::emptyExpression()
 {

@@ -22,18 +22,54 @@ float clampToUnit(float x)
     return x;
 }
 
-float sine(float x) { return std::sin(x); }
-float cosine(float x) { return std::cos(x); }
-float tangent(float x) { return std::tan(x); }
-float arcSine(float x) { return std::asin(clampToUnit(x)); }
-float arcCosine(float x) { return std::acos(clampToUnit(x)); }
-float arcTangent(float x) { return std::atan(x); }
-float squareRoot(float x) { return std::sqrt(x >= 0.0f ? x : 0.0f); }
-float absolute(float x) { return std::fabs(x); }
-float logarithm(float x) { return std::log(x <= kSmallestLogArgument ? kSmallestLogArgument : x); }
-float exponential(float x) { return std::exp(x); }
-float roundDown(float x) { return std::floor(x); }
-float roundUp(float x) { return std::ceil(x); }
+float sine(float x)
+{
+    return std::sin(x);
+}
+float cosine(float x)
+{
+    return std::cos(x);
+}
+float tangent(float x)
+{
+    return std::tan(x);
+}
+float arcSine(float x)
+{
+    return std::asin(clampToUnit(x));
+}
+float arcCosine(float x)
+{
+    return std::acos(clampToUnit(x));
+}
+float arcTangent(float x)
+{
+    return std::atan(x);
+}
+float squareRoot(float x)
+{
+    return std::sqrt(x >= 0.0f ? x : 0.0f);
+}
+float absolute(float x)
+{
+    return std::fabs(x);
+}
+float logarithm(float x)
+{
+    return std::log(x <= kSmallestLogArgument ? kSmallestLogArgument : x);
+}
+float exponential(float x)
+{
+    return std::exp(x);
+}
+float roundDown(float x)
+{
+    return std::floor(x);
+}
+float roundUp(float x)
+{
+    return std::ceil(x);
+}
 
 struct Entry {
     QStringView name;

@@ -13,8 +13,7 @@ NeonTheme::NeonTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::L
     : PipelineTheme(std::move(device), library, pixelFormat, vertexFunction, fragmentFunction,
                     ThemeBlend::sourceAlphaWeightedAlpha, themeEngineErrors::neonShaders),
       textTexture_(requireFallbackTexture(kFallbackOpaqueWhite, themeEngineErrors::neonFallback))
-{
-}
+{}
 
 void NeonTheme::updateResources(const SettingsSnapshot& settings)
 {
@@ -29,15 +28,16 @@ void NeonTheme::updateResources(const SettingsSnapshot& settings)
         return;
     currentKey_ = std::move(key); // first: a sign that cannot be drawn is not retried every frame
     ++drawCount_;
-    const QImage sign = SignText::draw(SignText::width, SignText::height, currentKey_.fontName, currentKey_.text,
-                                       currentKey_.fontSize);
+    const QImage sign =
+        SignText::draw(SignText::width, SignText::height, currentKey_.fontName, currentKey_.text, currentKey_.fontSize);
     if (sign.isNull())
         return;
     if (auto texture = makeRGBATexture(sign, *device()))
         textTexture_ = std::move(texture);
 }
 
-void NeonTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&, gpu::Size)
+void NeonTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&,
+                                 gpu::Size)
 {
     // The sign adds no passes of its own.
 }

@@ -43,12 +43,11 @@ public:
         friend bool operator==(const TextKey& a, const TextKey& b)
         {
             return a.text == b.text && a.fontName == b.fontName
-                   && std::bit_cast<std::uint32_t>(a.fontSize) == std::bit_cast<std::uint32_t>(b.fontSize);
+                && std::bit_cast<std::uint32_t>(a.fontSize) == std::bit_cast<std::uint32_t>(b.fontSize);
         }
     };
 
-    NeonTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-              gpu::PixelFormat pixelFormat);
+    NeonTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library, gpu::PixelFormat pixelFormat);
 
     void updateResources(const SettingsSnapshot& settings) override;
     void encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,

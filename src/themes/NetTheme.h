@@ -20,12 +20,10 @@ public:
     static constexpr std::string_view fragmentFunction = "net_fragment";
 
     // Throws ThemeEngineError (-91) or the GPU layer's error.
-    NetTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-             gpu::PixelFormat pixelFormat)
+    NetTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library, gpu::PixelFormat pixelFormat)
         : FieldPassTheme(std::move(device), std::move(library), pixelFormat, vertexFunction, fragmentFunction,
                          themeEngineErrors::netShaders)
-    {
-    }
+    {}
 };
 
 } // namespace halcyonite

@@ -14,8 +14,7 @@ PipelineTheme::PipelineTheme(std::shared_ptr<gpu::Device> device, const std::sha
     : device_(std::move(device)),
       renderPipeline_(ThemePipelineBuilder(device_, library, pixelFormat)
                           .renderPipeline(vertexFunction, fragmentFunction, blend, missing))
-{
-}
+{}
 
 std::shared_ptr<gpu::Texture> PipelineTheme::requireFallbackTexture(RGBAPixel pixel,
                                                                     const ThemeEngineErrorText& error) const

@@ -20,12 +20,10 @@ public:
     static constexpr std::string_view fragmentFunction = "pulse_fragment";
 
     // Throws ThemeEngineError (-71) or the GPU layer's error.
-    PulseTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-               gpu::PixelFormat pixelFormat)
+    PulseTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library, gpu::PixelFormat pixelFormat)
         : FieldPassTheme(std::move(device), std::move(library), pixelFormat, vertexFunction, fragmentFunction,
                          themeEngineErrors::pulseShaders)
-    {
-    }
+    {}
 };
 
 } // namespace halcyonite

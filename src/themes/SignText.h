@@ -36,8 +36,7 @@ public:
     // `text` drawn white on transparent into a `pixelWidth` x `pixelHeight`
     // picture (RGBA, premultiplied, top row first); a null image when the
     // picture cannot be made.
-    static QImage draw(int pixelWidth, int pixelHeight, const QString& fontName, const QString& text,
-                       float fontSize);
+    static QImage draw(int pixelWidth, int pixelHeight, const QString& fontName, const QString& text, float fontSize);
 };
 
 } // namespace halcyonite

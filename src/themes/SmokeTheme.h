@@ -19,12 +19,10 @@ public:
     static constexpr std::string_view fragmentFunction = "smoke_fragment";
 
     // Throws ThemeEngineError (-21) or the GPU layer's error.
-    SmokeTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
-               gpu::PixelFormat pixelFormat)
+    SmokeTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library, gpu::PixelFormat pixelFormat)
         : FieldPassTheme(std::move(device), std::move(library), pixelFormat, vertexFunction, fragmentFunction,
                          themeEngineErrors::smokeShaders)
-    {
-    }
+    {}
 };
 
 } // namespace halcyonite

@@ -15,14 +15,9 @@ gpu::RenderPipelineColorAttachmentDescriptor themeColorAttachment(gpu::PixelForm
     attachment.destinationRGBBlendFactor = BlendFactor::oneMinusSourceAlpha;
     attachment.destinationAlphaBlendFactor = BlendFactor::oneMinusSourceAlpha;
     switch (blend) {
-    case ThemeBlend::standard:
-        break;
-    case ThemeBlend::sourceAlphaWeightedAlpha:
-        attachment.sourceAlphaBlendFactor = BlendFactor::sourceAlpha;
-        break;
-    case ThemeBlend::additiveColor:
-        attachment.destinationRGBBlendFactor = BlendFactor::one;
-        break;
+    case ThemeBlend::standard: break;
+    case ThemeBlend::sourceAlphaWeightedAlpha: attachment.sourceAlphaBlendFactor = BlendFactor::sourceAlpha; break;
+    case ThemeBlend::additiveColor: attachment.destinationRGBBlendFactor = BlendFactor::one; break;
     }
     return attachment;
 }

@@ -8,8 +8,7 @@ namespace halcyonite {
 ThemePipelineBuilder::ThemePipelineBuilder(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                                            gpu::PixelFormat pixelFormat)
     : device_(std::move(device)), library_(std::move(library)), pixelFormat_(pixelFormat)
-{
-}
+{}
 
 std::vector<std::shared_ptr<gpu::Function>>
 ThemePipelineBuilder::requireFunctions(std::initializer_list<std::string_view> names,
@@ -26,10 +25,9 @@ ThemePipelineBuilder::requireFunctions(std::initializer_list<std::string_view> n
     return functions;
 }
 
-std::shared_ptr<gpu::RenderPipelineState> ThemePipelineBuilder::renderPipeline(std::string_view vertex,
-                                                                               std::string_view fragment,
-                                                                               ThemeBlend blend,
-                                                                               const ThemeEngineErrorText& missing) const
+std::shared_ptr<gpu::RenderPipelineState>
+ThemePipelineBuilder::renderPipeline(std::string_view vertex, std::string_view fragment, ThemeBlend blend,
+                                     const ThemeEngineErrorText& missing) const
 {
     auto functions = requireFunctions({vertex, fragment}, missing);
     return renderPipeline(std::move(functions[0]), std::move(functions[1]), blend);
@@ -47,8 +45,8 @@ std::shared_ptr<gpu::RenderPipelineState> ThemePipelineBuilder::renderPipeline(s
     return device_->makeRenderPipelineState(descriptor);
 }
 
-std::shared_ptr<gpu::ComputePipelineState> ThemePipelineBuilder::computePipeline(std::string_view name,
-                                                                                 const ThemeEngineErrorText& missing) const
+std::shared_ptr<gpu::ComputePipelineState>
+ThemePipelineBuilder::computePipeline(std::string_view name, const ThemeEngineErrorText& missing) const
 {
     auto function = library_ ? library_->makeFunction(name) : nullptr;
     if (!function)

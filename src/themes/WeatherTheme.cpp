@@ -25,9 +25,9 @@ constexpr float kSlowCloudSpeed = 0.14f;
 constexpr float kMediumCloudSpeed = 0.24f;
 
 // The lightning kernel's schedule (weather_common.glsl says the same).
-constexpr float kSparseMeanGap = 14.0f;     // seconds between strikes at frequency 0
-constexpr float kStormyGapFactor = 0.08f;   // mean at frequency 1 = 14 s x 0.08
-constexpr float kLongestGapFactor = 1.6f;   // a wait is 0.4 to 1.6 times the mean
+constexpr float kSparseMeanGap = 14.0f;   // seconds between strikes at frequency 0
+constexpr float kStormyGapFactor = 0.08f; // mean at frequency 1 = 14 s x 0.08
+constexpr float kLongestGapFactor = 1.6f; // a wait is 0.4 to 1.6 times the mean
 constexpr float kDefaultFrequency = 0.6f;
 
 gpu::Size oneDimensionalGroup(const gpu::ComputePipelineState& pipeline)
@@ -48,12 +48,12 @@ WeatherTheme::WeatherTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<
     updateFog_ = build.computePipeline(updateFogFunction, computeMissing);
     updateLightningState_ = build.computePipeline(updateLightningStateFunction, computeMissing);
     renderPipeline_ = build.renderPipeline(compositeVertexFunction, compositeFragmentFunction, ThemeBlend::standard,
-                                            themeEngineErrors::weatherShaders);
+                                           themeEngineErrors::weatherShaders);
     // Rain is light: overlapping streaks and splashes add up.
     rainRenderPipeline_ = build.renderPipeline(rainVertexFunction, rainFragmentFunction, ThemeBlend::additiveColor,
-                                                themeEngineErrors::weatherRainShaders);
+                                               themeEngineErrors::weatherRainShaders);
     snowRenderPipeline_ = build.renderPipeline(snowVertexFunction, snowFragmentFunction, ThemeBlend::standard,
-                                                themeEngineErrors::weatherSnowShaders);
+                                               themeEngineErrors::weatherSnowShaders);
 }
 
 WeatherTheme::~WeatherTheme() = default;

@@ -30,7 +30,8 @@ ForecastFetch* ForecastFetch::failed(const ForecastError& failure, OpenMeteoWeat
                                      QObject* parent)
 {
     auto* fetch = new ForecastFetch(nullptr, {}, std::move(done), parent);
-    QMetaObject::invokeMethod(fetch, [fetch, failure] { fetch->deliver(failure); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        fetch, [fetch, failure] { fetch->deliver(failure); }, Qt::QueuedConnection);
     return fetch;
 }
 

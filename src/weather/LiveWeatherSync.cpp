@@ -14,11 +14,11 @@ LiveWeatherSync::Options LiveWeatherSync::Options::fromDefaults(const platform::
     options.location = LocationSourceSettings::read(defaults);
     // A refused base is handed on as it stands: the client refuses it again
     // on every fetch, sends nothing and says why in the status line.
-    const auto base = platform::ServiceBaseUrl::read(defaults, platform::ServiceBaseUrl::weatherForecastKey,
-                                                     forecastBaseUrlDefault);
-    options.forecast.baseUrl =
-        base ? *base
-             : QString::fromStdString(defaults.stringValue(platform::ServiceBaseUrl::weatherForecastKey).value_or(""));
+    const auto base =
+        platform::ServiceBaseUrl::read(defaults, platform::ServiceBaseUrl::weatherForecastKey, forecastBaseUrlDefault);
+    options.forecast.baseUrl = base
+        ? *base
+        : QString::fromStdString(defaults.stringValue(platform::ServiceBaseUrl::weatherForecastKey).value_or(""));
     return options;
 }
 
@@ -67,8 +67,9 @@ void LiveWeatherSync::locationArrived(const std::shared_ptr<LiveWeatherRefresh>&
         return;
     }
     const auto& coordinate = std::get<QGeoCoordinate>(location);
-    forecastClient_->fetchCurrentWeather(coordinate.latitude(), coordinate.longitude(),
-                                         [refresh](const ForecastResult& result) { conditionsArrived(refresh, result); });
+    forecastClient_->fetchCurrentWeather(
+        coordinate.latitude(), coordinate.longitude(),
+        [refresh](const ForecastResult& result) { conditionsArrived(refresh, result); });
 }
 
 void LiveWeatherSync::conditionsArrived(const std::shared_ptr<LiveWeatherRefresh>& refresh,

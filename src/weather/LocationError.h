@@ -14,12 +14,9 @@ inline QString describe(LocationError error)
     case LocationError::permissionDenied:
         return QStringLiteral(
             "Location permission is denied. Enable location access for Halcyonite in System Settings.");
-    case LocationError::unavailable:
-        return QStringLiteral("Your location is currently unavailable.");
-    case LocationError::requestInProgress:
-        return QStringLiteral("A location request is already in progress.");
-    case LocationError::timedOut:
-        return QStringLiteral("Location request timed out.");
+    case LocationError::unavailable: return QStringLiteral("Your location is currently unavailable.");
+    case LocationError::requestInProgress: return QStringLiteral("A location request is already in progress.");
+    case LocationError::timedOut: return QStringLiteral("Location request timed out.");
     }
     return QStringLiteral("Your location is currently unavailable.");
 }

@@ -12,8 +12,7 @@ namespace halcyonite {
 
 OpenMeteoWeatherClient::OpenMeteoWeatherClient(QNetworkAccessManager& network, Options options, QObject* parent)
     : QObject(parent), network_(network), options_(std::move(options))
-{
-}
+{}
 
 // The fetches are children: destroying the client aborts them undelivered.
 OpenMeteoWeatherClient::~OpenMeteoWeatherClient()

@@ -124,22 +124,17 @@ WeatherParameters mapConditionsToWeatherParameters(const CurrentWeatherCondition
 QString weatherConditionName(std::int64_t code)
 {
     switch (code) {
-    case 0:
-        return QStringLiteral("Clear");
+    case 0: return QStringLiteral("Clear");
     case 1:
-    case 2:
-        return QStringLiteral("Partly Cloudy");
-    case 3:
-        return QStringLiteral("Overcast");
+    case 2: return QStringLiteral("Partly Cloudy");
+    case 3: return QStringLiteral("Overcast");
     case 45:
-    case 48:
-        return QStringLiteral("Fog");
+    case 48: return QStringLiteral("Fog");
     case 51:
     case 53:
     case 55:
     case 56:
-    case 57:
-        return QStringLiteral("Drizzle");
+    case 57: return QStringLiteral("Drizzle");
     case 61:
     case 63:
     case 65:
@@ -147,21 +142,17 @@ QString weatherConditionName(std::int64_t code)
     case 67:
     case 80:
     case 81:
-    case 82:
-        return QStringLiteral("Rain");
+    case 82: return QStringLiteral("Rain");
     case 71:
     case 73:
     case 75:
     case 77:
     case 85:
-    case 86:
-        return QStringLiteral("Snow");
+    case 86: return QStringLiteral("Snow");
     case 95:
     case 96:
-    case 99:
-        return QStringLiteral("Thunderstorm");
-    default:
-        return QStringLiteral("Mixed Conditions");
+    case 99: return QStringLiteral("Thunderstorm");
+    default: return QStringLiteral("Mixed Conditions");
     }
 }
 

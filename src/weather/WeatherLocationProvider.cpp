@@ -93,15 +93,9 @@ void WeatherLocationProvider::sourceError(QGeoPositionInfoSource::Error error)
     if (!pending_)
         return;
     switch (error) {
-    case QGeoPositionInfoSource::AccessError:
-        finish(LocationError::permissionDenied);
-        break;
-    case QGeoPositionInfoSource::UpdateTimeoutError:
-        finish(LocationError::timedOut);
-        break;
-    default:
-        finish(LocationError::unavailable);
-        break;
+    case QGeoPositionInfoSource::AccessError: finish(LocationError::permissionDenied); break;
+    case QGeoPositionInfoSource::UpdateTimeoutError: finish(LocationError::timedOut); break;
+    default: finish(LocationError::unavailable); break;
     }
 }
 

@@ -73,8 +73,9 @@ public:
     {
         const auto [width, height] = size(window);
         std::unique_ptr<xcb_get_image_reply_t, Free> reply(xcb_get_image_reply(
-            c(), xcb_get_image(c(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<std::uint16_t>(width),
-                               static_cast<std::uint16_t>(height), ~0u),
+            c(),
+            xcb_get_image(c(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<std::uint16_t>(width),
+                          static_cast<std::uint16_t>(height), ~0u),
             nullptr));
         if (!reply || reply->depth < 24)
             return 0;
@@ -144,9 +145,8 @@ public:
         std::vector<int> counts;
         for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c())); it.rem; xcb_screen_next(&it)) {
             const std::vector<xcb_window_t> found = desktopWindowsOf(it.data->root);
-            counts.push_back(static_cast<int>(std::count_if(found.begin(), found.end(), [&](xcb_window_t w) {
-                return !owner || belongsTo(w, *owner);
-            })));
+            counts.push_back(static_cast<int>(std::count_if(
+                found.begin(), found.end(), [&](xcb_window_t w) { return !owner || belongsTo(w, *owner); })));
         }
         return counts;
     }
@@ -227,9 +227,10 @@ private:
     {
         std::unique_ptr<xcb_get_property_reply_t, Free> title(xcb_get_property_reply(
             c(), xcb_get_property(c(), 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
-        if (title && std::string(static_cast<const char*>(xcb_get_property_value(title.get())),
-                                 static_cast<std::size_t>(xcb_get_property_value_length(title.get())))
-                         == name)
+        if (title
+            && std::string(static_cast<const char*>(xcb_get_property_value(title.get())),
+                           static_cast<std::size_t>(xcb_get_property_value_length(title.get())))
+                == name)
             found.push_back(window);
         std::unique_ptr<xcb_query_tree_reply_t, Free> tree(
             xcb_query_tree_reply(c(), xcb_query_tree(c(), window), nullptr));

@@ -123,8 +123,7 @@ TEST_P(QuitFlushTest, SignalLeavesTheLastConfigurationOnDisk)
     ASSERT_TRUE(app.start()) << app.output().toStdString();
 
     ASSERT_TRUE(app.endWith(GetParam())) << app.output().toStdString();
-    EXPECT_TRUE(app.output().contains("Persisted state due to lifecycle event: quit"))
-        << app.output().toStdString();
+    EXPECT_TRUE(app.output().contains("Persisted state due to lifecycle event: quit")) << app.output().toStdString();
 
     const auto settings = test::readSettingsFile(app.settingsFile());
     ASSERT_TRUE(settings) << "plistlib cannot read the settings file";
@@ -232,7 +231,8 @@ TEST_F(AppUnderXTest, StartsShowsTheWallpaperAndTheMainWindowClosingHidesItSigte
     EXPECT_TRUE(waitUntil([&] {
         desktops = x.desktopWindowsPerScreen(app.processId());
         return std::all_of(desktops.begin(), desktops.end(), [](int n) { return n == 1; });
-    })) << "desktop windows per screen: " << testing::PrintToString(desktops) << "\n"
+    })) << "desktop windows per screen: "
+        << testing::PrintToString(desktops) << "\n"
         << app.output().toStdString();
 
     x.askToClose(window);

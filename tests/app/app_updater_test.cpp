@@ -71,9 +71,9 @@ QByteArray feedOf(const QString& base, const std::vector<Item>& items)
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<updates>\n";
     for (const Item& item : items)
         xml += "  <item><shortVersion>" + QByteArray::fromStdString(item.shortVersion) + "</shortVersion><buildVersion>"
-             + QByteArray::fromStdString(item.buildVersion) + "</buildVersion><enclosure url=\"" + base.toUtf8()
-             + QByteArray::fromStdString(item.path) + "\" length=\"" + QByteArray::number(item.length)
-             + "\" signature=\"" + item.signature.toBase64() + "\"/></item>\n";
+            + QByteArray::fromStdString(item.buildVersion) + "</buildVersion><enclosure url=\"" + base.toUtf8()
+            + QByteArray::fromStdString(item.path) + "\" length=\"" + QByteArray::number(item.length)
+            + "\" signature=\"" + item.signature.toBase64() + "\"/></item>\n";
     return xml + "</updates>\n";
 }
 
@@ -90,7 +90,11 @@ void expectLinesInOrder(const std::string& log, const std::vector<std::string>& 
 
 double payloadIntensity(const QJsonObject& settings)
 {
-    return settings.value("runtime_scene_payload_v1").toObject().value("numbers").toObject().value("masterIntensity")
+    return settings.value("runtime_scene_payload_v1")
+        .toObject()
+        .value("numbers")
+        .toObject()
+        .value("masterIntensity")
         .toDouble();
 }
 
@@ -154,65 +158,90 @@ TEST_F(AppUpdaterTest, EachStepOfACycleWritesItsLine)
     const QString base = server.baseUrl();
     const std::string url = base.toStdString();
     const Case cases[] = {
-        {"no items", {}, {}, Answer::none,
+        {"no items",
+         {},
+         {},
+         Answer::none,
          {"Manual update check requested", "Update feed fetched and parsed (0 items)",
           "No update available: Halcyonite 1.0 (build 100) is the newest version available.",
           "Update cycle finished successfully"},
-         "upToDate", {}},
+         "upToDate",
+         {}},
         {"two items, none newer",
-         {{"0.9", "90", "/a.tar.gz", 3, key.sign("abc")}, {"1.0", "100.0", "/b.tar.gz", 3, key.sign("abc")}}, {},
+         {{"0.9", "90", "/a.tar.gz", 3, key.sign("abc")}, {"1.0", "100.0", "/b.tar.gz", 3, key.sign("abc")}},
+         {},
          Answer::none,
-         {"Update feed fetched and parsed (2 items). Latest listed: short=0.9 build=90", "No update available: ",
-          "Update cycle finished successfully"},
-         "upToDate", {}},
+         {"Update feed fetched and parsed (2 items). Latest listed: short=0.9 build=90",
+          "No update available: ", "Update cycle finished successfully"},
+         "upToDate",
+         {}},
         {"found and installed: the highest build, not the first listed",
          {{"1.1", "101", "/old.tar.gz", 3, key.sign("abc")},
           {"1.2", "120", "/Halcyonite-1.2.tar.gz", payload.size(), key.sign(payload)},
           {"1.0.1", "99", "/older.tar.gz", 3, key.sign("abc")}},
-         [&](LoopbackHttpsServer& s) { s.route("/Halcyonite-1.2.tar.gz", 200, payload); }, Answer::download,
+         [&](LoopbackHttpsServer& s) { s.route("/Halcyonite-1.2.tar.gz", 200, payload); },
+         Answer::download,
          {"Update feed fetched and parsed (3 items). Latest listed: short=1.1 build=101",
           "Update available. Current short=1.0 build=100; latest short=1.2 build=120",
           "Downloading update from " + url + "/Halcyonite-1.2.tar.gz",
           "Update 120 is verified and will install (signature validation passed)",
           "Update cycle finished successfully"},
-         "downloaded", {"Halcyonite-1.2.tar.gz"}},
+         "downloaded",
+         {"Halcyonite-1.2.tar.gz"}},
         {"found, and the user says later",
-         {{"1.2", "120", "/Halcyonite-1.2.tar.gz", payload.size(), key.sign(payload)}}, {}, Answer::later,
+         {{"1.2", "120", "/Halcyonite-1.2.tar.gz", payload.size(), key.sign(payload)}},
+         {},
+         Answer::later,
          {"Update available. Current short=1.0 build=100; latest short=1.2 build=120",
           "Update cycle finished successfully"},
-         "", {}},
+         "",
+         {}},
         {"download failure",
-         {{"1.2", "120", "/gone.tar.gz", payload.size(), key.sign(payload)}}, {}, Answer::download,
+         {{"1.2", "120", "/gone.tar.gz", payload.size(), key.sign(payload)}},
+         {},
+         Answer::download,
          {"Downloading update from " + url + "/gone.tar.gz", "Update download failed for 120: The server answered 404",
           "Update cycle finished with error: The server answered 404"},
-         "failed", {}},
+         "failed",
+         {}},
         {"a download longer than the feed lists",
          {{"1.2", "120", "/long.tar.gz", payload.size(), key.sign(payload)}},
-         [&](LoopbackHttpsServer& s) { s.routeRepeated("/long.tar.gz", 200, payload, 2, false); }, Answer::download,
+         [&](LoopbackHttpsServer& s) { s.routeRepeated("/long.tar.gz", 200, payload, 2, false); },
+         Answer::download,
          {"Update download failed for 120: The server sent more than the", "Update cycle finished with error: "},
-         "failed", {}},
+         "failed",
+         {}},
         {"a download shorter than the feed lists",
          {{"1.2", "120", "/short.tar.gz", payload.size() + 1, key.sign(payload)}},
-         [&](LoopbackHttpsServer& s) { s.route("/short.tar.gz", 200, payload); }, Answer::download,
-         {"Update download failed for 120: The server announced", "Update cycle finished with error: "}, "failed",
+         [&](LoopbackHttpsServer& s) { s.route("/short.tar.gz", 200, payload); },
+         Answer::download,
+         {"Update download failed for 120: The server announced", "Update cycle finished with error: "},
+         "failed",
          {}},
         {"signed by another key",
          {{"1.2", "120", "/Halcyonite-1.2.tar.gz", payload.size(), otherKey.sign(payload)}},
-         [&](LoopbackHttpsServer& s) { s.route("/Halcyonite-1.2.tar.gz", 200, payload); }, Answer::download,
+         [&](LoopbackHttpsServer& s) { s.route("/Halcyonite-1.2.tar.gz", 200, payload); },
+         Answer::download,
          {"Downloading update from ",
           "Update cycle aborted: The signature of Halcyonite 1.2 is not valid; the download was removed.",
           "Update cycle finished with error: The signature of Halcyonite 1.2 is not valid"},
-         "failed", {}},
-        {"a feed that is not there", {}, [](LoopbackHttpsServer& s) { s.route("/feed.xml", 404, "no"); },
+         "failed",
+         {}},
+        {"a feed that is not there",
+         {},
+         [](LoopbackHttpsServer& s) { s.route("/feed.xml", 404, "no"); },
          Answer::none,
          {"Update cycle aborted: The update feed could not be fetched: The server answered 404",
           "Update cycle finished with error: The update feed could not be fetched"},
-         "failed", {}},
-        {"a feed over 1 MiB", {}, [](LoopbackHttpsServer& s) {
-             s.routeRepeated("/feed.xml", 200, QByteArray(64 * 1024, ' '), 17, false);
-         },
-         Answer::none, {"Update cycle aborted: The update feed could not be fetched: The server sent more than the"},
-         "failed", {}},
+         "failed",
+         {}},
+        {"a feed over 1 MiB",
+         {},
+         [](LoopbackHttpsServer& s) { s.routeRepeated("/feed.xml", 200, QByteArray(64 * 1024, ' '), 17, false); },
+         Answer::none,
+         {"Update cycle aborted: The update feed could not be fetched: The server sent more than the"},
+         "failed",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,11 +353,10 @@ TEST_F(AppUpdaterTest, TheLaunchCheckRunsAfterTwoSecondsUnlessACheckIsUnderWay)
         EXPECT_TRUE(server.requests().isEmpty()) << "nothing before 2 s";
         ASSERT_TRUE(server.waitForRequests(1, 10000));
         ASSERT_TRUE(waitForCycleEnd(updater));
-        expectLinesInOrder(captured.finish(), {"Software updates started with the feed " + server.baseUrl().toStdString()
-                                                   + "/feed.xml",
-                                               "Running launch background update check",
-                                               "Update feed fetched and parsed (0 items)",
-                                               "Update cycle finished successfully"});
+        expectLinesInOrder(captured.finish(),
+                           {"Software updates started with the feed " + server.baseUrl().toStdString() + "/feed.xml",
+                            "Running launch background update check", "Update feed fetched and parsed (0 items)",
+                            "Update cycle finished successfully"});
         EXPECT_FALSE(updater.controller()->dialog().shown()) << "a quiet check shows no \"up to date\"";
     }
     {
@@ -344,8 +372,9 @@ TEST_F(AppUpdaterTest, TheLaunchCheckRunsAfterTwoSecondsUnlessACheckIsUnderWay)
         server.release();
         ASSERT_TRUE(waitForCycleEnd(updater));
         const std::string log = captured.finish();
-        expectLinesInOrder(log, {"Manual update check requested", "Launch background check skipped: updater currently busy",
-                                 "Update feed fetched and parsed (0 items)", "Update cycle finished successfully"});
+        expectLinesInOrder(log,
+                           {"Manual update check requested", "Launch background check skipped: updater currently busy",
+                            "Update feed fetched and parsed (0 items)", "Update cycle finished successfully"});
         EXPECT_EQ(log.find("Running launch background update check"), std::string::npos);
         EXPECT_EQ(updater.controller()->dialog().state(), "upToDate");
     }

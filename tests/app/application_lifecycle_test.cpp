@@ -118,8 +118,7 @@ protected:
         dependencies.userDefaults = defaults.get();
         dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
         dependencies.system = std::make_unique<RecordingSystem>(journal, initiallyInTaskbar);
-        dependencies.makeCoordinator = [this, engineCanBeMade](
-                                           SettingsStore& store) -> std::unique_ptr<EngineHandle> {
+        dependencies.makeCoordinator = [this, engineCanBeMade](SettingsStore& store) -> std::unique_ptr<EngineHandle> {
             // What must already stand when the engine is made.
             journal.push_back(std::string("makeCoordinator(updater ")
                               + (current->updater().isStarted() ? "started" : "not started") + ", store "
@@ -303,8 +302,8 @@ TEST_F(ApplicationLifecycleTest, TaskbarPresenceIsSetOnlyWhenItDiffersFromTheSet
         for (const auto& entry : journal)
             if (entry.rfind("setShowsInTaskbar", 0) == 0)
                 policyCalls.push_back(entry);
-        EXPECT_EQ(policyCalls, c.policyCalls) << "showTaskbarButton " << c.showTaskbarButton << ", current "
-                                              << shownText(c.current);
+        EXPECT_EQ(policyCalls, c.policyCalls)
+            << "showTaskbarButton " << c.showTaskbarButton << ", current " << shownText(c.current);
     }
 }
 
@@ -405,11 +404,10 @@ TEST_F(ApplicationLifecycleTest, UnforcedFlushesComeAtMostEveryQuarterSecond)
         bool writes;
     };
     const Step steps[] = {
-        {1000.00, false, true},
-        {1000.10, false, false}, // 0.1 s after the last: nothing
-        {1000.15, true, true},   // forced: always, and the interval starts again
-        {1000.30, false, false}, // 0.15 s after the forced one
-        {1000.40, false, true},  // 0.25 s after it
+        {1000.00, false, true},  {1000.10, false, false}, // 0.1 s after the last: nothing
+        {1000.15, true, true},                            // forced: always, and the interval starts again
+        {1000.30, false, false},                          // 0.15 s after the forced one
+        {1000.40, false, true},                           // 0.25 s after it
         {1000.40, true, true},
     };
     auto lifecycle = makeLifecycle();
@@ -500,13 +498,13 @@ TEST_F(ApplicationLifecycleTest, SleepFlushesAndSuspendsAndWakingResumes)
 
     // The machine and its screens go to sleep at once: two forced flushes
     // within the quarter second, two requests the engine answers once.
-    sendSignal(services, platform::SessionEvents::logindPath, platform::SessionEvents::logindInterface, "PrepareForSleep",
-               true);
+    sendSignal(services, platform::SessionEvents::logindPath, platform::SessionEvents::logindInterface,
+               "PrepareForSleep", true);
     sendSignal(services, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", true);
     ASSERT_TRUE(journalHas(2));
     EXPECT_EQ(fileWrites - writesBefore, 2);
-    sendSignal(services, platform::SessionEvents::logindPath, platform::SessionEvents::logindInterface, "PrepareForSleep",
-               false);
+    sendSignal(services, platform::SessionEvents::logindPath, platform::SessionEvents::logindInterface,
+               "PrepareForSleep", false);
     sendSignal(services, "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver", "ActiveChanged", false);
     ASSERT_TRUE(journalHas(4));
     const Journal expected{"engine.suspendRendering", "engine.suspendRendering", "engine.resumeRendering(false)",
@@ -516,8 +514,8 @@ TEST_F(ApplicationLifecycleTest, SleepFlushesAndSuspendsAndWakingResumes)
     // After quitting nothing listens any more.
     lifecycle->quit();
     journal.clear();
-    sendSignal(services, platform::SessionEvents::logindPath, platform::SessionEvents::logindInterface, "PrepareForSleep",
-               true);
+    sendSignal(services, platform::SessionEvents::logindPath, platform::SessionEvents::logindInterface,
+               "PrepareForSleep", true);
     // A fixed time, as it proves that nothing happens: a listener left
     // behind would have answered the signal within it.
     QTest::qWait(200);

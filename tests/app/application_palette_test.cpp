@@ -34,9 +34,10 @@ TEST(ApplicationPalette, EveryTextIsReadableOnItsBackgroundInBothAppearances)
     struct Pair {
         QPalette::ColorRole text, background;
     };
-    const Pair pairs[] = {{QPalette::WindowText, QPalette::Window},   {QPalette::Text, QPalette::Base},
-                          {QPalette::ButtonText, QPalette::Button},   {QPalette::HighlightedText, QPalette::Highlight},
-                          {QPalette::ToolTipText, QPalette::ToolTipBase}, {QPalette::Text, QPalette::AlternateBase}};
+    const Pair pairs[] = {
+        {QPalette::WindowText, QPalette::Window},       {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},       {QPalette::HighlightedText, QPalette::Highlight},
+        {QPalette::ToolTipText, QPalette::ToolTipBase}, {QPalette::Text, QPalette::AlternateBase}};
     for (UIAppearanceMode mode : {UIAppearanceMode::light, UIAppearanceMode::dark}) {
         SCOPED_TRACE(mode == UIAppearanceMode::light ? "light" : "dark");
         const QPalette palette = applicationPalette(mode);

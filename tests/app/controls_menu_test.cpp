@@ -28,13 +28,12 @@ SharedRows windowRows(SettingsStore& settings)
     return {controls[0], controls[2], controls[4], controls[6]};
 }
 
-const std::pair<const char*, SharedRows (*)(SettingsStore&)> bothMenus[] = {{"tray", trayRows},
-                                                                           {"window", windowRows}};
+const std::pair<const char*, SharedRows (*)(SettingsStore&)> bothMenus[] = {{"tray", trayRows}, {"window", windowRows}};
 
 // The Theme submenu's names, in the order the menu lists them.
-const QStringList themeNames{"Custom Video", "Weather",      "Ticker",        "Garden",        "Space",
-                             "Liquid Glass", "Contour",      "Magnetic Field", "Math",         "DNA",
-                             "ASCII Field",  "Glyph Swarm",  "Smoke",         "Tide",          "Pulse Rings",
+const QStringList themeNames{"Custom Video",   "Weather",     "Ticker",         "Garden", "Space",
+                             "Liquid Glass",   "Contour",     "Magnetic Field", "Math",   "DNA",
+                             "ASCII Field",    "Glyph Swarm", "Smoke",          "Tide",   "Pulse Rings",
                              "Neon Wireframe", "Net"};
 
 QStringList titles(const TrayMenuItem& submenu)

@@ -96,7 +96,8 @@ TEST_F(DockIconStyleTest, TheWindowIconFollowsTheStyle)
         SCOPED_TRACE(c.name);
         LinuxSystemIntegration(c.artwork).applyDockIconStyle(c.style);
         Icons icons;
-        ASSERT_TRUE(iconsCome(expectedAt(c.style, 256, c.artwork), icons)) << "the 256 px icon never reached the server";
+        ASSERT_TRUE(iconsCome(expectedAt(c.style, 256, c.artwork), icons))
+            << "the 256 px icon never reached the server";
         for (int side : {16, 32, 48, 64, 128, 256}) {
             ASSERT_TRUE(icons.count(side)) << side;
             EXPECT_EQ(icons.at(side), expectedAt(c.style, side, c.artwork)) << side;

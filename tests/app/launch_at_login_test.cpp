@@ -73,20 +73,11 @@ TEST_F(LaunchAtLoginTest, SettingBringsTheAutostartEntryInLine)
         AutostartEntry login = item();
         const std::string edited = login.entryText() + "X-Edited-By-User=true\n";
         switch (c.before) {
-        case Before::none:
-            break;
-        case Before::ours:
-            writeText(login.entryPath(), login.entryText());
-            break;
-        case Before::edited:
-            writeText(login.entryPath(), edited);
-            break;
-        case Before::hiddenByUser:
-            writeText(login.entryPath(), login.entryText() + "Hidden=true\n");
-            break;
-        case Before::movedProgram:
-            writeText(login.entryPath(), item("/old/place/halcyonite").entryText());
-            break;
+        case Before::none: break;
+        case Before::ours: writeText(login.entryPath(), login.entryText()); break;
+        case Before::edited: writeText(login.entryPath(), edited); break;
+        case Before::hiddenByUser: writeText(login.entryPath(), login.entryText() + "Hidden=true\n"); break;
+        case Before::movedProgram: writeText(login.entryPath(), item("/old/place/halcyonite").entryText()); break;
         case Before::switchedOffInGnome:
             writeText(login.entryPath(), "[Desktop Entry]\nType=Application\nX-GNOME-Autostart-enabled=false\n");
             break;
@@ -117,8 +108,8 @@ TEST_F(LaunchAtLoginTest, TheDesktopStartsTheProgramEvenFromAnOddPath)
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         // Written aside and renamed, so the marker never exists half-written.
-        script.write(("#!/bin/sh\necho \"$0\" > '" + marker + ".part' && mv '" + marker + ".part' '" + marker + "'\n")
-                         .toUtf8());
+        script.write(
+            ("#!/bin/sh\necho \"$0\" > '" + marker + ".part' && mv '" + marker + ".part' '" + marker + "'\n").toUtf8());
     }
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 

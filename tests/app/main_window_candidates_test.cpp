@@ -30,18 +30,18 @@ TEST(MainWindowCandidates, WhoQualifiesAndInWhatOrder)
     auto menu = window("Halcyonite", {0, 0, 300, 300});
     menu.normalLevel = false;
     const std::vector<WindowTraits> windows{
-        window("", {0, 0, 900, 10}),           // 0: 900 wide
-        window("", {0, 0, 899, 599}),          // 1: too small
-        window("", {0, 0, 10, 600}),           // 2: 600 tall
+        window("", {0, 0, 900, 10}),            // 0: 900 wide
+        window("", {0, 0, 899, 599}),           // 1: too small
+        window("", {0, 0, 10, 600}),            // 2: 600 tall
         window("Halcyonite", {0, 0, 100, 100}), // 3: titled, however small
-        window("", {0, 0, 90, 100}),           // 4: too small
-        window("", {0, 0, 1000, 700}),         // 5: the largest
-        window("", {0, 0, 100, 90}),           // 6: too small
-        dialog,                                // 7
-        desktop,                               // 8
-        menu,                                  // 9
-        window("", {0, 0, 6000, 1}),           // 10: area 6000, as large as 2
-        window("Other", {0, 0, 950, 0}),       // 11: another title counts as none
+        window("", {0, 0, 90, 100}),            // 4: too small
+        window("", {0, 0, 1000, 700}),          // 5: the largest
+        window("", {0, 0, 100, 90}),            // 6: too small
+        dialog,                                 // 7
+        desktop,                                // 8
+        menu,                                   // 9
+        window("", {0, 0, 6000, 1}),            // 10: area 6000, as large as 2
+        window("Other", {0, 0, 950, 0}),        // 11: another title counts as none
     };
     const std::vector<std::size_t> expected{3, 5, 0, 2, 10, 11};
     EXPECT_EQ(mainWindowCandidates(windows), expected);
@@ -62,9 +62,12 @@ TEST(MainWindowCandidates, Strays)
         bool stray;
     };
     const Row table[] = {
-        {window("", {0, 0, 650, 650}), true},  {window("", {0, 0, 651, 100}), false},
-        {window("", {0, 0, 100, 651}), false}, {window("x", {0, 0, 10, 10}), false},
-        {sheet, false},                        {desktop, false},
+        {window("", {0, 0, 650, 650}), true},
+        {window("", {0, 0, 651, 100}), false},
+        {window("", {0, 0, 100, 651}), false},
+        {window("x", {0, 0, 10, 10}), false},
+        {sheet, false},
+        {desktop, false},
     };
     for (const auto& row : table)
         EXPECT_EQ(isStrayWindow(row.traits), row.stray) << row.traits.frame.width() << "x" << row.traits.frame.height();

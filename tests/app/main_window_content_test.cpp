@@ -101,7 +101,8 @@ protected:
                                                      "m.width, m.height) })()")
                                           .arg(index))
                                 .toRectF();
-        const QRect shown = QRect(0, 0, int(menu.right()) + 24, int(menu.bottom()) + 24) & QRect(QPoint(), window.size());
+        const QRect shown =
+            QRect(0, 0, int(menu.right()) + 24, int(menu.bottom()) + 24) & QRect(QPoint(), window.size());
         EXPECT_TRUE(window.grabWindow().copy(shown).save(
             QStringLiteral("%1/menu-bar-%2-%3.png").arg(folder, name, dark ? "dark" : "light")));
         // The pointer leaves the bar first: a bar whose menu was just open
@@ -111,7 +112,8 @@ protected:
         // A closed menu fades out after it reports itself closed: the next
         // picture waits until it is gone from the window.
         const QString onScreen = QStringLiteral("menuAt(%1).visible").arg(index);
-        EXPECT_TRUE(test::processEventsUntil([&] { return !onMenuBar(open).toBool() && !onMenuBar(onScreen).toBool(); }));
+        EXPECT_TRUE(
+            test::processEventsUntil([&] { return !onMenuBar(open).toBool() && !onMenuBar(onScreen).toBool(); }));
     }
 
     std::unique_ptr<SettingsStore> store;
@@ -201,7 +203,9 @@ TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
             return titles.join("|")
         })())";
     EXPECT_TRUE(test::processEventsUntil([&] {
-        return onMenuBar(windowRows).toString().endsWith(QString("|Halcyonite||Check for Updates\u2026|About Halcyonite"));
+        return onMenuBar(windowRows)
+            .toString()
+            .endsWith(QString("|Halcyonite||Check for Updates\u2026|About Halcyonite"));
     })) << onMenuBar(windowRows).toString().toStdString();
     EXPECT_TRUE(onMenuBar(windowRows).toString().startsWith("Minimize|Maximize|Bring All to Front|"))
         << onMenuBar(windowRows).toString().toStdString();
@@ -213,8 +217,8 @@ TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
             store->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
             // The colours glide to the new appearance: photographed at rest.
             EXPECT_TRUE(testing::waitForStillPicture(&window));
-            EXPECT_TRUE(window.grabWindow().save(
-                QStringLiteral("%1/main-window-%2.png").arg(shots, dark ? "dark" : "light")));
+            EXPECT_TRUE(
+                window.grabWindow().save(QStringLiteral("%1/main-window-%2.png").arg(shots, dark ? "dark" : "light")));
             // Each menu of the bar open, as a click on its title opens it.
             for (const char* menu : {"halcyonite", "controls", "window"})
                 photographMenu(shots, menu, dark);
@@ -367,7 +371,8 @@ TEST_F(MainWindowContentTest, AClosedWindowLetsItsViewGoAndShowsTheSamePageWhenO
     // The release the hide queued has had its turn once a call queued after
     // it has run.
     bool turned = false;
-    QMetaObject::invokeMethod(&window, [&] { turned = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &window, [&] { turned = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return turned; }));
     EXPECT_EQ(content->view(), second.data());
 }

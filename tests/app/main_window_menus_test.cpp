@@ -55,7 +55,8 @@ TEST_F(MainWindowMenusTest, MenusInOrderWithTheirKeysAndActions)
 
     const auto& window = menus[2].children;
     ASSERT_GE(window.size(), 6u);
-    EXPECT_EQ(titles({window.begin(), window.begin() + 3}), QStringList({"Minimize", "Maximize", "Bring All to Front"}));
+    EXPECT_EQ(titles({window.begin(), window.begin() + 3}),
+              QStringList({"Minimize", "Maximize", "Bring All to Front"}));
     EXPECT_TRUE(window[window.size() - 3].isSeparator);
     const TrayMenuItem& updates = window[window.size() - 2];
     const TrayMenuItem& about = window.back();

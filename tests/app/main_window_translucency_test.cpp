@@ -113,8 +113,8 @@ protected:
     // The window as the application makes it, with its content, shown.
     void show(MainWindow& window)
     {
-        content = std::make_unique<MainWindowContent>(
-            MainWindowContent::Parts{window, *store, *library, *defaults, nullptr});
+        content =
+            std::make_unique<MainWindowContent>(MainWindowContent::Parts{window, *store, *library, *defaults, nullptr});
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -178,7 +178,8 @@ TEST_F(MainWindowTranslucency, WithoutACompositorTheBackgroundIsTheOpaqueFill)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         shown = peer.pixel(id, corner.x(), corner.y());
         return shown && *shown == expected;
-    })) << "the server shows " << (shown ? QString::number(*shown, 16).toStdString() : "nothing") << ", not "
+    })) << "the server shows "
+        << (shown ? QString::number(*shown, 16).toStdString() : "nothing") << ", not "
         << QString::number(expected, 16).toStdString();
 }
 

@@ -179,9 +179,15 @@ TEST(GlobalHotkeyManager, Refusals)
         bool refused;
     };
     const Row table[] = {
-        {{35, 0}, true},          {{35, shift}, true},          {{0x41, shift}, true}, // keypad
-        {{96, shift}, false},     {{123, shift}, false},        {{117, shift}, false},
-        {{35, command}, false},   {{35, shift | option}, false}, {{35, 0x40000}, false},
+        {{35, 0}, true},
+        {{35, shift}, true},
+        {{0x41, shift}, true}, // keypad
+        {{96, shift}, false},
+        {{123, shift}, false},
+        {{117, shift}, false},
+        {{35, command}, false},
+        {{35, shift | option}, false},
+        {{35, 0x40000}, false},
         {{35, 0xFFFFFFFFFFE1FFFF}, true}, // every bit but the four
     };
     for (const auto& row : table) {
@@ -192,8 +198,7 @@ TEST(GlobalHotkeyManager, Refusals)
         }
     }
     EXPECT_EQ((GlobalHotkeyManager::RegistrationError{Kind::carbon, 10}.errorDescription()), refusedMessage);
-    EXPECT_EQ((GlobalHotkeyManager::RegistrationError{Kind::invalidModifiers, 0}.errorDescription()),
-              modifierMessage);
+    EXPECT_EQ((GlobalHotkeyManager::RegistrationError{Kind::invalidModifiers, 0}.errorDescription()), modifierMessage);
 }
 
 // Inside the application, with no system-wide grab to take the key first.

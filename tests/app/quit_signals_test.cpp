@@ -69,4 +69,5 @@ TEST_P(QuitSignalsTest, ApplicationExitsCleanly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalsTest,
-                         testing::Values(QuitCase{SIGTERM, 0}, QuitCase{SIGTERM, 1500}, QuitCase{SIGINT, 1500}, QuitCase{SIGHUP, 1500}));
+                         testing::Values(QuitCase{SIGTERM, 0}, QuitCase{SIGTERM, 1500}, QuitCase{SIGINT, 1500},
+                                         QuitCase{SIGHUP, 1500}));

@@ -68,8 +68,8 @@ protected:
     TrayMenu makeContent(SettingsStore& store)
     {
         auto record = [this](std::string name) { return [this, name] { called.push_back(name); }; };
-        return TrayMenu(store, record("openHalcyonite"), record("disableTrayIcon"),
-                              record("checkForUpdates"), record("showAbout"), record("quit"));
+        return TrayMenu(store, record("openHalcyonite"), record("disableTrayIcon"), record("checkForUpdates"),
+                        record("showAbout"), record("quit"));
     }
 
     std::vector<std::string> called;
@@ -157,9 +157,10 @@ TEST_F(TrayMenuTest, TheTrayMenuShowsTheRowsAndFollowsTheSettings)
     QMenu* menu = icon.trayIcon().contextMenu();
     ASSERT_NE(menu, nullptr);
 
-    EXPECT_EQ(titles(*menu), QStringList({"Pause", "--", "Appearance", "--", "Theme", "--", "Open Halcyonite", "--",
-                                          "Hide Tray Icon", "--", "Enable Autopilot", "--", "About Halcyonite",
-                                          QStringLiteral("Check for Updates\u2026"), "Quit Halcyonite"}));
+    EXPECT_EQ(titles(*menu),
+              QStringList({"Pause", "--", "Appearance", "--", "Theme", "--", "Open Halcyonite", "--", "Hide Tray Icon",
+                           "--", "Enable Autopilot", "--", "About Halcyonite",
+                           QStringLiteral("Check for Updates\u2026"), "Quit Halcyonite"}));
     EXPECT_EQ(menu->actions()[0]->toolTip(), store->pauseResumeShortcut().displayString());
     EXPECT_EQ(menu->actions()[10]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
     EXPECT_EQ(titles(*menu->actions()[2]->menu()), QStringList({QStringLiteral("\u2713 Dark"), "    Light"}));
@@ -255,7 +256,9 @@ TEST_F(TrayMenuTest, TheOpenMenusAsShown)
     theme->hide();
     menu->hide();
 
-    const auto rows = MainWindowMenus(*store, [] {}, [] {}, [] {}).menus();
+    const auto rows = MainWindowMenus(
+                          *store, [] {}, [] {}, [] {})
+                          .menus();
     ASSERT_EQ(rows[1].title, "Controls");
     QMenu controls;
     TrayIcon::fillMenu(controls, rows[1].children);

@@ -69,12 +69,14 @@ TEST(UpdateDialog, ShowsEachMomentWithItsButtons)
         QStringList texts;
     };
     const Case cases[] = {
-        {"available", [](UpdateDialogModel& m) { m.showAvailable("1.2", "1.0"); },
+        {"available",
+         [](UpdateDialogModel& m) { m.showAvailable("1.2", "1.0"); },
          {"A new version of Halcyonite is available",
           "Halcyonite 1.2 is available; you have 1.0. Download it now? Its signature is checked, and the verified "
           "file is put in your Updates folder for you to install. The running program is not changed.",
           "[Later]", "[Download]"}},
-        {"downloading", [](UpdateDialogModel& m) { m.showDownloading("1.2"); },
+        {"downloading",
+         [](UpdateDialogModel& m) { m.showDownloading("1.2"); },
          {"Downloading Halcyonite 1.2…", "The download is kept only when its signature is valid.", "[Hide]"}},
         {"downloaded",
          [](UpdateDialogModel& m) { m.showDownloaded("1.2", "/home/ada/.local/share/Halcyonite/Updates"); },
@@ -82,7 +84,8 @@ TEST(UpdateDialog, ShowsEachMomentWithItsButtons)
           "Its signature is valid. The file is in /home/ada/.local/share/Halcyonite/Updates; install it from there "
           "and start Halcyonite again.",
           "[OK]"}},
-        {"upToDate", [](UpdateDialogModel& m) { m.showUpToDate("1.0"); },
+        {"upToDate",
+         [](UpdateDialogModel& m) { m.showUpToDate("1.0"); },
          {"You're up to date!", "Halcyonite 1.0 is the newest version available.", "[OK]"}},
         {"failed",
          [](UpdateDialogModel& m) { m.showFailed("The update feed could not be fetched: Connection refused"); },
@@ -147,4 +150,3 @@ TEST(UpdateDialog, ReturnTakesTheOfferAndEscapeDeclinesIt)
 
 } // namespace
 } // namespace halcyonite
-

@@ -22,7 +22,7 @@ std::string enclosure(const std::string& url = "https://example.org/Halcyonite-1
 std::string item(const std::string& shortVersion, const std::string& build, const std::string& enclosureXml)
 {
     return "<item><shortVersion>" + shortVersion + "</shortVersion><buildVersion>" + build + "</buildVersion>"
-         + enclosureXml + "</item>";
+        + enclosureXml + "</item>";
 }
 
 std::string feed(const std::string& items)
@@ -32,15 +32,16 @@ std::string feed(const std::string& items)
 
 TEST(UpdateFeed, ReadsItemsInTheirOrderAndSkipsWhatItDoesNotKnow)
 {
-    const std::string text = feed("<title>Halcyonite</title>" + item("1.2", "120", enclosure())
-                                  + "<item><notes><b>new</b></notes>" + "<shortVersion> 1.1 </shortVersion>"
-                                  + "<buildVersion>1.10.3</buildVersion>"
-                                  + enclosure("https://example.org:8443/a/b.tar.xz?x=1", "7") + "</item>");
+    const std::string text =
+        feed("<title>Halcyonite</title>" + item("1.2", "120", enclosure()) + "<item><notes><b>new</b></notes>"
+             + "<shortVersion> 1.1 </shortVersion>" + "<buildVersion>1.10.3</buildVersion>"
+             + enclosure("https://example.org:8443/a/b.tar.xz?x=1", "7") + "</item>");
     const auto read = readUpdateFeed(QByteArray::fromStdString(text));
     ASSERT_TRUE(read) << read.error();
     ASSERT_EQ(read->items.size(), 2u);
-    EXPECT_EQ(read->items[0],
-              (UpdateFeedItem{"1.2", "120", QUrl("https://example.org/Halcyonite-1.2.tar.gz"), 1234, QByteArray(64, 's')}));
+    EXPECT_EQ(
+        read->items[0],
+        (UpdateFeedItem{"1.2", "120", QUrl("https://example.org/Halcyonite-1.2.tar.gz"), 1234, QByteArray(64, 's')}));
     EXPECT_EQ(read->items[1].shortVersion, "1.1");
     EXPECT_EQ(read->items[1].buildVersion, "1.10.3");
     EXPECT_EQ(read->items[1].url, QUrl("https://example.org:8443/a/b.tar.xz?x=1"));
@@ -80,12 +81,11 @@ TEST(UpdateFeed, RefusesWhatItCannotTrust)
         {"length zero", feed(item("1.2", "120", enclosure("https://example.org/a", "0"))), "length"},
         {"length over 1 GiB", feed(item("1.2", "120", enclosure("https://example.org/a", "1073741825"))), "length"},
         {"length not a number", feed(item("1.2", "120", enclosure("https://example.org/a", "12k"))), "length"},
-        {"a short signature",
-         feed(item("1.2", "120", enclosure("https://example.org/a", "1", sixtyThree))), "signature"},
-        {"a signature not base64",
-         feed(item("1.2", "120", enclosure("https://example.org/a", "1", "!!" + signature))), "signature"},
-        {"the second item broken", feed(item("1.2", "120", enclosure()) + item("1.3", "", enclosure())),
-         "Item 2 "},
+        {"a short signature", feed(item("1.2", "120", enclosure("https://example.org/a", "1", sixtyThree))),
+         "signature"},
+        {"a signature not base64", feed(item("1.2", "120", enclosure("https://example.org/a", "1", "!!" + signature))),
+         "signature"},
+        {"the second item broken", feed(item("1.2", "120", enclosure()) + item("1.3", "", enclosure())), "Item 2 "},
     };
     for (const Case& c : cases) {
         const auto read = readUpdateFeed(QByteArray::fromStdString(c.text));

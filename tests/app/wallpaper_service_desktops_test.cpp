@@ -45,12 +45,13 @@ class FakeDesktop : public QObject {
     Q_PROPERTY(QStringList currentConfigGroup MEMBER currentConfigGroup)
     Q_PROPERTY(QString activity MEMBER activity CONSTANT)
 public:
-    FakeDesktop(int desktopId, int screenNumber, QString plugin, std::map<QString, QVariant> settings,
-                QObject* parent)
-        : QObject(parent), id(desktopId), screen(screenNumber), wallpaperPlugin(std::move(plugin)),
+    FakeDesktop(int desktopId, int screenNumber, QString plugin, std::map<QString, QVariant> settings, QObject* parent)
+        : QObject(parent),
+          id(desktopId),
+          screen(screenNumber),
+          wallpaperPlugin(std::move(plugin)),
           config(std::move(settings))
-    {
-    }
+    {}
 
     Q_INVOKABLE QVariant readConfig(const QString& key) const
     {
@@ -245,9 +246,8 @@ protected:
     template <typename Client>
     QVariantMap apply()
     {
-        WallpaperService wallpaper(
-            std::make_unique<Client>(bus.connect(QStringLiteral("halcyonite"))),
-            WallpaperFileWriter([this] { return std::filesystem::path(base.toStdString()); }));
+        WallpaperService wallpaper(std::make_unique<Client>(bus.connect(QStringLiteral("halcyonite"))),
+                                   WallpaperFileWriter([this] { return std::filesystem::path(base.toStdString()); }));
         return wallpaper.applyBlackWallpaper();
     }
 
@@ -345,14 +345,14 @@ TEST_F(DesktopPeers, ThePlasmaPictureIsTheScreensOwnElseThePrimaryScreensInTheCu
 
     platform::PlasmaWallpaperClient client(bus.connect(QStringLiteral("halcyonite")));
     const std::pair<const char*, std::optional<QString>> cases[] = {
-        {"", home},              // the primary screen's desktop in the current activity
-        {"42", home},            // no such desktop
-        {"9", plain},            // a plain path
-        {"7", std::nullopt},     // a colour: no picture, whatever the image settings remember
-        {"11", std::nullopt},    // a slideshow
-        {"12", std::nullopt},    // not a local file
+        {"", home},           // the primary screen's desktop in the current activity
+        {"42", home},         // no such desktop
+        {"9", plain},         // a plain path
+        {"7", std::nullopt},  // a colour: no picture, whatever the image settings remember
+        {"11", std::nullopt}, // a slideshow
+        {"12", std::nullopt}, // not a local file
         {"14", QDir::cleanPath(package + "contents/images/5120x2880.png")},
-        {"15", std::nullopt},    // a package without pictures
+        {"15", std::nullopt}, // a package without pictures
     };
     for (const auto& [screen, expected] : cases) {
         const std::optional<QString> shown = client.desktopPicture(QString::fromLatin1(screen));
@@ -418,8 +418,7 @@ TEST_F(XfceDesktop, ALockedWorkspaceEndsTheRunWithItsError)
     xfconf.locked.insert(screen("monitorHDMI-1/workspace1") + "/last-image");
 
     const QVariantMap result = apply<platform::XfconfWallpaperClient>();
-    EXPECT_NE(error(result).find("Permission denied while modifying property"), std::string::npos)
-        << error(result);
+    EXPECT_NE(error(result).find("Permission denied while modifying property"), std::string::npos) << error(result);
     EXPECT_EQ(xfconf.value(screen("monitorHDMI-1/workspace0") + "/last-image").toString(), picture)
         << "set before: kept";
     EXPECT_NE(xfconf.value(screen("monitoreDP-1/workspace0") + "/last-image").toString(), picture);

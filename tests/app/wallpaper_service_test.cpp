@@ -29,8 +29,7 @@ TEST(WallpaperFileWriter, WritesOneBlackPictureInTheDataFolder)
     for (int run = 0; run < 2; ++run) {
         const auto file = writer.writeBlackWallpaper();
         ASSERT_TRUE(file) << file.error();
-        EXPECT_EQ(QString::fromStdString(file->string()),
-                  base.path() + "/Halcyonite/Onboarding/black-wallpaper.png");
+        EXPECT_EQ(QString::fromStdString(file->string()), base.path() + "/Halcyonite/Onboarding/black-wallpaper.png");
     }
     // Twice leaves one file and nothing half-written beside it.
     EXPECT_EQ(QDir(base.path() + "/Halcyonite/Onboarding").entryList(QDir::Files | QDir::Hidden),
@@ -57,8 +56,8 @@ TEST(WallpaperFileWriter, AFolderThatCannotBeMadeIsAnError)
     QFile blocker(base.path() + "/Halcyonite");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder goes
     blocker.close();
-    const auto file = WallpaperFileWriter([&] { return std::filesystem::path(base.path().toStdString()); })
-                          .writeBlackWallpaper();
+    const auto file =
+        WallpaperFileWriter([&] { return std::filesystem::path(base.path().toStdString()); }).writeBlackWallpaper();
     ASSERT_FALSE(file);
     EXPECT_NE(file.error().find("Halcyonite/Onboarding"), std::string::npos) << file.error();
 }
@@ -120,9 +119,8 @@ TEST(WallpaperService, EveryScreenKeepsItsOwnOptions)
     auto desktop = std::make_unique<DesktopOfScreens>();
     desktop->screenList = {{"left", {{"scaling", "fit"}}, {}}, {"right", {{"scaling", "fill"}}, {}}};
     DesktopOfScreens* screens = desktop.get();
-    WallpaperService service(std::move(desktop), WallpaperFileWriter([&] {
-                                 return std::filesystem::path(base.path().toStdString());
-                             }));
+    WallpaperService service(std::move(desktop),
+                             WallpaperFileWriter([&] { return std::filesystem::path(base.path().toStdString()); }));
     const QVariantMap result = service.applyBlackWallpaper();
     const QString file = base.path() + "/Halcyonite/Onboarding/black-wallpaper.png";
     EXPECT_EQ(result.value("url").toString(), QUrl::fromLocalFile(file).toString());
@@ -139,9 +137,8 @@ TEST(WallpaperService, ARefusingScreenEndsTheRunWithItsError)
     auto desktop = std::make_unique<DesktopOfScreens>();
     desktop->screenList = {{"first", {}, {}}, {"second", {}, {}, true}, {"third", {}, {}}};
     DesktopOfScreens* screens = desktop.get();
-    WallpaperService service(std::move(desktop), WallpaperFileWriter([&] {
-                                 return std::filesystem::path(base.path().toStdString());
-                             }));
+    WallpaperService service(std::move(desktop),
+                             WallpaperFileWriter([&] { return std::filesystem::path(base.path().toStdString()); }));
     const QVariantMap result = service.applyBlackWallpaper();
     EXPECT_EQ(result.value("error").toString(), "screen second refused");
     EXPECT_FALSE(result.contains("url"));
@@ -160,9 +157,8 @@ TEST(WallpaperService, NoPictureNoScreenTouched)
     auto desktop = std::make_unique<DesktopOfScreens>();
     desktop->screenList = {{"only", {}, {}}};
     DesktopOfScreens* screens = desktop.get();
-    WallpaperService service(std::move(desktop), WallpaperFileWriter([&] {
-                                 return std::filesystem::path(base.path().toStdString());
-                             }));
+    WallpaperService service(std::move(desktop),
+                             WallpaperFileWriter([&] { return std::filesystem::path(base.path().toStdString()); }));
     EXPECT_TRUE(service.applyBlackWallpaper().contains("error"));
     EXPECT_TRUE(screens->calls.empty());
 }
@@ -176,14 +172,11 @@ TEST(WallpaperService, ADesktopThatCannotBeAskedIsAnError)
     desktop->screenList = {{"only", {}, {}}};
     desktop->unreachable = "the desktop's settings service is not running";
     DesktopOfScreens* screens = desktop.get();
-    WallpaperService service(std::move(desktop), WallpaperFileWriter([&] {
-                                 return std::filesystem::path(base.path().toStdString());
-                             }));
-    EXPECT_EQ(service.applyBlackWallpaper().value("error").toString(),
-              "the desktop's settings service is not running");
+    WallpaperService service(std::move(desktop),
+                             WallpaperFileWriter([&] { return std::filesystem::path(base.path().toStdString()); }));
+    EXPECT_EQ(service.applyBlackWallpaper().value("error").toString(), "the desktop's settings service is not running");
     EXPECT_TRUE(screens->calls.empty());
 }
-
 
 // A chosen picture goes to every screen with that screen's own options; a
 // screen that refuses is passed over and the others still take it.
@@ -196,9 +189,15 @@ TEST(WallpaperService, AChosenPictureGoesToEveryScreenThatTakesIt)
         int taken;
         std::vector<bool> set;
     } cases[] = {
-        {"two screens, own options", {{"left", {{"scaling", "fit"}}, {}}, {"right", {{"color", "#102030"}}, {}}}, {}, 2,
+        {"two screens, own options",
+         {{"left", {{"scaling", "fit"}}, {}}, {"right", {{"color", "#102030"}}, {}}},
+         {},
+         2,
          {true, true}},
-        {"the middle one refuses", {{"a", {}, {}}, {"b", {}, {}, true}, {"c", {{"scaling", "span"}}, {}}}, {}, 2,
+        {"the middle one refuses",
+         {{"a", {}, {}}, {"b", {}, {}, true}, {"c", {{"scaling", "span"}}, {}}},
+         {},
+         2,
          {true, false, true}},
         {"no screens", {}, {}, 0, {}},
         {"the desktop cannot be asked", {{"only", {}, {}}}, "no settings service", 0, {false}},

@@ -263,13 +263,15 @@ TEST_F(DownloadedImageCacheTest, CoversAreAllAskedForWhenMadeAndAgainAfterAClear
     ASSERT_TRUE(runUntil([&] { return covers.cache().images().size() == 17; }));
     QStringList first = server.requests();
     first.sort();
-    const QStringList expected{
-        "GET /covers/cover-ascii.png",         "GET /covers/cover-contour-field.png", "GET /covers/cover-custom-video.png",
-        "GET /covers/cover-dna.png",           "GET /covers/cover-garden.png",        "GET /covers/cover-glyph-swarm.png",
-        "GET /covers/cover-liquid-glass.png",  "GET /covers/cover-magnetic-field.png", "GET /covers/cover-math.png",
-        "GET /covers/cover-neon-wireframe.png", "GET /covers/cover-net.png",          "GET /covers/cover-pulse-ring.png",
-        "GET /covers/cover-smoke.png",         "GET /covers/cover-space.png",         "GET /covers/cover-ticker-v2.png",
-        "GET /covers/cover-tide.png",          "GET /covers/cover-weather.png"};
+    const QStringList expected{"GET /covers/cover-ascii.png",        "GET /covers/cover-contour-field.png",
+                               "GET /covers/cover-custom-video.png", "GET /covers/cover-dna.png",
+                               "GET /covers/cover-garden.png",       "GET /covers/cover-glyph-swarm.png",
+                               "GET /covers/cover-liquid-glass.png", "GET /covers/cover-magnetic-field.png",
+                               "GET /covers/cover-math.png",         "GET /covers/cover-neon-wireframe.png",
+                               "GET /covers/cover-net.png",          "GET /covers/cover-pulse-ring.png",
+                               "GET /covers/cover-smoke.png",        "GET /covers/cover-space.png",
+                               "GET /covers/cover-ticker-v2.png",    "GET /covers/cover-tide.png",
+                               "GET /covers/cover-weather.png"};
     EXPECT_EQ(first, expected);
     EXPECT_FALSE(covers.image(Theme::helix).isNull());
     EXPECT_TRUE(covers.imageUrl("helix").startsWith("image://covers/helix?r="));

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 using test::readText;
 
 void writeText(const fs::path& file, const std::string& text)
@@ -45,10 +44,9 @@ protected:
     void writeWithPlistlib(const QString& records)
     {
         fs::create_directories(data());
-        auto run = test::runPython(
-            "import plistlib,sys\nopen(sys.argv[1],'wb').write(plistlib.dumps(" + records +
-                ", fmt=plistlib.FMT_BINARY))",
-            {QString::fromStdString((data() / FolderAssignmentStore::fileName).string())});
+        auto run = test::runPython("import plistlib,sys\nopen(sys.argv[1],'wb').write(plistlib.dumps(" + records
+                                       + ", fmt=plistlib.FMT_BINARY))",
+                                   {QString::fromStdString((data() / FolderAssignmentStore::fileName).string())});
         ASSERT_TRUE(run.ok()) << run.errors.toStdString();
     }
     std::vector<fs::path> setAside() const
@@ -108,9 +106,9 @@ TEST_F(FolderAssignmentStoreTest, MissingOptionalKeysReadAsNone)
 TEST_F(FolderAssignmentStoreTest, AnUnreadableFileIsSetAsideWithItsBytesAndNamed)
 {
     const QString cases[] = {
-        "[{'folderPath': '/a', 'folderName': 'a'}]",                      // no iconScale
-        "{'folderPath': '/a', 'folderName': 'a', 'iconScale': 1.0}",      // root is not an array
-        "[{'folderPath': '/a', 'folderName': 'a', 'iconScale': 'big'}]",  // wrong type
+        "[{'folderPath': '/a', 'folderName': 'a'}]",                     // no iconScale
+        "{'folderPath': '/a', 'folderName': 'a', 'iconScale': 1.0}",     // root is not an array
+        "[{'folderPath': '/a', 'folderName': 'a', 'iconScale': 'big'}]", // wrong type
     };
     for (const auto& records : cases) {
         fs::remove_all(data());
@@ -196,7 +194,10 @@ TEST_F(FolderAssignmentStoreTest, AChangeThatCannotBeSavedIsUndoneAndSaid)
         {"apply another icon", [&] { store.assignIcon("terrazzo", {a.string()}, picture, 1.0); }},
         {"reset", [&] { store.resetAssignment(a.string()); }},
         {"clear all", [&] { store.clearAllAssignments(); }},
-        {"reset sizes", [&] { store.resetAllSizes({{"batik", picture}}); }},
+        {"reset sizes",
+         [&] {
+             store.resetAllSizes({{"batik", picture}});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

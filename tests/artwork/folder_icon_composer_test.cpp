@@ -38,8 +38,15 @@ TEST(FolderIconComposer, ClampsTheScaleAndRefusesNonFiniteOnes)
         std::optional<double> drawn;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    const Case cases[] = {{1.0, 1.0}, {0.3, 0.5}, {0.5, 0.5}, {1.2, 1.2}, {2.0, 1.2}, {-1, 0.5},
-                          {std::nan(""), std::nullopt}, {inf, std::nullopt}, {-inf, std::nullopt}};
+    const Case cases[] = {{1.0, 1.0},
+                          {0.3, 0.5},
+                          {0.5, 0.5},
+                          {1.2, 1.2},
+                          {2.0, 1.2},
+                          {-1, 0.5},
+                          {std::nan(""), std::nullopt},
+                          {inf, std::nullopt},
+                          {-inf, std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(FolderIconComposer::drawnScale(c.scale), c.drawn) << c.scale;
 }

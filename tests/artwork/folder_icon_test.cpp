@@ -43,7 +43,9 @@ TEST(FolderIconCatalogue, IdsAreUniqueAndFileNamesFollowThemSaveThreeCapitals)
     }
     EXPECT_EQ(versioned, 1);
     EXPECT_EQ(FolderIcon::icon("egyptian-floral")->version, 2);
-    EXPECT_EQ(FolderIcon::icon("provencal-block-print")->displayName, "Proven\xC3\xA7" "al Block");
+    EXPECT_EQ(FolderIcon::icon("provencal-block-print")->displayName,
+              "Proven\xC3\xA7"
+              "al Block");
 }
 
 TEST(FolderIconCatalogue, IdLookupIsExact)

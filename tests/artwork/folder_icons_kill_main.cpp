@@ -26,8 +26,7 @@ std::string killedKind;
 void killInside(std::string_view target)
 {
     const bool matches = (killedKind == "plist" && target == halcyonite::FolderAssignmentStore::fileName)
-                         || (killedKind == "directory" && target == ".directory")
-                         || (killedKind == "png" && target.ends_with(".png"));
+        || (killedKind == "directory" && target == ".directory") || (killedKind == "png" && target.ends_with(".png"));
     if (matches)
         std::raise(SIGKILL);
 }

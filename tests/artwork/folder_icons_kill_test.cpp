@@ -53,8 +53,8 @@ TEST(FolderIconsKill, TheNextStartLeavesNoTemporaryFileNoOrphanAndNoFolderUnlike
         const char* leftIn;
     };
     const Case cases[] = {
-        {"png", "apply", "applied"},       {"directory", "apply", "folder"}, {"plist", "apply", "data"},
-        {"png", "resize", "applied"},      {"directory", "resize", "folder"}, {"plist", "resize", "data"},
+        {"png", "apply", "applied"},  {"directory", "apply", "folder"},  {"plist", "apply", "data"},
+        {"png", "resize", "applied"}, {"directory", "resize", "folder"}, {"plist", "resize", "data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " during " + c.operation);
@@ -66,9 +66,9 @@ TEST(FolderIconsKill, TheNextStartLeavesNoTemporaryFileNoOrphanAndNoFolderUnlike
         fs::create_directories(folder);
 
         QProcess child;
-        child.start(QStringLiteral(FOLDER_ICONS_KILL),
-                    {QString::fromStdString(data.string()), QString::fromStdString(folder.string()), c.kind,
-                     c.operation});
+        child.start(
+            QStringLiteral(FOLDER_ICONS_KILL),
+            {QString::fromStdString(data.string()), QString::fromStdString(folder.string()), c.kind, c.operation});
         ASSERT_TRUE(child.waitForFinished(60000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
 

@@ -26,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 using Category = FolderIconCategory;
 
 TEST(FoldersPageCategories, OnlyExactTitlesHideTheirCategories)
@@ -85,8 +84,8 @@ TEST(FoldersPageServer, WithoutAServerThePageSaysSoAndWaitsForNothing)
         QString baseUrl;
         bool missing;
     };
-    for (const Case& c : {Case{"no server", QString(), true},
-                          Case{"a server", QStringLiteral("https://127.0.0.1:9"), false}}) {
+    for (const Case& c :
+         {Case{"no server", QString(), true}, Case{"a server", QStringLiteral("https://127.0.0.1:9"), false}}) {
         SCOPED_TRACE(c.what);
         DownloadServer server;
         server.applicationSupport = root / "support";
@@ -141,11 +140,11 @@ protected:
         manager = std::make_unique<FolderIconManager>(server);
         store = std::make_unique<FolderAssignmentStore>(root() / "data");
         defaults = std::make_unique<platform::SettingsFile>(root() / "settings.plist");
-        FolderIconServices::install({manager.get(), store.get(), defaults.get(),
-                                     [this](const QString& message, const QString& accept) {
-                                         asked << message << accept;
-                                         return chosen;
-                                     }});
+        FolderIconServices::install(
+            {manager.get(), store.get(), defaults.get(), [this](const QString& message, const QString& accept) {
+                 asked << message << accept;
+                 return chosen;
+             }});
         page = std::make_unique<FoldersPageModel>();
         page->startLoadingPass();
         ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 2; }));
@@ -225,10 +224,11 @@ TEST_F(FoldersPage, ApplyingRecordsNewFoldersAndGivesEveryChosenOneTheIcon)
     store->addAssignment(FolderAssignmentStore::makeFolderAssignment(known.toLocalFile().toStdString()));
     chosen = {folder("Photos"), known, folder("Music")};
     ASSERT_TRUE(page->chooseFoldersAndApply(id(first())));
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("Select folders to apply \"%1\"")
-                                      .arg(QString::fromUtf8(first().displayName.data(),
-                                                             qsizetype(first().displayName.size()))),
-                                  QStringLiteral("Apply Icon")}));
+    EXPECT_EQ(
+        asked,
+        (QStringList{QStringLiteral("Select folders to apply \"%1\"")
+                         .arg(QString::fromUtf8(first().displayName.data(), qsizetype(first().displayName.size()))),
+                     QStringLiteral("Apply Icon")}));
     ASSERT_EQ(store->assignments().size(), 3u) << "the known folder is not recorded twice";
     EXPECT_EQ(iconsOfRecords(), std::vector<std::string>(3, std::string(first().id)));
     for (const FolderAssignment& a : store->assignments())

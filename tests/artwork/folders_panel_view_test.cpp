@@ -40,7 +40,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::QmlViewHarness;
 
-
 class FoldersPanelView : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,7 +60,7 @@ protected:
         defaults = std::make_unique<platform::SettingsFile>(root() / "settings.plist");
         FolderIconServices::install({manager.get(), store.get(), defaults.get(), {}});
         harness.engine().addImageProvider(QString::fromLatin1(FolderIconManager::providerName),
-                                           ArtworkImageProvider::forFolderIcons(*manager));
+                                          ArtworkImageProvider::forFolderIcons(*manager));
     }
     void TearDown() override
     {
@@ -154,12 +153,12 @@ TEST_F(FoldersPanelView, WithoutAServerThePageSaysSoAndNoCardSpins)
         EXPECT_TRUE(notice->property("text").toString().startsWith("No download server is set"));
         QQuickItem* card = harness.find(cardName.c_str());
         ASSERT_TRUE(card);
-        EXPECT_EQ(card->property("name").toString(), QString::fromUtf8(icon.displayName.data(),
-                                                                        qsizetype(icon.displayName.size())));
+        EXPECT_EQ(card->property("name").toString(),
+                  QString::fromUtf8(icon.displayName.data(), qsizetype(icon.displayName.size())));
         // No spinner anywhere on the page: nothing is on its way.
         std::function<int(QQuickItem*)> spinning = [&](QQuickItem* item) {
-            int n = item->objectName() == "placeholderSpinner" && item->isVisible()
-                    && item->property("running").toBool();
+            int n =
+                item->objectName() == "placeholderSpinner" && item->isVisible() && item->property("running").toBool();
             for (QQuickItem* child : item->childItems())
                 n += spinning(child);
             return n;
@@ -167,7 +166,8 @@ TEST_F(FoldersPanelView, WithoutAServerThePageSaysSoAndNoCardSpins)
         EXPECT_EQ(spinning(harness.root()), 0);
         QQuickItem* apply = QmlViewHarness::findIn(card, QStringLiteral("applyButton"));
         ASSERT_TRUE(apply);
-        EXPECT_EQ(QQmlProperty(apply, QStringLiteral("Accessible.description"), qmlContext(apply)).read().toString(), "No download server is set");
+        EXPECT_EQ(QQmlProperty(apply, QStringLiteral("Accessible.description"), qmlContext(apply)).read().toString(),
+                  "No download server is set");
         click(apply);
         EXPECT_TRUE(store->assignments().empty());
         QCursor::setPos(harness.window()->mapToGlobal(QPoint(4, 4)));
@@ -190,8 +190,8 @@ TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
     // The page lays the new group out on its next polish.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* applied = harness.find("appliedSection");
-        return harness.find("groupHeader") &&
-               harness.find("foldersScroll")->property("contentHeight").toDouble() >= applied->y() + applied->height();
+        return harness.find("groupHeader")
+            && harness.find("foldersScroll")->property("contentHeight").toDouble() >= applied->y() + applied->height();
     }));
     click(harness.find("jumpToApplied"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !harness.find("jumpToApplied")->isVisible(); }));

@@ -38,8 +38,7 @@ protected:
     // Builds and starts the engine; the screens are the system's unless
     // given, the settings the fixture's own unless another store is given
     // (the application's, say).
-    WallpaperEngine& startEngine(std::shared_ptr<platform::ScreenList> screens = {},
-                                       SettingsStore* settings = nullptr)
+    WallpaperEngine& startEngine(std::shared_ptr<platform::ScreenList> screens = {}, SettingsStore* settings = nullptr)
     {
         CoordinatorOptions options;
         options.screens = std::move(screens);
@@ -102,6 +101,5 @@ protected:
     std::unique_ptr<WallpaperEngine> coordinator_;
     XProbe probe_;
 };
-
 
 } // namespace halcyonite::testing

@@ -59,8 +59,8 @@ public:
         d.screen = screens.value(qtScreen, QGuiApplication::primaryScreen());
         d.displayID = id;
         d.windowGeometry = windowGeometry;
-        d.frame = QRectF(windowGeometry.x(), 720 - windowGeometry.y() - windowGeometry.height(),
-                         windowGeometry.width(), windowGeometry.height());
+        d.frame = QRectF(windowGeometry.x(), 720 - windowGeometry.y() - windowGeometry.height(), windowGeometry.width(),
+                         windowGeometry.height());
         d.visibleFrame = d.frame;
         return d;
     }
@@ -145,8 +145,8 @@ public:
     // Rectangles of the window's input shape; -1 when it cannot be read.
     int inputShapeRectangles(xcb_window_t window) const
     {
-        auto* reply = xcb_shape_get_rectangles_reply(
-            c_, xcb_shape_get_rectangles(c_, window, XCB_SHAPE_SK_INPUT), nullptr);
+        auto* reply =
+            xcb_shape_get_rectangles_reply(c_, xcb_shape_get_rectangles(c_, window, XCB_SHAPE_SK_INPUT), nullptr);
         const int count = reply ? static_cast<int>(reply->rectangles_len) : -1;
         std::free(reply);
         return count;
@@ -155,11 +155,10 @@ public:
     // The window's pixels as the server holds them, 32 bits each (B, G, R, x).
     std::vector<std::uint32_t> pixels(xcb_window_t window, int width, int height) const
     {
-        auto* reply = xcb_get_image_reply(
-            c_,
-            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, std::uint16_t(width), std::uint16_t(height),
-                          ~0u),
-            nullptr);
+        auto* reply = xcb_get_image_reply(c_,
+                                          xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                                        std::uint16_t(width), std::uint16_t(height), ~0u),
+                                          nullptr);
         std::vector<std::uint32_t> result;
         if (reply && reply->depth >= 24) {
             const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply));
@@ -173,8 +172,8 @@ public:
     static QString xprop(xcb_window_t window, const char* property)
     {
         QProcess process;
-        process.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window),
-                                                QString::fromLatin1(property)});
+        process.start(QStringLiteral("xprop"),
+                      {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(property)});
         process.waitForFinished(10000);
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }

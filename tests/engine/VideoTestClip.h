@@ -41,7 +41,7 @@ inline bool makeTestClip(const QString& path, const QString& pattern, QSize size
         return true;
     if (error)
         *error = QStringLiteral("gst-launch-1.0 failed: ") + process.errorString() + QLatin1Char(' ')
-                 + QString::fromUtf8(process.readAllStandardError());
+            + QString::fromUtf8(process.readAllStandardError());
     return false;
 }
 

@@ -60,8 +60,8 @@ TEST_F(DesktopCoordinator, OpensADesktopWindowPerScreenAndDrawsTheThemeIntoIt)
         const QString type = XProbe::xprop(id, "_NET_WM_WINDOW_TYPE");
         EXPECT_TRUE(type.endsWith(QLatin1String("= _NET_WM_WINDOW_TYPE_DESKTOP"))) << type.toStdString();
         const QString state = XProbe::xprop(id, "_NET_WM_STATE");
-        for (const char* wanted : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                                   "_NET_WM_STATE_SKIP_PAGER"})
+        for (const char* wanted :
+             {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
             EXPECT_TRUE(state.contains(QLatin1String(wanted))) << state.toStdString();
         EXPECT_TRUE(XProbe::xprop(id, "_NET_WM_DESKTOP").endsWith(QLatin1String("= 4294967295")));
         EXPECT_EQ(probe_.inputShapeRectangles(id), 0) << "clicks pass through";
@@ -260,7 +260,13 @@ TEST_F(DesktopCoordinator, CoveredTheTimerRestsUntilTheWindowStackMoves)
     };
     const std::vector<Way> ways{
         {"unmapped", [&] { desktop->map(cover, false); }, [&] { desktop->map(cover, true); }},
-        {"moved off the display", [&] { desktop->moveTo(cover, {700, 0}); }, [&] { desktop->moveTo(cover, {0, 0}); }},
+        {"moved off the display",
+         [&] {
+             desktop->moveTo(cover, {700, 0});
+         },
+         [&] {
+             desktop->moveTo(cover, {0, 0});
+         }},
         {"dropped from the list", [&] { desktop->publish({}, XCB_WINDOW_NONE); },
          [&] { desktop->publish({cover}, cover); }},
         // On the client itself: a window manager's frame around it would
@@ -311,8 +317,8 @@ TEST_F(DesktopCoordinator, AtRestTheTimerSleepsUntilThePointerMoves)
     auto x = platform::X11Connection::open();
     ASSERT_TRUE(x);
     const auto movePointer = [&](int toX, int toY) {
-        xcb_test_fake_input(x->raw(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x->root(),
-                            static_cast<std::int16_t>(toX), static_cast<std::int16_t>(toY), 0);
+        xcb_test_fake_input(x->raw(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x->root(), static_cast<std::int16_t>(toX),
+                            static_cast<std::int16_t>(toY), 0);
         xcb_flush(x->raw());
     };
     movePointer(300, 300);
@@ -375,8 +381,8 @@ TEST_F(DesktopCoordinator, ScreenChangesRebuildTheWindowsWithoutLeakingAny)
     auto bigger = b;
     bigger.windowGeometry = {640, 0, 640, 600};
     bigger.frame = QRectF(640, 120, 640, 600);
-    const std::vector<std::vector<platform::ScreenDescription>> layouts = {{a, b}, {a, b, c}, {b, c}, {a}, {bigger, c},
-                                                                           {a, bigger}, {}, {a}};
+    const std::vector<std::vector<platform::ScreenDescription>> layouts = {{a, b},      {a, b, c},   {b, c}, {a},
+                                                                           {bigger, c}, {a, bigger}, {},     {a}};
     for (int cycle = 0; cycle < 20; ++cycle) {
         for (const auto& layout : layouts) {
             screens->set(layout);

@@ -71,10 +71,10 @@ protected:
             return {};
         QImage image(width, height, QImage::Format_RGB32);
         for (int y = 0; y < height; ++y)
-            std::memcpy(image.scanLine(y), pixels.data() + std::size_t(y) * std::size_t(width),
-                        std::size_t(width) * 4);
+            std::memcpy(image.scanLine(y), pixels.data() + std::size_t(y) * std::size_t(width), std::size_t(width) * 4);
         if (const QByteArray folder = qgetenv("HALCYONITE_TEST_SCREENSHOTS"); !folder.isEmpty())
-            image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("video-%1x%2.png").arg(width).arg(height)));
+            image.save(QDir(QString::fromLocal8Bit(folder))
+                           .filePath(QStringLiteral("video-%1x%2.png").arg(width).arg(height)));
         return image;
     }
 
@@ -140,7 +140,8 @@ public:
     int presented(const BackgroundDisplayWindow* window) const
     {
         const std::lock_guard lock(mutex_);
-        const auto found = presented_.find(QString::asprintf("%s %p", presentedFrameLine, static_cast<const void*>(window)));
+        const auto found =
+            presented_.find(QString::asprintf("%s %p", presentedFrameLine, static_cast<const void*>(window)));
         return found == presented_.end() ? 0 : found->second;
     }
 
@@ -183,13 +184,13 @@ TEST_F(DesktopVideo, TheMoviePlaysBehindEveryDesktopWindowDimmedAndSizedAsAsked)
     EXPECT_TRUE(player()->isPlaying());
 
     setVideo(0.0f, VideoScaleMode::fill);
-    EXPECT_TRUE(framesUntil([&] { return everyWindowShows(white, [](QSize) { return white; }); }))
-        << "undimmed";
+    EXPECT_TRUE(framesUntil([&] { return everyWindowShows(white, [](QSize) { return white; }); })) << "undimmed";
 
     // Fitted: bars beside it on the 16:9 screen, none on the 4:3 one.
     setVideo(0.0f, VideoScaleMode::fit);
     EXPECT_TRUE(framesUntil([&] {
-        return everyWindowShows(white, [](QSize size) { return size.width() * 3 == size.height() * 4 ? white : black; });
+        return everyWindowShows(white,
+                                [](QSize size) { return size.width() * 3 == size.height() * 4 ? white : black; });
     })) << "fitted";
 }
 

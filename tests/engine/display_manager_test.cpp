@@ -41,7 +41,7 @@ TEST(DisplayContextRules, GridSizeFollowsTheFrameAndTheFactorWithItsFloor)
     };
     const Case cases[] = {
         {{1512, 982}, 0.7f, {132, 85}}, {{1512, 982}, 0.25f, {120, 68}}, {{3840, 2160}, 1.0f, {480, 270}},
-        {{800, 600}, 0.7f, {120, 68}},  {{1280, 720}, 1.0f, {160, 90}},   {{2560, 1440}, 0.7f, {224, 126}},
+        {{800, 600}, 0.7f, {120, 68}},  {{1280, 720}, 1.0f, {160, 90}},  {{2560, 1440}, 0.7f, {224, 126}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DisplayManager::gridSize(c.frame, c.factor), c.grid) << c.frame.width() << " x " << c.frame.height();
@@ -159,8 +159,8 @@ TEST_F(DisplayManagerWindows, ShownAgainAWindowIsMarkedAsTheDesktopsOwnAgain)
     manager_->setWindowVisible(true, 31);
     EXPECT_EQ(viewable(), (std::set<std::uint32_t>{31}));
     const QString state = XProbe::xprop(window, "_NET_WM_STATE");
-    for (const char* wanted : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
-                               "_NET_WM_STATE_SKIP_PAGER"})
+    for (const char* wanted :
+         {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"})
         EXPECT_TRUE(state.contains(QLatin1String(wanted))) << state.toStdString();
     EXPECT_TRUE(XProbe::xprop(window, "_NET_WM_DESKTOP").endsWith(QLatin1String("= 4294967295")));
     EXPECT_TRUE(XProbe::xprop(window, "_NET_WM_WINDOW_TYPE").endsWith(QLatin1String("= _NET_WM_WINDOW_TYPE_DESKTOP")));
@@ -195,8 +195,8 @@ TEST_F(DisplayManagerWindows, AChangeOfWorkspaceShowsTheWantedWindowsAgain)
     ASSERT_TRUE(x);
     platform::SessionEvents workspace(platform::X11Connection::open(), std::nullopt, std::nullopt);
     screens_->list = {a_, b_};
-    manager_ = std::make_unique<DisplayManager>([device = device_] { return device->makeDrawableLayer(); },
-                                                screens_, &workspace);
+    manager_ = std::make_unique<DisplayManager>([device = device_] { return device->makeDrawableLayer(); }, screens_,
+                                                &workspace);
     int changes = 0;
     manager_->observeScreenChanges([&] { ++changes; });
     manager_->setWindowVisible(true, 31);
@@ -204,8 +204,8 @@ TEST_F(DisplayManagerWindows, AChangeOfWorkspaceShowsTheWantedWindowsAgain)
     EXPECT_TRUE(viewable().empty());
 
     const std::uint32_t desktop = 2;
-    xcb_change_property(x->raw(), XCB_PROP_MODE_REPLACE, x->root(), x->atom("_NET_CURRENT_DESKTOP"),
-                        XCB_ATOM_CARDINAL, 32, 1, &desktop);
+    xcb_change_property(x->raw(), XCB_PROP_MODE_REPLACE, x->root(), x->atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL,
+                        32, 1, &desktop);
     xcb_flush(x->raw());
     EXPECT_TRUE(waitUntil([&] { return changes == 1; }));
     EXPECT_EQ(viewable(), (std::set<std::uint32_t>{31}));
@@ -360,8 +360,8 @@ TEST_F(DisplayManagerWindows, ShowsPresentedFramesUprightAndDropsThemWhenHidden)
             for (int y = 0; y < size.height(); ++y)
                 std::fill_n(texels.begin() + std::ptrdiff_t(y) * size.width(), size.width(),
                             y < size.height() / 2 ? 0xFFFF0000u : 0xFF0000FFu);
-            drawable->texture()->replaceRegion(gpu::Region::make2D(0, 0, size.width(), size.height()), 0,
-                                               texels.data(), std::size_t(size.width()) * 4);
+            drawable->texture()->replaceRegion(gpu::Region::make2D(0, 0, size.width(), size.height()), 0, texels.data(),
+                                               std::size_t(size.width()) * 4);
             auto commands = render.renderer().commandQueue()->makeCommandBuffer();
             commands->present(drawable);
             commands->commit();

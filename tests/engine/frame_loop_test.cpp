@@ -176,7 +176,9 @@ TEST(FrameLoop, EachFrameRateLimitGivesItsRateOnAJitteryTick)
         FrameRateLimit limit;
         double expected;
     };
-    const Case cases[] = {{FrameRateLimit::fps30, 30}, {FrameRateLimit::fps48, 48}, {FrameRateLimit::fps60, 60},
+    const Case cases[] = {{FrameRateLimit::fps30, 30},
+                          {FrameRateLimit::fps48, 48},
+                          {FrameRateLimit::fps60, 60},
                           {FrameRateLimit::unlimited, 60}};
     for (const bool autoPilot : {true, false}) {
         for (const Case& c : cases) {
@@ -501,8 +503,10 @@ TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
              r.coverDisplay(0);
          },
          0.0, 0.0},
-        {"every display switched off", [](Rig& r) { r.host.edit([](SettingsSnapshot& s) { s.displayEnabled = {{1, false}}; }); },
-         sleeping, sleeping},
+        {"every display switched off",
+         [](Rig& r) { r.host.edit([](SettingsSnapshot& s) {
+                          s.displayEnabled = {{1, false}};
+                      }); }, sleeping, sleeping},
         {"contour, pointer at rest",
          [](Rig& r) {
              r.host.edit([](SettingsSnapshot& s) {
@@ -520,8 +524,7 @@ TEST(FrameLoop, NothingToDrawSlowsOrStopsTheTicks)
              });
          },
          sleeping, sleeping},
-        {"every window holding both its drawables", [](Rig& r) { r.host.drawablesTaken = {1}; }, sleeping,
-         sleeping},
+        {"every window holding both its drawables", [](Rig& r) { r.host.drawablesTaken = {1}; }, sleeping, sleeping},
         {"ticker at rest",
          [](Rig& r) {
              r.host.edit([](SettingsSnapshot& s) {

@@ -54,13 +54,20 @@ TEST(InputCapture, FiltersAScriptedPointerPath)
         {"first sample reports no motion", QPointF(100, 200), 0.5f, {0, 0}, {0, 0}, {100, 200}},
         {"10 points in 20 ms", QPointF(110, 200), 0.02f, {175, 0}, {8750, 0}, {103, 200}},
         // 2000 points in 1/60 s is 120000 points/s, clamped to 8000 first.
-        {"a jump is clamped before smoothing", QPointF(2110, 200), 1.0f / 60.0f, {2913.75f, 0}, {164325, 0},
+        {"a jump is clamped before smoothing",
+         QPointF(2110, 200),
+         1.0f / 60.0f,
+         {2913.75f, 0},
+         {164325, 0},
          {705.1f, 200}},
         // A 1 ms step counts as 1/240 s; the still pointer lets velocity decay by 0.65.
-        {"a short step counts as 1/240 s", QPointF(2110, 200), 0.001f, {1893.9375f, 0}, {-244755, 0},
-         {1126.57f, 200}},
-        {"clamped downwards on the other axis", QPointF(2110, -1800), 0.1f, {1231.059375f, -2800},
-         {-6628.78125f, -28000}, {1421.599f, -400}},
+        {"a short step counts as 1/240 s", QPointF(2110, 200), 0.001f, {1893.9375f, 0}, {-244755, 0}, {1126.57f, 200}},
+        {"clamped downwards on the other axis",
+         QPointF(2110, -1800),
+         0.1f,
+         {1231.059375f, -2800},
+         {-6628.78125f, -28000},
+         {1421.599f, -400}},
     };
 
     ScriptedPointer pointer;

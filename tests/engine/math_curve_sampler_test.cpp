@@ -310,7 +310,8 @@ TEST(MathCurveSampler, PresetsYieldTheirPointCounts)
 TEST(MathCurveSampler, SineCosineIsTwoPolylinesSplitByANaNPoint)
 {
     SamplerFixture f;
-    const auto points = SamplerFixture::points(f.sampler.mathCurve(presetMath(MathFunctionPreset::sineCosine), false, 0.0f));
+    const auto points =
+        SamplerFixture::points(f.sampler.mathCurve(presetMath(MathFunctionPreset::sineCosine), false, 0.0f));
     ASSERT_EQ(points.size(), 243u);
     EXPECT_TRUE(std::isnan(points[121].x) && std::isnan(points[121].y));
     EXPECT_EQ(points[0].x, -1.0f);
@@ -446,8 +447,8 @@ TEST(MathCurveSampler, EveryCurveCarriesTheBoxesOfItsOwnChunks)
                 chunks.push_back(i / 8);
             for (const std::size_t k : chunks) {
                 const MathCurveChunkBox& box = boxes[k];
-                EXPECT_TRUE(box.lowX <= points[i].x && points[i].x <= box.highX && box.lowY <= points[i].y &&
-                            points[i].y <= box.highY)
+                EXPECT_TRUE(box.lowX <= points[i].x && points[i].x <= box.highX && box.lowY <= points[i].y
+                            && points[i].y <= box.highY)
                     << "point " << i << " outside the box of chunk " << k;
             }
         }
@@ -531,8 +532,15 @@ TEST(MathCurveSampler, PresetsAgreeWithPythonReference)
     };
     QJsonArray request;
     for (const Case& c : cases) {
-        request.append(QJsonObject{{"preset", c.name}, {"animated", c.animated}, {"a", c.a}, {"b", c.b},
-                                   {"c", c.c}, {"d", c.d}, {"e", c.e}, {"flow", c.flow}, {"time", c.time}});
+        request.append(QJsonObject{{"preset", c.name},
+                                   {"animated", c.animated},
+                                   {"a", c.a},
+                                   {"b", c.b},
+                                   {"c", c.c},
+                                   {"d", c.d},
+                                   {"e", c.e},
+                                   {"flow", c.flow},
+                                   {"time", c.time}});
     }
     QProcess python;
     python.start("python3", {"-c", kPresetScript});

@@ -91,7 +91,9 @@ struct Recorder {
     OverlayStateSync::Appliers appliers()
     {
         return {[this](Theme, const VideoBackgroundParameters& v, bool) { videos.push_back(v); },
-                [this](Theme, const TickerParameters& t, bool, bool reduce) { tickers.push_back({t, reduce}); },
+                [this](Theme, const TickerParameters& t, bool, bool reduce) {
+                    tickers.push_back({t, reduce});
+                },
                 [this](Theme theme, const GardenParameters& g, bool enabled) {
                     gardens.push_back(g);
                     gardenThemes.push_back({theme, enabled});
@@ -158,9 +160,14 @@ TEST_F(OverlayStateSyncTest, eachChangeReachesTheOverlaysThatShowIt)
         {"breeze", [](SettingsSnapshot& s) { s.garden.breezePower = 3.0f; }, false, false, true},
         {"plant moved", [](SettingsSnapshot& s) { s.garden.instances[0].positionX = 0.5f; }, false, false, true},
         {"plant added", [](SettingsSnapshot& s) { s.garden.instances.emplace_back(); }, false, false, true},
-        {"animations suppressed", [](SettingsSnapshot& s) { s.garden.suppressPlantAnimations = true; }, false, false, true},
+        {"animations suppressed", [](SettingsSnapshot& s) { s.garden.suppressPlantAnimations = true; }, false, false,
+         true},
         {"can colour", [](SettingsSnapshot& s) { s.garden.wateringCan.colorR = 0.1f; }, false, false, true},
-        {"vase colour of new plants", [](SettingsSnapshot& s) { s.garden.vaseColor = {0.1f, 0.2f, 0.3f}; }, false, false, false},
+        {"vase colour of new plants",
+         [](SettingsSnapshot& s) {
+             s.garden.vaseColor = {0.1f, 0.2f, 0.3f};
+         },
+         false, false, false},
         {"growth rate", [](SettingsSnapshot& s) { s.garden.wateringGrowthRate = 0.5f; }, false, false, false},
         {"selected plant", [](SettingsSnapshot& s) { s.garden.selectedInstanceIndex = 3; }, false, false, false},
         {"another theme's setting", [](SettingsSnapshot& s) { s.contour.lineDensity += 0.1f; }, false, false, false},
@@ -219,8 +226,8 @@ TEST_F(OverlayStateSyncTest, theDeferredApplyComesWhenTheIntervalIsOver)
     struct Case {
         const char* what;
         bool suppressed;
-        Clock::duration gap;       // after the immediate apply
-        Clock::duration deferred;  // the deferred apply is due this much later
+        Clock::duration gap;      // after the immediate apply
+        Clock::duration deferred; // the deferred apply is due this much later
     };
     const Case cases[] = {
         {"animating", false, 4ms, 13333333ns - 4ms},
@@ -296,7 +303,7 @@ TEST_F(OverlayStateSyncTest, aWaitingOlderStateNeverFollowsANewerOne)
     main.runQueued();
     main.now += 10ms; // the interval passed, but the deferred apply has not run yet
     snapshot.garden.instances[0].positionX = 0.3f;
-    push(snapshot); // at once
+    push(snapshot);   // at once
     main.advance(1s); // runs the immediate apply, then the late deferred one
 
     ASSERT_FALSE(seen.gardens.empty());

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <thread>
 
-using halcyonite::Theme;
 using halcyonite::FramePlan;
 using halcyonite::PerformanceController;
+using halcyonite::Theme;
 using halcyonite::platform::PowerState;
 
 namespace {
@@ -20,10 +20,10 @@ struct Rig {
     PowerState power;
     int powerReads = 0;
     PerformanceController controller{[this] {
-                                          ++powerReads;
-                                          return power;
-                                      },
-                                      [this] { return now; }};
+                                         ++powerReads;
+                                         return power;
+                                     },
+                                     [this] { return now; }};
 
     void advance(double seconds) { now += seconds; }
     // A step long enough for the score to land exactly on its target
@@ -53,15 +53,18 @@ TEST(PerformanceController, PlansTheFrameFromThemePowerMotionAndActivity)
     };
     const PowerState mains{}, battery{true, false}, saver{false, true};
     const Case cases[] = {
-        {"weather, warm-up and battery notwithstanding", Theme::weather, 1, battery, true, 0.0f,
+        {"weather, warm-up and battery notwithstanding",
+         Theme::weather,
+         1,
+         battery,
+         true,
+         0.0f,
          {f60, 1, 0.9f, 1.0f, 0.04f}},
         {"warm-up", Theme::contour, 7.9, battery, false, 0.0f, {f60, 1, 0.06f, 1.0f, 0.03f}},
-        {"warm-up, math keeps its coarser grid", Theme::math, 0, mains, false, 0.0f,
-         {f60, 1, 0.06f, 0.85f, 0.03f}},
+        {"warm-up, math keeps its coarser grid", Theme::math, 0, mains, false, 0.0f, {f60, 1, 0.06f, 0.85f, 0.03f}},
         {"battery, helix", Theme::helix, 8, battery, false, 0.9f, {f60, 1, 0.1f, 0.78f, 0.05f}},
         {"battery, still pointer", Theme::contour, 8, battery, false, 0.0f, {f45, 2, 0.12f, 1.0f, 0.05f}},
-        {"power saver, pointer just under 0.08", Theme::net, 60, saver, false, 0.079f,
-         {f45, 2, 0.12f, 1.0f, 0.05f}},
+        {"power saver, pointer just under 0.08", Theme::net, 60, saver, false, 0.079f, {f45, 2, 0.12f, 1.0f, 0.05f}},
         {"reduce motion, still pointer", Theme::smoke, 60, mains, true, 0.0f, {f45, 2, 0.12f, 1.0f, 0.05f}},
         {"battery, pointer moving", Theme::contour, 60, battery, false, 0.08f, {f60, 1, 0.08f, 1.0f, 0.05f}},
         {"mains, pointer resting", Theme::magnetic, 60, mains, false, 0.049f, {f60, 1, 0.1f, 1.0f, 0.04f}},

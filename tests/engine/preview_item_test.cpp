@@ -78,11 +78,7 @@ TEST(PreviewGrid, AQuarterOfTheLayersPixelsAndAtLeast32By24Cells)
         std::uint32_t width, height;
         GridSize grid;
     } cases[] = {
-        {100, 60, {32, 24}},
-        {1600, 1000, {400, 250}},
-        {400, 300, {100, 75}},
-        {130, 2000, {32, 500}},
-        {1, 1, {32, 24}},
+        {100, 60, {32, 24}}, {1600, 1000, {400, 250}}, {400, 300, {100, 75}}, {130, 2000, {32, 500}}, {1, 1, {32, 24}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WallpaperEngine::previewGridSize(c.width, c.height), c.grid) << c.width << "x" << c.height;

@@ -45,8 +45,7 @@ SettingsSnapshot themed(Theme theme)
 
 bool allPixels(const std::vector<Bgra>& pixels, Bgra expected)
 {
-    return !pixels.empty()
-        && std::all_of(pixels.begin(), pixels.end(), [&](const Bgra& p) { return p == expected; });
+    return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [&](const Bgra& p) { return p == expected; });
 }
 
 // A second desktop display whose frames the test keeps.
@@ -171,7 +170,8 @@ TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
         harness.render(themed(c.theme));
         ASSERT_EQ(harness.counter().drawCount, 1);
         EXPECT_GT(harness.counter().dispatchCount, 0);
-        const SharedFieldResources* r = harness.renderer().sharedFieldBuilder().resources(RenderHarness::defaultDisplayID);
+        const SharedFieldResources* r =
+            harness.renderer().sharedFieldBuilder().resources(RenderHarness::defaultDisplayID);
         const ThemeEngines& engines = harness.renderer().themeEngines();
         const std::map<Source, std::shared_ptr<gpu::Texture>> bySource{
             {field, r->currentField()},
@@ -282,7 +282,8 @@ TEST_F(RendererTest, HelixDrawsOncePerInstanceWithOnlyTheHelixFieldsChanged)
     const auto bytes = [](const SimulationUniforms& u) { return reinterpret_cast<const std::byte*>(&u); };
     for (std::size_t i = 1; i < blocks.size(); ++i) {
         EXPECT_EQ(std::memcmp(bytes(blocks[0]), bytes(blocks[i]), helixBegin), 0);
-        EXPECT_EQ(std::memcmp(bytes(blocks[0]) + helixEnd, bytes(blocks[i]) + helixEnd, sizeof(SimulationUniforms) - helixEnd),
+        EXPECT_EQ(std::memcmp(bytes(blocks[0]) + helixEnd, bytes(blocks[i]) + helixEnd,
+                              sizeof(SimulationUniforms) - helixEnd),
                   0);
     }
     EXPECT_EQ(blocks[0].helixInstancePosition.x, 1.2f) << "x = 5 reaches the GPU at the edge limit";
@@ -400,8 +401,10 @@ TEST_F(RendererTest, NewerCaptureRequestReplacesTheWaitingOne)
 {
     int first = 0;
     int second = 0;
-    harness.renderer().setPendingPreviewCapture(PreviewCaptureRequest{RenderHarness::defaultDisplayID, [&](QImage) { ++first; }});
-    harness.renderer().setPendingPreviewCapture(PreviewCaptureRequest{RenderHarness::defaultDisplayID, [&](QImage) { ++second; }});
+    harness.renderer().setPendingPreviewCapture(
+        PreviewCaptureRequest{RenderHarness::defaultDisplayID, [&](QImage) { ++first; }});
+    harness.renderer().setPendingPreviewCapture(
+        PreviewCaptureRequest{RenderHarness::defaultDisplayID, [&](QImage) { ++second; }});
     harness.render(themed(Theme::ticker));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
@@ -410,7 +413,7 @@ TEST_F(RendererTest, NewerCaptureRequestReplacesTheWaitingOne)
 TEST_F(RendererTest, ImageFromTextureKeepsRowsColoursAndPremultipliedAlpha)
 {
     // 2 x 2, every pixel different: a flip or a channel swap shows.
-    const std::array<Bgra, 4> texels{Bgra{0, 0, 255, 255}, Bgra{0, 255, 0, 255},   // top: red, green
+    const std::array<Bgra, 4> texels{Bgra{0, 0, 255, 255}, Bgra{0, 255, 0, 255},  // top: red, green
                                      Bgra{255, 0, 0, 255}, Bgra{0, 64, 64, 128}}; // bottom: blue, half yellow
     auto texture = harness.device().makeTexture(
         gpu::TextureDescriptor::texture2D(gpu::PixelFormat::bgra8Unorm, 2, 2, gpu::TextureUsage::shaderRead));
@@ -483,9 +486,8 @@ TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfB
     // Each row: the theme shown at start, and a theme with another engine
     // (its images, textures and own passes) chosen afterwards.
     const std::vector<std::pair<Theme, Theme>> rows{
-        {Theme::contour, Theme::neon},    {Theme::math, Theme::ascii},
-        {Theme::ticker, Theme::weather},  {Theme::smoke, Theme::liquidGlass},
-        {Theme::neon, Theme::space},      {Theme::video, Theme::glyphs},
+        {Theme::contour, Theme::neon},      {Theme::math, Theme::ascii}, {Theme::ticker, Theme::weather},
+        {Theme::smoke, Theme::liquidGlass}, {Theme::neon, Theme::space}, {Theme::video, Theme::glyphs},
         {Theme::helix, Theme::tide}, // one engine, the later theme's pipeline built late
     };
     for (const auto& [start, later] : rows) {
@@ -501,9 +503,9 @@ TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfB
         RenderHarness harness(kWidth, kHeight, options);
         const ThemeEngines& engines = harness.renderer().themeEngines();
         const auto startEngine = themeDraw(start).engine;
-        for (const ThemeEngineKind kind : {ThemeEngineKind::contour, ThemeEngineKind::neon, ThemeEngineKind::ascii,
-                                           ThemeEngineKind::weather, ThemeEngineKind::liquidGlass,
-                                           ThemeEngineKind::glyph})
+        for (const ThemeEngineKind kind :
+             {ThemeEngineKind::contour, ThemeEngineKind::neon, ThemeEngineKind::ascii, ThemeEngineKind::weather,
+              ThemeEngineKind::liquidGlass, ThemeEngineKind::glyph})
             EXPECT_EQ(engines.has(kind), startEngine == kind) << static_cast<int>(kind);
         if (engines.contour)
             for (const auto& row : ContourTheme::pipelineRows)

@@ -95,7 +95,7 @@ TEST(AsciiAtlasShape, AtMostEightColumnsAndNeverEmpty)
     struct Case {
         std::uint32_t glyphs, count, columns, rows;
     };
-    const Case cases[] = {{0, 1, 1, 1}, {1, 1, 1, 1}, {4, 4, 4, 1}, {8, 8, 8, 1},
+    const Case cases[] = {{0, 1, 1, 1}, {1, 1, 1, 1},   {4, 4, 4, 1},  {8, 8, 8, 1},
                           {9, 9, 8, 2}, {20, 20, 8, 3}, {43, 43, 8, 6}};
     for (const Case& c : cases) {
         const AsciiAtlasShape shape = asciiAtlasShape(c.glyphs);
@@ -181,10 +181,10 @@ TEST(TideLineDensity, FollowsThePeriodsAndRefraction)
         float primary, secondary, refraction, density;
     };
     const Case cases[] = {
-        {20.0f, 18.2f, 0.5f, 0.981598f},  // the defaults
-        {3.0f, 2.0f, 0.5f, 1.16f},        // short periods: no spread
-        {200.0f, 200.0f, 0.0f, 0.45f},    // spread capped at 1
-        {200.0f, 200.0f, -10.0f, 0.25f},  // never below 0.25
+        {20.0f, 18.2f, 0.5f, 0.981598f}, // the defaults
+        {3.0f, 2.0f, 0.5f, 1.16f},       // short periods: no spread
+        {200.0f, 200.0f, 0.0f, 0.45f},   // spread capped at 1
+        {200.0f, 200.0f, -10.0f, 0.25f}, // never below 0.25
     };
     for (const Case& c : cases) {
         TideParameters tide;

@@ -76,22 +76,14 @@ struct ThemeRow {
 
 // The force, damping and line values each theme sends for distinctSettings().
 const ThemeRow kThemeRows[] = {
-    {Theme::ticker, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
-    {Theme::weather, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
-    {Theme::math, 0.0f, 0.0f, 2.6f, 1.0f, 0.4f},
-    {Theme::helix, 0.0f, 0.0f, 2.2f, 1.0f, 1.2f},
-    {Theme::garden, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
-    {Theme::space, 0.0f, 0.0f, 2.8f, 1.0f, 1.0f},
-    {Theme::liquidGlass, 1.9f, 0.0f, 3.0f, 0.85f, 0.9f},
-    {Theme::tide, 2.4f, 2.4f, 3.82f, 0.981598f, 1.32f},
-    {Theme::neon, 0.0f, 0.0f, 3.4f, 0.8f, 1.0f},
-    {Theme::contour, 1.5f, 0.0f, 2.0f, 0.61f, 0.77f},
-    {Theme::smoke, 1.5f, 0.0f, 3.6f, 0.61f, 0.77f},
-    {Theme::magnetic, 1.15f, 1.15f, 2.0f, 0.61f, 0.77f},
-    {Theme::glyphs, 0.8f, 0.8f, 2.0f, 0.61f, 0.77f},
-    {Theme::ascii, 0.7f, 0.7f, 2.0f, 0.61f, 0.77f},
-    {Theme::pulse, 1.34f, 1.34f, 2.0f, 0.61f, 0.77f},
-    {Theme::net, 1.1f, 1.1f, 2.0f, 0.61f, 0.77f},
+    {Theme::ticker, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},     {Theme::weather, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
+    {Theme::math, 0.0f, 0.0f, 2.6f, 1.0f, 0.4f},         {Theme::helix, 0.0f, 0.0f, 2.2f, 1.0f, 1.2f},
+    {Theme::garden, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},     {Theme::space, 0.0f, 0.0f, 2.8f, 1.0f, 1.0f},
+    {Theme::liquidGlass, 1.9f, 0.0f, 3.0f, 0.85f, 0.9f}, {Theme::tide, 2.4f, 2.4f, 3.82f, 0.981598f, 1.32f},
+    {Theme::neon, 0.0f, 0.0f, 3.4f, 0.8f, 1.0f},         {Theme::contour, 1.5f, 0.0f, 2.0f, 0.61f, 0.77f},
+    {Theme::smoke, 1.5f, 0.0f, 3.6f, 0.61f, 0.77f},      {Theme::magnetic, 1.15f, 1.15f, 2.0f, 0.61f, 0.77f},
+    {Theme::glyphs, 0.8f, 0.8f, 2.0f, 0.61f, 0.77f},     {Theme::ascii, 0.7f, 0.7f, 2.0f, 0.61f, 0.77f},
+    {Theme::pulse, 1.34f, 1.34f, 2.0f, 0.61f, 0.77f},    {Theme::net, 1.1f, 1.1f, 2.0f, 0.61f, 0.77f},
     {Theme::video, 0.0f, 0.0f, 2.0f, 0.61f, 0.77f},
 };
 
@@ -127,9 +119,7 @@ TEST(UniformFill, ReduceMotionDampsTheStirredThemesHarder)
         {Theme::smoke, 2.0f, 5.0f},   // max(softness x 6, 5)
         {Theme::tide, 2.0f, 4.6f},    // at least 4.6
         {Theme::contour, 2.0f, 5.0f}, // at least 5
-        {Theme::contour, 7.0f, 7.0f},
-        {Theme::liquidGlass, 2.0f, 3.0f},
-        {Theme::math, 2.0f, 2.6f},
+        {Theme::contour, 7.0f, 7.0f}, {Theme::liquidGlass, 2.0f, 3.0f}, {Theme::math, 2.0f, 2.6f},
     };
     for (const Row& row : rows) {
         SettingsSnapshot settings = distinctSettings(row.theme);
@@ -249,9 +239,9 @@ TEST(UniformFill, AutopilotCursorFollowsThePathWithDerivativesOverAtLeastAHundre
     UniformFill fill;
     const SimulationUniforms early = fill.fill(frameWith(settings, 10.0f), display1920());
     const SimulationUniforms later = fill.fill(frameWith(settings, 14.0f), display1920());
-    EXPECT_GT(std::hypot(later.cursorPosition.x - early.cursorPosition.x,
-                         later.cursorPosition.y - early.cursorPosition.y),
-              20.0f);
+    EXPECT_GT(
+        std::hypot(later.cursorPosition.x - early.cursorPosition.x, later.cursorPosition.y - early.cursorPosition.y),
+        20.0f);
 }
 
 TEST(UniformFill, EnumerationsTravelAsIndicesAndSwitchesAsOneOrZero)
@@ -566,15 +556,14 @@ std::vector<std::pair<const char*, std::size_t>> reservedWords()
         RESERVED_AT("helixInstancePosition", offsetof(SimulationUniforms, helixInstancePosition) + lane);
         RESERVED_AT("helixPadding4", offsetof(SimulationUniforms, helixPadding4) + lane);
     }
-    for (const std::size_t slot : {offsetof(SimulationUniforms, asciiImageLevels), offsetof(SimulationUniforms, netColor),
-                                   offsetof(SimulationUniforms, helixStrandColor),
-                                   offsetof(SimulationUniforms, weatherFogColor),
-                                   offsetof(SimulationUniforms, weatherSunColor),
-                                   offsetof(SimulationUniforms, spaceStarColor),
-                                   offsetof(SimulationUniforms, spaceCloudColor)})
+    for (const std::size_t slot :
+         {offsetof(SimulationUniforms, asciiImageLevels), offsetof(SimulationUniforms, netColor),
+          offsetof(SimulationUniforms, helixStrandColor), offsetof(SimulationUniforms, weatherFogColor),
+          offsetof(SimulationUniforms, weatherSunColor), offsetof(SimulationUniforms, spaceStarColor),
+          offsetof(SimulationUniforms, spaceCloudColor)})
         RESERVED_AT("zero lane", slot + 12);
-    for (const std::size_t gap : {68, 156, 316, 328, 332, 452, 668, 716, 756, 760, 764, 788, 792, 796, 1080, 1084,
-                                  1112, 1116, 1228, 1348, 1352, 1356, 1432, 1436})
+    for (const std::size_t gap : {68,  156, 316,  328,  332,  452,  668,  716,  756,  760,  764,  788,
+                                  792, 796, 1080, 1084, 1112, 1116, 1228, 1348, 1352, 1356, 1432, 1436})
         RESERVED_AT("gap", gap);
 #undef RESERVED
 #undef RESERVED_AT

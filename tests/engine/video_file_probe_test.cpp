@@ -66,7 +66,8 @@ TEST_F(VideoFileProbeTest, AMoviePlays)
     // Named as a user's file may be: the framework goes by what is inside.
     const QString movie = folder_.filePath(QStringLiteral("Harbour at dusk.mp4"));
     QString error;
-    ASSERT_TRUE(halcyonite::testing::makeTestClip(movie, QStringLiteral("ball"), {160, 120}, 1.0, &error)) << error.toStdString();
+    ASSERT_TRUE(halcyonite::testing::makeTestClip(movie, QStringLiteral("ball"), {160, 120}, 1.0, &error))
+        << error.toStdString();
     const Outcome outcome = probe(movie);
     EXPECT_FALSE(outcome.refusal) << outcome.refusal.value_or(QString()).toStdString();
 }

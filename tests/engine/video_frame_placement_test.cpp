@@ -15,16 +15,36 @@ TEST(VideoFramePlacement, FillCutsEvenlyAndFitCentresTheWholeFrame)
         VideoScaleMode mode;
         QRectF source, target;
     } cases[] = {
-        {"4:3 filling 16:9 loses top and bottom", {320, 240}, {1280, 720}, VideoScaleMode::fill,
-         {0, 30, 320, 180}, {0, 0, 1280, 720}},
-        {"16:9 filling 4:3 loses the sides", {1920, 1080}, {1024, 768}, VideoScaleMode::fill,
-         {240, 0, 1440, 1080}, {0, 0, 1024, 768}},
-        {"4:3 fitted into 16:9 leaves bars left and right", {320, 240}, {1280, 720}, VideoScaleMode::fit,
-         {0, 0, 320, 240}, {160, 0, 960, 720}},
-        {"16:9 fitted into 4:3 leaves bars above and below", {1920, 1080}, {1024, 768}, VideoScaleMode::fit,
-         {0, 0, 1920, 1080}, {0, 96, 1024, 576}},
-        {"same proportions: both modes cover exactly", {640, 360}, {1280, 720}, VideoScaleMode::fill,
-         {0, 0, 640, 360}, {0, 0, 1280, 720}},
+        {"4:3 filling 16:9 loses top and bottom",
+         {320, 240},
+         {1280, 720},
+         VideoScaleMode::fill,
+         {0, 30, 320, 180},
+         {0, 0, 1280, 720}},
+        {"16:9 filling 4:3 loses the sides",
+         {1920, 1080},
+         {1024, 768},
+         VideoScaleMode::fill,
+         {240, 0, 1440, 1080},
+         {0, 0, 1024, 768}},
+        {"4:3 fitted into 16:9 leaves bars left and right",
+         {320, 240},
+         {1280, 720},
+         VideoScaleMode::fit,
+         {0, 0, 320, 240},
+         {160, 0, 960, 720}},
+        {"16:9 fitted into 4:3 leaves bars above and below",
+         {1920, 1080},
+         {1024, 768},
+         VideoScaleMode::fit,
+         {0, 0, 1920, 1080},
+         {0, 96, 1024, 576}},
+        {"same proportions: both modes cover exactly",
+         {640, 360},
+         {1280, 720},
+         VideoScaleMode::fill,
+         {0, 0, 640, 360},
+         {0, 0, 1280, 720}},
         {"no frame yet", {0, 0}, {1280, 720}, VideoScaleMode::fit, {}, {}},
         {"no display area", {320, 240}, {0, 720}, VideoScaleMode::fill, {}, {}},
     };
@@ -40,14 +60,13 @@ TEST(VideoFrameFeed, PicturesLargerThanThePresetAllowsAreScaledDown)
     const struct {
         QSize frame, maximum, shown;
     } cases[] = {
-        {{3840, 2160}, {1920, 1080}, {1920, 1080}},
-        {{2000, 1500}, {1280, 720}, {960, 720}},
+        {{3840, 2160}, {1920, 1080}, {1920, 1080}}, {{2000, 1500}, {1280, 720}, {960, 720}},
         {{1080, 1920}, {1280, 720}, {720, 1280}}, // portrait: the box turns upright
-        {{640, 480}, {1280, 720}, {640, 480}},
-        {{3840, 2160}, {}, {3840, 2160}},
+        {{640, 480}, {1280, 720}, {640, 480}},      {{3840, 2160}, {}, {3840, 2160}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VideoFrameFeed::boundedSize(c.frame, c.maximum), c.shown) << c.frame.width() << "x" << c.frame.height();
+        EXPECT_EQ(VideoFrameFeed::boundedSize(c.frame, c.maximum), c.shown)
+            << c.frame.width() << "x" << c.frame.height();
 
     VideoFrameFeed feed;
     feed.setMaximumResolution({1280, 720});

@@ -89,8 +89,8 @@ Difference compare(const QImage& a, const QImage& b)
         for (int column = 0; column < x.width(); ++column) {
             const QRgb p = x.pixel(column, row);
             const QRgb q = y.pixel(column, row);
-            for (int channel : {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))}) {
+            for (int channel :
+                 {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) {
                 d.largest = std::max(d.largest, channel);
                 sum += channel;
             }
@@ -127,7 +127,8 @@ QVideoFrame rampFrame(QVideoFrameFormat::PixelFormat pixelFormat, QSize size,
                 const double v = double(row) / rows;
                 const int channel = plane + byte % bytesPerTexel;
                 const double ramp = channel == 0 ? u : channel == 1 ? v : channel == 2 ? 1 - u : 0.5;
-                bits[row * stride + byte] = packed && byte % 4 == alpha ? 255 : uchar(16 + 224 * std::clamp(ramp, 0.0, 1.0));
+                bits[row * stride + byte] =
+                    packed && byte % 4 == alpha ? 255 : uchar(16 + 224 * std::clamp(ramp, 0.0, 1.0));
             }
     }
     frame.unmap();
@@ -210,8 +211,11 @@ TEST_F(VideoFrameTexturesTest, EveryFormatConvertedLooksAsQtMultimediaShowsIt)
     } cases[] = {
         {"I420, colour space from the height", QVideoFrameFormat::Format_YUV420P,
          QVideoFrameFormat::ColorSpace_Undefined, QVideoFrameFormat::ColorRange_Unknown, frameSize},
-        {"I420 shown smaller", QVideoFrameFormat::Format_YUV420P, QVideoFrameFormat::ColorSpace_BT601,
-         QVideoFrameFormat::ColorRange_Video, {48, 32}},
+        {"I420 shown smaller",
+         QVideoFrameFormat::Format_YUV420P,
+         QVideoFrameFormat::ColorSpace_BT601,
+         QVideoFrameFormat::ColorRange_Video,
+         {48, 32}},
         {"YV12", QVideoFrameFormat::Format_YV12, QVideoFrameFormat::ColorSpace_BT601,
          QVideoFrameFormat::ColorRange_Video, frameSize},
         {"NV12", QVideoFrameFormat::Format_NV12, QVideoFrameFormat::ColorSpace_BT601,
@@ -279,7 +283,8 @@ TEST_F(VideoFrameTexturesTest, ADecodedClipLooksAsQtMultimediaShowsIt)
             const QRgb p = ours.pixel(at);
             const QRgb q = theirs.pixel(at);
             EXPECT_LE(
-                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}), 4)
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}),
+                4)
                 << at.x() << "," << at.y() << ", " << way;
         }
     }
@@ -362,21 +367,31 @@ TEST(VideoPlaneLayout, StoredColoursBecomeTheColoursOfTheirStandardAndRange)
         int y, cb, cr;
         QColor expected;
     } cases[] = {
-        {"BT.601 video range black", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Video, 16, 128, 128, QColor(0, 0, 0)},
-        {"BT.601 video range white", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Unknown, 235, 128, 128, QColor(255, 255, 255)},
-        {"BT.601 red", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Video, 81, 90, 240, QColor(255, 0, 0)},
-        {"BT.601 green", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Video, 145, 54, 34, QColor(0, 255, 0)},
-        {"BT.709 red", QVideoFrameFormat::ColorSpace_BT709, QVideoFrameFormat::ColorRange_Video, 63, 102, 240, QColor(255, 0, 0)},
-        {"BT.709 blue", QVideoFrameFormat::ColorSpace_BT709, QVideoFrameFormat::ColorRange_Video, 32, 240, 118, QColor(0, 0, 255)},
-        {"BT.601 full range black", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Full, 0, 128, 128, QColor(0, 0, 0)},
-        {"BT.601 full range white", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Full, 255, 128, 128, QColor(255, 255, 255)},
-        {"BT.601 full range red", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Full, 76, 85, 255, QColor(255, 0, 0)},
+        {"BT.601 video range black", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Video, 16, 128,
+         128, QColor(0, 0, 0)},
+        {"BT.601 video range white", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Unknown, 235,
+         128, 128, QColor(255, 255, 255)},
+        {"BT.601 red", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Video, 81, 90, 240,
+         QColor(255, 0, 0)},
+        {"BT.601 green", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Video, 145, 54, 34,
+         QColor(0, 255, 0)},
+        {"BT.709 red", QVideoFrameFormat::ColorSpace_BT709, QVideoFrameFormat::ColorRange_Video, 63, 102, 240,
+         QColor(255, 0, 0)},
+        {"BT.709 blue", QVideoFrameFormat::ColorSpace_BT709, QVideoFrameFormat::ColorRange_Video, 32, 240, 118,
+         QColor(0, 0, 255)},
+        {"BT.601 full range black", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Full, 0, 128,
+         128, QColor(0, 0, 0)},
+        {"BT.601 full range white", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Full, 255, 128,
+         128, QColor(255, 255, 255)},
+        {"BT.601 full range red", QVideoFrameFormat::ColorSpace_BT601, QVideoFrameFormat::ColorRange_Full, 76, 85, 255,
+         QColor(255, 0, 0)},
     };
     for (const auto& c : cases) {
         QVideoFrameFormat format({64, 48}, QVideoFrameFormat::Format_NV12);
         format.setColorSpace(c.space);
         format.setColorRange(c.range);
-        const QVector4D rgb = VideoPlaneLayout::colourMatrix(format) * QVector4D(c.y / 255.0f, c.cb / 255.0f, c.cr / 255.0f, 1.0f);
+        const QVector4D rgb =
+            VideoPlaneLayout::colourMatrix(format) * QVector4D(c.y / 255.0f, c.cb / 255.0f, c.cr / 255.0f, 1.0f);
         const auto channel = [](float value) { return int(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); };
         EXPECT_NEAR(channel(rgb.x()), c.expected.red(), 3) << c.what;
         EXPECT_NEAR(channel(rgb.y()), c.expected.green(), 3) << c.what;
@@ -396,9 +411,9 @@ TEST(VideoPlaneLayout, StoredColoursBecomeTheColoursOfTheirStandardAndRange)
 
 TEST(VideoPlaneLayout, FormatsWithoutALayoutAreLeftToQtMultimedia)
 {
-    for (const auto format : {QVideoFrameFormat::Format_YUV422P, QVideoFrameFormat::Format_UYVY, QVideoFrameFormat::Format_YUYV,
-                              QVideoFrameFormat::Format_P010, QVideoFrameFormat::Format_Jpeg,
-                              QVideoFrameFormat::Format_Y8}) {
+    for (const auto format :
+         {QVideoFrameFormat::Format_YUV422P, QVideoFrameFormat::Format_UYVY, QVideoFrameFormat::Format_YUYV,
+          QVideoFrameFormat::Format_P010, QVideoFrameFormat::Format_Jpeg, QVideoFrameFormat::Format_Y8}) {
         EXPECT_FALSE(VideoPlaneLayout::of(format).has_value()) << int(format);
         const QVideoFrame frame(QVideoFrameFormat({16, 16}, format));
         EXPECT_FALSE(VideoFrameTextures::converts(frame)) << int(format);

@@ -86,8 +86,14 @@ TEST(WindowGeometryTracker, CoverageRule)
         FrontmostApplication frontmost;
         bool covered;
     };
-    auto withLayer = [](WindowListEntry e, int layer) { e.layer = layer; return e; };
-    auto withAlpha = [](WindowListEntry e, double alpha) { e.alpha = alpha; return e; };
+    auto withLayer = [](WindowListEntry e, int layer) {
+        e.layer = layer;
+        return e;
+    };
+    auto withAlpha = [](WindowListEntry e, double alpha) {
+        e.alpha = alpha;
+        return e;
+    };
     const FrontmostApplication front{frontPID, false};
     // 1268 × 708 keeps every edge within 12 points but covers 97.4 %.
     const Case cases[] = {
@@ -99,8 +105,7 @@ TEST(WindowGeometryTracker, CoverageRule)
         {"window of a background application", window(primaryInWindowList, backgroundPID), front, false},
         {"window of this application", window(primaryInWindowList, ownPID), {ownPID, false}, false},
         {"window that names no process", window(primaryInWindowList, std::nullopt), {std::nullopt, false}, false},
-        {"no frontmost application on record", window(primaryInWindowList, backgroundPID), {std::nullopt, false},
-         true},
+        {"no frontmost application on record", window(primaryInWindowList, backgroundPID), {std::nullopt, false}, true},
         {"the desktop is frontmost", window(primaryInWindowList), {frontPID, true}, false},
         {"kept-above window", withLayer(window(primaryInWindowList), WindowLayer::above), front, false},
         {"panel", withLayer(window(primaryInWindowList), WindowLayer::panel), front, false},

@@ -67,7 +67,7 @@ TEST_F(FeedbackClientTest, TheStatusDecidesTheOutcome)
         std::optional<Kind> kind;
     };
     const Case cases[] = {
-        {200, std::nullopt}, {201, std::nullopt}, {204, std::nullopt}, {299, std::nullopt},
+        {200, std::nullopt},      {201, std::nullopt},      {204, std::nullopt},      {299, std::nullopt},
         {300, Kind::serverError}, {404, Kind::serverError}, {500, Kind::serverError},
     };
     auto client = service.client();

@@ -68,9 +68,9 @@ TEST(FeedbackSheetModelTest, OnlyAVisibleCharacterMakesAMessage)
         const char16_t* message;
         bool canSubmit;
     } cases[] = {
-        {u"", false},          {u"   ", false},         {u"\n", false},      {u" \n\t\r\n ", false},
-        {u"\u00a0", false},    {u"\u2028", false},      {u"\u3000", false},  {u"\u2029\u0085\u000b", false},
-        {u"x", true},          {u"  \n x \n", true},    {u"\u200b", true},   {u"🌊", true},
+        {u"", false},       {u"   ", false},      {u"\n", false},     {u" \n\t\r\n ", false},
+        {u"\u00a0", false}, {u"\u2028", false},   {u"\u3000", false}, {u"\u2029\u0085\u000b", false},
+        {u"x", true},       {u"  \n x \n", true}, {u"\u200b", true},  {u"🌊", true},
     };
     for (const auto& c : cases) {
         FeedbackSheetModel model;
@@ -87,7 +87,6 @@ protected:
         client = service.client();
         model.setClient(client.get());
     }
-
 
     FeedbackService service;
     std::unique_ptr<FeedbackClient> client;

@@ -51,8 +51,8 @@ protected:
 
     QQuickItem* showSheet()
     {
-        QQuickItem* sheet = harness.show("import Halcyonite.Feedback\nFeedbackSheet { client: feedbackClient }",
-                                         windowSize);
+        QQuickItem* sheet =
+            harness.show("import Halcyonite.Feedback\nFeedbackSheet { client: feedbackClient }", windowSize);
         if (sheet)
             model = sheet->property("model").value<FeedbackSheetModel*>();
         EXPECT_TRUE(model);
@@ -93,7 +93,6 @@ protected:
         const int height = int(harness.root()->height()) + 32;
         saveScreenshot(image.copy(0, 0, image.width(), std::min(height, image.height())), name, GetParam());
     }
-
 
     FeedbackService service;
     std::unique_ptr<FeedbackClient> client;
@@ -216,8 +215,8 @@ TEST_P(FeedbackSheetViewTest, EveryControlIsNamedAndReachedByTab)
 
     // From the close button round the form in order.
     item("closeButton")->forceActiveFocus();
-    const char* order[] = {"chip-bug", "chip-feature", "chip-general", "emailField", "messageEditor",
-                           "submitButton", "closeButton"};
+    const char* order[] = {"chip-bug",      "chip-feature", "chip-general", "emailField",
+                           "messageEditor", "submitButton", "closeButton"};
     for (const char* name : order) {
         QTest::keyClick(harness.window(), Qt::Key_Tab);
         QQuickItem* focused = harness.window()->activeFocusItem();
@@ -291,7 +290,8 @@ Item {
                                              onCloseRequested: popup.close() }
         }
     }
-})", windowSize);
+})",
+                                    windowSize);
     ASSERT_TRUE(host);
     auto sheetNow = [&] { return QmlViewHarness::findIn(harness.window()->contentItem(), "sheet"); };
     auto inSheet = [&](const char* name) {

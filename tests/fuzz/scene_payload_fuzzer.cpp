@@ -28,8 +28,8 @@ void require(bool condition)
 
 bool samePayload(const ScenePayload& a, const ScenePayload& b)
 {
-    return a.themeRawValue == b.themeRawValue && a.numbers == b.numbers && a.bools == b.bools
-           && a.strings == b.strings && a.colors == b.colors;
+    return a.themeRawValue == b.themeRawValue && a.numbers == b.numbers && a.bools == b.bools && a.strings == b.strings
+        && a.colors == b.colors;
 }
 
 } // namespace

@@ -82,8 +82,7 @@ void fuzzExchangeFile(std::span<const std::uint8_t> bytes)
     if (auto* error = std::get_if<SceneLibraryImportError>(&staged)) {
         const std::string text = error->description();
         const bool known = text == "\"fuzz.hyx\" is not a valid Halcyonite .hyx scene file."
-                           || (text.rfind("\"fuzz.hyx\" uses unsupported scene file version ", 0) == 0
-                               && text.back() == '.');
+            || (text.rfind("\"fuzz.hyx\" uses unsupported scene file version ", 0) == 0 && text.back() == '.');
         require(known, "an import error that is not one of the two sentences");
         return;
     }

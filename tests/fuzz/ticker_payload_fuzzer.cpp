@@ -41,7 +41,8 @@ QString anyText(FuzzedDataProvider& input)
 
 float anyFloat(FuzzedDataProvider& input)
 {
-    return input.ConsumeBool() ? input.ConsumeFloatingPoint<float>() : input.ConsumeFloatingPointInRange(-1000.f, 1000.f);
+    return input.ConsumeBool() ? input.ConsumeFloatingPoint<float>()
+                               : input.ConsumeFloatingPointInRange(-1000.f, 1000.f);
 }
 
 QJSEngine& engine()
@@ -52,9 +53,9 @@ QJSEngine& engine()
     static QCoreApplication application(argc, argv);
     static QJSEngine js;
     static const bool ready = [] {
-        js.evaluate(QStringLiteral(
-            "var received = null;"
-            "var window = { HalcyoniteTicker: { apply: function (payload) { received = JSON.stringify(payload); } } };"));
+        js.evaluate(QStringLiteral("var received = null;"
+                                   "var window = { HalcyoniteTicker: { apply: function (payload) { received = "
+                                   "JSON.stringify(payload); } } };"));
         return true;
     }();
     (void)ready;

@@ -30,13 +30,9 @@ struct Layer {
 };
 constexpr Layer layers[] = {
     {"platform", 0}, // with platform/gpu and platform/web
-    {"settings", 1},
-    {"scenes", 2},   {"weather", 2},
-    {"render", 3},
-    {"themes", 4},
-    {"engine", 5},   // with engine/overlays
-    {"ui", 6},       {"artwork", 6}, {"feedback", 6},
-    {"app", 7},
+    {"settings", 1}, {"scenes", 2},  {"weather", 2},  {"render", 3},
+    {"themes", 4},   {"engine", 5}, // with engine/overlays
+    {"ui", 6},       {"artwork", 6}, {"feedback", 6}, {"app", 7},
 };
 
 // The rank of a path relative to src/ ("engine/overlays/X.h"): the longest
@@ -239,7 +235,10 @@ TEST(IncludeOrder, NoUnitReachesItselfThroughItsIncludes)
 TEST(IncludeOrder, TheLoopCheckFindsALoopAndNothingElse)
 {
     const UnitGraph graph{
-        {"engine/A", {"engine/B"}}, {"engine/B", {"engine/C"}}, {"engine/C", {"engine/A"}}, {"engine/D", {"engine/A"}},
+        {"engine/A", {"engine/B"}},
+        {"engine/B", {"engine/C"}},
+        {"engine/C", {"engine/A"}},
+        {"engine/D", {"engine/A"}},
     };
     const auto loops = includeLoops(graph);
     ASSERT_EQ(loops.size(), 1u);

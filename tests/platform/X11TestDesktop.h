@@ -61,8 +61,8 @@ public:
 
     void set32(xcb_window_t w, const char* property, xcb_atom_t type, std::vector<std::uint32_t> values)
     {
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, x_->atom(property), type, 32,
-                            std::uint32_t(values.size()), values.data());
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, x_->atom(property), type, 32, std::uint32_t(values.size()),
+                            values.data());
     }
 
     // A top-level client window owned by pid, in root coordinates.
@@ -88,7 +88,8 @@ public:
 
     void moveTo(xcb_window_t w, QPoint topLeft)
     {
-        const std::uint32_t values[] = {static_cast<std::uint32_t>(topLeft.x()), static_cast<std::uint32_t>(topLeft.y())};
+        const std::uint32_t values[] = {static_cast<std::uint32_t>(topLeft.x()),
+                                        static_cast<std::uint32_t>(topLeft.y())};
         xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
         sync();
     }
@@ -118,11 +119,7 @@ public:
     }
 
 private:
-    explicit X11TestDesktop(std::shared_ptr<platform::X11Connection> x)
-        : x_(std::move(x))
-        , c_(x_->raw())
-    {
-    }
+    explicit X11TestDesktop(std::shared_ptr<platform::X11Connection> x) : x_(std::move(x)), c_(x_->raw()) {}
 
     std::shared_ptr<platform::X11Connection> x_;
     xcb_connection_t* c_;

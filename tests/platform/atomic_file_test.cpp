@@ -27,10 +27,7 @@ protected:
         return buffer.str();
     }
 
-    static void put(const fs::path& file, const std::string& text)
-    {
-        std::ofstream(file, std::ios::binary) << text;
-    }
+    static void put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
     static Status write(const fs::path& file, const std::string& text)
     {
@@ -96,7 +93,7 @@ TEST_F(AtomicFileTest, ReplacesAFileAndKeepsItsMode)
 TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileIntact)
 {
     put(path("a.bin"), "the old file");
-    rlimit previous {};
+    rlimit previous{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = previous;
@@ -162,10 +159,10 @@ TEST_F(AtomicFileTest, FollowingALinkOnlyInAFolderPrivateToTheUser)
         fs::create_symlink(elsewhere / "settings.plist", config / "settings.plist");
         fs::permissions(config, c.folderMode);
         const std::string text = "new";
-        ASSERT_TRUE(writeFileAtomicallyFollowingLink(
-                        config / "settings.plist",
-                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
-                        .ok());
+        ASSERT_TRUE(
+            writeFileAtomicallyFollowingLink(config / "settings.plist",
+                                             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+                .ok());
         SCOPED_TRACE(std::to_string(static_cast<int>(c.folderMode)));
         EXPECT_EQ(fs::is_symlink(config / "settings.plist"), c.followed);
         EXPECT_EQ(contents(elsewhere / "settings.plist"), c.followed ? "new" : "old");

@@ -80,10 +80,13 @@ TEST(GSettingsSolidColor, ReadWhileNoPictureShows)
         // This process's keyfile backend learns of the tool's write through
         // a file monitor, on a later turn of the event loop.
         std::optional<QColor> colour;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            colour = client.solidColor(QStringLiteral("all"));
-            return colour.has_value() == c.colour;
-        }, 3000)) << c.options << " " << c.uri.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                colour = client.solidColor(QStringLiteral("all"));
+                return colour.has_value() == c.colour;
+            },
+            3000))
+            << c.options << " " << c.uri.toStdString();
         if (colour) {
             EXPECT_EQ(colour->name(), "#123456");
         }
@@ -95,11 +98,14 @@ TEST(GSettingsDesktopPicture, TheFileOfTheKeyTheColourSchemeShows)
 {
     const QString schema = QStringLiteral("org.gnome.desktop.background");
     const QString interface = QStringLiteral("org.gnome.desktop.interface");
-    if (run("gsettings", {"list-keys", schema}).isEmpty() || !run("gsettings", {"list-keys", interface}).contains("color-scheme"))
+    if (run("gsettings", {"list-keys", schema}).isEmpty()
+        || !run("gsettings", {"list-keys", interface}).contains("color-scheme"))
         GTEST_SKIP() << "GNOME's background and colour scheme settings are not installed";
     const QString light = configHome().path() + "/day lake #1.png";
     const QString dark = configHome().path() + "/night.png";
-    const auto uri = [](const QString& path) { return "'" + QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + "'"; };
+    const auto uri = [](const QString& path) {
+        return "'" + QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + "'";
+    };
 
     struct Case {
         const char* scheme;
@@ -124,11 +130,14 @@ TEST(GSettingsDesktopPicture, TheFileOfTheKeyTheColourSchemeShows)
         run("gsettings", {"set", schema, "picture-options", c.options});
         run("gsettings", {"set", schema, "picture-uri", c.lightUri});
         std::optional<QString> picture;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            picture = client.desktopPicture(QString());
-            return picture == c.picture;
-        }, 3000)) << c.scheme << " " << c.options << " " << c.lightUri.toStdString() << " gave "
-                  << picture.value_or("(none)").toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                picture = client.desktopPicture(QString());
+                return picture == c.picture;
+            },
+            3000))
+            << c.scheme << " " << c.options << " " << c.lightUri.toStdString() << " gave "
+            << picture.value_or("(none)").toStdString();
     }
     EXPECT_FALSE(client.desktopPicture(QStringLiteral("HDMI-1"))) << "a value that names no screen";
     run("gsettings", {"reset", interface, "color-scheme"});
@@ -176,7 +185,8 @@ TEST(PlasmaSolidColor, TheScreensOwnDesktopFirstElseTheFirstColour)
     };
     const Case cases[] = {{"7", "#123456"}, {"9", "#ff8000"}, {"1", "#123456"}, {"", "#123456"}, {"42", "#123456"}};
     for (const Case& c : cases) {
-        const auto colour = PlasmaWallpaperClient::solidColorIn(QString::fromUtf8(appletsrc), QString::fromLatin1(c.screen));
+        const auto colour =
+            PlasmaWallpaperClient::solidColorIn(QString::fromUtf8(appletsrc), QString::fromLatin1(c.screen));
         ASSERT_TRUE(colour) << c.screen;
         EXPECT_EQ(colour->name(), c.colour) << c.screen;
     }
@@ -189,8 +199,8 @@ TEST(PlasmaSolidColor, TheScreensOwnDesktopFirstElseTheFirstColour)
 
 TEST(PlasmaSolidColor, ReadFromTheShellsSettingsFile)
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         "/plasma-org.kde.plasma.desktop-appletsrc";
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + "/plasma-org.kde.plasma.desktop-appletsrc";
     ASSERT_TRUE(path.startsWith(configHome().path()));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -219,7 +229,8 @@ TEST(XfconfSolidColor, TheMonitorsOwnColourElseTheFirst)
         run("xfconf-query", arguments, bus.address());
     };
     const auto rgba = [](const char* r, const char* g, const char* b, const char* a) {
-        return QStringList{"-t", "double", "-s", r, "-t", "double", "-s", g, "-t", "double", "-s", b, "-t", "double", "-s", a};
+        return QStringList{"-t", "double", "-s", r, "-t", "double", "-s", g,
+                           "-t", "double", "-s", b, "-t", "double", "-s", a};
     };
     // HDMI-1 shows a picture; HDMI-2 and VGA-1 show colours.
     set("monitorHDMI-1/workspace0/image-style", {"-t", "int", "-s", "5"});

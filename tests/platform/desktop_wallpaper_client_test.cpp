@@ -26,16 +26,22 @@ TEST(DesktopWallpaperClient, ChosenByTheSessionsDesktop)
         Kind kind;
     };
     const Row table[] = {
-        {"GNOME", Kind::gsettings},  {"ubuntu:GNOME", Kind::gsettings}, {"Budgie:GNOME", Kind::gsettings},
-        {"X-Cinnamon", Kind::gsettings}, {"MATE", Kind::gsettings},     {"KDE", Kind::plasma},
-        {"XFCE", Kind::xfconf},      {"i3", Kind::xRoot},               {"", Kind::xRoot},
+        {"GNOME", Kind::gsettings},
+        {"ubuntu:GNOME", Kind::gsettings},
+        {"Budgie:GNOME", Kind::gsettings},
+        {"X-Cinnamon", Kind::gsettings},
+        {"MATE", Kind::gsettings},
+        {"KDE", Kind::plasma},
+        {"XFCE", Kind::xfconf},
+        {"i3", Kind::xRoot},
+        {"", Kind::xRoot},
     };
     for (const auto& row : table) {
         const auto client = DesktopWallpaperClient::forDesktop(QString::fromLatin1(row.desktop));
         const Kind kind = dynamic_cast<GSettingsWallpaperClient*>(client.get()) ? Kind::gsettings
-                          : dynamic_cast<PlasmaWallpaperClient*>(client.get()) ? Kind::plasma
-                          : dynamic_cast<XfconfWallpaperClient*>(client.get()) ? Kind::xfconf
-                          : dynamic_cast<XRootWallpaperClient*>(client.get()) ? Kind::xRoot
+            : dynamic_cast<PlasmaWallpaperClient*>(client.get())                ? Kind::plasma
+            : dynamic_cast<XfconfWallpaperClient*>(client.get())                ? Kind::xfconf
+            : dynamic_cast<XRootWallpaperClient*>(client.get())                 ? Kind::xRoot
                                                                                 : Kind(-1);
         EXPECT_EQ(kind, row.kind) << row.desktop;
     }
@@ -133,8 +139,8 @@ TEST(XRootWallpaperClient, TheRootTurnsBlack)
     const auto pixmap = keeper->property32(root, keeper->atom("_XROOTPMAP_ID"), XCB_ATOM_PIXMAP);
     ASSERT_TRUE(pixmap && pixmap->size() == 1);
     // The root's background itself (other tests' windows may cover the root).
-    XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, (*pixmap)[0], 0, 0, 640, 64, ~0u), nullptr));
+    XcbReply<xcb_get_image_reply_t> image(
+        xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, (*pixmap)[0], 0, 0, 640, 64, ~0u), nullptr));
     ASSERT_TRUE(image);
     const std::uint8_t* bytes = xcb_get_image_data(image.get());
     const int length = xcb_get_image_data_length(image.get());

@@ -72,8 +72,8 @@ TEST(EmojiImageTest, ASequenceJoinedWithZeroWidthJoinersIsOneEmoji)
 {
     // A family: three people drawn as one emoji, not three side by side.
     const QRectF box(18, 18, 92, 92);
-    const Ink family = inkOf(EmojiImage::image(QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467"),
-                                               {128, 128}, box, 92));
+    const Ink family =
+        inkOf(EmojiImage::image(QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467"), {128, 128}, box, 92));
     const Ink one = inkOf(EmojiImage::image(QString::fromUtf8("\U0001F468"), {128, 128}, box, 92));
     EXPECT_GT(family.bounds.height(), 60);
     EXPECT_LT(family.bounds.width(), one.bounds.width() * 3 / 2);
@@ -105,7 +105,9 @@ TEST(EmojiImageTest, DrawsTheSameOnAnotherThread)
 {
     const QString clover = QString::fromUtf8("\U0001F340");
     const QImage here = EmojiImage::image(clover, {96, 96}, {8, 8, 80, 80}, 72);
-    auto there = std::async(std::launch::async, [&] { return EmojiImage::image(clover, {96, 96}, {8, 8, 80, 80}, 72); });
+    auto there = std::async(std::launch::async, [&] {
+        return EmojiImage::image(clover, {96, 96}, {8, 8, 80, 80}, 72);
+    });
     EXPECT_EQ(there.get(), here);
 }
 

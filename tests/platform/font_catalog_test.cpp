@@ -108,8 +108,8 @@ TEST(FontCatalog, SystemFontsAreRealInstalledFamilies)
     fcList.start(QStringLiteral("fc-list"), {QFontInfo(mono).family(), QStringLiteral("spacing")});
     ASSERT_TRUE(fcList.waitForFinished(10000));
     const QString spacings = QString::fromUtf8(fcList.readAllStandardOutput());
-    EXPECT_TRUE(spacings.contains(QStringLiteral("spacing=100"))) << QFontInfo(mono).family().toStdString() << ": "
-                                                                  << spacings.toStdString();
+    EXPECT_TRUE(spacings.contains(QStringLiteral("spacing=100")))
+        << QFontInfo(mono).family().toStdString() << ": " << spacings.toStdString();
 }
 
 TEST(FontCatalog, ListsEveryInstalledFaceOnceInOrder)

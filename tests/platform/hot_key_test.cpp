@@ -95,9 +95,8 @@ TEST_F(HotKeyTest, OtherCombinationsAreNotPresses)
 {
     ASSERT_EQ(hotKey->grab(keyP, ctrlAltShift), HotKey::GrabResult::grabbed);
     // An extra modifier, one fewer, and another key.
-    keyboard->chord({XTestKeyboard::leftCtrl, XTestKeyboard::leftAlt, XTestKeyboard::leftShift,
-                     XTestKeyboard::leftSuper},
-                    keyP);
+    keyboard->chord(
+        {XTestKeyboard::leftCtrl, XTestKeyboard::leftAlt, XTestKeyboard::leftShift, XTestKeyboard::leftSuper}, keyP);
     keyboard->chord({XTestKeyboard::leftCtrl, XTestKeyboard::leftAlt}, keyP);
     pressCtrlAltShift(keyK);
     keyboard->tap(keyP);

@@ -82,8 +82,7 @@ TEST_F(ImageFileGuardTest, RefusesWhatIsNotARegularFileOfBoundedSize)
         {"a device", QStringLiteral("/dev/zero"), ImageFileGuard::defaultSizeCap, "not a regular file"},
         {"a sparse file of 2 GB", sparse, ImageFileGuard::defaultSizeCap, "larger than"},
         {"one byte over the cap", justOver, 10, "larger than"},
-        {"a missing file", folder.filePath(QStringLiteral("missing")), ImageFileGuard::defaultSizeCap,
-         "cannot open"},
+        {"a missing file", folder.filePath(QStringLiteral("missing")), ImageFileGuard::defaultSizeCap, "cannot open"},
         {"no path", QString(), ImageFileGuard::defaultSizeCap, "no file"},
     };
     for (const Case& c : cases) {
@@ -103,8 +102,8 @@ TEST_F(ImageFileGuardTest, DecodesPicturesAndScalesVeryLargeOnesDown)
     EXPECT_EQ(small->image.size(), QSize(30, 20));
     EXPECT_EQ(small->sourceSize, QSize(30, 20));
 
-    auto large = ImageFileGuard::readImage(picture(QStringLiteral("large.png"), 300, 150),
-                                           ImageFileGuard::defaultSizeCap, 100);
+    auto large =
+        ImageFileGuard::readImage(picture(QStringLiteral("large.png"), 300, 150), ImageFileGuard::defaultSizeCap, 100);
     ASSERT_TRUE(large) << large.error();
     EXPECT_EQ(large->image.size(), QSize(100, 50));
     EXPECT_EQ(large->sourceSize, QSize(300, 150));

@@ -75,7 +75,8 @@ TEST(MemoryPressureSource, MissingPressureInformationIsSilentNotAnError)
 {
     QTemporaryDir dir;
     int calls = 0;
-    MemoryPressureSource source([&](MemoryPressureEvent) { ++calls; }, {}, (dir.path() + "/pressure/memory").toStdString());
+    MemoryPressureSource source([&](MemoryPressureEvent) { ++calls; }, {},
+                                (dir.path() + "/pressure/memory").toStdString());
     source.resume();
     EXPECT_FALSE(source.isArmed());
     source.injectEvent({.warning = true}); // the source still works as a source

@@ -64,8 +64,8 @@ TEST(MonitorName, TitlesNumberOnlyTheMonitorsThatShareAName)
     };
     EXPECT_EQ(monitorTitles(outputs, {4294967295u, 66, 65, 64, 63, 62, 61, 60}), all);
     // One Dell shown: nothing to tell apart.
-    EXPECT_EQ(monitorTitles(outputs, {61, 62}), (std::map<std::uint32_t, QString>{{61, "DELL U2720Q"},
-                                                                                   {62, "GSM 5B09"}}));
+    EXPECT_EQ(monitorTitles(outputs, {61, 62}),
+              (std::map<std::uint32_t, QString>{{61, "DELL U2720Q"}, {62, "GSM 5B09"}}));
     // Two monitors without EDID on connectors of one name (a test server
     // calls every output "screen").
     EXPECT_EQ(monitorTitles({{7, "screen", {}}, {3, "screen", {}}}, {7, 3}),

@@ -101,11 +101,11 @@ TEST_F(NumberTextTest, ParsingAcceptsWhatCStrtodAccepts)
         {"1E-2", 0.01},
         {".5", 0.5},
         {"5.", 5.0},
-        {"  7.5", 7.5},   // leading white space, as strtod
-        {"0x1p3", 8.0},   // hexadecimal, as strtod
+        {"  7.5", 7.5}, // leading white space, as strtod
+        {"0x1p3", 8.0}, // hexadecimal, as strtod
         {"inf", std::numeric_limits<double>::infinity()},
         {"-Infinity", -std::numeric_limits<double>::infinity()},
-        {"1e-400", 0.0},  // underflow gives zero, as strtod
+        {"1e-400", 0.0},       // underflow gives zero, as strtod
         {"0,5", std::nullopt}, // the German way is not a number here
         {"1.5 ", std::nullopt},
         {"1.5x", std::nullopt},
@@ -126,7 +126,10 @@ TEST_F(NumberTextTest, ParsingAcceptsWhatCStrtodAccepts)
     auto nan = parseDouble("nan");
     ASSERT_TRUE(nan.has_value());
     EXPECT_TRUE(std::isnan(*nan));
-    EXPECT_FALSE(parseDouble(std::string_view("1.5\0" "9", 5)).has_value());
+    EXPECT_FALSE(parseDouble(std::string_view("1.5\0"
+                                              "9",
+                                              5))
+                     .has_value());
     // A typed field asks for strtod's own reading of an overflow.
     EXPECT_EQ(parseDouble("1e999", Overflow::infinity), std::numeric_limits<double>::infinity());
     EXPECT_EQ(parseDouble("-1e999", Overflow::infinity), -std::numeric_limits<double>::infinity());

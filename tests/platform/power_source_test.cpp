@@ -86,8 +86,9 @@ TEST(PowerSource, ReadsBatteryStateFromTheSupplyTree)
 TEST(PowerSource, CacheFollowsABackgroundRefresh)
 {
     QTemporaryDir root;
-    writeTree(root.path(), {{"AC", {{"type", "Mains"}, {"online", "0"}}},
-                            {"BAT0", {{"type", "Battery"}, {"status", "Discharging"}}}});
+    writeTree(
+        root.path(),
+        {{"AC", {{"type", "Mains"}, {"online", "0"}}}, {"BAT0", {{"type", "Battery"}, {"status", "Discharging"}}}});
     std::atomic<bool> powerSaver{true};
     PowerSource source(root.path().toStdString(), [&] { return powerSaver.load(); });
     EXPECT_EQ(source.cachedState(), PowerState{}); // nothing read yet: mains, no saver

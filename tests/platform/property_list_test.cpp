@@ -234,8 +234,7 @@ print(json.dumps({
     EXPECT_EQ(seen["name"].toString(), QString::fromUtf8("Tide \xE2\x80\x94 night"));
     EXPECT_EQ(seen["blob"].toString(), "000102ff");
     EXPECT_DOUBLE_EQ(seen["created"].toDouble(), 700000000.5);
-    EXPECT_EQ(seen["list"].toArray().toVariantList(),
-              (QVariantList{"int", "float", "str", "list", "dict"}));
+    EXPECT_EQ(seen["list"].toArray().toVariantList(), (QVariantList{"int", "float", "str", "list", "dict"}));
     EXPECT_FALSE(seen["deep"].toBool());
 }
 
@@ -314,8 +313,8 @@ TEST(PropertyListPeer, FarDatesAreWrittenAndReadAlikeByPython)
     const std::string path = dir.filePath("far.plist").toStdString();
     // Seconds since 2001: the first and last second of years 1 to 9999, one
     // side of each 32-bit edge, and some ordinary far dates.
-    const std::vector<double> seconds = {-63113904000, 252423993599, -2147483647, 2147483647,
-                                         -3155673600 + 45296, 3155760000, 0.25};
+    const std::vector<double> seconds = {-63113904000,        252423993599, -2147483647, 2147483647,
+                                         -3155673600 + 45296, 3155760000,   0.25};
     Array dates;
     for (double value : seconds)
         dates.push_back(Date{value});
@@ -335,9 +334,8 @@ print(json.dumps([d.isoformat() for d in dates]))
     auto run = test::runPython(script, {QString::fromStdString(path)});
     ASSERT_TRUE(run.ok()) << run.errors.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(run.output).array().toVariantList(),
-              (QVariantList{"0001-01-01T00:00:00", "9999-12-31T23:59:59", "1932-12-13T20:45:53",
-                            "2069-01-19T03:14:07", "1901-01-02T12:34:56", "2101-01-02T00:00:00",
-                            "2001-01-01T00:00:00.250000"}));
+              (QVariantList{"0001-01-01T00:00:00", "9999-12-31T23:59:59", "1932-12-13T20:45:53", "2069-01-19T03:14:07",
+                            "1901-01-02T12:34:56", "2101-01-02T00:00:00", "2001-01-01T00:00:00.250000"}));
 }
 
 // The XML parser reads reals with the C library; under a comma locale it

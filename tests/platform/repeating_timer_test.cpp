@@ -48,7 +48,8 @@ void expectSixtyHertz(std::atomic<int>& ticks, RepeatingTimer& timer)
 TEST(RepeatingTimer, TicksAtSixtyHertzOnItsOwnThread)
 {
     std::atomic<int> ticks{0};
-    RepeatingTimer timer(frameInterval, frameLeeway, [&] { ++ticks; }, nullptr, "frames");
+    RepeatingTimer timer(
+        frameInterval, frameLeeway, [&] { ++ticks; }, nullptr, "frames");
     expectSixtyHertz(ticks, timer);
 }
 
@@ -57,11 +58,14 @@ TEST(RepeatingTimer, TicksAtSixtyHertzOnAQueue)
     SerialQueue queue("org.halcyonite.displaylink", QueuePriority::interactive);
     std::atomic<int> ticks{0};
     std::atomic<bool> onQueue{true};
-    RepeatingTimer timer(frameInterval, frameLeeway, [&] {
-        ++ticks;
-        if (!queue.isCurrent())
-            onQueue = false;
-    }, &queue);
+    RepeatingTimer timer(
+        frameInterval, frameLeeway,
+        [&] {
+            ++ticks;
+            if (!queue.isCurrent())
+                onQueue = false;
+        },
+        &queue);
     expectSixtyHertz(ticks, timer);
     EXPECT_TRUE(onQueue);
 }
@@ -81,7 +85,8 @@ TEST(RepeatingTimer, PauseStopsResumeRestartsCancelIsFinal)
 {
     SerialQueue queue("org.halcyonite.test");
     std::atomic<int> ticks{0};
-    RepeatingTimer timer(5ms, 0ms, [&] { ++ticks; }, &queue);
+    RepeatingTimer timer(
+        5ms, 0ms, [&] { ++ticks; }, &queue);
 
     timer.resume();
     ASSERT_TRUE(eventually([&] { return ticks >= 3; }));
@@ -180,7 +185,8 @@ TEST(RepeatingTimer, ABusyQueueGetsOneTickNotAPile)
 {
     SerialQueue queue("org.halcyonite.test");
     std::atomic<int> ticks{0};
-    RepeatingTimer timer(5ms, 0ms, [&] { ++ticks; }, &queue);
+    RepeatingTimer timer(
+        5ms, 0ms, [&] { ++ticks; }, &queue);
     timer.resume();
     ASSERT_TRUE(eventually([&] { return ticks >= 1; }));
 

@@ -28,8 +28,7 @@ bool xrandr(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral("xrandr"), arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 // Writes one key's symbols back as they are: every client hears of a new
@@ -40,8 +39,7 @@ void rewriteKeyboardMapping()
     const xcb_keycode_t key = xcb_get_setup(c)->max_keycode;
     auto* reply = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, key, 1), nullptr);
     if (reply) {
-        xcb_change_keyboard_mapping(c, 1, key, reply->keysyms_per_keycode,
-                                    xcb_get_keyboard_mapping_keysyms(reply));
+        xcb_change_keyboard_mapping(c, 1, key, reply->keysyms_per_keycode, xcb_get_keyboard_mapping_keysyms(reply));
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
     std::free(reply);

@@ -16,16 +16,16 @@
 #include <gtest/gtest.h>
 
 using namespace halcyonite;
-using halcyonite::testing::waitUntil;
 using halcyonite::test::PrivateBus;
+using halcyonite::testing::waitUntil;
 using platform::SessionEvents;
 
 namespace {
 
 bool emitSignal(QDBusConnection& bus, const char* path, const char* interface, const char* name, bool value)
 {
-    QDBusMessage message =
-        QDBusMessage::createSignal(QString::fromLatin1(path), QString::fromLatin1(interface), QString::fromLatin1(name));
+    QDBusMessage message = QDBusMessage::createSignal(QString::fromLatin1(path), QString::fromLatin1(interface),
+                                                      QString::fromLatin1(name));
     message << value;
     return bus.send(message);
 }

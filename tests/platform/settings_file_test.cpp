@@ -229,7 +229,8 @@ import plistlib, sys
 d = {'show_dock_icon_enabled': False, 'frame_rate_limit': 'fps60', 'volume': 0.75, 'count': -3,
      'runtime_scene_payload_v1': b'{"themeRawValue":"tide"}'}
 with open(sys.argv[1], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.%1)
-)").arg(form);
+)")
+                                   .arg(form);
         auto run = test::runPython(script, {QString::fromStdString(file().string())});
         ASSERT_TRUE(run.ok()) << run.errors.toStdString();
         SettingsFile defaults(file());
@@ -252,7 +253,8 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndNeverOverwritten)
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"garbage", "this is not a property list at all"},
         {"truncated binary", std::string(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(valid.size() / 2))},
-        {"wrong root type", [] {
+        {"wrong root type",
+         [] {
              Bytes array = *encodeBinaryPropertyList(PropertyList::Array{1, 2, 3});
              return std::string(array.begin(), array.end());
          }()},
@@ -324,8 +326,8 @@ TEST_F(UserDefaultsTest, AValueTheWriterRefusesIsDroppedAndSavesGoOn)
 {
     struct Case {
         const char* name;
-        const char* badEntry;  // Python: one more member of the settings dictionary
-        const char* goneKey;   // dropped whole
+        const char* badEntry; // Python: one more member of the settings dictionary
+        const char* goneKey;  // dropped whole
     };
     const Case cases[] = {
         {"NUL in a key", "'broken\\x00key': 'x'", "broken"},
@@ -340,7 +342,8 @@ TEST_F(UserDefaultsTest, AValueTheWriterRefusesIsDroppedAndSavesGoOn)
 import datetime, plistlib, sys
 d = {'theme': 'tide', 'volume': 0.5, 'nested': {'kept': 1, 'bad': 'a\x00b'}, %1}
 with open(sys.argv[1], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
-)").arg(c.badEntry);
+)")
+                                   .arg(c.badEntry);
         auto run = test::runPython(script, {QString::fromStdString(file().string())});
         ASSERT_TRUE(run.ok()) << run.errors.toStdString();
 
@@ -457,7 +460,7 @@ TEST_F(UserDefaultsTest, AFailedWriteLosesNothing)
     defaults.setString("theme", "pulse");
     EXPECT_FALSE(defaults.synchronize());
     EXPECT_EQ(SettingsFile(file()).stringValue("theme"), "tide"); // old file whole
-    EXPECT_EQ(defaults.stringValue("theme"), "pulse");             // change kept in memory
+    EXPECT_EQ(defaults.stringValue("theme"), "pulse");            // change kept in memory
 
     counter.failing = false;
     EXPECT_TRUE(defaults.synchronize());

@@ -25,8 +25,8 @@ constexpr std::uint64_t function = 0x800000;
 // Every code the stored form has named since its first release; each must
 // reach a real key here.
 constexpr std::uint16_t namedStoredCodes[] = {
-    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14, 15,  16,  17,  18,  19,  20,
-    21, 22, 23, 25, 26, 28, 29, 31, 32, 34, 35, 36, 37, 38, 40,  45,  46,  48,  49,  51,
+    0,  1,  2,  3,  4,  5,   6,   7,   8,   9,   11,  12,  13,  14,  15,  16,  17,  18,  19, 20,
+    21, 22, 23, 25, 26, 28,  29,  31,  32,  34,  35,  36,  37,  38,  40,  45,  46,  48,  49, 51,
     53, 96, 97, 98, 99, 100, 101, 103, 109, 111, 117, 118, 120, 122, 123, 124, 125, 126,
 };
 
@@ -39,18 +39,38 @@ TEST(ShortcutKeys, KeysByPosition)
         bool typesText;
     };
     const Row table[] = {
-        {0, 30, "A", true},         {35, 25, "P", true},          {12, 16, "Q", true},
-        {16, 21, "Y", true},        {6, 44, "Z", true},           {22, 7, "6", true},
-        {23, 6, "5", true},         {29, 11, "0", true},          {10, 86, "<", true},
-        {36, 28, "Return", true},   {48, 15, "Tab", true},        {49, 57, "Space", true},
-        {51, 14, "Backspace", true}, {82, 82, "Num 0", true},     {76, 96, "Num Enter", true},
-        {53, 1, "Esc", false},      {117, 111, "Delete", false},  {114, 110, "Insert", false},
-        {122, 59, "F1", false},     {99, 61, "F3", false},        {111, 88, "F12", false},
-        {105, 183, "F13", false},   {90, 190, "F20", false},      {123, 105, "Left", false},
-        {126, 103, "Up", false},    {121, 109, "Page Down", false}, {72, 115, "Volume Up", false},
+        {0, 30, "A", true},
+        {35, 25, "P", true},
+        {12, 16, "Q", true},
+        {16, 21, "Y", true},
+        {6, 44, "Z", true},
+        {22, 7, "6", true},
+        {23, 6, "5", true},
+        {29, 11, "0", true},
+        {10, 86, "<", true},
+        {36, 28, "Return", true},
+        {48, 15, "Tab", true},
+        {49, 57, "Space", true},
+        {51, 14, "Backspace", true},
+        {82, 82, "Num 0", true},
+        {76, 96, "Num Enter", true},
+        {53, 1, "Esc", false},
+        {117, 111, "Delete", false},
+        {114, 110, "Insert", false},
+        {122, 59, "F1", false},
+        {99, 61, "F3", false},
+        {111, 88, "F12", false},
+        {105, 183, "F13", false},
+        {90, 190, "F20", false},
+        {123, 105, "Left", false},
+        {126, 103, "Up", false},
+        {121, 109, "Page Down", false},
+        {72, 115, "Volume Up", false},
         // Modifier keys, gaps and codes past the table.
-        {55, std::nullopt, std::nullopt, false}, {56, std::nullopt, std::nullopt, false},
-        {52, std::nullopt, std::nullopt, false}, {127, std::nullopt, std::nullopt, false},
+        {55, std::nullopt, std::nullopt, false},
+        {56, std::nullopt, std::nullopt, false},
+        {52, std::nullopt, std::nullopt, false},
+        {127, std::nullopt, std::nullopt, false},
         {65535, std::nullopt, std::nullopt, false},
     };
     for (const auto& row : table) {
@@ -155,11 +175,10 @@ TEST(ShortcutKeys, MatchesTheServersKeymap)
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(x->raw());
     ASSERT_TRUE(symbols);
     const std::map<std::string_view, xcb_keysym_t> named{
-        {"Return", 0xff0d}, {"Tab", 0xff09},       {"Space", 0x20},     {"Backspace", 0xff08},
-        {"Esc", 0xff1b},    {"Delete", 0xffff},    {"Insert", 0xff63},  {"Home", 0xff50},
-        {"End", 0xff57},    {"Page Up", 0xff55},   {"Page Down", 0xff56}, {"Left", 0xff51},
-        {"Up", 0xff52},     {"Right", 0xff53},     {"Down", 0xff54},    {"Num Enter", 0xff8d},
-        {"Num *", 0xffaa},  {"Num +", 0xffab},     {"Num -", 0xffad},   {"Num /", 0xffaf},
+        {"Return", 0xff0d},    {"Tab", 0xff09},    {"Space", 0x20},   {"Backspace", 0xff08}, {"Esc", 0xff1b},
+        {"Delete", 0xffff},    {"Insert", 0xff63}, {"Home", 0xff50},  {"End", 0xff57},       {"Page Up", 0xff55},
+        {"Page Down", 0xff56}, {"Left", 0xff51},   {"Up", 0xff52},    {"Right", 0xff53},     {"Down", 0xff54},
+        {"Num Enter", 0xff8d}, {"Num *", 0xffaa},  {"Num +", 0xffab}, {"Num -", 0xffad},     {"Num /", 0xffaf},
         {"Menu", 0xff67},
     };
     int checked = 0;

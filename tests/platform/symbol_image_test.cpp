@@ -22,8 +22,8 @@ namespace halcyonite::platform {
 namespace {
 
 struct Coverage {
-    int pixels = 0;          // alpha above zero
-    QRect bounds;            // of those pixels
+    int pixels = 0;           // alpha above zero
+    QRect bounds;             // of those pixels
     bool singleColour = true; // every covered pixel, un-premultiplied, is the colour asked for
 };
 
@@ -44,8 +44,9 @@ Coverage coverageOf(const QImage& image, QColor colour)
             bottom = std::max(bottom, y);
             // Un-premultiplying faint edge pixels loses precision: judge the
             // colour where the coverage is solid.
-            if (qAlpha(px) > 200 && (std::abs(qRed(px) - colour.red()) > 3 || std::abs(qGreen(px) - colour.green()) > 3 ||
-                                     std::abs(qBlue(px) - colour.blue()) > 3))
+            if (qAlpha(px) > 200
+                && (std::abs(qRed(px) - colour.red()) > 3 || std::abs(qGreen(px) - colour.green()) > 3
+                    || std::abs(qBlue(px) - colour.blue()) > 3))
                 coverage.singleColour = false;
         }
     }
@@ -74,8 +75,8 @@ TEST(SymbolImageTest, EveryListedNameDrawsItsArtworkFittedInTheBoxInTheColourAsk
         EXPECT_TRUE(coverage.singleColour);
         // Inside the box (a pixel of anti-aliasing aside), and using it: the
         // artwork is scaled to the box, not drawn at its own tiny size.
-        EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(QRectF(coverage.bounds))) << coverage.bounds.x() << ","
-                                                                                   << coverage.bounds.y();
+        EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(QRectF(coverage.bounds)))
+            << coverage.bounds.x() << "," << coverage.bounds.y();
         EXPECT_GT(std::max(coverage.bounds.width() / box.width(), coverage.bounds.height() / box.height()), 0.5);
     }
 }
@@ -109,9 +110,9 @@ TEST(SymbolImageTest, DifferentSymbolsDrawDifferentPictures)
 TEST(SymbolImageTest, UnknownNamesDrawNothingAndAreNotErrors)
 {
     // Names are matched exactly; a name never becomes a file path.
-    for (const char* name : {"", "no.such.symbol", "Leaf", " leaf", "leaf ", "stars", "droplet-fill",
-                             "../bootstrap-icons/svg/star", "/usr/share/bootstrap-icons/svg/star.svg", "leaf.svg",
-                             "star.fill\n"}) {
+    for (const char* name :
+         {"", "no.such.symbol", "Leaf", " leaf", "leaf ", "stars", "droplet-fill", "../bootstrap-icons/svg/star",
+          "/usr/share/bootstrap-icons/svg/star.svg", "leaf.svg", "star.fill\n"}) {
         SCOPED_TRACE(name);
         const QString symbol = QString::fromUtf8(name);
         EXPECT_FALSE(SymbolImage::isKnown(symbol));
@@ -202,8 +203,8 @@ TEST_F(SvgFontFixture, AFontIsReadOnceUntilForgottenThenReadAgain)
 {
     const auto font = [](const char* glyphName) {
         return QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg"><defs><font horiz-adv-x="100">)"
-                          R"(<font-face units-per-em="100" ascent="100" descent="0"/><glyph glyph-name=")") +
-               glyphName + R"(" d="M0 0L100 0L100 100Z"/></font></defs></svg>)";
+                          R"(<font-face units-per-em="100" ascent="100" descent="0"/><glyph glyph-name=")")
+            + glyphName + R"(" d="M0 0L100 0L100 100Z"/></font></defs></svg>)";
     };
     const QString path = write(font("first"));
     ASSERT_TRUE(SvgFontGlyphs::glyphDocument(path, "first").has_value());
@@ -227,7 +228,8 @@ TEST_F(SvgFontFixture, FilesThatAreNotFontsGiveNoGlyphs)
 {
     EXPECT_FALSE(SvgFontGlyphs::glyphDocument(dir.filePath("absent.svg"), "leaf").has_value());
     EXPECT_FALSE(SvgFontGlyphs::glyphDocument(write("not xml at all <<<"), "leaf").has_value());
-    EXPECT_FALSE(SvgFontGlyphs::glyphDocument(write("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), "leaf").has_value());
+    EXPECT_FALSE(
+        SvgFontGlyphs::glyphDocument(write("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), "leaf").has_value());
     // A directory is not a font file either.
     EXPECT_FALSE(SvgFontGlyphs::glyphDocument(dir.path(), "leaf").has_value());
 }

@@ -115,8 +115,8 @@ TEST_P(X11Screens, PointerIsReportedFromThePrimaryTopLeft)
 {
     X11TestDesktop& d = *desktop_;
     const QPoint target = screen_.toRect().topLeft() + QPoint(123, 45);
-    xcb_warp_pointer(d.connection().raw(), XCB_WINDOW_NONE, d.connection().root(), 0, 0, 0, 0,
-                     std::int16_t(target.x()), std::int16_t(target.y()));
+    xcb_warp_pointer(d.connection().raw(), XCB_WINDOW_NONE, d.connection().root(), 0, 0, 0, 0, std::int16_t(target.x()),
+                     std::int16_t(target.y()));
     d.sync();
     const auto position = CursorSource(engine_).position();
     ASSERT_TRUE(position.has_value());

@@ -274,8 +274,11 @@ TEST_F(FieldKernels, TheFusedStepLeavesEveryTextureAsThePassesOneAfterAnotherDo)
         {"moving cursor", false, {{"cursor", 40, false, false}}},
         {"windows", false, {{"windows", 25, false, true}, {"cursor", 10, false, false}}},
         {"autopilot", false, {{"autopilot", 30, true, false}}},
-        {"every mode in turn", false,
-         {{"windows", 12, false, true}, {"autopilot", 12, true, true}, {"cursor", 12, false, false},
+        {"every mode in turn",
+         false,
+         {{"windows", 12, false, true},
+          {"autopilot", 12, true, true},
+          {"cursor", 12, false, false},
           {"windows", 12, false, true}}},
         {"not a number everywhere", true, {{"windows", 3, false, true}, {"autopilot", 3, true, false}}},
     };
@@ -305,7 +308,8 @@ TEST_F(FieldKernels, TheFusedStepLeavesEveryTextureAsThePassesOneAfterAnotherDo)
             block.windowInfluenceEnabled = run.windows ? 1 : 0;
             for (int i = 0; i < run.frames; ++i, ++frame) {
                 block.time += block.dt;
-                block.cursorPosition = {80.0f + 11.0f * static_cast<float>(frame), 150.0f + 3.0f * static_cast<float>(frame)};
+                block.cursorPosition = {80.0f + 11.0f * static_cast<float>(frame),
+                                        150.0f + 3.0f * static_cast<float>(frame)};
                 block.cursorVelocity = {660.0f, 180.0f};
                 if (test.startsNotANumber && frame == 0)
                     block.cursorVelocity.x = std::numeric_limits<float>::quiet_NaN();

@@ -19,8 +19,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const char* const kFieldKernels[] = {"clear_decay",   "build_window_sdf", "build_cursor_influence",
-                                     "inject_forces", "autopilot_forces", "integrate_field",
+const char* const kFieldKernels[] = {"clear_decay",   "build_window_sdf",   "build_cursor_influence",
+                                     "inject_forces", "autopilot_forces",   "integrate_field",
                                      "step_field",    "step_field_windows", "step_field_autopilot"};
 
 // The engine's own shader files with one kernel renamed away.
@@ -292,9 +292,10 @@ TEST_F(SharedFieldResourcesOnGpu, NewResourcesAreZeroedHalfFloatGridsAndZeroedBu
     EXPECT_TRUE(made.useAAsSource);
     EXPECT_TRUE(made.useAAsWeatherFogSource);
     const std::shared_ptr<gpu::Texture> textures[] = {
-        made.sdfTexture,           made.windowInfluenceTexture,  made.cursorInfluenceTexture, made.forceTexture,
-        made.scalarTextureA,       made.scalarTextureB,          made.weatherPrecipTexture,   made.weatherSnowAccumTexture,
-        made.weatherLightningTexture, made.weatherFogTextureA,   made.weatherFogTextureB};
+        made.sdfTexture,           made.windowInfluenceTexture,  made.cursorInfluenceTexture,
+        made.forceTexture,         made.scalarTextureA,          made.scalarTextureB,
+        made.weatherPrecipTexture, made.weatherSnowAccumTexture, made.weatherLightningTexture,
+        made.weatherFogTextureA,   made.weatherFogTextureB};
     for (std::size_t i = 0; i < std::size(textures); ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(textures[i]);

@@ -336,15 +336,11 @@ int writtenLanes(Kind kind)
 {
     switch (kind) {
     case Kind::Float:
-    case Kind::UInt:
-        return 1;
+    case Kind::UInt: return 1;
     case Kind::Float2:
-    case Kind::UInt2:
-        return 2;
-    case Kind::Float3:
-        return 3;
-    case Kind::Float4:
-        return 4;
+    case Kind::UInt2: return 2;
+    case Kind::Float3: return 3;
+    case Kind::Float4: return 4;
     }
     return 0;
 }

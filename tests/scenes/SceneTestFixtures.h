@@ -39,7 +39,9 @@ inline ScenePayload samplePayload(std::string theme = "contour")
     payload.themeRawValue = std::move(theme);
     payload.numbers = {{"masterIntensity", 0.5f}, {"contourLineDensity", 0.8125f}};
     payload.bools = {{"autoPilotEnabled", true}};
-    payload.strings = {{"label", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\xA8"}};
+    payload.strings = {{"label",
+                        "Gr\xC3\xBC\xC3\x9F"
+                        "e \xE2\x9C\xA8"}};
     payload.colors = {{"tint", {0.25f, 0.5f, 1.0f}}};
     return payload;
 }
@@ -100,8 +102,7 @@ inline ProcessResult runPlistPeer(const QStringList& arguments)
 #else
     const QString python = QStringLiteral("python3");
 #endif
-    process.start(python,
-                  QStringList{QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/scenes/plist_peer.py")} + arguments);
+    process.start(python, QStringList{QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/scenes/plist_peer.py")} + arguments);
     ProcessResult result;
     if (!process.waitForFinished(60000))
         return result;

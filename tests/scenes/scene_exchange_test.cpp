@@ -194,7 +194,8 @@ TEST(SceneExchange, ImportsOrRefusesFilesWrittenByPlistlib)
         {"not-a-plist.hyx", "\"not-a-plist.hyx\" is not a valid Halcyonite .hyx scene file."},
         {"empty.hyx", "\"empty.hyx\" is not a valid Halcyonite .hyx scene file."},
     };
-    ASSERT_EQ(written.out.trimmed().split('\n').size(), qsizetype(files.size())) << "every file the peer writes is checked";
+    ASSERT_EQ(written.out.trimmed().split('\n').size(), qsizetype(files.size()))
+        << "every file the peer writes is checked";
 
     auto store = folder.open();
     folder.clock.advance(99);

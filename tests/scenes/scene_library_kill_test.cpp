@@ -37,8 +37,8 @@ TEST(SceneLibraryKill, EveryKillLeavesTheOldOrTheNewList)
         SCOPED_TRACE("round " + std::to_string(round));
         // Waits until it has loaded, then lets it save for a while.
         const SaveLoopRun run = SaveLoopRun::killWhileSaving(
-            QStringLiteral(SCENES_SAVE_LOOP), {QString::fromStdString(library.string()), QStringLiteral("200")},
-            random, 20, 400);
+            QStringLiteral(SCENES_SAVE_LOOP), {QString::fromStdString(library.string()), QStringLiteral("200")}, random,
+            20, 400);
         ASSERT_TRUE(run.started);
         kills += run.killed ? 1 : 0;
         ASSERT_EQ(run.loaded, known) << "the last run's scenes are all there: " << run.errors.toStdString();

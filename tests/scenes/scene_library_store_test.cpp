@@ -376,8 +376,9 @@ TEST(SceneLibraryStore, SetAsideNamesNeverCollide)
         test::writeText(folder.libraryFile(), "damaged " + std::to_string(i));
         folder.open();
     }
-    for (const char* name : {"scenes.binplist.unreadable-20240501-120000", "scenes.binplist.unreadable-20240501-120000-2",
-                             "scenes.binplist.unreadable-20240501-120000-3"})
+    for (const char* name :
+         {"scenes.binplist.unreadable-20240501-120000", "scenes.binplist.unreadable-20240501-120000-2",
+          "scenes.binplist.unreadable-20240501-120000-3"})
         EXPECT_TRUE(fs::is_regular_file(folder.library() / name)) << name;
 }
 
@@ -481,7 +482,8 @@ TEST(SceneLibraryStore, UsesPreviewNamesFromTheFileOnlyAsPlainNames)
     const fs::path victim = folder.root() / "victim.jpg";
     test::writeText(victim, "not yours to delete");
     test::writeText(folder.library() / "beside.jpg", "nor this");
-    const std::vector<std::string> unsafe{"../../victim.jpg", victim.string(), "../beside.jpg", "..", ".", "", "a/b.jpg"};
+    const std::vector<std::string> unsafe{"../../victim.jpg", victim.string(), "../beside.jpg", "..", ".", "",
+                                          "a/b.jpg"};
     auto records = recordsOnDisk(folder);
     for (std::size_t i = 0; i < unsafe.size(); ++i)
         records[i].previewFileName = unsafe[i];

@@ -31,7 +31,7 @@ std::vector<std::string> namesOf(const std::vector<SceneRecord>& records)
 TEST(ScenesForTheme, NewestFirstThenByNameIgnoringCase)
 {
     const std::vector<SceneRecord> library{
-        record("beta", "smoke", 100),   record("Old", "smoke", 50),        record("Alpha", "smoke", 100),
+        record("beta", "smoke", 100),      record("Old", "smoke", 50),     record("Alpha", "smoke", 100),
         record("Other theme", "net", 500), record("newest", "smoke", 200), record("gamma", "smoke", 100),
     };
     EXPECT_EQ(namesOf(scenesForTheme(library, Theme::smoke)),
@@ -44,7 +44,7 @@ TEST(ScenesForTheme, NewestFirstThenByNameIgnoringCase)
 TEST(ScenesForTheme, EqualNamesKeepLibraryOrder)
 {
     std::vector<SceneRecord> library{record("aurora", "tide", 7), record("AURORA", "tide", 7),
-                                       record("Aurora", "tide", 7)};
+                                     record("Aurora", "tide", 7)};
     auto listed = scenesForTheme(library, Theme::tide);
     ASSERT_EQ(listed.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i)
@@ -54,7 +54,7 @@ TEST(ScenesForTheme, EqualNamesKeepLibraryOrder)
 TEST(ScenesForTheme, UnknownThemesBelongToWeather)
 {
     const std::vector<SceneRecord> library{record("Mystery", "aurora", 1), record("Rain", "weather", 2),
-                                             record("Empty", "", 3)};
+                                           record("Empty", "", 3)};
     EXPECT_EQ(namesOf(scenesForTheme(library, Theme::weather)), (std::vector<std::string>{"Empty", "Rain", "Mystery"}));
     for (Theme theme : allCases<Theme>())
         if (theme != Theme::weather) {
@@ -65,7 +65,7 @@ TEST(ScenesForTheme, UnknownThemesBelongToWeather)
 TEST(ScenesForTheme, DamagedTimesSortLast)
 {
     const std::vector<SceneRecord> library{record("Nan", "net", std::nan("")), record("Real", "net", -1e9),
-                                             record("Nan 2", "net", std::nan(""))};
+                                           record("Nan 2", "net", std::nan(""))};
     EXPECT_EQ(namesOf(scenesForTheme(library, Theme::net)), (std::vector<std::string>{"Real", "Nan", "Nan 2"}));
 }
 

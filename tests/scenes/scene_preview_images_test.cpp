@@ -97,7 +97,12 @@ TEST(PlaceholderPreview, DetailLineOfLiquidGlass)
     const std::vector<Case> cases{
         {"liquidGlass", [](ScenePayload&) {}, ""},
         {"liquidGlass", [](ScenePayload& p) { p.bools["liquidGlassLensEnabled"] = true; }, "Lens:circle 0.05"},
-        {"liquidGlass", [](ScenePayload& p) { p.bools["liquidGlassLensEnabled"] = false; p.numbers["liquidGlassLensSize"] = 0.2f; }, ""},
+        {"liquidGlass",
+         [](ScenePayload& p) {
+             p.bools["liquidGlassLensEnabled"] = false;
+             p.numbers["liquidGlassLensSize"] = 0.2f;
+         },
+         ""},
         {"liquidGlass",
          [](ScenePayload& p) {
              p.numbers["liquidGlassRefraction"] = 0.12f;
@@ -107,7 +112,12 @@ TEST(PlaceholderPreview, DetailLineOfLiquidGlass)
          },
          QString::fromUtf8("R:0.120 \u00B7 Lens:hexagon 0.12")},
         {"liquidGlass", [](ScenePayload& p) { p.numbers["liquidGlassRefraction"] = -0.0004f; }, "R:-0.000"},
-        {"tide", [](ScenePayload& p) { p.numbers["liquidGlassRefraction"] = 0.12f; p.bools["liquidGlassLensEnabled"] = true; }, ""},
+        {"tide",
+         [](ScenePayload& p) {
+             p.numbers["liquidGlassRefraction"] = 0.12f;
+             p.bools["liquidGlassLensEnabled"] = true;
+         },
+         ""},
     };
     for (const auto& c : cases) {
         ScenePayload payload = payloadOf(c.theme);

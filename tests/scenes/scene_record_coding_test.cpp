@@ -158,18 +158,30 @@ TEST(SceneRecordDecoding, RefusesMissingKeysAndWrongKinds)
         {"payload without bools", [](auto& r) { payloadOf(r).erase("bools"); }, "bools"},
         {"payload without strings", [](auto& r) { payloadOf(r).erase("strings"); }, "strings"},
         {"payload without colors", [](auto& r) { payloadOf(r).erase("colors"); }, "colors"},
-        {"id not a UUID", [](auto& r) { r["id"] = PropertyList("{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}"); }, "not a UUID"},
+        {"id not a UUID", [](auto& r) { r["id"] = PropertyList("{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}"); },
+         "not a UUID"},
         {"id a number", [](auto& r) { r["id"] = PropertyList(7); }, "expected a string"},
         {"name a number", [](auto& r) { r["name"] = PropertyList(7); }, "expected a string"},
         {"createdAt a real", [](auto& r) { r["createdAt"] = PropertyList(12.5); }, "expected a date"},
         {"updatedAt a string", [](auto& r) { r["updatedAt"] = PropertyList("2024-05-01"); }, "expected a date"},
-        {"payload an array", [](auto& r) { r["payload"] = PropertyList(PropertyList::Array{}); }, "expected a dictionary"},
-        {"previewFileName data", [](auto& r) { r["previewFileName"] = PropertyList(PropertyList::Data{1}); }, "expected a string"},
-        {"a number that is text", [](auto& r) { (*payloadOf(r)["numbers"].asDictionary())["x"] = PropertyList("1"); }, "numbers.x"},
-        {"a Boolean that is an integer", [](auto& r) { (*payloadOf(r)["bools"].asDictionary())["x"] = PropertyList(1); }, "expected a Boolean"},
-        {"a colour component that is text", [](auto& r) { (*payloadOf(r)["colors"].asDictionary())["tint"] = PropertyList(PropertyList::Array{PropertyList(0.5), PropertyList("x")}); }, "colors.tint[1]"},
-        {"a colour that is a number", [](auto& r) { (*payloadOf(r)["colors"].asDictionary())["tint"] = PropertyList(0.5); }, "expected an array"},
-        {"themeRawValue a Boolean", [](auto& r) { payloadOf(r)["themeRawValue"] = PropertyList(true); }, "expected a string"},
+        {"payload an array", [](auto& r) { r["payload"] = PropertyList(PropertyList::Array{}); },
+         "expected a dictionary"},
+        {"previewFileName data", [](auto& r) { r["previewFileName"] = PropertyList(PropertyList::Data{1}); },
+         "expected a string"},
+        {"a number that is text", [](auto& r) { (*payloadOf(r)["numbers"].asDictionary())["x"] = PropertyList("1"); },
+         "numbers.x"},
+        {"a Boolean that is an integer",
+         [](auto& r) { (*payloadOf(r)["bools"].asDictionary())["x"] = PropertyList(1); }, "expected a Boolean"},
+        {"a colour component that is text",
+         [](auto& r) {
+             (*payloadOf(r)["colors"].asDictionary())["tint"] =
+                 PropertyList(PropertyList::Array{PropertyList(0.5), PropertyList("x")});
+         },
+         "colors.tint[1]"},
+        {"a colour that is a number",
+         [](auto& r) { (*payloadOf(r)["colors"].asDictionary())["tint"] = PropertyList(0.5); }, "expected an array"},
+        {"themeRawValue a Boolean", [](auto& r) { payloadOf(r)["themeRawValue"] = PropertyList(true); },
+         "expected a string"},
     };
     for (const auto& damage : damages) {
         PropertyList good = toPropertyList(sampleRecord());
@@ -219,12 +231,8 @@ TEST(SceneRecordDecoding, VersionIsAWholeNumber)
         std::int64_t value;
     };
     const std::vector<Case> cases{
-        {PropertyList(1), true, 1},
-        {PropertyList(-4), true, -4},
-        {PropertyList(1.0), true, 1},
-        {PropertyList(1.5), false, 0},
-        {PropertyList("1"), false, 0},
-        {PropertyList(true), false, 0},
+        {PropertyList(1), true, 1},    {PropertyList(-4), true, -4},  {PropertyList(1.0), true, 1},
+        {PropertyList(1.5), false, 0}, {PropertyList("1"), false, 0}, {PropertyList(true), false, 0},
     };
     for (const auto& c : cases) {
         PropertyList file(PropertyList::Dictionary{{"version", c.version}, {"scene", toPropertyList(sampleRecord())}});

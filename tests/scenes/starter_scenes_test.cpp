@@ -178,8 +178,9 @@ TEST(StarterMerge, AddsEveryStarterButVideoAfterTheUsersScenes)
         auto store = folder.open();
         store->saveScene("Mine", Theme::net, test::samplePayload("net"));
     }
-    shipStarters(folder, {starter("Glass", "liquidGlass", "glass.jpg"), starter("Film", "video", "film.jpg"),
-                          starter("Mystery", "aurora"), starter("Tide", "tide", "tide.jpg")});
+    shipStarters(folder,
+                 {starter("Glass", "liquidGlass", "glass.jpg"), starter("Film", "video", "film.jpg"),
+                  starter("Mystery", "aurora"), starter("Tide", "tide", "tide.jpg")});
     folder.clock.advance(50);
     auto store = folder.open();
     EXPECT_EQ(namesOf(store->scenes()), (std::vector<std::string>{"Mine", "Glass", "Mystery", "Tide"}));
@@ -188,8 +189,8 @@ TEST(StarterMerge, AddsEveryStarterButVideoAfterTheUsersScenes)
     EXPECT_EQ(glass.createdAt, folder.clock.now());
     EXPECT_EQ(glass.updatedAt, folder.clock.now());
     EXPECT_EQ(glass.previewFileName, previewFileNameForId(glass.id));
-    EXPECT_EQ(readBytes(*store->previewPath(glass)), readBytes(folder.starterRoot().toStdString()
-                                                              + "/StarterScenes/Previews/glass.jpg"));
+    EXPECT_EQ(readBytes(*store->previewPath(glass)),
+              readBytes(folder.starterRoot().toStdString() + "/StarterScenes/Previews/glass.jpg"));
     EXPECT_EQ(store->scenes()[2].payload.themeRawValue, "aurora") << "kept as it is, listed under weather";
     EXPECT_FALSE(store->scenes()[2].previewFileName.has_value());
     EXPECT_EQ(namesOf(*decodeSceneRecords(readBytes(folder.libraryFile()))), namesOf(store->scenes()));
@@ -224,8 +225,9 @@ TEST(StarterMerge, AUserSceneOfTheSameThemeAndNameKeepsAStarterOut)
         store->saveScene("Dusk", Theme::weather, test::samplePayload("weather"));
         store->saveScene("Sonar", Theme::net, test::samplePayload("net"));
     }
-    shipStarters(folder, {starter("Harbour Dawn", "tide"), starter("dusk", "unknown-theme"),
-                          starter("Sonar", "pulse"), starter("Sonar", "pulse"), starter("SONAR ", "pulse")});
+    shipStarters(folder,
+                 {starter("Harbour Dawn", "tide"), starter("dusk", "unknown-theme"), starter("Sonar", "pulse"),
+                  starter("Sonar", "pulse"), starter("SONAR ", "pulse")});
     auto store = folder.open();
     EXPECT_EQ(namesOf(store->scenes()), (std::vector<std::string>{"harbour DAWN", "Dusk", "Sonar", "Sonar"}));
     EXPECT_EQ(store->scenes()[3].payload.themeRawValue, "pulse") << "the first of two starters with one key";
@@ -249,8 +251,9 @@ TEST(StarterMerge, PreviewsOnlyFromPlainNamesThatExist)
     LibraryFolder folder;
     const fs::path outside = folder.root() / "outside.jpg";
     test::writeText(outside, "not a starter preview");
-    shipStarters(folder, {starter("Missing", "smoke", "missing.jpg"), starter("Escape", "smoke", "../../outside.jpg"),
-                          starter("Absolute", "smoke", outside.string()), starter("Fine", "smoke", "fine.jpg")});
+    shipStarters(folder,
+                 {starter("Missing", "smoke", "missing.jpg"), starter("Escape", "smoke", "../../outside.jpg"),
+                  starter("Absolute", "smoke", outside.string()), starter("Fine", "smoke", "fine.jpg")});
     fs::remove(folder.starterRoot().toStdString() + "/StarterScenes/Previews/missing.jpg");
     auto store = folder.open();
     ASSERT_EQ(store->sceneCount(), 4);

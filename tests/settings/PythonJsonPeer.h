@@ -101,7 +101,8 @@ inline std::string describeWithPython(const std::string& jsonText)
 // printed: JSON written by Python for our reader.
 inline std::string jsonFromPython(const std::string& expression)
 {
-    const QString script = QStringLiteral("import json, sys\nsys.stdout.write(%1)\n").arg(QString::fromStdString(expression));
+    const QString script =
+        QStringLiteral("import json, sys\nsys.stdout.write(%1)\n").arg(QString::fromStdString(expression));
     return runPython(script).out;
 }
 

@@ -81,8 +81,8 @@ protected:
                                               "def refuse(name):\n"
                                               "    raise ValueError('non-finite ' + name)\n"
                                               "with open(sys.argv[1], 'rb') as f:\n"
-                                              "    plist = plistlib.load(f)\n") +
-                               QString::fromStdString(body);
+                                              "    plist = plistlib.load(f)\n")
+            + QString::fromStdString(body);
         QProcess process;
         process.start(QStringLiteral("python3"),
                       {QStringLiteral("-c"), script, QString::fromStdString(defaultsFile().string())});

@@ -28,12 +28,11 @@ inline bool sameThemeSettings(Theme theme, const SettingsValues& a, const Settin
     case Theme::neon: return a.neon == b.neon;
     case Theme::contour: return a.contour == b.contour;
     case Theme::smoke: return a.smoke == b.smoke;
-    case Theme::magnetic:
-        return a.magnetic == b.magnetic && a.magneticFilamentColor == b.magneticFilamentColor;
+    case Theme::magnetic: return a.magnetic == b.magnetic && a.magneticFilamentColor == b.magneticFilamentColor;
     case Theme::glyphs:
-        return a.glyph == b.glyph && a.glyphItemSource == b.glyphItemSource && a.glyphEmoji == b.glyphEmoji &&
-               a.glyphSFSymbol == b.glyphSFSymbol && a.glyphShape == b.glyphShape &&
-               a.glyphLetter == b.glyphLetter && a.glyphLetterUppercase == b.glyphLetterUppercase;
+        return a.glyph == b.glyph && a.glyphItemSource == b.glyphItemSource && a.glyphEmoji == b.glyphEmoji
+            && a.glyphSFSymbol == b.glyphSFSymbol && a.glyphShape == b.glyphShape && a.glyphLetter == b.glyphLetter
+            && a.glyphLetterUppercase == b.glyphLetterUppercase;
     case Theme::ascii: return a.ascii == b.ascii;
     case Theme::pulse: return a.pulse == b.pulse;
     case Theme::net: return a.net == b.net && a.netColor == b.netColor;
@@ -70,10 +69,10 @@ struct ApplicationSettings {
 
     static ApplicationSettings of(const SettingsStore& s)
     {
-        return {s.isEnabled(),         s.frameRateLimit(),         s.launchAtLogin(),
-                s.showTaskbarButton(),      s.showTrayIcon(),        s.dockIconStyle(),
-                s.uiAppearanceMode(),  s.showPopularThemeBadges(), s.weatherPopularBadgeDismissed(),
-                s.pauseResumeShortcut(), s.displayToggles(),       s.activeDisplayIDs()};
+        return {s.isEnabled(),           s.frameRateLimit(),         s.launchAtLogin(),
+                s.showTaskbarButton(),   s.showTrayIcon(),           s.dockIconStyle(),
+                s.uiAppearanceMode(),    s.showPopularThemeBadges(), s.weatherPopularBadgeDismissed(),
+                s.pauseResumeShortcut(), s.displayToggles(),         s.activeDisplayIDs()};
     }
     friend bool operator==(const ApplicationSettings&, const ApplicationSettings&) = default;
 };
@@ -117,21 +116,16 @@ inline PayloadValue differentValue(const PayloadKey& key, const SettingsValues& 
     switch (key.rule) {
     case PayloadRule::list:
     case PayloadRule::listIfPresent:
-    case PayloadRule::helixList:
-        return current; // the lists are edited as records
+    case PayloadRule::helixList: return current; // the lists are edited as records
     case PayloadRule::index:
-    case PayloadRule::indexUnclamped:
-        return PayloadValue(std::in_place_index<0>, 1.0f); // the second of two
-    case PayloadRule::choice:
-        return differentChoice(key, v, current);
-    default:
-        break;
+    case PayloadRule::indexUnclamped: return PayloadValue(std::in_place_index<0>, 1.0f); // the second of two
+    case PayloadRule::choice: return differentChoice(key, v, current);
+    default: break;
     }
     switch (key.map) {
     case PayloadMap::numbers:
         return PayloadValue(std::in_place_index<0>, std::get<float>(current) + 0.125f * float(k % 7 + 1) + 0.0625f);
-    case PayloadMap::bools:
-        return PayloadValue(std::in_place_index<1>, !std::get<bool>(current));
+    case PayloadMap::bools: return PayloadValue(std::in_place_index<1>, !std::get<bool>(current));
     case PayloadMap::strings:
         return PayloadValue(std::in_place_index<2>, std::get<QString>(current) + QStringLiteral("\u00b7%1").arg(k));
     case PayloadMap::colors: {

@@ -36,7 +36,8 @@ public:
             connect(&store, property.notifySignal(), this, slot);
         }
         connect(&store, &halcyonite::SettingsStore::snapshotRebuilt, this, [this] { events.push_back("hook"); });
-        connect(&store, &halcyonite::SettingsStore::runtimeStatePersisted, this, [this] { events.push_back("persist"); });
+        connect(&store, &halcyonite::SettingsStore::runtimeStatePersisted, this,
+                [this] { events.push_back("persist"); });
     }
 
     std::vector<std::string> events;
@@ -74,9 +75,8 @@ const Events kept{"hook", "persist"};
 const Events rebuiltOnly{"hook"};
 // setTheme: the theme, the theme's controls (no hook while they are applied,
 // the speed's hook after), the stored selection and the hook.
-const Events themeSwitch = Events{"theme", "masterIntensity", "lineBrightness", "tint", "autoPilotEnabled",
-                                  "autoPilotSpeed"} +
-                           kept + kept;
+const Events themeSwitch =
+    Events{"theme", "masterIntensity", "lineBrightness", "tint", "autoPilotEnabled", "autoPilotSpeed"} + kept + kept;
 
 ScenePayload payloadOf(const SettingsStore& s, Theme theme)
 {
@@ -99,7 +99,10 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
          Events{"glyphLetter"} + kept},
         {"a shared control", nothing, [](SettingsStore& s) { s.setMasterIntensity(0.5); },
          Events{"masterIntensity"} + kept},
-        {"a colour picker copies into its record", nothing, [](SettingsStore& s) { s.setNetColor({0.1f, 0.2f, 0.3f}); },
+        {"a colour picker copies into its record", nothing,
+         [](SettingsStore& s) {
+             s.setNetColor({0.1f, 0.2f, 0.3f});
+         },
          Events{"netColor", "net"} + kept},
         {"the wallpaper switch", nothing, [](SettingsStore& s) { s.setIsEnabled(false); }, Events{"isEnabled"} + kept},
         {"the frame-rate limit", nothing, [](SettingsStore& s) { s.setFrameRateLimit(FrameRateLimit::fps60); },
@@ -110,9 +113,15 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
          [](SettingsStore& s) { s.setShowTaskbarButton(false); }, Events{"showTaskbarButton", "showTrayIcon"}},
         {"the live status has no hook", nothing,
          [](SettingsStore& s) { s.setWeatherLiveStatusText(QStringLiteral("x")); }, Events{"weatherLiveStatusText"}},
-        {"new displays", nothing, [](SettingsStore& s) { s.updateActiveDisplays({5, 6}); },
+        {"new displays", nothing,
+         [](SettingsStore& s) {
+             s.updateActiveDisplays({5, 6});
+         },
          Events{"activeDisplayIDs", "displayToggles"} + kept},
-        {"known displays", [](SettingsStore& s) { s.updateActiveDisplays({5, 6}); },
+        {"known displays",
+         [](SettingsStore& s) {
+             s.updateActiveDisplays({5, 6});
+         },
          [](SettingsStore& s) { s.updateActiveDisplays({6}); }, Events{"activeDisplayIDs"}},
         {"a theme switch", nothing, [](SettingsStore& s) { s.setTheme(Theme::tide); }, themeSwitch},
         {"the autopilot forced back on", [](SettingsStore& s) { s.setTheme(Theme::tide); },
@@ -133,17 +142,17 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
          Events{"garden"} + rebuiltOnly},
         // setTheme, the five shared keys, the four contour keys, the last hook.
         {"a contour scene", nothing, [](SettingsStore& s) { s.applyScenePayload(payloadOf(s, Theme::contour)); },
-         themeSwitch + Events{"masterIntensity"} + kept + Events{"lineBrightness"} + kept + Events{"tint"} + kept +
-             Events{"autoPilotEnabled"} + kept + Events{"autoPilotSpeed"} + kept + repeated(Events{"contour"} + kept, 4) +
-             kept},
+         themeSwitch + Events{"masterIntensity"} + kept + Events{"lineBrightness"} + kept + Events{"tint"} + kept
+             + Events{"autoPilotEnabled"} + kept + Events{"autoPilotSpeed"} + kept
+             + repeated(Events{"contour"} + kept, 4) + kept},
         {"a scene without a tint", nothing,
          [](SettingsStore& s) {
              ScenePayload p = payloadOf(s, Theme::contour);
              p.colors.clear();
              s.applyScenePayload(p);
          },
-         themeSwitch + Events{"masterIntensity"} + kept + Events{"lineBrightness"} + kept + Events{"autoPilotEnabled"} +
-             kept + Events{"autoPilotSpeed"} + kept + repeated(Events{"contour"} + kept, 4) + kept},
+         themeSwitch + Events{"masterIntensity"} + kept + Events{"lineBrightness"} + kept + Events{"autoPilotEnabled"}
+             + kept + Events{"autoPilotSpeed"} + kept + repeated(Events{"contour"} + kept, 4) + kept},
         {"a scene naming no theme", nothing,
          [](SettingsStore& s) {
              ScenePayload p = payloadOf(s, Theme::contour);
@@ -154,9 +163,9 @@ TEST(ChangeHook, eachWriteRunsItsObserverAndTheHookInOrder)
         // The reset writes the record, then the default controls (the
         // speed's hook), the default autopilot again, and the last hook.
         {"a reset", nothing, [](SettingsStore& s) { s.resetThemeToDefaults(); },
-         Events{"contour"} + kept +
-             Events{"masterIntensity", "lineBrightness", "tint", "autoPilotEnabled", "autoPilotSpeed"} + kept +
-             Events{"autoPilotEnabled", "autoPilotSpeed"} + kept + kept},
+         Events{"contour"} + kept
+             + Events{"masterIntensity", "lineBrightness", "tint", "autoPilotEnabled", "autoPilotSpeed"} + kept
+             + Events{"autoPilotEnabled", "autoPilotSpeed"} + kept + kept},
     };
 
     for (const HookCase& c : cases) {

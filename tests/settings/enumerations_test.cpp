@@ -60,8 +60,8 @@ TEST(Enumerations, RawValuesInDeclarationOrder)
 {
     const std::vector<EnumerationRow> table{
         row<Theme>("Theme",
-                        {"ticker", "weather", "math", "helix", "garden", "space", "liquidGlass", "tide", "neon",
-                         "contour", "smoke", "magnetic", "glyphs", "ascii", "pulse", "net", "video"}),
+                   {"ticker", "weather", "math", "helix", "garden", "space", "liquidGlass", "tide", "neon", "contour",
+                    "smoke", "magnetic", "glyphs", "ascii", "pulse", "net", "video"}),
         row<FrameRateLimit>("FrameRateLimit", {"fps30", "fps48", "fps60", "unlimited"}),
         row<AppDockIconStyle>("AppDockIconStyle", {"light", "classic"}),
         row<UIAppearanceMode>("UIAppearanceMode", {"dark", "light"}),
@@ -84,9 +84,9 @@ TEST(Enumerations, RawValuesInDeclarationOrder)
         row<MathFunctionPreset>("MathFunctionPreset",
                                 {"sineCosine", "hypotrochoid", "supernova", "rose", "lissajous", "custom"}),
         row<GardenPlantStyle>("GardenPlantStyle",
-                              {"corgi", "mochi", "pebble", "nori", "boba", "pippin", "tofu", "sprig", "tully",
-                               "pocky", "olive", "minty", "cactusSaguaro", "cactusBarrel", "cactusPricklyPear",
-                               "cactusPillars", "cactusAstrophytum", "cactusSegmented"}),
+                              {"corgi", "mochi", "pebble", "nori", "boba", "pippin", "tofu", "sprig", "tully", "pocky",
+                               "olive", "minty", "cactusSaguaro", "cactusBarrel", "cactusPricklyPear", "cactusPillars",
+                               "cactusAstrophytum", "cactusSegmented"}),
     };
     for (const auto& r : table) {
         SCOPED_TRACE(r.name);
@@ -97,9 +97,9 @@ TEST(Enumerations, RawValuesInDeclarationOrder)
 
 TEST(Enumerations, ThemeDisplayNames)
 {
-    const Names expected{"Ticker", "Weather", "Math", "DNA", "Garden", "Space", "Liquid Glass", "Tide",
-                         "Neon Wireframe", "Contour", "Smoke", "Magnetic Field", "Glyph Swarm", "ASCII Field",
-                         "Pulse Rings", "Net", "Custom Video"};
+    const Names expected{"Ticker",       "Weather",     "Math",           "DNA",     "Garden",      "Space",
+                         "Liquid Glass", "Tide",        "Neon Wireframe", "Contour", "Smoke",       "Magnetic Field",
+                         "Glyph Swarm",  "ASCII Field", "Pulse Rings",    "Net",     "Custom Video"};
     Names actual;
     for (auto theme : allCases<Theme>())
         actual.emplace_back(displayName(theme));
@@ -110,9 +110,9 @@ TEST(Enumerations, ThemeDisplayNames)
 
 TEST(Enumerations, PlantDisplayNames)
 {
-    const Names expected{"Corgi", "Mochi", "Pebble", "Nori", "Boba", "Pippin", "Tofu", "Sprig", "Tully",
-                         "Pocky", "Olive", "Minty", "Saguaro", "Barrel", "Prickly Pear", "Pillars",
-                         "Astrophytum", "Segmented"};
+    const Names expected{"Corgi",   "Mochi",  "Pebble",       "Nori",    "Boba",        "Pippin",
+                         "Tofu",    "Sprig",  "Tully",        "Pocky",   "Olive",       "Minty",
+                         "Saguaro", "Barrel", "Prickly Pear", "Pillars", "Astrophytum", "Segmented"};
     Names actual;
     for (auto plant : allCases<GardenPlantStyle>())
         actual.emplace_back(displayName(plant));
@@ -196,7 +196,7 @@ TEST(Enumerations, PlantTints)
     };
     ASSERT_EQ(std::size(table), caseCount<GardenPlantStyle>());
     // Nearest float to v/255, computed in double and narrowed once.
-    auto nearest = [](const int (&c)[3]) {
+    auto nearest = [](const int(&c)[3]) {
         return RGBColor{float(c[0] / 255.0), float(c[1] / 255.0), float(c[2] / 255.0)};
     };
     for (const auto& r : table) {

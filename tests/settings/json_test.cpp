@@ -81,7 +81,8 @@ TEST(JsonWriter, StringEscaping)
     EXPECT_EQ(write(std::string("a\nb\tc\r\b\f")), R"("a\nb\tc\r\b\f")");
     EXPECT_EQ(write(std::string("\x01\x1f\x7f", 3)), "\"\\u0001\\u001f\x7f\"");
     EXPECT_EQ(write(std::string("nul\0x", 5)), R"("nul\u0000x")");
-    EXPECT_EQ(write(std::string("caf\xC3\xA9 \xF0\x9F\x8C\xB1 \xE2\x8C\x98")), "\"caf\xC3\xA9 \xF0\x9F\x8C\xB1 \xE2\x8C\x98\"");
+    EXPECT_EQ(write(std::string("caf\xC3\xA9 \xF0\x9F\x8C\xB1 \xE2\x8C\x98")),
+              "\"caf\xC3\xA9 \xF0\x9F\x8C\xB1 \xE2\x8C\x98\"");
     EXPECT_EQ(write(std::string("</script>")), R"("</script>")");
 }
 
@@ -191,11 +192,49 @@ TEST(JsonReader, ReadsKindsAndValues)
 TEST(JsonReader, RejectsMalformedText)
 {
     const char* bad[] = {
-        "", "   ", "\xEF\xBB\xBF{}", "{", "[1,]", "{\"a\":1,}", "{a:1}", "{'a':1}", "[1 2]", "{\"a\" 1}",
-        "{\"a\":1}x", "{} {}", "[1]]", "nul", "True", "NaN", "Infinity", "-Infinity", "01", "-", "+1",
-        ".5", "5.", "1e", "1e+", "0x10", "1e400", "-1e400", "\"abc", "\"a\tb\"", "\"a\nb\"", "\"\\x\"",
-        "\"\\u12\"", "\"\\ud83c\"", "\"\\udf31\"", "\"\\ud83c\\u0041\"", "\"\xC3\"", "\"\xC0\xAF\"",
-        "\"\xED\xA0\x80\"", "{\"a\":1,\"a\":2}", "[1] // note", "/* c */ 1", "1 2",
+        "",
+        "   ",
+        "\xEF\xBB\xBF{}",
+        "{",
+        "[1,]",
+        "{\"a\":1,}",
+        "{a:1}",
+        "{'a':1}",
+        "[1 2]",
+        "{\"a\" 1}",
+        "{\"a\":1}x",
+        "{} {}",
+        "[1]]",
+        "nul",
+        "True",
+        "NaN",
+        "Infinity",
+        "-Infinity",
+        "01",
+        "-",
+        "+1",
+        ".5",
+        "5.",
+        "1e",
+        "1e+",
+        "0x10",
+        "1e400",
+        "-1e400",
+        "\"abc",
+        "\"a\tb\"",
+        "\"a\nb\"",
+        "\"\\x\"",
+        "\"\\u12\"",
+        "\"\\ud83c\"",
+        "\"\\udf31\"",
+        "\"\\ud83c\\u0041\"",
+        "\"\xC3\"",
+        "\"\xC0\xAF\"",
+        "\"\xED\xA0\x80\"",
+        "{\"a\":1,\"a\":2}",
+        "[1] // note",
+        "/* c */ 1",
+        "1 2",
     };
     for (const char* text : bad)
         EXPECT_FALSE(JsonReader::read(text).ok()) << "accepted: " << text;
@@ -229,7 +268,8 @@ TEST(JsonReader, NestingIsLimited)
 // in Python's own shortest form, and its separators with spaces.
 TEST(JsonReader, ReadsTextWrittenByPython)
 {
-    const auto ascii = jsonFromPython(R"(json.dumps({"t": "caf\u00e9 \U0001F331 \"q\" \x01", "f": 0.1, "n": [1, -2.5e-8, 3.4028234663852886e38]}))");
+    const auto ascii = jsonFromPython(
+        R"(json.dumps({"t": "caf\u00e9 \U0001F331 \"q\" \x01", "f": 0.1, "n": [1, -2.5e-8, 3.4028234663852886e38]}))");
     const auto v = read(ascii);
     ASSERT_TRUE(v.isObject()) << ascii;
     EXPECT_EQ(*v.find("t")->string(), "caf\xC3\xA9 \xF0\x9F\x8C\xB1 \"q\" \x01");
@@ -290,7 +330,10 @@ TEST(JsonObjectReader, RequiredAndOptionalMembers)
     } band;
     const auto full = read(R"({"text":"hi","color":[1,0.5,0],"extra":{"ignored":true}})");
     JsonObjectReader reader(full);
-    reader.require("text", band.text).optional("speed", band.speed).require("color", band.color).optional("visible", band.visible);
+    reader.require("text", band.text)
+        .optional("speed", band.speed)
+        .require("color", band.color)
+        .optional("visible", band.visible);
     EXPECT_TRUE(reader.ok());
     EXPECT_EQ(band.text, "hi");
     EXPECT_EQ(band.speed, 1.0f);

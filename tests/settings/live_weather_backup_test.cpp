@@ -101,8 +101,7 @@ TEST_F(LiveWeatherBackupTest, anUnreadableSavedCopyCountsAsNone)
     liveSyncOverMine();
     quit();
     const std::string garbage = "{\"themeRawValue\":\"weather\",\"numbers\":";
-    defaults().setData(weatherParamsBeforeLiveSyncKey,
-                       platform::PropertyList::Data(garbage.begin(), garbage.end()));
+    defaults().setData(weatherParamsBeforeLiveSyncKey, platform::PropertyList::Data(garbage.begin(), garbage.end()));
 
     SettingsStore& second = launch();
     ASSERT_TRUE(second.weatherParamsBeforeLiveSync());
@@ -138,8 +137,7 @@ TEST(WeatherBackupCoding, roundTripsEveryField)
     expected.liveSyncEnabled = false;
     EXPECT_EQ(*decoded, expected);
     EXPECT_FALSE(decodeWeatherBackup("{}"));
-    EXPECT_FALSE(decodeWeatherBackup(
-        R"({"themeRawValue":"neon","numbers":{},"bools":{},"strings":{},"colors":{}})"));
+    EXPECT_FALSE(decodeWeatherBackup(R"({"themeRawValue":"neon","numbers":{},"bools":{},"strings":{},"colors":{}})"));
 }
 
 } // namespace

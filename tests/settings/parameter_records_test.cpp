@@ -47,12 +47,45 @@ TEST(ParameterRecords, defaultTickerBands)
         float text[4];
     };
     const Band expected[] = {
-        {"DID YOU KNOW SHARKS", u'\u2D58', 0.7f, 92, -2, 42, true, 92, 38, "Avenir Next", 850,
-         {0.88f, 0.07f, 0.12f, 0.88f}, {1, 1, 1, 1}},
-        {"A DAY ON VENUS", u'\u22B9', 0.42f, 46, 2.5f, 58, true, 74, 18, "Georgia", 760,
-         {0.02f, 0.17f, 0.24f, 0.84f}, {0.7f, 0.95f, 1, 1}},
-        {"LIGHT FROM THE SUN", u'\u2609', 0.88f, 34, 1, -34, false, 62, 13, "Menlo", 700,
-         {0.95f, 0.65f, 0.18f, 0.9f}, {0.06f, 0.05f, 0.08f, 1}},
+        {"DID YOU KNOW SHARKS",
+         u'\u2D58',
+         0.7f,
+         92,
+         -2,
+         42,
+         true,
+         92,
+         38,
+         "Avenir Next",
+         850,
+         {0.88f, 0.07f, 0.12f, 0.88f},
+         {1, 1, 1, 1}},
+        {"A DAY ON VENUS",
+         u'\u22B9',
+         0.42f,
+         46,
+         2.5f,
+         58,
+         true,
+         74,
+         18,
+         "Georgia",
+         760,
+         {0.02f, 0.17f, 0.24f, 0.84f},
+         {0.7f, 0.95f, 1, 1}},
+        {"LIGHT FROM THE SUN",
+         u'\u2609',
+         0.88f,
+         34,
+         1,
+         -34,
+         false,
+         62,
+         13,
+         "Menlo",
+         700,
+         {0.95f, 0.65f, 0.18f, 0.9f},
+         {0.06f, 0.05f, 0.08f, 1}},
     };
     const std::vector<TickerBand> bands = defaultTickerBands();
     ASSERT_EQ(bands.size(), 3u);
@@ -77,10 +110,12 @@ TEST(ParameterRecords, defaultTickerBands)
         EXPECT_EQ((std::vector<float>{b.textColorR, b.textColorG, b.textColorB, b.textOpacity}),
                   std::vector<float>(e.text, e.text + 4));
     }
-    EXPECT_EQ(bands[0].content, QStringLiteral("DID YOU KNOW SHARKS ARE OLDER THAN TREES AND HAVE BEEN SWIMMING "
-                                               "THROUGH EARTHS OCEANS FOR HUNDREDS OF MILLIONS OF YEARS"));
-    EXPECT_EQ(bands[2].content, QStringLiteral("LIGHT FROM THE SUN TAKES ABOUT EIGHT MINUTES TO REACH EARTH SO "
-                                               "EVERY SUNBEAM STARTED ITS JOURNEY BEFORE YOU SAW IT"));
+    EXPECT_EQ(bands[0].content,
+              QStringLiteral("DID YOU KNOW SHARKS ARE OLDER THAN TREES AND HAVE BEEN SWIMMING "
+                             "THROUGH EARTHS OCEANS FOR HUNDREDS OF MILLIONS OF YEARS"));
+    EXPECT_EQ(bands[2].content,
+              QStringLiteral("LIGHT FROM THE SUN TAKES ABOUT EIGHT MINUTES TO REACH EARTH SO "
+                             "EVERY SUNBEAM STARTED ITS JOURNEY BEFORE YOU SAW IT"));
 }
 
 TEST(ParameterRecords, bandsAreIdentifiedByAFreshIdentifier)
@@ -101,10 +136,10 @@ TEST(ParameterRecords, defaultInstancesOfHelixAndGarden)
     EXPECT_EQ(helix.selectedInstanceIndex, 0);
     ASSERT_EQ(helix.instances.size(), 1u);
     const HelixInstance& h = helix.instances[0];
-    EXPECT_EQ((std::vector<float>{h.positionX, h.positionY, h.radius, h.pitch, h.strandThickness, h.twistSpeed,
-                                  h.phaseOffset, h.rotation, h.depthShading, h.wobble, h.strandColorR,
-                                  h.strandColorG, h.strandColorB}),
-              (std::vector<float>{0, 0, 0.3f, 2.8f, 0.22f, 0.8f, 0, 1.0f, 1.2f, 0.03f, 0.38f, 0.84f, 0.98f}));
+    EXPECT_EQ(
+        (std::vector<float>{h.positionX, h.positionY, h.radius, h.pitch, h.strandThickness, h.twistSpeed, h.phaseOffset,
+                            h.rotation, h.depthShading, h.wobble, h.strandColorR, h.strandColorG, h.strandColorB}),
+        (std::vector<float>{0, 0, 0.3f, 2.8f, 0.22f, 0.8f, 0, 1.0f, 1.2f, 0.03f, 0.38f, 0.84f, 0.98f}));
 
     const GardenParameters garden;
     EXPECT_EQ(garden.breezePower, 1.6f);

@@ -26,8 +26,8 @@ namespace {
 struct GoldenKey {
     std::string_view key;
     PayloadMap map;
-    std::optional<Theme> group; // none: carried by every theme
-    std::string_view defaultValue;   // as written in the records; "*" for the list texts
+    std::optional<Theme> group;    // none: carried by every theme
+    std::string_view defaultValue; // as written in the records; "*" for the list texts
 };
 
 const std::vector<GoldenKey> goldenKeys = {
@@ -393,12 +393,10 @@ TEST(PayloadKeyTable, countsPerMapAndPerTheme)
 
     // A captured payload holds the five common keys plus its theme's group.
     const std::map<Theme, std::size_t> captured = {
-        {Theme::ticker, 8},  {Theme::weather, 54},  {Theme::math, 19},
-        {Theme::helix, 17},  {Theme::garden, 15},   {Theme::space, 39},
-        {Theme::liquidGlass, 37}, {Theme::tide, 18}, {Theme::neon, 25},
-        {Theme::contour, 9}, {Theme::smoke, 13},    {Theme::magnetic, 15},
-        {Theme::glyphs, 24}, {Theme::ascii, 28},    {Theme::pulse, 14},
-        {Theme::net, 16},    {Theme::video, 13},
+        {Theme::ticker, 8}, {Theme::weather, 54},     {Theme::math, 19},   {Theme::helix, 17}, {Theme::garden, 15},
+        {Theme::space, 39}, {Theme::liquidGlass, 37}, {Theme::tide, 18},   {Theme::neon, 25},  {Theme::contour, 9},
+        {Theme::smoke, 13}, {Theme::magnetic, 15},    {Theme::glyphs, 24}, {Theme::ascii, 28}, {Theme::pulse, 14},
+        {Theme::net, 16},   {Theme::video, 13},
     };
     EXPECT_EQ(commonPayloadKeys().size(), 5u);
     for (const auto& [theme, count] : captured)
@@ -426,18 +424,10 @@ TEST(PayloadKeyTable, everyKeyReadsTheRecordDefaultInItsMap)
         if (g.defaultValue == "*")
             continue;
         switch (key->map) {
-        case PayloadMap::numbers:
-            EXPECT_EQ(std::get<float>(value), parseNumber(g.defaultValue));
-            break;
-        case PayloadMap::bools:
-            EXPECT_EQ(std::get<bool>(value), g.defaultValue == "true");
-            break;
-        case PayloadMap::strings:
-            EXPECT_EQ(std::get<QString>(value).toStdString(), std::string(g.defaultValue));
-            break;
-        case PayloadMap::colors:
-            EXPECT_EQ(std::get<std::vector<float>>(value), parseComponents(g.defaultValue));
-            break;
+        case PayloadMap::numbers: EXPECT_EQ(std::get<float>(value), parseNumber(g.defaultValue)); break;
+        case PayloadMap::bools: EXPECT_EQ(std::get<bool>(value), g.defaultValue == "true"); break;
+        case PayloadMap::strings: EXPECT_EQ(std::get<QString>(value).toStdString(), std::string(g.defaultValue)); break;
+        case PayloadMap::colors: EXPECT_EQ(std::get<std::vector<float>>(value), parseComponents(g.defaultValue)); break;
         }
     }
 }

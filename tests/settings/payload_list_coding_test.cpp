@@ -68,14 +68,27 @@ MemberKinds numbersNamed(std::initializer_list<const char*> names)
 
 TEST(ListCoding, pythonReadsTheBandsWithEveryMemberInDeclarationOrder)
 {
-    const MemberKinds expected = {
-        {"id", "string"},          {"content", "string"},     {"separatorSymbol", "string"},
-        {"positionY", "number"},   {"height", "number"},       {"angle", "number"},
-        {"scrollSpeed", "number"}, {"scrollsLeft", "bool"},    {"itemSpacing", "number"},
-        {"fontSize", "number"},    {"fontName", "string"},     {"fontWeight", "number"},
-        {"letterSpacing", "number"}, {"bandColorR", "number"}, {"bandColorG", "number"},
-        {"bandColorB", "number"},  {"bandOpacity", "number"},  {"textColorR", "number"},
-        {"textColorG", "number"},  {"textColorB", "number"},   {"textOpacity", "number"}};
+    const MemberKinds expected = {{"id", "string"},
+                                  {"content", "string"},
+                                  {"separatorSymbol", "string"},
+                                  {"positionY", "number"},
+                                  {"height", "number"},
+                                  {"angle", "number"},
+                                  {"scrollSpeed", "number"},
+                                  {"scrollsLeft", "bool"},
+                                  {"itemSpacing", "number"},
+                                  {"fontSize", "number"},
+                                  {"fontName", "string"},
+                                  {"fontWeight", "number"},
+                                  {"letterSpacing", "number"},
+                                  {"bandColorR", "number"},
+                                  {"bandColorG", "number"},
+                                  {"bandColorB", "number"},
+                                  {"bandOpacity", "number"},
+                                  {"textColorR", "number"},
+                                  {"textColorG", "number"},
+                                  {"textColorB", "number"},
+                                  {"textOpacity", "number"}};
     const auto elements = describe(encodeTickerBands(defaultTickerBands()));
     ASSERT_EQ(elements.size(), 3u);
     for (const auto& e : elements)
@@ -88,19 +101,20 @@ b = json.load(sys.stdin)
 print(json.dumps([[x["separatorSymbol"], x["fontWeight"], x["scrollSpeed"], x["scrollsLeft"], x["positionY"], len(x["id"])] for x in b], ensure_ascii=True))
 )",
                                          encodeTickerBands(defaultTickerBands()));
-    EXPECT_EQ(fields, "[[\"\\u2d58\", 850.0, 42.0, true, 0.7, 36], [\"\\u22b9\", 760.0, 58.0, true, 0.42, 36], "
-                      "[\"\\u2609\", 700.0, -34.0, false, 0.88, 36]]\n");
+    EXPECT_EQ(fields,
+              "[[\"\\u2d58\", 850.0, 42.0, true, 0.7, 36], [\"\\u22b9\", 760.0, 58.0, true, 0.42, 36], "
+              "[\"\\u2609\", 700.0, -34.0, false, 0.88, 36]]\n");
 }
 
 TEST(ListCoding, pythonReadsHelixAndGardenInstances)
 {
     EXPECT_EQ(describe(encodeHelixInstances({HelixInstance{}})),
               std::vector<MemberKinds>{numbersNamed({"positionX", "positionY", "radius", "pitch", "strandThickness",
-                                                     "twistSpeed", "phaseOffset", "rotation", "depthShading",
-                                                     "wobble", "strandColorR", "strandColorG", "strandColorB"})});
-    const MemberKinds garden = {{"positionX", "number"},  {"positionY", "number"},     {"scale", "number"},
+                                                     "twistSpeed", "phaseOffset", "rotation", "depthShading", "wobble",
+                                                     "strandColorR", "strandColorG", "strandColorB"})});
+    const MemberKinds garden = {{"positionX", "number"},       {"positionY", "number"},     {"scale", "number"},
                                 {"leafGrowthScale", "number"}, {"plantRawValue", "string"}, {"vaseColorR", "number"},
-                                {"vaseColorG", "number"}, {"vaseColorB", "number"}};
+                                {"vaseColorG", "number"},      {"vaseColorB", "number"}};
     EXPECT_EQ(describe(encodeGardenInstances(defaultGardenInstances())), std::vector<MemberKinds>{garden});
     // An empty list is written as one default element.
     EXPECT_EQ(describe(encodeGardenInstances({})), std::vector<MemberKinds>{garden});
@@ -150,15 +164,15 @@ TEST(ListCoding, bandsTakeTheFirstBandsDefaultsForMissingMembers)
 TEST(ListCoding, anyUnreadableElementGivesTheDefaultList)
 {
     const char* unreadable[] = {
-        "",                                  // empty
-        "[]",                                // no element
-        "{}",                                // not an array
-        "[{\"height\": \"92\"}]",            // wrong kind
-        "[{\"id\": \"not-an-id\"}]",         // not an identifier
-        "[{\"id\": 7}]",                     // wrong kind
-        "[{}, 3]",                           // one bad element spoils the list
-        "[{\"scrollSpeed\": 1e60}]",         // beyond the float range
-        "[{}] trailing",                     // not JSON
+        "",                          // empty
+        "[]",                        // no element
+        "{}",                        // not an array
+        "[{\"height\": \"92\"}]",    // wrong kind
+        "[{\"id\": \"not-an-id\"}]", // not an identifier
+        "[{\"id\": 7}]",             // wrong kind
+        "[{}, 3]",                   // one bad element spoils the list
+        "[{\"scrollSpeed\": 1e60}]", // beyond the float range
+        "[{}] trailing",             // not JSON
     };
     for (const char* text : unreadable) {
         const auto bands = decodeTickerBands(QString::fromUtf8(text));

@@ -36,8 +36,9 @@ ScenePayload samplePayload()
 {
     ScenePayload p;
     p.themeRawValue = "liquidGlass";
-    p.numbers = {{"masterIntensity", 0.1f}, {"tiny", 1e-7f}, {"largest", 3.4028235e38f}, {"whole", 2.0f},
-                 {"negativeZero", -0.0f}, {"subnormal", std::numeric_limits<float>::denorm_min()}};
+    p.numbers = {{"masterIntensity", 0.1f},  {"tiny", 1e-7f},
+                 {"largest", 3.4028235e38f}, {"whole", 2.0f},
+                 {"negativeZero", -0.0f},    {"subnormal", std::numeric_limits<float>::denorm_min()}};
     p.bools = {{"autoPilotEnabled", true}, {"liquidGlassShowImage", false}};
     p.strings = {{"liquidGlassLensShape", "roundedSquare"},
                  {"tickerBandsJSON", "[{\"text\":\"Hello \\\"world\\\"\"}]"},
@@ -59,14 +60,15 @@ TEST(ScenePayload, EncodesMembersInOrderWithShortestFloats)
 {
     const auto text = encodeScenePayload(samplePayload());
     ASSERT_TRUE(text.ok()) << text.error().describe();
-    EXPECT_EQ(*text,
-              R"({"themeRawValue":"liquidGlass",)"
-              R"("numbers":{"largest":3.4028235e+38,"masterIntensity":0.1,"negativeZero":-0.0,"subnormal":1e-45,"tiny":1e-07,"whole":2.0},)"
-              R"("bools":{"autoPilotEnabled":true,"liquidGlassShowImage":false},)"
-              R"("strings":{"label":"line1\nline2\t\u0001 caf)"
-              "\xC3\xA9 \xF0\x9F\x8C\xB5 \xE2\x8C\x98"
-              R"(","liquidGlassLensShape":"roundedSquare","tickerBandsJSON":"[{\"text\":\"Hello \\\"world\\\"\"}]"},)"
-              R"("colors":{"empty":[],"filament":[0.25,0.5,1.0,0.5],"tint":[0.2,0.4,0.6]}})");
+    EXPECT_EQ(
+        *text,
+        R"({"themeRawValue":"liquidGlass",)"
+        R"("numbers":{"largest":3.4028235e+38,"masterIntensity":0.1,"negativeZero":-0.0,"subnormal":1e-45,"tiny":1e-07,"whole":2.0},)"
+        R"("bools":{"autoPilotEnabled":true,"liquidGlassShowImage":false},)"
+        R"("strings":{"label":"line1\nline2\t\u0001 caf)"
+        "\xC3\xA9 \xF0\x9F\x8C\xB5 \xE2\x8C\x98"
+        R"(","liquidGlassLensShape":"roundedSquare","tickerBandsJSON":"[{\"text\":\"Hello \\\"world\\\"\"}]"},)"
+        R"("colors":{"empty":[],"filament":[0.25,0.5,1.0,0.5],"tint":[0.2,0.4,0.6]}})");
 }
 
 TEST(ScenePayload, PythonReadsWhatWeWrite)
@@ -78,20 +80,17 @@ TEST(ScenePayload, PythonReadsWhatWeWrite)
     EXPECT_EQ(*bare, R"({"themeRawValue":"","numbers":{},"bools":{},"strings":{},"colors":{}})");
 
     const auto described = describeAllWithPython({*sample, *bare});
-    const std::string expected =
-        R"({"themeRawValue":s"liquidGlass",)"
-        R"("numbers":{"largest":f3.4028235e+38/)" + bitsHex(3.4028235e38f) +
-        R"(,"masterIntensity":f0.1/)" + bitsHex(0.1f) +
-        R"(,"negativeZero":f-0.0/)" + bitsHex(-0.0f) +
-        R"(,"subnormal":f1e-45/)" + bitsHex(std::numeric_limits<float>::denorm_min()) +
-        R"(,"tiny":f1e-07/)" + bitsHex(1e-7f) +
-        R"(,"whole":f2.0/)" + bitsHex(2.0f) + "}," +
-        R"("bools":{"autoPilotEnabled":true,"liquidGlassShowImage":false},)"
-        R"("strings":{"label":s"line1\nline2\t\u0001 caf\u00e9 \ud83c\udf35 \u2318",)"
-        R"("liquidGlassLensShape":s"roundedSquare","tickerBandsJSON":s"[{\"text\":\"Hello \\\"world\\\"\"}]"},)"
-        R"("colors":{"empty":[],"filament":[f0.25/)" + bitsHex(0.25f) + ",f0.5/" + bitsHex(0.5f) + ",f1.0/" +
-        bitsHex(1.0f) + ",f0.5/" + bitsHex(0.5f) + R"(],"tint":[f0.2/)" + bitsHex(0.2f) + ",f0.4/" +
-        bitsHex(0.4f) + ",f0.6/" + bitsHex(0.6f) + "]}}";
+    const std::string expected = R"({"themeRawValue":s"liquidGlass",)"
+                                 R"("numbers":{"largest":f3.4028235e+38/)"
+        + bitsHex(3.4028235e38f) + R"(,"masterIntensity":f0.1/)" + bitsHex(0.1f) + R"(,"negativeZero":f-0.0/)"
+        + bitsHex(-0.0f) + R"(,"subnormal":f1e-45/)" + bitsHex(std::numeric_limits<float>::denorm_min())
+        + R"(,"tiny":f1e-07/)" + bitsHex(1e-7f) + R"(,"whole":f2.0/)" + bitsHex(2.0f) + "},"
+        + R"("bools":{"autoPilotEnabled":true,"liquidGlassShowImage":false},)"
+          R"("strings":{"label":s"line1\nline2\t\u0001 caf\u00e9 \ud83c\udf35 \u2318",)"
+          R"("liquidGlassLensShape":s"roundedSquare","tickerBandsJSON":s"[{\"text\":\"Hello \\\"world\\\"\"}]"},)"
+          R"("colors":{"empty":[],"filament":[f0.25/)"
+        + bitsHex(0.25f) + ",f0.5/" + bitsHex(0.5f) + ",f1.0/" + bitsHex(1.0f) + ",f0.5/" + bitsHex(0.5f)
+        + R"(],"tint":[f0.2/)" + bitsHex(0.2f) + ",f0.4/" + bitsHex(0.4f) + ",f0.6/" + bitsHex(0.6f) + "]}}";
     EXPECT_EQ(described[0], expected);
     EXPECT_EQ(described[1], R"({"themeRawValue":s"","numbers":{},"bools":{},"strings":{},"colors":{}})");
 }

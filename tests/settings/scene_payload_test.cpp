@@ -48,9 +48,10 @@ TEST(SceneCapture, contourHoldsTheFiveSharedKeysAndItsOwnFour)
 {
     const ScenePayload p = captureScenePayload(SettingsValues{}, Theme::contour);
     EXPECT_EQ(p.themeRawValue, "contour");
-    EXPECT_EQ(keysOf(p), (std::set<std::string>{"masterIntensity", "lineBrightness", "autoPilotSpeed",
-                                                "autoPilotEnabled", "tint", "contourLineDensity",
-                                                "contourLineWidth", "contourDamping", "contourCursorForce"}));
+    EXPECT_EQ(
+        keysOf(p),
+        (std::set<std::string>{"masterIntensity", "lineBrightness", "autoPilotSpeed", "autoPilotEnabled", "tint",
+                               "contourLineDensity", "contourLineWidth", "contourDamping", "contourCursorForce"}));
     EXPECT_EQ(p.numbers.size(), 7u);
     EXPECT_EQ(p.bools.size(), 1u);
     EXPECT_TRUE(p.strings.empty());
@@ -151,13 +152,11 @@ TEST(SceneApply, restoresEveryThemeItCaptured)
         case PayloadMap::numbers:
             other = PayloadValue(std::in_place_index<0>, key->listCount ? 0.0f : 0.5f + float(n));
             break;
-        case PayloadMap::bools:
-            other = PayloadValue(std::in_place_index<1>, !std::get<bool>(current));
-            break;
+        case PayloadMap::bools: other = PayloadValue(std::in_place_index<1>, !std::get<bool>(current)); break;
         case PayloadMap::strings:
             if (key->rule == PayloadRule::choice)
-                other = PayloadValue(std::in_place_index<2>, QString::fromLatin1(key->fallback.data(),
-                                                                                 qsizetype(key->fallback.size())));
+                other = PayloadValue(std::in_place_index<2>,
+                                     QString::fromLatin1(key->fallback.data(), qsizetype(key->fallback.size())));
             else if (key->rule == PayloadRule::text)
                 other = PayloadValue(std::in_place_index<2>, QStringLiteral("text %1").arg(n));
             break;

@@ -162,7 +162,8 @@ TEST_F(SettingsStorePayloadTest, anUnusablePayloadFallsBackToTheSavedThemeAndIsR
         // Start-up ends by keeping the configuration it came up with.
         const auto data = defaults().dataValue("runtime_scene_payload_v1");
         ASSERT_TRUE(data);
-        const auto stored = decodeScenePayload(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+        const auto stored =
+            decodeScenePayload(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->themeRawValue, "neon");
     }
@@ -225,7 +226,8 @@ TEST_F(SettingsStorePayloadTest, aPayloadFailingTheStrictDecodeIsKeptAsideAndApp
         // What start-up keeps is the configuration it applied.
         const auto data = defaults().dataValue("runtime_scene_payload_v1");
         ASSERT_TRUE(data);
-        const auto stored = decodeScenePayload(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+        const auto stored =
+            decodeScenePayload(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->themeRawValue, "smoke");
         EXPECT_EQ(stored->numbers.at("smokeGlow"), 0.25f);
@@ -234,7 +236,8 @@ TEST_F(SettingsStorePayloadTest, aPayloadFailingTheStrictDecodeIsKeptAsideAndApp
 
 TEST_F(SettingsStorePayloadTest, aPayloadNamingNoThemeIsRestoredAsNothing)
 {
-    storeText(defaults(), R"({"themeRawValue":"Weather","numbers":{"masterIntensity":0.9},"bools":{},"strings":{},"colors":{}})");
+    storeText(defaults(),
+              R"({"themeRawValue":"Weather","numbers":{"masterIntensity":0.9},"bools":{},"strings":{},"colors":{}})");
     defaults().setString("selected_theme_raw_value", "neon");
     SettingsStore& s = launch();
     EXPECT_EQ(s.theme(), Theme::contour) << "a payload was found, so the saved theme is not read";
@@ -253,8 +256,8 @@ TEST_F(SettingsStorePayloadTest, aDamagedSceneValueIsRefusedAndLaterChangesAreSt
     // no JSON can hold.
     ScenePayload scene;
     scene.themeRawValue = "contour";
-    scene.numbers = {{"contourLineDensity", nan}, {"contourDamping", inf}, {"contourLineWidth", 0.75f},
-                     {"masterIntensity", -inf}};
+    scene.numbers = {
+        {"contourLineDensity", nan}, {"contourDamping", inf}, {"contourLineWidth", 0.75f}, {"masterIntensity", -inf}};
     scene.colors = {{"tint", {0.5f, nan, 0.5f}}};
     QSignalSpy persisted(&s, &SettingsStore::runtimeStatePersisted);
     s.applyScenePayload(scene);
@@ -381,8 +384,7 @@ TEST_F(SettingsStorePayloadTest, aSceneOfAnotherThemeRemembersTheOutgoingControl
     s.applyScenePayload(scene);
 
     EXPECT_EQ(s.rememberedControls(Theme::space).masterIntensity, 0.5f);
-    EXPECT_EQ(s.rememberedControls(Theme::neon),
-              (ThemeControlValues{0.625f, 1.75f, {0.25f, 0.5f, 0.75f}, true}));
+    EXPECT_EQ(s.rememberedControls(Theme::neon), (ThemeControlValues{0.625f, 1.75f, {0.25f, 0.5f, 0.75f}, true}));
     EXPECT_TRUE(s.autoPilotEnabled()) << "neon cannot run without its autopilot";
     s.setTheme(Theme::space);
     EXPECT_EQ(s.masterIntensity(), 0.5);
@@ -439,8 +441,8 @@ TEST_F(NeonMotionPayloadTest, aPayloadWithoutTheMotionKeysLeavesTheMotionAsItIs)
     ScenePayload old = s.captureScenePayload(Theme::neon);
     for (const char* key : {"neonFloatingEnabled", "neonRotationEnabled"})
         old.bools.erase(std::string(key));
-    for (const char* key : {"neonFloatingSpeed", "neonFloatingAmplitude", "neonRotationSpeed", "neonRotationAmount",
-                            "neonStaticAngle"})
+    for (const char* key :
+         {"neonFloatingSpeed", "neonFloatingAmplitude", "neonRotationSpeed", "neonRotationAmount", "neonStaticAngle"})
         old.numbers.erase(std::string(key));
     s.setNeon(moving());
     s.applyScenePayload(old);

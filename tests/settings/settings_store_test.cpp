@@ -42,16 +42,17 @@ TEST_F(SettingsStoreTest, firstStartWritesTheApplicationKeysAndThePayloadButNoTh
     const std::string keys = readDefaultsWithPython(
         "for k in sorted(plist):\n"
         "    print(k, type(plist[k]).__name__, plist[k] if not isinstance(plist[k], bytes) else '')\n");
-    EXPECT_EQ(keys, "dock_icon_style str light\n"
-                    "frame_rate_limit str fps48\n"
-                    "launch_at_login_enabled bool True\n"
-                    "pause_resume_shortcut_v1 bytes \n"
-                    "runtime_scene_payload_v1 bytes \n"
-                    "show_dock_icon_enabled bool True\n"
-                    "show_menu_bar_icon_enabled bool True\n"
-                    "show_popular_theme_badges bool True\n"
-                    "ui_appearance_mode str dark\n"
-                    "weather_popular_badge_dismissed bool False\n");
+    EXPECT_EQ(keys,
+              "dock_icon_style str light\n"
+              "frame_rate_limit str fps48\n"
+              "launch_at_login_enabled bool True\n"
+              "pause_resume_shortcut_v1 bytes \n"
+              "runtime_scene_payload_v1 bytes \n"
+              "show_dock_icon_enabled bool True\n"
+              "show_menu_bar_icon_enabled bool True\n"
+              "show_popular_theme_badges bool True\n"
+              "ui_appearance_mode str dark\n"
+              "weather_popular_badge_dismissed bool False\n");
     EXPECT_EQ(readDefaultsWithPython("print(json.loads(plist['pause_resume_shortcut_v1']), end='')"),
               "{'keyCode': 35, 'modifiers': 1703936}");
 }
@@ -133,8 +134,7 @@ TEST_F(SettingsStoreTest, storedApplicationKeysAreReadAndUnusableOnesRewritten)
          [](UD& d) { d.setString("launch_at_login_enabled", "NO"); },
          [](const SettingsStore& s) { EXPECT_FALSE(s.launchAtLogin()); },
          [](const UD& d) { EXPECT_EQ(d.value("launch_at_login_enabled"), platform::PropertyList(false)); }},
-        {"a style differing in letter case is no style",
-         [](UD& d) { d.setString("dock_icon_style", "Classic"); },
+        {"a style differing in letter case is no style", [](UD& d) { d.setString("dock_icon_style", "Classic"); },
          [](const SettingsStore& s) { EXPECT_EQ(s.dockIconStyle(), AppDockIconStyle::light); },
          [](const UD& d) { EXPECT_EQ(d.stringValue("dock_icon_style"), "light"); }},
         {"a stored style and appearance are kept",
@@ -147,19 +147,19 @@ TEST_F(SettingsStoreTest, storedApplicationKeysAreReadAndUnusableOnesRewritten)
              EXPECT_EQ(s.uiAppearanceMode(), UIAppearanceMode::light);
          },
          [](const UD& d) { EXPECT_EQ(d.stringValue("ui_appearance_mode"), "light"); }},
-        {"an unknown frame-rate text gives fps48",
-         [](UD& d) { d.setString("frame_rate_limit", "fps120"); },
+        {"an unknown frame-rate text gives fps48", [](UD& d) { d.setString("frame_rate_limit", "fps120"); },
          [](const SettingsStore& s) { EXPECT_EQ(s.frameRateLimit(), FrameRateLimit::fps48); },
          [](const UD& d) { EXPECT_EQ(d.stringValue("frame_rate_limit"), "fps48"); }},
-        {"a stored limit is kept and reaches the snapshot",
-         [](UD& d) { d.setString("frame_rate_limit", "unlimited"); },
+        {"a stored limit is kept and reaches the snapshot", [](UD& d) { d.setString("frame_rate_limit", "unlimited"); },
          [](const SettingsStore& s) {
              EXPECT_EQ(s.frameRateLimit(), FrameRateLimit::unlimited);
              EXPECT_EQ(s.latestSnapshot()->frameRateLimit, FrameRateLimit::unlimited);
          },
          [](const UD& d) { EXPECT_EQ(d.stringValue("frame_rate_limit"), "unlimited"); }},
         {"undecodable shortcut data gives the default, rewritten as JSON",
-         [](UD& d) { d.setData("pause_resume_shortcut_v1", {'{', '"', 'k'}); },
+         [](UD& d) {
+             d.setData("pause_resume_shortcut_v1", {'{', '"', 'k'});
+         },
          [](const SettingsStore& s) { EXPECT_EQ(s.pauseResumeShortcut(), KeyboardShortcut::defaultPauseResume()); },
          [](const UD& d) {
              const auto data = d.dataValue("pause_resume_shortcut_v1");
@@ -198,7 +198,10 @@ TEST_F(SettingsStoreTest, anUnusableStoredValueIsLoggedWithItsKeyButNotItsValue)
         const char* problem; // empty: usable, nothing is said
     };
     const std::vector<Case> cases{
-        {"launch_at_login_enabled", [&](UD& d) { d.setData("launch_at_login_enabled", {secret.begin(), secret.end()}); },
+        {"launch_at_login_enabled",
+         [&](UD& d) {
+             d.setData("launch_at_login_enabled", {secret.begin(), secret.end()});
+         },
          "is not a Boolean"},
         {"launch_at_login_enabled", [](UD& d) { d.setString("launch_at_login_enabled", "NO"); }, ""},
         {"dock_icon_style", [&](UD& d) { d.setString("dock_icon_style", secret); }, "is not one of the known styles"},
@@ -207,7 +210,10 @@ TEST_F(SettingsStoreTest, anUnusableStoredValueIsLoggedWithItsKeyButNotItsValue)
         {"frame_rate_limit", [&](UD& d) { d.setString("frame_rate_limit", secret); }, "is not one of the known limits"},
         {"pause_resume_shortcut_v1", [&](UD& d) { d.setString("pause_resume_shortcut_v1", secret); }, "is not data"},
         {"pause_resume_shortcut_v1",
-         [&](UD& d) { d.setData("pause_resume_shortcut_v1", {secret.begin(), secret.end()}); }, "cannot be read"},
+         [&](UD& d) {
+             d.setData("pause_resume_shortcut_v1", {secret.begin(), secret.end()});
+         },
+         "cannot be read"},
         {"selected_theme_raw_value", [&](UD& d) { d.setString("selected_theme_raw_value", secret); },
          "is not one of the known themes"},
     };

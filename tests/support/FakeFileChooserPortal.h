@@ -25,9 +25,9 @@ class FakeFileChooserPortal : public QDBusVirtualObject {
 public:
     // When the Response goes out relative to the method's reply.
     enum class Timing {
-        beforeReply,       // at once, before the reply (the race a client must survive)
-        afterReply,        // a moment after the reply
-        otherPathAfter,    // a moment after, on a path not made from the token (older portals)
+        beforeReply,    // at once, before the reply (the race a client must survive)
+        afterReply,     // a moment after the reply
+        otherPathAfter, // a moment after, on a path not made from the token (older portals)
     };
     struct Answer {
         uint code = 0;
@@ -63,12 +63,12 @@ public:
     {
         const QString method = message.member();
         const QList<QVariant> arguments = message.arguments();
-        if (message.interface() != QLatin1String("org.freedesktop.portal.FileChooser") ||
-            (method != QLatin1String("OpenFile") && method != QLatin1String("SaveFile")) || arguments.size() != 3)
+        if (message.interface() != QLatin1String("org.freedesktop.portal.FileChooser")
+            || (method != QLatin1String("OpenFile") && method != QLatin1String("SaveFile")) || arguments.size() != 3)
             return false;
         const QVariantMap options = qdbus_cast<QVariantMap>(arguments[2]);
-        connection.send(message.createReply(QVariant::fromValue(
-            take(method, arguments[0].toString(), arguments[1].toString(), options, message))));
+        connection.send(message.createReply(
+            QVariant::fromValue(take(method, arguments[0].toString(), arguments[1].toString(), options, message))));
         return true;
     }
 

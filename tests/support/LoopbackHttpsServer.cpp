@@ -31,8 +31,9 @@ LoopbackHttpsServer::Post parsePost(const QByteArray& fields)
 LoopbackHttpsServer::LoopbackHttpsServer(const QString& address) : address_(address)
 {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start("python3", {QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/support/loopback_https_server.py"),
-                               dir_.path(), address_});
+    process_.start(
+        "python3",
+        {QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/support/loopback_https_server.py"), dir_.path(), address_});
     if (!process_.waitForStarted(10000)) {
         error_ = "python3 did not start: " + process_.errorString();
         return;
@@ -100,9 +101,8 @@ void LoopbackHttpsServer::command(const QByteArray& line)
 void LoopbackHttpsServer::route(const QString& path, int status, const QByteArray& body, double delaySeconds,
                                 const QStringList& headers)
 {
-    QByteArray line = "route " + path.toUtf8() + ' ' + QByteArray::number(status) + ' ' +
-                      QByteArray::number(delaySeconds, 'f', 3) + ' ' +
-                      (body.isEmpty() ? QByteArray("-") : body.toBase64());
+    QByteArray line = "route " + path.toUtf8() + ' ' + QByteArray::number(status) + ' '
+        + QByteArray::number(delaySeconds, 'f', 3) + ' ' + (body.isEmpty() ? QByteArray("-") : body.toBase64());
     for (const QString& header : headers)
         line += " header=" + header.toUtf8().toBase64();
     command(line);
@@ -111,15 +111,15 @@ void LoopbackHttpsServer::route(const QString& path, int status, const QByteArra
 void LoopbackHttpsServer::routeRepeated(const QString& path, int status, const QByteArray& piece, int times,
                                         bool declareLength)
 {
-    command("route " + path.toUtf8() + ' ' + QByteArray::number(status) + " 0 " + (piece.isEmpty() ? QByteArray("-") : piece.toBase64()) + " repeat=" +
-            QByteArray::number(times) + (declareLength ? "" : " length=no"));
+    command("route " + path.toUtf8() + ' ' + QByteArray::number(status) + " 0 "
+            + (piece.isEmpty() ? QByteArray("-") : piece.toBase64()) + " repeat=" + QByteArray::number(times)
+            + (declareLength ? "" : " length=no"));
 }
 
-void LoopbackHttpsServer::routeEndless(const QString& path, int status, const QByteArray& piece,
-                                       double pauseSeconds)
+void LoopbackHttpsServer::routeEndless(const QString& path, int status, const QByteArray& piece, double pauseSeconds)
 {
-    command("route " + path.toUtf8() + ' ' + QByteArray::number(status) + " 0 " + piece.toBase64() +
-            " endless=" + QByteArray::number(pauseSeconds, 'f', 3));
+    command("route " + path.toUtf8() + ' ' + QByteArray::number(status) + " 0 " + piece.toBase64()
+            + " endless=" + QByteArray::number(pauseSeconds, 'f', 3));
 }
 
 void LoopbackHttpsServer::routeSilent(const QString& path)

@@ -71,10 +71,10 @@ NetworkNamespace::Run NetworkNamespace::runCurrentTest()
     // the test starts again.
     const QString prepare = QStringLiteral("ip link set lo up && ip address add %1/32 dev lo && exec \"$@\"")
                                 .arg(QLatin1String(serviceAddress));
-    const Finished done = run("unshare",
-                              {"-rn", "--", "sh", "-c", prepare, "sh", QCoreApplication::applicationFilePath(),
-                               "--gtest_filter=" + filter},
-                              environment, 300000);
+    const Finished done = run(
+        "unshare",
+        {"-rn", "--", "sh", "-c", prepare, "sh", QCoreApplication::applicationFilePath(), "--gtest_filter=" + filter},
+        environment, 300000);
     result.exitCode = done.exitCode;
     result.output = done.output;
     return result;

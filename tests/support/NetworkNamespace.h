@@ -43,14 +43,14 @@ public:
 
 } // namespace halcyonite::test
 
-#define HALCYONITE_IN_OWN_NETWORK_NAMESPACE()                                                                    \
-    do {                                                                                                         \
-        if (!::halcyonite::test::NetworkNamespace::inside()) {                                                   \
-            const auto run_ = ::halcyonite::test::NetworkNamespace::runCurrentTest();                            \
-            if (run_.refused) {                                                                                  \
-                GTEST_SKIP() << "no network namespace of the test's own: " << run_.output.toStdString();         \
-            }                                                                                                    \
-            EXPECT_EQ(run_.exitCode, 0) << "inside its own network namespace:\n" << run_.output.toStdString();  \
-            return;                                                                                              \
-        }                                                                                                        \
+#define HALCYONITE_IN_OWN_NETWORK_NAMESPACE() \
+    do { \
+        if (!::halcyonite::test::NetworkNamespace::inside()) { \
+            const auto run_ = ::halcyonite::test::NetworkNamespace::runCurrentTest(); \
+            if (run_.refused) { \
+                GTEST_SKIP() << "no network namespace of the test's own: " << run_.output.toStdString(); \
+            } \
+            EXPECT_EQ(run_.exitCode, 0) << "inside its own network namespace:\n" << run_.output.toStdString(); \
+            return; \
+        } \
     } while (false)

@@ -24,8 +24,8 @@ struct SaveLoopRun {
     // Starts `program`, waits until it has loaded, lets it save for a random
     // `minMs` to `maxMs` milliseconds, kills it (unless it already ended) and
     // reads what it printed.
-    static SaveLoopRun killWhileSaving(const QString& program, const QStringList& arguments,
-                                       QRandomGenerator& random, int minMs, int maxMs)
+    static SaveLoopRun killWhileSaving(const QString& program, const QStringList& arguments, QRandomGenerator& random,
+                                       int minMs, int maxMs)
     {
         SaveLoopRun run;
         QProcess process;

@@ -4,9 +4,7 @@
 
 namespace halcyonite::testing {
 
-ThemeDrawTest::ThemeDrawTest(std::uint32_t width, std::uint32_t height) : kWidth(width), kHeight(height)
-{
-}
+ThemeDrawTest::ThemeDrawTest(std::uint32_t width, std::uint32_t height) : kWidth(width), kHeight(height) {}
 
 void ThemeDrawTest::SetUp()
 {
@@ -32,9 +30,8 @@ DisplayContext ThemeDrawTest::display() const
     return made;
 }
 
-Picture ThemeDrawTest::drawFrames(const SettingsSnapshot& settings, const CursorSweep& sweep,
-                                  gpu::PixelFormat format, const Fill& fill, const Bind& bind,
-                                  const Simulate& simulate)
+Picture ThemeDrawTest::drawFrames(const SettingsSnapshot& settings, const CursorSweep& sweep, gpu::PixelFormat format,
+                                  const Fill& fill, const Bind& bind, const Simulate& simulate)
 {
     const DisplayContext shown = display();
     auto made = fieldBuilder->makeResources(shown.gridSize);

@@ -9,8 +9,7 @@ namespace halcyonite::testing {
 ThemeDrawer::ThemeDrawer(std::shared_ptr<gpu::CommandQueue> queue, SharedFieldBuilder& fieldBuilder,
                          std::shared_ptr<gpu::Buffer> windowBuffer)
     : queue_(std::move(queue)), fieldBuilder_(fieldBuilder), windowBuffer_(std::move(windowBuffer))
-{
-}
+{}
 
 Picture ThemeDrawer::draw(SharedFieldResources& resources, const std::shared_ptr<gpu::Texture>& target,
                           const std::vector<FrameContext>& frames, const Fill& fill, const Bind& bind,

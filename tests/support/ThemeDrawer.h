@@ -34,8 +34,8 @@ public:
     using Bind = std::function<void(gpu::RenderCommandEncoder& encoder)>;
     // The theme's own compute passes after the field's, as the renderer runs
     // them: the frame's block and the target's size.
-    using Simulate = std::function<void(gpu::ComputeCommandEncoder& encoder, const SimulationUniforms& block,
-                                        gpu::Size targetSize)>;
+    using Simulate =
+        std::function<void(gpu::ComputeCommandEncoder& encoder, const SimulationUniforms& block, gpu::Size targetSize)>;
 
     // `windowBuffer` is what the field passes read the windows from; none
     // when null.

@@ -147,8 +147,7 @@ std::vector<std::uint8_t> textureBytes(const gpu::Texture& texture)
     return bytes;
 }
 
-std::vector<FrameContext> sweepFrames(const FrameContext& first, const CursorSweep& sweep, double width,
-                                      double height)
+std::vector<FrameContext> sweepFrames(const FrameContext& first, const CursorSweep& sweep, double width, double height)
 {
     const float dt = 1.0f / 60.0f;
     const QPointF travel = sweep.to - sweep.from;

@@ -54,8 +54,8 @@ double differingShare(const Picture& a, const Picture& b);
 
 struct PictureStats {
     double meanAlpha = 0.0;
-    double alphaSpread = 0.0;     // standard deviation
-    double visibleShare = 0.0;    // alpha above 2 %
+    double alphaSpread = 0.0;  // standard deviation
+    double visibleShare = 0.0; // alpha above 2 %
     double meanLuminance = 0.0;
     double luminanceSpread = 0.0; // standard deviation
     bool finite = true;           // no channel of any pixel NaN or infinite
@@ -108,8 +108,7 @@ struct CursorSweep {
 // The sweep's frames on a display of `width` x `height` points: copies of
 // `first` (its settings and windows) with the time step, the time and the
 // cursor's position and velocity set.
-std::vector<FrameContext> sweepFrames(const FrameContext& first, const CursorSweep& sweep, double width,
-                                      double height);
+std::vector<FrameContext> sweepFrames(const FrameContext& first, const CursorSweep& sweep, double width, double height);
 
 // Renders `frames` on the harness's display one after the other, waiting for
 // each, and returns the last presented frame. No windows: the window buffer

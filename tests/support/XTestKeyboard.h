@@ -73,8 +73,8 @@ public:
     // program would hold it; false when the server refuses it.
     bool grab(std::uint8_t key, std::uint16_t modifiers)
     {
-        const auto cookie = xcb_grab_key_checked(x_->raw(), 0, x_->root(), modifiers, key, XCB_GRAB_MODE_ASYNC,
-                                                 XCB_GRAB_MODE_ASYNC);
+        const auto cookie =
+            xcb_grab_key_checked(x_->raw(), 0, x_->root(), modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t* error = xcb_request_check(x_->raw(), cookie);
         std::free(error);
         return error == nullptr;

@@ -18,7 +18,7 @@ TEST(AsciiInkBoxes, EachCellsInkWidenedByTwoTexelsInGlyphOrder)
     QImage atlas(128, 128, QImage::Format_RGBA8888_Premultiplied);
     atlas.fill(Qt::transparent);
     atlas.setPixelColor(10, 64 + 20, QColor(255, 255, 255, 1)); // glyph 0: one faint texel
-    atlas.setPixelColor(0, 0, Qt::white);                        // glyph 2: both corners
+    atlas.setPixelColor(0, 0, Qt::white);                       // glyph 2: both corners
     atlas.setPixelColor(63, 63, Qt::white);
     atlas.setPixelColor(64 + 30, 40, Qt::white); // glyph 3: a short line
     atlas.setPixelColor(64 + 34, 40, Qt::white);

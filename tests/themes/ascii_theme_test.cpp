@@ -79,11 +79,12 @@ double meanLight(const std::vector<Bgra>& pixels)
 
 // Renders frames with the cursor gliding from `from` to `to` (shares of the
 // display, top-left origin) so the field and the hover answer.
-std::vector<Bgra> renderWithCursor(RenderHarness& harness, const SettingsSnapshot& settings, int frames,
-                                   QPointF from, QPointF to, float startTime = 2.0f)
+std::vector<Bgra> renderWithCursor(RenderHarness& harness, const SettingsSnapshot& settings, int frames, QPointF from,
+                                   QPointF to, float startTime = 2.0f)
 {
-    return testing::renderFrames(harness, testing::sweepFrames(harness.frame(settings), {frames, startTime, from, to},
-                                                                harness.width(), harness.height()));
+    return testing::renderFrames(harness,
+                                 testing::sweepFrames(harness.frame(settings), {frames, startTime, from, to},
+                                                      harness.width(), harness.height()));
 }
 
 // ---- One glyph list for the atlas and the uniform block -------------------
@@ -105,7 +106,8 @@ TEST(AsciiGlyphs, TheAtlasListAndTheBlockCountAgreeForEveryCharset)
         {"repeats dropped, first occurrence wins", QStringLiteral("aAa  b"), {"a", "A", " ", "b"}},
         {"a letter with a combining accent is one glyph", QStringLiteral("e\u0301"), {"e\u0301"}},
         {"accented and plain letters differ", QStringLiteral("e\u0301ee\u0301"), {"e\u0301", "e"}},
-        {"a flag is one glyph", QStringLiteral("\U0001F1EB\U0001F1F7\U0001F1EB\U0001F1F7x"),
+        {"a flag is one glyph",
+         QStringLiteral("\U0001F1EB\U0001F1F7\U0001F1EB\U0001F1F7x"),
          {"\U0001F1EB\U0001F1F7", "x"}},
         {"white space other than the space is dropped", QStringLiteral("\tx\u00A0\u3000y\n"), {"x", "y"}},
         {"only the space", QStringLiteral("   "), {" "}},
@@ -259,12 +261,13 @@ TEST(AsciiImageLevels, FollowTheDarkestAndBrightestTwoPercent)
     const float rampWhite = 250.0f / 255.0f; // 98 %: 1003, reached in bin 250
     const float rampX = (127.5f / 255.0f - rampBlack) / (rampWhite - rampBlack);
     const Case cases[] = {
-        {"opaque black: a band around the middle, gamma at its floor", filled(100, 100, Qt::black),
+        {"opaque black: a band around the middle, gamma at its floor",
+         filled(100, 100, Qt::black),
          {0.0f, 0.2f, 0.6f, 0.0f}},
         {"transparent counts as black", filled(10, 10, Qt::transparent), {0.0f, 0.2f, 0.6f, 0.0f}},
-        {"opaque white: the top band, gamma at its ceiling", filled(100, 100, Qt::white),
-         {0.8f, 1.0f, 1.8f, 0.0f}},
-        {"a ramp spans almost everything", ramp,
+        {"opaque white: the top band, gamma at its ceiling", filled(100, 100, Qt::white), {0.8f, 1.0f, 1.8f, 0.0f}},
+        {"a ramp spans almost everything",
+         ramp,
          {rampBlack, rampWhite, std::clamp(-0.6931472f / std::log(rampX), 0.6f, 1.8f), 0.0f}},
     };
     for (const Case& c : cases) {
@@ -537,7 +540,10 @@ TEST(AsciiSettings, EverySettingChangesThePicture)
         {"pulse", false, [](SettingsSnapshot& s) { s.ascii.pulseAmount = 1.0f; }},
         {"opacity", false, [](SettingsSnapshot& s) { s.ascii.opacity = 0.3f; }},
         {"charset preset", false, [](SettingsSnapshot& s) { s.ascii.charsetPreset = AsciiCharsetPreset::blocks; }},
-        {"tint", false, [](SettingsSnapshot& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
+        {"tint", false,
+         [](SettingsSnapshot& s) {
+             s.tint = {1.0f, 0.3f, 0.2f};
+         }},
         {"colour brightness", false, [](SettingsSnapshot& s) { s.lineBrightness = 1.0f; }},
         {"behaviour intensity", false, [](SettingsSnapshot& s) { s.masterIntensity = 1.2f; }},
         {"manual levels", true,
@@ -741,8 +747,8 @@ TEST(AsciiCells, AGlowingCellReachesOnlyAsFarAsItsHaloShows)
             continue; // adds light nowhere
         glowing += placement[3] > 0.0f;
         const float height = cellHeight * std::max(placement[2], 0.3f);
-        const float furthest = std::max({placement[0] - reach[0], reach[2] - placement[0], placement[1] - reach[1],
-                                         reach[3] - placement[1]});
+        const float furthest = std::max(
+            {placement[0] - reach[0], reach[2] - placement[0], placement[1] - reach[1], reach[3] - placement[1]});
         ASSERT_LE(furthest, height) << "cell " << cell << " glowing " << placement[3];
         lightingNeighbours += furthest > 0.75f * cellHeight;
     }

@@ -109,8 +109,7 @@ protected:
 RenderHarness* ContourFamilyRenderTest::harness = nullptr;
 std::shared_ptr<gpu::Buffer> ContourFamilyRenderTest::windowBuffer;
 
-const std::vector<Theme> kFamily{Theme::contour, Theme::math, Theme::helix, Theme::tide,
-                                      Theme::space};
+const std::vector<Theme> kFamily{Theme::contour, Theme::math, Theme::helix, Theme::tide, Theme::space};
 
 TEST_F(ContourFamilyRenderTest, EachThemeDrawsAPictureThatMovesWithTime)
 {
@@ -155,16 +154,28 @@ const std::vector<SettingCase>& settingCases()
         // Shared controls, on a theme of each kind.
         {Theme::contour, "masterIntensity", [](S& s) { s.masterIntensity = 0.9f; }},
         {Theme::contour, "lineBrightness", [](S& s) { s.lineBrightness = 0.6f; }},
-        {Theme::contour, "tint", [](S& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
+        {Theme::contour, "tint",
+         [](S& s) {
+             s.tint = {1.0f, 0.3f, 0.2f};
+         }},
         {Theme::contour, "autoPilotEnabled", [](S& s) { s.autoPilotEnabled = true; }},
-        {Theme::math, "tint", [](S& s) { s.tint = {1.0f, 0.4f, 0.1f}; }},
+        {Theme::math, "tint",
+         [](S& s) {
+             s.tint = {1.0f, 0.4f, 0.1f};
+         }},
         {Theme::helix, "lineBrightness", [](S& s) { s.lineBrightness = 0.5f; }},
         {Theme::tide, "masterIntensity", [](S& s) { s.masterIntensity = 0.4f; }},
         {Theme::tide, "lineBrightness", [](S& s) { s.lineBrightness = 1.5f; }},
-        {Theme::tide, "tint", [](S& s) { s.tint = {0.1f, 0.8f, 0.5f}; }},
+        {Theme::tide, "tint",
+         [](S& s) {
+             s.tint = {0.1f, 0.8f, 0.5f};
+         }},
         {Theme::space, "masterIntensity", [](S& s) { s.masterIntensity = 0.6f; }},
         {Theme::space, "lineBrightness", [](S& s) { s.lineBrightness = 0.3f; }},
-        {Theme::space, "tint", [](S& s) { s.tint = {1.0f, 0.3f, 0.5f}; }},
+        {Theme::space, "tint",
+         [](S& s) {
+             s.tint = {1.0f, 0.3f, 0.5f};
+         }},
 
         {Theme::contour, "contour.lineDensity", [](S& s) { s.contour.lineDensity = 1.5f; }},
         {Theme::contour, "contour.lineWidth", [](S& s) { s.contour.lineWidth = 2.5f; }},
@@ -237,10 +248,16 @@ const std::vector<SettingCase>& settingCases()
         {Theme::space, "space.diskInclination", [](S& s) { s.space.diskInclination = 2.0f; }},
         {Theme::space, "space.gasCloudDensity", [](S& s) { s.space.gasCloudDensity = 2.0f; }},
         {Theme::space, "space.gasCloudScale", [](S& s) { s.space.gasCloudScale = 5.0f; }},
-        {Theme::space, "space.cloudColor", [](S& s) { s.space.cloudColor = {0.9f, 0.3f, 0.5f}; }},
+        {Theme::space, "space.cloudColor",
+         [](S& s) {
+             s.space.cloudColor = {0.9f, 0.3f, 0.5f};
+         }},
         {Theme::space, "space.starDensity", [](S& s) { s.space.starDensity = 0.9f; }},
         {Theme::space, "space.starSize", [](S& s) { s.space.starSize = 2.5f; }},
-        {Theme::space, "space.starColor", [](S& s) { s.space.starColor = {1.0f, 0.5f, 0.3f}; }},
+        {Theme::space, "space.starColor",
+         [](S& s) {
+             s.space.starColor = {1.0f, 0.5f, 0.3f};
+         }},
         {Theme::space, "space.exposure", [](S& s) { s.space.exposure = 1.6f; }},
         {Theme::space, "space.bloom", [](S& s) { s.space.bloom = 2.0f; }},
         {Theme::space, "space.quality", [](S& s) { s.space.quality = 0.1f; }},
@@ -284,15 +301,15 @@ TEST_F(ContourFamilyRenderTest, AHelixIsDrawnWhereItsPositionPlacesIt)
 {
     struct Placement {
         float x, y, rotation;
-        std::uint32_t litX0, litY0, litX1, litY1;   // where the helix must be
+        std::uint32_t litX0, litY0, litX1, litY1;     // where the helix must be
         std::uint32_t darkX0, darkY0, darkX1, darkY1; // and where it must not
     };
     const float upright = 1.5707964f;
     const std::vector<Placement> placements{
-        {-0.8f, 0.0f, upright, 20, 0, 34, kHeight, 110, 0, kWidth, kHeight},  // left
-        {0.8f, 0.0f, upright, 126, 0, 140, kHeight, 0, 0, 50, kHeight},       // right
-        {0.0f, -0.8f, 0.0f, 0, 8, kWidth, 22, 0, 60, kWidth, kHeight},        // top
-        {0.0f, 0.8f, 0.0f, 0, 68, kWidth, 82, 0, 0, kWidth, 30},              // bottom
+        {-0.8f, 0.0f, upright, 20, 0, 34, kHeight, 110, 0, kWidth, kHeight}, // left
+        {0.8f, 0.0f, upright, 126, 0, 140, kHeight, 0, 0, 50, kHeight},      // right
+        {0.0f, -0.8f, 0.0f, 0, 8, kWidth, 22, 0, 60, kWidth, kHeight},       // top
+        {0.0f, 0.8f, 0.0f, 0, 68, kWidth, 82, 0, 0, kWidth, 30},             // bottom
     };
     for (const Placement& p : placements) {
         SCOPED_TRACE("at " + std::to_string(p.x) + ", " + std::to_string(p.y));

@@ -193,8 +193,9 @@ TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
 {
     const Photograph& wanted = GetParam();
     const QString name = QString::fromLatin1(wanted.fixture);
-    const QImage expected = QImage(QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/themes/fixtures/") + name + QStringLiteral(".png"))
-                                .convertToFormat(QImage::Format_RGB32);
+    const QImage expected =
+        QImage(QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/themes/fixtures/") + name + QStringLiteral(".png"))
+            .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(expected.isNull());
     RenderHarness harness(std::uint32_t(expected.width()), std::uint32_t(expected.height()));
     SettingsSnapshot settings = startingSettings(wanted.theme);
@@ -220,8 +221,8 @@ TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
     for (int y = 0; y < actual.height(); ++y) {
         for (int x = 0; x < actual.width(); ++x) {
             const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)),
-                                    std::abs(qBlue(a) - qBlue(e))});
+            const int d =
+                std::max({std::abs(qRed(a) - qRed(e)), std::abs(qGreen(a) - qGreen(e)), std::abs(qBlue(a) - qBlue(e))});
             worst = std::max(worst, d);
             off += d > 2;
         }
@@ -231,43 +232,42 @@ TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
     EXPECT_LE(worst, 16) << "a pixel differs by " << worst << " levels";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BusiestThemes, ThemeLikeItsScreenshot,
-    ::testing::Values(Photograph{"glyphs", Theme::glyphs}, Photograph{"ascii", Theme::ascii},
-                      Photograph{"space", Theme::space}, Photograph{"math", Theme::math},
-                      // A custom curve has more chunks of segments than a
-                      // preset, here turned so that they lie at a slant to
-                      // the screen.
-                      Photograph{"math-custom-turned", Theme::math,
-                                 [](SettingsSnapshot& s) {
-                                     s.math.preset = MathFunctionPreset::custom;
-                                     s.math.useCustomFunction = true;
-                                     s.math.customXExpression = "0.9 * sin(3.0 * t)";
-                                     s.math.customYExpression = "0.8 * cos(5.0 * t)";
-                                     s.math.rotation = 0.6f;
-                                 }},
-                      // Small cells whose glyphs vary in size and grow well
-                      // past their cells near the cursor.
-                      Photograph{"ascii-dense-varied", Theme::ascii,
-                                 [](SettingsSnapshot& s) {
-                                     s.ascii.density = 3.0f;
-                                     s.ascii.sizeRandomness = 0.8f;
-                                     s.ascii.hoverScale = 1.5f;
-                                     s.ascii.pulseAmount = 0.6f;
-                                 }},
-                      // Shaded from a picture, glyphs churning in a wide
-                      // circle; no characters beside the picture.
-                      Photograph{"ascii-picture", Theme::ascii,
-                                 [](SettingsSnapshot& s) {
-                                     s.ascii.density = 2.0f;
-                                     s.ascii.hoverShuffleRadius = 0.3f;
-                                 },
-                                 true}),
-    [](const ::testing::TestParamInfo<Photograph>& info) {
-        std::string name = info.param.fixture;
-        std::replace(name.begin(), name.end(), '-', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(BusiestThemes, ThemeLikeItsScreenshot,
+                         ::testing::Values(Photograph{"glyphs", Theme::glyphs}, Photograph{"ascii", Theme::ascii},
+                                           Photograph{"space", Theme::space}, Photograph{"math", Theme::math},
+                                           // A custom curve has more chunks of segments than a
+                                           // preset, here turned so that they lie at a slant to
+                                           // the screen.
+                                           Photograph{"math-custom-turned", Theme::math,
+                                                      [](SettingsSnapshot& s) {
+                                                          s.math.preset = MathFunctionPreset::custom;
+                                                          s.math.useCustomFunction = true;
+                                                          s.math.customXExpression = "0.9 * sin(3.0 * t)";
+                                                          s.math.customYExpression = "0.8 * cos(5.0 * t)";
+                                                          s.math.rotation = 0.6f;
+                                                      }},
+                                           // Small cells whose glyphs vary in size and grow well
+                                           // past their cells near the cursor.
+                                           Photograph{"ascii-dense-varied", Theme::ascii,
+                                                      [](SettingsSnapshot& s) {
+                                                          s.ascii.density = 3.0f;
+                                                          s.ascii.sizeRandomness = 0.8f;
+                                                          s.ascii.hoverScale = 1.5f;
+                                                          s.ascii.pulseAmount = 0.6f;
+                                                      }},
+                                           // Shaded from a picture, glyphs churning in a wide
+                                           // circle; no characters beside the picture.
+                                           Photograph{"ascii-picture", Theme::ascii,
+                                                      [](SettingsSnapshot& s) {
+                                                          s.ascii.density = 2.0f;
+                                                          s.ascii.hoverShuffleRadius = 0.3f;
+                                                      },
+                                                      true}),
+                         [](const ::testing::TestParamInfo<Photograph>& info) {
+                             std::string name = info.param.fixture;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace halcyonite

@@ -23,7 +23,7 @@ namespace {
 using gpu::testing::GpuTest;
 
 const std::vector<std::string> kFunctionNames{"contour_vertex", "contour_fragment", "math_fragment",
-                                              "helix_fragment", "tide_fragment", "space_fragment"};
+                                              "helix_fragment", "tide_fragment",    "space_fragment"};
 
 // The shader files the binary carries, with one marker line rewritten.
 std::vector<gpu::ShaderSource> shaderFilesWith(const std::string& marker, const std::string& replacement)
@@ -171,8 +171,8 @@ TEST_F(ContourThemeTest, DrawsColourOverTheDrawableAndAlphaWeightedBySourceAlpha
     std::string flat = "//@vertex contour_vertex\nvoid main() { vec2 c = vec2(float((gl_VertexID << 1) & 2), "
                        "float(gl_VertexID & 2)); gl_Position = vec4(c * 2.0 - 1.0, 0.0, 1.0); }\n";
     for (std::size_t i = 1; i < kFunctionNames.size(); ++i)
-        flat += "//@fragment " + kFunctionNames[i] +
-                "\nlayout(location = 0) out vec4 color;\nvoid main() { color = vec4(0.5, 0.25, 1.0, 0.5); }\n";
+        flat += "//@fragment " + kFunctionNames[i]
+            + "\nlayout(location = 0) out vec4 color;\nvoid main() { color = vec4(0.5, 0.25, 1.0, 0.5); }\n";
     const ContourTheme theme(device, library(flat), gpu::PixelFormat::rgba16Float);
     for (const auto& row : ContourTheme::pipelineRows) {
         auto target = texture(gpu::PixelFormat::rgba16Float, 4, 4,

@@ -67,8 +67,8 @@ struct Member {
 const std::vector<Member>& members()
 {
     static const std::vector<Member> table = {
-        {"magnetic", Theme::magnetic, "magnetic_vertex", "magnetic_fragment", -31,
-         "Missing magnetic render shaders", 4, maker<MagneticTheme>()},
+        {"magnetic", Theme::magnetic, "magnetic_vertex", "magnetic_fragment", -31, "Missing magnetic render shaders", 4,
+         maker<MagneticTheme>()},
         {"net", Theme::net, "net_vertex", "net_fragment", -91, "Missing net render shaders", 4, maker<NetTheme>()},
         {"pulse", Theme::pulse, "pulse_vertex", "pulse_fragment", -71, "Missing pulse render shaders", 4,
          maker<PulseTheme>()},
@@ -105,8 +105,7 @@ class ThemeCamera {
 public:
     ThemeCamera(std::uint32_t width, std::uint32_t height)
         : harness(width, height), windowBuffer(harness.device().makeBuffer(32))
-    {
-    }
+    {}
 
     Picture draw(const SettingsSnapshot& settings, const DrawRun& run = {})
     {
@@ -141,9 +140,9 @@ private:
             return {};
         }
         SharedFieldResources resources = std::move(*made);
-        auto target = harness.device().makeTexture(gpu::TextureDescriptor::texture2D(
-            gpu::PixelFormat::rgba32Float, harness.width(), harness.height(),
-            gpu::TextureUsage::renderTarget | gpu::TextureUsage::shaderRead));
+        auto target = harness.device().makeTexture(
+            gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, harness.width(), harness.height(),
+                                              gpu::TextureUsage::renderTarget | gpu::TextureUsage::shaderRead));
         testing::ThemeDrawer drawer(renderer.commandQueue(), renderer.sharedFieldBuilder(), windowBuffer);
         return drawer.draw(
             resources, target, framesOf(settings, run),
@@ -255,9 +254,9 @@ TEST_F(FieldThemesTest, TheRendererDrawsEachThemeOnceWithItsTexturesAndBytes)
         const SharedFieldResources* fields =
             c.harness.renderer().sharedFieldBuilder().resources(testing::RenderHarness::defaultDisplayID);
         ASSERT_NE(fields, nullptr);
-        const std::vector<std::shared_ptr<gpu::Texture>> expected = {
-            fields->currentField(), fields->forceTexture, fields->windowInfluenceTexture,
-            fields->cursorInfluenceTexture};
+        const std::vector<std::shared_ptr<gpu::Texture>> expected = {fields->currentField(), fields->forceTexture,
+                                                                     fields->windowInfluenceTexture,
+                                                                     fields->cursorInfluenceTexture};
         ASSERT_EQ(drawn.fragment.textures.size(), m.textureCount);
         for (std::uint32_t i = 0; i < m.textureCount; ++i)
             EXPECT_EQ(drawn.fragment.textures.at(i), expected[i]) << "texture " << i;
@@ -331,18 +330,30 @@ const std::vector<SettingCase>& settingCases()
         // The common controls, in every member.
         {T::magnetic, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.8f; }},
         {T::magnetic, "colour brightness", [](auto& s) { s.lineBrightness = 0.6f; }},
-        {T::magnetic, "tint", [](auto& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
+        {T::magnetic, "tint",
+         [](auto& s) {
+             s.tint = {1.0f, 0.3f, 0.2f};
+         }},
         {T::magnetic, "autopilot", autopilot},
         {T::net, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.8f; }},
         {T::net, "colour brightness", [](auto& s) { s.lineBrightness = 0.6f; }},
-        {T::net, "tint", [](auto& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
+        {T::net, "tint",
+         [](auto& s) {
+             s.tint = {1.0f, 0.3f, 0.2f};
+         }},
         {T::net, "autopilot", autopilot},
         {T::pulse, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.8f; }},
         {T::pulse, "colour brightness", [](auto& s) { s.lineBrightness = 0.6f; }},
-        {T::pulse, "tint", [](auto& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
+        {T::pulse, "tint",
+         [](auto& s) {
+             s.tint = {1.0f, 0.3f, 0.2f};
+         }},
         {T::smoke, "behaviour intensity", [](auto& s) { s.masterIntensity = 1.8f; }},
         {T::smoke, "colour brightness", [](auto& s) { s.lineBrightness = 0.6f; }},
-        {T::smoke, "tint", [](auto& s) { s.tint = {1.0f, 0.3f, 0.2f}; }},
+        {T::smoke, "tint",
+         [](auto& s) {
+             s.tint = {1.0f, 0.3f, 0.2f};
+         }},
         {T::smoke, "autopilot", autopilot},
 
         {T::magnetic, "real-world mode", [](auto& s) { s.magnetic.mode = MagneticMode::realWorld; }},
@@ -354,7 +365,10 @@ const std::vector<SettingCase>& settingCases()
         {T::magnetic, "cursor light", [](auto& s) { s.magnetic.lightIntensity = 1.5f; }},
         {T::magnetic, "light radius", [](auto& s) { s.magnetic.lightRadius = 0.5f; }},
         {T::magnetic, "hover glow off", [](auto& s) { s.magnetic.hoverGlowEnabled = false; }},
-        {T::magnetic, "filament colour", [](auto& s) { s.magnetic.filamentColor = {0.9f, 0.4f, 0.1f, 1.0f}; }},
+        {T::magnetic, "filament colour",
+         [](auto& s) {
+             s.magnetic.filamentColor = {0.9f, 0.4f, 0.1f, 1.0f};
+         }},
         {T::magnetic, "filament opacity", [](auto& s) { s.magnetic.filamentColor.alpha = 0.4f; }},
         {T::magnetic, "real-world cursor light", [](auto& s) { s.magnetic.lightIntensity = 1.5f; }, 0.01,
          [](auto& s) { s.magnetic.mode = MagneticMode::realWorld; }},
@@ -374,7 +388,10 @@ const std::vector<SettingCase>& settingCases()
         {T::net, "damping", [](auto& s) { s.net.damping = 0.3f; }, 0.002},
         {T::net, "auto wave intensity", [](auto& s) { s.net.autoWaveIntensity = 1.5f; }},
         {T::net, "auto wave speed", [](auto& s) { s.net.autoWaveSpeed = 3.0f; }},
-        {T::net, "colour", [](auto& s) { s.net.color = {0.1f, 0.6f, 0.9f}; }},
+        {T::net, "colour",
+         [](auto& s) {
+             s.net.color = {0.1f, 0.6f, 0.9f};
+         }},
 
         {T::pulse, "ring density", [](auto& s) { s.pulse.density = 1.8f; }},
         {T::pulse, "ring thickness", [](auto& s) { s.pulse.thickness = 0.8f; }},
@@ -427,7 +444,7 @@ TEST_F(FieldThemesTest, ExtremeSettingsStayFinite)
             s.lineBrightness = value;
             s.tint = {value, value, value};
             s.autoPilotSpeed = value;
-            s.magnetic = {MagneticMode::realWorld, value, value, value, value, value, value, value, true,
+            s.magnetic = {MagneticMode::realWorld,     value, value, value, value, value, value, value, true,
                           {value, value, value, value}};
             s.net.density = s.net.lineThickness = s.net.holeSize = s.net.holeVariation = value;
             s.net.neighborEffect = s.net.cursorInfluence = s.net.damping = value;

@@ -95,8 +95,7 @@ protected:
     }
 
     // Every tile's list: every cell of the item grid, in row order.
-    void bindWholeGrid(gpu::RenderCommandEncoder& encoder, GlyphSwarmLayout layout,
-                       std::shared_ptr<gpu::Buffer>& lists)
+    void bindWholeGrid(gpu::RenderCommandEncoder& encoder, GlyphSwarmLayout layout, std::shared_ptr<gpu::Buffer>& lists)
     {
         const std::uint32_t items = layout.itemColumns * layout.itemRows;
         std::vector<std::uint32_t> list(items + 1);
@@ -150,7 +149,8 @@ TEST_F(GlyphThemeTest, BuildsFromTheShippedShadersWithTheWhiteFallbackPicture)
 
 TEST_F(GlyphThemeTest, AMissingFunctionFailsWithTheGlyphError)
 {
-    testing::expectEngineFailsWithoutEach<GlyphTheme>(device, {"glyph_vertex", "glyph_fragment", "glyph_place", "glyph_bin"},
+    testing::expectEngineFailsWithoutEach<GlyphTheme>(device,
+                                                      {"glyph_vertex", "glyph_fragment", "glyph_place", "glyph_bin"},
                                                       -41, QStringLiteral("Missing glyph render shaders"));
 }
 
@@ -271,9 +271,9 @@ TEST_F(GlyphThemeTest, ShapesFollowTheirCorners)
     // outer radius 46.08 and inner 20.2752 around the centre.
     key.shape = GlyphShapePreset::star;
     const QImage star = makeGlyphImage(128, key);
-    EXPECT_GT(alphaAt(star, 64, 64 + 44), 128);  // the lower point
-    EXPECT_EQ(alphaAt(star, 64, 64 - 24), 0);    // between the two upper points
-    EXPECT_GT(alphaAt(star, 64, 64 - 18), 128);  // inside the inner pentagon
+    EXPECT_GT(alphaAt(star, 64, 64 + 44), 128); // the lower point
+    EXPECT_EQ(alphaAt(star, 64, 64 - 24), 0);   // between the two upper points
+    EXPECT_GT(alphaAt(star, 64, 64 - 18), 128); // inside the inner pentagon
     // The triangle points up.
     key.shape = GlyphShapePreset::triangle;
     const QImage triangle = makeGlyphImage(128, key);
@@ -414,7 +414,10 @@ TEST_F(GlyphThemeTest, EverySettingTheBlockSendsChangesThePicture)
         {"motion response", [](SettingsSnapshot& s) { s.glyph.motionInfluence = 2.5f; }, 0.003},
         {"look strength", [](SettingsSnapshot& s) { s.glyph.lookAtStrength = 0.0f; }},
         {"looking off", [](SettingsSnapshot& s) { s.glyph.lookAtEnabled = false; }},
-        {"tint", [](SettingsSnapshot& s) { s.tint = {0.9f, 0.3f, 0.6f}; }},
+        {"tint",
+         [](SettingsSnapshot& s) {
+             s.tint = {0.9f, 0.3f, 0.6f};
+         }},
         {"brightness", [](SettingsSnapshot& s) { s.lineBrightness = 0.6f; }},
         {"behaviour", [](SettingsSnapshot& s) { s.masterIntensity = 2.0f; }, 0.003},
     };
@@ -473,11 +476,31 @@ TEST_F(GlyphThemeTest, PicturesToLookAt)
     run.sweep.to = {0.52, 0.5};
     const std::vector<std::pair<std::string, std::function<void(SettingsSnapshot&)>>> looks = {
         {"leaves", [](SettingsSnapshot&) {}},
-        {"hearts", [](SettingsSnapshot& s) { s.glyphSFSymbol = QStringLiteral("heart.fill"); s.tint = {1.0f, 0.4f, 0.55f}; }},
+        {"hearts",
+         [](SettingsSnapshot& s) {
+             s.glyphSFSymbol = QStringLiteral("heart.fill");
+             s.tint = {1.0f, 0.4f, 0.55f};
+         }},
         {"emoji", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::emoji; }},
-        {"clover", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::emoji; s.glyphEmoji = QString::fromUtf8("\U0001F340"); s.glyph.density = 0.8f; s.glyph.sizeRandomness = 0.6f; }},
-        {"stars", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::shape; s.glyphShape = GlyphShapePreset::star; s.tint = {1.0f, 0.85f, 0.4f}; s.glyph.density = 1.5f; }},
-        {"letters", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::letter; s.tint = {0.7f, 0.85f, 1.0f}; }},
+        {"clover",
+         [](SettingsSnapshot& s) {
+             s.glyphItemSource = GlyphItemSource::emoji;
+             s.glyphEmoji = QString::fromUtf8("\U0001F340");
+             s.glyph.density = 0.8f;
+             s.glyph.sizeRandomness = 0.6f;
+         }},
+        {"stars",
+         [](SettingsSnapshot& s) {
+             s.glyphItemSource = GlyphItemSource::shape;
+             s.glyphShape = GlyphShapePreset::star;
+             s.tint = {1.0f, 0.85f, 0.4f};
+             s.glyph.density = 1.5f;
+         }},
+        {"letters",
+         [](SettingsSnapshot& s) {
+             s.glyphItemSource = GlyphItemSource::letter;
+             s.tint = {0.7f, 0.85f, 1.0f};
+         }},
     };
     for (const auto& [name, change] : looks) {
         SettingsSnapshot settings = glyphDefaults();

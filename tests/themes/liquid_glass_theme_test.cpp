@@ -60,8 +60,8 @@ using testing::textureBytes;
 
 bool isTransparentPixel(const gpu::Texture& texture)
 {
-    return texture.width() == 1 && texture.height() == 1 &&
-           textureBytes(texture) == std::vector<std::uint8_t>{0, 0, 0, 0};
+    return texture.width() == 1 && texture.height() == 1
+        && textureBytes(texture) == std::vector<std::uint8_t>{0, 0, 0, 0};
 }
 
 // What a drawing run does: its frames and cursor, and the target's format.
@@ -167,9 +167,9 @@ TEST_F(LiquidGlassThemeTest, BuildsFromTheShippedShadersWithOneTransparentFallba
 
 TEST_F(LiquidGlassThemeTest, AMissingFunctionFailsWithTheLiquidGlassError)
 {
-    testing::expectEngineFailsWithoutEach<LiquidGlassTheme>(
-        device, {"liquid_glass_vertex", "liquid_glass_fragment"}, -101,
-        QStringLiteral("Missing liquid glass render shaders"));
+    testing::expectEngineFailsWithoutEach<LiquidGlassTheme>(device, {"liquid_glass_vertex", "liquid_glass_fragment"},
+                                                            -101,
+                                                            QStringLiteral("Missing liquid glass render shaders"));
 }
 
 TEST_F(LiquidGlassThemeTest, AnImageIsReadAtItsPixelSizeAndAChangedPathReadsTheNewOne)
@@ -242,7 +242,8 @@ struct RefusedPath {
 std::vector<RefusedPath> refusedPaths()
 {
     return {
-        {"a text file", [](const QTemporaryDir& dir) {
+        {"a text file",
+         [](const QTemporaryDir& dir) {
              const QString path = dir.filePath("notes.txt");
              QFile file(path);
              file.open(QIODevice::WriteOnly);
@@ -250,17 +251,20 @@ std::vector<RefusedPath> refusedPaths()
              return path;
          }},
         {"a missing file", [](const QTemporaryDir& dir) { return dir.filePath("gone.png"); }},
-        {"a FIFO", [](const QTemporaryDir& dir) {
+        {"a FIFO",
+         [](const QTemporaryDir& dir) {
              const QString path = dir.filePath("pipe.png");
              EXPECT_EQ(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
              return path;
          }},
-        {"a directory", [](const QTemporaryDir& dir) {
+        {"a directory",
+         [](const QTemporaryDir& dir) {
              const QString path = dir.filePath("folder.png");
              QDir().mkpath(path);
              return path;
          }},
-        {"a 2 GB sparse file", [](const QTemporaryDir& dir) {
+        {"a 2 GB sparse file",
+         [](const QTemporaryDir& dir) {
              const QString path = dir.filePath("huge.png");
              QFile file(path);
              file.open(QIODevice::WriteOnly);
@@ -401,7 +405,8 @@ TEST_F(LiquidGlassThemeTest, EverySettingTheBlockSendsChangesThePicture)
         {"cursor response", [](SettingsSnapshot& s) { s.liquidGlass.cursorResponse = 0.0f; }, 0.002},
         {"blur", [](SettingsSnapshot& s) { s.liquidGlass.blur = 1.0f; }},
         {"contrast", [](SettingsSnapshot& s) { s.liquidGlass.contrastBoost = 1.7f; }},
-        {"tinted", [](SettingsSnapshot& s) {
+        {"tinted",
+         [](SettingsSnapshot& s) {
              s.liquidGlass.clearTintMode = LiquidGlassClearTintMode::tinted;
              s.tint = {1.0f, 0.3f, 0.5f};
          }},
@@ -409,14 +414,14 @@ TEST_F(LiquidGlassThemeTest, EverySettingTheBlockSendsChangesThePicture)
         {"brightness", [](SettingsSnapshot& s) { s.liquidGlass.brightness = 0.5f; }},
         {"saturation", [](SettingsSnapshot& s) { s.liquidGlass.saturation = 0.0f; }},
         {"lens off", [](SettingsSnapshot& s) { s.liquidGlass.lensEnabled = false; }},
-        {"rounded square lens", [](SettingsSnapshot& s) {
-             s.liquidGlass.lensShape = LiquidGlassLensShape::roundedSquare;
-         }, 0.003},
+        {"rounded square lens",
+         [](SettingsSnapshot& s) { s.liquidGlass.lensShape = LiquidGlassLensShape::roundedSquare; }, 0.003},
         {"hexagon lens", [](SettingsSnapshot& s) { s.liquidGlass.lensShape = LiquidGlassLensShape::hexagon; }, 0.003},
         {"diamond lens", [](SettingsSnapshot& s) { s.liquidGlass.lensShape = LiquidGlassLensShape::diamond; }, 0.003},
         {"symbol lens", [](SettingsSnapshot& s) { s.liquidGlass.lensShape = LiquidGlassLensShape::sfSymbol; }, 0.003},
         {"lens size", [](SettingsSnapshot& s) { s.liquidGlass.lensSize = 0.2f; }},
-        {"lens corner radius", [](SettingsSnapshot& s) {
+        {"lens corner radius",
+         [](SettingsSnapshot& s) {
              s.liquidGlass.lensShape = LiquidGlassLensShape::roundedSquare;
              s.liquidGlass.lensSize = 0.2f;
              s.liquidGlass.lensCornerRadius = 1.0f;
@@ -426,10 +431,12 @@ TEST_F(LiquidGlassThemeTest, EverySettingTheBlockSendsChangesThePicture)
         {"lens magnification", [](SettingsSnapshot& s) { s.liquidGlass.lensMagnification = 0.5f; }, 0.003},
         {"lens refraction boost", [](SettingsSnapshot& s) { s.liquidGlass.lensRefractionBoost = 5.0f; }, 0.003},
         {"lens border", [](SettingsSnapshot& s) { s.liquidGlass.lensShowBorder = true; }, 0.003},
-        {"lens border width", [](SettingsSnapshot& s) {
+        {"lens border width",
+         [](SettingsSnapshot& s) {
              s.liquidGlass.lensShowBorder = true;
              s.liquidGlass.lensBorderWidth = 0.01f;
-         }, 0.003},
+         },
+         0.003},
     };
     SettingsSnapshot base = glassDefaults();
     base.liquidGlass.imagePath = writePicture("wall.png", wallpaper(200, 100));
@@ -471,7 +478,8 @@ TEST_F(LiquidGlassThemeTest, SettingsOutsideEveryRangeStillDrawAFinitePicture)
     g.lensMagnification = 0.0f;
     g.lensRefractionBoost = nan;
     wild.tint = {nan, inf, -1.0f};
-    for (auto shape : {LiquidGlassLensShape::circle, LiquidGlassLensShape::roundedSquare, LiquidGlassLensShape::sfSymbol}) {
+    for (auto shape :
+         {LiquidGlassLensShape::circle, LiquidGlassLensShape::roundedSquare, LiquidGlassLensShape::sfSymbol}) {
         wild.liquidGlass.lensShape = shape;
         DrawRun floats;
         floats.format = gpu::PixelFormat::rgba32Float;
@@ -496,8 +504,8 @@ QImage landscape(int width, int height)
         QPainterPath hills;
         hills.moveTo(0, height);
         for (int x = 0; x <= width; x += 8)
-            hills.lineTo(x, height * (0.5 + 0.07 * layer) -
-                                height * 0.08 * std::sin(x * (0.011 + 0.004 * layer) + layer * 1.7));
+            hills.lineTo(
+                x, height * (0.5 + 0.07 * layer) - height * 0.08 * std::sin(x * (0.011 + 0.004 * layer) + layer * 1.7));
         hills.lineTo(width, height);
         painter.setBrush(QColor(60 - 15 * layer, 90 - 20 * layer, 110 - 25 * layer));
         painter.drawPath(hills);
@@ -525,14 +533,16 @@ TEST_F(LiquidGlassThemeTest, PicturesToLookAt)
     const std::vector<std::pair<std::string, std::function<void(SettingsSnapshot&)>>> looks = {
         {"aurora", [](SettingsSnapshot&) {}},
         {"landscape", [&](SettingsSnapshot& s) { s.liquidGlass.imagePath = picture; }},
-        {"heart", [&](SettingsSnapshot& s) {
+        {"heart",
+         [&](SettingsSnapshot& s) {
              s.liquidGlass.imagePath = picture;
              s.liquidGlass.lensShape = LiquidGlassLensShape::sfSymbol;
              s.liquidGlass.lensSFSymbol = QStringLiteral("heart.fill");
              s.liquidGlass.lensSize = 0.12f;
              s.liquidGlass.lensShowBorder = true;
          }},
-        {"rounded", [&](SettingsSnapshot& s) {
+        {"rounded",
+         [&](SettingsSnapshot& s) {
              s.liquidGlass.imagePath = picture;
              s.liquidGlass.lensShape = LiquidGlassLensShape::roundedSquare;
              s.liquidGlass.lensSize = 0.1f;

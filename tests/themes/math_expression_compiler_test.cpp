@@ -31,12 +31,8 @@ std::string render(const std::vector<RPNToken>& tokens)
             break;
         }
         case RPNToken::Kind::variable:
-        case RPNToken::Kind::oper:
-            out += token.text.toStdString();
-            break;
-        case RPNToken::Kind::function:
-            out += token.text.toStdString() + "()";
-            break;
+        case RPNToken::Kind::oper: out += token.text.toStdString(); break;
+        case RPNToken::Kind::function: out += token.text.toStdString() + "()"; break;
         }
     }
     return out;
@@ -44,8 +40,8 @@ std::string render(const std::vector<RPNToken>& tokens)
 
 struct CompileCase {
     QString text;
-    std::string postfix;     // expected tokens, when the text compiles
-    int code = 0;            // expected error code, when it does not
+    std::string postfix; // expected tokens, when the text compiles
+    int code = 0;        // expected error code, when it does not
     QString description = {};
 };
 
@@ -196,11 +192,9 @@ TEST(MathExpressionCompiler, TokenizerYieldsTokensInTextOrder)
     using Kind = MathExpressionCompiler::Token::Kind;
     const auto tokens = MathExpressionCompiler::tokenize("Sin(t_1, .5)^-2");
     const std::vector<MathExpressionCompiler::Token> expected{
-        {Kind::identifier, 0.0f, "sin"}, {Kind::lparen, 0.0f, {}},
-        {Kind::identifier, 0.0f, "t_1"}, {Kind::comma, 0.0f, {}},
-        {Kind::number, 0.5f, {}},        {Kind::rparen, 0.0f, {}},
-        {Kind::oper, 0.0f, "^"},         {Kind::oper, 0.0f, "-"},
-        {Kind::number, 2.0f, {}},
+        {Kind::identifier, 0.0f, "sin"}, {Kind::lparen, 0.0f, {}}, {Kind::identifier, 0.0f, "t_1"},
+        {Kind::comma, 0.0f, {}},         {Kind::number, 0.5f, {}}, {Kind::rparen, 0.0f, {}},
+        {Kind::oper, 0.0f, "^"},         {Kind::oper, 0.0f, "-"},  {Kind::number, 2.0f, {}},
     };
     EXPECT_EQ(tokens, expected);
 }
@@ -247,7 +241,7 @@ TEST(MathExpressionCompiler, AnOverlongExpressionFromASceneIsRefusedWhenCompiled
     const std::string longText(2'000'000, 't');
     const std::string json = R"({"themeRawValue":"math","numbers":{},"bools":{"mathUseCustomFunction":true},)"
                              R"("strings":{"mathPreset":"custom","mathCustomXExpression":")"
-                             + longText + R"(","mathCustomYExpression":"t"},"colors":{}})";
+        + longText + R"(","mathCustomYExpression":"t"},"colors":{}})";
     const auto payload = decodeScenePayload(json);
     ASSERT_TRUE(payload) << payload.error().describe();
     SettingsValuesWriter writer{SettingsValues{}};

@@ -140,8 +140,7 @@ std::vector<MathExpressionVariables> samplePoints()
     return points;
 }
 
-QJsonArray referenceValues(const std::vector<ReferenceCase>& cases,
-                           const std::vector<MathExpressionVariables>& points)
+QJsonArray referenceValues(const std::vector<ReferenceCase>& cases, const std::vector<MathExpressionVariables>& points)
 {
     QJsonArray jsonCases;
     for (const ReferenceCase& c : cases) {
@@ -152,8 +151,12 @@ QJsonArray referenceValues(const std::vector<ReferenceCase>& cases,
     QJsonArray jsonPoints;
     for (const MathExpressionVariables& p : points) {
         // Doubles hold the 32-bit values exactly, so Python computes from the same inputs.
-        jsonPoints.append(QJsonObject{{"t", double(p.t)}, {"time", double(p.time)}, {"a", double(p.a)},
-                                      {"b", double(p.b)}, {"c", double(p.c)}, {"d", double(p.d)},
+        jsonPoints.append(QJsonObject{{"t", double(p.t)},
+                                      {"time", double(p.time)},
+                                      {"a", double(p.a)},
+                                      {"b", double(p.b)},
+                                      {"c", double(p.c)},
+                                      {"d", double(p.d)},
                                       {"e", double(p.e)}});
     }
     QProcess python;
@@ -218,8 +221,8 @@ TEST(MathExpressionEvaluator, AgreesWithPythonMathWithinFloatPrecision)
         const QJsonArray row = reference[qsizetype(i)].toArray();
         ASSERT_EQ(row.size(), qsizetype(points.size()));
         for (std::size_t j = 0; j < points.size(); ++j) {
-            SCOPED_TRACE(cases[i].text.toStdString() + " at t=" + std::to_string(points[j].t) +
-                         " time=" + std::to_string(points[j].time));
+            SCOPED_TRACE(cases[i].text.toStdString() + " at t=" + std::to_string(points[j].t)
+                         + " time=" + std::to_string(points[j].time));
             const QJsonValue expected = row[qsizetype(j)];
             if (expected.isNull()) {
                 const auto error = evaluationError(compiled, points[j]);
@@ -284,8 +287,8 @@ TEST(MathExpressionEvaluator, VariablesComeFromTheirOwnSlots)
         float expected;
     };
     const std::vector<Case> cases{
-        {"t", 1.5f}, {"time", 20.0f}, {"a", 2.0f}, {"b", 3.0f}, {"c", 5.0f},
-        {"d", 7.0f}, {"e", 11.0f},   {"E", 11.0f}, {"TiMe", 20.0f},
+        {"t", 1.5f}, {"time", 20.0f}, {"a", 2.0f},  {"b", 3.0f},     {"c", 5.0f},
+        {"d", 7.0f}, {"e", 11.0f},    {"E", 11.0f}, {"TiMe", 20.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

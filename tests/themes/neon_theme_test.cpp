@@ -87,8 +87,8 @@ TEST(SignText, SizesAreKeptTo24Through180Points)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const std::pair<float, float> cases[] = {{12.0f, 24.0f}, {24.0f, 24.0f}, {140.0f, 140.0f}, {180.0f, 180.0f},
-                                             {400.0f, 180.0f}, {nan, 24.0f}, {-inf, 24.0f}, {inf, 180.0f}};
+    const std::pair<float, float> cases[] = {{12.0f, 24.0f},   {24.0f, 24.0f}, {140.0f, 140.0f}, {180.0f, 180.0f},
+                                             {400.0f, 180.0f}, {nan, 24.0f},   {-inf, 24.0f},    {inf, 180.0f}};
     for (const auto& [size, expected] : cases)
         EXPECT_EQ(SignText::pointSize(size), expected) << size;
 }
@@ -176,8 +176,8 @@ TEST_F(NeonEngineTest, RedrawsOnlyWhenThePreparedTextFontOrSizeChanges)
     const Step steps[] = {
         {"the same settings again (a second display)", [](NeonParameters&) {}, false},
         {"the 60th character", [](NeonParameters& n) { n.text[59] = QChar(u'Z'); }, false},
-        {"spaces around the text", [](NeonParameters& n) { n.text = QStringLiteral("  ") + n.text + QStringLiteral(" \n"); },
-         false},
+        {"spaces around the text",
+         [](NeonParameters& n) { n.text = QStringLiteral("  ") + n.text + QStringLiteral(" \n"); }, false},
         {"the 10th character", [](NeonParameters& n) { n.text[9 + 2] = QChar(u'Z'); }, true},
         {"the font name", [](NeonParameters& n) { n.fontName = QStringLiteral("DejaVu Sans"); }, true},
         {"the size", [](NeonParameters& n) { n.fontSize = 90.0f; }, true},
@@ -311,7 +311,10 @@ TEST(NeonSettings, EverySettingChangesThePicture)
              s.neon.rotationSpeed = 1.5f;
          }},
         {"angle", [](SettingsSnapshot& s) { s.neon.staticAngle = 0.3f; }},
-        {"tint", [](SettingsSnapshot& s) { s.tint = {0.2f, 0.9f, 1.0f}; }},
+        {"tint",
+         [](SettingsSnapshot& s) {
+             s.tint = {0.2f, 0.9f, 1.0f};
+         }},
         {"colour brightness", [](SettingsSnapshot& s) { s.lineBrightness = 0.8f; }},
     };
     auto draw = [](const SettingsSnapshot& settings) {

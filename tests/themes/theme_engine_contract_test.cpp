@@ -46,8 +46,8 @@ protected:
     // Draws `colour` with `blend` over a 4 x 4 drawable cleared to `clear`.
     Bgra drawOver(ThemeBlend blend, std::array<float, 4> colour, gpu::ClearColor clear)
     {
-        auto pipeline = builder().renderPipeline("test_vertex", "test_fragment", blend,
-                                                 themeEngineErrors::smokeShaders);
+        auto pipeline =
+            builder().renderPipeline("test_vertex", "test_fragment", blend, themeEngineErrors::smokeShaders);
         auto target = texture(gpu::PixelFormat::bgra8Unorm, 4, 4,
                               gpu::TextureUsage::renderTarget | gpu::TextureUsage::shaderRead);
         gpu::RenderPassDescriptor pass;
@@ -118,8 +118,8 @@ TEST_F(ThemeEngineContractTest, MissingFunctionsFailWithTheEnginesOwnCodeAndText
 TEST_F(ThemeEngineContractTest, PresentFunctionsBuildPipelinesInTheDrawableFormat)
 {
     const auto b = builder();
-    auto functions = b.requireFunctions({"test_vertex", "test_fragment", "other_fragment"},
-                                        themeEngineErrors::contourShaders);
+    auto functions =
+        b.requireFunctions({"test_vertex", "test_fragment", "other_fragment"}, themeEngineErrors::contourShaders);
     ASSERT_EQ(functions.size(), 3u);
     EXPECT_EQ(functions[2]->name(), "other_fragment");
     auto pipeline = b.renderPipeline(functions[0], functions[2], ThemeBlend::sourceAlphaWeightedAlpha);
@@ -136,10 +136,10 @@ TEST(ThemeBlendTest, EachVariantDiffersFromTheStandardInOneFactor)
         BlendFactor sourceAlpha;
         BlendFactor destinationRGB;
     };
-    for (const Case& c : {Case{ThemeBlend::standard, BlendFactor::one, BlendFactor::oneMinusSourceAlpha},
-                          Case{ThemeBlend::sourceAlphaWeightedAlpha, BlendFactor::sourceAlpha,
-                               BlendFactor::oneMinusSourceAlpha},
-                          Case{ThemeBlend::additiveColor, BlendFactor::one, BlendFactor::one}}) {
+    for (const Case& c :
+         {Case{ThemeBlend::standard, BlendFactor::one, BlendFactor::oneMinusSourceAlpha},
+          Case{ThemeBlend::sourceAlphaWeightedAlpha, BlendFactor::sourceAlpha, BlendFactor::oneMinusSourceAlpha},
+          Case{ThemeBlend::additiveColor, BlendFactor::one, BlendFactor::one}}) {
         SCOPED_TRACE(static_cast<int>(c.blend));
         const auto a = themeColorAttachment(gpu::PixelFormat::bgra8Unorm, c.blend);
         EXPECT_TRUE(a.blendingEnabled);

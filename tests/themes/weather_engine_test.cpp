@@ -164,12 +164,12 @@ TEST_F(WeatherEngineTest, PipelinesCarryTheirFunctionsAndBlends)
         const char* fragment;
         gpu::BlendFactor destinationRGB;
     };
-    for (const Case& c : {Case{theme->renderPipeline(), "weather_vertex", "weather_render_composite",
-                               gpu::BlendFactor::oneMinusSourceAlpha},
-                          Case{theme->rainRenderPipeline(), "weather_rain_vertex", "weather_rain_fragment",
-                               gpu::BlendFactor::one},
-                          Case{theme->snowRenderPipeline(), "weather_snow_vertex", "weather_snow_fragment",
-                               gpu::BlendFactor::oneMinusSourceAlpha}}) {
+    for (const Case& c :
+         {Case{theme->renderPipeline(), "weather_vertex", "weather_render_composite",
+               gpu::BlendFactor::oneMinusSourceAlpha},
+          Case{theme->rainRenderPipeline(), "weather_rain_vertex", "weather_rain_fragment", gpu::BlendFactor::one},
+          Case{theme->snowRenderPipeline(), "weather_snow_vertex", "weather_snow_fragment",
+               gpu::BlendFactor::oneMinusSourceAlpha}}) {
         SCOPED_TRACE(c.fragment);
         EXPECT_EQ(c.pipeline->vertexFunctionName(), c.vertex);
         EXPECT_EQ(c.pipeline->fragmentFunctionName(), c.fragment);
@@ -187,24 +187,57 @@ TEST_F(WeatherEngineTest, EachFrameEncodesOnlyThePassesWithWork)
         std::uint32_t particleThreads; // 0: no particle pass
     };
     const std::vector<Case> cases = {
-        {"everything on", 1, 256, 1, 191, 1,
+        {"everything on",
+         1,
+         256,
+         1,
+         191,
+         1,
          {"weather_update_particles", "weather_update_precip_texture", "weather_update_bottom_accumulation",
           "weather_update_fog_field", "weather_update_Lightning_state"},
          256},
-        {"rain on without drops, snow off", 1, 0, 0, 0, 0,
-         {"weather_update_particles", "weather_update_Lightning_state"}, 1},
-        {"snow on without flakes", 0, 0, 1, 0, 0,
-         {"weather_update_particles", "weather_update_bottom_accumulation", "weather_update_Lightning_state"}, 1},
-        {"more flakes than drops", 1, 83, 1, 512, 0,
+        {"rain on without drops, snow off",
+         1,
+         0,
+         0,
+         0,
+         0,
+         {"weather_update_particles", "weather_update_Lightning_state"},
+         1},
+        {"snow on without flakes",
+         0,
+         0,
+         1,
+         0,
+         0,
+         {"weather_update_particles", "weather_update_bottom_accumulation", "weather_update_Lightning_state"},
+         1},
+        {"more flakes than drops",
+         1,
+         83,
+         1,
+         512,
+         0,
          {"weather_update_particles", "weather_update_precip_texture", "weather_update_bottom_accumulation",
           "weather_update_Lightning_state"},
          512},
-        {"counts of switched-off effects are ignored", 0, 640, 1, 48, 0,
+        {"counts of switched-off effects are ignored",
+         0,
+         640,
+         1,
+         48,
+         0,
          {"weather_update_particles", "weather_update_precip_texture", "weather_update_bottom_accumulation",
           "weather_update_Lightning_state"},
          48},
-        {"rain and snow off, fog on", 0, 300, 0, 300, 1,
-         {"weather_update_fog_field", "weather_update_Lightning_state"}, 0},
+        {"rain and snow off, fog on",
+         0,
+         300,
+         0,
+         300,
+         1,
+         {"weather_update_fog_field", "weather_update_Lightning_state"},
+         0},
         {"nothing on: lightning still fades", 0, 0, 0, 0, 0, {"weather_update_Lightning_state"}, 0},
     };
     for (const Case& c : cases) {
@@ -281,8 +314,10 @@ TEST_F(WeatherEngineTest, SlowCloudsMoveEverySecondOrThirdCallWithTheStepScaled)
                 continue;
             // Reads the current clouds, writes the other texture, with the
             // frame step times the calls it stands for; nothing else changes.
-            EXPECT_EQ(fog->bound.textures.at(0), sourceWasA ? resources.weatherFogTextureA : resources.weatherFogTextureB);
-            EXPECT_EQ(fog->bound.textures.at(1), sourceWasA ? resources.weatherFogTextureB : resources.weatherFogTextureA);
+            EXPECT_EQ(fog->bound.textures.at(0),
+                      sourceWasA ? resources.weatherFogTextureA : resources.weatherFogTextureB);
+            EXPECT_EQ(fog->bound.textures.at(1),
+                      sourceWasA ? resources.weatherFogTextureB : resources.weatherFogTextureA);
             const auto sent = fog->bound.bytesAs<SimulationUniforms>(0);
             ASSERT_TRUE(sent);
             EXPECT_FLOAT_EQ(sent->dt, block.dt * static_cast<float>(c.stride));

@@ -58,9 +58,10 @@ TEST(WeatherRendererTest, AFrameRunsTheWeatherKernelsThenDrawsCompositeRainAndSn
     std::vector<std::string> kernels;
     for (const DispatchEvent& dispatch : harness.counter().dispatches)
         kernels.push_back(dispatch.pipeline->functionName());
-    EXPECT_EQ(kernels, (std::vector<std::string>{"weather_update_particles", "weather_update_precip_texture",
-                                                 "weather_update_bottom_accumulation", "weather_update_fog_field",
-                                                 "weather_update_Lightning_state"}));
+    EXPECT_EQ(kernels,
+              (std::vector<std::string>{"weather_update_particles", "weather_update_precip_texture",
+                                        "weather_update_bottom_accumulation", "weather_update_fog_field",
+                                        "weather_update_Lightning_state"}));
 
     const SharedFieldResources* resources =
         harness.renderer().sharedFieldBuilder().resources(RenderHarness::defaultDisplayID);

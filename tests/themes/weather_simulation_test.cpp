@@ -54,7 +54,10 @@ struct Lightning {
 };
 static_assert(sizeof(Lightning) == 32);
 
-float halfToFloat(std::uint16_t half) { return gpu::testing::halfToFloat(half); }
+float halfToFloat(std::uint16_t half)
+{
+    return gpu::testing::halfToFloat(half);
+}
 
 std::vector<float> readHalfTexture(const gpu::Texture& texture)
 {
@@ -158,8 +161,8 @@ protected:
     }
 
     // Runs `seconds` of weather at `dt`, calling `watch` after each frame.
-    float run(SharedFieldResources& surface, const WeatherParameters& weather, float fromTime, float seconds,
-              float dt, const std::function<void(const SimulationUniforms&)>& watch = {})
+    float run(SharedFieldResources& surface, const WeatherParameters& weather, float fromTime, float seconds, float dt,
+              const std::function<void(const SimulationUniforms&)>& watch = {})
     {
         float time = fromTime;
         const int frames = static_cast<int>(std::lround(seconds / dt));
@@ -188,8 +191,8 @@ protected:
     }
 
     // The composite, then the rain and the snow, on a transparent drawable.
-    std::vector<Bgra> draw(const SharedFieldResources& surface, const SimulationUniforms& uniforms,
-                           std::uint32_t width, std::uint32_t height)
+    std::vector<Bgra> draw(const SharedFieldResources& surface, const SimulationUniforms& uniforms, std::uint32_t width,
+                           std::uint32_t height)
     {
         auto target = texture(gpu::PixelFormat::bgra8Unorm, width, height,
                               gpu::TextureUsage::renderTarget | gpu::TextureUsage::shaderRead);
@@ -631,8 +634,8 @@ TEST_F(WeatherSimulationTest, StateStaysFiniteWhateverTheSettingsHold)
             c.change(uniforms);
             step(surface, uniforms);
         }
-        for (const auto& buffer : {surface.weatherRainBuffer, surface.weatherSnowBuffer,
-                                   surface.weatherLightningStateBuffer}) {
+        for (const auto& buffer :
+             {surface.weatherRainBuffer, surface.weatherSnowBuffer, surface.weatherLightningStateBuffer}) {
             const auto* values = static_cast<const float*>(buffer->contents());
             EXPECT_TRUE(allFinite(values, buffer->length() / sizeof(float)));
         }
@@ -796,7 +799,8 @@ TEST_F(WeatherSimulationTest, EachLookDrawsItsWeather)
             // Over a black desktop, as the recommended desktop picture is.
             QImage onBlack = image.convertToFormat(QImage::Format_RGB32)
                                  .scaled(640, 360, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            const QString path = QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("weather-%1.png").arg(look.name));
+            const QString path =
+                QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("weather-%1.png").arg(look.name));
             EXPECT_TRUE(onBlack.save(path)) << path.toStdString();
         }
         pictures[look.name] = std::move(pixels);

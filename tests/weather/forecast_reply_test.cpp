@@ -96,8 +96,7 @@ TEST(ForecastReply, whatCannotBeReadSaysWhy)
         if (!c.message.empty())
             EXPECT_EQ(result.error().describe(), c.message);
         else
-            EXPECT_NE(result.error().describe().find("line 1, column"), std::string::npos)
-                << result.error().describe();
+            EXPECT_NE(result.error().describe().find("line 1, column"), std::string::npos) << result.error().describe();
     }
 }
 

@@ -16,8 +16,9 @@ namespace {
 TEST(ForecastRequestUrl, coordinatesAreShortestPlainDecimals)
 {
     const std::pair<double, const char*> cases[] = {
-        {48.8566, "48.8566"}, {2.3522, "2.3522"}, {-0.1278, "-0.1278"}, {48.0, "48.0"},   {0.0, "0.0"},
-        {1e-5, "0.00001"},    {-180.0, "-180.0"}, {0.1 + 0.2, "0.30000000000000004"}, {1e-7, "0.0000001"},
+        {48.8566, "48.8566"}, {2.3522, "2.3522"}, {-0.1278, "-0.1278"}, {48.0, "48.0"},
+        {0.0, "0.0"},         {1e-5, "0.00001"},  {-180.0, "-180.0"},   {0.1 + 0.2, "0.30000000000000004"},
+        {1e-7, "0.0000001"},
     };
     for (const auto& [degrees, text] : cases) {
         const auto written = coordinateText(degrees);
@@ -51,12 +52,9 @@ TEST(ForecastRequestUrl, theDefaultAddress)
 TEST(ForecastRequestUrl, thePositionIsSentRoundedToTwoDecimals)
 {
     const std::tuple<double, double, const char*> cases[] = {
-        {48.8566, 2.3522, "latitude=48.86&longitude=2.35"},
-        {-33.8685, 151.2093, "latitude=-33.87&longitude=151.21"},
-        {51.50722, -0.1275, "latitude=51.51&longitude=-0.13"},
-        {0.004, -0.004, "latitude=0.0&longitude=0.0"},
-        {89.999, -179.996, "latitude=90.0&longitude=-180.0"},
-        {48.0, 7.5, "latitude=48.0&longitude=7.5"},
+        {48.8566, 2.3522, "latitude=48.86&longitude=2.35"},    {-33.8685, 151.2093, "latitude=-33.87&longitude=151.21"},
+        {51.50722, -0.1275, "latitude=51.51&longitude=-0.13"}, {0.004, -0.004, "latitude=0.0&longitude=0.0"},
+        {89.999, -179.996, "latitude=90.0&longitude=-180.0"},  {48.0, 7.5, "latitude=48.0&longitude=7.5"},
     };
     for (const auto& [latitude, longitude, coordinates] : cases) {
         const auto url = forecastRequestUrl(QStringLiteral("https://example.test"), latitude, longitude);
@@ -69,10 +67,17 @@ TEST(ForecastRequestUrl, thePositionIsSentRoundedToTwoDecimals)
 TEST(ForecastRequestUrl, onlyHttpsBasesWithAHost)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"https://127.0.0.1:8443", true},     {"https://example.test/", true}, {"HTTPS://example.test", true},
-        {"http://api.open-meteo.com", false}, {"ftp://example.test", false},   {"file:///tmp/x", false},
-        {"https://", false},                  {"not a url", false},            {"", false},
-        {"https:///v1", false},               {"https://example.test/?x=1", false},
+        {"https://127.0.0.1:8443", true},
+        {"https://example.test/", true},
+        {"HTTPS://example.test", true},
+        {"http://api.open-meteo.com", false},
+        {"ftp://example.test", false},
+        {"file:///tmp/x", false},
+        {"https://", false},
+        {"not a url", false},
+        {"", false},
+        {"https:///v1", false},
+        {"https://example.test/?x=1", false},
         {"https://example.test#f", false},
     };
     for (const auto& [base, ok] : cases)

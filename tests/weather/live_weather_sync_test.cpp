@@ -44,7 +44,8 @@ protected:
     {
         LocationSourceSettings log;
         log.plugin = QStringLiteral("nmea");
-        log.parameters = {{QStringLiteral("nmea.source"), QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/weather/paris_fix.nmea")}};
+        log.parameters = {
+            {QStringLiteral("nmea.source"), QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/weather/paris_fix.nmea")}};
         return WeatherLocationProvider::pluginSource(log);
     }
 
@@ -103,9 +104,9 @@ TEST_F(LiveWeatherEndToEnd, switchingOnSyncsTheWeatherThemeAndSwitchingOffPutsTh
     setLiveSync(store, true);
     waitForRefresh(store);
 
-    EXPECT_EQ(statuses_, (QStringList{QStringLiteral("Live weather sync enabled. Fetching..."),
-                                      QStringLiteral("Fetching local weather..."),
-                                      QStringLiteral("Synced: Rain \u2022 13C")}));
+    EXPECT_EQ(statuses_,
+              (QStringList{QStringLiteral("Live weather sync enabled. Fetching..."),
+                           QStringLiteral("Fetching local weather..."), QStringLiteral("Synced: Rain \u2022 13C")}));
     const auto request = server_->takeRequest();
     ASSERT_TRUE(request);
     // The log's fix (48.8566, 2.3522), as the NMEA reader computes it from
@@ -147,7 +148,8 @@ TEST_F(LiveWeatherEndToEnd, aLocationTimeOutLeavesTheParametersAlone)
 {
     LocationSourceSettings noFix;
     noFix.plugin = QStringLiteral("nmea");
-    noFix.parameters = {{QStringLiteral("nmea.source"), QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/weather/no_fix.nmea")}};
+    noFix.parameters = {
+        {QStringLiteral("nmea.source"), QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/weather/no_fix.nmea")}};
     SettingsStore& store = launch(options(WeatherLocationProvider::pluginSource(noFix), 300ms));
     setLiveSync(store, true);
     const WeatherParameters before = store.weather();

@@ -89,10 +89,11 @@ TEST_F(OpenMeteoWeatherClientTest, asksForTheTenValuesAtTheCoordinatesAndReadsTh
 TEST_F(OpenMeteoWeatherClientTest, missingAndNullRainAndSnowfallAreZero)
 {
     for (const QByteArray& rainAndSnow : {QByteArray(), QByteArray("\"rain\":null,\"snowfall\":null,")}) {
-        answer(200, forecastReply(rainAndSnow
-                                           + "\"temperature_2m\":-3,\"relative_humidity_2m\":90,\"precipitation\":0.4,"
-                                             "\"cloud_cover\":100,\"wind_speed_10m\":3,\"wind_direction_10m\":10,"
-                                             "\"weather_code\":73,\"is_day\":0"));
+        answer(200,
+               forecastReply(rainAndSnow
+                             + "\"temperature_2m\":-3,\"relative_humidity_2m\":90,\"precipitation\":0.4,"
+                               "\"cloud_cover\":100,\"wind_speed_10m\":3,\"wind_direction_10m\":10,"
+                               "\"weather_code\":73,\"is_day\":0"));
         const auto result = fetch();
         ASSERT_TRUE(result && std::holds_alternative<CurrentWeatherConditions>(*result));
         EXPECT_EQ(std::get<CurrentWeatherConditions>(*result).rain, 0);

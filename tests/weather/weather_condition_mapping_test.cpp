@@ -89,9 +89,17 @@ TEST(WeatherConditionMapping, thresholdsOfTheSwitches)
         bool expected;
     };
     const Case cases[] = {
-        {"freezing amount 0.3 at 0 degrees snows", [](auto& c) { c.precipitation = 0.3; c.temperature2M = 0; },
+        {"freezing amount 0.3 at 0 degrees snows",
+         [](auto& c) {
+             c.precipitation = 0.3;
+             c.temperature2M = 0;
+         },
          &WeatherParameters::snowEnabled, true},
-        {"amount exactly 0.2 at 0 degrees does not", [](auto& c) { c.precipitation = 0.2; c.temperature2M = 0; },
+        {"amount exactly 0.2 at 0 degrees does not",
+         [](auto& c) {
+             c.precipitation = 0.2;
+             c.temperature2M = 0;
+         },
          &WeatherParameters::snowEnabled, false},
         {"snowfall exactly 0.05 does not snow", [](auto& c) { c.snowfall = 0.05; }, &WeatherParameters::snowEnabled,
          false},
@@ -150,9 +158,8 @@ TEST(WeatherConditionMapping, theTuningOfAnEffectThatIsOffIsWrittenToo)
 TEST(WeatherConditionMapping, conditionNames)
 {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {-1, "Mixed Conditions"}, {0, "Clear"},    {2, "Partly Cloudy"}, {3, "Overcast"},
-        {48, "Fog"},              {57, "Drizzle"}, {67, "Rain"},         {77, "Snow"},
-        {99, "Thunderstorm"},     {100, "Mixed Conditions"},
+        {-1, "Mixed Conditions"}, {0, "Clear"}, {2, "Partly Cloudy"}, {3, "Overcast"},      {48, "Fog"},
+        {57, "Drizzle"},          {67, "Rain"}, {77, "Snow"},         {99, "Thunderstorm"}, {100, "Mixed Conditions"},
     };
     for (const auto& [code, name] : cases)
         EXPECT_EQ(weatherConditionName(code), QString::fromUtf8(name)) << code;
@@ -302,8 +309,8 @@ CurrentWeatherConditions randomConditions(std::mt19937_64& random)
     const auto sometimes = [&](double exact, double lo, double hi) {
         return unit(random) < 0.1 ? exact : between(lo, hi);
     };
-    static const std::int64_t codes[] = {0, 1, 2, 3, 45, 48, 51, 53, 55, 56, 57, 61, 63, 65, 66, 67, 71,
-                                         73, 75, 77, 80, 81, 82, 85, 86, 95, 96, 99, -1, 4, 100, 1000};
+    static const std::int64_t codes[] = {0,  1,  2,  3,  45, 48, 51, 53, 55, 56, 57, 61, 63, 65, 66,  67,
+                                         71, 73, 75, 77, 80, 81, 82, 85, 86, 95, 96, 99, -1, 4,  100, 1000};
     CurrentWeatherConditions c;
     c.temperature2M = sometimes(0, -30, 40);
     c.relativeHumidity2M = sometimes(88, 0, 100);
@@ -326,11 +333,16 @@ TEST(WeatherConditionMapping, agreesWithASecondImplementationFieldByField)
     for (int i = 0; i < 400; ++i) {
         const CurrentWeatherConditions c = randomConditions(random);
         inputs.push_back(c);
-        const QJsonObject k{{"temperature_2m", c.temperature2M},       {"relative_humidity_2m", c.relativeHumidity2M},
-                            {"precipitation", c.precipitation},        {"rain", c.rain},
-                            {"snowfall", c.snowfall},                  {"cloud_cover", c.cloudCover},
-                            {"wind_speed_10m", c.windSpeed10M},        {"wind_direction_10m", c.windDirection10M},
-                            {"weather_code", qint64(c.weatherCode)},   {"is_day", qint64(c.isDay)}};
+        const QJsonObject k{{"temperature_2m", c.temperature2M},
+                            {"relative_humidity_2m", c.relativeHumidity2M},
+                            {"precipitation", c.precipitation},
+                            {"rain", c.rain},
+                            {"snowfall", c.snowfall},
+                            {"cloud_cover", c.cloudCover},
+                            {"wind_speed_10m", c.windSpeed10M},
+                            {"wind_direction_10m", c.windDirection10M},
+                            {"weather_code", qint64(c.weatherCode)},
+                            {"is_day", qint64(c.isDay)}};
         lines += QJsonDocument(k).toJson(QJsonDocument::Compact) + '\n';
     }
     QProcess python;

@@ -146,8 +146,9 @@ TEST(WeatherLocationProvider, theSourcesErrorsBecomeTheFourCases)
         ASSERT_EQ(answers.results.size(), 1u);
         EXPECT_EQ(errorOf(answers.results[0]), expected) << int(sourceError);
     }
-    EXPECT_EQ(describe(LocationError::permissionDenied),
-              QStringLiteral("Location permission is denied. Enable location access for Halcyonite in System Settings."));
+    EXPECT_EQ(
+        describe(LocationError::permissionDenied),
+        QStringLiteral("Location permission is denied. Enable location access for Halcyonite in System Settings."));
 }
 
 TEST(WeatherLocationProvider, aPositionThatIsNoCoordinateIsUnavailable)

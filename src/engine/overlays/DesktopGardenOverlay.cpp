@@ -12,8 +12,7 @@ namespace {
 // One garden view over QtWebEngine.
 class GardenWebView final : public GardenOverlayWebView {
 public:
-    GardenWebView(QQuickItem* slot, double z, std::function<void()> loadFinished)
-        : web_(slot)
+    GardenWebView(QQuickItem* slot, double z, std::function<void()> loadFinished) : web_(slot)
     {
         web_.setZ(z);
         QObject::connect(&web_, &platform::WebView::loadFinished, &web_, std::move(loadFinished));
@@ -35,8 +34,7 @@ constexpr double canZ = 1.0; // the can covers the plants
 
 DesktopGardenOverlay::DesktopGardenOverlay(BackgroundDisplayWindow& window)
     : DesktopOverlay(window, window.container()->gardenSlot(), QStringLiteral("DesktopGardenOverlay"))
-{
-}
+{}
 
 DesktopGardenOverlay::~DesktopGardenOverlay() = default;
 

@@ -10,8 +10,7 @@ namespace halcyonite {
 
 DesktopTickerOverlay::DesktopTickerOverlay(BackgroundDisplayWindow& window)
     : DesktopOverlay(window, window.container()->tickerSlot(), QStringLiteral("DesktopTickerOverlay"))
-{
-}
+{}
 
 DesktopTickerOverlay::~DesktopTickerOverlay()
 {

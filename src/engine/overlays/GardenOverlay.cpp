@@ -13,10 +13,7 @@ constexpr std::string_view initialBodyHex = "#f29b9b";
 
 } // namespace
 
-GardenOverlay::GardenOverlay(GardenOverlayViews& views)
-    : views_(views)
-{
-}
+GardenOverlay::GardenOverlay(GardenOverlayViews& views) : views_(views) {}
 
 GardenOverlay::~GardenOverlay() = default;
 
@@ -72,8 +69,8 @@ void GardenOverlay::updatePlant(int index, const GardenInstance& instance, const
     const GardenPlantStyle style = instance.plant();
     const RGBColor pot{instance.vaseColorR, instance.vaseColorG, instance.vaseColorB};
     constexpr auto board = GardenPlantHTML::RenderMode::board;
-    const auto key = GardenPlantHTML::renderCacheKey(style, pot, board, true, garden.breezePower,
-                                                     instance.leafGrowthScale);
+    const auto key =
+        GardenPlantHTML::renderCacheKey(style, pot, board, true, garden.breezePower, instance.leafGrowthScale);
     if (plant->lastRenderKey != key) {
         plant->lastRenderKey = key;
         // A fresh page runs its animations; the current play state follows.

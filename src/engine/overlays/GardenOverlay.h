@@ -72,8 +72,8 @@ public:
 
 private:
     void hide();
-    void updatePlant(int index, const GardenInstance& instance, const GardenParameters& garden,
-                     const QSizeF& display, double scale);
+    void updatePlant(int index, const GardenInstance& instance, const GardenParameters& garden, const QSizeF& display,
+                     double scale);
     void updateCan(const GardenWateringCan& can, const QSizeF& display, double scale);
     void applyAnimationState(const std::shared_ptr<PlantState>& plant);
     void plantLoadFinished(const std::shared_ptr<PlantState>& plant);

@@ -125,7 +125,8 @@ constexpr std::string_view pageHead = R"html(<!DOCTYPE html>
         .wrap { width: 100%; height: 100%; display: flex; align-items: center; justify-content: center; line-height: 0; }
 )html";
 
-constexpr std::string_view pageRules = R"html(        .growable { transform-origin: 50px 70px; transform: translateY(var(--growth-drop-y)) rotate(var(--growth-lean-deg)) scale(var(--growable-scale-x), var(--growable-scale-y)); }
+constexpr std::string_view pageRules =
+    R"html(        .growable { transform-origin: 50px 70px; transform: translateY(var(--growth-drop-y)) rotate(var(--growth-lean-deg)) scale(var(--growable-scale-x), var(--growable-scale-y)); }
         @keyframes breeze {
             0%, 100% { transform: rotate(calc(3.5deg * var(--breeze))) skewX(calc(1.5deg * var(--breeze))); }
             50% { transform: rotate(calc(-2.5deg * var(--breeze))) skewX(calc(-1.5deg * var(--breeze))); }
@@ -193,7 +194,8 @@ std::string buildPage(GardenPlantStyle plant, const PlantPageValues& v, GardenPl
     page += fmt::format("            --growth-lean-deg: {}deg;\n", fixed3(0.0f));
     page += fmt::format("            --growth-drop-y: {}px;\n", fixed3(0.0f));
     page += fmt::format("            --pot-base: {};\n", GardenPlantHTML::hexString(v.pot));
-    page += fmt::format("            --pot-rim: {};\n", GardenPlantHTML::hexString(GardenPlantHTML::potRimColor(plant, v.pot)));
+    page += fmt::format("            --pot-rim: {};\n",
+                        GardenPlantHTML::hexString(GardenPlantHTML::potRimColor(plant, v.pot)));
     page += "        }\n";
     page += replaceAll(std::string(pageRules), "{playState}", playState);
     page += fmt::format("                <g class=\"plant-leaves delay-{}\">\n", variant);

@@ -52,8 +52,8 @@ public:
 
     static constexpr std::size_t pageCacheCapacity = 512;
 
-    static QString document(GardenPlantStyle plant, RGBColor vaseColor, RenderMode renderMode,
-                            bool animationsEnabled, float breezePower, float leafGrowthScale);
+    static QString document(GardenPlantStyle plant, RGBColor vaseColor, RenderMode renderMode, bool animationsEnabled,
+                            float breezePower, float leafGrowthScale);
 
     // The key of the page the same inputs give; a preview keeps the last one
     // and reloads its web view only when it changes.

@@ -101,12 +101,9 @@ constexpr PlantShape nori[] = {
 };
 
 constexpr PlantShape boba[] = {
-    path("M50,70 L20,50 L40,45 Z", "#b9d7a6"),
-    path("M50,70 L80,50 L60,45 Z", "#b9d7a6"),
-    path("M50,70 L25,40 L45,35 Z", "#cbe3bc"),
-    path("M50,70 L75,40 L55,35 Z", "#cbe3bc"),
-    path("M50,70 L35,25 L50,15 L65,25 Z", "#b9d7a6"),
-    line(50, 70, 50, 15),
+    path("M50,70 L20,50 L40,45 Z", "#b9d7a6"),        path("M50,70 L80,50 L60,45 Z", "#b9d7a6"),
+    path("M50,70 L25,40 L45,35 Z", "#cbe3bc"),        path("M50,70 L75,40 L55,35 Z", "#cbe3bc"),
+    path("M50,70 L35,25 L50,15 L65,25 Z", "#b9d7a6"), line(50, 70, 50, 15),
 };
 
 constexpr PlantShape pippin[] = {
@@ -130,21 +127,15 @@ constexpr PlantShape tofu[] = {
 };
 
 constexpr PlantShape sprig[] = {
-    path("M50,70 Q20,55 15,40 Q40,50 50,70", "#81a76e"),
-    path("M50,70 Q80,55 85,40 Q60,50 50,70", "#81a76e"),
-    path("M50,70 Q25,40 25,20 Q45,35 50,70", "#81a76e"),
-    path("M50,70 Q75,40 75,20 Q55,35 50,70", "#81a76e"),
-    path("M50,70 Q40,20 50,5 Q60,20 50,70", "#81a76e"),
-    line(50, 70, 50, 40),
+    path("M50,70 Q20,55 15,40 Q40,50 50,70", "#81a76e"), path("M50,70 Q80,55 85,40 Q60,50 50,70", "#81a76e"),
+    path("M50,70 Q25,40 25,20 Q45,35 50,70", "#81a76e"), path("M50,70 Q75,40 75,20 Q55,35 50,70", "#81a76e"),
+    path("M50,70 Q40,20 50,5 Q60,20 50,70", "#81a76e"),  line(50, 70, 50, 40),
 };
 
 constexpr PlantShape tully[] = {
-    path("M50,70 Q15,45 10,25 Q30,55 50,70", "#86b46b"),
-    path("M50,70 Q85,45 90,25 Q70,55 50,70", "#86b46b"),
-    path("M50,70 Q25,35 30,10 Q45,50 50,70", "#86b46b"),
-    path("M50,70 Q75,35 70,10 Q55,50 50,70", "#86b46b"),
-    path("M50,70 Q40,25 50,5 Q60,25 50,70", "#9cd27e"),
-    line(50, 70, 50, 35),
+    path("M50,70 Q15,45 10,25 Q30,55 50,70", "#86b46b"), path("M50,70 Q85,45 90,25 Q70,55 50,70", "#86b46b"),
+    path("M50,70 Q25,35 30,10 Q45,50 50,70", "#86b46b"), path("M50,70 Q75,35 70,10 Q55,50 50,70", "#86b46b"),
+    path("M50,70 Q40,25 50,5 Q60,25 50,70", "#9cd27e"),  line(50, 70, 50, 35),
 };
 
 constexpr PlantShape pocky[] = {
@@ -239,8 +230,24 @@ constexpr PlantShape cactusSegmented[] = {
 
 // Rows in GardenPlantStyle declaration order.
 constexpr std::array<std::span<const PlantShape>, 18> shapeTable{{
-    corgi, mochi, pebble, nori, boba, pippin, tofu, sprig, tully, pocky, olive, minty,
-    cactusSaguaro, cactusBarrel, cactusPricklyPear, cactusPillars, cactusAstrophytum, cactusSegmented,
+    corgi,
+    mochi,
+    pebble,
+    nori,
+    boba,
+    pippin,
+    tofu,
+    sprig,
+    tully,
+    pocky,
+    olive,
+    minty,
+    cactusSaguaro,
+    cactusBarrel,
+    cactusPricklyPear,
+    cactusPillars,
+    cactusAstrophytum,
+    cactusSegmented,
 }};
 static_assert(shapeTable.size() == caseCount<GardenPlantStyle>());
 
@@ -249,8 +256,7 @@ using Mouth = PlantFace::Mouth;
 
 // Columns as the faces are drawn: eyes left / right, eye style, blush left /
 // right (none: 0 / 0), mouth curve.
-constexpr PlantFace face(double leftEye, double rightEye, Eyes eyes, double leftBlush, double rightBlush,
-                         Mouth mouth)
+constexpr PlantFace face(double leftEye, double rightEye, Eyes eyes, double leftBlush, double rightBlush, Mouth mouth)
 {
     return {leftEye, rightEye, eyes, leftBlush != 0.0, leftBlush, rightBlush, mouth};
 }

@@ -30,20 +30,50 @@ struct PlantShape {
     // line: x1 y1 x2 y2; circle: cx cy r; ellipse: cx cy rx ry; rect: x y width height rx.
     std::array<double, 5> geometry{};
     std::string_view pathData;
-    std::string_view fill;        // empty: no fill attribute
+    std::string_view fill; // empty: no fill attribute
     std::string_view stroke = "#111";
     double strokeWidth = 3.0;
-    std::string_view transform;   // empty: none
-    std::string_view lineCap;     // empty: the page's rule applies
+    std::string_view transform; // empty: none
+    std::string_view lineCap;   // empty: the page's rule applies
     bool growthTarget = false;
 
-    constexpr PlantShape withFill(std::string_view colour) const { auto s = *this; s.fill = colour; return s; }
+    constexpr PlantShape withFill(std::string_view colour) const
+    {
+        auto s = *this;
+        s.fill = colour;
+        return s;
+    }
     constexpr PlantShape withoutFill() const { return withFill("none"); }
-    constexpr PlantShape withWidth(double width) const { auto s = *this; s.strokeWidth = width; return s; }
-    constexpr PlantShape withStroke(std::string_view colour) const { auto s = *this; s.stroke = colour; return s; }
-    constexpr PlantShape withTransform(std::string_view t) const { auto s = *this; s.transform = t; return s; }
-    constexpr PlantShape withLineCap(std::string_view cap) const { auto s = *this; s.lineCap = cap; return s; }
-    constexpr PlantShape asGrowthTarget() const { auto s = *this; s.growthTarget = true; return s; }
+    constexpr PlantShape withWidth(double width) const
+    {
+        auto s = *this;
+        s.strokeWidth = width;
+        return s;
+    }
+    constexpr PlantShape withStroke(std::string_view colour) const
+    {
+        auto s = *this;
+        s.stroke = colour;
+        return s;
+    }
+    constexpr PlantShape withTransform(std::string_view t) const
+    {
+        auto s = *this;
+        s.transform = t;
+        return s;
+    }
+    constexpr PlantShape withLineCap(std::string_view cap) const
+    {
+        auto s = *this;
+        s.lineCap = cap;
+        return s;
+    }
+    constexpr PlantShape asGrowthTarget() const
+    {
+        auto s = *this;
+        s.growthTarget = true;
+        return s;
+    }
 };
 
 struct PlantFace {

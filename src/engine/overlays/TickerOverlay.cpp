@@ -5,11 +5,7 @@
 
 namespace halcyonite {
 
-TickerOverlay::TickerOverlay(TickerOverlayView& view)
-    : view_(view)
-    , self_(std::make_shared<TickerOverlay*>(this))
-{
-}
+TickerOverlay::TickerOverlay(TickerOverlayView& view) : view_(view), self_(std::make_shared<TickerOverlay*>(this)) {}
 
 TickerOverlay::~TickerOverlay() = default;
 

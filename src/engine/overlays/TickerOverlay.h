@@ -43,8 +43,7 @@ public:
 
     // backingScale: of the display's window (or the main screen when the
     // window is on none); below 1 counts as 1.
-    void sync(Theme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion,
-              double backingScale);
+    void sync(Theme theme, const TickerParameters& ticker, bool isEnabled, bool reduceMotion, double backingScale);
 
     // The view's navigation events.
     void pageLoadFinished();

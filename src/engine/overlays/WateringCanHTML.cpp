@@ -19,8 +19,7 @@ struct CanPaint {
     std::string_view waterPlayState;
 };
 
-constexpr std::string_view overlayRootRule =
-    "        :root { --can-body: #f29b9b; --can-lid: #f8a3a3; }\n";
+constexpr std::string_view overlayRootRule = "        :root { --can-body: #f29b9b; --can-lid: #f8a3a3; }\n";
 
 std::string page(const CanPaint& paint)
 {
@@ -32,7 +31,8 @@ std::string page(const CanPaint& paint)
     <style>
 )html";
     out += paint.rootRule;
-    out += R"html(        html, body { margin: 0; padding: 0; width: 100%; height: 100%; background: transparent; overflow: hidden; }
+    out +=
+        R"html(        html, body { margin: 0; padding: 0; width: 100%; height: 100%; background: transparent; overflow: hidden; }
         .wrap { width: 100%; height: 100%; display: flex; align-items: center; justify-content: center; line-height: 0; }
         svg { width: 100%; height: 100%; display: block; }
         .water-stream { fill: none; stroke: #8bd2ec; stroke-linecap: round; stroke-width: 3; stroke-dasharray: 4 12; animation: flowWater 0.3s linear infinite;)html";
@@ -98,8 +98,9 @@ WateringCanHTML::CanColors WateringCanHTML::canColors(RGBColor colour)
 
 bool WateringCanHTML::isHexColor(std::string_view text)
 {
-    return text.size() == 7 && text.front() == '#'
-        && std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return text.size() == 7 && text.front() == '#' && std::all_of(text.begin() + 1, text.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c));
+           });
 }
 
 std::optional<QString> WateringCanHTML::document(std::string_view bodyHex, std::string_view lidHex)

@@ -27,8 +27,8 @@ Buffer::Buffer(std::shared_ptr<DeviceCore> core, size_t length, StorageMode mode
     handle_ = GlHandle(core_, GlObjectKind::buffer, name);
     while (glGetError() != GL_NO_ERROR) {
     }
-    const GLbitfield storageFlags = mode_ == StorageMode::shared ? kMapFlags | GL_DYNAMIC_STORAGE_BIT
-                                                                   : GL_DYNAMIC_STORAGE_BIT;
+    const GLbitfield storageFlags =
+        mode_ == StorageMode::shared ? kMapFlags | GL_DYNAMIC_STORAGE_BIT : GL_DYNAMIC_STORAGE_BIT;
     glNamedBufferStorage(name, static_cast<GLsizeiptr>(length_), initial, storageFlags);
     if (glGetError() != GL_NO_ERROR) {
         handle_.reset();

@@ -12,8 +12,8 @@
 namespace halcyonite::gpu {
 
 enum class StorageMode {
-    shared,   // CPU and GPU: contents() is a persistent, coherent mapping
-    gpuOnly,  // GPU only: contents() is null; fill it with a blit or a kernel
+    shared,  // CPU and GPU: contents() is a persistent, coherent mapping
+    gpuOnly, // GPU only: contents() is null; fill it with a blit or a kernel
 };
 
 // A linear GPU buffer. A new buffer holds zero bytes unless made from bytes.

@@ -91,9 +91,9 @@ struct FillBuffer {
     uint8_t value;
 };
 
-using Command = std::variant<BeginRenderPass, EndRenderPass, SetComputePipeline, SetRenderPipeline, SetTexture,
-                             SetBuffer, SetBytes, Dispatch, Draw, SetViewport, SetBlendColor, CopyTexture,
-                             CopyBuffer, FillBuffer>;
+using Command =
+    std::variant<BeginRenderPass, EndRenderPass, SetComputePipeline, SetRenderPipeline, SetTexture, SetBuffer, SetBytes,
+                 Dispatch, Draw, SetViewport, SetBlendColor, CopyTexture, CopyBuffer, FillBuffer>;
 // So a completed command buffer forgets its commands without a destructor
 // call each.
 static_assert(std::is_trivially_destructible_v<Command>);

@@ -21,8 +21,7 @@ namespace halcyonite::gpu {
 
 CommandBuffer::CommandBuffer(std::shared_ptr<DeviceCore> core, std::weak_ptr<CommandQueue> queue, Storage storage)
     : core_(std::move(core)), queue_(std::move(queue)), storage_(std::move(storage))
-{
-}
+{}
 
 CommandBuffer::~CommandBuffer() = default;
 
@@ -99,8 +98,8 @@ size_t CommandBuffer::storeBytes(const void* bytes, size_t length)
         if (storedLength == length && std::memcmp(arena.data() + offset, bytes, length) == 0)
             return offset;
     const auto& limits = core_->limits();
-    const size_t alignment = std::max<size_t>({16, limits.uniformBufferOffsetAlignment,
-                                               limits.storageBufferOffsetAlignment});
+    const size_t alignment =
+        std::max<size_t>({16, limits.uniformBufferOffsetAlignment, limits.storageBufferOffsetAlignment});
     const size_t offset = (arena.size() + alignment - 1) / alignment * alignment;
     // Only the padding is zeroed; the bytes are copied once.
     arena.resize(offset);

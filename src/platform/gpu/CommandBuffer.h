@@ -48,8 +48,8 @@ public:
     struct Storage {
         std::vector<command::Command> commands;
         std::vector<std::byte> arena;
-        std::vector<std::pair<size_t, size_t>> stored; // offset and length of each distinct setBytes
-        std::vector<std::shared_ptr<void>> retained;   // every resource a command names
+        std::vector<std::pair<size_t, size_t>> stored;    // offset and length of each distinct setBytes
+        std::vector<std::shared_ptr<void>> retained;      // every resource a command names
         std::vector<std::shared_ptr<Drawable>> drawables; // to present at commit
     };
 

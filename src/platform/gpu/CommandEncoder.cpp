@@ -39,8 +39,9 @@ void CommandEncoder::throwEnded(const char* call)
 
 void CommandEncoder::throwIndexOutOfRange(Stage stage, uint32_t index, const char* what)
 {
-    throw Error(ErrorCode::invalidUsage, fmt::format("{} {} index {} is out of range (0 ... {})", stageName(stage),
-                                                     what, index, kMaxBindingIndex - 1));
+    throw Error(
+        ErrorCode::invalidUsage,
+        fmt::format("{} {} index {} is out of range (0 ... {})", stageName(stage), what, index, kMaxBindingIndex - 1));
 }
 
 CommandEncoder::Slots CommandEncoder::unsetSlots()
@@ -55,8 +56,8 @@ void CommandEncoder::bindTexture(Stage stage, const std::shared_ptr<Texture>& te
 {
     requireOpen("setTexture");
     checkIndex(stage, index, "texture");
-    const uint32_t recorded
-        = commandBuffer_->record(command::SetTexture{stage, index, commandBuffer_->retain(texture)});
+    const uint32_t recorded =
+        commandBuffer_->record(command::SetTexture{stage, index, commandBuffer_->retain(texture)});
     textureSlots_[static_cast<size_t>(stage)][index] = texture ? recorded : kUnset;
     if (auto* watcher = observer())
         watcher->didBind(BindingEvent{stage, BindingKind::texture, index, 0});
@@ -73,8 +74,8 @@ void CommandEncoder::bindBuffer(Stage stage, const std::shared_ptr<Buffer>& buff
                         fmt::format("buffer offset {} does not fit buffer '{}' of {} bytes (alignment {})", offset,
                                     buffer->label, buffer->length(), alignment));
     }
-    const uint32_t recorded
-        = commandBuffer_->record(command::SetBuffer{stage, index, commandBuffer_->retain(buffer), offset});
+    const uint32_t recorded =
+        commandBuffer_->record(command::SetBuffer{stage, index, commandBuffer_->retain(buffer), offset});
     bufferSlots_[static_cast<size_t>(stage)][index] = buffer ? recorded : kUnset;
     if (auto* watcher = observer())
         watcher->didBind(BindingEvent{stage, BindingKind::buffer, index, buffer ? buffer->length() : 0});
@@ -87,8 +88,8 @@ void CommandEncoder::bindBytes(Stage stage, const void* bytes, size_t length, ui
     if (!bytes || length == 0)
         throw Error(ErrorCode::invalidUsage, fmt::format("{} bytes {}: no bytes given", stageName(stage), index));
     const size_t offset = commandBuffer_->storeBytes(bytes, length);
-    bufferSlots_[static_cast<size_t>(stage)][index]
-        = commandBuffer_->record(command::SetBytes{stage, index, offset, length});
+    bufferSlots_[static_cast<size_t>(stage)][index] =
+        commandBuffer_->record(command::SetBytes{stage, index, offset, length});
     if (auto* watcher = observer())
         watcher->didBind(BindingEvent{stage, BindingKind::bytes, index, length});
 }
@@ -99,8 +100,8 @@ BoundResources CommandEncoder::bound(Stage stage) const
     const auto s = static_cast<size_t>(stage);
     for (uint32_t index = 0; index < kMaxBindingIndex; ++index) {
         if (const uint32_t at = textureSlots_[s][index]; at != kUnset)
-            resources.textures[index]
-                = commandBuffer_->retained(std::get<command::SetTexture>(commandBuffer_->recorded(at)).texture);
+            resources.textures[index] =
+                commandBuffer_->retained(std::get<command::SetTexture>(commandBuffer_->recorded(at)).texture);
         const uint32_t at = bufferSlots_[s][index];
         if (at == kUnset)
             continue;

@@ -45,14 +45,14 @@ struct BindingEvent {
     Stage stage = Stage::compute;
     BindingKind kind = BindingKind::bytes;
     uint32_t index = 0;
-    size_t length = 0;  // bytes: their length; buffer: the buffer's length
+    size_t length = 0; // bytes: their length; buffer: the buffer's length
 };
 
 struct DispatchEvent {
     std::shared_ptr<ComputePipelineState> pipeline;
-    Size threads;                 // the grid the kernel covers (hl_ThreadGrid)
-    Size threadsPerThreadgroup;   // as the caller asked
-    Size glThreadgroups;          // what GL dispatches (rounded up)
+    Size threads;               // the grid the kernel covers (hl_ThreadGrid)
+    Size threadsPerThreadgroup; // as the caller asked
+    Size glThreadgroups;        // what GL dispatches (rounded up)
     BoundResources bound;
 };
 

@@ -56,8 +56,7 @@ public:
           // Not std::has_single_bit: built for any x86-64, that is a call
           // to the compiler's software popcount, each replay.
           uniformAlignmentIsPowerOfTwo_(uniformAlignment_ != 0 && (uniformAlignment_ & (uniformAlignment_ - 1)) == 0)
-    {
-    }
+    {}
 
     void operator()(const BeginRenderPass& pass)
     {
@@ -71,10 +70,9 @@ public:
             viewportDepthChanged_ = false;
         }
         if (pass.loadAction == LoadAction::clear) {
-            const GLfloat color[4] = {static_cast<GLfloat>(pass.clearColor.red),
-                                      static_cast<GLfloat>(pass.clearColor.green),
-                                      static_cast<GLfloat>(pass.clearColor.blue),
-                                      static_cast<GLfloat>(pass.clearColor.alpha)};
+            const GLfloat color[4] = {
+                static_cast<GLfloat>(pass.clearColor.red), static_cast<GLfloat>(pass.clearColor.green),
+                static_cast<GLfloat>(pass.clearColor.blue), static_cast<GLfloat>(pass.clearColor.alpha)};
             setColorMask(0xf);
             // The pass's framebuffer is the bound one: the named clear would
             // look it up and bind it again.
@@ -93,10 +91,9 @@ public:
         if (color.blendingEnabled) {
             if (blending_ != 1)
                 glEnablei(GL_BLEND, 0);
-            glBlendFuncSeparatei(0, toGlBlendFactor(color.sourceRGBBlendFactor),
-                                 toGlBlendFactor(color.destinationRGBBlendFactor),
-                                 toGlBlendFactor(color.sourceAlphaBlendFactor),
-                                 toGlBlendFactor(color.destinationAlphaBlendFactor));
+            glBlendFuncSeparatei(
+                0, toGlBlendFactor(color.sourceRGBBlendFactor), toGlBlendFactor(color.destinationRGBBlendFactor),
+                toGlBlendFactor(color.sourceAlphaBlendFactor), toGlBlendFactor(color.destinationAlphaBlendFactor));
             glBlendEquationSeparatei(0, toGlBlendEquation(color.rgbBlendOperation),
                                      toGlBlendEquation(color.alphaBlendOperation));
             blending_ = 1;
@@ -107,10 +104,7 @@ public:
         setColorMask(static_cast<int>(color.writeMask));
     }
 
-    void operator()(const SetTexture& set)
-    {
-        set_[static_cast<size_t>(set.stage)].textures[set.index] = set.texture;
-    }
+    void operator()(const SetTexture& set) { set_[static_cast<size_t>(set.stage)].textures[set.index] = set.texture; }
 
     void operator()(const SetBuffer& set)
     {
@@ -123,8 +117,8 @@ public:
 
     void operator()(const SetBytes& set)
     {
-        set_[static_cast<size_t>(set.stage)].buffers[set.index] = BufferRange{bytesBuffer_, set.arenaOffset,
-                                                                               set.length};
+        set_[static_cast<size_t>(set.stage)].buffers[set.index] =
+            BufferRange{bytesBuffer_, set.arenaOffset, set.length};
     }
 
     void operator()(const Dispatch& dispatch)
@@ -142,8 +136,7 @@ public:
         if (compute_->threadGridLocation() >= 0)
             glProgramUniform3ui(compute_->glProgram(), compute_->threadGridLocation(), dispatch.threads.width,
                                 dispatch.threads.height, dispatch.threads.depth);
-        glDispatchCompute(dispatch.glThreadgroups.width, dispatch.glThreadgroups.height,
-                          dispatch.glThreadgroups.depth);
+        glDispatchCompute(dispatch.glThreadgroups.width, dispatch.glThreadgroups.height, dispatch.glThreadgroups.depth);
         glMemoryBarrier(kAfterShaderWrites);
     }
 
@@ -194,8 +187,7 @@ public:
     void operator()(const FillBuffer& fill)
     {
         glClearNamedBufferSubData(fill.buffer->glName(), GL_R8UI, static_cast<GLintptr>(fill.offset),
-                                  static_cast<GLsizeiptr>(fill.length), GL_RED_INTEGER, GL_UNSIGNED_BYTE,
-                                  &fill.value);
+                                  static_cast<GLsizeiptr>(fill.length), GL_RED_INTEGER, GL_UNSIGNED_BYTE, &fill.value);
     }
 
     void finish()
@@ -283,10 +275,10 @@ private:
                 const Texture* texture = set.textures[declared.index];
                 BoundImage image{0, GL_READ_ONLY, GL_R8};
                 if (texture)
-                    image = {texture->glName(),
-                             GLenum(hasUsage(texture->usage(), TextureUsage::shaderWrite) ? GL_READ_WRITE
-                                                                                            : GL_READ_ONLY),
-                             pixelFormatInfo(texture->pixelFormat()).internalFormat};
+                    image = {
+                        texture->glName(),
+                        GLenum(hasUsage(texture->usage(), TextureUsage::shaderWrite) ? GL_READ_WRITE : GL_READ_ONLY),
+                        pixelFormatInfo(texture->pixelFormat()).internalFormat};
                 if (images_.change(declared.point, image))
                     glBindImageTexture(declared.point, image.texture, 0, GL_FALSE, 0, image.access, image.format);
                 break;
@@ -370,17 +362,19 @@ public:
     }
 
     template <typename Other>
-    void operator()(const Other&) {}
+    void operator()(const Other&)
+    {}
 };
 
 } // namespace
 
 std::string replayOnGl(DeviceCore& core, const std::vector<Command>& commands, uint32_t bytesBuffer)
 {
-    static constexpr const char* kNames[] = {"BeginRenderPass", "EndRenderPass", "SetComputePipeline",
-                                             "SetRenderPipeline", "SetTexture", "SetBuffer", "SetBytes",
-                                             "Dispatch", "Draw", "SetViewport", "SetBlendColor", "CopyTexture",
-                                             "CopyBuffer", "FillBuffer"};
+    static constexpr const char* kNames[] = {"BeginRenderPass",   "EndRenderPass", "SetComputePipeline",
+                                             "SetRenderPipeline", "SetTexture",    "SetBuffer",
+                                             "SetBytes",          "Dispatch",      "Draw",
+                                             "SetViewport",       "SetBlendColor", "CopyTexture",
+                                             "CopyBuffer",        "FillBuffer"};
     static_assert(std::size(kNames) == std::variant_size_v<Command>);
     const bool validate = core.validation();
     std::string errors;

@@ -19,8 +19,7 @@ uint32_t groupsFor(uint64_t threads, uint32_t groupExtent)
 
 ComputeCommandEncoder::ComputeCommandEncoder(std::shared_ptr<CommandBuffer> commandBuffer)
     : CommandEncoder(std::move(commandBuffer))
-{
-}
+{}
 
 ComputeCommandEncoder::~ComputeCommandEncoder()
 {

@@ -27,7 +27,10 @@ public:
     // Copies `length` bytes now; the kernel reads them at HL_BUFFER(index).
     void setBytes(const void* bytes, size_t length, uint32_t index);
     template <typename T>
-    void setValue(const T& value, uint32_t index) { setBytes(&value, sizeof(T), index); }
+    void setValue(const T& value, uint32_t index)
+    {
+        setBytes(&value, sizeof(T), index);
+    }
 
     // threadgroups x threadsPerThreadgroup threads.
     void dispatchThreadgroups(Size threadgroups, Size threadsPerThreadgroup);

@@ -18,8 +18,8 @@ namespace halcyonite::gpu {
 struct DeclaredBindings {
     uint32_t uniformBlocks = 0;
     uint32_t storageBlocks = 0;
-    uint32_t samplers = 0;   // texture units
-    uint32_t images = 0;     // image units
+    uint32_t samplers = 0; // texture units
+    uint32_t images = 0;   // image units
 
     // Asks GL what the program declares (after a successful link).
     static DeclaredBindings of(uint32_t program);

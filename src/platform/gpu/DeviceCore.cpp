@@ -40,12 +40,12 @@ DeviceLimits queryLimits()
     limits.minorVersion = static_cast<int>(getUnsigned(GL_MINOR_VERSION));
     limits.maxTextureSize = getUnsigned(GL_MAX_TEXTURE_SIZE);
     limits.maxThreadsPerThreadgroup = getUnsigned(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS);
-    limits.maxThreadgroupSize = Size{getIndexed(GL_MAX_COMPUTE_WORK_GROUP_SIZE, 0),
-                                     getIndexed(GL_MAX_COMPUTE_WORK_GROUP_SIZE, 1),
-                                     getIndexed(GL_MAX_COMPUTE_WORK_GROUP_SIZE, 2)};
-    limits.maxThreadgroupCount = Size{getIndexed(GL_MAX_COMPUTE_WORK_GROUP_COUNT, 0),
-                                      getIndexed(GL_MAX_COMPUTE_WORK_GROUP_COUNT, 1),
-                                      getIndexed(GL_MAX_COMPUTE_WORK_GROUP_COUNT, 2)};
+    limits.maxThreadgroupSize =
+        Size{getIndexed(GL_MAX_COMPUTE_WORK_GROUP_SIZE, 0), getIndexed(GL_MAX_COMPUTE_WORK_GROUP_SIZE, 1),
+             getIndexed(GL_MAX_COMPUTE_WORK_GROUP_SIZE, 2)};
+    limits.maxThreadgroupCount =
+        Size{getIndexed(GL_MAX_COMPUTE_WORK_GROUP_COUNT, 0), getIndexed(GL_MAX_COMPUTE_WORK_GROUP_COUNT, 1),
+             getIndexed(GL_MAX_COMPUTE_WORK_GROUP_COUNT, 2)};
     limits.uniformBufferOffsetAlignment = getUnsigned(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT);
     limits.storageBufferOffsetAlignment = getUnsigned(GL_SHADER_STORAGE_BUFFER_OFFSET_ALIGNMENT);
     limits.maxUniformBlockSize = getUnsigned(GL_MAX_UNIFORM_BLOCK_SIZE);
@@ -88,20 +88,18 @@ void requireLimits(const DeviceLimits& limits)
 {
     const bool version = limits.majorVersion > 4 || (limits.majorVersion == 4 && limits.minorVersion >= 5);
     if (!version)
-        throw Error(ErrorCode::unsupported, "The GL context is " + limits.version + " on " + limits.renderer
-                                                + "; the engine needs OpenGL 4.5 core");
+        throw Error(ErrorCode::unsupported,
+                    "The GL context is " + limits.version + " on " + limits.renderer
+                        + "; the engine needs OpenGL 4.5 core");
     if (limits.maxStorageBufferBindings < 2 * kMaxBindingIndex || limits.maxImageUnits < kMaxBindingIndex
         || limits.maxCombinedTextureUnits < 2 * kMaxBindingIndex)
-        throw Error(ErrorCode::unsupported, "The GL context on " + limits.renderer
-                                                + " has too few buffer, image or texture bindings");
+        throw Error(ErrorCode::unsupported,
+                    "The GL context on " + limits.renderer + " has too few buffer, image or texture bindings");
 }
 
 } // namespace
 
-DeviceCore::DeviceCore(bool null)
-    : null_(null), renderThread_(std::this_thread::get_id())
-{
-}
+DeviceCore::DeviceCore(bool null) : null_(null), renderThread_(std::this_thread::get_id()) {}
 
 std::shared_ptr<DeviceCore> DeviceCore::makeForCurrentContext()
 {

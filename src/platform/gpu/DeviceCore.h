@@ -16,9 +16,7 @@ namespace halcyonite::gpu {
 
 class CommandObserver;
 
-enum class GlObjectKind : uint8_t {
-    buffer, texture, shader, program, programPipeline, framebuffer, vertexArray, sync
-};
+enum class GlObjectKind : uint8_t { buffer, texture, shader, program, programPipeline, framebuffer, vertexArray, sync };
 
 // State every GPU object shares with its device (internal to the layer). It
 // outlives the Device facade: textures and buffers keep it alive, so a
@@ -105,7 +103,8 @@ class GlHandle {
 public:
     GlHandle() = default;
     GlHandle(std::shared_ptr<DeviceCore> core, GlObjectKind kind, uintptr_t name)
-        : core_(std::move(core)), kind_(kind), name_(name) {}
+        : core_(std::move(core)), kind_(kind), name_(name)
+    {}
     ~GlHandle() { reset(); }
     GlHandle(GlHandle&& other) noexcept { *this = std::move(other); }
     GlHandle& operator=(GlHandle&& other) noexcept;

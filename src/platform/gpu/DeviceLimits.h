@@ -11,14 +11,14 @@ namespace halcyonite::gpu {
 // The null device reports generous made-up values so command-line tests can
 // encode the same work as a real one.
 struct DeviceLimits {
-    std::string renderer;            // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
-    std::string version;             // GL_VERSION
+    std::string renderer; // GL_RENDERER, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
+    std::string version;  // GL_VERSION
     int majorVersion = 0;
     int minorVersion = 0;
     uint32_t maxTextureSize = 0;
-    uint32_t maxThreadsPerThreadgroup = 0;   // GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS
-    Size maxThreadgroupSize;                 // GL_MAX_COMPUTE_WORK_GROUP_SIZE
-    Size maxThreadgroupCount;                // GL_MAX_COMPUTE_WORK_GROUP_COUNT
+    uint32_t maxThreadsPerThreadgroup = 0; // GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS
+    Size maxThreadgroupSize;               // GL_MAX_COMPUTE_WORK_GROUP_SIZE
+    Size maxThreadgroupCount;              // GL_MAX_COMPUTE_WORK_GROUP_COUNT
     uint32_t uniformBufferOffsetAlignment = 0;
     uint32_t storageBufferOffsetAlignment = 0;
     uint32_t maxUniformBlockSize = 0;

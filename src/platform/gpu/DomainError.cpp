@@ -4,7 +4,6 @@ namespace halcyonite::gpu {
 
 DomainError::DomainError(int code, QString description, ErrorCode kind)
     : Error(kind, description.toStdString()), code_(code), description_(std::move(description))
-{
-}
+{}
 
 } // namespace halcyonite::gpu

@@ -8,8 +8,7 @@ namespace halcyonite::gpu {
 
 Drawable::Drawable(std::shared_ptr<DrawableLayer> layer, int slot, std::shared_ptr<Texture> texture)
     : frame_(std::move(layer), slot, std::move(texture))
-{
-}
+{}
 
 Drawable::~Drawable()
 {

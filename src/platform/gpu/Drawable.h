@@ -49,8 +49,7 @@ private:
     friend class DrawableLayer;
     PresentedDrawable(std::shared_ptr<DrawableLayer> layer, int slot, std::shared_ptr<Texture> texture)
         : layer_(std::move(layer)), slot_(slot), texture_(std::move(texture))
-    {
-    }
+    {}
 
     // Declared before the fence: the layer keeps the device core, and with it
     // the fence's record, alive until the fence has let go.

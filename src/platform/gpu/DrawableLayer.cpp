@@ -53,7 +53,8 @@ struct DrawableAllocator {
     using value_type = T;
     DrawableAllocator() = default;
     template <typename U>
-    DrawableAllocator(const DrawableAllocator<U>&) noexcept {}
+    DrawableAllocator(const DrawableAllocator<U>&) noexcept
+    {}
     T* allocate(size_t count)
     {
         static_assert(alignof(T) <= alignof(std::max_align_t));
@@ -61,7 +62,10 @@ struct DrawableAllocator {
     }
     void deallocate(T* pointer, size_t) noexcept { DrawableBlocks::giveBack(pointer); }
     template <typename U>
-    bool operator==(const DrawableAllocator<U>&) const noexcept { return true; }
+    bool operator==(const DrawableAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 };
 
 } // namespace
@@ -151,8 +155,9 @@ std::shared_ptr<Drawable> DrawableLayer::nextDrawable()
     slot.readerFence = 0;
     if (!slot.texture || slot.texture->width() != size_.width || slot.texture->height() != size_.height) {
         auto texture = std::make_shared<Texture>(
-            core_, TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, size_.width, size_.height,
-                                                TextureUsage::renderTarget | TextureUsage::shaderRead));
+            core_,
+            TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, size_.width, size_.height,
+                                         TextureUsage::renderTarget | TextureUsage::shaderRead));
         if (!texture->isValid())
             return nullptr;
         texture->label = label.empty() ? "drawable" : label + " drawable";
@@ -167,7 +172,8 @@ std::shared_ptr<Drawable> DrawableLayer::nextDrawable()
         glWaitSync(reinterpret_cast<GLsync>(readerFence), 0, GL_TIMEOUT_IGNORED);
         core_->release(GlObjectKind::sync, readerFence);
     }
-    return std::allocate_shared<Drawable>(DrawableAllocator<Drawable>(), shared_from_this(), chosen, std::move(texture));
+    return std::allocate_shared<Drawable>(DrawableAllocator<Drawable>(), shared_from_this(), chosen,
+                                          std::move(texture));
 }
 
 void DrawableLayer::presentDrawable(const std::shared_ptr<Drawable>& drawable, const SharedFence& fence)

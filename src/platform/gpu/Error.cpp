@@ -2,9 +2,6 @@
 
 namespace halcyonite::gpu {
 
-Error::Error(ErrorCode code, const std::string& message)
-    : std::runtime_error(message), code_(code)
-{
-}
+Error::Error(ErrorCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
 
 } // namespace halcyonite::gpu

@@ -44,13 +44,11 @@ std::string programLog(GLuint program)
     return log;
 }
 
-
 } // namespace
 
 Function::Function(std::shared_ptr<DeviceCore> core, FunctionSource source)
     : core_(std::move(core)), source_(std::move(source))
-{
-}
+{}
 
 uint32_t Function::program()
 {

@@ -25,11 +25,11 @@ enum class PixelFormat {
 // allocation, upload, read-back and image binding alike.
 struct PixelFormatInfo {
     PixelFormat format;
-    std::string_view name;      // "r16Float", used in messages
+    std::string_view name; // "r16Float", used in messages
     uint32_t bytesPerPixel;
-    uint32_t internalFormat;    // glTextureStorage2D and glBindImageTexture
-    uint32_t transferFormat;    // GL_RED, GL_RG, GL_RGBA, GL_BGRA
-    uint32_t transferType;      // GL_UNSIGNED_BYTE, GL_HALF_FLOAT, GL_FLOAT
+    uint32_t internalFormat;          // glTextureStorage2D and glBindImageTexture
+    uint32_t transferFormat;          // GL_RED, GL_RG, GL_RGBA, GL_BGRA
+    uint32_t transferType;            // GL_UNSIGNED_BYTE, GL_HALF_FLOAT, GL_FLOAT
     std::string_view glslImageFormat; // the layout qualifier a kernel declares
 };
 

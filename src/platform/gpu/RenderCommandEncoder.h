@@ -33,9 +33,15 @@ public:
     void setFragmentBytes(const void* bytes, size_t length, uint32_t index);
     void setFragmentTexture(const std::shared_ptr<Texture>& texture, uint32_t index);
     template <typename T>
-    void setVertexValue(const T& value, uint32_t index) { setVertexBytes(&value, sizeof(T), index); }
+    void setVertexValue(const T& value, uint32_t index)
+    {
+        setVertexBytes(&value, sizeof(T), index);
+    }
     template <typename T>
-    void setFragmentValue(const T& value, uint32_t index) { setFragmentBytes(&value, sizeof(T), index); }
+    void setFragmentValue(const T& value, uint32_t index)
+    {
+        setFragmentBytes(&value, sizeof(T), index);
+    }
 
     void setViewport(const Viewport& viewport);
     void setBlendColor(float red, float green, float blue, float alpha);

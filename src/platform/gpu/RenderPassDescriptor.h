@@ -18,8 +18,8 @@ struct ClearColor {
 
 struct RenderPassColorAttachmentDescriptor {
     std::shared_ptr<Texture> texture;
-    LoadAction loadAction = LoadAction::dontCare;  // GL keeps the old pixels for dontCare
-    StoreAction storeAction = StoreAction::store;  // GL always stores
+    LoadAction loadAction = LoadAction::dontCare; // GL keeps the old pixels for dontCare
+    StoreAction storeAction = StoreAction::store; // GL always stores
     ClearColor clearColor;
 };
 

@@ -54,9 +54,8 @@ RenderPipelineState::RenderPipelineState(std::shared_ptr<DeviceCore> core, const
 {
     requireStage(descriptor_.vertexFunction, FunctionStage::vertex, "vertex");
     requireStage(descriptor_.fragmentFunction, FunctionStage::fragment, "fragment");
-    label = descriptor_.label.empty()
-                ? descriptor_.vertexFunction->name() + "+" + descriptor_.fragmentFunction->name()
-                : descriptor_.label;
+    label = descriptor_.label.empty() ? descriptor_.vertexFunction->name() + "+" + descriptor_.fragmentFunction->name()
+                                      : descriptor_.label;
     const GLuint vertexProgram = descriptor_.vertexFunction->program();
     const GLuint fragmentProgram = descriptor_.fragmentFunction->program();
     if (core->isNull())

@@ -21,7 +21,7 @@ struct Section {
     FunctionStage stage = FunctionStage::compute;
     Size localSize;
     size_t file = 0;
-    int markerLine = 0;          // 0 for the prelude
+    int markerLine = 0; // 0 for the prelude
     std::vector<std::string> lines;
 };
 
@@ -90,8 +90,8 @@ Section parseMarker(const ShaderSource& file, size_t fileIndex, int lineNumber, 
     } else {
         section.kind = Section::Kind::function;
         section.stage = keyword == "compute" ? FunctionStage::compute
-                        : keyword == "vertex" ? FunctionStage::vertex
-                                              : FunctionStage::fragment;
+            : keyword == "vertex"            ? FunctionStage::vertex
+                                             : FunctionStage::fragment;
     }
     if (section.stage == FunctionStage::compute && section.kind == Section::Kind::function) {
         if (!hasLocalSize)
@@ -140,30 +140,28 @@ std::string stagePrelude(const Section& function)
     std::string text = "#version 450 core\n";
     switch (function.stage) {
     case FunctionStage::compute:
-        text += fmt::format(
-            "#define HL_COMPUTE 1\n"
-            "#define HL_BUFFER(n) ({0} + (n))\n"
-            "#define HL_TEXTURE(n) ({1} + (n))\n"
-            "layout(local_size_x = {2}, local_size_y = {3}, local_size_z = {4}) in;\n"
-            "uniform uvec3 hl_ThreadGrid;\n"
-            "#define HL_THREAD_OUTSIDE_GRID any(greaterThanEqual(gl_GlobalInvocationID, hl_ThreadGrid))\n",
-            glBufferBinding(Stage::compute, 0), glTextureUnit(Stage::compute, 0), function.localSize.width,
-            function.localSize.height, function.localSize.depth);
+        text +=
+            fmt::format("#define HL_COMPUTE 1\n"
+                        "#define HL_BUFFER(n) ({0} + (n))\n"
+                        "#define HL_TEXTURE(n) ({1} + (n))\n"
+                        "layout(local_size_x = {2}, local_size_y = {3}, local_size_z = {4}) in;\n"
+                        "uniform uvec3 hl_ThreadGrid;\n"
+                        "#define HL_THREAD_OUTSIDE_GRID any(greaterThanEqual(gl_GlobalInvocationID, hl_ThreadGrid))\n",
+                        glBufferBinding(Stage::compute, 0), glTextureUnit(Stage::compute, 0), function.localSize.width,
+                        function.localSize.height, function.localSize.depth);
         break;
     case FunctionStage::vertex:
-        text += fmt::format(
-            "#define HL_VERTEX 1\n"
-            "#define HL_BUFFER(n) ({0} + (n))\n"
-            "#define HL_TEXTURE(n) ({1} + (n))\n"
-            "out gl_PerVertex {{ vec4 gl_Position; float gl_PointSize; }};\n",
-            glBufferBinding(Stage::vertex, 0), glTextureUnit(Stage::vertex, 0));
+        text += fmt::format("#define HL_VERTEX 1\n"
+                            "#define HL_BUFFER(n) ({0} + (n))\n"
+                            "#define HL_TEXTURE(n) ({1} + (n))\n"
+                            "out gl_PerVertex {{ vec4 gl_Position; float gl_PointSize; }};\n",
+                            glBufferBinding(Stage::vertex, 0), glTextureUnit(Stage::vertex, 0));
         break;
     case FunctionStage::fragment:
-        text += fmt::format(
-            "#define HL_FRAGMENT 1\n"
-            "#define HL_BUFFER(n) ({0} + (n))\n"
-            "#define HL_TEXTURE(n) ({1} + (n))\n",
-            glBufferBinding(Stage::fragment, 0), glTextureUnit(Stage::fragment, 0));
+        text += fmt::format("#define HL_FRAGMENT 1\n"
+                            "#define HL_BUFFER(n) ({0} + (n))\n"
+                            "#define HL_TEXTURE(n) ({1} + (n))\n",
+                            glBufferBinding(Stage::fragment, 0), glTextureUnit(Stage::fragment, 0));
         break;
     }
     return text;
@@ -179,7 +177,8 @@ std::string lineDirective(int line, size_t file)
 class Assembler {
 public:
     Assembler(const std::vector<ShaderSource>& files, const std::map<std::string, const Section*>& shared)
-        : files_(files), shared_(shared) {}
+        : files_(files), shared_(shared)
+    {}
 
     // Appends `section` to `out`, its first line numbered `firstLine`.
     void append(const Section& section, int firstLine, std::string& out, std::vector<std::string>& stack)

@@ -23,9 +23,9 @@ enum class FunctionStage { compute, vertex, fragment };
 struct FunctionSource {
     std::string name;
     FunctionStage stage = FunctionStage::compute;
-    Size threadsPerThreadgroup;  // compute: the local_size of the marker
+    Size threadsPerThreadgroup; // compute: the local_size of the marker
     std::string fileName;
-    int line = 0;                // the marker's line in its file
+    int line = 0; // the marker's line in its file
     std::string text;
     std::vector<std::string> sourceNames; // GLSL source-string number n - 1 -> file name
 };

@@ -64,15 +64,16 @@ void Texture::checkRegion(const Region& region, uint32_t level, size_t bytesPerR
 {
     const uint32_t bpp = pixelFormatInfo(descriptor_.pixelFormat).bytesPerPixel;
     const bool inside = level < descriptor_.mipmapLevelCount
-                        && region.origin.x + uint64_t{region.size.width} <= mipmapExtent(descriptor_.width, level)
-                        && region.origin.y + uint64_t{region.size.height} <= mipmapExtent(descriptor_.height, level)
-                        && region.origin.z == 0 && region.size.depth <= 1;
+        && region.origin.x + uint64_t{region.size.width} <= mipmapExtent(descriptor_.width, level)
+        && region.origin.y + uint64_t{region.size.height} <= mipmapExtent(descriptor_.height, level)
+        && region.origin.z == 0 && region.size.depth <= 1;
     if (!inside)
         throw Error(ErrorCode::invalidUsage, std::string(what) + ": region outside texture '" + label + "'");
     if (bpp == 0 || bytesPerRow % bpp != 0 || bytesPerRow < size_t{region.size.width} * bpp)
-        throw Error(ErrorCode::invalidUsage, std::string(what) + ": bytesPerRow " + std::to_string(bytesPerRow)
-                                                 + " does not fit " + std::string(pixelFormatInfo(descriptor_.pixelFormat).name)
-                                                 + " rows of " + std::to_string(region.size.width) + " pixels");
+        throw Error(ErrorCode::invalidUsage,
+                    std::string(what) + ": bytesPerRow " + std::to_string(bytesPerRow) + " does not fit "
+                        + std::string(pixelFormatInfo(descriptor_.pixelFormat).name) + " rows of "
+                        + std::to_string(region.size.width) + " pixels");
 }
 
 void Texture::replaceRegion(const Region& region, uint32_t level, const void* bytes, size_t bytesPerRow)

@@ -15,9 +15,9 @@
 namespace halcyonite::gpu {
 
 enum class TextureUsage : uint32_t {
-    shaderRead = 1,    // sampled by draws or read by kernels
-    shaderWrite = 2,   // written by kernels (bound as an image)
-    renderTarget = 4,  // colour attachment of a render pass
+    shaderRead = 1,   // sampled by draws or read by kernels
+    shaderWrite = 2,  // written by kernels (bound as an image)
+    renderTarget = 4, // colour attachment of a render pass
 };
 
 constexpr TextureUsage operator|(TextureUsage a, TextureUsage b)
@@ -41,7 +41,8 @@ struct TextureDescriptor {
     uint32_t height = 1;
     uint32_t mipmapLevelCount = 1;
     TextureUsage usage = TextureUsage::shaderRead;
-    StorageMode storageMode = StorageMode::shared; // informative: GL textures are always reachable by replaceRegion/getBytes
+    StorageMode storageMode =
+        StorageMode::shared; // informative: GL textures are always reachable by replaceRegion/getBytes
     SamplerFilter filter = SamplerFilter::linear;
 
     static TextureDescriptor texture2D(PixelFormat format, uint32_t width, uint32_t height,

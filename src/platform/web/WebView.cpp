@@ -86,9 +86,9 @@ const WebProfileModule* profileModule()
     static const WebProfileModule* module = []() -> const WebProfileModule* {
         // Beside the application once installed; in the build tree, where
         // it was built.
-        const QStringList places{
-            QCoreApplication::applicationDirPath() + QStringLiteral("/libhalcyonite_web_profiles.so"),
-            QStringLiteral(HALCYONITE_WEB_PROFILES_MODULE)};
+        const QStringList places{QCoreApplication::applicationDirPath()
+                                     + QStringLiteral("/libhalcyonite_web_profiles.so"),
+                                 QStringLiteral(HALCYONITE_WEB_PROFILES_MODULE)};
         QString errors;
         for (const QString& place : places) {
             QLibrary library(place);
@@ -169,8 +169,8 @@ WebView::WebView(QQuickItem* parentItem, Options options)
         // The page is made with the view, so the profile is set before
         // completion.
         profile_ = options.sharedProfile.isEmpty()
-                       ? std::make_shared<PrivateProfile>(options.refuseNetwork)
-                       : PrivateProfile::shared(options.sharedProfile, options.refuseNetwork);
+            ? std::make_shared<PrivateProfile>(options.refuseNetwork)
+            : PrivateProfile::shared(options.sharedProfile, options.refuseNetwork);
         if (profile_->profile)
             item_->setProperty("profile", QVariant::fromValue(profile_->profile.get()));
     }

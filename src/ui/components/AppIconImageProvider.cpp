@@ -8,8 +8,7 @@ namespace halcyonite::ui {
 
 AppIconImageProvider::AppIconImageProvider(AppIconArtwork artwork)
     : QQuickImageProvider(QQuickImageProvider::Image), artwork_(std::move(artwork))
-{
-}
+{}
 
 QImage AppIconImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {

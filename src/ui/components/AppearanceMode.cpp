@@ -7,7 +7,10 @@ namespace halcyonite::ui {
 
 AppearanceMode::AppearanceMode(QObject* parent) : QObject(parent) {}
 
-QObject* AppearanceMode::store() const { return store_; }
+QObject* AppearanceMode::store() const
+{
+    return store_;
+}
 
 void AppearanceMode::setStore(QObject* store)
 {
@@ -21,6 +24,9 @@ void AppearanceMode::setStore(QObject* store)
     emit darkChanged();
 }
 
-bool AppearanceMode::dark() const { return store_ && store_->uiAppearanceMode() == UIAppearanceMode::dark; }
+bool AppearanceMode::dark() const
+{
+    return store_ && store_->uiAppearanceMode() == UIAppearanceMode::dark;
+}
 
 } // namespace halcyonite::ui

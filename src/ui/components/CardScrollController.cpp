@@ -42,7 +42,8 @@ void CardScrollController::publish()
     if (reportQueued_)
         return;
     reportQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] { applyMeasurements(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { applyMeasurements(); }, Qt::QueuedConnection);
 }
 
 void CardScrollController::applyMeasurements()

@@ -39,14 +39,22 @@ struct PaletteRole {
     const char* dark;
 };
 constexpr PaletteRole fallbackPalette[] = {
-    {"window", "#f4f4f6", "#24252b"},      {"windowText", "#1d1d1f", "#ececf0"},
-    {"base", "#ffffff", "#2c2d33"},        {"alternateBase", "#f0f0f3", "#303138"},
-    {"text", "#1d1d1f", "#ececf0"},        {"button", "#e9e9ec", "#34353c"},
-    {"buttonText", "#1d1d1f", "#ececf0"},  {"mid", "#d0d0d4", "#4a4b52"},
-    {"dark", "#c4c4c8", "#55565e"},        {"light", "#ffffff", "#3a3b42"},
-    {"midlight", "#e8e8ec", "#3a3b42"},    {"shadow", "#76767c", "#050507"},
-    {"highlight", "#2f6fd6", "#3d85f5"},   {"highlightedText", "#1d1d1f", "#ffffff"},
-    {"placeholderText", "#8e8e93", "#8a8a94"}, {"toolTipBase", "#e9e9ec", "#34353c"},
+    {"window", "#f4f4f6", "#24252b"},
+    {"windowText", "#1d1d1f", "#ececf0"},
+    {"base", "#ffffff", "#2c2d33"},
+    {"alternateBase", "#f0f0f3", "#303138"},
+    {"text", "#1d1d1f", "#ececf0"},
+    {"button", "#e9e9ec", "#34353c"},
+    {"buttonText", "#1d1d1f", "#ececf0"},
+    {"mid", "#d0d0d4", "#4a4b52"},
+    {"dark", "#c4c4c8", "#55565e"},
+    {"light", "#ffffff", "#3a3b42"},
+    {"midlight", "#e8e8ec", "#3a3b42"},
+    {"shadow", "#76767c", "#050507"},
+    {"highlight", "#2f6fd6", "#3d85f5"},
+    {"highlightedText", "#1d1d1f", "#ffffff"},
+    {"placeholderText", "#8e8e93", "#8a8a94"},
+    {"toolTipBase", "#e9e9ec", "#34353c"},
     {"toolTipText", "#1d1d1f", "#ececf0"},
 };
 
@@ -60,7 +68,7 @@ void DesktopFileChooser::dressFallback(QObject* dialog, QWindow* window, bool da
     if (!popup)
         if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->contentItem())
             popup = fallbackPopup(quick->contentItem()->parentItem() ? quick->contentItem()->parentItem()
-                                                                      : quick->contentItem());
+                                                                     : quick->contentItem());
     QObject* palette = popup ? popup->property("palette").value<QObject*>() : nullptr;
     if (!palette)
         return;
@@ -86,9 +94,9 @@ bool DesktopFileChooser::available() const
 }
 
 platform::FileChooserRequest DesktopFileChooser::requestFor(const QString& title, int fileMode,
-                                                            const QString& acceptLabel,
-                                                            const QStringList& nameFilters, const QUrl& folder,
-                                                            const QUrl& selectedFile, QWindow* window)
+                                                            const QString& acceptLabel, const QStringList& nameFilters,
+                                                            const QUrl& folder, const QUrl& selectedFile,
+                                                            QWindow* window)
 {
     using Mode = platform::FileChooserRequest::Mode;
     platform::FileChooserRequest request;

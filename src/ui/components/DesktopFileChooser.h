@@ -23,7 +23,6 @@
 
 #include <memory>
 
-
 namespace halcyonite::ui {
 
 class DesktopFileChooser : public QObject {

@@ -9,8 +9,7 @@ namespace halcyonite::ui {
 
 FormulaPageItem::FormulaPageItem(QQuickItem* parent)
     : ShownWebViewItem(platform::WebView::Options{.privateProfile = true, .refuseNetwork = true}, parent)
-{
-}
+{}
 
 FormulaPageItem::~FormulaPageItem() = default;
 

@@ -9,7 +9,10 @@ namespace halcyonite::ui {
 
 namespace {
 
-float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+float finiteOr(float value, float fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
 
 GardenInstance sanitised(GardenInstance plant)
 {
@@ -30,7 +33,10 @@ GardenWateringCan sanitised(GardenWateringCan can)
     return can;
 }
 
-bool hasArea(const QRectF& r) { return r.width() > 0 && r.height() > 0; }
+bool hasArea(const QRectF& r)
+{
+    return r.width() > 0 && r.height() > 0;
+}
 
 // Half-open: the right and bottom edges are outside.
 bool containsHalfOpen(const QRectF& r, QPointF p)
@@ -54,11 +60,20 @@ double GardenBoardGeometry::unit(float position)
     return (double(std::clamp(position, minPosition, maxPosition)) + 1.2) / 2.4;
 }
 
-float GardenBoardGeometry::position(double unit) { return minPosition + (maxPosition - minPosition) * float(unit); }
+float GardenBoardGeometry::position(double unit)
+{
+    return minPosition + (maxPosition - minPosition) * float(unit);
+}
 
-double GardenBoardGeometry::plantScale(const GardenInstance& plant) { return std::clamp(double(plant.scale), 0.55, 1.8); }
+double GardenBoardGeometry::plantScale(const GardenInstance& plant)
+{
+    return std::clamp(double(plant.scale), 0.55, 1.8);
+}
 
-double GardenBoardGeometry::canScale() const { return std::clamp(double(can_.scale), 0.75, 1.8); }
+double GardenBoardGeometry::canScale() const
+{
+    return std::clamp(double(can_.scale), 0.75, 1.8);
+}
 
 QSizeF GardenBoardGeometry::plantSize(const GardenInstance& plant) const
 {
@@ -203,11 +218,12 @@ bool GardenBoardGeometry::wateringCanContains(QPointF p, const QRectF& r, std::o
 {
     const QPointF c = liveCenter.value_or(wateringCanCenter(r));
     const QSizeF size = wateringCanSize();
-    return containsHalfOpen(QRectF(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(), size.height()), p);
+    return containsHalfOpen(QRectF(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(), size.height()),
+                            p);
 }
 
 std::optional<GardenSelectionTarget> GardenBoardGeometry::selectionTargetAt(QPointF p, const QRectF& r,
-                                                                             std::optional<QPointF> liveCenter) const
+                                                                            std::optional<QPointF> liveCenter) const
 {
     if (const auto index = plantIndexAt(p, r, instances_.size() >= 2))
         return GardenSelectionTarget::plantAt(*index);

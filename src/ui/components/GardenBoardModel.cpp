@@ -71,7 +71,10 @@ QVariantMap GardenBoardModel::plantItem(int index) const
         {QStringLiteral("selected"), selected},
         {QStringLiteral("watered"), wateredIndex_ == index},
         {QStringLiteral("dragging"), dragging},
-        {QStringLiteral("z"), dragging ? 2000 : selected ? 1000 : index},
+        {QStringLiteral("z"),
+         dragging       ? 2000
+             : selected ? 1000
+                        : index},
         {QStringLiteral("vaseColor"), QColor::fromRgbF(plant.vaseColorR, plant.vaseColorG, plant.vaseColorB)},
         {QStringLiteral("style"), plant.plantRawValue},
         {QStringLiteral("leafGrowthScale"), double(plant.leafGrowthScale)},
@@ -99,7 +102,10 @@ QVariantMap GardenBoardModel::wateringCanItem() const
     };
 }
 
-QObject* GardenBoardModel::store() const { return store_; }
+QObject* GardenBoardModel::store() const
+{
+    return store_;
+}
 
 void GardenBoardModel::setStore(QObject* store)
 {
@@ -116,7 +122,10 @@ void GardenBoardModel::setStore(QObject* store)
     emit geometryChanged();
 }
 
-void GardenBoardModel::setViewSize(QSizeF size) { updateProperty(this, viewSize_, size, &GardenBoardModel::geometryChanged); }
+void GardenBoardModel::setViewSize(QSizeF size)
+{
+    updateProperty(this, viewSize_, size, &GardenBoardModel::geometryChanged);
+}
 
 void GardenBoardModel::setWateringCanSelected(bool selected)
 {
@@ -129,7 +138,10 @@ void GardenBoardModel::setSelectWateringCanRequestID(int id)
         handleWateringCanRequest(id);
 }
 
-GardenParameters GardenBoardModel::garden() const { return store_ ? store_->garden() : GardenParameters{}; }
+GardenParameters GardenBoardModel::garden() const
+{
+    return store_ ? store_->garden() : GardenParameters{};
+}
 
 void GardenBoardModel::writeGarden(const GardenParameters& value)
 {
@@ -143,9 +155,15 @@ GardenBoardGeometry GardenBoardModel::geometry() const
     return GardenBoardGeometry(g.instances, g.wateringCan, int(g.selectedInstanceIndex), referenceSize_());
 }
 
-QRectF GardenBoardModel::boardRect() const { return geometry().boardRect(viewSize_); }
+QRectF GardenBoardModel::boardRect() const
+{
+    return geometry().boardRect(viewSize_);
+}
 
-int GardenBoardModel::selectedPlant() const { return selection_.can ? -1 : selection_.plant; }
+int GardenBoardModel::selectedPlant() const
+{
+    return selection_.can ? -1 : selection_.plant;
+}
 
 // The observers of the store's garden: another selected plant, the can
 // shown or hidden, a changed number of plants.
@@ -380,7 +398,8 @@ void GardenBoardModel::wateringCanDragEnded()
 {
     const GardenBoardGeometry g = geometry();
     const QRectF b = g.boardRect(viewSize_);
-    const QPointF c = g.clampedWateringCanCenter(canLiveCenter_.value_or(g.wateringCanCenter(b)), b, g.wateringCan().scale);
+    const QPointF c =
+        g.clampedWateringCanCenter(canLiveCenter_.value_or(g.wateringCanCenter(b)), b, g.wateringCan().scale);
     commitWateringCanPosition(c, true);
     canLiveCenter_.reset();
     canDragStart_.reset();
@@ -515,7 +534,8 @@ void GardenBoardModel::advanceWateringGrowth()
     const float stored = g.instances()[std::size_t(*index)].leafGrowthScale;
     const float leaf = pendingGrowth_ ? pendingGrowth_->second : stored;
     const float settingsRate = garden().wateringGrowthRate;
-    const float rate = std::clamp(std::isfinite(settingsRate) ? settingsRate : GardenParameters{}.wateringGrowthRate, 0.01f, 0.2f);
+    const float rate =
+        std::clamp(std::isfinite(settingsRate) ? settingsRate : GardenParameters{}.wateringGrowthRate, 0.01f, 0.2f);
     const float target = std::min(std::max(leaf + rate * dt, 0.7f), GardenBoardGeometry::maxLeafGrowthScale);
     if (std::fabs(leaf - target) > 0.0002f)
         pendingGrowth_ = std::pair(*index, target);

@@ -39,8 +39,8 @@ class GardenBoardModel : public QObject {
     Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY geometryChanged)
     Q_PROPERTY(bool isWateringCanSelected READ isWateringCanSelected WRITE setWateringCanSelected NOTIFY
                    isWateringCanSelectedChanged)
-    Q_PROPERTY(int selectWateringCanRequestID READ selectWateringCanRequestID WRITE setSelectWateringCanRequestID
-                   NOTIFY selectWateringCanRequestIDChanged)
+    Q_PROPERTY(int selectWateringCanRequestID READ selectWateringCanRequestID WRITE setSelectWateringCanRequestID NOTIFY
+                   selectWateringCanRequestIDChanged)
     Q_PROPERTY(double growthCommitInterval MEMBER growthCommitInterval_ NOTIFY growthCommitIntervalChanged)
     Q_PROPERTY(QRectF boardRect READ boardRect NOTIFY geometryChanged)
     Q_PROPERTY(int selectedPlant READ selectedPlant NOTIFY selectionChanged)

@@ -47,7 +47,8 @@ GardenPlantPreviewItem::RenderMode GardenPlantPreviewItem::renderMode() const
 
 void GardenPlantPreviewItem::setRenderMode(RenderMode mode)
 {
-    update(inputs_.renderMode, mode == Catalog ? GardenPlantHTML::RenderMode::catalog : GardenPlantHTML::RenderMode::board);
+    update(inputs_.renderMode,
+           mode == Catalog ? GardenPlantHTML::RenderMode::catalog : GardenPlantHTML::RenderMode::board);
 }
 
 void GardenPlantPreviewItem::setAnimationsEnabled(bool enabled)

@@ -9,7 +9,10 @@ namespace halcyonite::ui {
 
 HelixPositionPickerModel::HelixPositionPickerModel(QObject* parent) : QAbstractListModel(parent) {}
 
-QObject* HelixPositionPickerModel::store() const { return store_; }
+QObject* HelixPositionPickerModel::store() const
+{
+    return store_;
+}
 
 void HelixPositionPickerModel::setStore(QObject* store)
 {
@@ -30,13 +33,25 @@ void HelixPositionPickerModel::setBinding(QObject* binding)
     reload();
 }
 
-void HelixPositionPickerModel::setWidth(double width) { setGeometry(width_, width); }
+void HelixPositionPickerModel::setWidth(double width)
+{
+    setGeometry(width_, width);
+}
 
-void HelixPositionPickerModel::setHeight(double height) { setGeometry(height_, height); }
+void HelixPositionPickerModel::setHeight(double height)
+{
+    setGeometry(height_, height);
+}
 
-void HelixPositionPickerModel::setMinPosition(double value) { setGeometry(minPosition_, value); }
+void HelixPositionPickerModel::setMinPosition(double value)
+{
+    setGeometry(minPosition_, value);
+}
 
-void HelixPositionPickerModel::setMaxPosition(double value) { setGeometry(maxPosition_, value); }
+void HelixPositionPickerModel::setMaxPosition(double value)
+{
+    setGeometry(maxPosition_, value);
+}
 
 void HelixPositionPickerModel::setGeometry(double& field, double value)
 {
@@ -52,7 +67,10 @@ int HelixPositionPickerModel::selectedIndex() const
     return store_ ? int(store_->helix().selectedInstanceIndex) : 0;
 }
 
-int HelixPositionPickerModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int HelixPositionPickerModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_;
+}
 
 QVariant HelixPositionPickerModel::data(const QModelIndex& index, int role) const
 {
@@ -62,14 +80,10 @@ QVariant HelixPositionPickerModel::data(const QModelIndex& index, int role) cons
     const QPointF point = helixMarkerPoint(instance.positionX, instance.positionY, float(minPosition_),
                                            float(maxPosition_), width_, height_);
     switch (role) {
-    case markerXRole:
-        return point.x();
-    case markerYRole:
-        return point.y();
-    case selectedRole:
-        return index.row() == selectedIndex();
-    default:
-        return {};
+    case markerXRole: return point.x();
+    case markerYRole: return point.y();
+    case selectedRole: return index.row() == selectedIndex();
+    default: return {};
     }
 }
 

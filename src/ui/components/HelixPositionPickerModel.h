@@ -19,7 +19,7 @@
 namespace halcyonite {
 class SettingsStore;
 struct HelixInstance;
-}
+} // namespace halcyonite
 
 namespace halcyonite::ui {
 

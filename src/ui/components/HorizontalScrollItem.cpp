@@ -59,13 +59,25 @@ void HorizontalScrollItem::setContentItem(QQuickItem* item)
     fitContent();
 }
 
-double HorizontalScrollItem::laidOutContentWidth() const { return content_ ? content_->width() : 0; }
+double HorizontalScrollItem::laidOutContentWidth() const
+{
+    return content_ ? content_->width() : 0;
+}
 
-double HorizontalScrollItem::clamp(double x) const { return clampedScrollOffset(x, laidOutContentWidth(), width()); }
+double HorizontalScrollItem::clamp(double x) const
+{
+    return clampedScrollOffset(x, laidOutContentWidth(), width());
+}
 
-bool HorizontalScrollItem::isAnimating() const { return animation_.state() == QAbstractAnimation::Running; }
+bool HorizontalScrollItem::isAnimating() const
+{
+    return animation_.state() == QAbstractAnimation::Running;
+}
 
-double HorizontalScrollItem::animationEnd() const { return animation_.endValue().toDouble(); }
+double HorizontalScrollItem::animationEnd() const
+{
+    return animation_.endValue().toDouble();
+}
 
 void HorizontalScrollItem::scrollTo(double x)
 {
@@ -88,7 +100,10 @@ void HorizontalScrollItem::animateTo(double x, int milliseconds)
     animation_.start();
 }
 
-void HorizontalScrollItem::stopAnimation() { animation_.stop(); }
+void HorizontalScrollItem::stopAnimation()
+{
+    animation_.stop();
+}
 
 void HorizontalScrollItem::componentComplete()
 {
@@ -107,7 +122,8 @@ void HorizontalScrollItem::fitContent()
 {
     if (content_) {
         setImplicitHeight(content_->implicitHeight());
-        content_->setSize({std::max(content_->implicitWidth(), width()), std::max(content_->implicitHeight(), height())});
+        content_->setSize(
+            {std::max(content_->implicitWidth(), width()), std::max(content_->implicitHeight(), height())});
         content_->setY(0);
     }
     if (isAnimating())

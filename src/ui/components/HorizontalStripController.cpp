@@ -59,7 +59,8 @@ void HorizontalStripController::publishMetrics()
         return;
     pending_ = measured;
     publicationQueued_ = true;
-    QMetaObject::invokeMethod(this, [this] { applyMetrics(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { applyMetrics(); }, Qt::QueuedConnection);
 }
 
 void HorizontalStripController::applyMetrics()
@@ -129,7 +130,10 @@ void HorizontalStripController::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void HorizontalStripController::mouseUngrabEvent() { endPress(); }
+void HorizontalStripController::mouseUngrabEvent()
+{
+    endPress();
+}
 
 bool HorizontalStripController::childMouseEventFilter(QQuickItem* item, QEvent* event)
 {
@@ -158,8 +162,7 @@ bool HorizontalStripController::childMouseEventFilter(QQuickItem* item, QEvent* 
         endPress();
         return wasDragging;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

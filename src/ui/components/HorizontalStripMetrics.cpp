@@ -15,6 +15,9 @@ bool stripTakesWheel(double overflow, double dx, double dy)
     return overflow > 1 && std::abs(dy) < std::abs(dx);
 }
 
-double HorizontalStripMetrics::maxOffset() const { return std::max(0.0, overflow()); }
+double HorizontalStripMetrics::maxOffset() const
+{
+    return std::max(0.0, overflow());
+}
 
 } // namespace halcyonite::ui

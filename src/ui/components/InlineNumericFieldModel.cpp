@@ -113,8 +113,8 @@ void InlineNumericFieldModel::resetText()
 void InlineNumericFieldModel::commit()
 {
     const QByteArray text = inputText_.trimmed().toUtf8();
-    const std::optional<double> read =
-        platform::parseDouble(std::string_view(text.constData(), std::size_t(text.size())), platform::Overflow::infinity);
+    const std::optional<double> read = platform::parseDouble(
+        std::string_view(text.constData(), std::size_t(text.size())), platform::Overflow::infinity);
     if (!read || std::isnan(*read)) {
         resetText();
         return;

@@ -26,10 +26,8 @@ bool isModifierKey(int key)
     case Qt::Key_Super_R:
     case Qt::Key_Hyper_L:
     case Qt::Key_Hyper_R:
-    case Qt::Key_Mode_switch:
-        return true;
-    default:
-        return false;
+    case Qt::Key_Mode_switch: return true;
+    default: return false;
     }
 }
 
@@ -48,14 +46,18 @@ KeyboardShortcutRecorderModel::~KeyboardShortcutRecorderModel()
         QCoreApplication::instance()->removeEventFilter(this);
 }
 
-QObject* KeyboardShortcutRecorderModel::store() const { return store_; }
+QObject* KeyboardShortcutRecorderModel::store() const
+{
+    return store_;
+}
 
 void KeyboardShortcutRecorderModel::setStore(QObject* store)
 {
     if (!rebindStore(store_, store, this))
         return;
     if (store_)
-        connect(store_, &SettingsStore::pauseResumeShortcutChanged, this, &KeyboardShortcutRecorderModel::titleTextChanged);
+        connect(store_, &SettingsStore::pauseResumeShortcutChanged, this,
+                &KeyboardShortcutRecorderModel::titleTextChanged);
     emit storeChanged();
     emit titleTextChanged();
 }
@@ -116,10 +118,8 @@ bool KeyboardShortcutRecorderModel::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-        return true;
-    default:
-        return QObject::eventFilter(watched, event);
+    case QEvent::ShortcutOverride: return true;
+    default: return QObject::eventFilter(watched, event);
     }
 }
 

@@ -60,7 +60,10 @@ QVariant MathFunctionPickerModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> MathFunctionPickerModel::roleNames() const
 {
-    return {{ValueRole, "value"}, {NameRole, "name"}, {FormulaRole, "formula"}, {LatexRole, "latex"},
+    return {{ValueRole, "value"},
+            {NameRole, "name"},
+            {FormulaRole, "formula"},
+            {LatexRole, "latex"},
             {SelectedRole, "selected"}};
 }
 

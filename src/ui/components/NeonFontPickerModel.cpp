@@ -108,8 +108,11 @@ QVariant NeonFontPickerModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> NeonFontPickerModel::roleNames() const
 {
-    return {{IdRole, "fontId"},       {DisplayNameRole, "displayName"}, {FamilyRole, "family"},
-            {StyleRole, "styleName"}, {SelectedRole, "selected"}};
+    return {{IdRole, "fontId"},
+            {DisplayNameRole, "displayName"},
+            {FamilyRole, "family"},
+            {StyleRole, "styleName"},
+            {SelectedRole, "selected"}};
 }
 
 } // namespace halcyonite::ui

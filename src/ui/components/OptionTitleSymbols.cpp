@@ -87,7 +87,10 @@ constexpr std::array kKeywordSymbols{
 };
 static_assert(kKeywordSymbols.size() == 67);
 
-QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 } // namespace
 

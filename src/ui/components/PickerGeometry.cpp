@@ -7,8 +7,14 @@ namespace halcyonite::ui {
 
 namespace {
 
-double atLeastOne(double size) { return std::max(1.0, size); }
-double unit(double v) { return std::clamp(v, 0.0, 1.0); }
+double atLeastOne(double size)
+{
+    return std::max(1.0, size);
+}
+double unit(double v)
+{
+    return std::clamp(v, 0.0, 1.0);
+}
 
 // Within this distance of the centre a pointer has no direction to speak of.
 constexpr double kGizmoDeadZone = 2.0;

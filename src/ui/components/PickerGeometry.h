@@ -40,9 +40,15 @@ class PickerGeometry : public QObject {
 
 public:
     using QObject::QObject;
-    Q_INVOKABLE static QPointF sunMarker(double px, double py, double w, double h) { return sunMarkerPoint(px, py, w, h); }
+    Q_INVOKABLE static QPointF sunMarker(double px, double py, double w, double h)
+    {
+        return sunMarkerPoint(px, py, w, h);
+    }
     Q_INVOKABLE static QPointF sunPosition(double x, double y, double w, double h) { return sunPositionAt(x, y, w, h); }
-    Q_INVOKABLE static QPointF gizmoHandle(double rotation, double w, double h) { return gizmoHandlePoint(rotation, w, h); }
+    Q_INVOKABLE static QPointF gizmoHandle(double rotation, double w, double h)
+    {
+        return gizmoHandlePoint(rotation, w, h);
+    }
     // undefined within 2 points of the centre.
     Q_INVOKABLE static QVariant gizmoAngle(double x, double y, double w, double h)
     {

@@ -44,8 +44,19 @@ SegmentedOptionMember member(std::string_view name, QStringList labels, QStringL
                              double fillLight, double fillDark, QColor border, double borderOpacity,
                              SegmentLabelLayout layout, double unselectedTextLight = 0.64)
 {
-    return {name,      rawValuesOf<E>(), std::move(labels), std::move(symbols), fill, fillLight, fillDark, border,
-            borderOpacity, unselectedTextLight, layout, &enumVariant<E>, &enumRawValue<E>};
+    return {name,
+            rawValuesOf<E>(),
+            std::move(labels),
+            std::move(symbols),
+            fill,
+            fillLight,
+            fillDark,
+            border,
+            borderOpacity,
+            unselectedTextLight,
+            layout,
+            &enumVariant<E>,
+            &enumRawValue<E>};
 }
 
 const std::vector<SegmentedOptionMember>& table()
@@ -73,12 +84,11 @@ const std::vector<SegmentedOptionMember>& table()
         member<MagneticMode>("MagneticModeSegmentedControl", {"Classic", "Real-World"}, {},
                              QColor::fromRgbF(0.58f, 0.74f, 0.94f), 0.30, 0.55, QColor::fromRgbF(0.68f, 0.84f, 1.00f),
                              0.85, L::text),
-        member<GlyphShapePreset>("GlyphShapeWrapControl",
-                                 {"Circle", "Rounded Square", "Triangle", "Diamond", "Hexagon", "Star"},
-                                 {"circle.fill", "squareshape.fill", "triangle.fill", "diamond.fill", "hexagon.fill",
-                                  "star.fill"},
-                                 QColor::fromRgbF(0.86f, 0.64f, 0.34f), 0.28, 0.52,
-                                 QColor::fromRgbF(0.94f, 0.74f, 0.41f), 0.85, L::gridTile),
+        member<GlyphShapePreset>(
+            "GlyphShapeWrapControl", {"Circle", "Rounded Square", "Triangle", "Diamond", "Hexagon", "Star"},
+            {"circle.fill", "squareshape.fill", "triangle.fill", "diamond.fill", "hexagon.fill", "star.fill"},
+            QColor::fromRgbF(0.86f, 0.64f, 0.34f), 0.28, 0.52, QColor::fromRgbF(0.94f, 0.74f, 0.41f), 0.85,
+            L::gridTile),
         member<NeonWireStyle>("NeonWireStyleSegmentedControl", {"Single Rail", "Dual Rail", "Lattice"},
                               {"minus", "equal", "grid"}, QColor::fromRgbF(0.18f, 0.68f, 0.74f), 0.30, 0.50,
                               QColor::fromRgbF(0.27f, 0.92f, 0.98f), 0.85, L::wideSymbolRow),

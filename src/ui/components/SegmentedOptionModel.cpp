@@ -244,8 +244,11 @@ QVariant SegmentedOptionModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> SegmentedOptionModel::roleNames() const
 {
-    return {{ValueRole, "value"},   {LabelRole, "label"},       {SymbolRole, "symbol"},
-            {SelectedRole, "selected"}, {PreviewRole, "preview"}};
+    return {{ValueRole, "value"},
+            {LabelRole, "label"},
+            {SymbolRole, "symbol"},
+            {SelectedRole, "selected"},
+            {PreviewRole, "preview"}};
 }
 
 } // namespace halcyonite::ui

@@ -6,8 +6,7 @@ namespace halcyonite::ui {
 
 ShownWebViewItem::ShownWebViewItem(platform::WebView::Options options, QQuickItem* parent)
     : QQuickItem(parent), options_(std::move(options))
-{
-}
+{}
 
 ShownWebViewItem::~ShownWebViewItem() = default;
 

@@ -34,7 +34,10 @@ std::uint32_t fnv1a(const QByteArray& bytes)
     return hash;
 }
 
-QString twoDecimals(double value) { return QString::fromStdString(platform::formatFixed(value, 2)); }
+QString twoDecimals(double value)
+{
+    return QString::fromStdString(platform::formatFixed(value, 2));
+}
 
 // The double the table's text means: 0.05f is the table's "0.05", not the
 // float's 0.0500000007, so a typed 0.05 is inside the range.
@@ -51,7 +54,10 @@ double asWritten(float value)
 
 SliderRowModel::SliderRowModel(QObject* parent) : QObject(parent) {}
 
-void SliderRowModel::setLabel(const QString& label) { updateProperty(this, label_, label, &SliderRowModel::labelChanged); }
+void SliderRowModel::setLabel(const QString& label)
+{
+    updateProperty(this, label_, label, &SliderRowModel::labelChanged);
+}
 
 void SliderRowModel::setValue(double value)
 {
@@ -139,7 +145,8 @@ void SliderRowModel::updateKeyRange()
 {
     const QString& name = payloadKey_.isEmpty() ? targetProperty_ : payloadKey_;
     const QByteArray utf8 = name.toUtf8();
-    const PayloadKeyRange* row = name.isEmpty() ? nullptr : findPayloadKeyRange(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    const PayloadKeyRange* row =
+        name.isEmpty() ? nullptr : findPayloadKeyRange(std::string_view(utf8.constData(), std::size_t(utf8.size())));
     std::optional<Range> range;
     if (row)
         range = Range{asWritten(row->minimum), asWritten(row->maximum)};
@@ -258,9 +265,15 @@ void SliderRowModel::setValidationMessage(const QString& message)
     updateProperty(this, validationMessage_, message, &SliderRowModel::validationMessageChanged);
 }
 
-void SliderRowModel::editInput(const QString& text) { setInputText(text, true); }
+void SliderRowModel::editInput(const QString& text)
+{
+    setInputText(text, true);
+}
 
-void SliderRowModel::syncInputText() { setInputText(parsed_.format(value_), false); }
+void SliderRowModel::syncInputText()
+{
+    setInputText(parsed_.format(value_), false);
+}
 
 void SliderRowModel::step(int direction)
 {
@@ -278,7 +291,8 @@ void SliderRowModel::commitInput()
     QString text = inputText_.trimmed();
     text.remove(QLatin1Char('%'));
     const QByteArray utf8 = text.toUtf8();
-    const std::optional<double> parsed = platform::parseDouble(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    const std::optional<double> parsed =
+        platform::parseDouble(std::string_view(utf8.constData(), std::size_t(utf8.size())));
     if (!parsed) {
         setValidationMessage(invalidNumberMessage);
         return;

@@ -42,7 +42,10 @@ void SymbolIcon::setSize(qreal size)
     update();
 }
 
-bool SymbolIcon::known() const { return platform::SymbolImage::isKnown(name_); }
+bool SymbolIcon::known() const
+{
+    return platform::SymbolImage::isKnown(name_);
+}
 
 void SymbolIcon::paint(QPainter* painter)
 {

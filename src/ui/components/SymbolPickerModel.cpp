@@ -29,8 +29,7 @@ SymbolPickerModel::SymbolPickerModel(QObject* parent) : SymbolPickerModel(instal
 
 SymbolPickerModel::SymbolPickerModel(QStringList catalogue, QObject* parent)
     : QAbstractListModel(parent), catalogue_(std::move(catalogue)), shown_(catalogue_)
-{
-}
+{}
 
 void SymbolPickerModel::setQuery(const QString& query)
 {

@@ -9,22 +9,28 @@ namespace {
 const std::vector<TickerFontGroup>& allGroups()
 {
     static const std::vector<TickerFontGroup> groups{
-        {"system", "System",
+        {"system",
+         "System",
          {"Helvetica Neue", "Helvetica", "Arial", "Arial Hebrew", "Arial Rounded MT Bold", "Avenir", "Avenir Next",
           "Avenir Next Condensed", "SF Pro", "SF Pro Rounded"}},
-        {"modern", "Modern",
+        {"modern",
+         "Modern",
          {"Futura", "Gill Sans", "Trebuchet MS", "Verdana", "Geneva", "Optima", "Seravek", "DIN Alternate",
           "DIN Condensed", "Impact"}},
-        {"editorial", "Editorial",
+        {"editorial",
+         "Editorial",
          {"Georgia", "Times New Roman", "Times", "Baskerville", "Bodoni 72", "Bodoni 72 Oldstyle",
           "Bodoni 72 Smallcaps", "Hoefler Text", "Didot", "Palatino"}},
-        {"mono", "Mono",
+        {"mono",
+         "Mono",
          {"Menlo", "Monaco", "Courier", "Courier New", "Andale Mono", "American Typewriter", "SF Mono", "PT Mono",
           "IBM Plex Mono", "Input Mono"}},
-        {"display", "Display",
+        {"display",
+         "Display",
          {"Copperplate", "Herculanum", "Phosphate", "Rockwell", "Iowan Old Style", "Kohinoor Devanagari",
           "Kohinoor Bangla", "Kohinoor Telugu", "Tamil Sangam MN", "Telugu Sangam MN"}},
-        {"hand", "Hand",
+        {"hand",
+         "Hand",
          {"Marker Felt", "Chalkboard", "Chalkboard SE", "Comic Sans MS", "Noteworthy", "Bradley Hand",
           "Snell Roundhand", "Savoye LET", "Zapfino", "Papyrus"}},
     };
@@ -68,8 +74,7 @@ const std::vector<TickerFontGroup>& installedTickerFontGroups()
 
 TickerFontPickerModel::TickerFontPickerModel(QObject* parent)
     : TickerFontPickerModel(installedTickerFontGroups(), parent)
-{
-}
+{}
 
 TickerFontPickerModel::TickerFontPickerModel(std::vector<TickerFontGroup> groups, QObject* parent)
     : PickerListModel(parent)

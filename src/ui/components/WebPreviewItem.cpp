@@ -4,12 +4,11 @@ namespace halcyonite::ui {
 
 WebPreviewItem::WebPreviewItem(QQuickItem* parent)
     : ShownWebViewItem(platform::WebView::Options{.privateProfile = true,
-                                                 .refuseNetwork = true,
-                                                 .sharedProfile = QString::fromLatin1(sharedProfileName),
-                                                 .pageScripts = false},
+                                                  .refuseNetwork = true,
+                                                  .sharedProfile = QString::fromLatin1(sharedProfileName),
+                                                  .pageScripts = false},
                        parent)
-{
-}
+{}
 
 void WebPreviewItem::inputsChanged()
 {

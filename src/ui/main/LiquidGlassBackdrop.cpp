@@ -12,8 +12,7 @@ namespace halcyonite::ui {
 
 LiquidGlassBackdrop::LiquidGlassBackdrop(SettingsStore& settings, Sources sources)
     : settings_(settings), sources_(std::move(sources))
-{
-}
+{}
 
 bool LiquidGlassBackdrop::isPlaceholderPicture(const QString& path)
 {

@@ -59,11 +59,10 @@ MainWindowState::MainWindowState(Services services, QObject* parent) : QObject(p
     for (auto changed : {&SettingsStore::showPopularThemeBadgesChanged,
                          &SettingsStore::weatherPopularBadgeDismissedChanged, &SettingsStore::themeChanged})
         connect(settings, changed, this, &MainWindowState::badgesChanged);
-    for (auto changed : {&MainWindowState::gardenPopularBadgeDismissedChanged,
-                         &MainWindowState::asciiPopularBadgeDismissedChanged,
-                         &MainWindowState::glyphPopularBadgeDismissedChanged,
-                         &MainWindowState::spacePopularBadgeDismissedChanged,
-                         &MainWindowState::liquidGlassPopularBadgeDismissedChanged})
+    for (auto changed :
+         {&MainWindowState::gardenPopularBadgeDismissedChanged, &MainWindowState::asciiPopularBadgeDismissedChanged,
+          &MainWindowState::glyphPopularBadgeDismissedChanged, &MainWindowState::spacePopularBadgeDismissedChanged,
+          &MainWindowState::liquidGlassPopularBadgeDismissedChanged})
         connect(this, changed, this, &MainWindowState::badgesChanged);
     for (auto changed : {&MainWindowState::cardScrollOffsetChanged, &MainWindowState::cardContentWidthChanged,
                          &MainWindowState::cardViewportWidthChanged})
@@ -194,8 +193,8 @@ QString MainWindowState::deleteSceneQuestion() const
 {
     if (!pendingDeleteScene_)
         return {};
-    return QStringLiteral("Are you sure you want to delete \"") + QString::fromStdString(pendingDeleteScene_->name) +
-           QStringLiteral("\"?");
+    return QStringLiteral("Are you sure you want to delete \"") + QString::fromStdString(pendingDeleteScene_->name)
+        + QStringLiteral("\"?");
 }
 
 // --- Top bar ---
@@ -239,8 +238,7 @@ void MainWindowState::selectTheme(const QString& id)
         setSelectedHelixInstanceIndex(static_cast<int>(settings.helix().selectedInstanceIndex));
     if (*theme == Theme::garden)
         setSelectedGardenInstanceIndex(static_cast<int>(settings.garden().selectedInstanceIndex));
-    if (*theme == Theme::liquidGlass && settings.liquidGlass().imagePath.isEmpty() &&
-        services_.loadLiquidGlassBackdrop)
+    if (*theme == Theme::liquidGlass && settings.liquidGlass().imagePath.isEmpty() && services_.loadLiquidGlassBackdrop)
         services_.loadLiquidGlassBackdrop();
 }
 
@@ -256,8 +254,8 @@ void MainWindowState::dismissThemeBadge(const QString& id)
     case Theme::liquidGlass: setLiquidGlassPopularBadgeDismissed(true); break;
     default: break; // the ticker's "New" badge is never dismissed
     }
-    if (settings.weatherPopularBadgeDismissed() && gardenPopularBadgeDismissed_ && asciiPopularBadgeDismissed_ &&
-        glyphPopularBadgeDismissed_ && spacePopularBadgeDismissed_ && liquidGlassPopularBadgeDismissed_)
+    if (settings.weatherPopularBadgeDismissed() && gardenPopularBadgeDismissed_ && asciiPopularBadgeDismissed_
+        && glyphPopularBadgeDismissed_ && spacePopularBadgeDismissed_ && liquidGlassPopularBadgeDismissed_)
         settings.setShowPopularThemeBadges(false);
 }
 
@@ -269,9 +267,9 @@ QString MainWindowState::themeCardBadgeText(const QString& id) const
     if (*theme == Theme::ticker)
         return QStringLiteral("New");
     const SettingsStore& settings = services_.settings;
-    const bool undismissed = (*theme == Theme::weather && !settings.weatherPopularBadgeDismissed()) ||
-                             (*theme == Theme::ascii && !asciiPopularBadgeDismissed_) ||
-                             (*theme == Theme::glyphs && !glyphPopularBadgeDismissed_);
+    const bool undismissed = (*theme == Theme::weather && !settings.weatherPopularBadgeDismissed())
+        || (*theme == Theme::ascii && !asciiPopularBadgeDismissed_)
+        || (*theme == Theme::glyphs && !glyphPopularBadgeDismissed_);
     return settings.showPopularThemeBadges() && undismissed ? QStringLiteral("Popular") : QString();
 }
 
@@ -329,8 +327,8 @@ void MainWindowState::handleWindowAppear()
     SettingsStore& settings = services_.settings;
     setSelectedHelixInstanceIndex(static_cast<int>(settings.helix().selectedInstanceIndex));
     setSelectedGardenInstanceIndex(static_cast<int>(settings.garden().selectedInstanceIndex));
-    if (settings.theme() == Theme::liquidGlass && settings.liquidGlass().imagePath.isEmpty() &&
-        services_.loadLiquidGlassBackdrop)
+    if (settings.theme() == Theme::liquidGlass && settings.liquidGlass().imagePath.isEmpty()
+        && services_.loadLiquidGlassBackdrop)
         services_.loadLiquidGlassBackdrop();
     if (onboardingCompleted_)
         return;
@@ -343,8 +341,8 @@ void MainWindowState::handleWindowAppear()
 
 QVariantMap MainWindowState::onboardingPlacement(double width, double height, const QRectF& target) const
 {
-    const OnboardingPlacement placement = OnboardingPlacement::place(
-        width, height, target.isEmpty() ? std::nullopt : std::optional<QRectF>(target));
+    const OnboardingPlacement placement =
+        OnboardingPlacement::place(width, height, target.isEmpty() ? std::nullopt : std::optional<QRectF>(target));
     return {{QStringLiteral("highlight"), placement.highlight},
             {QStringLiteral("cardWidth"), placement.cardWidth},
             {QStringLiteral("cardCenter"), placement.cardCenter}};
@@ -419,8 +417,7 @@ void MainWindowState::deleteScene(const SceneRecord& record)
 {
     const platform::Status status = services_.sceneLibrary.deleteScene(record);
     if (!status) {
-        setSceneLibraryMessage(QStringLiteral("Failed to delete scene: ") +
-                               QString::fromStdString(status.error()));
+        setSceneLibraryMessage(QStringLiteral("Failed to delete scene: ") + QString::fromStdString(status.error()));
         return;
     }
     if (QUuid(appliedSceneID_) == record.id)
@@ -519,8 +516,8 @@ void MainWindowState::applyVaseColorToAllPlants()
     GardenParameters garden = settings.garden();
     if (garden.instances.empty())
         return;
-    const auto index = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(garden.selectedInstanceIndex, 0, static_cast<std::int64_t>(garden.instances.size()) - 1));
+    const auto index = static_cast<std::size_t>(std::clamp<std::int64_t>(
+        garden.selectedInstanceIndex, 0, static_cast<std::int64_t>(garden.instances.size()) - 1));
     const GardenInstance selected = garden.instances[index];
     const RGBColor color{selected.vaseColorR, selected.vaseColorG, selected.vaseColorB};
     for (GardenInstance& instance : garden.instances) {

@@ -56,36 +56,42 @@ class SettingsFile;
 // A window cell: a published property with its field, getter, setter and
 // change signal. Writes notify even when the value is unchanged, as every
 // published property of the application does.
-#define HALCYONITE_WINDOW_CELL(Type, name, Setter, initial)                                                      \
-    Q_PROPERTY(Type name READ name WRITE Setter NOTIFY name##Changed)                                            \
-public:                                                                                                          \
-    Type name() const { return name##_; }                                                                        \
-    void Setter(const Type& value)                                                                               \
-    {                                                                                                            \
-        name##_ = value;                                                                                         \
-        emit name##Changed();                                                                                    \
-    }                                                                                                            \
-    Q_SIGNAL void name##Changed();                                                                               \
-                                                                                                                 \
-private:                                                                                                         \
+#define HALCYONITE_WINDOW_CELL(Type, name, Setter, initial) \
+    Q_PROPERTY(Type name READ name WRITE Setter NOTIFY name##Changed) \
+public: \
+    Type name() const \
+    { \
+        return name##_; \
+    } \
+    void Setter(const Type& value) \
+    { \
+        name##_ = value; \
+        emit name##Changed(); \
+    } \
+    Q_SIGNAL void name##Changed(); \
+\
+private: \
     Type name##_ = initial;
 
 // A stored flag: a window cell kept in the user defaults under `key`.
-#define HALCYONITE_STORED_FLAG(name, Setter, key, defaultValue)                                                  \
-    Q_PROPERTY(bool name READ name WRITE Setter NOTIFY name##Changed)                                            \
-public:                                                                                                          \
-    static constexpr std::string_view name##Key = key;                                                           \
-    static constexpr bool name##Default = defaultValue;                                                          \
-    bool name() const { return name##_; }                                                                        \
-    void Setter(bool value)                                                                                      \
-    {                                                                                                            \
-        name##_ = value;                                                                                         \
-        storeFlag(name##Key, value);                                                                             \
-        emit name##Changed();                                                                                    \
-    }                                                                                                            \
-    Q_SIGNAL void name##Changed();                                                                               \
-                                                                                                                 \
-private:                                                                                                         \
+#define HALCYONITE_STORED_FLAG(name, Setter, key, defaultValue) \
+    Q_PROPERTY(bool name READ name WRITE Setter NOTIFY name##Changed) \
+public: \
+    static constexpr std::string_view name##Key = key; \
+    static constexpr bool name##Default = defaultValue; \
+    bool name() const \
+    { \
+        return name##_; \
+    } \
+    void Setter(bool value) \
+    { \
+        name##_ = value; \
+        storeFlag(name##Key, value); \
+        emit name##Changed(); \
+    } \
+    Q_SIGNAL void name##Changed(); \
+\
+private: \
     bool name##_ = defaultValue;
 
 namespace halcyonite::ui {
@@ -141,8 +147,7 @@ public:
     HALCYONITE_WINDOW_CELL(bool, showGlobalSettings, setShowGlobalSettings, false)
     HALCYONITE_WINDOW_CELL(bool, showResetConfirmation, setShowResetConfirmation, false)
     HALCYONITE_WINDOW_CELL(bool, showFeedbackSheet, setShowFeedbackSheet, false)
-    HALCYONITE_WINDOW_CELL(bool, showGardenApplyVaseColorConfirmation, setShowGardenApplyVaseColorConfirmation,
-                           false)
+    HALCYONITE_WINDOW_CELL(bool, showGardenApplyVaseColorConfirmation, setShowGardenApplyVaseColorConfirmation, false)
     HALCYONITE_WINDOW_CELL(bool, showResetAllGrowthConfirmation, setShowResetAllGrowthConfirmation, false)
     HALCYONITE_WINDOW_CELL(bool, isPowerButtonPressed, setIsPowerButtonPressed, false)
     HALCYONITE_WINDOW_CELL(bool, weatherRainExpanded, setWeatherRainExpanded, false)
@@ -192,16 +197,16 @@ public:
                            "mode_reset_confirmation_enabled", true)
     HALCYONITE_STORED_FLAG(warningDismissedUnlimitedFPS, setWarningDismissedUnlimitedFPS,
                            "warning_dismissed_unlimited_fps", false)
-    HALCYONITE_STORED_FLAG(warningDismissedRainSplash, setWarningDismissedRainSplash,
-                           "warning_dismissed_rain_splash", false)
+    HALCYONITE_STORED_FLAG(warningDismissedRainSplash, setWarningDismissedRainSplash, "warning_dismissed_rain_splash",
+                           false)
     HALCYONITE_STORED_FLAG(gardenPopularBadgeDismissed, setGardenPopularBadgeDismissed,
                            "garden_popular_badge_dismissed", false)
-    HALCYONITE_STORED_FLAG(asciiPopularBadgeDismissed, setAsciiPopularBadgeDismissed,
-                           "ascii_popular_badge_dismissed", false)
-    HALCYONITE_STORED_FLAG(glyphPopularBadgeDismissed, setGlyphPopularBadgeDismissed,
-                           "glyph_popular_badge_dismissed", false)
-    HALCYONITE_STORED_FLAG(spacePopularBadgeDismissed, setSpacePopularBadgeDismissed,
-                           "space_popular_badge_dismissed", false)
+    HALCYONITE_STORED_FLAG(asciiPopularBadgeDismissed, setAsciiPopularBadgeDismissed, "ascii_popular_badge_dismissed",
+                           false)
+    HALCYONITE_STORED_FLAG(glyphPopularBadgeDismissed, setGlyphPopularBadgeDismissed, "glyph_popular_badge_dismissed",
+                           false)
+    HALCYONITE_STORED_FLAG(spacePopularBadgeDismissed, setSpacePopularBadgeDismissed, "space_popular_badge_dismissed",
+                           false)
     HALCYONITE_STORED_FLAG(liquidGlassPopularBadgeDismissed, setLiquidGlassPopularBadgeDismissed,
                            "liquid_glass_popular_badge_dismissed", false)
     HALCYONITE_STORED_FLAG(onboardingCompleted, setOnboardingCompleted, "onboarding_completed_v3", false)

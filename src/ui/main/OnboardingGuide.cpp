@@ -66,8 +66,8 @@ QString OnboardingGuide::text() const
     // The step shows the Folder Icons page; without a server its cards get
     // no pictures, and the guide must not promise what the page cannot do.
     if (stepIndex() == folderIconsStep && FoldersPageModel::installedServerMissing())
-        text += QLatin1Char(' ') + DownloadServer::notSetReason()
-            + QStringLiteral(" yet: the page says how to set one.");
+        text +=
+            QLatin1Char(' ') + DownloadServer::notSetReason() + QStringLiteral(" yet: the page says how to set one.");
     return text;
 }
 

@@ -52,18 +52,19 @@ std::optional<QString> SceneCardRules::liquidGlassDetail(const ScenePayload& pay
     const auto shape = lookup(payload.strings, "liquidGlassLensShape");
     const auto refraction = lookup(payload.numbers, "liquidGlassRefraction");
     const auto size = lookup(payload.numbers, "liquidGlassLensSize");
-    const QStringList parts = liquidGlassDetailParts(
-        lookup(payload.bools, "liquidGlassLensEnabled").value_or(false),
-        refraction ? std::optional<double>(*refraction) : std::nullopt,
-        shape ? QString::fromStdString(*shape) : QStringLiteral("circle"),
-        size ? std::optional<double>(*size) : std::nullopt);
+    const QStringList parts = liquidGlassDetailParts(lookup(payload.bools, "liquidGlassLensEnabled").value_or(false),
+                                                     refraction ? std::optional<double>(*refraction) : std::nullopt,
+                                                     shape ? QString::fromStdString(*shape) : QStringLiteral("circle"),
+                                                     size ? std::optional<double>(*size) : std::nullopt);
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
 SceneApplyTile SceneCardRules::applyTile(bool isApplied, bool isApplying, bool isApplyEnabled)
 {
     SceneApplyTile tile;
-    tile.title = isApplying ? QStringLiteral("Applying") : isApplied ? QStringLiteral("Applied") : QStringLiteral("Apply");
+    tile.title = isApplying ? QStringLiteral("Applying")
+        : isApplied         ? QStringLiteral("Applied")
+                            : QStringLiteral("Apply");
     tile.icon = isApplied ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("checkmark.circle");
     tile.pressable = isApplyEnabled && !isApplying && !isApplied;
     tile.spinning = isApplying;

@@ -15,7 +15,7 @@ namespace halcyonite::ui {
 enum class SceneTileKind { secondary, primary, applied };
 
 struct SceneApplyTile {
-    QString title;  // "Apply", "Applied", "Applying"
+    QString title; // "Apply", "Applied", "Applying"
     QString icon;
     bool pressable = false;
     bool spinning = false;
@@ -26,8 +26,8 @@ class SceneCardRules {
 public:
     // "R:0.350" and, with the lens on, "circle 0.05". A refraction or lens
     // size that is not a finite number counts as absent.
-    static QStringList liquidGlassDetailParts(bool lensEnabled, std::optional<double> refraction,
-                                              const QString& shape, std::optional<double> lensSize);
+    static QStringList liquidGlassDetailParts(bool lensEnabled, std::optional<double> refraction, const QString& shape,
+                                              std::optional<double> lensSize);
     // The badge text of a scene, or none when it is not a liquid-glass scene.
     static std::optional<QString> liquidGlassDetail(const ScenePayload& payload);
 

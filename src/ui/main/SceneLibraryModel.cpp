@@ -131,14 +131,15 @@ void SceneLibraryModel::apply(const QString& sceneID)
     // The settings store ignores a payload naming no theme it knows; saying
     // "applied" for it would be a lie.
     if (!parseEnum<Theme>(record->payload.themeRawValue)) {
-        state_->setSceneLibraryMessage(QStringLiteral("Failed to apply scene: unknown theme \"") +
-                                       QString::fromStdString(record->payload.themeRawValue) + QStringLiteral("\"."));
+        state_->setSceneLibraryMessage(QStringLiteral("Failed to apply scene: unknown theme \"")
+                                       + QString::fromStdString(record->payload.themeRawValue) + QStringLiteral("\"."));
         return;
     }
     state_->setApplyingSceneID(sceneID);
-    state_->setSceneLibraryMessage(QStringLiteral("Applying ") + QString::fromStdString(record->name) +
-                                   QStringLiteral("..."));
-    QMetaObject::invokeMethod(this, [this, sceneID] { finishApplying(sceneID); }, Qt::QueuedConnection);
+    state_->setSceneLibraryMessage(QStringLiteral("Applying ") + QString::fromStdString(record->name)
+                                   + QStringLiteral("..."));
+    QMetaObject::invokeMethod(
+        this, [this, sceneID] { finishApplying(sceneID); }, Qt::QueuedConnection);
 }
 
 void SceneLibraryModel::finishApplying(const QString& sceneID)
@@ -170,8 +171,9 @@ QString SceneLibraryModel::exportFileName(const QString& sceneID) const
 {
     const auto record = findRecord(library(), sceneID);
     // A name may hold "/", which no file name can: it would name a folder.
-    return record ? QString::fromStdString(record->name).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".hyx")
-                  : QString();
+    return record
+        ? QString::fromStdString(record->name).replace(QLatin1Char('/'), QLatin1Char('-')) + QStringLiteral(".hyx")
+        : QString();
 }
 
 void SceneLibraryModel::exportScene(const QString& sceneID, const QUrl& destination)
@@ -185,8 +187,8 @@ void SceneLibraryModel::exportScene(const QString& sceneID, const QUrl& destinat
     const QString path = SceneFileNames::exportPath(destination.toLocalFile());
     const platform::Status status = library().exportScene(scene, path.toStdString());
     if (status)
-        state_->setSceneLibraryMessage(QStringLiteral("Exported ") + QString::fromStdString(scene.name) +
-                                       QStringLiteral(" as .hyx"));
+        state_->setSceneLibraryMessage(QStringLiteral("Exported ") + QString::fromStdString(scene.name)
+                                       + QStringLiteral(" as .hyx"));
     else
         state_->setSceneLibraryMessage(QStringLiteral("Export failed: ") + QString::fromStdString(status.error()));
 }
@@ -206,8 +208,8 @@ void SceneLibraryModel::importScenes(const QList<QUrl>& files)
     if (!result.ok())
         state_->setSceneLibraryMessage(QStringLiteral("Import failed: ") + QString::fromStdString(result.error));
     else if (result.importedCount > 0)
-        state_->setSceneLibraryMessage(QStringLiteral("Imported ") + QString::number(result.importedCount) +
-                                       QStringLiteral(" .hyx scene file(s)."));
+        state_->setSceneLibraryMessage(QStringLiteral("Imported ") + QString::number(result.importedCount)
+                                       + QStringLiteral(" .hyx scene file(s)."));
     else
         state_->setSceneLibraryMessage(QStringLiteral("No valid .hyx scene files found."));
 }

@@ -82,8 +82,8 @@ void SceneSaveModel::save()
         return;
     }
     if (isNameTaken()) {
-        state_->setSaveSceneValidationMessage(QStringLiteral("A scene named \"") + draft().trimmed() +
-                                              QStringLiteral("\" already exists."));
+        state_->setSaveSceneValidationMessage(QStringLiteral("A scene named \"") + draft().trimmed()
+                                              + QStringLiteral("\" already exists."));
         return;
     }
     state_->setSaveSceneValidationMessage({});

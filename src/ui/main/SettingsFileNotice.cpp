@@ -22,8 +22,7 @@ SettingsFileNotice::SettingsFileNotice(platform::SettingsFile& defaults, QObject
     // has gone.
     defaults_.setSaveFailureObserver([this](const std::string& reason) {
         QMetaObject::invokeMethod(
-            this,
-            [this, text = saveFailedText(QString::fromStdString(reason))] { say(Case::saveFailed, text); },
+            this, [this, text = saveFailedText(QString::fromStdString(reason))] { say(Case::saveFailed, text); },
             Qt::QueuedConnection);
     });
 }

@@ -13,8 +13,8 @@ SettingsPanelModel::SettingsPanelModel(MainWindowState& state)
     : QObject(&state), state_(&state), displays_(new DisplayListModel(state.settings(), this))
 {
     connect(&state.settings(), &SettingsStore::frameRateLimitChanged, this, &SettingsPanelModel::changed);
-    for (auto signal : {&MainWindowState::warningDismissedUnlimitedFPSChanged,
-                        &MainWindowState::showCacheClearedSuccessChanged})
+    for (auto signal :
+         {&MainWindowState::warningDismissedUnlimitedFPSChanged, &MainWindowState::showCacheClearedSuccessChanged})
         connect(&state, signal, this, &SettingsPanelModel::changed);
 }
 
@@ -62,7 +62,8 @@ QString SettingsPanelModel::cacheClearTitle() const
 {
     if (!state_->showCacheClearedSuccess())
         return QStringLiteral("Clear Image Cache");
-    return lastClearFailed_ ? QStringLiteral("Some cached images could not be removed.") : QStringLiteral("Cache Cleared");
+    return lastClearFailed_ ? QStringLiteral("Some cached images could not be removed.")
+                            : QStringLiteral("Cache Cleared");
 }
 
 QString SettingsPanelModel::versionText()

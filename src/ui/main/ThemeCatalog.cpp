@@ -14,8 +14,12 @@ ThemeCatalogEntry row(Theme theme, const char* icon, float r, float g, float b, 
                       ThemeBadge badge = ThemeBadge::none)
 {
     const std::string_view name = displayName(theme);
-    return {theme, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), QString::fromLatin1(icon),
-            QColor::fromRgbF(r, g, b, 1.0f), QString::fromLatin1(cover), badge};
+    return {theme,
+            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+            QString::fromLatin1(icon),
+            QColor::fromRgbF(r, g, b, 1.0f),
+            QString::fromLatin1(cover),
+            badge};
 }
 
 } // namespace

@@ -20,10 +20,10 @@ enum class ThemeBadge { none, isNew, popular };
 
 struct ThemeCatalogEntry {
     Theme theme;
-    QString label;      // the card title and the icon bar's tool tip, verbatim
-    QString icon;       // the symbol name of the icon bar button
-    QColor accent;      // opaque sRGB
-    QString coverFile;  // the cover cache's file name for the theme
+    QString label;     // the card title and the icon bar's tool tip, verbatim
+    QString icon;      // the symbol name of the icon bar button
+    QColor accent;     // opaque sRGB
+    QString coverFile; // the cover cache's file name for the theme
     ThemeBadge badge;
 
     // The theme's raw value: the identity the bar and the strip use.

@@ -16,11 +16,11 @@ void ThemeCatalogModel::setWindowState(MainWindowState* state)
         state_->disconnect(this);
     state_ = state;
     if (state_) {
-        connect(state_, &MainWindowState::currentThemeChanged, this,
-                [this] { refresh({SelectedRole, ShowsTooltipRole}); });
+        connect(state_, &MainWindowState::currentThemeChanged, this, [this] {
+            refresh({SelectedRole, ShowsTooltipRole});
+        });
         connect(state_, &MainWindowState::hoveredCardThemeChanged, this, [this] { refresh({HoveredRole}); });
-        connect(state_, &MainWindowState::iconBarHoveredThemeChanged, this,
-                [this] { refresh({ShowsTooltipRole}); });
+        connect(state_, &MainWindowState::iconBarHoveredThemeChanged, this, [this] { refresh({ShowsTooltipRole}); });
         connect(state_, &MainWindowState::badgesChanged, this, [this] { refresh({BadgeTextRole}); });
     }
     refresh({});
@@ -72,10 +72,17 @@ QVariant ThemeCatalogModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ThemeCatalogModel::roleNames() const
 {
-    return {{IdRole, "themeId"},         {LabelRole, "label"},       {CardTitleRole, "cardTitle"},
-            {IconRole, "icon"},          {AccentRole, "accent"},     {SelectedRole, "selected"},
-            {HoveredRole, "hovered"},    {ShowsTooltipRole, "showsTooltip"}, {BadgeTextRole, "badgeText"},
-            {CoverRole, "cover"},        {CoverPendingRole, "coverPending"}};
+    return {{IdRole, "themeId"},
+            {LabelRole, "label"},
+            {CardTitleRole, "cardTitle"},
+            {IconRole, "icon"},
+            {AccentRole, "accent"},
+            {SelectedRole, "selected"},
+            {HoveredRole, "hovered"},
+            {ShowsTooltipRole, "showsTooltip"},
+            {BadgeTextRole, "badgeText"},
+            {CoverRole, "cover"},
+            {CoverPendingRole, "coverPending"}};
 }
 
 void ThemeCatalogModel::refresh(QList<int> roles)

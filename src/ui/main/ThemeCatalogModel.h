@@ -18,8 +18,8 @@ class MainWindowState;
 class ThemeCatalogModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(halcyonite::ui::MainWindowState* windowState READ windowState WRITE setWindowState NOTIFY
-                   windowStateChanged)
+    Q_PROPERTY(
+        halcyonite::ui::MainWindowState* windowState READ windowState WRITE setWindowState NOTIFY windowStateChanged)
     // The cover cache; none: every card shows its placeholder.
     Q_PROPERTY(halcyonite::CoverImageManager* covers READ covers WRITE setCovers NOTIFY coversChanged)
 

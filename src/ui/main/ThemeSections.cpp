@@ -47,10 +47,15 @@ bool ThemeSections::hasAutoPilot(Theme theme)
 {
     using enum Theme;
     switch (theme) {
-    case space: case contour: case smoke: case magnetic: case glyphs: case pulse: case net: case ascii:
-        return true;
-    default:
-        return false;
+    case space:
+    case contour:
+    case smoke:
+    case magnetic:
+    case glyphs:
+    case pulse:
+    case net:
+    case ascii: return true;
+    default: return false;
     }
 }
 

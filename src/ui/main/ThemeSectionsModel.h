@@ -16,8 +16,8 @@ class MainWindowState;
 class ThemeSectionsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(halcyonite::ui::MainWindowState* windowState READ windowState WRITE setWindowState NOTIFY
-                   windowStateChanged)
+    Q_PROPERTY(
+        halcyonite::ui::MainWindowState* windowState READ windowState WRITE setWindowState NOTIFY windowStateChanged)
 
 public:
     enum Role { TitleRole = Qt::UserRole + 1, IconRole, PanelRole, IsAutoPilotRole };

@@ -17,7 +17,7 @@ QString AsciiPanelModel::imageFileName() const
 
 QStringList AsciiPanelModel::fonts() const
 {
-    return {QStringLiteral("Menlo"),   QStringLiteral("Monaco"), QStringLiteral("Courier"),
+    return {QStringLiteral("Menlo"),       QStringLiteral("Monaco"),  QStringLiteral("Courier"),
             QStringLiteral("Courier New"), QStringLiteral("SF Mono"), QStringLiteral("Andale Mono")};
 }
 

@@ -75,8 +75,7 @@ constexpr S shuffleWhen[] = {S::choiceIs("asciiMode", "random"), S::flagOn("asci
 
 constexpr PanelRow asciiMotion[] = {
     slider("Hover Shuffle Speed", B::field("asciiHoverShuffleSpeed"), 0.25, 24, "%.2f", {}, S::anyOf(shuffleWhen)),
-    slider("Hover Shuffle Radius", B::field("asciiHoverShuffleRadius"), 0.04, 0.9, "%.2f", {},
-           S::anyOf(shuffleWhen)),
+    slider("Hover Shuffle Radius", B::field("asciiHoverShuffleRadius"), 0.04, 0.9, "%.2f", {}, S::anyOf(shuffleWhen)),
     slider("Focus Radius", B::field("asciiFocusRadius"), 0.04, 0.8, "%.2f"),
     slider("Motion Response", B::field("asciiMotionInfluence"), 0, 2.5, "%.2f",
            "How strongly character behavior follows pointer movement."),
@@ -86,18 +85,12 @@ constexpr PanelRow asciiMotion[] = {
 };
 
 constexpr PanelGroup asciiGroups[] = {
-    {1, 8, asciiMode, S::always()},
-    {1, 18, asciiImageSource, imageMode},
-    {1, 8, asciiImageSizing, imageMode},
-    {2, 12, asciiAutoLevels, imageMode},
-    {1, 18, asciiLevels, imageMode},
-    {1, 8, asciiCharsetSource, S::always()},
-    {1, 8, asciiCharset, S::always()},
-    {1, 8, asciiFont, S::always()},
-    {3, 12, asciiSizes, S::always()},
-    {2, 12, asciiHoverSwitches, S::always()},
-    {1, 12, asciiHoverScale, imageMode},
-    {3, 12, asciiMotion, S::always()},
+    {1, 8, asciiMode, S::always()},      {1, 18, asciiImageSource, imageMode},
+    {1, 8, asciiImageSizing, imageMode}, {2, 12, asciiAutoLevels, imageMode},
+    {1, 18, asciiLevels, imageMode},     {1, 8, asciiCharsetSource, S::always()},
+    {1, 8, asciiCharset, S::always()},   {1, 8, asciiFont, S::always()},
+    {3, 12, asciiSizes, S::always()},    {2, 12, asciiHoverSwitches, S::always()},
+    {1, 12, asciiHoverScale, imageMode}, {3, 12, asciiMotion, S::always()},
 };
 
 } // namespace

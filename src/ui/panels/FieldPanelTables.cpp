@@ -94,7 +94,8 @@ constexpr PanelRow netShape[] = {
 
 constexpr PanelRow netRows[] = {
     slider("Mesh Scale", B::paired("netMeshScale"), 0, 1, "%.2f", "Unified strand density and hole sizing."),
-    slider("Line Thickness", B::field("netLineThickness"), 0.1, 2.5, "%.2f", "Physical strand thickness of the net lines."),
+    slider("Line Thickness", B::field("netLineThickness"), 0.1, 2.5, "%.2f",
+           "Physical strand thickness of the net lines."),
     slider("Hole Variation", B::field("netHoleVariation"), 0, 1, "%.2f",
            "Randomized irregularity in local hole spacing and structure."),
     slider("Physics Response", B::paired("netPhysicsResponse"), 0, 2, "%.2f",
@@ -186,12 +187,9 @@ constexpr PanelRow glyphNeighborMotion[] = {
 };
 
 constexpr PanelGroup glyphGroups[] = {
-    {1, 8, glyphSource, S::always()},
-    {2, 12, glyphEmojiTint, S::choiceIs("glyphItemSource", "emoji")},
-    {2, 12, glyphSizes, S::always()},
-    {2, 12, glyphScaleGlow, S::always()},
-    {2, 12, glyphNeighborFocus, S::always()},
-    {2, 12, glyphNeighborMotion, S::always()},
+    {1, 8, glyphSource, S::always()},         {2, 12, glyphEmojiTint, S::choiceIs("glyphItemSource", "emoji")},
+    {2, 12, glyphSizes, S::always()},         {2, 12, glyphScaleGlow, S::always()},
+    {2, 12, glyphNeighborFocus, S::always()}, {2, 12, glyphNeighborMotion, S::always()},
 };
 
 } // namespace

@@ -69,8 +69,11 @@ QColor GardenInstanceEditor::vaseColor() const
     if (!settings())
         return {};
     return qColorFromRgb(selectedPlant(*settings())
-                             .read([](const GardenInstance& p) { return RGBColor{p.vaseColorR, p.vaseColorG, p.vaseColorB}; },
-                                   settings()->gardenVaseColor()));
+                             .read(
+                                 [](const GardenInstance& p) {
+                                     return RGBColor{p.vaseColorR, p.vaseColorG, p.vaseColorB};
+                                 },
+                                 settings()->gardenVaseColor()));
 }
 
 void GardenInstanceEditor::setVaseColor(const QColor& color)
@@ -115,16 +118,19 @@ QString GardenInstanceEditor::selectedStyle() const
 {
     if (!settings())
         return text(rawValue(GardenPlantStyle::corgi));
-    const GardenPlantStyle plant = selectedPlant(*settings()).read(
-        [](const GardenInstance& p) { return p.plant(); }, GardenPlantStyle::corgi);
+    const GardenPlantStyle plant =
+        selectedPlant(*settings()).read([](const GardenInstance& p) { return p.plant(); }, GardenPlantStyle::corgi);
     return text(rawValue(plant));
 }
 
 QString GardenInstanceEditor::placementText() const
 {
-    const auto [x, y] = settings() ? selectedPlant(*settings()).read(
-                                         [](const GardenInstance& p) { return std::pair{p.positionX, p.positionY}; },
-                                         std::pair{0.0f, 0.0f})
+    const auto [x, y] = settings() ? selectedPlant(*settings())
+                                         .read(
+                                             [](const GardenInstance& p) {
+                                                 return std::pair{p.positionX, p.positionY};
+                                             },
+                                             std::pair{0.0f, 0.0f})
                                    : std::pair{0.0f, 0.0f};
     return QStringLiteral("x %1  y %2").arg(double(x), 0, 'f', 2).arg(double(y), 0, 'f', 2);
 }

@@ -34,7 +34,7 @@ namespace halcyonite {
 struct GardenInstance;
 struct GardenWateringCan;
 enum class GardenPlantStyle;
-}
+} // namespace halcyonite
 
 namespace halcyonite::ui {
 

@@ -55,8 +55,11 @@ QColor HelixInstanceEditor::strandColor() const
     if (!settings())
         return qColorFromRgb(defaultStrand);
     return qColorFromRgb(selectedHelix(*settings(), windowIndex())
-                             .read([](const HelixInstance& h) { return RGBColor{h.strandColorR, h.strandColorG, h.strandColorB}; },
-                                   defaultStrand));
+                             .read(
+                                 [](const HelixInstance& h) {
+                                     return RGBColor{h.strandColorR, h.strandColorG, h.strandColorB};
+                                 },
+                                 defaultStrand));
 }
 
 void HelixInstanceEditor::setStrandColor(const QColor& color)
@@ -75,7 +78,8 @@ double HelixInstanceEditor::rotation() const
 {
     if (!settings())
         return 1.0;
-    return selectedHelix(*settings(), windowIndex()).read([](const HelixInstance& h) { return double(h.rotation); }, 1.0);
+    return selectedHelix(*settings(), windowIndex())
+        .read([](const HelixInstance& h) { return double(h.rotation); }, 1.0);
 }
 
 void HelixInstanceEditor::setRotation(double radians)
@@ -87,8 +91,11 @@ void HelixInstanceEditor::setRotation(double radians)
 QString HelixInstanceEditor::placementText() const
 {
     const auto [x, y] = settings() ? selectedHelix(*settings(), windowIndex())
-                                         .read([](const HelixInstance& h) { return std::pair{h.positionX, h.positionY}; },
-                                               std::pair{0.0f, 0.0f})
+                                         .read(
+                                             [](const HelixInstance& h) {
+                                                 return std::pair{h.positionX, h.positionY};
+                                             },
+                                             std::pair{0.0f, 0.0f})
                                    : std::pair{0.0f, 0.0f};
     return QStringLiteral("x ") + twoDecimals(double(x)) + QStringLiteral("  y ") + twoDecimals(double(y));
 }

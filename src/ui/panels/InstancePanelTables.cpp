@@ -22,7 +22,8 @@ constexpr PanelRow strandRows[] = {
            "Strength of front/back depth contrast."),
     slider("Camera Distance", B::field("helixDistanceToCamera"), 0, 5, "%.2f",
            "Lower values bring DNA closer to camera; higher values place it farther away."),
-    slider("Wobble", B::element("helix", "wobble", 0.03), 0, 1, "%.2f", "Subtle biomotion irregularity in the strands."),
+    slider("Wobble", B::element("helix", "wobble", 0.03), 0, 1, "%.2f",
+           "Subtle biomotion irregularity in the strands."),
 };
 
 // The garden's grid: the garden-wide sliders, then the selected plant's

@@ -144,7 +144,8 @@ void MathPanelModel::apply()
 
 void MathPanelModel::syncDrafts()
 {
-    if (QObject* window = windowState(); window && window->metaObject()->indexOfMethod("syncMathExpressionDrafts()") >= 0) {
+    if (QObject* window = windowState();
+        window && window->metaObject()->indexOfMethod("syncMathExpressionDrafts()") >= 0) {
         QMetaObject::invokeMethod(window, "syncMathExpressionDrafts");
         return;
     }

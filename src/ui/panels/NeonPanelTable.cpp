@@ -13,14 +13,16 @@ using S = ShowWhen;
 constexpr S withWires = S::choiceIsNot("neonWireStyle", "single");
 
 constexpr PanelRow tubeRows[] = {
-    slider("Font Size", B::field("neonFontSize"), 36, 180, "%.0fpt", "Point size used for the neon sign glyph texture."),
+    slider("Font Size", B::field("neonFontSize"), 36, 180, "%.0fpt",
+           "Point size used for the neon sign glyph texture."),
     slider("Glow Intensity", B::field("neonGlowIntensity"), 0, 2, "%.2f",
            "Strength of light bloom emitted around neon tubes."),
     slider("Tube Thickness", B::field("neonTubeThickness"), 0.2, 3, "%.2f",
            "Apparent diameter of the illuminated glass tube."),
     slider("Wire Thickness", B::field("neonWireThickness"), 0.2, 3, "%.2f",
            "Thickness of supporting wires and structural rails.", withWires),
-    slider("Pulse Speed", B::field("neonPulseSpeed"), 0.1, 3, "%.2f", "Rate of ambient luminance pulsing in autopilot."),
+    slider("Pulse Speed", B::field("neonPulseSpeed"), 0.1, 3, "%.2f",
+           "Rate of ambient luminance pulsing in autopilot."),
     slider("Tube Jitter", B::field("neonJitterAmount"), 0, 1, "%.2f",
            "Micro-instability in tube edges for imperfect electrical behavior."),
     slider("Scanlines", B::field("neonScanlineAmount"), 0, 1, "%.2f",

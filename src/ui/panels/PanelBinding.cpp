@@ -45,8 +45,7 @@ std::optional<PayloadValue> toPayload(const PayloadKey& key, const QVariant& val
         if (value.typeId() != QMetaType::QString)
             return std::nullopt;
         return PayloadValue(value.toString());
-    case PayloadMap::colors:
-        return PayloadValue(rgbFromQColor(value.value<QColor>()).components());
+    case PayloadMap::colors: return PayloadValue(rgbFromQColor(value.value<QColor>()).components());
     }
     return std::nullopt;
 }
@@ -94,17 +93,16 @@ QVariant readPanelRow(const SettingsStore& store, const PanelRow& row, std::opti
     }
     case BindingKind::blend:
         // Weighed in float, as the weather engine mixes the two.
-        return double(readNumber(store, bind.key) * bind.firstWeight +
-                      readNumber(store, bind.secondKey) * bind.secondWeight);
+        return double(readNumber(store, bind.key) * bind.firstWeight
+                      + readNumber(store, bind.secondKey) * bind.secondWeight);
     case BindingKind::paired: {
         const PairedFieldRule* rule = findPairedFieldRule(bind.key);
-        return rule ? QVariant(double(rule->read(readNumber(store, rule->firstKey), readNumber(store, rule->secondKey))))
-                    : QVariant();
+        return rule
+            ? QVariant(double(rule->read(readNumber(store, rule->firstKey), readNumber(store, rule->secondKey))))
+            : QVariant();
     }
-    case BindingKind::custom:
-        return {};
-    case BindingKind::element:
-        return readElementRow(store, bind, windowIndex);
+    case BindingKind::custom: return {};
+    case BindingKind::element: return readElementRow(store, bind, windowIndex);
     }
     return {};
 }
@@ -145,7 +143,7 @@ void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& va
         if (!rule || !ok || value.typeId() == QMetaType::QString)
             return;
         const auto [first, second] = rule->write(float(std::clamp(wanted, rule->min, rule->max)),
-                                                  readNumber(store, rule->firstKey), readNumber(store, rule->secondKey));
+                                                 readNumber(store, rule->firstKey), readNumber(store, rule->secondKey));
         // One after the other, each through its own setter, as two edits.
         for (const auto& [name, number] : {std::pair{rule->firstKey, first}, std::pair{rule->secondKey, second}})
             if (const PayloadKey* key = keyOf(name))
@@ -154,19 +152,15 @@ void writePanelRow(SettingsStore& store, const PanelRow& row, const QVariant& va
             rule->settle(store);
         return;
     }
-    case BindingKind::custom:
-        return;
-    case BindingKind::element:
-        writeElementRow(store, bind, value, windowIndex);
-        return;
+    case BindingKind::custom: return;
+    case BindingKind::element: writeElementRow(store, bind, value, windowIndex); return;
     }
 }
 
 bool isShown(const SettingsStore& store, const ShowWhen& when)
 {
     switch (when.kind) {
-    case ShowKind::always:
-        return true;
+    case ShowKind::always: return true;
     case ShowKind::flagOn:
     case ShowKind::flagOff: {
         const auto value = readKey(store, when.key);
@@ -196,10 +190,8 @@ bool isShown(const SettingsStore& store, const ShowWhen& when)
         }
         return false;
     }
-    case ShowKind::themeIn:
-        return when.themes.contains(store.theme());
-    case ShowKind::themeNotIn:
-        return !when.themes.contains(store.theme());
+    case ShowKind::themeIn: return when.themes.contains(store.theme());
+    case ShowKind::themeNotIn: return !when.themes.contains(store.theme());
     case ShowKind::propertyOn: {
         const QMetaProperty property = storeProperty(store, when.key);
         return property.isValid() && property.read(&store).toBool();

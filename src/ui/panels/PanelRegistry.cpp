@@ -14,12 +14,11 @@ namespace halcyonite::ui {
 
 std::span<const PanelTable* const> PanelRegistry::tables()
 {
-    static const std::array all{&colourRowsTable,   &autoPilotTable,   &neonPanelTable,     &tickerPanelTable,
-                                &contourPanelTable, &smokePanelTable,  &magneticPanelTable, &pulsePanelTable,
-                                &netPanelTable,     &tidePanelTable,   &glyphPanelTable,    &helixStrandTable,
-                                &gardenTable,       &weatherPanelTable, &mathPanelTable,
-                                &spacePanelTable,   &spaceAutoPilotTable, &asciiPanelTable, &liquidGlassPanelTable,
-                                &videoPanelTable};
+    static const std::array all{&colourRowsTable,     &autoPilotTable,    &neonPanelTable,        &tickerPanelTable,
+                                &contourPanelTable,   &smokePanelTable,   &magneticPanelTable,    &pulsePanelTable,
+                                &netPanelTable,       &tidePanelTable,    &glyphPanelTable,       &helixStrandTable,
+                                &gardenTable,         &weatherPanelTable, &mathPanelTable,        &spacePanelTable,
+                                &spaceAutoPilotTable, &asciiPanelTable,   &liquidGlassPanelTable, &videoPanelTable};
     return all;
 }
 

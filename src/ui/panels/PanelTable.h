@@ -107,7 +107,10 @@ struct ShowWhen {
     static constexpr ShowWhen always() { return {}; }
     static constexpr ShowWhen flagOn(std::string_view key) { return {ShowKind::flagOn, key}; }
     static constexpr ShowWhen flagOff(std::string_view key) { return {ShowKind::flagOff, key}; }
-    static constexpr ShowWhen choiceIs(std::string_view key, std::string_view raw) { return {ShowKind::choiceIs, key, raw}; }
+    static constexpr ShowWhen choiceIs(std::string_view key, std::string_view raw)
+    {
+        return {ShowKind::choiceIs, key, raw};
+    }
     static constexpr ShowWhen choiceIsNot(std::string_view key, std::string_view raw)
     {
         return {ShowKind::choiceIsNot, key, raw};
@@ -132,11 +135,11 @@ struct PanelAccent {
 };
 
 struct RowStyle {
-    std::string_view subtitle;  // toggle cards
-    PanelAccent accent;         // toggle cards; unset: the control set's accent
-    std::string_view member;    // choice rows: the segmented control's member
-    double minHeight = 0;       // colour cards
-    bool fullWidth = false;     // the row takes a line of its own
+    std::string_view subtitle; // toggle cards
+    PanelAccent accent;        // toggle cards; unset: the control set's accent
+    std::string_view member;   // choice rows: the segmented control's member
+    double minHeight = 0;      // colour cards
+    bool fullWidth = false;    // the row takes a line of its own
 };
 
 struct PanelRow {
@@ -200,8 +203,8 @@ struct PanelTable {
 };
 
 // Row constructors, so a table reads as a list of controls.
-constexpr PanelRow slider(std::string_view label, PanelBinding bind, double min, double max,
-                          std::string_view format, std::string_view info = {}, ShowWhen shown = {})
+constexpr PanelRow slider(std::string_view label, PanelBinding bind, double min, double max, std::string_view format,
+                          std::string_view info = {}, ShowWhen shown = {})
 {
     return {RowKind::slider, label, bind, min, max, format, info, {}, shown};
 }
@@ -224,9 +227,8 @@ constexpr PanelRow colour(std::string_view label, PanelBinding bind, double minH
 // reads the row's value, range, format and info and writes through the row
 // like any control (PanelRowControl.qml hands it the row). A picker card over
 // a text field needs no range.
-constexpr PanelRow card(std::string_view label, PanelBinding bind, ShowWhen shown = {}, double min = 0,
-                        double max = 1, std::string_view format = {}, std::string_view info = {},
-                        PanelAccent accent = {})
+constexpr PanelRow card(std::string_view label, PanelBinding bind, ShowWhen shown = {}, double min = 0, double max = 1,
+                        std::string_view format = {}, std::string_view info = {}, PanelAccent accent = {})
 {
     RowStyle style;
     style.accent = accent;

@@ -31,11 +31,16 @@ constexpr ElementField<GardenInstance> gardenFields[] = {
 };
 
 constexpr ElementField<TickerBand> tickerFields[] = {
-    {"positionY", &TickerBand::positionY},       {"height", &TickerBand::height},
-    {"angle", &TickerBand::angle},               {"scrollSpeed", &TickerBand::scrollSpeed},
-    {"itemSpacing", &TickerBand::itemSpacing},   {"fontSize", &TickerBand::fontSize},
-    {"fontWeight", &TickerBand::fontWeight},     {"letterSpacing", &TickerBand::letterSpacing},
-    {"bandOpacity", &TickerBand::bandOpacity},   {"textOpacity", &TickerBand::textOpacity},
+    {"positionY", &TickerBand::positionY},
+    {"height", &TickerBand::height},
+    {"angle", &TickerBand::angle},
+    {"scrollSpeed", &TickerBand::scrollSpeed},
+    {"itemSpacing", &TickerBand::itemSpacing},
+    {"fontSize", &TickerBand::fontSize},
+    {"fontWeight", &TickerBand::fontWeight},
+    {"letterSpacing", &TickerBand::letterSpacing},
+    {"bandOpacity", &TickerBand::bandOpacity},
+    {"textOpacity", &TickerBand::textOpacity},
 };
 
 template <typename Element, std::size_t N>

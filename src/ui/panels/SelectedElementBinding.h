@@ -63,13 +63,11 @@ public:
 
     SelectedElementBinding(SettingsStore& store, ElementList<Record, Element> list, StoredIndex stored)
         : store_(&store), mutableStore_(&store), list_(list), stored_(std::move(stored))
-    {
-    }
+    {}
     // A binding over a store it may not change: it reads, and writes nothing.
     SelectedElementBinding(const SettingsStore& store, ElementList<Record, Element> list, StoredIndex stored)
         : store_(&store), list_(list), stored_(std::move(stored))
-    {
-    }
+    {}
 
     std::size_t count() const { return elements().size(); }
     std::int64_t index() const { return clampedElementIndex(stored_(record()), count()); }
@@ -110,12 +108,12 @@ using SelectedHelix = SelectedElementBinding<HelixParameters, HelixInstance>;
 using SelectedPlant = SelectedElementBinding<GardenParameters, GardenInstance>;
 using SelectedBand = SelectedElementBinding<TickerParameters, TickerBand>;
 
-inline constexpr ElementList<HelixParameters, HelixInstance> helixList{
-    &SettingsStore::helix, &SettingsStore::setHelix, &HelixParameters::instances};
+inline constexpr ElementList<HelixParameters, HelixInstance> helixList{&SettingsStore::helix, &SettingsStore::setHelix,
+                                                                       &HelixParameters::instances};
 inline constexpr ElementList<GardenParameters, GardenInstance> gardenList{
     &SettingsStore::garden, &SettingsStore::setGarden, &GardenParameters::instances};
-inline constexpr ElementList<TickerParameters, TickerBand> tickerList{
-    &SettingsStore::ticker, &SettingsStore::setTicker, &TickerParameters::bands};
+inline constexpr ElementList<TickerParameters, TickerBand> tickerList{&SettingsStore::ticker, &SettingsStore::setTicker,
+                                                                      &TickerParameters::bands};
 
 // The helix the window has selected (`windowIndex`, as the window keeps it).
 template <typename Store>

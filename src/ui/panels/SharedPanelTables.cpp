@@ -20,7 +20,8 @@ constexpr const char* brightnessInfo = "Adjusts perceived luminance of the rende
 constexpr PanelRow colourRows[] = {
     slider("Behavior Intensity", B::property("masterIntensity"), 0, 2, "%.2f", {}, S::themeIn(withBehaviour)),
     slider("Color Brightness", B::property("lineBrightness"), 0, 5, "%.2f", brightnessInfo, S::themeIn(brighterTo5)),
-    slider("Color Brightness", B::property("lineBrightness"), 0, 2.5, "%.2f", brightnessInfo, S::themeIn(brighterTo2_5)),
+    slider("Color Brightness", B::property("lineBrightness"), 0, 2.5, "%.2f", brightnessInfo,
+           S::themeIn(brighterTo2_5)),
     colour("Color", B::property("tint"), 132, S::themeIn(withTint)),
     colour("Net Color", B::property("netColor"), 132, S::themeIn({net})),
 };

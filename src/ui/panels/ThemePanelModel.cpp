@@ -297,8 +297,8 @@ QVariant ThemePanelModel::data(const QModelIndex& index, int role) const
     case SubtitleRole: return text(row->style.subtitle);
     case AccentRole:
         return row->style.accent.isSet()
-                   ? QVariant(QColor::fromRgbF(row->style.accent.red, row->style.accent.green, row->style.accent.blue))
-                   : QVariant();
+            ? QVariant(QColor::fromRgbF(row->style.accent.red, row->style.accent.green, row->style.accent.blue))
+            : QVariant();
     case EnabledRole: return !locked_;
     case OptionsRole: return text(row->style.member);
     case SlotRole:
@@ -308,19 +308,28 @@ QVariant ThemePanelModel::data(const QModelIndex& index, int role) const
     case MinHeightRole: return row->style.minHeight;
     case ValueTextRole:
         return row->kind == RowKind::choice
-                   ? segmentedCaseLabel(text(row->style.member), values_[std::size_t(index.row())].toString())
-                   : QString();
+            ? segmentedCaseLabel(text(row->style.member), values_[std::size_t(index.row())].toString())
+            : QString();
     }
     return {};
 }
 
 QHash<int, QByteArray> ThemePanelModel::roleNames() const
 {
-    return {{KindRole, "kind"},         {LabelRole, "label"},     {ValueRole, "value"},
-            {FromRole, "from"},         {ToRole, "to"},           {FormatRole, "format"},
-            {InfoTextRole, "infoText"}, {SubtitleRole, "subtitle"}, {AccentRole, "accent"},
-            {EnabledRole, "enabled"},   {OptionsRole, "options"}, {SlotRole, "slot"},
-            {MinHeightRole, "minHeight"}, {ValueTextRole, "valueText"}};
+    return {{KindRole, "kind"},
+            {LabelRole, "label"},
+            {ValueRole, "value"},
+            {FromRole, "from"},
+            {ToRole, "to"},
+            {FormatRole, "format"},
+            {InfoTextRole, "infoText"},
+            {SubtitleRole, "subtitle"},
+            {AccentRole, "accent"},
+            {EnabledRole, "enabled"},
+            {OptionsRole, "options"},
+            {SlotRole, "slot"},
+            {MinHeightRole, "minHeight"},
+            {ValueTextRole, "valueText"}};
 }
 
 } // namespace halcyonite::ui

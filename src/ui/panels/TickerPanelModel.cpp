@@ -21,9 +21,12 @@ struct BandNumber {
 };
 
 constexpr BandNumber bandNumbers[] = {
-    {"height", &TickerBand::height, 60},          {"angle", &TickerBand::angle, 0},
-    {"spacing", &TickerBand::itemSpacing, 48},    {"bandOpacity", &TickerBand::bandOpacity, 0.9},
-    {"fontSize", &TickerBand::fontSize, 24},      {"weight", &TickerBand::fontWeight, 800},
+    {"height", &TickerBand::height, 60},
+    {"angle", &TickerBand::angle, 0},
+    {"spacing", &TickerBand::itemSpacing, 48},
+    {"bandOpacity", &TickerBand::bandOpacity, 0.9},
+    {"fontSize", &TickerBand::fontSize, 24},
+    {"weight", &TickerBand::fontWeight, 800},
     {"letterSpacing", &TickerBand::letterSpacing, 0},
 };
 

@@ -31,7 +31,7 @@
 namespace halcyonite {
 class SettingsStore;
 struct TickerBand;
-}
+} // namespace halcyonite
 
 namespace halcyonite::ui {
 

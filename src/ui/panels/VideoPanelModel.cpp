@@ -12,8 +12,7 @@ namespace halcyonite::ui {
 VideoPanelModel::VideoPanelModel(QObject* parent)
     : StorePanelModel(parent),
       check_([](const QString& path, Done done) -> QObject* { return new VideoFileProbe(path, std::move(done)); })
-{
-}
+{}
 
 void VideoPanelModel::followStore(SettingsStore& store)
 {

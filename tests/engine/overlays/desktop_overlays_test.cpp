@@ -215,7 +215,8 @@ const QString plantPageShown = QStringLiteral("document.readyState === 'complete
 TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme)
 {
     GardenParameters garden = store().garden();
-    garden.instances = {plantAt(-0.6f, 0.3f, GardenPlantStyle::corgi), plantAt(0.7f, -0.2f, GardenPlantStyle::cactusSaguaro)};
+    garden.instances = {plantAt(-0.6f, 0.3f, GardenPlantStyle::corgi),
+                        plantAt(0.7f, -0.2f, GardenPlantStyle::cactusSaguaro)};
     garden.wateringCan.isVisible = true;
     store().setGarden(garden);
     store().setTheme(Theme::garden);
@@ -256,17 +257,20 @@ TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme
         const QSize size = window->size();
         const QRect plant = GardenOverlayLayout::plantFrame(garden.instances[0], size, 1.0).toRect();
         double drawn = 0.0;
-        EXPECT_TRUE(framesUntil([&] {
-            const auto pixels = probe_.pixels(window->winId(), size.width(), size.height());
-            if (pixels.size() != std::size_t(size.width() * size.height()))
-                return false;
-            std::vector<std::uint32_t> inside;
-            for (int y = plant.top(); y <= plant.bottom(); ++y)
-                for (int x = plant.left(); x <= plant.right(); ++x)
-                    inside.push_back(pixels[std::size_t(y * size.width() + x)]);
-            drawn = halcyonite::testing::litShare(inside);
-            return drawn > 0.2;
-        }, 30000)) << "share of the plant's frame drawn: " << drawn;
+        EXPECT_TRUE(framesUntil(
+            [&] {
+                const auto pixels = probe_.pixels(window->winId(), size.width(), size.height());
+                if (pixels.size() != std::size_t(size.width() * size.height()))
+                    return false;
+                std::vector<std::uint32_t> inside;
+                for (int y = plant.top(); y <= plant.bottom(); ++y)
+                    for (int x = plant.left(); x <= plant.right(); ++x)
+                        inside.push_back(pixels[std::size_t(y * size.width() + x)]);
+                drawn = halcyonite::testing::litShare(inside);
+                return drawn > 0.2;
+            },
+            30000))
+            << "share of the plant's frame drawn: " << drawn;
     }
 
     // Marks each page, so a reload would show.
@@ -278,24 +282,26 @@ TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme
     garden.instances[0].positionX = 0.2f;
     garden.instances[0].positionY = 0.9f;
     store().setGarden(garden);
-    ASSERT_TRUE(framesUntil([&] {
-        return everyWindow([&](BackgroundDisplayWindow* window) {
-            return shownPlantFrames(*window) == plantFrames(garden, *window);
-        });
-    }, 30000));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            return everyWindow([&](BackgroundDisplayWindow* window) {
+                return shownPlantFrames(*window) == plantFrames(garden, *window);
+            });
+        },
+        30000));
     for (BackgroundDisplayWindow* window : windows()) {
         EXPECT_TRUE(allAnswer(plantViews(window), "window.sameDocument === true")) << "moved, not reloaded";
         // Larger positionY is lower on the screen.
-        const QRectF moved = GardenOverlayLayout::plantFrame(garden.instances[0], window->container()->gardenSlot()->size(),
-                                                             window->devicePixelRatio());
+        const QRectF moved = GardenOverlayLayout::plantFrame(
+            garden.instances[0], window->container()->gardenSlot()->size(), window->devicePixelRatio());
         EXPECT_GT(moved.center().y(), window->height() * 0.8);
     }
 
     // Suppressed animations pause every plant's leaves and mouth in place,
     // and come back, without a reload.
-    const QString playStates = QStringLiteral(
-        "Array.from(document.querySelectorAll('.plant-leaves, .mouth'))"
-        ".map(function (e) { return getComputedStyle(e).animationPlayState; }).join()");
+    const QString playStates =
+        QStringLiteral("Array.from(document.querySelectorAll('.plant-leaves, .mouth'))"
+                       ".map(function (e) { return getComputedStyle(e).animationPlayState; }).join()");
     const auto allPlantsAre = [&](const char* state) {
         return everyWindow([&](BackgroundDisplayWindow* window) {
             const auto views = plantViews(window);
@@ -334,9 +340,8 @@ TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme
     store().setTheme(Theme::neon);
     ASSERT_TRUE(framesUntil([&] { return !windows().front()->container()->gardenSlot()->isVisible(); }, 30000));
     store().setTheme(Theme::garden);
-    ASSERT_TRUE(framesUntil([&] {
-        return everyWindow([](auto* w) { return w->container()->gardenSlot()->isVisible(); });
-    }, 30000));
+    ASSERT_TRUE(framesUntil(
+        [&] { return everyWindow([](auto* w) { return w->container()->gardenSlot()->isVisible(); }); }, 30000));
     EXPECT_EQ(platform::WebView::liveCount(), 6);
     for (BackgroundDisplayWindow* window : windows())
         EXPECT_TRUE(allAnswer(plantViews(window), "window.sameDocument === true"));
@@ -344,9 +349,8 @@ TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme
     // Leaving the garden: hidden at once, and a while later the views and
     // their renderer processes are gone.
     store().setTheme(Theme::contour);
-    ASSERT_TRUE(framesUntil([&] {
-        return everyWindow([](auto* w) { return !w->container()->gardenSlot()->isVisible(); });
-    }, 30000));
+    ASSERT_TRUE(framesUntil(
+        [&] { return everyWindow([](auto* w) { return !w->container()->gardenSlot()->isVisible(); }); }, 30000));
     EXPECT_TRUE(halcyonite::testing::waitUntil([] { return platform::WebView::liveCount() == 0; }, 60000));
     EXPECT_TRUE(halcyonite::testing::waitUntil([&] { return rendererProcesses() <= baselineRenderers_; }, 60000))
         << rendererProcesses() << " renderer processes left of " << shownRenderers;
@@ -402,11 +406,13 @@ TEST_F(DesktopOverlays, TickerBandsScrollInTheDesktopWindowsAndStopWithTheTheme)
         return everyWindow([&](BackgroundDisplayWindow* window) {
             platform::WebView* view = tickerViewOf(window);
             return view && view->isVisible()
-                && run(*view, QStringLiteral("document.body !== null && document.body.style.opacity === '1' && "
-                                             "document.querySelectorAll('.band').length === 1 && "
-                                             "document.querySelector('.item').textContent === %1")
-                                  .arg(QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
-                                           .mid(1).chopped(1)))
+                && run(*view,
+                       QStringLiteral("document.body !== null && document.body.style.opacity === '1' && "
+                                      "document.querySelectorAll('.band').length === 1 && "
+                                      "document.querySelector('.item').textContent === %1")
+                           .arg(QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+                                    .mid(1)
+                                    .chopped(1)))
                        .toBool();
         });
     };
@@ -426,15 +432,21 @@ TEST_F(DesktopOverlays, TickerBandsScrollInTheDesktopWindowsAndStopWithTheTheme)
     const QSize size = window->size() * window->devicePixelRatio();
     const auto grab = [&] { return probe_.pixels(window->winId(), size.width(), size.height()); };
     std::vector<std::uint32_t> first;
-    ASSERT_TRUE(framesUntil([&] {
-        first = grab();
-        return probe_.isViewable(window->winId()) && greenShare(first) > 0.1;
-    }, 30000)) << "green share " << greenShare(first);
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            first = grab();
+            return probe_.isViewable(window->winId()) && greenShare(first) > 0.1;
+        },
+        30000))
+        << "green share " << greenShare(first);
     std::vector<std::uint32_t> second;
-    EXPECT_TRUE(framesUntil([&] {
-        second = grab();
-        return second.size() == first.size() && second != first;
-    }, 30000)) << "the band's text scrolls";
+    EXPECT_TRUE(framesUntil(
+        [&] {
+            second = grab();
+            return second.size() == first.size() && second != first;
+        },
+        30000))
+        << "the band's text scrolls";
 
     // A page that lost its script object answers the next bands with a
     // failure; the overlay reloads the page and shows them.
@@ -446,16 +458,19 @@ TEST_F(DesktopOverlays, TickerBandsScrollInTheDesktopWindowsAndStopWithTheTheme)
 
     // Another theme stops the page at once: no bands, no animations.
     store().setTheme(Theme::contour);
-    ASSERT_TRUE(framesUntil([&] {
-        return everyWindow([&](BackgroundDisplayWindow* w) {
-            platform::WebView* view = tickerViewOf(w);
-            return !view
-                || (!view->isVisible()
-                    && run(*view, "document.querySelectorAll('.band').length === 0 && "
-                                  "document.getAnimations().length === 0")
-                           .toBool());
-        });
-    }, 30000));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            return everyWindow([&](BackgroundDisplayWindow* w) {
+                platform::WebView* view = tickerViewOf(w);
+                return !view
+                    || (!view->isVisible()
+                        && run(*view,
+                               "document.querySelectorAll('.band').length === 0 && "
+                               "document.getAnimations().length === 0")
+                               .toBool());
+            });
+        },
+        30000));
     EXPECT_TRUE(halcyonite::testing::waitUntil([] { return platform::WebView::liveCount() == 0; }, 60000));
     EXPECT_TRUE(halcyonite::testing::waitUntil([&] { return rendererProcesses() <= baselineRenderers_; }, 60000))
         << rendererProcesses() << " renderer processes left of " << shownRenderers;

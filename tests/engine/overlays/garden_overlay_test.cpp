@@ -52,21 +52,20 @@ TEST_P(PlantPlacement, frameOnTheDisplay)
 
 INSTANTIATE_TEST_SUITE_P(
     GardenOverlayLayout, PlantPlacement,
-    ::testing::Values(
-        PlacementCase{"centred", 0, 0, 1, 1, {1440, 900}, 1, {682, 404, 76, 92}},
-        // Larger positionY is lower on the screen: (1.2, 1.2) touches the bottom-right corner.
-        PlacementCase{"bottom right", 1.2f, 1.2f, 1, 1, {1440, 900}, 1, {1364, 808, 76, 92}},
-        PlacementCase{"beyond top left", -2, -2, 1, 1, {1440, 900}, 1, {0, 0, 76, 92}},
-        PlacementCase{"low on the screen", 0, 0.6f, 1, 1, {1440, 900}, 1, {682, 629, 76, 92}},
-        // Scale 0.3 is drawn as 0.55: 41.8 x 50.6 points, snapped to whole pixels.
-        PlacementCase{"small", 0, 0, 0.3f, 1, {1440, 900}, 1, {699, 424, 42, 51}},
-        PlacementCase{"small on a 2x display", 0, 0, 0.3f, 1, {1440, 900}, 2, {699.0, 425.0, 42.0, 50.5}},
-        PlacementCase{"large", 0, 0, 3, 1, {1440, 900}, 1, {652, 367, 137, 166}},
-        // Growth 1.12 adds 6.44 points: 5.9 above, 0.54 below (before snapping).
-        PlacementCase{"grown", 0, 0, 1, 1.12f, {1440, 900}, 4, {682, 398.0, 76, 98.5}},
-        PlacementCase{"not grown", 0, 0, 1, 0.9f, {1440, 900}, 1, {682, 404, 76, 92}},
-        // A view taller than the display keeps its top on the display's top.
-        PlacementCase{"taller than the display", 0, 1.2f, 1, 1, {300, 60}, 1, {112, 0, 76, 92}}),
+    ::testing::Values(PlacementCase{"centred", 0, 0, 1, 1, {1440, 900}, 1, {682, 404, 76, 92}},
+                      // Larger positionY is lower on the screen: (1.2, 1.2) touches the bottom-right corner.
+                      PlacementCase{"bottom right", 1.2f, 1.2f, 1, 1, {1440, 900}, 1, {1364, 808, 76, 92}},
+                      PlacementCase{"beyond top left", -2, -2, 1, 1, {1440, 900}, 1, {0, 0, 76, 92}},
+                      PlacementCase{"low on the screen", 0, 0.6f, 1, 1, {1440, 900}, 1, {682, 629, 76, 92}},
+                      // Scale 0.3 is drawn as 0.55: 41.8 x 50.6 points, snapped to whole pixels.
+                      PlacementCase{"small", 0, 0, 0.3f, 1, {1440, 900}, 1, {699, 424, 42, 51}},
+                      PlacementCase{"small on a 2x display", 0, 0, 0.3f, 1, {1440, 900}, 2, {699.0, 425.0, 42.0, 50.5}},
+                      PlacementCase{"large", 0, 0, 3, 1, {1440, 900}, 1, {652, 367, 137, 166}},
+                      // Growth 1.12 adds 6.44 points: 5.9 above, 0.54 below (before snapping).
+                      PlacementCase{"grown", 0, 0, 1, 1.12f, {1440, 900}, 4, {682, 398.0, 76, 98.5}},
+                      PlacementCase{"not grown", 0, 0, 1, 0.9f, {1440, 900}, 1, {682, 404, 76, 92}},
+                      // A view taller than the display keeps its top on the display's top.
+                      PlacementCase{"taller than the display", 0, 1.2f, 1, 1, {300, 60}, 1, {112, 0, 76, 92}}),
     [](const auto& param) {
         std::string name = param.param.what;
         for (char& ch : name)
@@ -189,10 +188,7 @@ QString playStateOf(const QString& script)
 
 class GardenOverlayTest : public ::testing::Test {
 protected:
-    void update(double backingScale = 1.0)
-    {
-        overlay.update(Theme::garden, garden, true, display, backingScale);
-    }
+    void update(double backingScale = 1.0) { overlay.update(Theme::garden, garden, true, display, backingScale); }
 
     ScriptedGardenView& plantView(int index)
     {
@@ -243,8 +239,7 @@ TEST_F(GardenOverlayTest, pagesReloadOnlyWhenTheirKeyChanges)
     EXPECT_EQ(plantView(0).pages.size(), 1u);
 
     for (const auto& change : std::vector<std::function<void()>>{
-             [&] { garden.breezePower = 3.0f; },
-             [&] { garden.instances[0].leafGrowthScale = 1.05f; },
+             [&] { garden.breezePower = 3.0f; }, [&] { garden.instances[0].leafGrowthScale = 1.05f; },
              [&] { garden.instances[0].vaseColorG = 0.1f; },
              [&] { garden.instances[0].setPlant(GardenPlantStyle::cactusSaguaro); }}) {
         const std::size_t before = plantView(0).pages.size();
@@ -325,7 +320,8 @@ TEST_F(GardenOverlayTest, theCanShowsItsColoursAndKeepsItsPage)
     ASSERT_EQ(can.pages.size(), 1u);
     EXPECT_TRUE(can.pages[0].contains("--can-body"));
     ASSERT_EQ(can.evaluations.size(), 1u) << "the water already flows; only the colour is sent";
-    EXPECT_TRUE(can.evaluations[0].script.contains("[\"#ff0000\",\"#ff1f1f\"]")) << can.evaluations[0].script.toStdString();
+    EXPECT_TRUE(can.evaluations[0].script.contains("[\"#ff0000\",\"#ff1f1f\"]"))
+        << can.evaluations[0].script.toStdString();
     can.answerAll();
 
     // The page loaded after the colour was sent to the empty view: sent again.

@@ -206,7 +206,8 @@ WebPage* GardenPagesInWebView::page = nullptr;
 // The console check below is only worth something if it hears the page.
 TEST_F(GardenPagesInWebView, consoleMessagesOfAPageAreHeard)
 {
-    ASSERT_TRUE(page->load("<!DOCTYPE html><html><body><script>console.error('heard'); undefinedName();</script></body></html>"));
+    ASSERT_TRUE(page->load(
+        "<!DOCTYPE html><html><body><script>console.error('heard'); undefinedName();</script></body></html>"));
     EXPECT_TRUE(page->consoleText().contains("heard"));
     EXPECT_TRUE(page->consoleText().contains("undefinedName"));
 }
@@ -216,14 +217,16 @@ TEST_F(GardenPagesInWebView, everyPlantLoadsCleanlyAndDrawsWhatItsMarkupHolds)
     for (const GardenPlantStyle plant : allCases<GardenPlantStyle>()) {
         SCOPED_TRACE(std::string(rawValue(plant)));
         const RGBColor pot{0.2f, 0.4f, 0.6f};
-        const QString html = GardenPlantHTML::document(plant, pot, GardenPlantHTML::RenderMode::board, true, 1.6f, 1.0f);
+        const QString html =
+            GardenPlantHTML::document(plant, pot, GardenPlantHTML::RenderMode::board, true, 1.6f, 1.0f);
         ASSERT_TRUE(page->load(html));
         const QJsonObject seen = page->evaluateJson(inspectPlant);
         EXPECT_EQ(seen["namespace"].toString(), "http://www.w3.org/2000/svg");
         EXPECT_EQ(seen["descendants"].toInt(), svgDescendants(html));
         EXPECT_GT(seen["drawingWidth"].toDouble(), 50.0);
         EXPECT_EQ(seen["potFill"].toString(), cssColour(GardenPlantHTML::hexString(pot)));
-        EXPECT_EQ(seen["rimFill"].toString(), cssColour(GardenPlantHTML::hexString(GardenPlantHTML::potRimColor(plant, pot))));
+        EXPECT_EQ(seen["rimFill"].toString(),
+                  cssColour(GardenPlantHTML::hexString(GardenPlantHTML::potRimColor(plant, pot))));
         EXPECT_DOUBLE_EQ(seen["breeze"].toString().toDouble(), 1.6);
         EXPECT_EQ(seen["animations"].toArray(), (QJsonArray{"breeze:running", "smileDeepen:running"}));
         EXPECT_EQ(page->consoleText(), QString());
@@ -232,8 +235,9 @@ TEST_F(GardenPagesInWebView, everyPlantLoadsCleanlyAndDrawsWhatItsMarkupHolds)
 
 TEST_F(GardenPagesInWebView, aBreezeThatIsNotANumberShowsTheDefaultBreeze)
 {
-    const QString html = GardenPlantHTML::document(GardenPlantStyle::nori, {1, 1, 1}, GardenPlantHTML::RenderMode::catalog,
-                                                   true, std::numeric_limits<float>::quiet_NaN(), 0.9f);
+    const QString html =
+        GardenPlantHTML::document(GardenPlantStyle::nori, {1, 1, 1}, GardenPlantHTML::RenderMode::catalog, true,
+                                  std::numeric_limits<float>::quiet_NaN(), 0.9f);
     ASSERT_TRUE(page->load(html));
     const QJsonObject seen = page->evaluateJson(inspectPlant);
     EXPECT_DOUBLE_EQ(seen["breeze"].toString().toDouble(), 1.6);
@@ -249,8 +253,9 @@ TEST_F(GardenPagesInWebView, aPausedPlantResumesThroughTheInlinePlayState)
     EXPECT_EQ(page->evaluateJson(inspectPlant)["animations"].toArray(),
               (QJsonArray{"breeze:paused", "smileDeepen:paused"}));
     // What the desktop garden sends to pause or resume a loaded page.
-    const QString setPlayState = QStringLiteral(
-        "document.querySelectorAll('.plant-leaves, .mouth').forEach(function(el){ el.style.animationPlayState = '%1'; });");
+    const QString setPlayState =
+        QStringLiteral("document.querySelectorAll('.plant-leaves, .mouth').forEach(function(el){ "
+                       "el.style.animationPlayState = '%1'; });");
     page->evaluate(setPlayState.arg("running"));
     EXPECT_EQ(page->evaluateJson(inspectPlant)["animations"].toArray(),
               (QJsonArray{"breeze:running", "smileDeepen:running"}));

@@ -144,13 +144,15 @@ TEST(GardenPlantPage, valuesDerivedFromTheInputs)
         {"breeze beyond the range", 7.0f, 1.0f, {"--breeze: 5.000;", "--breeze-speed: 3.600;"}},
         {"growth limited", 1.0f, 1.2f, {"--growable-scale-x: 1.120;", "--growable-scale-y: 1.120;"}},
         {"growth floor", 1.0f, 0.1f, {"--growable-scale-x: 0.700;", "--growable-scale-y: 0.700;"}},
-        {"constants", 1.0f, 1.0f,
+        {"constants",
+         1.0f,
+         1.0f,
          {"--fruit-growth-scale: 1.000;", "--growth-lean-deg: 0.000deg;", "--growth-drop-y: 0.000px;"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString page = GardenPlantHTML::document(GardenPlantStyle::mochi, {1, 1, 1}, RenderMode::board, true,
-                                                       c.breeze, c.growth);
+        const QString page =
+            GardenPlantHTML::document(GardenPlantStyle::mochi, {1, 1, 1}, RenderMode::board, true, c.breeze, c.growth);
         for (const char* text : c.expected)
             EXPECT_TRUE(page.contains(QLatin1String(text))) << text;
     }
@@ -159,7 +161,8 @@ TEST(GardenPlantPage, valuesDerivedFromTheInputs)
 TEST(GardenPlantPage, inputsThatAreNotNumbersGiveTheDefaultPage)
 {
     const RGBColor pot = lightTint(GardenPlantStyle::tofu);
-    const QString defaults = GardenPlantHTML::document(GardenPlantStyle::tofu, pot, RenderMode::board, true, 1.6f, 0.7f);
+    const QString defaults =
+        GardenPlantHTML::document(GardenPlantStyle::tofu, pot, RenderMode::board, true, 1.6f, 0.7f);
     for (const float bad : {nan, inf, -inf}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(GardenPlantHTML::document(GardenPlantStyle::tofu, pot, RenderMode::board, true, bad, 0.7f), defaults);
@@ -168,9 +171,9 @@ TEST(GardenPlantPage, inputsThatAreNotNumbersGiveTheDefaultPage)
                   GardenPlantHTML::renderCacheKey(GardenPlantStyle::tofu, pot, RenderMode::board, true, 1.6f, 0.7f));
         const QString white =
             GardenPlantHTML::document(GardenPlantStyle::tofu, {1, 1, 1}, RenderMode::board, true, 1.6f, 0.7f);
-        EXPECT_EQ(GardenPlantHTML::document(GardenPlantStyle::tofu, {0.2f, bad, 0.4f}, RenderMode::board, true, 1.6f,
-                                            0.7f),
-                  white);
+        EXPECT_EQ(
+            GardenPlantHTML::document(GardenPlantStyle::tofu, {0.2f, bad, 0.4f}, RenderMode::board, true, 1.6f, 0.7f),
+            white);
     }
     EXPECT_FALSE(defaults.contains(QRegularExpression(": -?(nan|inf)", QRegularExpression::CaseInsensitiveOption)));
 }
@@ -182,8 +185,10 @@ TEST(GardenPlantPage, potColours)
         SCOPED_TRACE(std::string(rawValue(plant)));
         EXPECT_EQ(GardenPlantHTML::potRimColor(plant, lightTint(plant)), darkTint(plant));
         const QString page = defaultPage(plant);
-        EXPECT_TRUE(page.contains(QString::fromStdString("--pot-base: " + GardenPlantHTML::hexString(lightTint(plant)) + ";")));
-        EXPECT_TRUE(page.contains(QString::fromStdString("--pot-rim: " + GardenPlantHTML::hexString(darkTint(plant)) + ";")));
+        EXPECT_TRUE(
+            page.contains(QString::fromStdString("--pot-base: " + GardenPlantHTML::hexString(lightTint(plant)) + ";")));
+        EXPECT_TRUE(
+            page.contains(QString::fromStdString("--pot-rim: " + GardenPlantHTML::hexString(darkTint(plant)) + ";")));
     }
     const QString white =
         GardenPlantHTML::document(GardenPlantStyle::corgi, {1, 1, 1}, RenderMode::board, true, 1.6f, 0.7f);
@@ -204,7 +209,8 @@ TEST(GardenPlantPage, renderModeAndAnimationsChangeOnlyTheirRules)
     const QString board = GardenPlantHTML::document(GardenPlantStyle::olive, pot, RenderMode::board, true, 1.0f, 1.0f);
     const QString catalog =
         GardenPlantHTML::document(GardenPlantStyle::olive, pot, RenderMode::catalog, true, 1.0f, 1.0f);
-    const QString paused = GardenPlantHTML::document(GardenPlantStyle::olive, pot, RenderMode::board, false, 1.0f, 1.0f);
+    const QString paused =
+        GardenPlantHTML::document(GardenPlantStyle::olive, pot, RenderMode::board, false, 1.0f, 1.0f);
 
     const QString boardRule = "svg { width: 100%; height: 100%; display: block; overflow: visible; }";
     const QString catalogRule = "svg { width: 108%; height: 108%; display: block; overflow: visible; }";
@@ -222,11 +228,16 @@ TEST(GardenPlantPage, renderModeAndAnimationsChangeOnlyTheirRules)
 TEST(GardenPlantPage, variantFollowsThePlantsPosition)
 {
     const std::pair<GardenPlantStyle, int> cases[] = {
-        {GardenPlantStyle::corgi, 0},         {GardenPlantStyle::boba, 0},
-        {GardenPlantStyle::tully, 0},         {GardenPlantStyle::cactusSaguaro, 0},
-        {GardenPlantStyle::cactusAstrophytum, 0}, {GardenPlantStyle::mochi, 1},
-        {GardenPlantStyle::cactusSegmented, 1},   {GardenPlantStyle::pebble, 2},
-        {GardenPlantStyle::nori, 3},          {GardenPlantStyle::minty, 3},
+        {GardenPlantStyle::corgi, 0},
+        {GardenPlantStyle::boba, 0},
+        {GardenPlantStyle::tully, 0},
+        {GardenPlantStyle::cactusSaguaro, 0},
+        {GardenPlantStyle::cactusAstrophytum, 0},
+        {GardenPlantStyle::mochi, 1},
+        {GardenPlantStyle::cactusSegmented, 1},
+        {GardenPlantStyle::pebble, 2},
+        {GardenPlantStyle::nori, 3},
+        {GardenPlantStyle::minty, 3},
     };
     for (const auto& [plant, variant] : cases) {
         SCOPED_TRACE(std::string(rawValue(plant)));
@@ -246,7 +257,8 @@ TEST(PlantArtwork, fragmentsUseOnlyTheSimpleShapesOneALine)
         for (const std::string& fragment :
              {GardenPlantHTML::leavesMarkup(plant), GardenPlantHTML::faceMarkup(plant, "smile-2")}) {
             ASSERT_FALSE(fragment.empty());
-            const QString wrapped = "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QString::fromStdString(fragment) + "</svg>";
+            const QString wrapped =
+                "<svg xmlns=\"http://www.w3.org/2000/svg\">" + QString::fromStdString(fragment) + "</svg>";
             const ParsedPage parsed = parse(wrapped);
             ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
             const auto lines = QString::fromStdString(fragment).split('\n', Qt::SkipEmptyParts);
@@ -292,8 +304,9 @@ TEST(PlantArtwork, theFaceOfEachPlant)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(rawValue(c.plant)));
-        const ParsedPage face = parse("<svg xmlns=\"http://www.w3.org/2000/svg\">"
-                                      + QString::fromStdString(GardenPlantHTML::faceMarkup(c.plant, "smile-1")) + "</svg>");
+        const ParsedPage face =
+            parse("<svg xmlns=\"http://www.w3.org/2000/svg\">"
+                  + QString::fromStdString(GardenPlantHTML::faceMarkup(c.plant, "smile-1")) + "</svg>");
         ASSERT_TRUE(face.error.isEmpty());
         const std::vector<Element> shapes(face.elements.begin() + 1, face.elements.end());
         ASSERT_EQ(shapes.size(), c.blush ? 7u : 5u);
@@ -309,9 +322,9 @@ TEST(PlantArtwork, theFaceOfEachPlant)
         EXPECT_EQ(mouth.attribute("fill"), "none");
     }
     // Small eyes put their highlights 0.8 to the left, at 84.2.
-    const ParsedPage small = parse("<svg xmlns=\"http://www.w3.org/2000/svg\">"
-                                   + QString::fromStdString(GardenPlantHTML::faceMarkup(GardenPlantStyle::cactusSaguaro, "smile-0"))
-                                   + "</svg>");
+    const ParsedPage small = parse(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\">"
+        + QString::fromStdString(GardenPlantHTML::faceMarkup(GardenPlantStyle::cactusSaguaro, "smile-0")) + "</svg>");
     EXPECT_EQ(small.elements[2].attribute("cx"), "37.2");
     EXPECT_EQ(small.elements[2].attribute("cy"), "84.2");
     EXPECT_EQ(small.elements[2].attribute("r"), "0.7");
@@ -324,30 +337,38 @@ TEST(PlantArtwork, corgiPetalsLieUnderTheFlowerCentre)
     for (std::size_t i = 1; i <= 8; ++i)
         EXPECT_EQ(shapes[i].kind, PlantShape::Kind::path);
     EXPECT_EQ(shapes.back().kind, PlantShape::Kind::circle);
-    EXPECT_EQ(plantShapeElement(shapes.back()), R"x(<circle cx="50" cy="34" r="10" fill="#df6448" stroke="#111" stroke-width="3"/>)x");
-    EXPECT_EQ(plantShapeElement(shapes[2]),
-              R"x(<path d="M50,34 Q30,14 50,4 Q70,14 50,34" transform="rotate(45 50 34)" fill="#a4ceb8" stroke="#111" stroke-width="3"/>)x");
+    EXPECT_EQ(plantShapeElement(shapes.back()),
+              R"x(<circle cx="50" cy="34" r="10" fill="#df6448" stroke="#111" stroke-width="3"/>)x");
+    EXPECT_EQ(
+        plantShapeElement(shapes[2]),
+        R"x(<path d="M50,34 Q30,14 50,4 Q70,14 50,34" transform="rotate(45 50 34)" fill="#a4ceb8" stroke="#111" stroke-width="3"/>)x");
 }
 
 TEST(PlantArtwork, shapesWithTheirOwnAttributes)
 {
     const auto pear = plantShapes(GardenPlantStyle::cactusPricklyPear);
-    EXPECT_EQ(plantShapeElement(pear[3]),
-              R"x(<path d="M 30,30 L 25,28 M 38,25 L 36,20 M 65,35 L 70,30 M 70,45 L 75,46" stroke="#111" stroke-width="1.5" stroke-linecap="round"/>)x");
-    EXPECT_EQ(plantShapeElement(pear[4]),
-              R"x(<circle class="plant-growth-target" cx="35" cy="17" r="3.3" fill="#eb7c96" stroke="#111" stroke-width="1.6"/>)x");
+    EXPECT_EQ(
+        plantShapeElement(pear[3]),
+        R"x(<path d="M 30,30 L 25,28 M 38,25 L 36,20 M 65,35 L 70,30 M 70,45 L 75,46" stroke="#111" stroke-width="1.5" stroke-linecap="round"/>)x");
+    EXPECT_EQ(
+        plantShapeElement(pear[4]),
+        R"x(<circle class="plant-growth-target" cx="35" cy="17" r="3.3" fill="#eb7c96" stroke="#111" stroke-width="1.6"/>)x");
     const auto pillars = plantShapes(GardenPlantStyle::cactusPillars);
-    EXPECT_EQ(plantShapeElement(pillars[3]), R"x(<line x1="50" y1="15" x2="50" y2="65" stroke="#54785d" stroke-width="2"/>)x");
-    EXPECT_EQ(plantShapeElement(plantShapes(GardenPlantStyle::cactusSaguaro)[2]),
-              R"x(<rect x="40" y="10" width="20" height="60" rx="10" fill="#75a86a" stroke="#111" stroke-width="3"/>)x");
+    EXPECT_EQ(plantShapeElement(pillars[3]),
+              R"x(<line x1="50" y1="15" x2="50" y2="65" stroke="#54785d" stroke-width="2"/>)x");
+    EXPECT_EQ(
+        plantShapeElement(plantShapes(GardenPlantStyle::cactusSaguaro)[2]),
+        R"x(<rect x="40" y="10" width="20" height="60" rx="10" fill="#75a86a" stroke="#111" stroke-width="3"/>)x");
     EXPECT_EQ(plantShapeElement(plantShapes(GardenPlantStyle::pocky)[1]),
               R"x(<path d="M25,30 Q50,5 75,30" fill="none" stroke="#111" stroke-width="3"/>)x");
 }
 
 TEST(PlantArtwork, theSmileClassIsAttributeTextNeverMarkup)
 {
-    const std::string face = GardenPlantHTML::faceMarkup(GardenPlantStyle::corgi, R"x(x" onload="alert(1)"><script>1</script>)x");
-    const ParsedPage parsed = parse("<svg xmlns=\"http://www.w3.org/2000/svg\">" + QString::fromStdString(face) + "</svg>");
+    const std::string face =
+        GardenPlantHTML::faceMarkup(GardenPlantStyle::corgi, R"x(x" onload="alert(1)"><script>1</script>)x");
+    const ParsedPage parsed =
+        parse("<svg xmlns=\"http://www.w3.org/2000/svg\">" + QString::fromStdString(face) + "</svg>");
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     for (const Element& e : parsed.elements) {
         EXPECT_NE(e.name, "script");
@@ -363,16 +384,18 @@ TEST(GardenPlantPageCache, inputsEqualAfterQuantisingShareOnePage)
     const RGBColor pot{0.25f, 0.5f, 0.75f};
     const QString first = GardenPlantHTML::document(GardenPlantStyle::pippin, pot, RenderMode::board, true, 7.0f, 1.2f);
     const std::size_t count = GardenPlantHTML::cachedPageCount();
-    const QString second = GardenPlantHTML::document(GardenPlantStyle::pippin, pot, RenderMode::board, true, 5.0f, 1.12f);
-    const QString third =
-        GardenPlantHTML::document(GardenPlantStyle::pippin, {0.2501f, 0.5f, 0.75f}, RenderMode::board, true, 5.0002f, 1.1204f);
+    const QString second =
+        GardenPlantHTML::document(GardenPlantStyle::pippin, pot, RenderMode::board, true, 5.0f, 1.12f);
+    const QString third = GardenPlantHTML::document(GardenPlantStyle::pippin, {0.2501f, 0.5f, 0.75f}, RenderMode::board,
+                                                    true, 5.0002f, 1.1204f);
     EXPECT_EQ(second, first);
     EXPECT_EQ(third, first);
     EXPECT_EQ(second.constData(), first.constData()); // the stored text itself
     EXPECT_EQ(GardenPlantHTML::cachedPageCount(), count);
 
     // A step of 1/1000 in the breeze is a new page.
-    const QString other = GardenPlantHTML::document(GardenPlantStyle::pippin, pot, RenderMode::board, true, 4.999f, 1.12f);
+    const QString other =
+        GardenPlantHTML::document(GardenPlantStyle::pippin, pot, RenderMode::board, true, 4.999f, 1.12f);
     EXPECT_NE(other, first);
 }
 
@@ -380,8 +403,8 @@ TEST(GardenPlantPageCache, aFullCacheIsEmptiedBeforeTheNextNewPage)
 {
     const RGBColor pot{0.1f, 0.2f, 0.3f};
     auto page = [&](int milli) {
-        return GardenPlantHTML::document(GardenPlantStyle::sprig, pot, RenderMode::catalog, false, float(milli) / 1000.0f,
-                                         1.0f);
+        return GardenPlantHTML::document(GardenPlantStyle::sprig, pot, RenderMode::catalog, false,
+                                         float(milli) / 1000.0f, 1.0f);
     };
     const QString firstPage = page(250);
     int milli = 251;
@@ -410,7 +433,8 @@ TEST(GardenPlantPageCache, callersOnManyThreadsGetTheSamePages)
         for (int step = 0; step < 40; ++step)
             inputs.push_back({plant, 0.5f + float(step) * 0.01f});
     for (const Input& in : inputs)
-        expected.push_back(GardenPlantHTML::document(in.plant, {0.9f, 0.8f, 0.7f}, RenderMode::board, true, in.breeze, 0.9f));
+        expected.push_back(
+            GardenPlantHTML::document(in.plant, {0.9f, 0.8f, 0.7f}, RenderMode::board, true, in.breeze, 0.9f));
 
     std::vector<std::thread> threads;
     std::vector<int> mismatches(8, 0);
@@ -419,8 +443,8 @@ TEST(GardenPlantPageCache, callersOnManyThreadsGetTheSamePages)
             for (int round = 0; round < 3; ++round)
                 for (std::size_t i = 0; i < inputs.size(); ++i) {
                     const std::size_t at = (i * 7 + std::size_t(t) * 13) % inputs.size();
-                    const QString page = GardenPlantHTML::document(inputs[at].plant, {0.9f, 0.8f, 0.7f}, RenderMode::board,
-                                                                   true, inputs[at].breeze, 0.9f);
+                    const QString page = GardenPlantHTML::document(inputs[at].plant, {0.9f, 0.8f, 0.7f},
+                                                                   RenderMode::board, true, inputs[at].breeze, 0.9f);
                     if (page != expected[at])
                         ++mismatches[std::size_t(t)];
                     if (GardenPlantHTML::cachedPageCount() > GardenPlantHTML::pageCacheCapacity)

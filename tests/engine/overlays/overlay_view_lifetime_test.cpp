@@ -22,8 +22,7 @@ struct Counts {
 
 std::unique_ptr<OverlayViewLifetime> lifetimeCounting(Counts& counts, std::chrono::milliseconds delay)
 {
-    return std::make_unique<OverlayViewLifetime>([&counts] { ++counts.made; }, [&counts] { ++counts.released; },
-                                                 delay);
+    return std::make_unique<OverlayViewLifetime>([&counts] { ++counts.made; }, [&counts] { ++counts.released; }, delay);
 }
 
 TEST(OverlayViewLifetime, viewsAreMadeOnlyWhenFirstShownAndKeptWhileTheThemeIsChosen)

@@ -155,10 +155,10 @@ TEST_F(TickerOverlayTest, hidingStopsThePageAndTheNextShowSendsAgain)
 TEST_F(TickerOverlayTest, anApplyAnsweredAfterTheTickerWasHiddenDoesNotCountAsShown)
 {
     show(first);
-    overlay->pageLoadFinished(); // apply in flight
+    overlay->pageLoadFinished();                            // apply in flight
     overlay->sync(Theme::contour, first, true, false, 1.0); // stop sent behind it
-    view.answerOk(); // the apply
-    view.answerOk(); // the stop
+    view.answerOk();                                        // the apply
+    view.answerOk();                                        // the stop
     EXPECT_FALSE(overlay->lastPayload());
 
     show(first);

@@ -89,8 +89,7 @@ Window {
 // overlay when the test pumps.
 class WebTickerView : public TickerOverlayView {
 public:
-    explicit WebTickerView(QString page)
-        : page_(std::move(page))
+    explicit WebTickerView(QString page) : page_(std::move(page))
     {
         QQmlComponent component(&engine_);
         component.setData(harnessQml, QUrl(QStringLiteral("qrc:/ticker_page_test.qml")));
@@ -158,8 +157,9 @@ public:
     // Waits until every play and pause the page asked for has taken effect.
     void settle()
     {
-        if (!waitFor([&] { return run("document.getAnimations().every(function (a) { return !a.pending; })").toBool(); },
-                     10000))
+        if (!waitFor(
+                [&] { return run("document.getAnimations().every(function (a) { return !a.pending; })").toBool(); },
+                10000))
             ADD_FAILURE() << "animations still pending";
     }
 
@@ -236,8 +236,9 @@ protected:
         ASSERT_TRUE(view.waitFor([&] { return overlay.lastPayload().has_value() && view.waitingAnswers() == 0; }));
         // The page shows bands once its fonts are warmed.
         ASSERT_TRUE(view.waitFor([&] {
-            return view.run("document.body.style.opacity === '1' && document.querySelectorAll('.band').length === "
-                            + QString::number(ticker.bands.size()))
+            return view
+                .run("document.body.style.opacity === '1' && document.querySelectorAll('.band').length === "
+                     + QString::number(ticker.bands.size()))
                 .toBool();
         }));
     }
@@ -341,7 +342,8 @@ TEST_F(TickerPageTest, speedsOutsideTheRangeAreLimited)
         "(function () { var t = document.querySelectorAll('.track')[%1];"
         " return { pxPerSecond: t.tickerAnimation.playbackRate * parseFloat(t.dataset.loopDistance) / 10,"
         " state: t.tickerAnimation.playState }; })()");
-    ASSERT_TRUE(view.waitFor([&] { return std::abs(view.runJson(rate.arg(0))["pxPerSecond"].toDouble() - 510.0) < 0.5; }, 10000));
+    ASSERT_TRUE(view.waitFor(
+        [&] { return std::abs(view.runJson(rate.arg(0))["pxPerSecond"].toDouble() - 510.0) < 0.5; }, 10000));
     EXPECT_EQ(view.runJson(rate.arg(1))["state"].toString(), "paused");
 }
 
@@ -377,7 +379,8 @@ TEST_F(TickerPageTest, bandTextsSeparatorsAndFontsAsThePageLaysThemOut)
     EXPECT_EQ(seen["emptyText"].toString(), "YOUR TICKER TEXT");
     EXPECT_EQ(seen["padding"].toString(), "40px");
     EXPECT_EQ(seen["plainSeparators"].toInt(), 0);
-    EXPECT_TRUE(seen["plainFont"].toString().startsWith("\"My Quoted Font\"")) << seen["plainFont"].toString().toStdString();
+    EXPECT_TRUE(seen["plainFont"].toString().startsWith("\"My Quoted Font\""))
+        << seen["plainFont"].toString().toStdString();
     EXPECT_TRUE(seen["markedFont"].toString().startsWith("\"Helvetica Neue\""));
     EXPECT_EQ(seen["mark"].toString(), QStringLiteral("\u2022"));
     EXPECT_EQ(seen["markWidth"].toString(), "50px");
@@ -397,10 +400,11 @@ TEST_F(TickerPageTest, turningABandAroundKeepsItsPhase)
     ticker.motionPaused = true; // held, so the phase can be compared exactly
     show(ticker);
     view.run("document.querySelector('.track').tickerAnimation.currentTime = 3210;");
-    const QString state = QStringLiteral(
-        "(function () { var t = document.querySelector('.track');"
-        " return { time: t.tickerAnimation.currentTime, direction: t.dataset.animationDirection,"
-        " x: new DOMMatrixReadOnly(getComputedStyle(t).transform).m41, loop: parseFloat(t.dataset.loopDistance) }; })()");
+    const QString state =
+        QStringLiteral("(function () { var t = document.querySelector('.track');"
+                       " return { time: t.tickerAnimation.currentTime, direction: t.dataset.animationDirection,"
+                       " x: new DOMMatrixReadOnly(getComputedStyle(t).transform).m41, loop: "
+                       "parseFloat(t.dataset.loopDistance) }; })()");
     const QJsonObject before = view.runJson(state);
     ticker.bands[0].scrollsLeft = false;
     show(ticker);
@@ -419,9 +423,9 @@ TEST_F(TickerPageTest, resizingTheWindowMeasuresTheBandsAgain)
     TickerParameters ticker;
     ticker.bands = {bandSaying("wide", 40.0f, true)};
     show(ticker);
-    const QString measure = QStringLiteral(
-        "(function () { var t = document.querySelector('.track');"
-        " return { signature: t.dataset.signature, loop: parseFloat(t.dataset.loopDistance) }; })()");
+    const QString measure =
+        QStringLiteral("(function () { var t = document.querySelector('.track');"
+                       " return { signature: t.dataset.signature, loop: parseFloat(t.dataset.loopDistance) }; })()");
     const QJsonObject narrow = view.runJson(measure);
     EXPECT_TRUE(narrow["signature"].toString().endsWith("|w:8")) << narrow["signature"].toString().toStdString();
     EXPECT_GE(narrow["loop"].toDouble(), 1024 * 2.75);

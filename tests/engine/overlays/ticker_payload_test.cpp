@@ -50,9 +50,9 @@ TEST(TickerPayload, carriesEveryBandMemberThePageReads)
     const JsonArray& bands = *o.find("bands")->array();
     ASSERT_EQ(bands.size(), 2u);
     const std::vector<std::string> bandKeys{
-        "id", "content", "separatorSymbol", "positionY", "height", "angle", "scrollSpeed", "scrollsLeft",
-        "itemSpacing", "fontSize", "fontName", "fontWeight", "letterSpacing", "bandColorR", "bandColorG",
-        "bandColorB", "bandOpacity", "textColorR", "textColorG", "textColorB", "textOpacity"};
+        "id",          "content",     "separatorSymbol", "positionY",  "height",     "angle",         "scrollSpeed",
+        "scrollsLeft", "itemSpacing", "fontSize",        "fontName",   "fontWeight", "letterSpacing", "bandColorR",
+        "bandColorG",  "bandColorB",  "bandOpacity",     "textColorR", "textColorG", "textColorB",    "textOpacity"};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         const TickerBand& band = ticker.bands[i];
@@ -80,7 +80,7 @@ TEST(TickerPayload, valuesAreSentAsTheyStand)
 {
     TickerParameters ticker;
     ticker.bands.resize(1);
-    ticker.bands[0].height = 5000.0f;   // the page limits it to 220
+    ticker.bands[0].height = 5000.0f; // the page limits it to 220
     ticker.bands[0].scrollSpeed = -500.0f;
     const auto value = JsonReader::read(*makeTickerPayloadJson(ticker, true, 1.0));
     const JsonObject& band = *(*value->find("bands")->array())[0].object();
@@ -96,8 +96,10 @@ TEST(TickerPayload, theFontIsTheFamilyItStandsForHereOrTheNameAsGiven)
     const struct {
         const char* name;
         const char* sent;
-    } cases[] = {{"Helvetica", "Liberation Sans"}, {"DejaVu Sans Mono", "DejaVu Sans Mono"},
-                 {"No Such Family", "No Such Family"}, {"", ""}};
+    } cases[] = {{"Helvetica", "Liberation Sans"},
+                 {"DejaVu Sans Mono", "DejaVu Sans Mono"},
+                 {"No Such Family", "No Such Family"},
+                 {"", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TickerParameters ticker;
@@ -124,8 +126,14 @@ TEST(TickerPayload, aNumberThatIsNotFiniteGivesAnErrorNotAPayload)
 TEST(TickerPayload, pixelScaleIsAtLeastOne)
 {
     const std::pair<double, double> cases[] = {
-        {2.0, 2.0}, {1.5, 1.5}, {1.0, 1.0}, {0.5, 1.0}, {0.0, 1.0}, {-3.0, 1.0},
-        {std::numeric_limits<double>::quiet_NaN(), 1.0}, {std::numeric_limits<double>::infinity(), 1.0},
+        {2.0, 2.0},
+        {1.5, 1.5},
+        {1.0, 1.0},
+        {0.5, 1.0},
+        {0.0, 1.0},
+        {-3.0, 1.0},
+        {std::numeric_limits<double>::quiet_NaN(), 1.0},
+        {std::numeric_limits<double>::infinity(), 1.0},
     };
     for (const auto& [scale, expected] : cases)
         EXPECT_EQ(tickerPixelScale(scale), expected) << scale;
@@ -186,7 +194,8 @@ TEST(TickerOverlayScript, answersTellAFailureFromASuccess)
     EXPECT_EQ(tickerScriptStatus(js.evaluate(tickerApplyScript(json)).toVariant()), TickerScriptStatus::missing);
     EXPECT_EQ(tickerScriptStatus(js.evaluate(tickerStopScript()).toVariant()), TickerScriptStatus::missing);
 
-    js.evaluate("window.HalcyoniteTicker = { apply: function () { throw new Error('broken'); }, stop: function () {} };");
+    js.evaluate(
+        "window.HalcyoniteTicker = { apply: function () { throw new Error('broken'); }, stop: function () {} };");
     const QJSValue thrown = js.evaluate(tickerApplyScript(json));
     EXPECT_TRUE(thrown.toString().contains("broken"));
     EXPECT_EQ(tickerScriptStatus(thrown.toVariant()), TickerScriptStatus::failed);
@@ -199,9 +208,9 @@ TEST(TickerOverlayScript, answersTellAFailureFromASuccess)
     const std::pair<QVariant, TickerScriptStatus> answers[] = {
         {QVariant(QStringLiteral("ok")), TickerScriptStatus::ok},
         {QVariant(QStringLiteral("missing")), TickerScriptStatus::missing},
-        {QVariant(), TickerScriptStatus::failed},          // the evaluation itself failed
+        {QVariant(), TickerScriptStatus::failed}, // the evaluation itself failed
         {QVariant(QStringLiteral("OK")), TickerScriptStatus::failed},
-        {QVariant(true), TickerScriptStatus::failed},      // what "a && a.apply(…)" style scripts answer
+        {QVariant(true), TickerScriptStatus::failed}, // what "a && a.apply(…)" style scripts answer
         {QVariant(QStringLiteral("error: x")), TickerScriptStatus::failed},
     };
     for (const auto& [result, expected] : answers)

@@ -71,8 +71,8 @@ TEST(WateringCanPage, pagesOfTwoColoursDifferOnlyWhereTheColoursGo)
 {
     const QString red = WateringCanHTML::documentFor({1, 0, 0});
     const QString black = WateringCanHTML::documentFor({0, 0, 0});
-    EXPECT_EQ(red.count("#ff0000"), 2);  // spout and body
-    EXPECT_EQ(red.count("#ff1f1f"), 1);  // lid
+    EXPECT_EQ(red.count("#ff0000"), 2); // spout and body
+    EXPECT_EQ(red.count("#ff1f1f"), 1); // lid
     QString swapped = red;
     swapped.replace("#ff0000", "#000000").replace("#ff1f1f", "#1f1f1f");
     EXPECT_EQ(swapped, black);
@@ -81,8 +81,8 @@ TEST(WateringCanPage, pagesOfTwoColoursDifferOnlyWhereTheColoursGo)
 
 TEST(WateringCanPage, colourTextsThatAreNotColoursAreRefused)
 {
-    for (const char* bad : {"", "#ff00", "#ff00000", "ff0000#", "#gg0000", R"x(#fff"/><script>alert(1)</script>)x",
-                            "red", "#ff000\""}) {
+    for (const char* bad :
+         {"", "#ff00", "#ff00000", "ff0000#", "#gg0000", R"x(#fff"/><script>alert(1)</script>)x", "red", "#ff000\""}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(WateringCanHTML::document(bad, "#ffffff"));
         EXPECT_FALSE(WateringCanHTML::document("#ffffff", bad));

@@ -28,8 +28,8 @@ struct BlendCase {
     double expected[4]; // r, g, b, a
 };
 
-RenderPipelineColorAttachmentDescriptor blend(BlendFactor srcRGB, BlendFactor dstRGB, BlendFactor srcA, BlendFactor dstA,
-                                              BlendOperation rgbOp = BlendOperation::add,
+RenderPipelineColorAttachmentDescriptor blend(BlendFactor srcRGB, BlendFactor dstRGB, BlendFactor srcA,
+                                              BlendFactor dstA, BlendOperation rgbOp = BlendOperation::add,
                                               BlendOperation alphaOp = BlendOperation::add)
 {
     RenderPipelineColorAttachmentDescriptor color;
@@ -55,23 +55,29 @@ using Op = BlendOperation;
 
 const BlendCase kCases[] = {
     {"off", {}, {0.8, 0.2, 0.4, 0.5}},
-    {"theme_default", blend(F::sourceAlpha, F::oneMinusSourceAlpha, F::one, F::oneMinusSourceAlpha),
+    {"theme_default",
+     blend(F::sourceAlpha, F::oneMinusSourceAlpha, F::one, F::oneMinusSourceAlpha),
      {0.5, 0.3, 0.5, 0.75}},
-    {"contour_source_alpha", blend(F::sourceAlpha, F::oneMinusSourceAlpha, F::sourceAlpha, F::oneMinusSourceAlpha),
+    {"contour_source_alpha",
+     blend(F::sourceAlpha, F::oneMinusSourceAlpha, F::sourceAlpha, F::oneMinusSourceAlpha),
      {0.5, 0.3, 0.5, 0.5}},
     {"rain_additive", blend(F::sourceAlpha, F::one, F::one, F::oneMinusSourceAlpha), {0.6, 0.5, 0.8, 0.75}},
-    {"reverse_subtract", blend(F::one, F::one, F::one, F::one, Op::reverseSubtract, Op::reverseSubtract),
+    {"reverse_subtract",
+     blend(F::one, F::one, F::one, F::one, Op::reverseSubtract, Op::reverseSubtract),
      {0.0, 0.2, 0.2, 0.0}},
     {"min", blend(F::one, F::one, F::one, F::one, Op::min, Op::min), {0.2, 0.2, 0.4, 0.5}},
     {"max_and_subtract", blend(F::one, F::one, F::one, F::one, Op::max, Op::subtract), {0.8, 0.4, 0.6, 0.0}},
-    {"blend_color", blend(F::blendColor, F::oneMinusBlendColor, F::blendAlpha, F::oneMinusBlendAlpha),
+    {"blend_color",
+     blend(F::blendColor, F::oneMinusBlendColor, F::blendAlpha, F::oneMinusBlendAlpha),
      {0.35, 0.35, 0.55, 0.5}},
-    {"destination_factors", blend(F::destinationColor, F::zero, F::destinationAlpha, F::zero),
+    {"destination_factors",
+     blend(F::destinationColor, F::zero, F::destinationAlpha, F::zero),
      {0.16, 0.08, 0.24, 0.25}},
-    {"one_minus_other", blend(F::oneMinusDestinationColor, F::oneMinusSourceColor, F::oneMinusDestinationAlpha,
-                              F::oneMinusSourceAlpha),
+    {"one_minus_other",
+     blend(F::oneMinusDestinationColor, F::oneMinusSourceColor, F::oneMinusDestinationAlpha, F::oneMinusSourceAlpha),
      {0.68, 0.44, 0.52, 0.5}},
-    {"alpha_saturated", blend(F::sourceAlphaSaturated, F::zero, F::sourceAlphaSaturated, F::zero),
+    {"alpha_saturated",
+     blend(F::sourceAlphaSaturated, F::zero, F::sourceAlphaSaturated, F::zero),
      {0.4, 0.1, 0.2, 0.5}},
     {"write_mask", redAndAlphaOnly(), {0.8, 0.4, 0.6, 0.5}},
 };
@@ -109,7 +115,9 @@ TEST_P(BlendingTest, GivesTheBlendEquationsColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BlendingTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<BlendCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<BlendCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(BlendingPipelineTest, PipelineFormatMustMatchThePassTarget)
 {
@@ -120,8 +128,8 @@ TEST(BlendingPipelineTest, PipelineFormatMustMatchThePassTarget)
     descriptor.fragmentFunction = lib->function("solid");
     descriptor.colorAttachment.pixelFormat = PixelFormat::rgba16Float;
     auto pipeline = device->makeRenderPipelineState(descriptor);
-    auto target = device->makeTexture(
-        TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, 2, 2, TextureUsage::renderTarget));
+    auto target =
+        device->makeTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, 2, 2, TextureUsage::renderTarget));
     auto commandBuffer = device->makeCommandQueue()->makeCommandBuffer();
     RenderPassDescriptor pass;
     pass.colorAttachment.texture = target;

@@ -39,8 +39,8 @@ void encodeFrame(Device& device, CommandQueue& queue, const std::shared_ptr<Libr
     auto draw = device.makeRenderPipelineState(descriptor);
     auto field = device.makeTexture(TextureDescriptor::texture2D(PixelFormat::r16Float, 13, 5,
                                                                  TextureUsage::shaderRead | TextureUsage::shaderWrite));
-    auto target = device.makeTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, 4, 4,
-                                                                  TextureUsage::renderTarget));
+    auto target =
+        device.makeTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, 4, 4, TextureUsage::renderTarget));
     target->label = "target";
 
     auto commandBuffer = queue.makeCommandBuffer();
@@ -137,7 +137,7 @@ TEST(CommandCounterTest, CommandBufferObserverTakesPrecedenceAndBytesReplaceBuff
     compute->setComputePipelineState(clear);
     compute->setBuffer(buffer, 0, 1);
     const uint32_t count = 7;
-    compute->setBytes(&count, sizeof count, 1);  // same index: the bytes replace the buffer
+    compute->setBytes(&count, sizeof count, 1); // same index: the bytes replace the buffer
     compute->dispatchThreads(Size{1, 1, 1}, Size{1, 1, 1});
     compute->endEncoding();
     commandBuffer->commit();

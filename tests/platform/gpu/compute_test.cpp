@@ -285,11 +285,12 @@ TEST_F(ComputeTest, DispatchCoversExactlyTheRequestedThreads)
     const Case cases[] = {{{13, 5, 1}, false, {8, 8, 1}},
                           {{13, 5, 1}, false, {16, 4, 1}},
                           {{1, 1, 1}, false, {8, 8, 1}},
-                          {{32, 8, 1}, true, {2, 1, 1}}};  // 2 x 1 groups of 16 x 8
+                          {{32, 8, 1}, true, {2, 1, 1}}}; // 2 x 1 groups of 16 x 8
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.threads.width << "x" << c.threads.height);
         const uint32_t width = c.threads.width, height = c.threads.height;
-        auto cells = texture(PixelFormat::r32Float, width, height, TextureUsage::shaderRead | TextureUsage::shaderWrite);
+        auto cells =
+            texture(PixelFormat::r32Float, width, height, TextureUsage::shaderRead | TextureUsage::shaderWrite);
         const std::vector<float> zeros(width * height, 0.0f);
         cells->replaceRegion(Region::make2D(0, 0, width, height), 0, zeros.data(), width * 4);
         auto counter = device->makeBuffer(4);
@@ -385,8 +386,8 @@ TEST_F(ComputeTest, BlitsFillAndCopyBuffersAndTextureRegions)
 
     auto again = queue->makeCommandBuffer();
     auto badBlit = again->makeBlitCommandEncoder();
-    EXPECT_THROW(badBlit->fillBuffer(a, 10, 8, 0), Error);  // past the end
-    EXPECT_THROW(badBlit->copyFromBuffer(a, 0, a, 4, 8), Error);  // overlapping
+    EXPECT_THROW(badBlit->fillBuffer(a, 10, 8, 0), Error);       // past the end
+    EXPECT_THROW(badBlit->copyFromBuffer(a, 0, a, 4, 8), Error); // overlapping
     EXPECT_THROW(badBlit->copyFromTexture(source, 0, 0, Origin{3, 3, 0}, Size{2, 1, 1}, destination, 0, 0, Origin{}),
                  Error);
 }
@@ -551,7 +552,7 @@ TEST_F(ComputeTest, CompletedHandlersRunOnceInCommitOrder)
     second->addCompletedHandler([&](CommandBuffer&) { order.push_back(2); });
     first->commit();
     second->commit();
-    second->waitUntilCompleted();  // finishing the second finishes the first before it
+    second->waitUntilCompleted(); // finishing the second finishes the first before it
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     queue->poll();
     queue->waitUntilIdle();
@@ -595,15 +596,15 @@ TEST_F(ComputeTest, MisuseIsCaughtWhenEncoded)
     auto values = device->makeBuffer(64);
     auto commandBuffer = queue->makeCommandBuffer();
     auto compute = commandBuffer->makeComputeCommandEncoder();
-    EXPECT_THROW(compute->dispatchThreads(Size{1, 1, 1}, Size{1, 1, 1}), std::logic_error);  // no pipeline
+    EXPECT_THROW(compute->dispatchThreads(Size{1, 1, 1}, Size{1, 1, 1}), std::logic_error); // no pipeline
     compute->setComputePipelineState(pipeline);
     EXPECT_THROW(compute->setBuffer(values, 0, kMaxBindingIndex), Error);
-    EXPECT_THROW(compute->setBuffer(values, 3, 0), Error);    // unaligned offset
-    EXPECT_THROW(compute->setBuffer(values, 64, 0), Error);   // past the end
-    EXPECT_THROW(commandBuffer->makeBlitCommandEncoder(), std::logic_error);  // one pass at a time
-    EXPECT_THROW(commandBuffer->commit(), std::logic_error);                  // encoder still open
+    EXPECT_THROW(compute->setBuffer(values, 3, 0), Error);                   // unaligned offset
+    EXPECT_THROW(compute->setBuffer(values, 64, 0), Error);                  // past the end
+    EXPECT_THROW(commandBuffer->makeBlitCommandEncoder(), std::logic_error); // one pass at a time
+    EXPECT_THROW(commandBuffer->commit(), std::logic_error);                 // encoder still open
     compute->endEncoding();
-    EXPECT_THROW(compute->setBuffer(values, 0, 0), std::logic_error);         // ended
+    EXPECT_THROW(compute->setBuffer(values, 0, 0), std::logic_error); // ended
     EXPECT_NO_THROW(commandBuffer->commit());
 }
 

@@ -32,11 +32,10 @@ struct FormatCase {
 // also with padded rows and into a sub-region.
 TEST_F(DeviceTest, EveryFormatRoundTripsItsBytesRowsTopFirst)
 {
-    const FormatCase cases[] = {{PixelFormat::r8Unorm, 1},     {PixelFormat::r16Float, 2},
-                                {PixelFormat::r32Float, 4},    {PixelFormat::rg16Float, 4},
-                                {PixelFormat::rg32Float, 8},   {PixelFormat::rgba8Unorm, 4},
-                                {PixelFormat::bgra8Unorm, 4},  {PixelFormat::rgba16Float, 8},
-                                {PixelFormat::rgba32Float, 16}};
+    const FormatCase cases[] = {
+        {PixelFormat::r8Unorm, 1},    {PixelFormat::r16Float, 2},    {PixelFormat::r32Float, 4},
+        {PixelFormat::rg16Float, 4},  {PixelFormat::rg32Float, 8},   {PixelFormat::rgba8Unorm, 4},
+        {PixelFormat::bgra8Unorm, 4}, {PixelFormat::rgba16Float, 8}, {PixelFormat::rgba32Float, 16}};
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(std::string(pixelFormatInfo(c.format).name));
         EXPECT_EQ(pixelFormatInfo(c.format).bytesPerPixel, c.bytesPerPixel);
@@ -44,7 +43,7 @@ TEST_F(DeviceTest, EveryFormatRoundTripsItsBytesRowsTopFirst)
         auto made = texture(c.format, width, height, TextureUsage::shaderRead);
         ASSERT_TRUE(made);
         // Bytes chosen to be valid in every format (small positive halves and floats).
-        const size_t pitch = size_t{width + 2} * c.bytesPerPixel;  // padded rows
+        const size_t pitch = size_t{width + 2} * c.bytesPerPixel; // padded rows
         std::vector<uint8_t> upload(pitch * height, 0xee);
         for (uint32_t y = 0; y < height; ++y)
             for (size_t i = 0; i < size_t{width} * c.bytesPerPixel; ++i)
@@ -71,7 +70,7 @@ TEST_F(DeviceTest, BadRegionsAndImpossibleTexturesAreRefused)
     EXPECT_THROW(made->replaceRegion(Region::make2D(2, 2, 3, 1), 0, bytes.data(), 16), Error);
     EXPECT_THROW(made->getBytes(bytes.data(), 6, Region::make2D(0, 0, 2, 1), 0), Error);  // not whole pixels
     EXPECT_THROW(made->getBytes(bytes.data(), 4, Region::make2D(0, 0, 2, 1), 0), Error);  // row too short
-    EXPECT_THROW(made->getBytes(bytes.data(), 16, Region::make2D(0, 0, 1, 1), 1), Error);  // no level 1
+    EXPECT_THROW(made->getBytes(bytes.data(), 16, Region::make2D(0, 0, 1, 1), 1), Error); // no level 1
 
     TextureDescriptor huge = TextureDescriptor::texture2D(PixelFormat::r8Unorm, device->limits().maxTextureSize + 1, 1);
     EXPECT_EQ(device->makeTexture(huge), nullptr);

@@ -78,7 +78,7 @@ TEST_F(DrawableLayerTest, PresentingHandsTheFinishedTextureToTheConsumer)
     auto drawable = layer->nextDrawable();
     auto texture = drawable->texture();
     presentCleared(drawable, 1.0);
-    drawable.reset();  // the renderer's reference goes at the end of its frame
+    drawable.reset(); // the renderer's reference goes at the end of its frame
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0]->texture(), texture);
     EXPECT_EQ(held[0]->sequence(), 1u);
@@ -136,7 +136,7 @@ TEST_F(DrawableLayerTest, SizeChangesMakeNewTexturesAndZeroSizeGivesNone)
     ASSERT_TRUE(resized);
     EXPECT_EQ(resized->texture()->width(), 8u);
     EXPECT_EQ(resized->texture()->height(), 2u);
-    EXPECT_EQ(shown->texture()->width(), 4u);  // the frame on show keeps its texture
+    EXPECT_EQ(shown->texture()->width(), 4u); // the frame on show keeps its texture
     resized.reset();
 
     layer->setDrawableSize(0, 2);
@@ -160,7 +160,7 @@ TEST_F(DrawableLayerTest, ConsumerOnASharedContextSeesEveryFrameItIsGiven)
         wake.notify_one();
     });
 
-    std::vector<std::pair<uint64_t, uint8_t>> seen;  // sequence, red byte
+    std::vector<std::pair<uint64_t, uint8_t>> seen; // sequence, red byte
     std::string consumerError;
     HeadlessContextOptions options;
     options.shareWith = context.get();

@@ -47,7 +47,7 @@ layout(location = 0) out vec4 color;
 void main() { color = solidColor; }
 )";
 
-constexpr uint32_t kWidth = 5;   // not a multiple of the 8 x 8 groups
+constexpr uint32_t kWidth = 5; // not a multiple of the 8 x 8 groups
 constexpr uint32_t kHeight = 3;
 
 class FrameTest : public GpuTest {};
@@ -240,12 +240,13 @@ TEST_F(FrameTest, EveryPassCoversItsWholeTargetWhateverViewportAPassBeforeItSet)
         commandBuffer->waitUntilCompleted();
         for (size_t i = 0; i < c.passes.size(); ++i) {
             const Pass& step = c.passes[i];
-            const Viewport covered = step.viewport.value_or(Viewport{0, 0, double(step.width), double(step.height), 0, 1});
+            const Viewport covered =
+                step.viewport.value_or(Viewport{0, 0, double(step.width), double(step.height), 0, 1});
             const auto pixels = readBgra(*targets[i]);
             for (uint32_t y = 0; y < step.height; ++y) {
                 for (uint32_t x = 0; x < step.width; ++x) {
                     const bool inside = x >= covered.originX && x < covered.originX + covered.width
-                                        && y >= covered.originY && y < covered.originY + covered.height;
+                        && y >= covered.originY && y < covered.originY + covered.height;
                     const uint8_t expected = inside ? 255 : 0;
                     EXPECT_EQ(pixels[y * step.width + x], (Bgra{expected, expected, expected, 255}))
                         << c.name << ", pass " << i << " at " << x << "," << y;

@@ -54,8 +54,8 @@ TEST_F(LibraryTest, CompileErrorCarriesTheInfoLogAndTheFileLine)
         const std::string message = error.what();
         EXPECT_THAT(message, HasSubstr("broken_kernel"));
         EXPECT_THAT(message, HasSubstr("broken.glsl:2"));
-        EXPECT_THAT(message, HasSubstr("undeclared_thing"));  // from GL's info log
-        EXPECT_THAT(message, HasSubstr("broken.glsl:5("));    // the log's position, in the file's own lines
+        EXPECT_THAT(message, HasSubstr("undeclared_thing")); // from GL's info log
+        EXPECT_THAT(message, HasSubstr("broken.glsl:5("));   // the log's position, in the file's own lines
     }
     // Functions compile one by one: the broken one does not stop the others.
     EXPECT_NO_THROW(device->makeComputePipelineState(lib->function("fill_one")));
@@ -78,12 +78,12 @@ TEST_F(LibraryTest, SharedSectionsAndPreludeReachEveryFunction)
 {
     // The prelude constant and the shared block are both used by a kernel of
     // another file; the kernel's output proves they arrived.
-    const std::vector<ShaderSource> files{
-        {"common.glsl", "//@shared answer_block\nconst uint kAnswer = 40u;\n"},
-        {"uses.glsl", "//@include answer_block\nconst uint kExtra = 2u;\n"
-                      "//@compute answer local_size(1)\n"
-                      "layout(std430, binding = HL_BUFFER(0)) buffer Out { uint value; };\n"
-                      "void main() { value = kAnswer + kExtra; }\n"}};
+    const std::vector<ShaderSource> files{{"common.glsl", "//@shared answer_block\nconst uint kAnswer = 40u;\n"},
+                                          {"uses.glsl",
+                                           "//@include answer_block\nconst uint kExtra = 2u;\n"
+                                           "//@compute answer local_size(1)\n"
+                                           "layout(std430, binding = HL_BUFFER(0)) buffer Out { uint value; };\n"
+                                           "void main() { value = kAnswer + kExtra; }\n"}};
     auto lib = device->makeLibrary(files);
     auto pipeline = device->makeComputePipelineState(lib->function("answer"));
     auto out = device->makeBuffer(4);
@@ -154,13 +154,17 @@ TEST_F(LibraryTest, AFunctionReportsTheBindingsItDeclaresByKind)
     };
     const Case cases[] = {
         {"layout(std140, binding = HL_BUFFER(1)) uniform Params { uint add; };\n",
-         "values[0] = add;", {.uniformBlocks = 1u << 1, .storageBlocks = 1u << 0}},
+         "values[0] = add;",
+         {.uniformBlocks = 1u << 1, .storageBlocks = 1u << 0}},
         {"layout(std430, binding = HL_BUFFER(3)) readonly buffer In { uint source[]; };\n",
-         "values[0] = source[1];", {.storageBlocks = 1u << 0 | 1u << 3}},
+         "values[0] = source[1];",
+         {.storageBlocks = 1u << 0 | 1u << 3}},
         {"layout(binding = HL_TEXTURE(2)) uniform sampler2D picture;\n",
-         "values[0] = uint(texture(picture, vec2(0.5)).r);", {.storageBlocks = 1u, .samplers = 1u << 2}},
+         "values[0] = uint(texture(picture, vec2(0.5)).r);",
+         {.storageBlocks = 1u, .samplers = 1u << 2}},
         {"layout(binding = HL_TEXTURE(5), r32f) uniform readonly image2D field;\n",
-         "values[0] = uint(imageLoad(field, ivec2(0)).r);", {.storageBlocks = 1u, .images = 1u << 5}},
+         "values[0] = uint(imageLoad(field, ivec2(0)).r);",
+         {.storageBlocks = 1u, .images = 1u << 5}},
         {"layout(binding = HL_TEXTURE(1)) uniform usampler2D pair[2];\n",
          "values[0] = texelFetch(pair[0], ivec2(0), 0).r + texelFetch(pair[1], ivec2(0), 0).r;",
          {.storageBlocks = 1u, .samplers = 1u << 1 | 1u << 2}},

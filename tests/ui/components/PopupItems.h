@@ -17,9 +17,8 @@ inline QQuickItem* findInWindow(QmlViewHarness& harness, const char* objectName)
 // Waits until `popup` (a Qt Quick Controls Popup) is fully open or closed.
 inline bool waitForPopup(QObject* popup, bool open)
 {
-    return QTest::qWaitFor([&] {
-        return open ? popup->property("opened").toBool() : !popup->property("visible").toBool();
-    });
+    return QTest::qWaitFor(
+        [&] { return open ? popup->property("opened").toBool() : !popup->property("visible").toBool(); });
 }
 
 } // namespace halcyonite::testing

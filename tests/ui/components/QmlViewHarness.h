@@ -43,8 +43,7 @@ public:
     QmlViewHarness()
     {
         engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QObject::connect(&engine_, &QQmlEngine::warnings,
-                         [this](const QList<QQmlError>& list) { warnings_ += list; });
+        QObject::connect(&engine_, &QQmlEngine::warnings, [this](const QList<QQmlError>& list) { warnings_ += list; });
     }
 
     ~QmlViewHarness()
@@ -61,8 +60,8 @@ public:
     {
         QQmlComponent setter(&engine_);
         setter.setData(QByteArray("import QtQuick\nimport Halcyonite.Components\nQtObject { Component.onCompleted: "
-                                  "Appearance.dark = ") +
-                           (dark ? "true" : "false") + " }",
+                                  "Appearance.dark = ")
+                           + (dark ? "true" : "false") + " }",
                        QUrl(QStringLiteral("appearance.qml")));
         std::unique_ptr<QObject> done(setter.create());
         EXPECT_TRUE(done) << setter.errorString().toStdString();
@@ -101,7 +100,10 @@ public:
 
     // Searches the visual tree, which also holds what Repeaters and Loaders
     // made.
-    QQuickItem* find(const char* objectName) const { return root_ ? findIn(root_.get(), QString::fromLatin1(objectName)) : nullptr; }
+    QQuickItem* find(const char* objectName) const
+    {
+        return root_ ? findIn(root_.get(), QString::fromLatin1(objectName)) : nullptr;
+    }
 
     static QQuickItem* findIn(QQuickItem* item, const QString& objectName)
     {
@@ -115,7 +117,10 @@ public:
     }
 
     // The centre of `item` in window coordinates.
-    static QPoint centreOf(QQuickItem* item) { return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint(); }
+    static QPoint centreOf(QQuickItem* item)
+    {
+        return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+    }
 
     QImage grab() { return window_ ? window_->grabWindow() : QImage(); }
 
@@ -144,8 +149,8 @@ public:
             return false;
         const auto pending = [this] {
             for (QObject* object : root_->findChildren<QObject*>())
-                if (object->inherits("QQmlTimer") && object->property("running").toBool() &&
-                    !object->property("repeat").toBool())
+                if (object->inherits("QQmlTimer") && object->property("running").toBool()
+                    && !object->property("repeat").toBool())
                     return true;
             return false;
         };
@@ -239,8 +244,7 @@ struct QmlView {
 // harness that `prepare` sets up first (context properties, say), and checks
 // that it draws something with no QML warning; each picture is saved as
 // saveScreenshot says.
-inline void expectDrawsInBothAppearances(const QmlView& view,
-                                         const std::function<void(QmlViewHarness&)>& prepare = {})
+inline void expectDrawsInBothAppearances(const QmlView& view, const std::function<void(QmlViewHarness&)>& prepare = {})
 {
     for (const bool dark : {false, true}) {
         QmlViewHarness harness;
@@ -253,7 +257,8 @@ inline void expectDrawsInBothAppearances(const QmlView& view,
         const QImage image = harness.grab();
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(drewSomething(image)) << view.name;
-        EXPECT_TRUE(harness.warnings().isEmpty()) << view.name << (dark ? " dark\n" : " light\n") << harness.warningText();
+        EXPECT_TRUE(harness.warnings().isEmpty())
+            << view.name << (dark ? " dark\n" : " light\n") << harness.warningText();
         saveScreenshot(image, view.name, dark);
     }
 }

@@ -25,7 +25,8 @@ inline bool waitForFrame(QQuickWindow* window, int timeoutMs = 5000)
         return false;
     int frames = 0;
     QObject counter;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&] { ++frames; }, Qt::QueuedConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &counter, [&] { ++frames; }, Qt::QueuedConnection);
     for (int round = 1; round <= 2; ++round) {
         window->update();
         if (!test::processEventsUntil([&] { return frames >= round; }, std::chrono::milliseconds(timeoutMs)))

@@ -8,7 +8,10 @@
 namespace halcyonite::testing {
 
 // One turn of the event loop: where the scrollers' reports arrive.
-inline void turn() { QCoreApplication::processEvents(); }
+inline void turn()
+{
+    QCoreApplication::processEvents();
+}
 
 // A trackpad step of (dx, dy) points sent to `item`; whether it took it.
 // Negative dx scrolls towards the end.

@@ -27,12 +27,12 @@ namespace {
 
 // The points of a 512 tile that must be clear: the margins and the corners
 // of the inset face outside its rounded edge.
-constexpr QPoint kClearPoints[] = {{0, 0},     {511, 511}, {25, 256},  {256, 25},  {486, 256},
-                                   {256, 486}, {54, 54},   {457, 54},  {54, 457},  {457, 457}};
+constexpr QPoint kClearPoints[] = {{0, 0},     {511, 511}, {25, 256}, {256, 25}, {486, 256},
+                                   {256, 486}, {54, 54},   {457, 54}, {54, 457}, {457, 457}};
 // And the points the artwork covers fully: the face's edges just inside,
 // its middle, and inside each rounded corner.
-constexpr QPoint kFacePoints[] = {{52, 256},  {256, 52},  {459, 256}, {256, 459},
-                                  {256, 256}, {110, 110}, {401, 110}, {110, 401}, {401, 401}};
+constexpr QPoint kFacePoints[] = {{52, 256},  {256, 52},  {459, 256}, {256, 459}, {256, 256},
+                                  {110, 110}, {401, 110}, {110, 401}, {401, 401}};
 
 int alphaAt(const QImage& image, QPoint p)
 {
@@ -69,7 +69,7 @@ private:
 bool near(QColor a, QColor b, int tolerance = 24)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
+        && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 TEST(AppIconTile, EachStyleIsA512TileWithClearMarginsAndCorners)
@@ -137,9 +137,9 @@ TEST(AppIconTile, SmallerTilesScaleTheMargins)
     const auto tile = appIconTile(AppIconArtwork{}.light, 64);
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->size(), QSize(64, 64));
-    EXPECT_EQ(alphaAt(*tile, {3, 32}), 0);  // margin 50/8 = 6.25
+    EXPECT_EQ(alphaAt(*tile, {3, 32}), 0); // margin 50/8 = 6.25
     EXPECT_EQ(alphaAt(*tile, {8, 32}), 255);
-    EXPECT_EQ(alphaAt(*tile, {8, 8}), 0);   // outside the corner (radius 10.25)
+    EXPECT_EQ(alphaAt(*tile, {8, 8}), 0); // outside the corner (radius 10.25)
 }
 
 // The plain icon as Qt's own SVG icon engine draws it, for comparison.
@@ -182,7 +182,9 @@ TEST(DockIconImage, AStyleWithoutArtworkWearsThePlainIconAsItIs)
         {"light shipped", shipped, AppDockIconStyle::light, Expect::styleTile},
         {"light missing", {missing, shipped.classic, shipped.plain}, AppDockIconStyle::light, Expect::plain},
         {"light unreadable", {garbage, shipped.classic, shipped.plain}, AppDockIconStyle::light, Expect::plain},
-        {"light missing, classic unaffected", {missing, shipped.classic, shipped.plain}, AppDockIconStyle::classic,
+        {"light missing, classic unaffected",
+         {missing, shipped.classic, shipped.plain},
+         AppDockIconStyle::classic,
          Expect::styleTile},
         {"classic unreadable", {shipped.light, garbageJpeg, shipped.plain}, AppDockIconStyle::classic, Expect::plain},
         {"nothing readable", {missing, garbage, garbageJpeg}, AppDockIconStyle::light, Expect::nothing},
@@ -220,8 +222,8 @@ TEST(AppIconImageProvider, ServesEachStylesTileAtTheSizeAskedFor)
         QSize served; // empty: no picture
     };
     const Case cases[] = {
-        {"light", {64, 64}, {64, 64}},    {"classic", {}, {512, 512}},    {"classic", {0, 128}, {128, 128}},
-        {"light", {2048, 2048}, {512, 512}}, {"sepia", {64, 64}, {}},      {"", {}, {}},
+        {"light", {64, 64}, {64, 64}},       {"classic", {}, {512, 512}}, {"classic", {0, 128}, {128, 128}},
+        {"light", {2048, 2048}, {512, 512}}, {"sepia", {64, 64}, {}},     {"", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.requested.width()));
@@ -237,9 +239,9 @@ TEST(AppIconImageProvider, ServesEachStylesTileAtTheSizeAskedFor)
 
     ArtworkFolder folder;
     const AppIconArtwork shipped;
-    EXPECT_EQ(AppIconImageProvider::previewUrls(),
-              (QHash<QString, QUrl>{{"light", QUrl("image://appicon/light")},
-                                    {"classic", QUrl("image://appicon/classic")}}));
+    EXPECT_EQ(
+        AppIconImageProvider::previewUrls(),
+        (QHash<QString, QUrl>{{"light", QUrl("image://appicon/light")}, {"classic", QUrl("image://appicon/classic")}}));
     EXPECT_EQ(AppIconImageProvider::previewUrls({shipped.light, folder.path("missing.svg"), shipped.plain}),
               (QHash<QString, QUrl>{{"light", QUrl("image://appicon/light")}}));
 }

@@ -64,9 +64,9 @@ struct WidthChange {
 };
 
 const WidthChange kWidthChanges[] = {
-    {"content_plus_half", true, 0.5, false},    {"content_plus_0_6", true, 0.6, true},
-    {"content_minus_half", true, -0.5, false},  {"content_minus_0_6", true, -0.6, true},
-    {"viewport_plus_half", false, 0.5, false},  {"viewport_plus_0_6", false, 0.6, true},
+    {"content_plus_half", true, 0.5, false},     {"content_plus_0_6", true, 0.6, true},
+    {"content_minus_half", true, -0.5, false},   {"content_minus_0_6", true, -0.6, true},
+    {"viewport_plus_half", false, 0.5, false},   {"viewport_plus_0_6", false, 0.6, true},
     {"viewport_minus_half", false, -0.5, false}, {"viewport_minus_0_6", false, -0.6, true},
 };
 
@@ -90,7 +90,9 @@ TEST_P(CardScrollWidths, OnlyChangesOfMoreThanHalfAPointAreReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, CardScrollWidths, ::testing::ValuesIn(kWidthChanges),
-                         [](const ::testing::TestParamInfo<WidthChange>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<WidthChange>& param) {
+                             return std::string(param.param.name);
+                         });
 
 struct Request {
     const char* name;

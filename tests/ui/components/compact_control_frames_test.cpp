@@ -18,8 +18,8 @@ CompactControlSizes fixedSizes(std::vector<QSizeF> ideal)
 
 TEST(CompactControlFrames, RowsForOneToTenControlsInThreeColumns)
 {
-    const std::vector<std::vector<int>> expected{{1},       {2},       {3},       {2, 2},       {3, 2},
-                                                 {3, 3},    {3, 2, 2}, {3, 3, 2}, {3, 3, 3},    {3, 3, 2, 2}};
+    const std::vector<std::vector<int>> expected{{1},    {2},       {3},       {2, 2},    {3, 2},
+                                                 {3, 3}, {3, 2, 2}, {3, 3, 2}, {3, 3, 3}, {3, 3, 2, 2}};
     for (int count = 1; count <= 10; ++count)
         EXPECT_EQ(compactControlRows(count, 3), expected[std::size_t(count - 1)]) << count << " controls";
     EXPECT_EQ(compactControlRows(3, 2), (std::vector<int>{2, 1}));

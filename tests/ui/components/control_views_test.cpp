@@ -31,7 +31,8 @@ struct HelixFixture {
         store.setHelix(helix);
     }
     halcyonite::test::TempHome home;
-    halcyonite::platform::SettingsFile defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults{std::filesystem::path(home.configHome().toStdString())
+                                                / "settings.plist"};
     halcyonite::SettingsStore store{defaults};
 };
 
@@ -266,19 +267,18 @@ TEST(PadGradients, RunFromCornerToCorner)
         ASSERT_TRUE(item);
         ASSERT_TRUE(harness.waitForFrame());
         const QImage image = harness.grab();
-        const auto at = [&](double x, double y) {
-            return image.pixelColor(item->mapToScene(QPointF(x, y)).toPoint());
-        };
+        const auto at = [&](double x, double y) { return image.pixelColor(item->mapToScene(QPointF(x, y)).toPoint()); };
         // Points on the line from the top-right to the bottom-left corner are
         // halfway: they match. Near the two other corners, the ends.
         const double w = item->width(), h = item->height();
         const QColor nearStart = at(0.1 * w, 0.1 * h), nearEnd = at(0.9 * w, 0.9 * h);
         const QColor upperRight = at(0.9 * w, 0.1 * h), lowerLeft = at(0.1 * w, 0.9 * h);
         const auto distance = [](const QColor& a, const QColor& b) {
-            return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+            return std::max(
+                {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
         };
-        EXPECT_LE(distance(upperRight, lowerLeft), 2) << upperRight.name().toStdString() << " and "
-                                                      << lowerLeft.name().toStdString() << " lie halfway";
+        EXPECT_LE(distance(upperRight, lowerLeft), 2)
+            << upperRight.name().toStdString() << " and " << lowerLeft.name().toStdString() << " lie halfway";
         EXPECT_GE(distance(nearStart, nearEnd), 8);
     }
 }

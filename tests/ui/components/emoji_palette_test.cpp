@@ -65,7 +65,11 @@ TEST(EmojiCatalogTest, TypedTextKeepsItsLastWholeEmoji)
     const struct {
         const char* text;
         const char* last;
-    } cases[] = {{"abc😀", "😀"}, {"👨‍👩‍👧‍👦", "👨‍👩‍👧‍👦"}, {"x👍🏽", "👍🏽"}, {"🇫🇷", "🇫🇷"}, {"", ""}};
+    } cases[] = {{"abc😀", "😀"},
+                 {"👨‍👩‍👧‍👦", "👨‍👩‍👧‍👦"},
+                 {"x👍🏽", "👍🏽"},
+                 {"🇫🇷", "🇫🇷"},
+                 {"", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(EmojiCatalog::lastGraphemeCluster(QString::fromUtf8(c.text)), QString::fromUtf8(c.last));

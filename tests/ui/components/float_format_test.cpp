@@ -34,22 +34,23 @@ TEST_P(FloatFormatCases, NumberPartStepAndText)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FloatFormatCases,
-    ::testing::Values(FormatCase{"%.2f", 0.5, "%.2f", "0.50", 0.01},
-                      // The unit after the last "f" is never shown.
-                      FormatCase{"%.2f rad", 0.35, "%.2f", "0.35", 0.01},
-                      FormatCase{"%.0fpt", 36, "%.0f", "36", 1}, FormatCase{"%.1fs", 2.25, "%.1f", "2.2", 0.1},
-                      FormatCase{"%.2fx", 1.5, "%.2f", "1.50", 0.01}, FormatCase{"%.3f", 0.1234, "%.3f", "0.123", 0.001},
-                      // No "f": two decimals, step 0.01; "." right before "f" steps by 0.01 too.
-                      FormatCase{"%d", 3, "%.2f", "3.00", 0.01}, FormatCase{"%.f", 2.5, "%.f", "2", 0.01},
-                      // Not an integer between "." and "f": n = 2; negative: 0.
-                      FormatCase{"%.af", 1, "%.af", "1.00", 0.01}, FormatCase{"x.-3f", 1, "x.-3f", "1.00", 1},
-                      // Flags and width as printf has them.
-                      FormatCase{"%+.1f", 1.25, "%+.1f", "+1.2", 0.1}, FormatCase{"%6.2f", -1.5, "%6.2f", " -1.50", 0.01},
-                      FormatCase{"%-6.1f|", 1, "%-6.1f", "1.0   ", 0.1}, FormatCase{"%06.2f", -1.5, "%06.2f", "-01.50", 0.01},
-                      FormatCase{"%#.0f", 3, "%#.0f", "3.", 1}, FormatCase{"% .1f", 2, "% .1f", " 2.0", 0.1},
-                      // Literal text in front is kept; "%n", "%s" or a second conversion never reach printf.
-                      FormatCase{"x = %.1f", 2, "x = %.1f", "x = 2.0", 0.1}, FormatCase{"%s%.1f", 2, "%s%.1f", "2.00", 0.1},
-                      FormatCase{"%n%.1f", 2, "%n%.1f", "2.00", 0.1}, FormatCase{"%-0.2f", -0.001, "%-0.2f", "-0.00", 0.01}));
+    ::testing::Values(
+        FormatCase{"%.2f", 0.5, "%.2f", "0.50", 0.01},
+        // The unit after the last "f" is never shown.
+        FormatCase{"%.2f rad", 0.35, "%.2f", "0.35", 0.01}, FormatCase{"%.0fpt", 36, "%.0f", "36", 1},
+        FormatCase{"%.1fs", 2.25, "%.1f", "2.2", 0.1}, FormatCase{"%.2fx", 1.5, "%.2f", "1.50", 0.01},
+        FormatCase{"%.3f", 0.1234, "%.3f", "0.123", 0.001},
+        // No "f": two decimals, step 0.01; "." right before "f" steps by 0.01 too.
+        FormatCase{"%d", 3, "%.2f", "3.00", 0.01}, FormatCase{"%.f", 2.5, "%.f", "2", 0.01},
+        // Not an integer between "." and "f": n = 2; negative: 0.
+        FormatCase{"%.af", 1, "%.af", "1.00", 0.01}, FormatCase{"x.-3f", 1, "x.-3f", "1.00", 1},
+        // Flags and width as printf has them.
+        FormatCase{"%+.1f", 1.25, "%+.1f", "+1.2", 0.1}, FormatCase{"%6.2f", -1.5, "%6.2f", " -1.50", 0.01},
+        FormatCase{"%-6.1f|", 1, "%-6.1f", "1.0   ", 0.1}, FormatCase{"%06.2f", -1.5, "%06.2f", "-01.50", 0.01},
+        FormatCase{"%#.0f", 3, "%#.0f", "3.", 1}, FormatCase{"% .1f", 2, "% .1f", " 2.0", 0.1},
+        // Literal text in front is kept; "%n", "%s" or a second conversion never reach printf.
+        FormatCase{"x = %.1f", 2, "x = %.1f", "x = 2.0", 0.1}, FormatCase{"%s%.1f", 2, "%s%.1f", "2.00", 0.1},
+        FormatCase{"%n%.1f", 2, "%n%.1f", "2.00", 0.1}, FormatCase{"%-0.2f", -0.001, "%-0.2f", "-0.00", 0.01}));
 
 TEST(FloatFormat, NonFiniteValuesPrintAsPrintfDoes)
 {

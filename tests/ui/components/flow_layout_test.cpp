@@ -13,11 +13,11 @@
 
 namespace {
 
+using halcyonite::testing::QmlViewHarness;
 using halcyonite::ui::flowFittingSize;
 using halcyonite::ui::flowPlacement;
 using halcyonite::ui::FlowRows;
 using halcyonite::ui::flowRows;
-using halcyonite::testing::QmlViewHarness;
 
 struct FlowCase {
     const char* name;

@@ -15,14 +15,14 @@ TEST(ScrollToShow, ScrollsTheLeastThatShowsTheSpanWithItsMargin)
         double start, end;
         double expected;
     } cases[] = {
-        {100, 140, 0},     // already in sight
-        {16, 484, 0},      // exactly within the margins
-        {5, 45, -11},      // above: up until the margin shows
+        {100, 140, 0},      // already in sight
+        {16, 484, 0},       // exactly within the margins
+        {5, 45, -11},       // above: up until the margin shows
         {-300, -260, -316}, // far above
-        {480, 520, 36},    // below: down until the margin shows
-        {900, 940, 456},   // far below
-        {-50, 700, -66},   // taller than the viewport: its start first
-        {300, 800, 284},   // too tall from below: its start first
+        {480, 520, 36},     // below: down until the margin shows
+        {900, 940, 456},    // far below
+        {-50, 700, -66},    // taller than the viewport: its start first
+        {300, 800, 284},    // too tall from below: its start first
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.start << "..." << c.end);
@@ -57,7 +57,8 @@ Flickable {
             }
         }
     }
-})", {332, 232});
+})",
+                                    {332, 232});
     ASSERT_TRUE(root);
     QQuickItem* first = harness.find("stop0");
     ASSERT_TRUE(first);
@@ -89,7 +90,8 @@ Flickable {
     clip: true
     FocusScrollFollower { flickable: page }
     TextInput { objectName: "field"; y: 180; width: 280; height: 40; text: "x" }
-})", {332, 232});
+})",
+                                    {332, 232});
     ASSERT_TRUE(root);
     QQuickItem* field = harness.find("field");
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, field->mapToScene({20, 5}).toPoint());

@@ -11,9 +11,9 @@
 
 namespace {
 
+using halcyonite::testing::QmlViewHarness;
 using halcyonite::ui::FontOption;
 using halcyonite::ui::NeonFontPickerModel;
-using halcyonite::testing::QmlViewHarness;
 
 QStringList ids(const std::vector<FontOption>& options)
 {

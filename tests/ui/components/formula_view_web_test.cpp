@@ -59,8 +59,9 @@ bool reloadsAndTypesets(FormulaPageItem* item, const std::function<void()>& chan
 {
     const int loads = item->loads();
     change();
-    return halcyonite::test::processEventsUntil([&] { return item->loads() > loads; }, std::chrono::milliseconds(kTimeoutMs)) &&
-           waitFor(item, script);
+    return halcyonite::test::processEventsUntil([&] { return item->loads() > loads; },
+                                                std::chrono::milliseconds(kTimeoutMs))
+        && waitFor(item, script);
 }
 
 // One formula view in its window.
@@ -68,10 +69,10 @@ struct Shown {
     void show(const QString& latex, bool dark, QSize size = {460, 90})
     {
         harness.setDark(dark);
-        QQuickItem* root = harness.show(QByteArray("LaTeXFormulaView { width: ") + QByteArray::number(size.width()) +
-                                            "; height: " + QByteArray::number(size.height()) +
-                                            "; textColorHex: Appearance.dark ? \"#EAF0FF\" : \"#1F2430\"; latex: \"" +
-                                            latex.toUtf8().replace("\\", "\\\\") + "\" }",
+        QQuickItem* root = harness.show(QByteArray("LaTeXFormulaView { width: ") + QByteArray::number(size.width())
+                                            + "; height: " + QByteArray::number(size.height())
+                                            + "; textColorHex: Appearance.dark ? \"#EAF0FF\" : \"#1F2430\"; latex: \""
+                                            + latex.toUtf8().replace("\\", "\\\\") + "\" }",
                                         size + QSize(40, 40));
         ASSERT_TRUE(root);
         item = qobject_cast<FormulaPageItem*>(harness.find("formulaPage"));
@@ -108,8 +109,9 @@ TEST_F(FormulaView, EveryPresetTypesetsOfflineWithoutErrors)
     for (const char* latex : kPresets) {
         EXPECT_TRUE(reloadsAndTypesets(item, [&] { item->setLatex(QString::fromUtf8(latex)); })) << latex;
         // The source reached MathJax as it stands.
-        EXPECT_EQ(evaluateText(item, QStringLiteral("MathJax.startup.document.getMathItemsWithin(document.body)[0].math")),
-                  QString::fromUtf8(latex));
+        EXPECT_EQ(
+            evaluateText(item, QStringLiteral("MathJax.startup.document.getMathItemsWithin(document.body)[0].math")),
+            QString::fromUtf8(latex));
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(item->refusedRequests(), 0);
@@ -120,8 +122,10 @@ TEST_F(FormulaView, LessThanAndAmpersandReachTheTypesetterOnce)
 {
     show(QStringLiteral("a < b"), false);
     ASSERT_TRUE(waitFor(item, typeset));
-    EXPECT_EQ(evaluateText(item, QStringLiteral("MathJax.startup.document.getMathItemsWithin(document.body)[0].math")), "a < b");
-    ASSERT_TRUE(reloadsAndTypesets(item, [&] { item->setLatex(QStringLiteral("\\begin{aligned} a &= b \\\\ c &= d \\end{aligned}")); }));
+    EXPECT_EQ(evaluateText(item, QStringLiteral("MathJax.startup.document.getMathItemsWithin(document.body)[0].math")),
+              "a < b");
+    ASSERT_TRUE(reloadsAndTypesets(
+        item, [&] { item->setLatex(QStringLiteral("\\begin{aligned} a &= b \\\\ c &= d \\end{aligned}")); }));
     EXPECT_EQ(evaluateText(item, QStringLiteral("MathJax.startup.document.getMathItemsWithin(document.body)[0].math")),
               "\\begin{aligned} a &= b \\\\ c &= d \\end{aligned}");
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
@@ -177,7 +181,9 @@ TEST_F(FormulaView, Screenshots)
         // painted the formula once two of its animation frames have passed
         // since; the window then takes it in and holds still.
         halcyonite::testing::pageAnswer(
-            view.item, QStringLiteral("requestAnimationFrame(() => requestAnimationFrame(() => { window.paintedTypeset = true })); true"));
+            view.item,
+            QStringLiteral(
+                "requestAnimationFrame(() => requestAnimationFrame(() => { window.paintedTypeset = true })); true"));
         ASSERT_TRUE(waitFor(view.item, QStringLiteral("window.paintedTypeset === true")));
         EXPECT_TRUE(view.harness.waitForStillPicture()) << "the formula never came to rest in the window";
         QDir().mkpath(shots);

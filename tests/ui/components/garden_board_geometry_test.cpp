@@ -17,7 +17,10 @@ using namespace halcyonite::ui;
 
 const QSizeF kReference(1920, 1080);
 
-GardenInstance plantAt(float x, float y, float scale = 1.0f) { return halcyonite::testing::gardenPlantAt(x, y, scale); }
+GardenInstance plantAt(float x, float y, float scale = 1.0f)
+{
+    return halcyonite::testing::gardenPlantAt(x, y, scale);
+}
 
 TEST(GardenBoardGeometry, EmptyListInsetsOfTheDefaultPlantAndNoHits)
 {
@@ -58,9 +61,15 @@ TEST(GardenBoardGeometry, StackedPlantsStepDownFromTheSelection)
 {
     const QRectF r(0, 0, 400, 220);
     // Plant 1 selected: a tap inside both hits plant 0; plant 0 selected: 1.
-    EXPECT_EQ(GardenBoardGeometry({plantAt(0, 0), plantAt(0.05f, 0)}, {}, 1, kReference).plantIndexAt(r.center(), r, true), 0);
-    EXPECT_EQ(GardenBoardGeometry({plantAt(0, 0), plantAt(0.05f, 0)}, {}, 0, kReference).plantIndexAt(r.center(), r, true), 1);
-    EXPECT_EQ(GardenBoardGeometry({plantAt(0, 0), plantAt(0.05f, 0)}, {}, 1, kReference).plantIndexAt(r.center(), r, false), 1);
+    EXPECT_EQ(
+        GardenBoardGeometry({plantAt(0, 0), plantAt(0.05f, 0)}, {}, 1, kReference).plantIndexAt(r.center(), r, true),
+        0);
+    EXPECT_EQ(
+        GardenBoardGeometry({plantAt(0, 0), plantAt(0.05f, 0)}, {}, 0, kReference).plantIndexAt(r.center(), r, true),
+        1);
+    EXPECT_EQ(
+        GardenBoardGeometry({plantAt(0, 0), plantAt(0.05f, 0)}, {}, 1, kReference).plantIndexAt(r.center(), r, false),
+        1);
 }
 
 TEST(GardenBoardGeometry, PlantsWinOverTheCanAndEdgesAreHalfOpen)

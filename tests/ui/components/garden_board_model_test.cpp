@@ -19,7 +19,10 @@ namespace {
 using namespace halcyonite;
 using halcyonite::ui::GardenBoardModel;
 
-GardenInstance plantAt(float x, float y, float leaf = 0.7f) { return halcyonite::testing::gardenPlantAt(x, y, 0.9f, leaf); }
+GardenInstance plantAt(float x, float y, float leaf = 0.7f)
+{
+    return halcyonite::testing::gardenPlantAt(x, y, 0.9f, leaf);
+}
 
 class GardenBoard : public ::testing::Test {
 protected:

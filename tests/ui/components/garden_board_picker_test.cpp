@@ -77,7 +77,8 @@ protected:
         screens = std::move(list);
     }
 
-    std::atomic<std::chrono::steady_clock::time_point> now{std::chrono::steady_clock::time_point{} + std::chrono::hours(1)};
+    std::atomic<std::chrono::steady_clock::time_point> now{std::chrono::steady_clock::time_point{}
+                                                           + std::chrono::hours(1)};
     std::atomic<int> reads{0};
     std::mutex lock;
     std::vector<QSizeF> screens;

@@ -138,10 +138,13 @@ TEST_F(GardenBoardView, ACanRequestShowsAndSelectsTheCan)
     EXPECT_TRUE(store_.garden().wateringCan.isVisible);
     EXPECT_TRUE(board_->property("isWateringCanSelected").toBool());
     QQuickItem* can = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        can = harness_.find("wateringCan");
-        return can && can->isVisible();
-    }, 5000)) << (can ? "the can stays hidden" : "no can");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            can = harness_.find("wateringCan");
+            return can && can->isVisible();
+        },
+        5000))
+        << (can ? "the can stays hidden" : "no can");
 }
 
 TEST_F(GardenBoardView, ClicksOnStackedPlantsStepDown)

@@ -29,19 +29,25 @@ void nothing(GardenPlantPreviewInputs&) {}
 
 const PlantChange kPlantChanges[] = {
     {"a redraw with the same inputs", nothing, nothing, false},
-    {"breeze 7 to 5 (both clamp to 5)", [](auto& in) { in.breezePower = 7.0f; }, [](auto& in) { in.breezePower = 5.0f; }, false},
-    {"breeze 1.2 to 1.2004", [](auto& in) { in.breezePower = 1.2f; }, [](auto& in) { in.breezePower = 1.2004f; }, false},
+    {"breeze 7 to 5 (both clamp to 5)", [](auto& in) { in.breezePower = 7.0f; },
+     [](auto& in) { in.breezePower = 5.0f; }, false},
+    {"breeze 1.2 to 1.2004", [](auto& in) { in.breezePower = 1.2f; }, [](auto& in) { in.breezePower = 1.2004f; },
+     false},
     {"breeze 1.2 to 1.3", [](auto& in) { in.breezePower = 1.2f; }, [](auto& in) { in.breezePower = 1.3f; }, true},
-    {"growth 0.5 to 0.6 (both clamp to 0.7)", [](auto& in) { in.leafGrowthScale = 0.5f; }, [](auto& in) { in.leafGrowthScale = 0.6f; }, false},
-    {"growth 1.0 to 1.001", [](auto& in) { in.leafGrowthScale = 1.0f; }, [](auto& in) { in.leafGrowthScale = 1.001f; }, true},
+    {"growth 0.5 to 0.6 (both clamp to 0.7)", [](auto& in) { in.leafGrowthScale = 0.5f; },
+     [](auto& in) { in.leafGrowthScale = 0.6f; }, false},
+    {"growth 1.0 to 1.001", [](auto& in) { in.leafGrowthScale = 1.0f; }, [](auto& in) { in.leafGrowthScale = 1.001f; },
+     true},
     {"animations switched off", nothing, [](auto& in) { in.animationsEnabled = false; }, true},
-    {"render mode board to catalogue", nothing, [](auto& in) { in.renderMode = GardenPlantHTML::RenderMode::catalog; }, true},
+    {"render mode board to catalogue", nothing, [](auto& in) { in.renderMode = GardenPlantHTML::RenderMode::catalog; },
+     true},
     {"another plant", nothing, [](auto& in) { in.plant = GardenPlantStyle::mochi; }, true},
-    {"a pot colour within the same bytes",
-     [](auto& in) { in.vaseColor = RGBColor::fromBytes(200, 100, 50); },
-     [](auto& in) { in.vaseColor = {200.4f / 255, 99.6f / 255, 50.3f / 255}; }, false},
-    {"a pot colour one byte redder",
-     [](auto& in) { in.vaseColor = RGBColor::fromBytes(200, 100, 50); },
+    {"a pot colour within the same bytes", [](auto& in) { in.vaseColor = RGBColor::fromBytes(200, 100, 50); },
+     [](auto& in) {
+         in.vaseColor = {200.4f / 255, 99.6f / 255, 50.3f / 255};
+     },
+     false},
+    {"a pot colour one byte redder", [](auto& in) { in.vaseColor = RGBColor::fromBytes(200, 100, 50); },
      [](auto& in) { in.vaseColor = RGBColor::fromBytes(201, 100, 50); }, true},
 };
 
@@ -55,8 +61,9 @@ TEST_P(PlantPreviewLoads, OnlyWhenTheKeyChanges)
     change.before(inputs);
     const auto first = coordinator.pageToLoad(inputs);
     ASSERT_TRUE(first) << "a new web view always loads its first page";
-    EXPECT_EQ(*first, GardenPlantHTML::document(inputs.plant, inputs.vaseColor, inputs.renderMode,
-                                                inputs.animationsEnabled, inputs.breezePower, inputs.leafGrowthScale));
+    EXPECT_EQ(*first,
+              GardenPlantHTML::document(inputs.plant, inputs.vaseColor, inputs.renderMode, inputs.animationsEnabled,
+                                        inputs.breezePower, inputs.leafGrowthScale));
 
     change.after(inputs);
     const auto second = coordinator.pageToLoad(inputs);
@@ -70,7 +77,9 @@ TEST_P(PlantPreviewLoads, OnlyWhenTheKeyChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, PlantPreviewLoads, ::testing::ValuesIn(kPlantChanges),
-                         [](const ::testing::TestParamInfo<PlantChange>& param) { return std::to_string(param.index); });
+                         [](const ::testing::TestParamInfo<PlantChange>& param) {
+                             return std::to_string(param.index);
+                         });
 
 TEST(PlantPreviewColour, AColourThatIsNotValidIsWhiteForTheKeyAndThePage)
 {

@@ -18,7 +18,6 @@
 #include "ui/components/GardenPlantPreviewItem.h"
 #include "ui/components/GardenWateringCanPreviewItem.h"
 
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -160,7 +159,8 @@ TEST_F(GardenPreviewWeb, ChangesLoadAPageOnlyWhenThePageWouldDiffer)
          },
          1},
         {"back to the corgi", [](auto* p) { p->setPlant(QStringLiteral("corgi")); }, 1},
-        {"a plant no plant has is the corgi: nothing new", [](auto* p) { p->setPlant(QStringLiteral("no such plant")); }, 0},
+        {"a plant no plant has is the corgi: nothing new",
+         [](auto* p) { p->setPlant(QStringLiteral("no such plant")); }, 0},
     };
     for (const Step& step : steps) {
         const int before = page->loads();
@@ -171,7 +171,8 @@ TEST_F(GardenPreviewWeb, ChangesLoadAPageOnlyWhenThePageWouldDiffer)
     }
     // A page handed over while the one before still loads stops it; the
     // last one loads.
-    EXPECT_TRUE(waitUntil([&] { return page->finishedLoads() >= 1 && !page->view()->item()->property("loading").toBool(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return page->finishedLoads() >= 1 && !page->view()->item()->property("loading").toBool(); }));
 }
 
 TEST_F(GardenPreviewWeb, PreviewsShareOnePrivateProfileAndRunNoPageScript)
@@ -276,8 +277,8 @@ Grid { columns: 4; spacing: 4
 
 TEST_F(GardenPreviewWeb, AHiddenPreviewKeepsNoWebViewAndLoadsAgainWhenShown)
 {
-    QQuickItem* root = harness_.show("GardenWateringCanPreview { width: 80; height: 80; canColor: \"#3366cc\" }",
-                                     {112, 112});
+    QQuickItem* root =
+        harness_.show("GardenWateringCanPreview { width: 80; height: 80; canColor: \"#3366cc\" }", {112, 112});
     ASSERT_TRUE(root);
     auto* can = qobject_cast<GardenWateringCanPreviewItem*>(harness_.find("canPage"));
     ASSERT_TRUE(can);
@@ -306,7 +307,8 @@ struct GardenFixture {
     GardenFixture()
     {
         GardenParameters g = store.garden();
-        g.instances = {halcyonite::testing::gardenPlantAt(-0.6f, 0.1f, 1.0f), halcyonite::testing::gardenPlantAt(0.0f, -0.3f, 0.8f, 0.9f),
+        g.instances = {halcyonite::testing::gardenPlantAt(-0.6f, 0.1f, 1.0f),
+                       halcyonite::testing::gardenPlantAt(0.0f, -0.3f, 0.8f, 0.9f),
                        halcyonite::testing::gardenPlantAt(0.6f, 0.3f, 1.2f, 1.12f)};
         g.instances[1].setPlant(GardenPlantStyle::mochi);
         g.instances[1].vaseColorR = 0.55f;
@@ -361,7 +363,8 @@ TEST(GardenBoardPreviews, TheBoardDrawsItsPlantsAndCanInBothAppearances)
         harness.setDark(dark);
         GardenFixture garden;
         harness.context()->setContextProperty(QStringLiteral("gardenStore"), &garden.store);
-        QQuickItem* board = harness.show("GardenBoardPicker { width: 420; height: 240; store: gardenStore }", {460, 280});
+        QQuickItem* board =
+            harness.show("GardenBoardPicker { width: 420; height: 240; store: gardenStore }", {460, 280});
         ASSERT_TRUE(board);
         const auto plants = itemsOf<GardenPlantPreviewItem>(board);
         const auto cans = itemsOf<GardenWateringCanPreviewItem>(board);
@@ -377,8 +380,9 @@ TEST(GardenBoardPreviews, TheBoardDrawsItsPlantsAndCanInBothAppearances)
         shown.sort();
         EXPECT_EQ(shown.join(QLatin1Char(',')), "cactusSaguaro 1.12,corgi 0.70,mochi 0.90");
         ASSERT_TRUE(waitUntil([&] {
-            for (WebPreviewItem* preview : {static_cast<WebPreviewItem*>(plants[0]), static_cast<WebPreviewItem*>(plants[1]),
-                                            static_cast<WebPreviewItem*>(plants[2]), static_cast<WebPreviewItem*>(cans[0])})
+            for (WebPreviewItem* preview :
+                 {static_cast<WebPreviewItem*>(plants[0]), static_cast<WebPreviewItem*>(plants[1]),
+                  static_cast<WebPreviewItem*>(plants[2]), static_cast<WebPreviewItem*>(cans[0])})
                 if (preview->finishedLoads() < 1)
                     return false;
             return true;
@@ -390,21 +394,29 @@ TEST(GardenBoardPreviews, TheBoardDrawsItsPlantsAndCanInBothAppearances)
         drawn.push_back(cans[0]);
         for (WebPreviewItem* preview : drawn) {
             const QRect cell = sceneRect(preview);
-            EXPECT_TRUE(waitUntil([&] {
-                image = harness.grab();
-                return distinctColours(image, cell.adjusted(4, 4, -4, -4)) >= 8;
-            }, 20000)) << (qobject_cast<GardenPlantPreviewItem*>(preview) ? static_cast<GardenPlantPreviewItem*>(preview)->plant().toStdString() : "the can");
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    image = harness.grab();
+                    return distinctColours(image, cell.adjusted(4, 4, -4, -4)) >= 8;
+                },
+                20000))
+                << (qobject_cast<GardenPlantPreviewItem*>(preview)
+                        ? static_cast<GardenPlantPreviewItem*>(preview)->plant().toStdString()
+                        : "the can");
         }
         EXPECT_TRUE(halcyonite::testing::drewSomething(image));
         // The watered plant's box is dashed, 5 on and 4 off (drawn once the
         // plant's watered state has reached the board; a solid line stays
         // one stroke however long this waits).
         std::vector<int> strokes;
-        EXPECT_TRUE(waitUntil([&] {
-            image = harness.grab();
-            strokes = wateringBoxStrokes(image, *board, 2);
-            return strokes.size() >= 3;
-        }, 5000)) << "strokes down the watered box: " << strokes.size();
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                image = harness.grab();
+                strokes = wateringBoxStrokes(image, *board, 2);
+                return strokes.size() >= 3;
+            },
+            5000))
+            << "strokes down the watered box: " << strokes.size();
         EXPECT_LE(strokes.empty() ? 0 : *std::max_element(strokes.begin(), strokes.end()), 7);
         EXPECT_TRUE(harness.warnings().isEmpty()) << (dark ? "dark\n" : "light\n") << harness.warningText();
         halcyonite::testing::saveScreenshot(image, QStringLiteral("garden-board"), dark);

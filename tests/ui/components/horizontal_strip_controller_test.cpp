@@ -37,9 +37,9 @@ TEST(HorizontalStripRules, OffsetsAreClampedToTheOverflow)
     struct Case {
         double x, content, viewport, clamped;
     };
-    for (const Case& c : {Case{-5, 1000, 400, 0}, Case{0, 1000, 400, 0}, Case{250, 1000, 400, 250},
-                          Case{600, 1000, 400, 600}, Case{900, 1000, 400, 600}, Case{50, 300, 400, 0},
-                          Case{5, 401, 400, 1}})
+    for (const Case& c :
+         {Case{-5, 1000, 400, 0}, Case{0, 1000, 400, 0}, Case{250, 1000, 400, 250}, Case{600, 1000, 400, 600},
+          Case{900, 1000, 400, 600}, Case{50, 300, 400, 0}, Case{5, 401, 400, 1}})
         EXPECT_EQ(clampedScrollOffset(c.x, c.content, c.viewport), c.clamped) << c.x << " in " << c.content;
 }
 
@@ -49,10 +49,10 @@ TEST(HorizontalStripRules, OnlyMostlySidewaysStepsOverAnOverflowScrollTheStrip)
         double overflow, dx, dy;
         bool strip;
     };
-    for (const Case& c : {Case{600, -30, 0, true}, Case{600, 30, -29, true}, Case{600, 0, -30, false},
-                          Case{600, -30, 30, false}, Case{600, 30, -30, false}, Case{600, 10, 40, false},
-                          Case{1, -30, 0, false}, Case{1.5, -30, 0, true}, Case{0, -30, 0, false},
-                          Case{-100, -30, 0, false}})
+    for (const Case& c :
+         {Case{600, -30, 0, true}, Case{600, 30, -29, true}, Case{600, 0, -30, false}, Case{600, -30, 30, false},
+          Case{600, 30, -30, false}, Case{600, 10, 40, false}, Case{1, -30, 0, false}, Case{1.5, -30, 0, true},
+          Case{0, -30, 0, false}, Case{-100, -30, 0, false}})
         EXPECT_EQ(stripTakesWheel(c.overflow, c.dx, c.dy), c.strip)
             << "overflow " << c.overflow << " step " << c.dx << "," << c.dy;
 }

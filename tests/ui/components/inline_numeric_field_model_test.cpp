@@ -44,17 +44,16 @@ TEST_P(FieldCommit, ReturnClampsOrKeepsTheValue)
     EXPECT_EQ(field.inputText(), QString::fromUtf8(c.text)) << '"' << c.typed << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, FieldCommit,
-    ::testing::Values(TypedCase{"150", true, 100, "100"}, TypedCase{"-5", true, 0, "0"},
-                      TypedCase{"42", true, 42, "42"}, TypedCase{" 42\n", true, 42, "42"},
-                      TypedCase{"1e2", true, 100, "100"}, TypedCase{"0x10", true, 16, "16"},
-                      TypedCase{"inf", true, 100, "100"}, TypedCase{"-infinity", true, 0, "0"},
-                      TypedCase{"1e999", true, 100, "100"}, TypedCase{"-1e999", true, 0, "0"},
-                      // Refused: the value stays, the text shows it again.
-                      TypedCase{"abc", false, 50, "50"}, TypedCase{"", false, 50, "50"},
-                      TypedCase{"12,5", false, 50, "50"}, TypedCase{"5 kg", false, 50, "50"},
-                      TypedCase{"nan", false, 50, "50"}, TypedCase{"-nan", false, 50, "50"}));
+INSTANTIATE_TEST_SUITE_P(Typed, FieldCommit,
+                         ::testing::Values(TypedCase{"150", true, 100, "100"}, TypedCase{"-5", true, 0, "0"},
+                                           TypedCase{"42", true, 42, "42"}, TypedCase{" 42\n", true, 42, "42"},
+                                           TypedCase{"1e2", true, 100, "100"}, TypedCase{"0x10", true, 16, "16"},
+                                           TypedCase{"inf", true, 100, "100"}, TypedCase{"-infinity", true, 0, "0"},
+                                           TypedCase{"1e999", true, 100, "100"}, TypedCase{"-1e999", true, 0, "0"},
+                                           // Refused: the value stays, the text shows it again.
+                                           TypedCase{"abc", false, 50, "50"}, TypedCase{"", false, 50, "50"},
+                                           TypedCase{"12,5", false, 50, "50"}, TypedCase{"5 kg", false, 50, "50"},
+                                           TypedCase{"nan", false, 50, "50"}, TypedCase{"-nan", false, 50, "50"}));
 
 TEST(FieldFocus, PassingThroughWritesNothing)
 {

@@ -40,8 +40,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == key_ &&
-            !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == key_
+            && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
             ++count_;
         return QObject::eventFilter(watched, event);
     }
@@ -60,7 +60,8 @@ protected:
     }
 
     halcyonite::test::TempHome home_;
-    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString())
+                                                 / "settings.plist"};
     halcyonite::SettingsStore store_{defaults_};
     KeyboardShortcutRecorderModel recorder_;
     const KeyboardShortcut before_{35, 0x1A0000};
@@ -92,19 +93,22 @@ TEST_P(RecorderKeys, KeyPressToStoredShortcutOrMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, RecorderKeys,
-    ::testing::Values(
-        KeyCase{"CtrlShiftK", Qt::Key_K, xK, Qt::ControlModifier | Qt::ShiftModifier, KeyboardShortcut{40, 0x120000}, false, ""},
-        KeyCase{"ShiftA", Qt::Key_A, xA, Qt::ShiftModifier, KeyboardShortcut{0, 0x20000}, false, ""},
-        KeyCase{"SuperAltA", Qt::Key_A, xA, Qt::MetaModifier | Qt::AltModifier, KeyboardShortcut{0, 0xC0000}, false, ""},
-        // Caps Lock is no modifier of ours; the keypad flag is never stored.
-        KeyCase{"AAlone", Qt::Key_A, xA, Qt::NoModifier, std::nullopt, true, "Shortcut must include a modifier key."},
-        KeyCase{"KeypadCtrlK", Qt::Key_K, xK, Qt::ControlModifier | Qt::KeypadModifier, KeyboardShortcut{40, 0x100000}, false, ""},
-        KeyCase{"CtrlEscape", Qt::Key_Escape, xEscape, Qt::ControlModifier, std::nullopt, false, ""},
-        // A modifier pressed alone is swallowed and judged not at all.
-        KeyCase{"ControlAlone", Qt::Key_Control, 37, Qt::ControlModifier, std::nullopt, true, ""},
-        KeyCase{"ShiftAlone", Qt::Key_Shift, 50, Qt::ShiftModifier, std::nullopt, true, ""},
-        KeyCase{"UnknownKey", Qt::Key_unknown, xUnknown, Qt::ControlModifier, std::nullopt, true,
-                "This key can't be part of a shortcut."}),
+    ::testing::Values(KeyCase{"CtrlShiftK", Qt::Key_K, xK, Qt::ControlModifier | Qt::ShiftModifier,
+                              KeyboardShortcut{40, 0x120000}, false, ""},
+                      KeyCase{"ShiftA", Qt::Key_A, xA, Qt::ShiftModifier, KeyboardShortcut{0, 0x20000}, false, ""},
+                      KeyCase{"SuperAltA", Qt::Key_A, xA, Qt::MetaModifier | Qt::AltModifier,
+                              KeyboardShortcut{0, 0xC0000}, false, ""},
+                      // Caps Lock is no modifier of ours; the keypad flag is never stored.
+                      KeyCase{"AAlone", Qt::Key_A, xA, Qt::NoModifier, std::nullopt, true,
+                              "Shortcut must include a modifier key."},
+                      KeyCase{"KeypadCtrlK", Qt::Key_K, xK, Qt::ControlModifier | Qt::KeypadModifier,
+                              KeyboardShortcut{40, 0x100000}, false, ""},
+                      KeyCase{"CtrlEscape", Qt::Key_Escape, xEscape, Qt::ControlModifier, std::nullopt, false, ""},
+                      // A modifier pressed alone is swallowed and judged not at all.
+                      KeyCase{"ControlAlone", Qt::Key_Control, 37, Qt::ControlModifier, std::nullopt, true, ""},
+                      KeyCase{"ShiftAlone", Qt::Key_Shift, 50, Qt::ShiftModifier, std::nullopt, true, ""},
+                      KeyCase{"UnknownKey", Qt::Key_unknown, xUnknown, Qt::ControlModifier, std::nullopt, true,
+                              "This key can't be part of a shortcut."}),
     [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Recorder, ASecondClickWhileRecordingChangesNothing)
@@ -116,7 +120,8 @@ TEST_F(Recorder, ASecondClickWhileRecordingChangesNothing)
     EXPECT_EQ(begun, 1);
     EXPECT_EQ(recorder_.titleText(), QStringLiteral("Recording\u2026"));
     recorder_.stopRecording();
-    EXPECT_EQ(recorder_.titleText(), halcyonite::platform::ShortcutKeys::displayText(before_.keyCode, before_.modifiers));
+    EXPECT_EQ(recorder_.titleText(),
+              halcyonite::platform::ShortcutKeys::displayText(before_.keyCode, before_.modifiers));
 }
 
 // A refused key's message goes as soon as recording ends, however it ends:
@@ -146,15 +151,15 @@ TEST_P(RecorderMessageEnds, ARefusedKeysMessageClearsWhenRecordingEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, RecorderMessageEnds,
-    ::testing::Values(
-        EndCase{"CtrlAltK",
-                [](KeyboardShortcutRecorderModel& r) {
-                    r.handleKeyPress(Qt::Key_K, xK, Qt::ControlModifier | Qt::AltModifier);
-                },
-                KeyboardShortcut{40, 0x180000}},
-        EndCase{"Escape", [](KeyboardShortcutRecorderModel& r) { r.handleKeyPress(Qt::Key_Escape, xEscape, {}); },
-                std::nullopt},
-        EndCase{"ViewHidden", [](KeyboardShortcutRecorderModel& r) { r.stopRecording(); }, std::nullopt}),
+    ::testing::Values(EndCase{"CtrlAltK",
+                              [](KeyboardShortcutRecorderModel& r) {
+                                  r.handleKeyPress(Qt::Key_K, xK, Qt::ControlModifier | Qt::AltModifier);
+                              },
+                              KeyboardShortcut{40, 0x180000}},
+                      EndCase{"Escape",
+                              [](KeyboardShortcutRecorderModel& r) { r.handleKeyPress(Qt::Key_Escape, xEscape, {}); },
+                              std::nullopt},
+                      EndCase{"ViewHidden", [](KeyboardShortcutRecorderModel& r) { r.stopRecording(); }, std::nullopt}),
     [](const ::testing::TestParamInfo<EndCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Recorder, KeysAreSwallowedOnlyWhileRecording)
@@ -165,7 +170,8 @@ TEST_F(Recorder, KeysAreSwallowedOnlyWhileRecording)
         int keys = 0;
         bool event(QEvent* e) override
         {
-            if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride)
+            if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease
+                || e->type() == QEvent::ShortcutOverride)
                 ++keys;
             return QObject::event(e);
         }

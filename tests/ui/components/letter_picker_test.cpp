@@ -20,8 +20,9 @@ TEST(LetterPickerModelTest, TheChipShowsTheFirstLetterOfTheTrimmedTextElseTheCas
         bool uppercase;
         const char* shown;
     } cases[] = {
-        {"", true, "A"}, {"  ", false, "a"}, {"\n", true, "A"}, {"xyz", true, "x"}, {" q ", false, "q"},
-        {"e\u0301t", false, "e\u0301"}, // a letter with its combining accent stays whole
+        {"", true, "A"},     {"  ", false, "a"},
+        {"\n", true, "A"},   {"xyz", true, "x"},
+        {" q ", false, "q"}, {"e\u0301t", false, "e\u0301"}, // a letter with its combining accent stays whole
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letter);
@@ -84,9 +85,9 @@ Item {
     QTest::keyClick(harness.window(), Qt::Key_Space);
     ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
     // The case switch writes both and leaves the popover open.
-    QTest::mouseClick(harness.window(), Qt::LeftButton, {},
-                      halcyonite::testing::QmlViewHarness::centreOf(
-                          halcyonite::testing::findInWindow(harness, "caseSwitch")));
+    QTest::mouseClick(
+        harness.window(), Qt::LeftButton, {},
+        halcyonite::testing::QmlViewHarness::centreOf(halcyonite::testing::findInWindow(harness, "caseSwitch")));
     EXPECT_EQ(root->property("letter").toString(), "Q");
     EXPECT_TRUE(root->property("upper").toBool());
     EXPECT_EQ(harness.find("caption")->property("text").toString(), "A-Z");

@@ -35,7 +35,8 @@ TEST(MathPresetTextsTest, TheTextsAreExact)
     EXPECT_EQ(mathPresetTexts(MathFunctionPreset::supernova).plainFormula, QStringLiteral("r = √θ · sin(10θ)"));
     EXPECT_EQ(mathPresetTexts(MathFunctionPreset::lissajous).plainFormula,
               QStringLiteral("x = sin(at + δ),  y = sin(bt)"));
-    EXPECT_EQ(mathPresetTexts(MathFunctionPreset::lissajous).latex, QStringLiteral("x=\\sin(at+\\delta),\\; y=\\sin(bt)"));
+    EXPECT_EQ(mathPresetTexts(MathFunctionPreset::lissajous).latex,
+              QStringLiteral("x=\\sin(at+\\delta),\\; y=\\sin(bt)"));
     EXPECT_EQ(mathPresetTexts(MathFunctionPreset::sineCosine).latex,
               QStringLiteral("y = a\\sin(bx + \\phi) + c\\cos(dx - \\phi)"));
     EXPECT_EQ(mathPresetTexts(MathFunctionPreset::custom).displayName, "Custom");
@@ -48,14 +49,8 @@ TEST(MathFunctionPickerModelTest, TheSearchIsTrimmedCaseFreeNameFirstThenLatex)
         const char* query;
         QStringList expected;
     } cases[] = {
-        {"", all},
-        {"   ", all},
-        {"sin", all},
-        {"SUPER", {"Supernova"}},
-        {" theta ", {"Supernova", "Rose Curve"}},
-        {"zzz", {}},
-        {"custom", {}},
-        {"√", {}}, // the plain formula is not searched
+        {"", all},   {"   ", all},   {"sin", all}, {"SUPER", {"Supernova"}}, {" theta ", {"Supernova", "Rose Curve"}},
+        {"zzz", {}}, {"custom", {}}, {"√", {}}, // the plain formula is not searched
     };
     MathFunctionPickerModel model;
     halcyonite::test::checkModelContract(&model);

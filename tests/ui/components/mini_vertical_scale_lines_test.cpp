@@ -15,7 +15,6 @@ using namespace halcyonite::ui;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-
 struct LinesCase {
     double value, lower, upper, offered;
     QPointF trackEnd, valueStart, valueEnd;
@@ -54,20 +53,19 @@ TEST(ScaleLinesInAPath, OneMoveAndOneLineEach)
     EXPECT_EQ(QPointF(path.elementAt(5)), QPointF(10, 80));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ScaleLines,
-    ::testing::Values(LinesCase{2.5, 0, 10, 80, {10, 80}, {10, 60}, {10, 80}},
-                      LinesCase{0, 0, 10, 80, {10, 80}, {10, 80}, {10, 80}},   // at the lower bound
-                      LinesCase{-4, 0, 10, 80, {10, 80}, {10, 80}, {10, 80}},  // below it
-                      LinesCase{10, 0, 10, 80, {10, 80}, {10, 0}, {10, 80}},   // at the upper bound
-                      LinesCase{12, 0, 10, 80, {10, 80}, {10, 0}, {10, 80}},   // above it
-                      LinesCase{10, 0, 10, 0.5, {10, 1}, {10, 0}, {10, 1}},    // too short: 1 point
-                      LinesCase{10, 0, 10, 0, {10, 1}, {10, 0}, {10, 1}},
-                      // Equal bounds: above is the top, on or below the bottom.
-                      LinesCase{6, 5, 5, 80, {10, 80}, {10, 0}, {10, 80}},
-                      LinesCase{5, 5, 5, 80, {10, 80}, {10, 80}, {10, 80}},
-                      LinesCase{4, 5, 5, 80, {10, 80}, {10, 80}, {10, 80}},
-                      LinesCase{kNaN, 0, 10, 80, {10, 80}, {10, 80}, {10, 80}}));
+INSTANTIATE_TEST_SUITE_P(Values, ScaleLines,
+                         ::testing::Values(LinesCase{2.5, 0, 10, 80, {10, 80}, {10, 60}, {10, 80}},
+                                           LinesCase{0, 0, 10, 80, {10, 80}, {10, 80}, {10, 80}},  // at the lower bound
+                                           LinesCase{-4, 0, 10, 80, {10, 80}, {10, 80}, {10, 80}}, // below it
+                                           LinesCase{10, 0, 10, 80, {10, 80}, {10, 0}, {10, 80}},  // at the upper bound
+                                           LinesCase{12, 0, 10, 80, {10, 80}, {10, 0}, {10, 80}},  // above it
+                                           LinesCase{10, 0, 10, 0.5, {10, 1}, {10, 0}, {10, 1}},   // too short: 1 point
+                                           LinesCase{10, 0, 10, 0, {10, 1}, {10, 0}, {10, 1}},
+                                           // Equal bounds: above is the top, on or below the bottom.
+                                           LinesCase{6, 5, 5, 80, {10, 80}, {10, 0}, {10, 80}},
+                                           LinesCase{5, 5, 5, 80, {10, 80}, {10, 80}, {10, 80}},
+                                           LinesCase{4, 5, 5, 80, {10, 80}, {10, 80}, {10, 80}},
+                                           LinesCase{kNaN, 0, 10, 80, {10, 80}, {10, 80}, {10, 80}}));
 
 TEST(ScaleLinesForViews, ListedAsEndPoints)
 {
@@ -91,13 +89,12 @@ TEST_P(FaderDraws, FillOverHeightLessTenWithAStub)
 
 INSTANTIATE_TEST_SUITE_P(Values, FaderDraws,
                          ::testing::Values(FaderCase{1.5, 0, 3, 120, 55, 60},
-                                           FaderCase{-1, 0, 3, 120, 8, 115},   // below: stub, knob H - 5
+                                           FaderCase{-1, 0, 3, 120, 8, 115}, // below: stub, knob H - 5
                                            FaderCase{0, 0, 3, 120, 8, 115},
-                                           FaderCase{4, 0, 3, 120, 110, 5},    // above: full, knob 5
+                                           FaderCase{4, 0, 3, 120, 110, 5}, // above: full, knob 5
                                            FaderCase{0.1, 0, 3, 120, 8, 115 - 110.0 / 30},
-                                           FaderCase{3, 3, 3, 120, 8, 115},    // equal bounds, on the bound
-                                           FaderCase{4, 3, 3, 120, 110, 5},
-                                           FaderCase{kNaN, 0, 3, 120, 8, 115}));
+                                           FaderCase{3, 3, 3, 120, 8, 115}, // equal bounds, on the bound
+                                           FaderCase{4, 3, 3, 120, 110, 5}, FaderCase{kNaN, 0, 3, 120, 8, 115}));
 
 struct PointerCase {
     double y, height, value;
@@ -113,8 +110,7 @@ TEST_P(FaderPointer, FullHeightPinnedAtTheBounds)
 
 INSTANTIATE_TEST_SUITE_P(Heights, FaderPointer,
                          ::testing::Values(PointerCase{60, 120, 1.5}, PointerCase{-30, 120, 3},
-                                           PointerCase{500, 120, 0}, PointerCase{0, 120, 3},
-                                           PointerCase{120, 120, 0},
+                                           PointerCase{500, 120, 0}, PointerCase{0, 120, 3}, PointerCase{120, 120, 0},
                                            // Shorter than a point: divides by 1.
                                            PointerCase{0.25, 0.5, 2.25}, PointerCase{0.25, 0, 2.25}));
 

@@ -57,13 +57,13 @@ TEST_P(Gizmo, AngleFromTheCentre)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pointers, Gizmo,
-    ::testing::Values(GizmoCase{59, 100, float(std::numbers::pi / 2)}, GizmoCase{10, 59, float(std::numbers::pi)},
-                      GizmoCase{100, 59, 0.0f}, GizmoCase{59, 10, float(-std::numbers::pi / 2)},
-                      // Within 2 points of the centre: no angle.
-                      GizmoCase{60, 60, std::nullopt}, GizmoCase{61, 59, std::nullopt},
-                      GizmoCase{61.5, 59, 0.0f}));
+INSTANTIATE_TEST_SUITE_P(Pointers, Gizmo,
+                         ::testing::Values(GizmoCase{59, 100, float(std::numbers::pi / 2)},
+                                           GizmoCase{10, 59, float(std::numbers::pi)}, GizmoCase{100, 59, 0.0f},
+                                           GizmoCase{59, 10, float(-std::numbers::pi / 2)},
+                                           // Within 2 points of the centre: no angle.
+                                           GizmoCase{60, 60, std::nullopt}, GizmoCase{61, 59, std::nullopt},
+                                           GizmoCase{61.5, 59, 0.0f}));
 
 TEST(Gizmo, HandleAtAThirdOfTheSide)
 {

@@ -22,7 +22,8 @@ protected:
     QPoint at(QQuickItem* item, double x, double y) { return item->mapToScene({x, y}).toPoint(); }
 
     halcyonite::test::TempHome home_;
-    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString())
+                                                 / "settings.plist"};
     halcyonite::SettingsStore store_{defaults_};
     QmlViewHarness harness_;
 };

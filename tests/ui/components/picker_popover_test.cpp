@@ -26,7 +26,8 @@ constexpr Picker kPickers[] = {
     {"ticker separator", R"(TickerSeparatorPicker { objectName: "picker" })", "popup"},
     {"emoji", R"(EmojiPickerButton { objectName: "picker" })", "palette"},
     // Not a picker, but a popover on the same terms: it opens above.
-    {"info", R"(InfoButton { objectName: "picker"; text: "Help on a control, long enough to take a few lines." })", "popup"},
+    {"info", R"(InfoButton { objectName: "picker"; text: "Help on a control, long enough to take a few lines." })",
+     "popup"},
 };
 
 struct Corner {
@@ -49,9 +50,9 @@ TEST(PickerPopover, ThePopoverStaysInsideTheWindowAtEveryEdge)
             SCOPED_TRACE(std::string(picker.name) + " at the " + corner.name);
             halcyonite::testing::QmlViewHarness harness;
             // The harness sets its view 16 in from the window's corner.
-            const QByteArray body = QByteArray("Item {\n    width: 448; height: 528\n    Item {\n        ") +
-                                    corner.anchors + "\n        width: childrenRect.width; height: childrenRect.height\n        " +
-                                    picker.trigger + "\n    }\n}";
+            const QByteArray body = QByteArray("Item {\n    width: 448; height: 528\n    Item {\n        ")
+                + corner.anchors + "\n        width: childrenRect.width; height: childrenRect.height\n        "
+                + picker.trigger + "\n    }\n}";
             ASSERT_TRUE(harness.show(body, windowSize));
             QQuickItem* trigger = harness.find("picker");
             ASSERT_TRUE(trigger);

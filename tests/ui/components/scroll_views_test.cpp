@@ -58,7 +58,10 @@ struct StripPage {
 
     QWindow* window() { return harness.window(); }
     QPoint inStrip(double x) { return strip->mapToScene({x, 60}).toPoint(); }
-    int clicks(int card) { return harness.find(qPrintable(QStringLiteral("card%1").arg(card)))->property("clicks").toInt(); }
+    int clicks(int card)
+    {
+        return harness.find(qPrintable(QStringLiteral("card%1").arg(card)))->property("clicks").toInt();
+    }
     double pageY() { return page->property("contentY").toDouble(); }
 
     void drag(Qt::MouseButton button, QPoint from, QPoint to)
@@ -74,8 +77,8 @@ struct StripPage {
     void wheel(QPoint angleDelta)
     {
         const QPoint at = inStrip(200);
-        QWheelEvent event(at, window()->mapToGlobal(at), {}, angleDelta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+        QWheelEvent event(at, window()->mapToGlobal(at), {}, angleDelta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QGuiApplication::sendEvent(window(), &event);
     }
 };

@@ -140,8 +140,8 @@ SegmentedOptionControl { width: 320; member: "NetShapeSegmentedControl"; store: 
                                std::abs(focused[i].green() - resting[i].green()),
                                std::abs(focused[i].blue() - resting[i].blue())});
         EXPECT_GE(change, 60) << "the edge's colours hardly change: " << resting[0].name().toStdString() << " "
-                              << resting[1].name().toStdString() << " became " << focused[0].name().toStdString()
-                              << " " << focused[1].name().toStdString();
+                              << resting[1].name().toStdString() << " became " << focused[0].name().toStdString() << " "
+                              << focused[1].name().toStdString();
     }
 }
 

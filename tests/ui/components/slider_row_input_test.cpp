@@ -59,7 +59,8 @@ SliderRow {
     }
 
     halcyonite::test::TempHome home_;
-    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString())
+                                                 / "settings.plist"};
     halcyonite::SettingsStore store_{defaults_};
     QmlViewHarness harness_;
     halcyonite::ui::SliderRowModel* row_ = nullptr;
@@ -161,9 +162,9 @@ TEST_F(SliderRowInput, TheScalesKeysStepPageAndReachItsEnds)
         double expected;
     };
     const Press presses[] = {
-        {Qt::Key_Home, 0.0},    {Qt::Key_Up, 0.01},      {Qt::Key_PageUp, 0.11}, {Qt::Key_End, 1.0},
-        {Qt::Key_PageUp, 1.0},  {Qt::Key_PageDown, 0.9}, {Qt::Key_Down, 0.89},   {Qt::Key_Home, 0.0},
-        {Qt::Key_PageDown, 0.0},
+        {Qt::Key_Home, 0.0},  {Qt::Key_Up, 0.01},    {Qt::Key_PageUp, 0.11},
+        {Qt::Key_End, 1.0},   {Qt::Key_PageUp, 1.0}, {Qt::Key_PageDown, 0.9},
+        {Qt::Key_Down, 0.89}, {Qt::Key_Home, 0.0},   {Qt::Key_PageDown, 0.0},
     };
     scale_->forceActiveFocus();
     for (const Press& press : presses) {

@@ -52,24 +52,25 @@ TEST_P(TypedInput, ReturnCommitsOrRefusesKeepingTheOldValue)
     EXPECT_EQ(row->inputText(), QString::fromUtf8(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TypedInput,
-    ::testing::Values(
-        TypedCase{0, 100, "%.0f", "50%", 50, "", "50"}, TypedCase{0, 1, "%.2f", " 0.25 ", 0.25, "", "0.25"},
-        TypedCase{0, 1, "%.2f", "\n0.25\t", 0.25, "", "0.25"},
-        // Exact value kept, shown in the format.
-        TypedCase{0, 1, "%.2f", "0.123", 0.123, "", "0.12"},
-        TypedCase{0, 1, "%.2f", "abc", 0.5, "Enter a valid number.", "abc"},
-        TypedCase{0, 1, "%.2f", "1,5", 0.5, "Enter a valid number.", "1,5"},
-        TypedCase{0, 1, "%.2f", "", 0.5, "Enter a valid number.", ""},
-        TypedCase{0, 1, "%.2f", "0.5x", 0.5, "Enter a valid number.", "0.5x"},
-        TypedCase{10, 72, "%.0fpt", "200", 0.5, "Enter 10.00 to 72.00.", "200"},
-        // Not-a-number and the infinities parse but fail the range test.
-        TypedCase{0, 1, "%.2f", "nan", 0.5, "Enter 0.00 to 1.00.", "nan"},
-        TypedCase{0, 1, "%.2f", "inf", 0.5, "Enter 0.00 to 1.00.", "inf"},
-        TypedCase{0, 1, "%.2f", "-inf", 0.5, "Enter 0.00 to 1.00.", "-inf"},
-        TypedCase{0, 1, "%.2f", "0x1p-2", 0.25, "", "0.25"}, TypedCase{0, 1, "%.2f", "2.5e-1", 0.25, "", "0.25"},
-        TypedCase{-1, 1, "%.2f", "-1", -1, "", "-1.00"}, TypedCase{0, 1, "%.2f", "1", 1, "", "1.00"}));
+INSTANTIATE_TEST_SUITE_P(Texts, TypedInput,
+                         ::testing::Values(TypedCase{0, 100, "%.0f", "50%", 50, "", "50"},
+                                           TypedCase{0, 1, "%.2f", " 0.25 ", 0.25, "", "0.25"},
+                                           TypedCase{0, 1, "%.2f", "\n0.25\t", 0.25, "", "0.25"},
+                                           // Exact value kept, shown in the format.
+                                           TypedCase{0, 1, "%.2f", "0.123", 0.123, "", "0.12"},
+                                           TypedCase{0, 1, "%.2f", "abc", 0.5, "Enter a valid number.", "abc"},
+                                           TypedCase{0, 1, "%.2f", "1,5", 0.5, "Enter a valid number.", "1,5"},
+                                           TypedCase{0, 1, "%.2f", "", 0.5, "Enter a valid number.", ""},
+                                           TypedCase{0, 1, "%.2f", "0.5x", 0.5, "Enter a valid number.", "0.5x"},
+                                           TypedCase{10, 72, "%.0fpt", "200", 0.5, "Enter 10.00 to 72.00.", "200"},
+                                           // Not-a-number and the infinities parse but fail the range test.
+                                           TypedCase{0, 1, "%.2f", "nan", 0.5, "Enter 0.00 to 1.00.", "nan"},
+                                           TypedCase{0, 1, "%.2f", "inf", 0.5, "Enter 0.00 to 1.00.", "inf"},
+                                           TypedCase{0, 1, "%.2f", "-inf", 0.5, "Enter 0.00 to 1.00.", "-inf"},
+                                           TypedCase{0, 1, "%.2f", "0x1p-2", 0.25, "", "0.25"},
+                                           TypedCase{0, 1, "%.2f", "2.5e-1", 0.25, "", "0.25"},
+                                           TypedCase{-1, 1, "%.2f", "-1", -1, "", "-1.00"},
+                                           TypedCase{0, 1, "%.2f", "1", 1, "", "1.00"}));
 
 TEST(SliderRowModel, ShowsTheValueInTheNumberPartOfTheFormat)
 {
@@ -178,7 +179,8 @@ TEST(SliderRowModel, TypingAndDraggingDoNotTouchTheMessage)
 class SliderRowOnStore : public ::testing::Test {
 protected:
     halcyonite::test::TempHome home_;
-    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults_{std::filesystem::path(home_.configHome().toStdString())
+                                                 / "settings.plist"};
     halcyonite::SettingsStore store_{defaults_};
 };
 
@@ -256,7 +258,8 @@ TEST_P(SliderRowKeyRange, ARowBoundToAKeyTakesTheKeysBounds)
 
 INSTANTIATE_TEST_SUITE_P(Keys, SliderRowKeyRange, ::testing::ValuesIn(kKeyRanges),
                          [](const ::testing::TestParamInfo<KeyRangeCase>& param) {
-                             return std::string(param.param.payloadKey[0] ? param.param.payloadKey : param.param.targetProperty);
+                             return std::string(param.param.payloadKey[0] ? param.param.payloadKey
+                                                                          : param.param.targetProperty);
                          });
 
 TEST_F(SliderRowOnStore, ARowBoundToAPayloadKeyReadsFollowsAndWritesThroughIt)

@@ -20,8 +20,8 @@ using halcyonite::ui::SwatchEdge;
 
 TEST(SwatchEdge, TheEdgeStandsOutFromTheCardForAnyColour)
 {
-    const QColor fills[] = {Qt::white, Qt::black, QColor("#f4f4f4"), QColor("#1e1f24"), QColor("#5ac8fa"),
-                            QColor("#ff3b30"), QColor("#808080"), QColor(255, 255, 255, 40)};
+    const QColor fills[] = {Qt::white,         Qt::black,         QColor("#f4f4f4"), QColor("#1e1f24"),
+                            QColor("#5ac8fa"), QColor("#ff3b30"), QColor("#808080"), QColor(255, 255, 255, 40)};
     const QColor cards[] = {Qt::white, QColor("#ececef"), QColor("#1e1f24"), Qt::black};
     for (const QColor& card : cards)
         for (const QColor& fill : fills) {
@@ -42,8 +42,8 @@ TEST(SwatchEdge, ADrawnWellShowsItsEdgeOnItsCard)
         SCOPED_TRACE(std::string(c.colour) + (c.dark ? " dark" : " light"));
         QmlViewHarness harness;
         harness.setDark(c.dark);
-        ASSERT_TRUE(harness.show(QByteArray("ColorControlCard { width: 220; title: \"Color\"; color: \"") + c.colour
-                                 + "\" }"));
+        ASSERT_TRUE(
+            harness.show(QByteArray("ColorControlCard { width: 220; title: \"Color\"; color: \"") + c.colour + "\" }"));
         ASSERT_TRUE(harness.waitForFrame());
         QQuickItem* well = harness.find("well");
         ASSERT_TRUE(well);

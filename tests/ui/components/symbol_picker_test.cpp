@@ -11,8 +11,8 @@
 
 namespace {
 
-using halcyonite::ui::SymbolPickerModel;
 using halcyonite::testing::QmlViewHarness;
+using halcyonite::ui::SymbolPickerModel;
 
 QStringList shown(const SymbolPickerModel& model)
 {

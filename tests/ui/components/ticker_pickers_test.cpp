@@ -14,9 +14,9 @@
 
 namespace {
 
+using halcyonite::testing::QmlViewHarness;
 using halcyonite::ui::TickerFontPickerModel;
 using halcyonite::ui::TickerSeparatorPickerModel;
-using halcyonite::testing::QmlViewHarness;
 
 TEST(TickerFontGroupsTest, SixtyNamesInSixGroupsOfTen)
 {

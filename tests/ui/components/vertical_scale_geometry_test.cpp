@@ -23,13 +23,13 @@ TEST_P(ScaleMarker, LowerBoundAtTheBottomClamped)
     EXPECT_DOUBLE_EQ(verticalScaleMarkerY(c.value, c.lower, c.upper, c.height), c.markerY);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ScaleMarker,
-    ::testing::Values(MarkerCase{0, 0, 1, 88, 88}, MarkerCase{1, 0, 1, 88, 0}, MarkerCase{0.5, 0, 1, 88, 44},
-                      MarkerCase{2, 0, 1, 88, 0}, MarkerCase{-3, 0, 1, 88, 88}, MarkerCase{108, 36, 180, 88, 44},
-                      // Equal bounds draw at the bottom; a zero height counts as 1.
-                      MarkerCase{5, 5, 5, 88, 88}, MarkerCase{0.5, 0, 1, 0, 0.5},
-                      MarkerCase{std::numeric_limits<double>::quiet_NaN(), 0, 1, 88, 88}));
+INSTANTIATE_TEST_SUITE_P(Values, ScaleMarker,
+                         ::testing::Values(MarkerCase{0, 0, 1, 88, 88}, MarkerCase{1, 0, 1, 88, 0},
+                                           MarkerCase{0.5, 0, 1, 88, 44}, MarkerCase{2, 0, 1, 88, 0},
+                                           MarkerCase{-3, 0, 1, 88, 88}, MarkerCase{108, 36, 180, 88, 44},
+                                           // Equal bounds draw at the bottom; a zero height counts as 1.
+                                           MarkerCase{5, 5, 5, 88, 88}, MarkerCase{0.5, 0, 1, 0, 0.5},
+                                           MarkerCase{std::numeric_limits<double>::quiet_NaN(), 0, 1, 88, 88}));
 
 struct PointerCase {
     double y, lower, upper, height, value;

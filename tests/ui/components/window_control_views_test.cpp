@@ -82,8 +82,7 @@ TEST_P(WindowControlViews, LoadAndDrawInBothAppearancesWithoutWarnings)
     halcyonite::testing::expectDrawsInBothAppearances(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, WindowControlViews, ::testing::ValuesIn(kViews),
-                         halcyonite::testing::qmlViewTestName);
+INSTANTIATE_TEST_SUITE_P(Views, WindowControlViews, ::testing::ValuesIn(kViews), halcyonite::testing::qmlViewTestName);
 
 // QTest types strings into widgets only.
 void typeText(QWindow* window, const char* text)
@@ -329,7 +328,8 @@ CompactTextInput { width: 170; placeholder: "%1 <b>qsTr</b>"; property int retur
 TEST(ColorCardInput, DraggingInTheDialogWritesTheStoreContinuously)
 {
     halcyonite::test::TempHome home;
-    halcyonite::platform::SettingsFile defaults{std::filesystem::path(home.configHome().toStdString()) / "settings.plist"};
+    halcyonite::platform::SettingsFile defaults{std::filesystem::path(home.configHome().toStdString())
+                                                / "settings.plist"};
     halcyonite::SettingsStore store{defaults};
     QmlViewHarness harness;
     harness.context()->setContextProperty(QStringLiteral("settingsStore"), &store);
@@ -345,17 +345,21 @@ ColorControlCard { width: 220; title: "Tint"; color: settingsStore.tint; onPicke
     // The dialog's saturation and lightness square.
     QQuickItem* square = nullptr;
     std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
-        if (!square && QString::fromLatin1(item->metaObject()->className()).contains(QLatin1String("SaturationLightness")))
+        if (!square
+            && QString::fromLatin1(item->metaObject()->className()).contains(QLatin1String("SaturationLightness")))
             square = item;
         for (QQuickItem* child : item->childItems())
             look(child);
     };
     // Popups live in the window's overlay, beside its content item.
     QQuickItem* content = harness.window()->contentItem();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        look(content->parentItem() ? content->parentItem() : content);
-        return square != nullptr;
-    }, 5000)) << "no saturation-lightness picker in the dialog";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            look(content->parentItem() ? content->parentItem() : content);
+            return square != nullptr;
+        },
+        5000))
+        << "no saturation-lightness picker in the dialog";
     // The drag below aims at the square where it comes to rest.
     ASSERT_TRUE(harness.waitForStillPicture()) << "the dialog never finished opening";
     int tintChanges = 0;
@@ -364,11 +368,14 @@ ColorControlCard { width: 220; title: "Tint"; color: settingsStore.tint; onPicke
     const auto from = square->mapToScene({square->width() * 0.2, square->height() * 0.3}).toPoint();
     QTest::mousePress(window, Qt::LeftButton, {}, from);
     for (int i = 1; i <= 6; ++i) {
-        QTest::mouseMove(window, square->mapToScene({square->width() * (0.2 + 0.1 * i), square->height() * (0.3 + 0.05 * i)}).toPoint(), 10);
+        QTest::mouseMove(
+            window,
+            square->mapToScene({square->width() * (0.2 + 0.1 * i), square->height() * (0.3 + 0.05 * i)}).toPoint(), 10);
         const auto snapshot = store.latestSnapshot();
         snapshots.push_back(QColor::fromRgbF(snapshot->tint.red, snapshot->tint.green, snapshot->tint.blue));
     }
-    QTest::mouseRelease(window, Qt::LeftButton, {}, square->mapToScene({square->width() * 0.8, square->height() * 0.6}).toPoint());
+    QTest::mouseRelease(window, Qt::LeftButton, {},
+                        square->mapToScene({square->width() * 0.8, square->height() * 0.6}).toPoint());
     EXPECT_GE(tintChanges, 3);
     // The snapshot moved during the drag, not only at its end.
     snapshots.removeIf([&](const QColor& c) { return c == snapshots.first(); });
@@ -381,8 +388,8 @@ ColorControlCard { width: 220; title: "Tint"; color: settingsStore.tint; onPicke
 // the control named `before` and by a click, closes it with Escape, and checks
 // that the keyboard is back on the opener and Tab goes on to `after`, not
 // from the window's top.
-void expectTheKeyboardBackOnItsOpener(QmlViewHarness& harness, QObject* dialog, const char* before,
-                                      const char* opener, const char* after)
+void expectTheKeyboardBackOnItsOpener(QmlViewHarness& harness, QObject* dialog, const char* before, const char* opener,
+                                      const char* after)
 {
     QQuickWindow* window = harness.window();
     const auto focusedName = [&] {
@@ -459,4 +466,3 @@ Column {
 }
 
 } // namespace
-

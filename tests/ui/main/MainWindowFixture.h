@@ -35,9 +35,9 @@ protected:
         if (!withStarterScenes)
             options.starterResourceRoot = QString();
         library = std::make_unique<SceneLibraryStore>(options);
-        state = std::make_unique<ui::MainWindowState>(ui::MainWindowState::Services{
-            *settings, *library, *defaults, [this] { ++backdropLoads; },
-            [this](const QString& path) { desktopPictures.push_back(path); }});
+        state = std::make_unique<ui::MainWindowState>(
+            ui::MainWindowState::Services{*settings, *library, *defaults, [this] { ++backdropLoads; },
+                                          [this](const QString& path) { desktopPictures.push_back(path); }});
     }
 
     QString settingsFile() const { return home.path() + "/settings.plist"; }

@@ -263,8 +263,10 @@ TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses
     state->setCardScrollOffset(inView); // bring it into view
     // The strip glides there, reporting its offset all along: wait for where
     // it comes to rest.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble() - inView) < 0.5; }))
-        << find("cardStrip")->property("position").toDouble() << " for " << inView;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::abs(find("cardStrip")->property("position").toDouble() - inView) < 0.5;
+    })) << find("cardStrip")->property("position").toDouble()
+        << " for " << inView;
     EXPECT_TRUE(settled());
     QQuickItem* mark = testing::QmlViewHarness::findIn(ascii, "badgeDismiss");
     ASSERT_TRUE(mark && mark->isVisible());
@@ -303,7 +305,8 @@ TEST_F(ContentViewTest, HoveringAnIconShowsItsNameAndGrowsItsCard)
     QQuickItem* current = find("iconBar:video");
     QTest::mouseMove(harness.window(), current->mapToScene({20, 18}).toPoint());
     // The hover has moved on once the weather button's tool tip has gone.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip->isVisible(); }, 5000)) << "the hover never left the weather button";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tooltip->isVisible(); }, 5000))
+        << "the hover never left the weather button";
     EXPECT_TRUE(settled());
     EXPECT_FALSE(testing::QmlViewHarness::findIn(current, "tooltip")->isVisible());
 }
@@ -319,15 +322,14 @@ TEST_F(ContentViewTest, ArrowsPageTheStrip)
     }
     click(find("rightArrow"));
     // Reported all along the animation: wait for where it comes to rest.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state->cardScrollOffset() == 572; }, 3000))
-        << state->cardScrollOffset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble() - 572) < 0.5; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->cardScrollOffset() == 572; }, 3000)) << state->cardScrollOffset();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble() - 572) < 0.5; }));
     ASSERT_TRUE(find("leftArrow")->isVisible());
     click(find("leftArrow"));
     // The strip reports its offset all along its animation, which a loaded
     // machine draws out past any fixed wait: wait for its end.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state->cardScrollOffset() == 0; }, 3000))
-        << state->cardScrollOffset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->cardScrollOffset() == 0; }, 3000)) << state->cardScrollOffset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble()) < 0.5; }));
     EXPECT_TRUE(settled());
     EXPECT_FALSE(find("leftArrow")->isVisible());
@@ -503,9 +505,10 @@ TEST_F(ContentViewTest, TheFocusMarkStandsOutFromRedGreenAndBlueFills)
         const QImage after = harness.grab();
         const qreal ratio = after.devicePixelRatio();
         const QColor fill = before.pixelColor((item->mapToScene({4, item->height() / 2}) * ratio).toPoint());
-        const QRect around = QRectF(item->mapToScene({-5, -5}) * ratio, QSizeF(item->width() + 10, item->height() + 10) * ratio)
-                                 .toRect()
-                                 .intersected(after.rect());
+        const QRect around =
+            QRectF(item->mapToScene({-5, -5}) * ratio, QSizeF(item->width() + 10, item->height() + 10) * ratio)
+                .toRect()
+                .intersected(after.rect());
         double withFill = 1, withBefore = 1;
         for (int y = around.top(); y <= around.bottom(); ++y)
             for (int x = around.left(); x <= around.right(); ++x) {
@@ -620,14 +623,14 @@ TEST_F(ContentViewTest, EachCardAsksInItsWordsWithItsButtonsColour)
         std::optional<QColor> fill; // none: the Delete card's own red button
     };
     const Card cards[] = {
-        {"deleteSceneSheet", [&](bool on) { on ? state->requestDeleteScene(scene) : state->cancelDeleteScene(); }, "Delete Scene",
-         "Are you sure you want to delete \"Say \"hi\"\"?", "Delete", std::nullopt},
-        {"renameSceneSheet", [&](bool on) { on ? state->requestRenameScene(scene) : state->cancelRenameScene(); }, "Rename Scene",
-         "Update the scene name shown in Scene Library.", "Save", blue},
-        {"resetModeSheet", [&](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }, "Reset Magnetic Field",
-         "Are you sure you want to reset this mode to default values?", "Reset", red},
-        {"applyVaseColorSheet", [&](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }, "Apply Vase Color",
-         "Apply selected vase color to every plant?", "Apply", blue},
+        {"deleteSceneSheet", [&](bool on) { on ? state->requestDeleteScene(scene) : state->cancelDeleteScene(); },
+         "Delete Scene", "Are you sure you want to delete \"Say \"hi\"\"?", "Delete", std::nullopt},
+        {"renameSceneSheet", [&](bool on) { on ? state->requestRenameScene(scene) : state->cancelRenameScene(); },
+         "Rename Scene", "Update the scene name shown in Scene Library.", "Save", blue},
+        {"resetModeSheet", [&](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); },
+         "Reset Magnetic Field", "Are you sure you want to reset this mode to default values?", "Reset", red},
+        {"applyVaseColorSheet", [&](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); },
+         "Apply Vase Color", "Apply selected vase color to every plant?", "Apply", blue},
         {"resetAllGrowthSheet", [&](bool on) { state->setShowResetAllGrowthConfirmation(on); }, "Reset All Growth",
          "Reset leaf growth for every plant back to 1.0x?", "Reset", blue},
     };
@@ -662,10 +665,14 @@ TEST_F(ContentViewTest, ConfirmingButtonsWearTheirColours)
     const QColor blue = QColor::fromRgbF(0.2f, 0.56f, 0.78f);
     const QColor red = QColor::fromRgbF(0.8f, 0.24f, 0.24f);
     const std::tuple<const char*, const char*, std::function<void(bool)>, QColor> cards[] = {
-        {"Rename Scene", "renameSceneSheet", [&](bool on) { on ? state->requestRenameScene(id) : state->cancelRenameScene(); }, blue},
-        {"Apply Vase Color", "applyVaseColorSheet", [this](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }, blue},
-        {"Reset All Growth", "resetAllGrowthSheet", [this](bool on) { state->setShowResetAllGrowthConfirmation(on); }, blue},
-        {"Reset Garden", "resetModeSheet", [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }, red},
+        {"Rename Scene", "renameSceneSheet",
+         [&](bool on) { on ? state->requestRenameScene(id) : state->cancelRenameScene(); }, blue},
+        {"Apply Vase Color", "applyVaseColorSheet",
+         [this](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }, blue},
+        {"Reset All Growth", "resetAllGrowthSheet", [this](bool on) { state->setShowResetAllGrowthConfirmation(on); },
+         blue},
+        {"Reset Garden", "resetModeSheet",
+         [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }, red},
     };
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
@@ -792,10 +799,12 @@ TEST_F(ContentViewTest, EscapeLeavesTheGuideAndEnterPressesItsButtons)
     open();
     ASSERT_TRUE(show());
     ASSERT_TRUE(state->onboardingVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* focused = harness.window()->activeFocusItem();
-        return focused && focused->objectName() == "onboardingNext";
-    }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* focused = harness.window()->activeFocusItem();
+            return focused && focused->objectName() == "onboardingNext";
+        },
+        2000));
     QTest::keyClick(harness.window(), Qt::Key_Enter);
     ASSERT_TRUE(settled());
     EXPECT_EQ(int(state->onboardingStep()), 1);
@@ -869,7 +878,10 @@ Row {
     SceneCardView { card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%3"; isApplied: true } }
     SceneCardView { card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%4"; isActionEnabled: false } onRenameRequested: parent.renames++ }
     SceneCardView { objectName: "missing"; card: SceneCardModel { sceneLibrary: testLibrary; sceneId: "%5" } }
-})").arg(ready, applying, applied, lens, missing).toUtf8(), {1360, 280});
+})")
+                                           .arg(ready, applying, applied, lens, missing)
+                                           .toUtf8(),
+                                       {1360, 280});
         ASSERT_TRUE(row);
         EXPECT_TRUE(settled());
         shoot("scene-card-states", dark);
@@ -895,7 +907,8 @@ Row {
     ASSERT_TRUE(QFile::rename(missingPreview + ".away", missingPreview));
     cards[4]->setVisible(false);
     cards[4]->setVisible(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return in(cards[4], "scenePreview")->property("status").toInt() == imageReady; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return in(cards[4], "scenePreview")->property("status").toInt() == imageReady; }));
 }
 
 // In the window the scene library panel is handed the window's state, and
@@ -924,7 +937,10 @@ SceneCardView {
     property QtObject lateLibrary: null
     property string lateId: ""
     card: SceneCardModel { %1 }
-})").arg(QString::fromLatin1(c.bindings).replace("$id", id)).toUtf8(), {280, 260});
+})")
+                                            .arg(QString::fromLatin1(c.bindings).replace("$id", id))
+                                            .toUtf8(),
+                                        {280, 260});
         ASSERT_TRUE(card);
         ASSERT_TRUE(settled());
         QQuickItem* preview = QmlViewHarness::findIn(card, "scenePreview");
@@ -993,7 +1009,8 @@ TEST_F(ContentViewTest, TheIconBarAndTheCardsAreOneTabStopEachWalkedByArrows)
         return card->x() >= offset && card->x() + card->width() <= offset + state->cardViewportWidth();
     };
     // The strip glides there.
-    EXPECT_TRUE(test::processEventsUntil([&] { return shown(focused()); }, std::chrono::milliseconds(5000))) << state->cardScrollOffset();
+    EXPECT_TRUE(test::processEventsUntil([&] { return shown(focused()); }, std::chrono::milliseconds(5000)))
+        << state->cardScrollOffset();
     QTest::keyClick(harness.window(), Qt::Key_Home);
     EXPECT_EQ(focusedName(), "card:video");
     EXPECT_TRUE(test::processEventsUntil([&] { return shown(focused()); }, std::chrono::milliseconds(5000)))
@@ -1002,7 +1019,8 @@ TEST_F(ContentViewTest, TheIconBarAndTheCardsAreOneTabStopEachWalkedByArrows)
     EXPECT_EQ(focusedName(), "card:weather");
     // A theme chosen elsewhere brings its card into view.
     settings->setTheme(Theme::net);
-    EXPECT_TRUE(test::processEventsUntil([&] { return shown(find("card:net")); }, std::chrono::milliseconds(5000))) << state->cardScrollOffset();
+    EXPECT_TRUE(test::processEventsUntil([&] { return shown(find("card:net")); }, std::chrono::milliseconds(5000)))
+        << state->cardScrollOffset();
 }
 
 TEST_F(ContentViewTest, ShiftTabWalksTheSameStopsBackwards)
@@ -1028,7 +1046,8 @@ TEST_F(ContentViewTest, TheOtherPagesAreWalkedByTabThroughNamedShownControls)
         std::function<void()> open;
     } pages[] = {
         {"saved scenes", [&] { state->showPanel(Page::SceneLibrary); }},
-        {"settings", [&] {
+        {"settings",
+         [&] {
              state->showPanel(Page::Mode);
              state->toggleGlobalSettings();
          }},

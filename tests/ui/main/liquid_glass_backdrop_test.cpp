@@ -28,15 +28,17 @@ protected:
 
     LiquidGlassBackdrop backdrop()
     {
-        return LiquidGlassBackdrop(settings, {
-            [this] { return picture; },
-            [this] { return color; },
-            [this](const QColor& c) {
-                ++writes;
-                return writerFails ? std::nullopt
-                                   : LiquidGlassBackdrop::writeSolidColorPicture(c, (home.path() + "/support").toStdString());
-            },
-        });
+        return LiquidGlassBackdrop(settings,
+                                   {
+                                       [this] { return picture; },
+                                       [this] { return color; },
+                                       [this](const QColor& c) {
+                                           ++writes;
+                                           return writerFails ? std::nullopt
+                                                              : LiquidGlassBackdrop::writeSolidColorPicture(
+                                                                  c, (home.path() + "/support").toStdString());
+                                       },
+                                   });
     }
 
     QString makePicture(const QString& name)
@@ -116,8 +118,10 @@ TEST_F(LiquidGlassBackdropTest, WhatIsNoPictureGivesTheDesktopsColourInstead)
     // A picture's own formats are taken: an SVG as Xfce ships its default.
     QFile svg(home.path() + "/shapes.svg");
     ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
-    svg.write("<?xml version=\"1.0\"?>\n<!-- " + QByteArray(6000, '-') + " -->\n"
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>\n");
+    svg.write("<?xml version=\"1.0\"?>\n<!-- " + QByteArray(6000, '-')
+              + " -->\n"
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" "
+                "height=\"8\"/></svg>\n");
     svg.close();
 
     color = QColor(0x20, 0x40, 0x60);

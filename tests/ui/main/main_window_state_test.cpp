@@ -312,7 +312,8 @@ TEST_F(MainWindowStateTest, LibraryFailuresAreReportedInTheStoresWords)
     state->setRenameSceneDraft("New");
     state->confirmRenameScene();
     EXPECT_TRUE(state->hasPendingRenameScene()) << "the card stays for a correction";
-    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Rename failed: ")) << state->sceneLibraryMessage().toStdString();
+    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Rename failed: "))
+        << state->sceneLibraryMessage().toStdString();
 }
 
 TEST_F(MainWindowStateTest, RenameTrimsAndABlankNameChangesNothing)
@@ -405,8 +406,10 @@ TEST_F(MainWindowStateTest, TheSectionsFollowTheThemeAndOutliveTheWindowState)
         const auto expected = ui::ThemeSections::forTheme(theme);
         ASSERT_EQ(model.rowCount(), static_cast<int>(expected.size()));
         for (int row = 0; row < model.rowCount(); ++row) {
-            EXPECT_EQ(model.data(model.index(row), ui::ThemeSectionsModel::TitleRole).toString(), expected[static_cast<std::size_t>(row)].title);
-            EXPECT_EQ(model.data(model.index(row), ui::ThemeSectionsModel::PanelRole).toString(), expected[static_cast<std::size_t>(row)].panel);
+            EXPECT_EQ(model.data(model.index(row), ui::ThemeSectionsModel::TitleRole).toString(),
+                      expected[static_cast<std::size_t>(row)].title);
+            EXPECT_EQ(model.data(model.index(row), ui::ThemeSectionsModel::PanelRole).toString(),
+                      expected[static_cast<std::size_t>(row)].panel);
         }
     }
     const int rows = model.rowCount();

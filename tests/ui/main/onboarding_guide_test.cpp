@@ -112,7 +112,10 @@ TEST_F(OnboardingGuideTest, WallpaperLineSurvivesStepsAndEndsWithTheGuide)
 {
     int calls = 0;
     bool succeeds = false;
-    guide->setWallpaperAction([&] { ++calls; return succeeds; });
+    guide->setWallpaperAction([&] {
+        ++calls;
+        return succeeds;
+    });
     state->setOnboardingStep(Step::Wallpaper);
     guide->applyWallpaper();
     EXPECT_EQ(guide->wallpaperStatus(), manualLine);
@@ -146,7 +149,10 @@ TEST_F(OnboardingGuideTest, FinishingRestoresTheRememberedTheme)
 TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
 {
     int calls = 0;
-    guide->setWallpaperAction([&] { ++calls; return true; });
+    guide->setWallpaperAction([&] {
+        ++calls;
+        return true;
+    });
     settings->setTheme(Theme::contour);
     state->setPreOnboardingTheme("tide");
     state->setOnboardingStep(Step::Wallpaper);
@@ -171,7 +177,8 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
     EXPECT_EQ(harness.find("onboardingWallpaperStatus")->property("text").toString(), appliedLine);
 
     for (int i = 0; i < 5; ++i) {
-        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("onboardingNext")));
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {},
+                          QmlViewHarness::centreOf(harness.find("onboardingNext")));
         // The next step laid out, so the next click finds its button.
         ASSERT_TRUE(harness.waitForFrame());
         if (i == 2) {
@@ -204,8 +211,9 @@ TEST_F(OnboardingGuideTest, TheSpotlightRingGlows)
         harness.setDark(dark);
         QQuickItem* overlay = harness.show(
             "import Halcyonite.Main\nOnboardingOverlay { width: 800; height: 600; windowState: testWindowState; "
-            "light: " + QByteArray(dark ? "false" : "true") +
-                "; targetRect: function(target) { return Qt.rect(440, 380, 240, 120) } }",
+            "light: "
+                + QByteArray(dark ? "false" : "true")
+                + "; targetRect: function(target) { return Qt.rect(440, 380, 240, 120) } }",
             {832, 632});
         ASSERT_TRUE(overlay);
         // The card glides and the overlay fades in: photographed at rest.

@@ -99,14 +99,17 @@ TEST_F(SceneLibraryModelTest, EveryRecordOnceAndAThemeSwitchMovesThemWithoutAWri
     EXPECT_EQ(names(model->currentScenes()).size(), 2);
     EXPECT_EQ(names(model->otherScenes()), (QStringList{"Reef", "Grid", "Hills"})) << "library order";
 
-    const auto written = QFileInfo(QString::fromStdString((library->libraryDirectoryURL() / "scenes.binplist").string())).lastModified();
+    const auto written =
+        QFileInfo(QString::fromStdString((library->libraryDirectoryURL() / "scenes.binplist").string())).lastModified();
     QSignalSpy writes(library.get(), &SceneLibraryStore::scenesChanged);
     settings->setTheme(Theme::net);
     EXPECT_EQ(names(model->currentScenes()).size(), 2);
     EXPECT_TRUE(names(model->currentScenes()).contains("Grid"));
     EXPECT_EQ(names(model->otherScenes()), (QStringList{"Ebb", "Flood", "Hills"}));
     EXPECT_EQ(writes.count(), 0);
-    EXPECT_EQ(QFileInfo(QString::fromStdString((library->libraryDirectoryURL() / "scenes.binplist").string())).lastModified(), written);
+    EXPECT_EQ(
+        QFileInfo(QString::fromStdString((library->libraryDirectoryURL() / "scenes.binplist").string())).lastModified(),
+        written);
 }
 
 TEST_F(SceneLibraryModelTest, ApplyPublishesApplyingFirstAndRunsOneAtATime)
@@ -116,9 +119,8 @@ TEST_F(SceneLibraryModelTest, ApplyPublishesApplyingFirstAndRunsOneAtATime)
     settings->setTheme(Theme::tide);
 
     QStringList seen;
-    QObject::connect(state.get(), &ui::MainWindowState::sceneLibraryMessageChanged, [&] {
-        seen << state->sceneLibraryMessage() + "|" + QString(rawValue(settings->theme()).data());
-    });
+    QObject::connect(state.get(), &ui::MainWindowState::sceneLibraryMessageChanged,
+                     [&] { seen << state->sceneLibraryMessage() + "|" + QString(rawValue(settings->theme()).data()); });
     model->apply(dunes);
     model->apply(reef); // while the first is applying
     EXPECT_TRUE(model->isAnyApplying());

@@ -35,10 +35,10 @@ protected:
         settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
         harness.setDark(dark);
         harness.context()->setContextProperty("testWindowState", state.get());
-        QQuickItem* view = harness.show(QByteArray("import Halcyonite.Main\n") + type +
-                                            " { width: " + QByteArray::number(size.width() - 32) +
-                                            "; windowState: testWindowState }",
-                                        size);
+        QQuickItem* view =
+            harness.show(QByteArray("import Halcyonite.Main\n") + type + " { width: "
+                             + QByteArray::number(size.width() - 32) + "; windowState: testWindowState }",
+                         size);
         // Laid out and drawn, with the scenes' previews (loaded in the
         // background) in.
         EXPECT_TRUE(harness.waitForFrame() && harness.waitForImages());
@@ -80,7 +80,10 @@ protected:
             collect(child, cards);
     }
 
-    static QString nameOf(QQuickItem* card) { return card->property("card").value<QObject*>()->property("name").toString(); }
+    static QString nameOf(QQuickItem* card)
+    {
+        return card->property("card").value<QObject*>()->property("name").toString();
+    }
 
     // The texts of the shown buttons under `item` (a dialog's among them).
     static void collectButtonTexts(QQuickItem* item, QStringList& texts)
@@ -194,7 +197,8 @@ TEST_F(SceneLibraryPanelTest, DragPageAndApply)
     ASSERT_TRUE(forward && forward->isVisible());
     click(forward);
     // The page turn glides: wait for where it comes to rest.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(strip->property("position").toDouble() - (150 + 272)) <= 2; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(strip->property("position").toDouble() - (150 + 272)) <= 2; }, 5000));
     EXPECT_NEAR(strip->property("position").toDouble(), 150 + 272, 2);
     QQuickItem* back = QmlViewHarness::findIn(find("currentScenes"), "pageBack");
     EXPECT_TRUE(back->property("pressable").toBool());
@@ -302,7 +306,10 @@ TEST_F(SceneLibraryPanelTest, ExportOpensASaveDialogInTheHomeFolder)
 // desktop's portal on a private bus (played by the test, or absent).
 class ChooserOnPrivateBus {
 public:
-    ChooserOnPrivateBus() { ui::DesktopFileChooser::setChooser(std::make_shared<platform::PortalFileChooser>(bus.connect("client"))); }
+    ChooserOnPrivateBus()
+    {
+        ui::DesktopFileChooser::setChooser(std::make_shared<platform::PortalFileChooser>(bus.connect("client")));
+    }
     ~ChooserOnPrivateBus() { ui::DesktopFileChooser::setChooser(nullptr); }
     test::PrivateBus bus{test::PrivateBus::Installed::absent};
 };
@@ -324,8 +331,9 @@ TEST_F(SceneLibraryPanelTest, ImportTakesSeveralFilesFromTheDesktopsChooser)
     const QByteArray latin1 = folder + "/Cr\xeate.hyx"; // "Crête" as Latin-1 wrote it
     ASSERT_TRUE(library->exportScene(library->scenes().front(), plain.toStdString()));
     std::filesystem::copy_file(plain.toStdString(), latin1.toStdString());
-    portal.answer = {0, {QString::fromLatin1(platform::fileUrlOfPath(plain).toEncoded()),
-                         QString::fromLatin1(platform::fileUrlOfPath(latin1).toEncoded())}};
+    portal.answer = {0,
+                     {QString::fromLatin1(platform::fileUrlOfPath(plain).toEncoded()),
+                      QString::fromLatin1(platform::fileUrlOfPath(latin1).toEncoded())}};
 
     ASSERT_TRUE(show("SceneLibraryPanel", true));
     click(find("importScenesButton"));
@@ -344,17 +352,17 @@ QQuickItem* selectedRow(QObject* dialog)
 {
     QQuickItem* found = nullptr;
     const auto search = [&](auto& self, QQuickItem* item) -> void {
-        if (QByteArray(item->metaObject()->className()).contains("FileDialogDelegate") &&
-            item->property("highlighted").toBool())
+        if (QByteArray(item->metaObject()->className()).contains("FileDialogDelegate")
+            && item->property("highlighted").toBool())
             found = item;
         for (QQuickItem* child : item->childItems())
             self(self, child);
     };
     auto* rows = dialog->property("contentItem").value<QQuickItem*>();
     const bool shown = rows && QTest::qWaitFor([&] {
-        search(search, rows);
-        return found != nullptr;
-    });
+                           search(search, rows);
+                           return found != nullptr;
+                       });
     return shown ? found : nullptr;
 }
 

@@ -61,7 +61,7 @@ TEST_F(SceneSaveModelTest, NameRules)
     struct Case {
         QString draft;
         Theme theme;
-        QString message;      // empty: saved
+        QString message; // empty: saved
         bool red;
         std::vector<std::string> weatherNames, tideNames;
     };
@@ -139,7 +139,8 @@ TEST_F(SceneSaveModelTest, AFailedSaveKeepsTheNameAndSaysWhy)
     ASSERT_TRUE(QDir().mkpath(file));
     model->setDraft("Dawn");
     saveAndWait();
-    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Failed to save scene: ")) << state->sceneLibraryMessage().toStdString();
+    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Failed to save scene: "))
+        << state->sceneLibraryMessage().toStdString();
     EXPECT_GT(state->sceneLibraryMessage().size(), QString("Failed to save scene: ").size());
     EXPECT_EQ(model->draft(), "Dawn");
     EXPECT_EQ(library->sceneCount(), 1);
@@ -157,7 +158,11 @@ protected:
             return std::nullopt;
         });
     }
-    void TearDown() override { release.release(8); QThreadPool::globalInstance()->waitForDone(); }
+    void TearDown() override
+    {
+        release.release(8);
+        QThreadPool::globalInstance()->waitForDone();
+    }
 
     std::counting_semaphore<8> started{0};
     std::counting_semaphore<8> release{0};

@@ -115,8 +115,7 @@ TEST_F(SettingsPanelModelTest, DisplaysAreTitledByTheirMonitorsNames)
     model->displays()->setTitleSource(
         [&](const std::vector<std::uint32_t>& ids) { return platform::monitorTitles(outputs, ids); });
     settings->updateActiveDisplays({62, 61, 60, 1058154769u});
-    EXPECT_EQ(displayTitles(),
-              (QStringList{"DELL U2720Q (1)", "DELL U2720Q (2)", "HDMI-1", "Display 1058154769"}));
+    EXPECT_EQ(displayTitles(), (QStringList{"DELL U2720Q (1)", "DELL U2720Q (2)", "HDMI-1", "Display 1058154769"}));
 
     model->displays()->setEnabled(2, false); // HDMI-1
     EXPECT_FALSE(settings->isDisplayEnabled(62)) << "the stored id is the output's";
@@ -158,8 +157,14 @@ TEST_F(SettingsPanelModelTest, ClearersRunOncePerCycleAndReportFilesThatStayed)
 {
     int covers = 0, folders = 0;
     bool foldersGo = true;
-    model->addCacheClearer([&] { ++covers; return true; });
-    model->addCacheClearer([&] { ++folders; return foldersGo; });
+    model->addCacheClearer([&] {
+        ++covers;
+        return true;
+    });
+    model->addCacheClearer([&] {
+        ++folders;
+        return foldersGo;
+    });
 
     model->clearImageCache();
     model->clearImageCache(); // while the outcome shows

@@ -35,8 +35,8 @@ protected:
             harness.engine().addImageProvider(QLatin1String(ui::AppIconImageProvider::providerId),
                                               new ui::AppIconImageProvider);
         harness.context()->setContextProperty("testWindowState", state.get());
-        QQuickItem* view =
-            harness.show("import Halcyonite.Main\nSettingsPanel { width: 1044; windowState: testWindowState }", {1076, 880});
+        QQuickItem* view = harness.show(
+            "import Halcyonite.Main\nSettingsPanel { width: 1044; windowState: testWindowState }", {1076, 880});
         // Laid out and drawn, with the icon styles' tiles in.
         EXPECT_TRUE(harness.waitForFrame() && harness.waitForImages());
         return view;
@@ -65,8 +65,9 @@ TEST_F(SettingsPanelViewTest, ShowsEveryPartInBothAppearances)
     using namespace test::edid;
     const std::vector<platform::MonitorOutput> outputs{
         {60, "DP-1", dellU2720Q}, {61, "DP-2", dellWithExtension()}, {62, "HDMI-1", lgWithoutName}};
-    ui::WindowModels::settingsPanel(state.get())->displays()->setTitleSource(
-        [&](const std::vector<std::uint32_t>& ids) { return platform::monitorTitles(outputs, ids); });
+    ui::WindowModels::settingsPanel(state.get())
+        ->displays()
+        ->setTitleSource([&](const std::vector<std::uint32_t>& ids) { return platform::monitorTitles(outputs, ids); });
     settings->updateActiveDisplays({62, 61, 60});
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
@@ -121,7 +122,10 @@ TEST_F(SettingsPanelViewTest, ClicksReachTheStores)
 {
     settings->updateActiveDisplays({3, 7});
     int clears = 0;
-    ui::WindowModels::settingsPanel(state.get())->addCacheClearer([&] { ++clears; return true; });
+    ui::WindowModels::settingsPanel(state.get())->addCacheClearer([&] {
+        ++clears;
+        return true;
+    });
     ASSERT_TRUE(show(false));
 
     click(find("segment_unlimited"));

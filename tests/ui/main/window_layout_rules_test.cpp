@@ -59,12 +59,12 @@ TEST(CardCarousel, ACardIsShownByTheLeastScroll)
         double start, end, offset;
     };
     const Case cases[] = {
-        {{0, 4904, 924}, 28, 300, 0},             // in view: stays
-        {{0, 4904, 924}, 888, 1160, 250},         // past the right edge: its end shows with the margin
-        {{1000, 4904, 924}, 602, 874, 588},       // past the left edge: its start shows with the margin
-        {{3000, 4904, 924}, 4632, 4904, 3980},    // the last card: never past the content's end
-        {{500, 4904, 924}, 10, 282, 0},           // the first: never before the start
-        {{0, 800, 924}, 500, 772, 0},             // the strip fits: nothing moves
+        {{0, 4904, 924}, 28, 300, 0},          // in view: stays
+        {{0, 4904, 924}, 888, 1160, 250},      // past the right edge: its end shows with the margin
+        {{1000, 4904, 924}, 602, 874, 588},    // past the left edge: its start shows with the margin
+        {{3000, 4904, 924}, 4632, 4904, 3980}, // the last card: never past the content's end
+        {{500, 4904, 924}, 10, 282, 0},        // the first: never before the start
+        {{0, 800, 924}, 500, 772, 0},          // the strip fits: nothing moves
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(c.strip.offsetToShow(c.start, c.end, 14), c.offset) << c.start;
@@ -79,11 +79,11 @@ TEST(CardCarousel, ArrowsAndFadesFollowTheOffset)
     };
     const Case cases[] = {
         {{0, 4904, 924}, false, true, 0, 572},
-        {{1, 4904, 924}, false, true, 0, 573},             // ≤ 1 shows no left arrow
-        {{3700, 4904, 924}, true, true, 3128, 3980},        // stops at content − viewport
+        {{1, 4904, 924}, false, true, 0, 573},       // ≤ 1 shows no left arrow
+        {{3700, 4904, 924}, true, true, 3128, 3980}, // stops at content − viewport
         {{3980, 4904, 924}, true, false, 3408, 3980},
-        {{500, 4904, 924}, true, true, 0, 1072},            // left from under 572 goes to 0
-        {{0, 800, 924}, false, false, 0, 0},                // the strip fits: nothing moves
+        {{500, 4904, 924}, true, true, 0, 1072}, // left from under 572 goes to 0
+        {{0, 800, 924}, false, false, 0, 0},     // the strip fits: nothing moves
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strip.offset);
@@ -97,7 +97,7 @@ TEST(CardCarousel, ArrowsAndFadesFollowTheOffset)
 TEST(ThemeCatalog, SeventeenEntriesInCatalogueOrder)
 {
     const QStringList ids{"video", "weather", "ticker", "garden", "space", "liquidGlass", "contour", "magnetic", "math",
-                          "helix", "ascii", "glyphs", "smoke", "tide", "pulse", "neon", "net"};
+                          "helix", "ascii",   "glyphs", "smoke",  "tide",  "pulse",       "neon",    "net"};
     const auto& entries = ThemeCatalog::entries();
     ASSERT_EQ(entries.size(), static_cast<std::size_t>(ids.size()));
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -156,14 +156,18 @@ TEST(ThemeCatalog, ACardWaitsForItsCoverOnlyWhileOneCanCome)
     ThemeCatalogModel model;
     test::checkModelContract(&model);
     model.setCovers(&covers);
-    const auto pending = [&](int row) { return model.data(model.index(row), ThemeCatalogModel::CoverPendingRole).toBool(); };
+    const auto pending = [&](int row) {
+        return model.data(model.index(row), ThemeCatalogModel::CoverPendingRole).toBool();
+    };
     const auto id = [&](int row) { return model.data(model.index(row), ThemeCatalogModel::IdRole).toString(); };
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (int row = 0; row < model.rowCount(); ++row)
-            if (covers.cache().isDownloading(id(row)))
-                return false;
-        return covers.cache().images().contains(QStringLiteral("pulse"));
-    }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < model.rowCount(); ++row)
+                if (covers.cache().isDownloading(id(row)))
+                    return false;
+            return covers.cache().images().contains(QStringLiteral("pulse"));
+        },
+        15000));
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_EQ(pending(row), id(row) != QStringLiteral("pulse")) << id(row).toStdString();
 
@@ -214,7 +218,8 @@ TEST(ThemeSections, EveryThemeGetsItsSectionsInOrder)
 TEST(SceneCardRules, LiquidGlassDetail)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(SceneCardRules::liquidGlassDetailParts(true, 0.35, "circle", 0.05), QStringList({"R:0.350", "circle 0.05"}));
+    EXPECT_EQ(SceneCardRules::liquidGlassDetailParts(true, 0.35, "circle", 0.05),
+              QStringList({"R:0.350", "circle 0.05"}));
     EXPECT_EQ(SceneCardRules::liquidGlassDetailParts(false, std::nullopt, "circle", 0.3), QStringList({"R:0.000"}));
     EXPECT_EQ(SceneCardRules::liquidGlassDetailParts(true, nan, "roundedSquare", INFINITY),
               QStringList({"R:0.000", "roundedSquare 0.05"}))

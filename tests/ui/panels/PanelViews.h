@@ -33,8 +33,8 @@ protected:
             settings->setTheme(theme);
         harness_.setDark(dark);
         harness_.context()->setContextProperty(QStringLiteral("mainState"), state.get());
-        return harness_.show(QByteArray("import Halcyonite.Panels\n") + type +
-                                 " { width: " + QByteArray::number(size.width() - 32) + "; windowState: mainState }",
+        return harness_.show(QByteArray("import Halcyonite.Panels\n") + type
+                                 + " { width: " + QByteArray::number(size.width() - 32) + "; windowState: mainState }",
                              size);
     }
 
@@ -83,7 +83,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] {
             picture = harness_.grab();
             return picture.size() == size;
-        })) << "the window is drawn at " << picture.width() << " x " << picture.height();
+        })) << "the window is drawn at "
+            << picture.width() << " x " << picture.height();
         testing::saveScreenshot(picture, name, dark);
     }
 

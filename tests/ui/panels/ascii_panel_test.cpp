@@ -70,8 +70,8 @@ protected:
 TEST_F(AsciiPanelTest, RowsFollowTheModeTheSwitchesAndTheChoices)
 {
     using Labels = QStringList;
-    const Labels common = {"Charset Source", "Optimized Set", "Font", "Density", "Base Size", "Size Randomness",
-                           "Hover Glow"};
+    const Labels common = {"Charset Source", "Optimized Set",   "Font",      "Density",
+                           "Base Size",      "Size Randomness", "Hover Glow"};
     const Labels motion = {"Focus Radius", "Motion Response", "Pulse Amount", "Opacity"};
     const Labels shuffle = {"Hover Shuffle Speed", "Hover Shuffle Radius"};
     const struct Case {
@@ -87,8 +87,8 @@ TEST_F(AsciiPanelTest, RowsFollowTheModeTheSwitchesAndTheChoices)
              a.mode = AsciiContentMode::image;
              a.imageHoverShuffleEnabled = false;
          },
-         Labels{"Content Mode", "Image Source", "Image Sizing", "Auto Levels"} + common +
-             Labels{"Hover Letter Shuffle", "Hover Scale"} + motion},
+         Labels{"Content Mode", "Image Source", "Image Sizing", "Auto Levels"} + common
+             + Labels{"Hover Letter Shuffle", "Hover Scale"} + motion},
         {"image, shuffle on, auto levels off, original, custom charset",
          [](AsciiParameters& a) {
              a.mode = AsciiContentMode::image;
@@ -98,15 +98,15 @@ TEST_F(AsciiPanelTest, RowsFollowTheModeTheSwitchesAndTheChoices)
          },
          Labels{"Content Mode", "Image Source", "Image Sizing", "Original Note", "Auto Levels", "Black Point",
                 "White Point", "Gamma", "Charset Source", "Custom Charset", "Font", "Density", "Base Size",
-                "Size Randomness", "Hover Glow", "Hover Letter Shuffle", "Hover Scale"} +
-             shuffle + motion},
+                "Size Randomness", "Hover Glow", "Hover Letter Shuffle", "Hover Scale"}
+             + shuffle + motion},
         {"image sized to fill: no note",
          [](AsciiParameters& a) {
              a.mode = AsciiContentMode::image;
              a.imageSizing = AsciiImageSizingMode::fill;
          },
-         Labels{"Content Mode", "Image Source", "Image Sizing", "Auto Levels"} + common +
-             Labels{"Hover Letter Shuffle", "Hover Scale"} + shuffle + motion},
+         Labels{"Content Mode", "Image Source", "Image Sizing", "Auto Levels"} + common
+             + Labels{"Hover Letter Shuffle", "Hover Scale"} + shuffle + motion},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +193,8 @@ TEST_F(AsciiPanelTest, AFileThatIsNoPictureIsRefusedAndChangesNothing)
     } cases[] = {
         {fixture("not-a-picture.png"), QStringLiteral("“not-a-picture.png” is not a picture Halcyonite can read.")},
         {fixture("gone.png"), QStringLiteral("“gone.png” is not there any more.")},
-        {QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/ui/panels/fixtures"), QStringLiteral("“fixtures” is not a file.")},
+        {QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/ui/panels/fixtures"),
+         QStringLiteral("“fixtures” is not a file.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -214,7 +215,7 @@ TEST_F(AsciiPanelTest, NothingChosenChangesNothing)
 {
     QSignalSpy hooks(&store_, &SettingsStore::snapshotRebuilt);
     for (const QVariant& chosen : {QVariant(), QVariant(QUrl()), QVariant(QString()),
-                                    QVariant(QUrl(QStringLiteral("https://example.org/a.png"))), QVariant(7)}) {
+                                   QVariant(QUrl(QStringLiteral("https://example.org/a.png"))), QVariant(7)}) {
         EXPECT_FALSE(model_.chooseImage(chosen));
     }
     EXPECT_EQ(hooks.count(), 0);

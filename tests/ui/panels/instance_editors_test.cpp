@@ -41,7 +41,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        for (WindowPanelModel* editor : {static_cast<WindowPanelModel*>(&helix), static_cast<WindowPanelModel*>(&garden)}) {
+        for (WindowPanelModel* editor :
+             {static_cast<WindowPanelModel*>(&helix), static_cast<WindowPanelModel*>(&garden)}) {
             editor->setStore(settings.get());
             editor->setWindowState(state.get());
         }
@@ -201,7 +202,9 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.helix.selectedIndex(), 1);
          }},
         {"Add DNA with three helices starts the second row",
-         [](auto& t) { t.setHelices({helixAt(0), helixAt(0), helixAt(0)}, 0, 0); },
+         [](auto& t) {
+             t.setHelices({helixAt(0), helixAt(0), helixAt(0)}, 0, 0);
+         },
          [](auto& t) { t.helix.addInstance(); }, 1,
          [](auto& t) {
              const HelixInstance& added = t.settings->helix().instances.at(3);
@@ -211,7 +214,9 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 3);
          }},
         {"deleting a helix in front of the selected one keeps the index",
-         [](auto& t) { t.setHelices({helixAt(0), helixAt(1), helixAt(2), helixAt(3)}, 2, 2); },
+         [](auto& t) {
+             t.setHelices({helixAt(0), helixAt(1), helixAt(2), helixAt(3)}, 2, 2);
+         },
          [](auto& t) { t.helix.deleteInstance(0); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.helix.selectedIndex(), 2);
@@ -219,35 +224,47 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 2);
          }},
         {"deleting the selected last helix selects the new last one",
-         [](auto& t) { t.setHelices({helixAt(0), helixAt(1), helixAt(2)}, 2, 2); },
+         [](auto& t) {
+             t.setHelices({helixAt(0), helixAt(1), helixAt(2)}, 2, 2);
+         },
          [](auto& t) { t.helix.deleteInstance(2); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 1);
              EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 1);
          }},
-        {"deleting outside the list does nothing", [](auto& t) { t.setHelices({helixAt(0), helixAt(1)}, 1, 1); },
+        {"deleting outside the list does nothing",
+         [](auto& t) {
+             t.setHelices({helixAt(0), helixAt(1)}, 1, 1);
+         },
          [](auto& t) {
              t.helix.deleteInstance(2);
              t.helix.deleteInstance(-1);
              t.garden.deletePlant(5);
          },
          0, [](auto& t) { EXPECT_EQ(t.settings->helix().instances.size(), 2u); }},
-        {"selecting -3 selects 0", [](auto& t) { t.setHelices({helixAt(0), helixAt(1)}, 1, 1); },
+        {"selecting -3 selects 0",
+         [](auto& t) {
+             t.setHelices({helixAt(0), helixAt(1)}, 1, 1);
+         },
          [](auto& t) { t.helix.selectInstance(-3); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 0);
              EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 0);
          }},
         {"selecting 99 of four selects 3, and the record is written even unchanged",
-         [](auto& t) { t.setHelices({helixAt(0), helixAt(1), helixAt(2), helixAt(3)}, 3, 0); },
+         [](auto& t) {
+             t.setHelices({helixAt(0), helixAt(1), helixAt(2), helixAt(3)}, 3, 0);
+         },
          [](auto& t) { t.helix.selectInstance(99); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 3);
              EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 3);
          }},
         {"the picker's empty helix list becomes the default helix",
-         [](auto& t) { t.setHelices({helixAt(0), helixAt(1)}, 1, 1); }, [](auto& t) { t.helix.setInstances({}); },
-         1,
+         [](auto& t) {
+             t.setHelices({helixAt(0), helixAt(1)}, 1, 1);
+         },
+         [](auto& t) { t.helix.setInstances({}); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->helix().instances, std::vector<HelixInstance>{HelixInstance{}});
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 0);
@@ -267,7 +284,9 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.settings->helix().distanceToCamera, 3.0f);
          }},
         {"a strand colour with opacity is stored opaque on the selected helix",
-         [](auto& t) { t.setHelices({helixAt(0), helixAt(1)}, 0, 1); },
+         [](auto& t) {
+             t.setHelices({helixAt(0), helixAt(1)}, 0, 1);
+         },
          [&](auto& t) { t.helix.setStrandColor(translucentTeal); }, 1,
          [&](auto& t) {
              const HelixInstance& h = t.settings->helix().instances[1];
@@ -301,7 +320,9 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 1);
          }},
         {"Add Plant with four plants starts the second row",
-         [](auto& t) { t.setPlants({plantAt(0), plantAt(0), plantAt(0), plantAt(0)}, 0); },
+         [](auto& t) {
+             t.setPlants({plantAt(0), plantAt(0), plantAt(0), plantAt(0)}, 0);
+         },
          [](auto& t) { t.garden.addPlant(); }, 1,
          [](auto& t) {
              const GardenInstance& added = t.settings->garden().instances.at(4);
@@ -330,7 +351,9 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 0);
          }},
         {"removing the selected last plant selects the new last one",
-         [](auto& t) { t.setPlants({plantAt(0), plantAt(1), plantAt(2)}, 2); },
+         [](auto& t) {
+             t.setPlants({plantAt(0), plantAt(1), plantAt(2)}, 2);
+         },
          [](auto& t) { t.garden.deletePlant(2); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.plantXs(), (std::vector<float>{0, 1}));
@@ -338,17 +361,24 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 1);
          }},
         {"the board's identical list with the same selection writes nothing",
-         [](auto& t) { t.setPlants({plantAt(0), plantAt(1)}, 1); },
+         [](auto& t) {
+             t.setPlants({plantAt(0), plantAt(1)}, 1);
+         },
          [](auto& t) { t.garden.setInstances(t.garden.instances()); }, 0,
          [](auto& t) { EXPECT_EQ(t.settings->garden().selectedInstanceIndex, 1); }},
         {"the board's identical list with a stale selection writes the clamped one",
-         [](auto& t) { t.setPlants({plantAt(0), plantAt(1)}, 6); },
+         [](auto& t) {
+             t.setPlants({plantAt(0), plantAt(1)}, 6);
+         },
          [](auto& t) { t.garden.setInstances(t.garden.instances()); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->garden().selectedInstanceIndex, 1);
              EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 1);
          }},
-        {"the board's empty list becomes the default corgi", [](auto& t) { t.setPlants({plantAt(0), plantAt(1)}, 1); },
+        {"the board's empty list becomes the default corgi",
+         [](auto& t) {
+             t.setPlants({plantAt(0), plantAt(1)}, 1);
+         },
          [](auto& t) { t.garden.setInstances({}); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->garden().instances, defaultGardenInstances());
@@ -361,7 +391,10 @@ TEST_F(InstanceEditors, EditingCases)
          },
          [](auto& t) { t.garden.selectInstance(1); }, 0,
          [](auto& t) { EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 1); }},
-        {"selecting another plant writes the record, clamped", [](auto& t) { t.setPlants({plantAt(0), plantAt(1)}, 1); },
+        {"selecting another plant writes the record, clamped",
+         [](auto& t) {
+             t.setPlants({plantAt(0), plantAt(1)}, 1);
+         },
          [](auto& t) { t.garden.selectInstance(-2); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->garden().selectedInstanceIndex, 0);
@@ -382,7 +415,9 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.garden.growthScale(), double(0.7f));
          }},
         {"a vase colour picked for one plant reaches the plant, the store's colour and the record's own",
-         [](auto& t) { t.setPlants({plantAt(0), plantAt(1)}, 1); },
+         [](auto& t) {
+             t.setPlants({plantAt(0), plantAt(1)}, 1);
+         },
          [&](auto& t) { t.garden.setVaseColor(translucentTeal); }, 2,
          [&](auto& t) {
              const RGBColor picked = rgbFromQColor(translucentTeal);
@@ -469,8 +504,7 @@ TEST_F(InstanceEditors, EditingCases)
          },
          1, [](auto& t) { EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 2); }},
         {"a catalogue page sets the window's delta, then counts a command",
-         [](auto& t) { t.state->setGardenCatalogScrollCommandID(4); },
-         [](auto& t) { t.garden.scrollCatalog(-420); }, 0,
+         [](auto& t) { t.state->setGardenCatalogScrollCommandID(4); }, [](auto& t) { t.garden.scrollCatalog(-420); }, 0,
          [](auto& t) {
              EXPECT_EQ(t.state->gardenCatalogScrollDelta(), -420.0);
              EXPECT_EQ(t.state->gardenCatalogScrollCommandID(), 5);
@@ -493,8 +527,8 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.state->selectGardenWateringCanRequestID(), 1);
          }},
         {"showing the can asks the board to select it, once",
-         [](auto& t) { t.state->setSelectGardenWateringCanRequestID(41); }, [](auto& t) { t.garden.toggleWateringCan(); },
-         1,
+         [](auto& t) { t.state->setSelectGardenWateringCanRequestID(41); },
+         [](auto& t) { t.garden.toggleWateringCan(); }, 1,
          [](auto& t) {
              EXPECT_TRUE(t.settings->garden().wateringCan.isVisible);
              EXPECT_EQ(t.settings->garden().wateringCan, ([] {
@@ -517,8 +551,7 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ(t.state->selectGardenWateringCanRequestID(), 1);
              EXPECT_FALSE(t.state->selectedGardenWateringCan());
          }},
-        {"the board's can is written always, its animation switch only when it changes",
-         [](auto&) {},
+        {"the board's can is written always, its animation switch only when it changes", [](auto&) {},
          [](auto& t) {
              t.garden.setWateringCan(t.settings->garden().wateringCan);
              t.garden.setSuppressPlantAnimations(false);
@@ -613,8 +646,11 @@ TEST_F(InstanceEditors, GrowthAndPlacementReadAsTheSelectedPlantStands)
     const struct {
         float leaf;
         const char* growth;
-    } cases[] = {{0.7f, "Growth 1.00x"}, {0.84f, "Growth 1.20x"}, {1.12f, "Growth 1.60x"},
-                 {2.0f, "Growth 1.60x"}, {0.5f, "Growth 1.00x"}};
+    } cases[] = {{0.7f, "Growth 1.00x"},
+                 {0.84f, "Growth 1.20x"},
+                 {1.12f, "Growth 1.60x"},
+                 {2.0f, "Growth 1.60x"},
+                 {0.5f, "Growth 1.00x"}};
     for (const auto& c : cases) {
         GardenInstance p = plantAt(0.46f);
         p.positionY = -0.35f;
@@ -644,17 +680,21 @@ TEST_F(InstanceEditors, HelixReadoutsFollowTheSelectedHelix)
         QString rotation;
     } cases[] = {
         {"the default helix", [] {}, "x 0.00  y 0.00", "1.00 rad"},
-        {"the fourth added", [this] {
+        {"the fourth added",
+         [this] {
              helix.addInstance();
              helix.addInstance();
              helix.addInstance();
-         }, "x -0.45  y -0.35", "1.00 rad"},
-        {"window past the list: the last", [this] {
+         },
+         "x -0.45  y -0.35", "1.00 rad"},
+        {"window past the list: the last",
+         [this] {
              HelixInstance turned = helixAt(0.126f);
              turned.positionY = 1.5f;
              turned.rotation = -3.14159f;
              setHelices({helixAt(0), turned}, 0, 9);
-         }, "x 0.13  y 1.50", "-3.14 rad"},
+         },
+         "x 0.13  y 1.50", "-3.14 rad"},
         {"no helix", [this] { setHelices({}, 0, 0); }, "x 0.00  y 0.00", "1.00 rad"},
     };
     for (const auto& c : cases) {

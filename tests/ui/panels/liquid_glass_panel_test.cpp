@@ -177,7 +177,7 @@ TEST_F(LiquidGlassPanelTest, APickedSymbolIsTheNameThenTheShape)
 TEST_F(LiquidGlassPanelTest, LensRowsFollowTheSwitchAndTheShape)
 {
     const QStringList switches = {"Cursor Lens", "Show Border"};
-    const QStringList seven = {"Cursor Response", "Lens Size", "Cut Intensity", "Magnification",
+    const QStringList seven = {"Cursor Response",  "Lens Size",     "Cut Intensity", "Magnification",
                                "Refraction Boost", "Edge Softness", "Border Width"};
     EXPECT_EQ(lensRows(), switches + seven);
     glass.setLensShape("roundedSquare");

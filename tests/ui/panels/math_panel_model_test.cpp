@@ -188,7 +188,7 @@ TEST_F(MathPanel, ApplyStoresOnlyWhatTheCompilerAccepts)
     const struct {
         const char* name;
         QString x, y;
-        QString error;       // empty: applied
+        QString error; // empty: applied
         QString storedX, storedY;
     } cases[] = {
         {"y empty", "0.5 * t", "", required},

@@ -38,8 +38,9 @@ protected:
     bool formulaTypeset()
     {
         auto* page = qobject_cast<FormulaPageItem*>(harness_.find("formulaPage"));
-        return page && testing::pageAnswersTrue(page, QStringLiteral("!!document.querySelector('#math mjx-container svg')"),
-                                                std::chrono::milliseconds(kTypesetTimeoutMs));
+        return page
+            && testing::pageAnswersTrue(page, QStringLiteral("!!document.querySelector('#math mjx-container svg')"),
+                                        std::chrono::milliseconds(kTypesetTimeoutMs));
     }
 
     QString text(const char* name) { return harness_.find(name)->property("text").toString(); }

@@ -55,8 +55,8 @@ void expectConditionKeysExist(const ShowWhen& when)
         EXPECT_EQ(findPayloadKey(when.key) ? findPayloadKey(when.key)->map : PayloadMap::numbers, PayloadMap::bools)
             << when.key;
     if (when.kind == ShowKind::choiceIs || when.kind == ShowKind::choiceIsNot || when.kind == ShowKind::choiceIn)
-        EXPECT_EQ(findPayloadKey(when.key) ? findPayloadKey(when.key)->rule : PayloadRule::number,
-                  PayloadRule::choice) << when.key;
+        EXPECT_EQ(findPayloadKey(when.key) ? findPayloadKey(when.key)->rule : PayloadRule::number, PayloadRule::choice)
+            << when.key;
     if (when.kind == ShowKind::propertyOn)
         EXPECT_GE(SettingsStore::staticMetaObject.indexOfProperty(str(when.key).c_str()), 0) << when.key;
     if (when.kind == ShowKind::anyOf) {
@@ -169,11 +169,8 @@ TEST(PanelTables, PairedSlidersWriteAndReadTheirFields)
         float value;
         float first, second;
     } writes[] = {
-        {mesh, 0.0f, 0.25f, 2.4f},
-        {mesh, 1.0f, 3.0f, 0.5f},
-        {physics, 0.0f, 0.0f, 2.0f},
-        {physics, 2.0f, 2.0f, 0.6f},
-        {physics, 1.26f, 1.26f, 1.118f},
+        {mesh, 0.0f, 0.25f, 2.4f},   {mesh, 1.0f, 3.0f, 0.5f},        {physics, 0.0f, 0.0f, 2.0f},
+        {physics, 2.0f, 2.0f, 0.6f}, {physics, 1.26f, 1.26f, 1.118f},
     };
     for (const auto& w : writes) {
         const auto [first, second] = w.rule->write(w.value, 0.0f, 0.0f);
@@ -185,9 +182,9 @@ TEST(PanelTables, PairedSlidersWriteAndReadTheirFields)
         const PairedFieldRule* rule;
         float first, second, shown;
     } reads[] = {
-        {mesh, 0.91f, 1.944f, 0.24f},  // the starting net
-        {mesh, 3.0f, 2.4f, 0.5f},      // both at their upper ends, from a scene
-        {mesh, 0.1f, 0.3f, 0.5f},      // below both mappings: density gives 0, hole size the full half
+        {mesh, 0.91f, 1.944f, 0.24f}, // the starting net
+        {mesh, 3.0f, 2.4f, 0.5f},     // both at their upper ends, from a scene
+        {mesh, 0.1f, 0.3f, 0.5f},     // below both mappings: density gives 0, hole size the full half
         {physics, 1.25f, 1.125f, 1.25f},
     };
     for (const auto& r : reads)
@@ -253,20 +250,16 @@ protected:
     {
         switch (when.kind) {
         case ShowKind::flagOn:
-        case ShowKind::flagOff:
-            store_.writePayloadKey(*findPayloadKey(when.key), when.kind == ShowKind::flagOn);
-            break;
+        case ShowKind::flagOff: store_.writePayloadKey(*findPayloadKey(when.key), when.kind == ShowKind::flagOn); break;
         case ShowKind::choiceIs:
-            store_.writePayloadKey(*findPayloadKey(when.key), QString::fromUtf8(when.raw.data(), qsizetype(when.raw.size())));
+            store_.writePayloadKey(*findPayloadKey(when.key),
+                                   QString::fromUtf8(when.raw.data(), qsizetype(when.raw.size())));
             break;
         case ShowKind::choiceIn:
             store_.writePayloadKey(*findPayloadKey(when.key), QString::fromStdString(str(casesOf(when).front())));
             break;
-        case ShowKind::anyOf:
-            satisfy(when.alternatives.front());
-            break;
-        default:
-            break;
+        case ShowKind::anyOf: satisfy(when.alternatives.front()); break;
+        default: break;
         }
     }
 
@@ -340,7 +333,8 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
                     QSignalSpy changed(m.get(), &QAbstractItemModel::dataChanged);
                     m->setValue(at, next);
                     EXPECT_EQ(hooks.count(),
-                              row.binding.kind == BindingKind::blend || row.binding.kind == BindingKind::paired ? 2 : 1);
+                              row.binding.kind == BindingKind::blend || row.binding.kind == BindingKind::paired ? 2
+                                                                                                                : 1);
                     EXPECT_GE(changed.count(), 1);
 
                     const QVariant shown = m->data(m->index(at), ThemePanelModel::ValueRole);
@@ -422,12 +416,11 @@ TEST_F(PanelModelTest, TidePeriodsMoveTogetherAndStayInOrder)
         float primaryAfter, secondaryAfter;
         double baseShown, offsetShown;
     } cases[] = {
-        {10, 20, &base, 30, 25, 35, 30, 10},
-        {12, 8, &base, 20, 22, 18, 20, 0},  // the secondary stays the shorter
-        {8, 12, &offset, 24, 4, 22, 13, 18}, // the primary held at 4
-        {55, 59, &offset, 20, 47, 60, 53.5, 13}, // the secondary held at 60
-        {2, 3, &offset, 1, 3, 4, 3.5, 1},   // 4 and 3 come out swapped
-        {4, 28, &base, 4, -8, 16, 4, 24},   // only the offset clamps
+        {10, 20, &base, 30, 25, 35, 30, 10},     {12, 8, &base, 20, 22, 18, 20, 0}, // the secondary stays the shorter
+        {8, 12, &offset, 24, 4, 22, 13, 18},                                        // the primary held at 4
+        {55, 59, &offset, 20, 47, 60, 53.5, 13},                                    // the secondary held at 60
+        {2, 3, &offset, 1, 3, 4, 3.5, 1},                                           // 4 and 3 come out swapped
+        {4, 28, &base, 4, -8, 16, 4, 24},                                           // only the offset clamps
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.primary) + "/" + std::to_string(c.secondary) + " " + str(c.row->label));
@@ -501,10 +494,17 @@ TEST_F(PanelModelTest, RowsFollowTheirConditions)
         std::function<void(SettingsStore&)> setUp;
         Labels expected;
     } cases[] = {
-        {"neon single rail, flicker on", "neon", 0, Theme::neon, [](SettingsStore&) {},
+        {"neon single rail, flicker on",
+         "neon",
+         0,
+         Theme::neon,
+         [](SettingsStore&) {},
          {"Font Size", "Glow Intensity", "Tube Thickness", "Pulse Speed", "Tube Jitter", "Scanlines", "Enable Flicker",
           "Flicker Amount"}},
-        {"neon lattice, flicker off", "neon", 0, Theme::neon,
+        {"neon lattice, flicker off",
+         "neon",
+         0,
+         Theme::neon,
          [](SettingsStore& s) {
              NeonParameters n = s.neon();
              n.wireStyle = NeonWireStyle::lattice;
@@ -514,33 +514,62 @@ TEST_F(PanelModelTest, RowsFollowTheirConditions)
          {"Font Size", "Glow Intensity", "Tube Thickness", "Wire Thickness", "Pulse Speed", "Tube Jitter", "Scanlines",
           "Wire Color Mix", "Enable Flicker"}},
         {"neon floating off", "neon", 2, Theme::neon, [](SettingsStore&) {}, {}},
-        {"neon floating on", "neon", 2, Theme::neon,
+        {"neon floating on",
+         "neon",
+         2,
+         Theme::neon,
          [](SettingsStore& s) {
              NeonParameters n = s.neon();
              n.floatingEnabled = true;
              s.setNeon(n);
          },
          {"Float Speed", "Float Range"}},
-        {"neon sway on", "neon", 3, Theme::neon,
+        {"neon sway on",
+         "neon",
+         3,
+         Theme::neon,
          [](SettingsStore& s) {
              NeonParameters n = s.neon();
              n.rotationEnabled = true;
              s.setNeon(n);
          },
          {"Sway Speed", "Sway Amount"}},
-        {"net autopilot on", "autoPilot", 1, Theme::net, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
+        {"net autopilot on",
+         "autoPilot",
+         1,
+         Theme::net,
+         [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
          {"Speed", "Auto Wave Intensity", "Auto Wave Speed"}},
-        {"net autopilot off", "autoPilot", 1, Theme::net, [](SettingsStore& s) { s.setAutoPilotEnabled(false); },
-         {}},
-        {"pulse autopilot on", "autoPilot", 2, Theme::pulse, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
+        {"net autopilot off", "autoPilot", 1, Theme::net, [](SettingsStore& s) { s.setAutoPilotEnabled(false); }, {}},
+        {"pulse autopilot on",
+         "autoPilot",
+         2,
+         Theme::pulse,
+         [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
          {"Center Pulse Origin"}},
-        {"smoke autopilot on", "autoPilot", 1, Theme::smoke, [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
+        {"smoke autopilot on",
+         "autoPilot",
+         1,
+         Theme::smoke,
+         [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
          {"Speed"}},
-        {"smoke no pulse origin", "autoPilot", 2, Theme::smoke,
-         [](SettingsStore& s) { s.setAutoPilotEnabled(true); }, {}},
-        {"contour colours", "colours", 0, Theme::contour, [](SettingsStore&) {},
+        {"smoke no pulse origin",
+         "autoPilot",
+         2,
+         Theme::smoke,
+         [](SettingsStore& s) { s.setAutoPilotEnabled(true); },
+         {}},
+        {"contour colours",
+         "colours",
+         0,
+         Theme::contour,
+         [](SettingsStore&) {},
          {"Behavior Intensity", "Color Brightness", "Color"}},
-        {"net colours", "colours", 0, Theme::net, [](SettingsStore&) {},
+        {"net colours",
+         "colours",
+         0,
+         Theme::net,
+         [](SettingsStore&) {},
          {"Behavior Intensity", "Color Brightness", "Net Color"}},
         {"neon colours", "colours", 0, Theme::neon, [](SettingsStore&) {}, {"Color Brightness", "Color"}},
         {"ticker colours", "colours", 0, Theme::ticker, [](SettingsStore&) {}, {}},

@@ -59,7 +59,10 @@ TEST_F(PanelViews, TheFieldPanelsShowTheirRowsInBothAppearances)
         std::vector<const char*> rows;
     };
     const Case cases[] = {
-        {"ContourPanel", Theme::contour, "panel-contour", {"Behavior Intensity", "Color", "Line Density", "Cursor Force"}},
+        {"ContourPanel",
+         Theme::contour,
+         "panel-contour",
+         {"Behavior Intensity", "Color", "Line Density", "Cursor Force"}},
         {"SmokePanel", Theme::smoke, "panel-smoke", {"Color Brightness", "Body Density", "Particle Presence"}},
         {"MagneticPanel", Theme::magnetic, "panel-magnetic", {"Mode", "Filings Color", "Cursor Light", "Hover Glow"}},
         {"PulsePanel", Theme::pulse, "panel-pulse", {"Color", "Ring Density", "Cursor Response"}},
@@ -178,7 +181,9 @@ TEST_F(PanelViews, DraggingTheGlowScaleWritesTheStore)
     ASSERT_TRUE(showPanel("NeonPanel", Theme::neon));
     QQuickItem* scale = part(row("Glow Intensity"), "scale");
     ASSERT_TRUE(scale);
-    const auto at = [scale](double f) { return scale->mapToScene({scale->width() / 2, scale->height() * f}).toPoint(); };
+    const auto at = [scale](double f) {
+        return scale->mapToScene({scale->width() / 2, scale->height() * f}).toPoint();
+    };
     QTest::mousePress(harness_.window(), Qt::LeftButton, {}, at(0.5));
     QTest::mouseMove(harness_.window(), at(0.25));
     QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, at(0.25));
@@ -419,7 +424,9 @@ TEST_F(PanelViews, TheWindCardsWriteThroughTheirRows)
 
     QQuickItem* fader = part(speed, "intensity");
     ASSERT_TRUE(fader);
-    const auto at = [fader](double f) { return fader->mapToScene({fader->width() / 2, fader->height() * f}).toPoint(); };
+    const auto at = [fader](double f) {
+        return fader->mapToScene({fader->width() / 2, fader->height() * f}).toPoint();
+    };
     QTest::mousePress(harness_.window(), Qt::LeftButton, {}, at(0.5));
     QTest::mouseMove(harness_.window(), at(1.2));
     QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, at(1.2));
@@ -613,8 +620,9 @@ TEST_F(PanelViews, TheCatalogueRestylesAndPlantsAndPagesWithinItsEnds)
     EXPECT_FALSE(back->property("pressable").toBool());
     click(forward);
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return std::abs(state->gardenCatalogOffset() -
-                        (state->gardenCatalogContentWidth() - state->gardenCatalogViewportWidth())) < 0.5;
+        return std::abs(state->gardenCatalogOffset()
+                        - (state->gardenCatalogContentWidth() - state->gardenCatalogViewportWidth()))
+            < 0.5;
     })) << "one page reaches the end and stops there";
     EXPECT_FALSE(forward->property("pressable").toBool());
     EXPECT_TRUE(back->property("pressable").toBool());
@@ -657,16 +665,31 @@ TEST_F(PanelViews, TheMediaPanelsShowTheirRowsInBothAppearances)
         QSize size;
     };
     const Case cases[] = {
-        {"SpacePanel", Theme::space, "panel-space", {"Star Color", "Cloud Color", "Star Size", "Background Opacity"},
+        {"SpacePanel",
+         Theme::space,
+         "panel-space",
+         {"Star Color", "Cloud Color", "Star Size", "Background Opacity"},
          {820, 700}},
-        {"SpaceAutoPilotSection", Theme::space, "autopilot-space",
-         {"Camera Autopilot", "Autopilot Speed", "Move Into Stars"}, {720, 420}},
-        {"AsciiPanel", Theme::ascii, "panel-ascii", {"Color", "Content Mode", "Image Sizing", "Black Point", "Font",
-                                                          "Hover Letter Shuffle", "Hover Scale", "Opacity"},
+        {"SpaceAutoPilotSection",
+         Theme::space,
+         "autopilot-space",
+         {"Camera Autopilot", "Autopilot Speed", "Move Into Stars"},
+         {720, 420}},
+        {"AsciiPanel",
+         Theme::ascii,
+         "panel-ascii",
+         {"Color", "Content Mode", "Image Sizing", "Black Point", "Font", "Hover Letter Shuffle", "Hover Scale",
+          "Opacity"},
          {820, 1500}},
-        {"LiquidGlassPanel", Theme::liquidGlass, "panel-liquidglass",
-         {"Refraction", "Saturation", "Cursor Lens", "Show Border", "Lens Size", "Border Width"}, {900, 1360}},
-        {"VideoPanel", Theme::video, "panel-video", {"Playback Speed", "Dim Amount", "Mute Audio", "Sizing", "Quality"},
+        {"LiquidGlassPanel",
+         Theme::liquidGlass,
+         "panel-liquidglass",
+         {"Refraction", "Saturation", "Cursor Lens", "Show Border", "Lens Size", "Border Width"},
+         {900, 1360}},
+        {"VideoPanel",
+         Theme::video,
+         "panel-video",
+         {"Playback Speed", "Dim Amount", "Mute Audio", "Sizing", "Quality"},
          {820, 640}},
     };
     for (const Case& c : cases) {
@@ -807,7 +830,8 @@ TEST_F(PanelViews, VideoIsChosenAndCleared)
     QDir(home.path()).mkpath("Videos");
     const QString clip = home.path() + "/Videos/Harbour at dusk.mp4";
     QString error;
-    ASSERT_TRUE(halcyonite::testing::makeTestClip(clip, QStringLiteral("ball"), {160, 120}, 1.0, &error)) << error.toStdString();
+    ASSERT_TRUE(halcyonite::testing::makeTestClip(clip, QStringLiteral("ball"), {160, 120}, 1.0, &error))
+        << error.toStdString();
     VideoBackgroundParameters video;
     video.dimAmount = 0.4f;
     settings->setVideo(video);

@@ -60,12 +60,8 @@ TEST_F(SpacePanelTest, SwitchingTheCameraOnGivesAStoppedCameraASpeed)
         float speedAfter;
         int hooks;
     } cases[] = {
-        {0.0f, 0.1f, 2},
-        {-0.0f, 0.1f, 2},
-        {-1.5f, 0.1f, 2},
-        {std::numeric_limits<float>::quiet_NaN(), 0.1f, 2},
-        {0.5f, 0.5f, 1},
-        {1e-6f, 1e-6f, 1},
+        {0.0f, 0.1f, 2}, {-0.0f, 0.1f, 2},  {-1.5f, 0.1f, 2}, {std::numeric_limits<float>::quiet_NaN(), 0.1f, 2},
+        {0.5f, 0.5f, 1}, {1e-6f, 1e-6f, 1},
     };
     auto toggle = group(0);
     ASSERT_EQ(toggle->rowCount(), 1);

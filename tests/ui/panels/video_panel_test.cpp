@@ -117,7 +117,8 @@ TEST_F(VideoPanelTest, AFileThatIsNoVideoIsRefusedWithAMessageAndTheVideoStays)
     ASSERT_TRUE(folder.isValid());
     const QString movie = folder.filePath(QStringLiteral("Harbour at dusk.ogv"));
     QString error;
-    ASSERT_TRUE(halcyonite::testing::makeTestClip(movie, QStringLiteral("ball"), {160, 120}, 1.0, &error)) << error.toStdString();
+    ASSERT_TRUE(halcyonite::testing::makeTestClip(movie, QStringLiteral("ball"), {160, 120}, 1.0, &error))
+        << error.toStdString();
     const QString notes = folder.filePath(QStringLiteral("notes.mp4"));
     {
         QFile file(notes);

@@ -118,18 +118,33 @@ TEST_F(WeatherPanelTest, BlendedSlidersShowTheWeightedValueAndWriteBothFieldsFir
         const char* shown;
         double written;
     } cases[] = {
-        {groups::clouds, "Luminance",
-         [](const WeatherParameters& w) { return Pair{w.fog.brightness, w.fog.glow}; },
-         [](WeatherParameters& w, Pair p) { std::tie(w.fog.brightness, w.fog.glow) = p; }, {1.0f, 0.5f}, "0.80",
+        {groups::clouds,
+         "Luminance",
+         [](const WeatherParameters& w) {
+             return Pair{w.fog.brightness, w.fog.glow};
+         },
+         [](WeatherParameters& w, Pair p) { std::tie(w.fog.brightness, w.fog.glow) = p; },
+         {1.0f, 0.5f},
+         "0.80",
          1.2},
-        {groups::sun + 2, "Exposure",
-         [](const WeatherParameters& w) { return Pair{w.sun.intensity, w.sun.brightness}; },
-         [](WeatherParameters& w, Pair p) { std::tie(w.sun.intensity, w.sun.brightness) = p; }, {0.4f, 1.2f}, "0.80",
+        {groups::sun + 2,
+         "Exposure",
+         [](const WeatherParameters& w) {
+             return Pair{w.sun.intensity, w.sun.brightness};
+         },
+         [](WeatherParameters& w, Pair p) { std::tie(w.sun.intensity, w.sun.brightness) = p; },
+         {0.4f, 1.2f},
+         "0.80",
          1.0},
-        {groups::splashSliders, "Splash Energy",
-         [](const WeatherParameters& w) { return Pair{w.rain.splashSpeed, w.rain.splashVerticalSpread}; },
+        {groups::splashSliders,
+         "Splash Energy",
+         [](const WeatherParameters& w) {
+             return Pair{w.rain.splashSpeed, w.rain.splashVerticalSpread};
+         },
          [](WeatherParameters& w, Pair p) { std::tie(w.rain.splashSpeed, w.rain.splashVerticalSpread) = p; },
-         {0.6f, 1.4f}, "1.00", 1.5},
+         {0.6f, 1.4f},
+         "1.00",
+         1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -163,10 +178,8 @@ TEST_F(WeatherPanelTest, TheCountdownCountsWholeSecondsToTheNextMinute)
         QDateTime last;
         int seconds;
     } cases[] = {
-        {"no update yet", QDateTime(), 60},
-        {"75 s ago", now.addMSecs(-75000), 0},
-        {"59.9 s ago", now.addMSecs(-59900), 1},
-        {"0.5 s ago", now.addMSecs(-500), 60},
+        {"no update yet", QDateTime(), 60},        {"75 s ago", now.addMSecs(-75000), 0},
+        {"59.9 s ago", now.addMSecs(-59900), 1},   {"0.5 s ago", now.addMSecs(-500), 60},
         {"exactly 60 s ago", now.addSecs(-60), 0},
     };
     weather_.setStore(store_.get());
@@ -218,7 +231,9 @@ TEST_F(WeatherPanelTest, WindAndSunTextsRoundAndTruncateAsTheyShould)
     const struct {
         float x, y;
         const char* text;
-    } sun[] = {{0.5f, 0.25f, "50%, 25%"}, {0.499f, 0.0f, "49%, 0%"}, {1.0f, 0.0f, "100%, 0%"},
+    } sun[] = {{0.5f, 0.25f, "50%, 25%"},
+               {0.499f, 0.0f, "49%, 0%"},
+               {1.0f, 0.0f, "100%, 0%"},
                {NAN, 1e30f, "0%, 9000000000000000000%"}};
     for (const auto& c : sun)
         EXPECT_EQ(WeatherPanelModel::sunPositionText(c.x, c.y), c.text) << c.x << ", " << c.y;
@@ -271,8 +286,8 @@ TEST_F(WeatherPanelTest, LiveSyncLocksWhatLiveWeatherSets)
             SCOPED_TRACE(std::string(item.name) + (live ? " live" : " manual"));
             auto m = group(item.group);
             const bool locked = item.part == Item::grid ? m->locked()
-                                : item.part == Item::disclosure ? m->header().value("locked").toBool()
-                                                                : m->header().value("switchLocked").toBool();
+                : item.part == Item::disclosure         ? m->header().value("locked").toBool()
+                                                        : m->header().value("switchLocked").toBool();
             EXPECT_EQ(locked, live && item.lockedWhileLive);
         }
     }

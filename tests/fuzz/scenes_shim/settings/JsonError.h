@@ -8,4 +8,4 @@ namespace halcyonite {
 struct JsonError;
 template <typename T>
 class JsonResult;
-}
+} // namespace halcyonite
