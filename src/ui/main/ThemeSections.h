@@ -2,8 +2,8 @@
 // Which parameter sections the Wallpapers page shows for a theme, top to
 // bottom: an "AutoPilot" section for the space theme (its camera autopilot)
 // and for the seven themes that share the drifting autopilot, then the
-// theme's own section. The table is read first match first; its last row
-// catches every theme no earlier row names.
+// theme's own section. What each theme has is a column of the theme
+// catalogue (ThemeCatalog.h); this is how the page reads it.
 //
 // Each section names the panel that fills it as a QML type (`panel`), which
 // the theme panels' module provides; a panel not built yet leaves its
@@ -29,7 +29,7 @@ struct ThemeSection {
 class ThemeSections {
 public:
     static std::vector<ThemeSection> forTheme(Theme theme);
-    // The theme's own section: the first row naming it, else the last row.
+    // The theme's own section.
     static ThemeSection themeSection(Theme theme);
     static bool hasAutoPilot(Theme theme);
 };

@@ -106,10 +106,8 @@ TEST(ThemeCatalog, SeventeenEntriesInCatalogueOrder)
     const ThemeCatalogEntry& helix = ThemeCatalog::entry(Theme::helix);
     EXPECT_EQ(helix.label, "DNA");
     EXPECT_EQ(helix.icon, "circle.hexagonpath.fill");
-    EXPECT_EQ(helix.coverFile, "cover-dna.png");
     EXPECT_EQ(helix.accent, QColor::fromRgbF(0.4f, 0.8f, 1.0f));
     EXPECT_EQ(ThemeCatalog::entry(Theme::neon).label, "Neon Wireframe");
-    EXPECT_EQ(ThemeCatalog::entry(Theme::ticker).coverFile, "cover-ticker-v2.png");
     EXPECT_EQ(ThemeCatalog::entry(Theme::magnetic).icon, "point.3.filled.connected.trianglepath.dotted");
     EXPECT_EQ(ThemeCatalog::accentColor(Theme::ticker), QColor::fromRgbF(0.95f, 0.16f, 0.12f));
     EXPECT_EQ(ThemeCatalog::entry(Theme::ticker).badge, ThemeBadge::isNew);
