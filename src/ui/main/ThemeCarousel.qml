@@ -96,9 +96,13 @@ Item {
         width: 30; height: 30; radius: 15
         anchors.verticalCenter: parent.verticalCenter
         color: Qt.rgba(0, 0, 0, 0.45)
-        border.width: activeFocus ? 2 : 1
-        border.color: Qt.rgba(1, 1, 1, activeFocus ? 0.8 : 0.2)
-        activeFocusOnTab: true
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.2)
+        // Not a Tab stop: the strip itself is one, and its arrow keys page
+        // it. Two more stops here, beside the cards and drawn over them,
+        // held the focus where no one could see it. The pointer and a
+        // screen reader's press still work.
+        activeFocusOnTab: false
         Accessible.role: Accessible.Button
         Accessible.name: name
         Accessible.onPressAction: activated()
