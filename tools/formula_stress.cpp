@@ -44,6 +44,7 @@ namespace {
 
 using halcyonite::ui::MainWindowState;
 using halcyonite::ui::MathPanelModel;
+using halcyonite::ui::WindowPageState;
 
 // The cases a person typing may reach, by kind; `random` makes the rest.
 enum class Kind { refusedLong, unbalanced, divisionByZero, notFinite, valid, random };
@@ -82,9 +83,9 @@ public:
             return;
         clock_.start();
         MainWindowState& state = app_.mainWindowContent().state();
-        state.finishOnboarding();
+        state.onboarding().finishOnboarding();
         state.selectTheme(QStringLiteral("math"));
-        state.showPanel(MainWindowState::PanelSelection::Mode);
+        state.page().showPanel(WindowPageState::PanelSelection::Mode);
         app_.lifecycle().showMainWindow(true);
         lastFrameCheck_ = clock_.elapsed();
         newWallpaperFrames();
@@ -221,7 +222,7 @@ private:
         } else if (state.currentTheme() != QStringLiteral("math")) {
             state.selectTheme(QStringLiteral("math"));
         } else if (!model) {
-            state.showPanel(MainWindowState::PanelSelection::Mode);
+            state.page().showPanel(WindowPageState::PanelSelection::Mode);
         } else {
             const int action = roll(100);
             if (action < 70) {

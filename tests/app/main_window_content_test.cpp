@@ -264,12 +264,12 @@ TEST_F(MainWindowContentTest, TheMenuBarWorksWhileTheGuideIsUp)
     auto keyboard = keysWithAutopilotOff();
     ASSERT_TRUE(keyboard);
     ui::MainWindowState& state = content->state();
-    state.setOnboardingCompleted(false);
+    state.onboarding().setOnboardingCompleted(false);
     window.resize(1100, 760);
     window.show();
     window.requestActivate();
     ASSERT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
-    ASSERT_TRUE(test::processEventsUntil([&] { return state.onboardingVisible(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return state.onboarding().onboardingVisible(); }));
     ASSERT_TRUE(test::processEventsUntil([&] {
         const QQuickItem* focused = window.activeFocusItem();
         for (; focused; focused = focused->parentItem())
@@ -285,7 +285,7 @@ TEST_F(MainWindowContentTest, TheMenuBarWorksWhileTheGuideIsUp)
     keyboard->sync();
     EXPECT_TRUE(test::processEventsUntil([&] { return !called.empty(); })) << "Ctrl+, under the guide";
     EXPECT_EQ(called, std::vector<std::string>{"showAbout"});
-    EXPECT_TRUE(state.onboardingVisible()) << "the keys leave the guide up";
+    EXPECT_TRUE(state.onboarding().onboardingVisible()) << "the keys leave the guide up";
 
     QQuickItem* bar = findItem(content->view(), "QQuickMenuBar");
     ASSERT_TRUE(bar);
@@ -307,29 +307,29 @@ TEST_F(MainWindowContentTest, TheMenuBarWorksWhileTheGuideIsUp)
 TEST_F(MainWindowContentTest, TheGuideShowsWhenTheWindowOpensUntilItIsFinished)
 {
     ui::MainWindowState& state = content->state();
-    state.setOnboardingCompleted(false);
-    state.setOnboardingCurrentStepRawValue(2);
+    state.onboarding().setOnboardingCompleted(false);
+    state.onboarding().setOnboardingCurrentStepRawValue(2);
     window.resize(1100, 760);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const auto guideShown = [&state] { return state.onboardingVisible(); };
+    const auto guideShown = [&state] { return state.onboarding().onboardingVisible(); };
     EXPECT_TRUE(test::processEventsUntil(guideShown)) << "the guide did not start on the first opening";
-    EXPECT_EQ(state.onboardingStep(), ui::MainWindowState::OnboardingStep::SceneLibrary);
-    EXPECT_EQ(state.selectedPanel(), ui::MainWindowState::PanelSelection::SceneLibrary);
+    EXPECT_EQ(state.onboarding().onboardingStep(), ui::OnboardingState::OnboardingStep::SceneLibrary);
+    EXPECT_EQ(state.page().selectedPanel(), ui::WindowPageState::PanelSelection::SceneLibrary);
 
     // Hidden, as closing it does, then opened again from the tray.
-    state.setOnboardingVisible(false);
+    state.onboarding().setOnboardingVisible(false);
     window.close();
     ASSERT_TRUE(test::processEventsUntil([&] { return content->view() == nullptr; }));
     window.show();
     EXPECT_TRUE(test::processEventsUntil(guideShown)) << "the guide did not come back on reopening";
 
-    state.finishOnboarding();
+    state.onboarding().finishOnboarding();
     window.close();
     ASSERT_TRUE(test::processEventsUntil([&] { return content->view() == nullptr; }));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_FALSE(state.onboardingVisible()) << "a finished guide came back";
+    EXPECT_FALSE(state.onboarding().onboardingVisible()) << "a finished guide came back";
 }
 
 TEST_F(MainWindowContentTest, AClosedWindowLetsItsViewGoAndShowsTheSamePageWhenOpenedAgain)
@@ -338,8 +338,8 @@ TEST_F(MainWindowContentTest, AClosedWindowLetsItsViewGoAndShowsTheSamePageWhenO
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ui::MainWindowState& state = content->state();
-    state.setShowGlobalSettings(true);
-    state.setShowResetConfirmation(true);
+    state.page().setShowGlobalSettings(true);
+    state.page().setShowResetConfirmation(true);
     const auto shownOn = [](QQuickItem* view) {
         QQuickItem* settings = view ? view->findChild<QQuickItem*>(QStringLiteral("settingsPage")) : nullptr;
         // A popup, not an item.
@@ -353,8 +353,8 @@ TEST_F(MainWindowContentTest, AClosedWindowLetsItsViewGoAndShowsTheSamePageWhenO
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(test::processEventsUntil([&] { return first.isNull(); })) << "the view kept while closed";
     EXPECT_EQ(content->view(), nullptr);
-    EXPECT_TRUE(state.showGlobalSettings());
-    EXPECT_TRUE(state.showResetConfirmation());
+    EXPECT_TRUE(state.page().showGlobalSettings());
+    EXPECT_TRUE(state.page().showResetConfirmation());
 
     window.show();
     ASSERT_TRUE(content->view()) << "made again before the window draws";
@@ -394,7 +394,7 @@ TEST_F(MainWindowContentTest, AWindowShownAndClosedLeavesNoShaderCompilerLoaded)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(testing::waitForFrame(&window));
-    content->state().setShowGlobalSettings(true);
+    content->state().page().setShowGlobalSettings(true);
     ASSERT_TRUE(test::processEventsUntil([&] {
         QQuickItem* settings = content->view()->findChild<QQuickItem*>(QStringLiteral("settingsPage"));
         return settings && settings->isVisible();

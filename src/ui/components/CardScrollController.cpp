@@ -15,7 +15,37 @@ constexpr double kArrivedTolerance = 1;
 
 } // namespace
 
-CardScrollController::CardScrollController(QQuickItem* parent) : HorizontalScrollItem(parent) {}
+CardScrollController::CardScrollController(QQuickItem* parent) : HorizontalScrollItem(parent)
+{
+    for (auto changed : {&CardScrollController::offsetChanged, &CardScrollController::contentWidthChanged,
+                         &CardScrollController::viewportWidthChanged})
+        connect(this, changed, this, &CardScrollController::scrollLimitsChanged);
+}
+
+bool CardScrollController::canScrollLeft() const
+{
+    return carousel().canScrollLeft();
+}
+
+bool CardScrollController::canScrollRight() const
+{
+    return carousel().canScrollRight();
+}
+
+void CardScrollController::scrollLeft()
+{
+    setOffset(carousel().offsetAfterScrollLeft());
+}
+
+void CardScrollController::scrollRight()
+{
+    setOffset(carousel().offsetAfterScrollRight());
+}
+
+void CardScrollController::reveal(double x, double width, double margin)
+{
+    setOffset(carousel().offsetToShow(x, x + width, margin));
+}
 
 void CardScrollController::setOffset(double offset)
 {

@@ -5,12 +5,14 @@
 // where it is.
 //
 //     CardScrollView {
-//         offset: state.cardScrollOffset
-//         onOffsetChanged: state.cardScrollOffset = offset
-//         onContentWidthChanged: state.cardContentWidth = contentWidth
-//         onViewportWidthChanged: state.cardViewportWidth = viewportWidth
+//         id: strip
 //         Row { ... }
 //     }
+//     Arrow { visible: strip.canScrollLeft; onActivated: strip.scrollLeft() }
+//
+// The carousel's scroll state is this object's alone: the arrows, the fades
+// and the keyboard's card read and move it here (CardCarousel holds the
+// arithmetic), so no window-wide state mirrors the strip's offset and sizes.
 //
 // Reports reach the owner on a later turn of the event loop, never while
 // it is evaluating bindings. Each report writes `offset` (and emits
@@ -25,6 +27,7 @@
 // report back starts no animation: a user's scroll is reported, never
 // animated.
 
+#include "ui/components/CardCarousel.h"
 #include "ui/components/HorizontalScrollItem.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -37,6 +40,9 @@ class CardScrollController : public HorizontalScrollItem {
     Q_PROPERTY(double offset READ offset WRITE setOffset NOTIFY offsetChanged)
     Q_PROPERTY(double contentWidth READ contentWidth NOTIFY contentWidthChanged)
     Q_PROPERTY(double viewportWidth READ viewportWidth NOTIFY viewportWidthChanged)
+    // Whether cards lie beyond an edge: that edge's fade and arrow show.
+    Q_PROPERTY(bool canScrollLeft READ canScrollLeft NOTIFY scrollLimitsChanged)
+    Q_PROPERTY(bool canScrollRight READ canScrollRight NOTIFY scrollLimitsChanged)
 
 public:
     static constexpr int kAnimationMilliseconds = 300;
@@ -47,11 +53,23 @@ public:
     void setOffset(double offset);
     double contentWidth() const { return contentWidth_; }
     double viewportWidth() const { return viewportWidth_; }
+    bool canScrollLeft() const;
+    bool canScrollRight() const;
+
+    // The arrows: two cards along, never past either end.
+    Q_INVOKABLE void scrollLeft();
+    Q_INVOKABLE void scrollRight();
+    // Scrolls the least that shows the content's `x` ... `x + width` with
+    // `margin` beside it (the strip's spacing, so the neighbour's edge shows
+    // too): the keyboard's card and the chosen theme's.
+    Q_INVOKABLE void reveal(double x, double width, double margin);
 
 signals:
     void offsetChanged();
     void contentWidthChanged();
     void viewportWidthChanged();
+    // Any of the offset and the two widths changed.
+    void scrollLimitsChanged();
 
 protected:
     void scrolled() override { publish(); }
@@ -67,6 +85,7 @@ private:
 
     // Measures now and reports on a later turn.
     void publish();
+    CardCarousel carousel() const { return {offset_, contentWidth_, viewportWidth_}; }
     void applyMeasurements();
 
     double offset_ = 0;

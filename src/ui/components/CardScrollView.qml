@@ -2,8 +2,9 @@ import QtQuick
 import Halcyonite.Components
 
 // The carousel's sideways scroller over the content it holds (its one
-// child): the owner binds `offset` and mirrors `offset`, `contentWidth` and
-// `viewportWidth` back; every rule is in CardScrollController.
+// child): it keeps its offset and sizes, and the owner's arrows and cards
+// ask it to move (`scrollLeft`, `scrollRight`, `reveal`); every rule is in
+// CardScrollController.
 CardScrollController {
     Accessible.role: Accessible.Pane
     Accessible.name: "Cards"

@@ -11,7 +11,8 @@ import Halcyonite.Main
 // five confirmation cards and the feedback form as modal sheets (Escape is
 // Cancel), and the getting-started guide with its spotlight.
 //
-// All state is the window's MainWindowState; this file lays out and binds.
+// All state is the window's MainWindowState and the objects it owns (its
+// page, onboarding, scenes and panel editing); this file lays out and binds.
 Item {
     id: root
     required property MainWindowState windowState
@@ -119,89 +120,89 @@ Item {
 
     ModalSheet {
         objectName: "deleteSceneSheet"
-        shown: root.windowState.hasPendingDeleteScene
-        onCancelRequested: root.windowState.cancelDeleteScene()
+        shown: root.windowState.scenes.hasPendingDeleteScene
+        onCancelRequested: root.windowState.scenes.cancelDeleteScene()
         contentItem: ConfirmationCard {
             light: root.light
             title: "Delete Scene"
-            question: root.windowState.deleteSceneQuestion
+            question: root.windowState.scenes.deleteSceneQuestion
             confirmTitle: "Delete"
             confirmStyle: "prominentRed"
-            onCancelled: root.windowState.cancelDeleteScene()
-            onConfirmed: root.windowState.confirmDeleteScene()
+            onCancelled: root.windowState.scenes.cancelDeleteScene()
+            onConfirmed: root.windowState.scenes.confirmDeleteScene()
             DontAskAgainRow {
                 light: root.light
-                isOn: root.windowState.sceneDeleteDontAskAgain
-                onToggled: on => root.windowState.sceneDeleteDontAskAgain = on
+                isOn: root.windowState.scenes.sceneDeleteDontAskAgain
+                onToggled: on => root.windowState.scenes.sceneDeleteDontAskAgain = on
             }
         }
     }
     ModalSheet {
         objectName: "renameSceneSheet"
-        shown: root.windowState.hasPendingRenameScene
-        onCancelRequested: root.windowState.cancelRenameScene()
+        shown: root.windowState.scenes.hasPendingRenameScene
+        onCancelRequested: root.windowState.scenes.cancelRenameScene()
         onOpened: renameField.inputItem.forceActiveFocus()
         contentItem: ConfirmationCard {
             light: root.light
             title: "Rename Scene"
             question: "Update the scene name shown in Scene Library."
             confirmTitle: "Save"
-            onCancelled: root.windowState.cancelRenameScene()
-            onConfirmed: root.windowState.confirmRenameScene()
+            onCancelled: root.windowState.scenes.cancelRenameScene()
+            onConfirmed: root.windowState.scenes.confirmRenameScene()
             CompactTextInput {
                 id: renameField
                 objectName: "renameField"
                 Layout.preferredWidth: 360
                 placeholder: "Scene Name"
-                text: root.windowState.renameSceneDraft
-                onEdited: t => root.windowState.renameSceneDraft = t
-                onAccepted: root.windowState.confirmRenameScene()
+                text: root.windowState.scenes.renameSceneDraft
+                onEdited: t => root.windowState.scenes.renameSceneDraft = t
+                onAccepted: root.windowState.scenes.confirmRenameScene()
             }
         }
     }
     ModalSheet {
         objectName: "resetModeSheet"
-        shown: root.windowState.showResetConfirmation
-        onCancelRequested: root.windowState.cancelModeReset()
+        shown: root.windowState.page.showResetConfirmation
+        onCancelRequested: root.windowState.page.cancelModeReset()
         contentItem: ConfirmationCard {
             light: root.light
-            title: root.windowState.resetModeTitle
+            title: root.windowState.page.resetModeTitle
             question: "Are you sure you want to reset this mode to default values?"
             confirmTitle: "Reset"
             confirmStyle: "red"
-            onCancelled: root.windowState.cancelModeReset()
-            onConfirmed: root.windowState.confirmModeReset()
+            onCancelled: root.windowState.page.cancelModeReset()
+            onConfirmed: root.windowState.page.confirmModeReset()
             DontAskAgainRow {
                 light: root.light
-                isOn: root.windowState.resetModeDontAskAgain
-                onToggled: on => root.windowState.resetModeDontAskAgain = on
+                isOn: root.windowState.page.resetModeDontAskAgain
+                onToggled: on => root.windowState.page.resetModeDontAskAgain = on
             }
         }
     }
     ModalSheet {
         objectName: "applyVaseColorSheet"
-        shown: root.windowState.showGardenApplyVaseColorConfirmation
-        onCancelRequested: root.windowState.showGardenApplyVaseColorConfirmation = false
+        shown: root.windowState.page.showGardenApplyVaseColorConfirmation
+        onCancelRequested: root.windowState.page.showGardenApplyVaseColorConfirmation = false
         contentItem: ConfirmationCard {
             light: root.light
             title: "Apply Vase Color"
             question: "Apply selected vase color to every plant?"
             confirmTitle: "Apply"
-            onCancelled: root.windowState.showGardenApplyVaseColorConfirmation = false
-            onConfirmed: root.windowState.confirmApplyVaseColor()
+            onCancelled: root.windowState.page.showGardenApplyVaseColorConfirmation = false
+            onConfirmed: root.windowState.page.confirmApplyVaseColor()
         }
     }
     ModalSheet {
         objectName: "resetAllGrowthSheet"
-        shown: root.windowState.showResetAllGrowthConfirmation
-        onCancelRequested: root.windowState.showResetAllGrowthConfirmation = false
+        shown: root.windowState.page.showResetAllGrowthConfirmation
+        onCancelRequested: root.windowState.page.showResetAllGrowthConfirmation = false
         contentItem: ConfirmationCard {
             light: root.light
             title: "Reset All Growth"
             question: "Reset leaf growth for every plant back to 1.0x?"
             confirmTitle: "Reset"
-            onCancelled: root.windowState.showResetAllGrowthConfirmation = false
-            onConfirmed: root.windowState.confirmResetAllGrowth()
+            onCancelled: root.windowState.page.showResetAllGrowthConfirmation = false
+            onConfirmed: root.windowState.page.confirmResetAllGrowth()
         }
     }
     ModalSheet {
@@ -210,13 +211,13 @@ Item {
         // The feedback form is its own part of the application; a new form
         // for each presentation. Without it the sheet never opens.
         readonly property bool available: SlotComponents.find("Halcyonite.Feedback", "FeedbackSheet", SlotComponents.revision) !== null
-        shown: root.windowState.showFeedbackSheet && available
-        onCancelRequested: root.windowState.showFeedbackSheet = false
+        shown: root.windowState.page.showFeedbackSheet && available
+        onCancelRequested: root.windowState.page.showFeedbackSheet = false
         contentItem: NamedSlot {
             module: "Halcyonite.Feedback"
             typeName: feedbackSheet.shown ? "FeedbackSheet" : ""
             windowState: root.windowState
-            onCloseRequested: root.windowState.showFeedbackSheet = false
+            onCloseRequested: root.windowState.page.showFeedbackSheet = false
         }
     }
 

@@ -27,19 +27,19 @@ constexpr std::array<StepText, 6> steps{{
 }};
 
 constexpr int lastStep = int(steps.size()) - 1;
-constexpr int folderIconsStep = static_cast<int>(MainWindowState::OnboardingStep::FolderIcons);
+constexpr int folderIconsStep = static_cast<int>(OnboardingState::OnboardingStep::FolderIcons);
 
 } // namespace
 
 OnboardingGuide::OnboardingGuide(MainWindowState& state) : QObject(&state), state_(&state)
 {
-    connect(&state, &MainWindowState::onboardingStepChanged, this, &OnboardingGuide::changed);
-    connect(&state, &MainWindowState::onboardingWallpaperStatusChanged, this, &OnboardingGuide::changed);
+    connect(&state.onboarding(), &OnboardingState::onboardingStepChanged, this, &OnboardingGuide::changed);
+    connect(&state.onboarding(), &OnboardingState::onboardingWallpaperStatusChanged, this, &OnboardingGuide::changed);
 }
 
 int OnboardingGuide::stepIndex() const
 {
-    return static_cast<int>(state_->onboardingStep());
+    return static_cast<int>(state_->onboarding().onboardingStep());
 }
 
 QString OnboardingGuide::counterText() const
@@ -78,7 +78,7 @@ bool OnboardingGuide::showsWallpaperRow() const
 
 QString OnboardingGuide::wallpaperStatus() const
 {
-    return state_->onboardingWallpaperStatus();
+    return state_->onboarding().onboardingWallpaperStatus();
 }
 
 bool OnboardingGuide::showsBack() const
@@ -93,27 +93,27 @@ QString OnboardingGuide::nextTitle() const
 
 void OnboardingGuide::skip()
 {
-    state_->finishOnboarding();
+    state_->onboarding().finishOnboarding();
 }
 
 void OnboardingGuide::back()
 {
     if (stepIndex() > 0)
-        state_->setOnboardingStep(static_cast<MainWindowState::OnboardingStep>(stepIndex() - 1));
+        state_->onboarding().setOnboardingStep(static_cast<OnboardingState::OnboardingStep>(stepIndex() - 1));
 }
 
 void OnboardingGuide::next()
 {
     if (stepIndex() == lastStep)
-        state_->finishOnboarding();
+        state_->onboarding().finishOnboarding();
     else
-        state_->setOnboardingStep(static_cast<MainWindowState::OnboardingStep>(stepIndex() + 1));
+        state_->onboarding().setOnboardingStep(static_cast<OnboardingState::OnboardingStep>(stepIndex() + 1));
 }
 
 void OnboardingGuide::applyWallpaper()
 {
     const bool applied = wallpaperAction_ && wallpaperAction_();
-    state_->setOnboardingWallpaperStatus(
+    state_->onboarding().setOnboardingWallpaperStatus(
         applied ? QStringLiteral("Applied. You can still change wallpaper anytime from your desktop settings.")
                 : QStringLiteral("Couldn\u2019t apply automatically. Use desktop right-click > Change Wallpaper."));
 }

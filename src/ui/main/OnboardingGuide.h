@@ -2,7 +2,7 @@
 // The guide card's content for the current step: counter, title, bullets or
 // text, the black-wallpaper row on the first step, and Skip / Back / Next
 // (Finish on the last step). One per window (see WindowModels); the step
-// itself, its page and its spotlight are MainWindowState's.
+// itself, its page and its spotlight are the window's OnboardingState's.
 //
 // The black wallpaper is set through the action the application hands in
 // (WallpaperService); without one, the button reports the manual way. Its

@@ -14,11 +14,12 @@ Item {
     property bool light
     property var targetRect: function(target) { return Qt.rect(0, 0, 0, 0) }
     property var targets
+    readonly property OnboardingState guide: windowState.onboarding
 
-    readonly property bool shown: windowState.onboardingVisible && !windowState.onboardingCompleted
+    readonly property bool shown: guide.onboardingVisible && !guide.onboardingCompleted
     readonly property var placement: {
-        targets; width; height; windowState.onboardingStep // re-placed when any of these change
-        return windowState.onboardingPlacement(width, height, targetRect(windowState.onboardingTarget))
+        targets; width; height; guide.onboardingStep // re-placed when any of these change
+        return guide.onboardingPlacement(width, height, targetRect(guide.onboardingTarget))
     }
     readonly property rect highlight: placement.highlight
 
@@ -156,8 +157,8 @@ Item {
                 Layout.alignment: Qt.AlignRight
                 implicitWidth: 80; implicitHeight: 30
                 text: "Skip"
-                onClicked: root.windowState.finishOnboarding()
-                Keys.onEscapePressed: root.windowState.finishOnboarding()
+                onClicked: root.guide.finishOnboarding()
+                Keys.onEscapePressed: root.guide.finishOnboarding()
                 Keys.onTabPressed: {}
                 Keys.onBacktabPressed: {}
                 background: Rectangle { radius: 8; color: Qt.rgba(0.24, 0.52, 0.96, 1) }

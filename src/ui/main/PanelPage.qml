@@ -16,8 +16,10 @@ Item {
     property color pageColor: "transparent"
     property var publishTarget: function(target, item) {}
 
-    readonly property string detail: windowState.showGlobalSettings ? "settings"
-                                     : windowState.selectedPanel === MainWindowState.PanelSelection.Folders ? "folders" : "panel"
+    readonly property WindowPageState pageState: windowState.page
+
+    readonly property string detail: pageState.showGlobalSettings ? "settings"
+                                     : pageState.selectedPanel === WindowPageState.PanelSelection.Folders ? "folders" : "panel"
 
     Flickable {
         id: settingsPage
@@ -63,7 +65,7 @@ Item {
         FocusScrollFollower { flickable: panelPage }
 
         Connections {
-            target: root.windowState
+            target: root.pageState
             // Every bump scrolls back to the top, at once.
             function onPanelScrollToTopTriggerChanged() { panelPage.contentY = 0 }
         }
@@ -92,19 +94,19 @@ Item {
                 windowState: root.windowState
                 catalog: root.catalog
                 pageColor: root.pageColor
-                Component.onCompleted: root.publishTarget(MainWindowState.OnboardingTarget.ThemeSidebar, carousel)
+                Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.ThemeSidebar, carousel)
             }
 
             ColumnLayout {
                 id: sceneControls
                 objectName: "sceneControls"
-                visible: root.windowState.selectedPanel === MainWindowState.PanelSelection.Mode
+                visible: root.pageState.selectedPanel === WindowPageState.PanelSelection.Mode
                 Layout.fillWidth: true
                 Layout.topMargin: 4
                 Layout.bottomMargin: 4
                 spacing: 4
-                onVisibleChanged: if (visible) root.publishTarget(MainWindowState.OnboardingTarget.SceneControls, sceneControls)
-                Component.onCompleted: if (visible) root.publishTarget(MainWindowState.OnboardingTarget.SceneControls, sceneControls)
+                onVisibleChanged: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls)
+                Component.onCompleted: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls)
                 NamedSlot {
                     module: "Halcyonite.Main"
                     typeName: sceneControls.visible ? "SaveSceneRow" : ""
@@ -113,7 +115,7 @@ Item {
             }
 
             ThemeParameterSections {
-                visible: root.windowState.selectedPanel === MainWindowState.PanelSelection.Mode
+                visible: root.pageState.selectedPanel === WindowPageState.PanelSelection.Mode
                 Layout.fillWidth: true
                 windowState: root.windowState
                 publishTarget: root.publishTarget
@@ -123,7 +125,7 @@ Item {
                 objectName: "sceneLibrarySlot"
                 Layout.fillWidth: true
                 module: "Halcyonite.Main"
-                typeName: root.windowState.selectedPanel === MainWindowState.PanelSelection.SceneLibrary ? "SceneLibraryPanel" : ""
+                typeName: root.pageState.selectedPanel === WindowPageState.PanelSelection.SceneLibrary ? "SceneLibraryPanel" : ""
                 windowState: root.windowState
             }
 

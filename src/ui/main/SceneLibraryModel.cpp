@@ -50,10 +50,10 @@ std::optional<SceneRecord> findRecord(const SceneLibraryStore& library, const QS
 SceneLibraryModel::SceneLibraryModel(MainWindowState& state)
     : QObject(&state), state_(&state), current_(new SceneListModel(this)), others_(new SceneListModel(this))
 {
-    for (auto signal : {&MainWindowState::currentThemeChanged, &MainWindowState::sceneLibraryMessageChanged})
-        connect(&state, signal, this, &SceneLibraryModel::refresh);
-    for (auto signal : {&MainWindowState::appliedSceneIDChanged, &MainWindowState::applyingSceneIDChanged})
-        connect(&state, signal, this, &SceneLibraryModel::refreshMarks);
+    connect(&state, &MainWindowState::currentThemeChanged, this, &SceneLibraryModel::refresh);
+    connect(&state.scenes(), &SceneLibraryState::sceneLibraryMessageChanged, this, &SceneLibraryModel::refresh);
+    for (auto signal : {&SceneLibraryState::appliedSceneIDChanged, &SceneLibraryState::applyingSceneIDChanged})
+        connect(&state.scenes(), signal, this, &SceneLibraryModel::refreshMarks);
     connect(&library(), &SceneLibraryStore::scenesChanged, this, &SceneLibraryModel::refresh);
     connect(&library(), &SceneLibraryStore::statusTextChanged, this, &SceneLibraryModel::changed);
     refresh();
@@ -75,14 +75,14 @@ void SceneLibraryModel::refresh()
 
 void SceneLibraryModel::refreshMarks()
 {
-    current_->setMarks(state_->appliedSceneID(), state_->applyingSceneID());
-    others_->setMarks(state_->appliedSceneID(), state_->applyingSceneID());
+    current_->setMarks(state_->scenes().appliedSceneID(), state_->scenes().applyingSceneID());
+    others_->setMarks(state_->scenes().appliedSceneID(), state_->scenes().applyingSceneID());
     emit changed();
 }
 
 QString SceneLibraryModel::statusMessage() const
 {
-    return state_->sceneLibraryMessage();
+    return state_->scenes().sceneLibraryMessage();
 }
 
 QString SceneLibraryModel::libraryStatus() const
@@ -118,7 +118,7 @@ bool SceneLibraryModel::hasOtherScenes() const
 
 bool SceneLibraryModel::isAnyApplying() const
 {
-    return !state_->applyingSceneID().isEmpty();
+    return !state_->scenes().applyingSceneID().isEmpty();
 }
 
 void SceneLibraryModel::apply(const QString& sceneID)
@@ -131,13 +131,14 @@ void SceneLibraryModel::apply(const QString& sceneID)
     // The settings store ignores a payload naming no theme it knows; saying
     // "applied" for it would be a lie.
     if (!parseEnum<Theme>(record->payload.themeRawValue)) {
-        state_->setSceneLibraryMessage(QStringLiteral("Failed to apply scene: unknown theme \"")
-                                       + QString::fromStdString(record->payload.themeRawValue) + QStringLiteral("\"."));
+        state_->scenes().setSceneLibraryMessage(QStringLiteral("Failed to apply scene: unknown theme \"")
+                                                + QString::fromStdString(record->payload.themeRawValue)
+                                                + QStringLiteral("\"."));
         return;
     }
-    state_->setApplyingSceneID(sceneID);
-    state_->setSceneLibraryMessage(QStringLiteral("Applying ") + QString::fromStdString(record->name)
-                                   + QStringLiteral("..."));
+    state_->scenes().setApplyingSceneID(sceneID);
+    state_->scenes().setSceneLibraryMessage(QStringLiteral("Applying ") + QString::fromStdString(record->name)
+                                            + QStringLiteral("..."));
     QMetaObject::invokeMethod(
         this, [this, sceneID] { finishApplying(sceneID); }, Qt::QueuedConnection);
 }
@@ -148,23 +149,22 @@ void SceneLibraryModel::finishApplying(const QString& sceneID)
     // Deleted in between (only another window could): nothing to apply.
     if (record) {
         state_->settings().applyScenePayload(record->payload);
-        state_->setAppliedSceneID(sceneID);
+        state_->scenes().setAppliedSceneID(sceneID);
     }
-    SettingsStore& settings = state_->settings();
-    state_->setSelectedHelixInstanceIndex(int(settings.helix().selectedInstanceIndex));
-    state_->setSelectedGardenInstanceIndex(int(settings.garden().selectedInstanceIndex));
-    state_->setSceneLibraryMessage({});
-    state_->setApplyingSceneID({});
+    state_->panelEditing().takeStoredHelixSelection();
+    state_->panelEditing().takeStoredGardenSelection();
+    state_->scenes().setSceneLibraryMessage({});
+    state_->scenes().setApplyingSceneID({});
 }
 
 void SceneLibraryModel::rename(const QString& sceneID)
 {
-    state_->requestRenameScene(sceneID);
+    state_->scenes().requestRenameScene(sceneID);
 }
 
 void SceneLibraryModel::remove(const QString& sceneID)
 {
-    state_->requestDeleteScene(sceneID);
+    state_->scenes().requestDeleteScene(sceneID);
 }
 
 QString SceneLibraryModel::exportFileName(const QString& sceneID) const
@@ -187,17 +187,18 @@ void SceneLibraryModel::exportScene(const QString& sceneID, const QUrl& destinat
     const QString path = SceneFileNames::exportPath(destination.toLocalFile());
     const platform::Status status = library().exportScene(scene, path.toStdString());
     if (status)
-        state_->setSceneLibraryMessage(QStringLiteral("Exported ") + QString::fromStdString(scene.name)
-                                       + QStringLiteral(" as .hyx"));
+        state_->scenes().setSceneLibraryMessage(QStringLiteral("Exported ") + QString::fromStdString(scene.name)
+                                                + QStringLiteral(" as .hyx"));
     else
-        state_->setSceneLibraryMessage(QStringLiteral("Export failed: ") + QString::fromStdString(status.error()));
+        state_->scenes().setSceneLibraryMessage(QStringLiteral("Export failed: ")
+                                                + QString::fromStdString(status.error()));
 }
 
 void SceneLibraryModel::importScenes(const QList<QUrl>& files)
 {
     const QList<QByteArray> kept = SceneFileNames::sceneFiles(files);
     if (kept.isEmpty()) {
-        state_->setSceneLibraryMessage(QStringLiteral("No .hyx files selected."));
+        state_->scenes().setSceneLibraryMessage(QStringLiteral("No .hyx files selected."));
         return;
     }
     // The paths' own bytes: never decoded to text and encoded back.
@@ -206,12 +207,13 @@ void SceneLibraryModel::importScenes(const QList<QUrl>& files)
         paths.emplace_back(file.toStdString());
     const SceneImportResult result = library().importSceneFiles(paths);
     if (!result.ok())
-        state_->setSceneLibraryMessage(QStringLiteral("Import failed: ") + QString::fromStdString(result.error));
+        state_->scenes().setSceneLibraryMessage(QStringLiteral("Import failed: ")
+                                                + QString::fromStdString(result.error));
     else if (result.importedCount > 0)
-        state_->setSceneLibraryMessage(QStringLiteral("Imported ") + QString::number(result.importedCount)
-                                       + QStringLiteral(" .hyx scene file(s)."));
+        state_->scenes().setSceneLibraryMessage(QStringLiteral("Imported ") + QString::number(result.importedCount)
+                                                + QStringLiteral(" .hyx scene file(s)."));
     else
-        state_->setSceneLibraryMessage(QStringLiteral("No valid .hyx scene files found."));
+        state_->scenes().setSceneLibraryMessage(QStringLiteral("No valid .hyx scene files found."));
 }
 
 } // namespace halcyonite::ui

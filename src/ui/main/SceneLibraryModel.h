@@ -8,7 +8,7 @@
 // Apply runs over two turns of the event loop: "Applying <name>..." and the
 // applying mark are published first, the settings change on the next turn,
 // and only one apply runs at a time. Rename and delete are the window's own
-// (MainWindowState), behind the confirmation cards.
+// (SceneLibraryState), behind the confirmation cards.
 
 #include "ui/main/SceneListModel.h"
 

@@ -17,9 +17,11 @@ SceneLibraryStore& libraryOf(const MainWindowState& state)
 
 SceneSaveModel::SceneSaveModel(MainWindowState& state) : QObject(&state), state_(&state)
 {
-    for (auto signal : {&MainWindowState::sceneNameDraftChanged, &MainWindowState::saveSceneValidationMessageChanged,
-                        &MainWindowState::isSavingSceneChanged, &MainWindowState::currentThemeChanged})
-        connect(&state, signal, this, &SceneSaveModel::changed);
+    for (auto signal :
+         {&SceneLibraryState::sceneNameDraftChanged, &SceneLibraryState::saveSceneValidationMessageChanged,
+          &SceneLibraryState::isSavingSceneChanged})
+        connect(&state.scenes(), signal, this, &SceneSaveModel::changed);
+    connect(&state, &MainWindowState::currentThemeChanged, this, &SceneSaveModel::changed);
     SceneLibraryStore& library = libraryOf(state);
     connect(&library, &SceneLibraryStore::scenesChanged, this, &SceneSaveModel::changed);
     connect(&library, &SceneLibraryStore::sceneSaved, this, [this] { finishSave(true, {}); });
@@ -29,18 +31,18 @@ SceneSaveModel::SceneSaveModel(MainWindowState& state) : QObject(&state), state_
 
 QString SceneSaveModel::draft() const
 {
-    return state_->sceneNameDraft();
+    return state_->scenes().sceneNameDraft();
 }
 
 void SceneSaveModel::setDraft(const QString& text)
 {
-    state_->setSceneNameDraft(text);
-    state_->setSaveSceneValidationMessage({});
+    state_->scenes().setSceneNameDraft(text);
+    state_->scenes().setSaveSceneValidationMessage({});
 }
 
 QString SceneSaveModel::validationMessage() const
 {
-    return state_->saveSceneValidationMessage();
+    return state_->scenes().saveSceneValidationMessage();
 }
 
 bool SceneSaveModel::canSave() const
@@ -61,7 +63,7 @@ bool SceneSaveModel::isNameTaken() const
 
 bool SceneSaveModel::isSaving() const
 {
-    return state_->isSavingScene();
+    return state_->scenes().isSavingScene();
 }
 
 QString SceneSaveModel::buttonTitle() const
@@ -78,18 +80,18 @@ QString SceneSaveModel::placeholder() const
 void SceneSaveModel::save()
 {
     if (!canSave()) {
-        state_->setSaveSceneValidationMessage(QStringLiteral("Enter a name to save the scene."));
+        state_->scenes().setSaveSceneValidationMessage(QStringLiteral("Enter a name to save the scene."));
         return;
     }
     if (isNameTaken()) {
-        state_->setSaveSceneValidationMessage(QStringLiteral("A scene named \"") + draft().trimmed()
-                                              + QStringLiteral("\" already exists."));
+        state_->scenes().setSaveSceneValidationMessage(QStringLiteral("A scene named \"") + draft().trimmed()
+                                                       + QStringLiteral("\" already exists."));
         return;
     }
-    state_->setSaveSceneValidationMessage({});
-    if (state_->isSavingScene())
+    state_->scenes().setSaveSceneValidationMessage({});
+    if (state_->scenes().isSavingScene())
         return;
-    state_->setIsSavingScene(true);
+    state_->scenes().setIsSavingScene(true);
     // The name as typed (the library trims it); theme and settings as they
     // are at the click, before anything leaves the main thread.
     savingText_ = draft();
@@ -100,18 +102,18 @@ void SceneSaveModel::save()
 
 void SceneSaveModel::finishSave(bool ok, const QString& description)
 {
-    if (!state_->isSavingScene())
+    if (!state_->scenes().isSavingScene())
         return;
     if (ok) {
         // A name typed during the capture is the user's next scene: keep it.
         if (draft() == savingText_)
-            state_->setSceneNameDraft({});
-        state_->setSceneLibraryMessage(QStringLiteral("Scene saved."));
+            state_->scenes().setSceneNameDraft({});
+        state_->scenes().setSceneLibraryMessage(QStringLiteral("Scene saved."));
     } else {
-        state_->setSceneLibraryMessage(QStringLiteral("Failed to save scene: ") + description);
+        state_->scenes().setSceneLibraryMessage(QStringLiteral("Failed to save scene: ") + description);
     }
     savingText_.clear();
-    state_->setIsSavingScene(false);
+    state_->scenes().setIsSavingScene(false);
 }
 
 } // namespace halcyonite::ui

@@ -4,7 +4,8 @@
 // WindowModels), so the Wallpapers page's row and the Saved Scenes page's
 // row show the same draft and the same running save. The draft, the
 // validation line, the saving flag and the shared status line are the
-// window's cells in MainWindowState; this object adds the save in flight.
+// window's cells in its SceneLibraryState; this object adds the save in
+// flight.
 //
 // A save fixes the theme and its settings at the click, takes the preview
 // off the main thread (SceneLibraryStore::saveSceneCapturingPreview), then

@@ -126,13 +126,13 @@ ColumnLayout {
             spacing: 12
             SettingSwitch {
                 title: "Delete Confirmation"; subtitle: "Ask before deleting scenes from library."; icon: "trash"
-                isOn: root.windowState ? root.windowState.sceneDeleteConfirmationEnabled : false
-                onToggled: on => root.windowState.sceneDeleteConfirmationEnabled = on
+                isOn: root.windowState ? root.windowState.scenes.sceneDeleteConfirmationEnabled : false
+                onToggled: on => root.windowState.scenes.sceneDeleteConfirmationEnabled = on
             }
             SettingSwitch {
                 title: "Reset Confirmation"; subtitle: "Ask before resetting mode values."; icon: "arrow.counterclockwise"
-                isOn: root.windowState ? root.windowState.modeResetConfirmationEnabled : false
-                onToggled: on => root.windowState.modeResetConfirmationEnabled = on
+                isOn: root.windowState ? root.windowState.page.modeResetConfirmationEnabled : false
+                onToggled: on => root.windowState.page.modeResetConfirmationEnabled = on
             }
             SettingSwitch {
                 title: "Launch At Login"; subtitle: "Start Halcyonite when you log in."; icon: "power"

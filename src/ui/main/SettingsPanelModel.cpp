@@ -13,9 +13,8 @@ SettingsPanelModel::SettingsPanelModel(MainWindowState& state)
     : QObject(&state), state_(&state), displays_(new DisplayListModel(state.settings(), this))
 {
     connect(&state.settings(), &SettingsStore::frameRateLimitChanged, this, &SettingsPanelModel::changed);
-    for (auto signal :
-         {&MainWindowState::warningDismissedUnlimitedFPSChanged, &MainWindowState::showCacheClearedSuccessChanged})
-        connect(&state, signal, this, &SettingsPanelModel::changed);
+    connect(&state, &MainWindowState::warningDismissedUnlimitedFPSChanged, this, &SettingsPanelModel::changed);
+    connect(&state.page(), &WindowPageState::showCacheClearedSuccessChanged, this, &SettingsPanelModel::changed);
 }
 
 int SettingsPanelModel::frameRateIndex() const
@@ -53,14 +52,14 @@ bool SettingsPanelModel::showsUnlimitedWarning() const
 
 QString SettingsPanelModel::cacheClearState() const
 {
-    if (!state_->showCacheClearedSuccess())
+    if (!state_->page().showCacheClearedSuccess())
         return QStringLiteral("idle");
     return lastClearFailed_ ? QStringLiteral("failed") : QStringLiteral("cleared");
 }
 
 QString SettingsPanelModel::cacheClearTitle() const
 {
-    if (!state_->showCacheClearedSuccess())
+    if (!state_->page().showCacheClearedSuccess())
         return QStringLiteral("Clear Image Cache");
     return lastClearFailed_ ? QStringLiteral("Some cached images could not be removed.")
                             : QStringLiteral("Cache Cleared");
@@ -103,7 +102,7 @@ void SettingsPanelModel::restoreWarnings()
 void SettingsPanelModel::clearImageCache()
 {
     // One clearing at a time: the button shows the outcome and is off.
-    if (state_->showCacheClearedSuccess())
+    if (state_->page().showCacheClearedSuccess())
         return;
     bool everyFileWent = true;
     for (const CacheClearer& clear : clearers_)
@@ -111,8 +110,8 @@ void SettingsPanelModel::clearImageCache()
     if (!everyFileWent)
         platform::log::error(platform::log::withProductPrefix("image cache: some cached images could not be removed"));
     lastClearFailed_ = !everyFileWent;
-    state_->setShowCacheClearedSuccess(true);
-    QTimer::singleShot(cacheClearedMilliseconds, this, [this] { state_->setShowCacheClearedSuccess(false); });
+    state_->page().setShowCacheClearedSuccess(true);
+    QTimer::singleShot(cacheClearedMilliseconds, this, [this] { state_->page().setShowCacheClearedSuccess(false); });
 }
 
 void SettingsPanelModel::beginShortcutRecording()
@@ -124,23 +123,23 @@ void SettingsPanelModel::rewatchTutorial()
 {
     SettingsStore& settings = state_->settings();
     const bool fromContour = settings.theme() == Theme::contour;
-    state_->setPreOnboardingTheme(fromContour ? QString() : state_->currentTheme());
-    state_->setOnboardingCompleted(false);
-    state_->setOnboardingStep(MainWindowState::OnboardingStep::Wallpaper);
-    state_->setOnboardingCurrentStepRawValue(0);
-    state_->setOnboardingWallpaperStatus({});
-    state_->setSelectedPanel(MainWindowState::PanelSelection::Mode);
-    state_->setShowGlobalSettings(false);
+    state_->onboarding().setPreOnboardingTheme(fromContour ? QString() : state_->currentTheme());
+    state_->onboarding().setOnboardingCompleted(false);
+    state_->onboarding().setOnboardingStep(OnboardingState::OnboardingStep::Wallpaper);
+    state_->onboarding().setOnboardingCurrentStepRawValue(0);
+    state_->onboarding().setOnboardingWallpaperStatus({});
+    state_->page().setSelectedPanel(WindowPageState::PanelSelection::Mode);
+    state_->page().setShowGlobalSettings(false);
     if (!fromContour)
         state_->selectTheme(QString::fromUtf8(rawValue(Theme::contour).data()));
-    state_->showOnboardingStepPage(state_->onboardingStep());
-    state_->setPanelScrollToTopTrigger(state_->panelScrollToTopTrigger() + 1);
-    state_->setOnboardingVisible(true);
+    state_->onboarding().showOnboardingStepPage(state_->onboarding().onboardingStep());
+    state_->page().setPanelScrollToTopTrigger(state_->page().panelScrollToTopTrigger() + 1);
+    state_->onboarding().setOnboardingVisible(true);
 }
 
 void SettingsPanelModel::openFeedbackSheet()
 {
-    state_->setShowFeedbackSheet(true);
+    state_->page().setShowFeedbackSheet(true);
 }
 
 } // namespace halcyonite::ui

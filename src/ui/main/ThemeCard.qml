@@ -10,6 +10,8 @@ import Halcyonite.Main
 Item {
     id: root
     required property MainWindowState windowState
+    // The catalogue the card is a row of; it keeps the hover.
+    required property ThemeCatalogModel catalog
     required property string themeId
     required property string label
     required property string cardTitle
@@ -34,7 +36,7 @@ Item {
     Keys.onReturnPressed: activate()
     // The badge's x from the keyboard: Delete on the focused card.
     Keys.onDeletePressed: if (badgeText !== "") windowState.dismissThemeBadge(themeId)
-    onActiveFocusChanged: windowState.themeCardHoverChanged(activeFocus, themeId)
+    onActiveFocusChanged: catalog.themeCardHoverChanged(activeFocus, themeId)
 
     function activate() {
         windowState.selectTheme(themeId)
@@ -132,7 +134,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
-        onContainsMouseChanged: root.windowState.themeCardHoverChanged(containsMouse, root.themeId)
+        onContainsMouseChanged: root.catalog.themeCardHoverChanged(containsMouse, root.themeId)
         onClicked: root.activate()
     }
     // Above the card's own mouse area, so a click on the x never selects.

@@ -5,8 +5,8 @@ import Halcyonite.Main
 // The strip of seventeen theme cards, wider than the window: scrolled
 // sideways by the wheel or by two round arrows that page two cards at a
 // time, with soft fades at an edge while more cards lie beyond it. The strip
-// reports its offset and sizes to the window's state; the arrows write the
-// offset there and the strip glides to it.
+// keeps its own offset and sizes; the arrows and the keyboard's card ask it
+// to move and it glides there.
 Item {
     id: root
     required property MainWindowState windowState
@@ -19,12 +19,6 @@ Item {
         id: strip
         objectName: "cardStrip"
         anchors.fill: parent
-        offset: root.windowState.cardScrollOffset
-        // The window's cells notify on every write; writing back the value
-        // the binding just gave would start the binding again.
-        onOffsetChanged: if (root.windowState.cardScrollOffset !== offset) root.windowState.cardScrollOffset = offset
-        onContentWidthChanged: root.windowState.cardContentWidth = contentWidth
-        onViewportWidthChanged: root.windowState.cardViewportWidth = viewportWidth
 
         Row {
             id: cards
@@ -47,6 +41,7 @@ Item {
                     id: card
                     required property int index
                     windowState: root.windowState
+                    catalog: root.catalog
                     activeFocusOnTab: activeFocus || (!cards.holdsFocus && selected)
                     Keys.onLeftPressed: cards.focusCard(index - 1)
                     Keys.onRightPressed: cards.focusCard(index + 1)
@@ -59,8 +54,8 @@ Item {
                             return
                         event.accepted = true
                     }
-                    onActiveFocusChanged: if (activeFocus) root.windowState.revealCard(x, width)
-                    onSelectedChanged: if (selected) root.windowState.revealCard(x, width)
+                    onActiveFocusChanged: if (activeFocus) strip.reveal(x, width, cards.spacing)
+                    onSelectedChanged: if (selected) strip.reveal(x, width, cards.spacing)
                 }
             }
         }
@@ -69,7 +64,7 @@ Item {
     Rectangle {
         objectName: "leftFade"
         width: 56; height: parent.height
-        opacity: root.windowState.canScrollCardsLeft ? 1 : 0
+        opacity: strip.canScrollLeft ? 1 : 0
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: root.pageColor }
@@ -80,7 +75,7 @@ Item {
         objectName: "rightFade"
         anchors.right: parent.right
         width: 56; height: parent.height
-        opacity: root.windowState.canScrollCardsRight ? 1 : 0
+        opacity: strip.canScrollRight ? 1 : 0
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: "transparent" }
@@ -114,17 +109,17 @@ Item {
     Arrow {
         objectName: "leftArrow"
         x: 6
-        visible: root.windowState.canScrollCardsLeft
+        visible: strip.canScrollLeft
         icon: "chevron.left"
         name: "Scroll themes left"
-        onActivated: root.windowState.scrollCardsLeft()
+        onActivated: strip.scrollLeft()
     }
     Arrow {
         objectName: "rightArrow"
         x: root.width - 6 - width
-        visible: root.windowState.canScrollCardsRight
+        visible: strip.canScrollRight
         icon: "chevron.right"
         name: "Scroll themes right"
-        onActivated: root.windowState.scrollCardsRight()
+        onActivated: strip.scrollRight()
     }
 }

@@ -19,12 +19,39 @@ void ThemeCatalogModel::setWindowState(MainWindowState* state)
         connect(state_, &MainWindowState::currentThemeChanged, this, [this] {
             refresh({SelectedRole, ShowsTooltipRole});
         });
-        connect(state_, &MainWindowState::hoveredCardThemeChanged, this, [this] { refresh({HoveredRole}); });
-        connect(state_, &MainWindowState::iconBarHoveredThemeChanged, this, [this] { refresh({ShowsTooltipRole}); });
         connect(state_, &MainWindowState::badgesChanged, this, [this] { refresh({BadgeTextRole}); });
     }
     refresh({});
     emit windowStateChanged();
+}
+
+void ThemeCatalogModel::iconBarHoverChanged(bool hovering, const QString& theme)
+{
+    themeCardHoverChanged(hovering, theme);
+    if (hovering)
+        setIconBarHoveredTheme(theme);
+    else if (iconBarHoveredTheme_ == theme)
+        setIconBarHoveredTheme({});
+}
+
+void ThemeCatalogModel::themeCardHoverChanged(bool hovering, const QString& theme)
+{
+    if (hovering)
+        setHoveredCardTheme(theme);
+    else if (hoveredCardTheme_ == theme)
+        setHoveredCardTheme({});
+}
+
+void ThemeCatalogModel::setIconBarHoveredTheme(const QString& theme)
+{
+    iconBarHoveredTheme_ = theme;
+    refresh({ShowsTooltipRole});
+}
+
+void ThemeCatalogModel::setHoveredCardTheme(const QString& theme)
+{
+    hoveredCardTheme_ = theme;
+    refresh({HoveredRole});
 }
 
 void ThemeCatalogModel::setCovers(CoverImageManager* covers)
@@ -59,8 +86,8 @@ QVariant ThemeCatalogModel::data(const QModelIndex& index, int role) const
     case IconRole: return entry.icon;
     case AccentRole: return entry.accent;
     case SelectedRole: return selected;
-    case HoveredRole: return state_ && state_->hoveredCardTheme() == id;
-    case ShowsTooltipRole: return state_ && !selected && state_->iconBarHoveredTheme() == id;
+    case HoveredRole: return state_ && hoveredCardTheme_ == id;
+    case ShowsTooltipRole: return state_ && !selected && iconBarHoveredTheme_ == id;
     case BadgeTextRole: return state_ ? state_->themeCardBadgeText(id) : QString();
     case CoverRole: {
         return covers_ ? covers_->imageUrl(id) : QString();

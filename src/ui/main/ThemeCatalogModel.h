@@ -3,7 +3,9 @@
 // per entry, in catalogue order, with what each entry looks like now
 // (selected, hovered, its tool tip, its badge, its cover). Rows follow the
 // window's state and the stores; the views only read the roles and call the
-// state's actions (selectTheme, dismissThemeBadge, the hover calls).
+// state's actions (selectTheme, dismissThemeBadge) and this model's hover
+// calls. The hover is kept here: the icon bar and the cards share this one
+// model, and nothing outside them reads it.
 
 #include "artwork/CoverImageManager.h"
 
@@ -49,6 +51,16 @@ public:
     CoverImageManager* covers() const { return covers_; }
     void setCovers(CoverImageManager* covers);
 
+    // The icon bar's hover: sets both hover fields; leaving clears a field
+    // only while it still names this theme (the pointer may enter the
+    // neighbour before it leaves).
+    Q_INVOKABLE void iconBarHoverChanged(bool hovering, const QString& theme);
+    // A card's hover (or keyboard focus): only the cards' field.
+    Q_INVOKABLE void themeCardHoverChanged(bool hovering, const QString& theme);
+    // The theme whose card grows, and the one whose icon shows its tool tip.
+    QString hoveredCardTheme() const { return hoveredCardTheme_; }
+    QString iconBarHoveredTheme() const { return iconBarHoveredTheme_; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -59,9 +71,13 @@ signals:
 
 private:
     void refresh(QList<int> roles);
+    void setIconBarHoveredTheme(const QString& theme);
+    void setHoveredCardTheme(const QString& theme);
 
     QPointer<MainWindowState> state_;
     QPointer<CoverImageManager> covers_;
+    QString hoveredCardTheme_;
+    QString iconBarHoveredTheme_;
 };
 
 } // namespace halcyonite::ui

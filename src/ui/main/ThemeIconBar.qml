@@ -64,7 +64,7 @@ FlowLayout {
             Accessible.onPressAction: activate()
             Keys.onSpacePressed: activate()
             Keys.onReturnPressed: activate()
-            onActiveFocusChanged: root.windowState.iconBarHoverChanged(activeFocus, themeId)
+            onActiveFocusChanged: root.catalog.iconBarHoverChanged(activeFocus, themeId)
 
             function activate() {
                 root.windowState.selectTheme(themeId)
@@ -124,7 +124,7 @@ FlowLayout {
             MouseArea {
                 anchors.fill: parent
                 hoverEnabled: true
-                onContainsMouseChanged: root.windowState.iconBarHoverChanged(containsMouse, button.themeId)
+                onContainsMouseChanged: root.catalog.iconBarHoverChanged(containsMouse, button.themeId)
                 onClicked: button.activate()
             }
         }

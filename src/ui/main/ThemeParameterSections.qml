@@ -27,9 +27,9 @@ ColumnLayout {
             Layout.fillWidth: true
             Component.onCompleted: {
                 if (model.isAutoPilot)
-                    root.publishTarget(MainWindowState.OnboardingTarget.AutoPilotControls, section)
+                    root.publishTarget(OnboardingState.OnboardingTarget.AutoPilotControls, section)
                 if (model.panel === "MathPanel")
-                    root.windowState.syncMathExpressionDrafts()
+                    root.windowState.panelEditing.syncMathExpressionDrafts()
             }
             // The card's body is a column: the panel takes its width itself.
             NamedSlot {

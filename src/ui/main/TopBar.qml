@@ -25,7 +25,7 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         Accessible.role: Accessible.StaticText
         Accessible.name: "Halcyonite"
-        Component.onCompleted: root.publishTarget(MainWindowState.OnboardingTarget.MenuBarReference, mark)
+        Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.MenuBarReference, mark)
         SymbolIcon { name: "water.waves"; size: 15; color: root.ink(0.84, 0.9); anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: "Halcyonite"
@@ -52,17 +52,17 @@ RowLayout {
             spacing: 2
             Repeater {
                 model: [
-                    { title: "Wallpapers", icon: "wand.and.stars", page: MainWindowState.PanelSelection.Mode, target: -1 },
-                    { title: "Folder Icons", icon: "folder.fill", page: MainWindowState.PanelSelection.Folders,
-                      target: MainWindowState.OnboardingTarget.FolderIconsPanel },
-                    { title: "Saved Scenes", icon: "square.stack.3d.up.fill", page: MainWindowState.PanelSelection.SceneLibrary,
-                      target: MainWindowState.OnboardingTarget.SceneLibraryPanel }
+                    { title: "Wallpapers", icon: "wand.and.stars", page: WindowPageState.PanelSelection.Mode, target: -1 },
+                    { title: "Folder Icons", icon: "folder.fill", page: WindowPageState.PanelSelection.Folders,
+                      target: OnboardingState.OnboardingTarget.FolderIconsPanel },
+                    { title: "Saved Scenes", icon: "square.stack.3d.up.fill", page: WindowPageState.PanelSelection.SceneLibrary,
+                      target: OnboardingState.OnboardingTarget.SceneLibraryPanel }
                 ]
                 delegate: Rectangle {
                     id: pageButton
                     required property var modelData
-                    readonly property bool selected: !root.windowState.showGlobalSettings
-                                                     && root.windowState.selectedPanel === modelData.page
+                    readonly property bool selected: !root.windowState.page.showGlobalSettings
+                                                     && root.windowState.page.selectedPanel === modelData.page
                     objectName: "page:" + modelData.title
                     implicitWidth: label.implicitWidth + 28
                     implicitHeight: label.implicitHeight + 14
@@ -77,7 +77,7 @@ RowLayout {
                     Accessible.onPressAction: activate()
                     Keys.onSpacePressed: activate()
                     Keys.onReturnPressed: activate()
-                    function activate() { root.windowState.showPanel(modelData.page) }
+                    function activate() { root.windowState.page.showPanel(modelData.page) }
                     Component.onCompleted: if (modelData.target >= 0) root.publishTarget(modelData.target, pageButton)
                     Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.InOutQuad } }
                     Row {
@@ -121,12 +121,12 @@ RowLayout {
             id: gear
             objectName: "settingsGear"
             anchors.verticalCenter: parent.verticalCenter
-            readonly property bool open: root.windowState.showGlobalSettings
+            readonly property bool open: root.windowState.page.showGlobalSettings
             width: 34; height: 34
             text: "Settings"
             Accessible.checkable: true
             Accessible.checked: open
-            onClicked: root.windowState.toggleGlobalSettings()
+            onClicked: root.windowState.page.toggleGlobalSettings()
             background: Rectangle {
                 radius: 17
                 color: gear.open ? root.ink(0.1, 0.12) : root.ink(0.04, 0.06)

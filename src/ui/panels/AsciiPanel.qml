@@ -35,7 +35,7 @@ PanelSection {
     }
 
     ResetThisModeRow {
-        onActivated: root.windowState.requestModeReset()
+        onActivated: root.windowState.page.requestModeReset()
     }
 
     FileChooserDialog {

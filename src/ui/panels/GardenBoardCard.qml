@@ -11,6 +11,8 @@ Rectangle {
     id: root
 
     property QtObject windowState
+    // The window's panel editing state, which keeps the can's selection.
+    readonly property QtObject editing: windowState ? windowState.panelEditing : null
     required property GardenInstanceEditor editor
 
     implicitHeight: content.implicitHeight + 24
@@ -50,10 +52,10 @@ Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: board.model.boardHeight
             store: root.editor.store
-            isWateringCanSelected: root.windowState ? root.windowState.selectedGardenWateringCan : false
-            selectWateringCanRequestID: root.windowState ? root.windowState.selectGardenWateringCanRequestID : 0
-            onIsWateringCanSelectedChanged: if (root.windowState)
-                                                root.windowState.selectedGardenWateringCan = isWateringCanSelected
+            isWateringCanSelected: root.editing ? root.editing.selectedGardenWateringCan : false
+            selectWateringCanRequestID: root.editing ? root.editing.selectGardenWateringCanRequestID : 0
+            onIsWateringCanSelectedChanged: if (root.editing)
+                                                root.editing.selectedGardenWateringCan = isWateringCanSelected
         }
 
         Text {

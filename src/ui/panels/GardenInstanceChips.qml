@@ -96,7 +96,7 @@ ColumnLayout {
             symbol: "arrow.counterclockwise"
             accessibleName: "Reset all plant growth"
             accessibleDescription: "Sets leaf growth for every plant back to one times."
-            onActivated: root.windowState.showResetAllGrowthConfirmation = true
+            onActivated: root.windowState.page.showResetAllGrowthConfirmation = true
         }
         Item { Layout.fillWidth: true }
         PanelButton {

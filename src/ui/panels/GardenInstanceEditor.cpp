@@ -308,7 +308,7 @@ void GardenInstanceEditor::valuesChanged()
 {
     // The board selects by writing the record; the window's cell follows
     // whoever wrote it.
-    if (settings() && windowState() && windowValue(selectedCell, 0).toInt() != selectedIndex())
+    if (settings() && editingState() && windowValue(selectedCell, 0).toInt() != selectedIndex())
         setWindowValue(selectedCell, selectedIndex());
     emit customValuesChanged();
 }

@@ -17,7 +17,7 @@ PanelSection {
     GardenInstanceEditor {
         id: plants
         store: root.store
-        windowState: root.windowState
+        editingState: root.windowState ? root.windowState.panelEditing : null
     }
 
     GardenInstanceChips {
@@ -58,12 +58,12 @@ PanelSection {
             fill: Appearance.surface(0.96, 0.08)
             edge: Appearance.ink(0.10, 0.08)
             accessibleDescription: "Gives every plant the selected plant's pot colour, after you confirm."
-            onActivated: root.windowState.showGardenApplyVaseColorConfirmation = true
+            onActivated: root.windowState.page.showGardenApplyVaseColorConfirmation = true
         }
         ResetThisModeRow {
             Layout.fillWidth: false
             flush: true
-            onActivated: root.windowState.requestModeReset()
+            onActivated: root.windowState.page.requestModeReset()
         }
     }
 }

@@ -6,9 +6,9 @@ import Halcyonite.Panels
 // "Plant Catalog": every plant as a card with its animated preview in its
 // own pot, in three rows on a sideways strip. A card gives the selected
 // plant its style and pot; its "+" badge plants a new one of that style.
-// The round chevrons page the strip by 420 while it overflows. The strip's
-// measures and paging commands are the window's cells; the rules are the
-// editor's.
+// The round chevrons page the strip by 420 while it overflows. The strip
+// keeps its own measures; its paging commands are the window's panel
+// editing cells; the rules are the editor's.
 ColumnLayout {
     id: root
 
@@ -30,13 +30,8 @@ ColumnLayout {
             id: strip
             objectName: "catalogStrip"
             anchors.fill: parent
-            scrollDelta: root.windowState ? root.windowState.gardenCatalogScrollDelta : 0
-            scrollCommandID: root.windowState ? root.windowState.gardenCatalogScrollCommandID : 0
-            onMetricsChanged: if (root.windowState) {
-                root.windowState.gardenCatalogContentWidth = metrics.contentWidth
-                root.windowState.gardenCatalogViewportWidth = metrics.viewportWidth
-                root.windowState.gardenCatalogOffset = metrics.offset
-            }
+            scrollDelta: root.windowState ? root.windowState.panelEditing.gardenCatalogScrollDelta : 0
+            scrollCommandID: root.windowState ? root.windowState.panelEditing.gardenCatalogScrollCommandID : 0
 
             Item {
                 implicitWidth: columns.implicitWidth + 4

@@ -26,7 +26,7 @@ PanelSection {
     }
 
     ResetThisModeRow {
-        onActivated: root.windowState.requestModeReset()
+        onActivated: root.windowState.page.requestModeReset()
     }
 
     // Each card gets its table row (`row`): the field's value, and

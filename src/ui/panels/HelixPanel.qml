@@ -18,7 +18,7 @@ PanelSection {
     HelixInstanceEditor {
         id: helices
         store: root.store
-        windowState: root.windowState
+        editingState: root.windowState ? root.windowState.panelEditing : null
     }
 
     HelixInstanceChips {
@@ -137,6 +137,6 @@ PanelSection {
     }
 
     ResetThisModeRow {
-        onActivated: root.windowState.requestModeReset()
+        onActivated: root.windowState.page.requestModeReset()
     }
 }

@@ -18,7 +18,7 @@ PanelSection {
     LiquidGlassPanelModel {
         id: glass
         store: root.store
-        windowState: root.windowState
+        editingState: root.windowState ? root.windowState.panelEditing : null
     }
 
     RowLayout {
@@ -217,7 +217,7 @@ PanelSection {
     }
 
     ResetThisModeRow {
-        onActivated: root.windowState.requestModeReset()
+        onActivated: root.windowState.page.requestModeReset()
     }
 
     FileChooserDialog {

@@ -67,7 +67,7 @@ bool LiquidGlassPanelModel::chooseWallpaper(const QVariant& chosen)
         return false;
     SettingsStore* store = settings();
     // The screens first, then the record, once, whatever they made of it.
-    if (QObject* window = windowState())
+    if (QObject* window = editingState())
         QMetaObject::invokeMethod(window, "setDesktopPictureOnEveryScreen", Q_ARG(QString, *path));
     LiquidGlassParameters glass = store->liquidGlass();
     glass.imagePath = *path;

@@ -17,6 +17,6 @@ PanelSection {
     }
 
     ResetThisModeRow {
-        onActivated: root.windowState.requestModeReset()
+        onActivated: root.windowState.page.requestModeReset()
     }
 }

@@ -18,7 +18,7 @@ PanelSection {
     MathPanelModel {
         id: curve
         store: root.store
-        windowState: root.windowState
+        editingState: root.windowState ? root.windowState.panelEditing : null
     }
 
     ThemePanel {
@@ -162,6 +162,6 @@ PanelSection {
     }
 
     ResetThisModeRow {
-        onActivated: root.windowState.requestModeReset()
+        onActivated: root.windowState.page.requestModeReset()
     }
 }

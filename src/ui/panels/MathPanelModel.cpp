@@ -144,7 +144,7 @@ void MathPanelModel::apply()
 
 void MathPanelModel::syncDrafts()
 {
-    if (QObject* window = windowState();
+    if (QObject* window = editingState();
         window && window->metaObject()->indexOfMethod("syncMathExpressionDrafts()") >= 0) {
         QMetaObject::invokeMethod(window, "syncMathExpressionDrafts");
         return;

@@ -84,6 +84,6 @@ PanelSection {
     }
 
     ResetThisModeRow {
-        onActivated: root.windowState.requestModeReset()
+        onActivated: root.windowState.page.requestModeReset()
     }
 }

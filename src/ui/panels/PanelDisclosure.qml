@@ -5,8 +5,8 @@ import Halcyonite.Panels
 
 // A table group's collapsible header (WeatherEffectDisclosure) over the
 // groups it holds. The effect's switch writes through the header's binding;
-// whether the group is open is the main window's cell the table names, so
-// it outlives redraws but not the window. A locked disclosure takes no
+// whether the group is open is the main window's panel editing cell the
+// table names, so it outlives redraws but not the window. A locked disclosure takes no
 // input at all — it neither opens, closes nor toggles — and fades.
 //
 //     PanelDisclosure { windowState: ...; table: "weather"; group: 5 }
@@ -29,13 +29,13 @@ WeatherEffectDisclosure {
     icon: info.icon ?? ""
     effectEnabled: info.isOn ?? false
     toggleDisabled: info.switchLocked ?? false
-    expanded: windowState && cell !== "" ? windowState[cell] : false
+    expanded: windowState && cell !== "" ? windowState.panelEditing[cell] : false
     enabled: !(info.locked ?? false)
     opacity: enabled ? 1 : 0.45
     onToggled: on => headerModel.setHeaderOn(on)
     onExpandToggled: {
         if (windowState && cell !== "")
-            windowState[cell] = !windowState[cell]
+            windowState.panelEditing[cell] = !windowState.panelEditing[cell]
     }
 
     ThemePanelModel {

@@ -172,7 +172,7 @@ struct LockWhen {
 // A collapsible header over a group and the `groups` − 1 groups after it
 // (WeatherEffectDisclosure): the title and symbol, the effect's own on/off
 // switch (`enable`, a bool binding), and the main window's cell that says
-// whether it is open (`expandedCell`, a MainWindowState property: the panel
+// whether it is open (`expandedCell`, a PanelEditingState property: the panel
 // reads and writes it by name). `locked` takes the whole disclosure from
 // the user — header, switch and content; `switchLocked` only its switch.
 // A group without a title has no header.

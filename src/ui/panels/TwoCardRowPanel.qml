@@ -26,6 +26,6 @@ PanelSection {
     }
 
     ResetThisModeRow {
-        onActivated: root.windowState.requestModeReset()
+        onActivated: root.windowState.page.requestModeReset()
     }
 }

@@ -98,7 +98,7 @@ PanelSection {
     }
 
     ResetThisModeRow {
-        onActivated: root.windowState.requestModeReset()
+        onActivated: root.windowState.page.requestModeReset()
     }
 
     FileChooserDialog {

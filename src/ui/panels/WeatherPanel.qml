@@ -82,7 +82,7 @@ ColumnLayout {
     ResetThisModeRow {
         enabled: !weather.liveSyncOn
         opacity: enabled ? 1 : 0.45
-        onActivated: root.windowState.requestModeReset()
+        onActivated: root.windowState.page.requestModeReset()
     }
 
     // --- The panel's own cards (table slots) and rows ---

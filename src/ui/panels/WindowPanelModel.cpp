@@ -4,13 +4,13 @@
 
 namespace halcyonite::ui {
 
-void WindowPanelModel::setWindowState(QObject* state)
+void WindowPanelModel::setEditingState(QObject* state)
 {
     if (state == window_)
         return;
     window_ = state;
     refollow();
-    emit windowStateChanged();
+    emit editingStateChanged();
     valuesChanged();
 }
 

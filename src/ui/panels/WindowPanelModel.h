@@ -1,9 +1,11 @@
 #pragma once
 // A panel model that also keeps part of its state in the main window's
-// state (`windowState`, the window's MainWindowState, set from QML): the
-// helix selection, the garden board's watering-can selection and request
-// counter. The cells are reached by property name, as QML reaches them, so
-// the panels do not depend on the main window's library.
+// panel editing state (`editingState`, the window's PanelEditingState, set
+// from QML): the helix selection, the garden board's watering-can selection
+// and request counter, the math drafts. They outlive the panel's views, so a
+// panel shown again finds them as it left them. The cells are reached by
+// property name, as QML reaches them, so the panels do not depend on the
+// main window's library.
 
 #include "ui/panels/StorePanelModel.h"
 
@@ -14,19 +16,19 @@ namespace halcyonite::ui {
 class WindowPanelModel : public StorePanelModel {
     Q_OBJECT
 
-    Q_PROPERTY(QObject* windowState READ windowState WRITE setWindowState NOTIFY windowStateChanged)
+    Q_PROPERTY(QObject* editingState READ editingState WRITE setEditingState NOTIFY editingStateChanged)
 
 public:
     using StorePanelModel::StorePanelModel;
 
-    QObject* windowState() const { return window_.data(); }
-    void setWindowState(QObject* state);
+    QObject* editingState() const { return window_.data(); }
+    void setEditingState(QObject* state);
 
 signals:
-    void windowStateChanged();
+    void editingStateChanged();
 
 protected:
-    // A window cell's value; `fallback` without a window.
+    // A window cell's value; `fallback` without an editing state.
     QVariant windowValue(const char* cell, const QVariant& fallback) const;
     void setWindowValue(const char* cell, const QVariant& value);
     // Follows a window cell's change signal as `follow` follows the store's

@@ -1,8 +1,10 @@
 // The carousel's scroller without a window: what it reports to its owner
-// and when, and when an owner's offset starts an animation.
+// and when, when an owner's offset starts an animation, and the strip's
+// arithmetic (the arrows, the fades, the card brought into view).
 
 #include "ScrollSteps.h"
 
+#include "ui/components/CardCarousel.h"
 #include "ui/components/CardScrollController.h"
 
 #include <QSignalSpy>
@@ -12,6 +14,7 @@
 
 namespace {
 
+using halcyonite::ui::CardCarousel;
 using halcyonite::ui::CardScrollController;
 
 using halcyonite::testing::turn;
@@ -178,6 +181,49 @@ TEST(CardScrollController, ATargetCutShortBeforeLayoutIsAimedAgain)
     EXPECT_EQ(view.animationEnd(), 500);
     ASSERT_TRUE(settles(view));
     EXPECT_EQ(view.position(), 500);
+}
+
+// The keyboard's card comes into view by the least move, never past an end.
+TEST(CardCarousel, ACardIsShownByTheLeastScroll)
+{
+    struct Case {
+        CardCarousel strip;
+        double start, end, offset;
+    };
+    const Case cases[] = {
+        {{0, 4904, 924}, 28, 300, 0},          // in view: stays
+        {{0, 4904, 924}, 888, 1160, 250},      // past the right edge: its end shows with the margin
+        {{1000, 4904, 924}, 602, 874, 588},    // past the left edge: its start shows with the margin
+        {{3000, 4904, 924}, 4632, 4904, 3980}, // the last card: never past the content's end
+        {{500, 4904, 924}, 10, 282, 0},        // the first: never before the start
+        {{0, 800, 924}, 500, 772, 0},          // the strip fits: nothing moves
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(c.strip.offsetToShow(c.start, c.end, 14), c.offset) << c.start;
+}
+
+TEST(CardCarousel, ArrowsAndFadesFollowTheOffset)
+{
+    struct Case {
+        CardCarousel strip;
+        bool left, right;
+        double afterLeft, afterRight;
+    };
+    const Case cases[] = {
+        {{0, 4904, 924}, false, true, 0, 572},
+        {{1, 4904, 924}, false, true, 0, 573},       // ≤ 1 shows no left arrow
+        {{3700, 4904, 924}, true, true, 3128, 3980}, // stops at content − viewport
+        {{3980, 4904, 924}, true, false, 3408, 3980},
+        {{500, 4904, 924}, true, true, 0, 1072}, // left from under 572 goes to 0
+        {{0, 800, 924}, false, false, 0, 0},     // the strip fits: nothing moves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strip.offset);
+        EXPECT_EQ(c.strip.canScrollLeft(), c.left);
+        EXPECT_EQ(c.strip.canScrollRight(), c.right);
+        EXPECT_DOUBLE_EQ(c.strip.offsetAfterScrollLeft(), c.afterLeft);
+        EXPECT_DOUBLE_EQ(c.strip.offsetAfterScrollRight(), c.afterRight);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "artwork/DownloadServer.h"
 #include "platform/web/WebView.h"
 #include "support/ProcessEventsUntil.h"
+#include "ui/components/CardScrollController.h"
 #include "ui/components/PlantPagesDrawn.h"
 #include "ui/components/PopupItems.h"
 #include "ui/components/QmlViewHarness.h"
@@ -40,7 +41,7 @@ namespace halcyonite {
 namespace {
 
 using testing::QmlViewHarness;
-using Page = ui::MainWindowState::PanelSelection;
+using Page = ui::WindowPageState::PanelSelection;
 
 class ContentViewTest : public test::MainWindowFixture {
 protected:
@@ -48,7 +49,7 @@ protected:
     {
         // The guide is its own test; the others start after it.
         test::MainWindowFixture::SetUp();
-        state->setOnboardingCompleted(true);
+        state->onboarding().setOnboardingCompleted(true);
     }
 
     QQuickItem* show(bool dark = true, QSize size = {1100, 760})
@@ -89,6 +90,8 @@ protected:
     }
 
     QQuickItem* find(const char* name) { return testing::findInWindow(harness, name); }
+    // The theme cards' strip, which keeps the carousel's scroll state.
+    ui::CardScrollController* strip() { return qobject_cast<ui::CardScrollController*>(find("cardStrip")); }
     // One of the view's sheets (popups, not items).
     QObject* sheet(const char* name) { return harness.root()->findChild<QObject*>(QString::fromLatin1(name)); }
     bool sheetOpens(const char* name) { return sheet(name) && testing::waitForPopup(sheet(name), true) && settled(); }
@@ -156,12 +159,12 @@ TEST_F(ContentViewTest, ShowsTheWallpapersPageInBothAppearances)
         EXPECT_TRUE(find("page:Wallpapers"));
         shoot("main-window-wallpapers", dark);
 
-        state->showPanel(Page::SceneLibrary);
+        state->page().showPanel(Page::SceneLibrary);
         EXPECT_TRUE(settled());
         EXPECT_FALSE(find("section:Contour Parameters")->isVisible());
         EXPECT_TRUE(find("card:net")) << "the cards stay above the scene library";
         shoot("main-window-saved-scenes", dark);
-        state->showPanel(Page::Mode);
+        state->page().showPanel(Page::Mode);
     }
 }
 
@@ -223,7 +226,7 @@ TEST_F(ContentViewTest, TheScrollToTopTriggerBringsATallPanelBackToItsTop)
     ASSERT_GT(contentHeight, page->height() + 200) << "the glyph panel makes the page taller than the window";
     page->setProperty("contentY", 400.0);
     ASSERT_TRUE(settled());
-    state->setPanelScrollToTopTrigger(state->panelScrollToTopTrigger() + 1);
+    state->page().setPanelScrollToTopTrigger(state->page().panelScrollToTopTrigger() + 1);
     EXPECT_EQ(page->property("contentY").toDouble(), 0.0);
 }
 
@@ -260,7 +263,7 @@ TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses
     QQuickItem* ascii = find("card:ascii");
     ASSERT_TRUE(ascii);
     const double inView = ascii->x() - 100;
-    state->setCardScrollOffset(inView); // bring it into view
+    strip()->setOffset(inView); // bring it into view
     // The strip glides there, reporting its offset all along: wait for where
     // it comes to rest.
     EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -322,14 +325,14 @@ TEST_F(ContentViewTest, ArrowsPageTheStrip)
     }
     click(find("rightArrow"));
     // Reported all along the animation: wait for where it comes to rest.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state->cardScrollOffset() == 572; }, 3000)) << state->cardScrollOffset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip()->offset() == 572; }, 3000)) << strip()->offset();
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble() - 572) < 0.5; }));
     ASSERT_TRUE(find("leftArrow")->isVisible());
     click(find("leftArrow"));
     // The strip reports its offset all along its animation, which a loaded
     // machine draws out past any fixed wait: wait for its end.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state->cardScrollOffset() == 0; }, 3000)) << state->cardScrollOffset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip()->offset() == 0; }, 3000)) << strip()->offset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble()) < 0.5; }));
     EXPECT_TRUE(settled());
     EXPECT_FALSE(find("leftArrow")->isVisible());
@@ -367,18 +370,18 @@ TEST_F(ContentViewTest, GearOpensSettingsAndAPageButtonClosesThem)
 {
     ASSERT_TRUE(show());
     click(find("settingsGear"));
-    EXPECT_TRUE(state->showGlobalSettings());
+    EXPECT_TRUE(state->page().showGlobalSettings());
     EXPECT_TRUE(settled());
     EXPECT_TRUE(find("settingsPage")->isVisible());
     EXPECT_FALSE(find("panelPage")->isVisible());
     EXPECT_FALSE(find("page:Wallpapers")->property("selected").toBool()) << "no page is selected under settings";
     click(find("page:Wallpapers"));
-    EXPECT_FALSE(state->showGlobalSettings());
+    EXPECT_FALSE(state->page().showGlobalSettings());
     EXPECT_TRUE(settled());
     EXPECT_TRUE(find("panelPage")->isVisible());
     EXPECT_TRUE(find("page:Wallpapers")->property("selected").toBool());
     click(find("page:Saved Scenes"));
-    EXPECT_EQ(state->selectedPanel(), Page::SceneLibrary);
+    EXPECT_EQ(state->page().selectedPanel(), Page::SceneLibrary);
     EXPECT_TRUE(find("page:Saved Scenes")->property("selected").toBool());
     EXPECT_FALSE(find("page:Wallpapers")->property("selected").toBool());
 }
@@ -389,21 +392,21 @@ TEST_F(ContentViewTest, DeleteWithDontAskAgainNeverAsksAgain)
     const QString second = addScene("Morning");
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
-        state->requestDeleteScene(first);
+        state->scenes().requestDeleteScene(first);
         EXPECT_TRUE(sheetOpens("deleteSceneSheet"));
         shoot("confirm-delete-scene", dark);
-        state->cancelDeleteScene();
+        state->scenes().cancelDeleteScene();
         EXPECT_TRUE(sheetCloses("deleteSceneSheet"));
     }
-    state->requestDeleteScene(first);
+    state->scenes().requestDeleteScene(first);
     ASSERT_TRUE(sheetOpens("deleteSceneSheet"));
     QQuickItem* dontAsk = findShown("dontAskAgain");
     ASSERT_TRUE(dontAsk && dontAsk->isVisible());
     click(dontAsk);
-    EXPECT_TRUE(state->sceneDeleteDontAskAgain());
+    EXPECT_TRUE(state->scenes().sceneDeleteDontAskAgain());
     click(findShown("confirmButton"));
     EXPECT_TRUE(sheetCloses("deleteSceneSheet"));
-    EXPECT_FALSE(state->hasPendingDeleteScene());
+    EXPECT_FALSE(state->scenes().hasPendingDeleteScene());
     EXPECT_EQ(defaults->boolValue("scene_delete_confirmation_enabled"), false);
 
     // The library file no longer holds it: a fresh library reads one scene.
@@ -414,8 +417,8 @@ TEST_F(ContentViewTest, DeleteWithDontAskAgainNeverAsksAgain)
     ASSERT_EQ(reread.sceneCount(), 1);
     EXPECT_EQ(reread.scenes().front().name, "Morning");
 
-    state->requestDeleteScene(second);
-    EXPECT_FALSE(state->hasPendingDeleteScene()) << "asks nothing now";
+    state->scenes().requestDeleteScene(second);
+    EXPECT_FALSE(state->scenes().hasPendingDeleteScene()) << "asks nothing now";
     EXPECT_EQ(library->sceneCount(), 0);
 }
 
@@ -424,14 +427,14 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
     const QString id = addScene("Old");
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
-        state->requestRenameScene(id);
+        state->scenes().requestRenameScene(id);
         EXPECT_TRUE(sheetOpens("renameSceneSheet"));
         shoot("confirm-rename-scene", dark);
         QTest::keyClick(harness.window(), Qt::Key_Escape);
         EXPECT_TRUE(sheetCloses("renameSceneSheet"));
-        EXPECT_FALSE(state->hasPendingRenameScene()) << "Escape is Cancel";
+        EXPECT_FALSE(state->scenes().hasPendingRenameScene()) << "Escape is Cancel";
     }
-    state->requestRenameScene(id);
+    state->scenes().requestRenameScene(id);
     ASSERT_TRUE(sheetOpens("renameSceneSheet"));
     QQuickItem* field = findShown("renameField");
     ASSERT_TRUE(field);
@@ -443,9 +446,9 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
         QTest::keyClick(harness.window(), c);
     QTest::keyClick(harness.window(), Qt::Key_Return);
     EXPECT_TRUE(sheetCloses("renameSceneSheet"));
-    EXPECT_FALSE(state->hasPendingRenameScene());
+    EXPECT_FALSE(state->scenes().hasPendingRenameScene());
     EXPECT_EQ(library->scenes().front().name, "Harbour at dusk");
-    EXPECT_EQ(state->sceneLibraryMessage(), "Scene renamed.");
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Scene renamed.");
 }
 
 // Each card's confirming button is its default: Return or Enter, with no
@@ -460,13 +463,14 @@ TEST_F(ContentViewTest, ReturnPressesACardsConfirmingButtonAndEscapeCancels)
         std::function<bool()> asking;
     };
     const Card cards[] = {
-        {"deleteSceneSheet", [&] { state->requestDeleteScene(addScene("Doomed")); },
-         [&] { return state->hasPendingDeleteScene(); }},
-        {"resetModeSheet", [&] { state->requestModeReset(); }, [&] { return state->showResetConfirmation(); }},
-        {"applyVaseColorSheet", [&] { state->setShowGardenApplyVaseColorConfirmation(true); },
-         [&] { return state->showGardenApplyVaseColorConfirmation(); }},
-        {"resetAllGrowthSheet", [&] { state->setShowResetAllGrowthConfirmation(true); },
-         [&] { return state->showResetAllGrowthConfirmation(); }},
+        {"deleteSceneSheet", [&] { state->scenes().requestDeleteScene(addScene("Doomed")); },
+         [&] { return state->scenes().hasPendingDeleteScene(); }},
+        {"resetModeSheet", [&] { state->page().requestModeReset(); },
+         [&] { return state->page().showResetConfirmation(); }},
+        {"applyVaseColorSheet", [&] { state->page().setShowGardenApplyVaseColorConfirmation(true); },
+         [&] { return state->page().showGardenApplyVaseColorConfirmation(); }},
+        {"resetAllGrowthSheet", [&] { state->page().setShowResetAllGrowthConfirmation(true); },
+         [&] { return state->page().showResetAllGrowthConfirmation(); }},
     };
     for (const Card& card : cards) {
         for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
@@ -526,9 +530,10 @@ TEST_F(ContentViewTest, TheFocusMarkStandsOutFromRedGreenAndBlueFills)
         std::function<void(bool)> open;
     };
     const Sheet sheets[] = {
-        {"deleteSceneSheet", [&](bool on) { on ? state->requestDeleteScene(scene) : state->cancelDeleteScene(); }},
-        {"resetModeSheet", [&](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }},
-        {"applyVaseColorSheet", [&](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }},
+        {"deleteSceneSheet",
+         [&](bool on) { on ? state->scenes().requestDeleteScene(scene) : state->scenes().cancelDeleteScene(); }},
+        {"resetModeSheet", [&](bool on) { on ? state->page().requestModeReset() : state->page().cancelModeReset(); }},
+        {"applyVaseColorSheet", [&](bool on) { state->page().setShowGardenApplyVaseColorConfirmation(on); }},
     };
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -559,7 +564,7 @@ TEST_F(ContentViewTest, ClosingASheetGivesTheKeyboardBackToItsControl)
     reset->forceActiveFocus();
     for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
         QTest::keyClick(harness.window(), Qt::Key_Space);
-        ASSERT_TRUE(state->showResetConfirmation());
+        ASSERT_TRUE(state->page().showResetConfirmation());
         ASSERT_TRUE(sheetOpens("resetModeSheet"));
         if (answer == Qt::Key_Return) {
             // Tab round the card to its Cancel button, which Return presses.
@@ -568,7 +573,7 @@ TEST_F(ContentViewTest, ClosingASheetGivesTheKeyboardBackToItsControl)
         }
         QTest::keyClick(harness.window(), answer);
         EXPECT_TRUE(sheetCloses("resetModeSheet"));
-        EXPECT_FALSE(state->showResetConfirmation());
+        EXPECT_FALSE(state->page().showResetConfirmation());
         EXPECT_EQ(harness.window()->activeFocusItem(), reset) << answer;
     }
 }
@@ -578,11 +583,11 @@ TEST_F(ContentViewTest, SettingsCardsOpenFromTheirState)
     settings->setTheme(Theme::garden);
     const std::tuple<const char*, const char*, std::function<void(bool)>> cards[] = {
         {"confirm-reset-mode", "resetModeSheet",
-         [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }},
+         [this](bool on) { on ? state->page().requestModeReset() : state->page().cancelModeReset(); }},
         {"confirm-apply-vase-color", "applyVaseColorSheet",
-         [this](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }},
+         [this](bool on) { state->page().setShowGardenApplyVaseColorConfirmation(on); }},
         {"confirm-reset-all-growth", "resetAllGrowthSheet",
-         [this](bool on) { state->setShowResetAllGrowthConfirmation(on); }},
+         [this](bool on) { state->page().setShowResetAllGrowthConfirmation(on); }},
     };
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
@@ -598,11 +603,11 @@ TEST_F(ContentViewTest, SettingsCardsOpenFromTheirState)
     GardenParameters garden = settings->garden();
     garden.instances.front().leafGrowthScale = 1.3f;
     settings->setGarden(garden);
-    state->setShowResetAllGrowthConfirmation(true);
+    state->page().setShowResetAllGrowthConfirmation(true);
     ASSERT_TRUE(sheetOpens("resetAllGrowthSheet"));
     click(findShown("cancelButton"));
     EXPECT_TRUE(sheetCloses("resetAllGrowthSheet"));
-    EXPECT_FALSE(state->showResetAllGrowthConfirmation());
+    EXPECT_FALSE(state->page().showResetAllGrowthConfirmation());
     EXPECT_FLOAT_EQ(settings->garden().instances.front().leafGrowthScale, 1.3f);
 }
 
@@ -623,16 +628,18 @@ TEST_F(ContentViewTest, EachCardAsksInItsWordsWithItsButtonsColour)
         std::optional<QColor> fill; // none: the Delete card's own red button
     };
     const Card cards[] = {
-        {"deleteSceneSheet", [&](bool on) { on ? state->requestDeleteScene(scene) : state->cancelDeleteScene(); },
+        {"deleteSceneSheet",
+         [&](bool on) { on ? state->scenes().requestDeleteScene(scene) : state->scenes().cancelDeleteScene(); },
          "Delete Scene", "Are you sure you want to delete \"Say \"hi\"\"?", "Delete", std::nullopt},
-        {"renameSceneSheet", [&](bool on) { on ? state->requestRenameScene(scene) : state->cancelRenameScene(); },
+        {"renameSceneSheet",
+         [&](bool on) { on ? state->scenes().requestRenameScene(scene) : state->scenes().cancelRenameScene(); },
          "Rename Scene", "Update the scene name shown in Scene Library.", "Save", blue},
-        {"resetModeSheet", [&](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); },
+        {"resetModeSheet", [&](bool on) { on ? state->page().requestModeReset() : state->page().cancelModeReset(); },
          "Reset Magnetic Field", "Are you sure you want to reset this mode to default values?", "Reset", red},
-        {"applyVaseColorSheet", [&](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); },
+        {"applyVaseColorSheet", [&](bool on) { state->page().setShowGardenApplyVaseColorConfirmation(on); },
          "Apply Vase Color", "Apply selected vase color to every plant?", "Apply", blue},
-        {"resetAllGrowthSheet", [&](bool on) { state->setShowResetAllGrowthConfirmation(on); }, "Reset All Growth",
-         "Reset leaf growth for every plant back to 1.0x?", "Reset", blue},
+        {"resetAllGrowthSheet", [&](bool on) { state->page().setShowResetAllGrowthConfirmation(on); },
+         "Reset All Growth", "Reset leaf growth for every plant back to 1.0x?", "Reset", blue},
     };
     ASSERT_TRUE(show(false));
     for (const Card& card : cards) {
@@ -666,13 +673,13 @@ TEST_F(ContentViewTest, ConfirmingButtonsWearTheirColours)
     const QColor red = QColor::fromRgbF(0.8f, 0.24f, 0.24f);
     const std::tuple<const char*, const char*, std::function<void(bool)>, QColor> cards[] = {
         {"Rename Scene", "renameSceneSheet",
-         [&](bool on) { on ? state->requestRenameScene(id) : state->cancelRenameScene(); }, blue},
+         [&](bool on) { on ? state->scenes().requestRenameScene(id) : state->scenes().cancelRenameScene(); }, blue},
         {"Apply Vase Color", "applyVaseColorSheet",
-         [this](bool on) { state->setShowGardenApplyVaseColorConfirmation(on); }, blue},
-        {"Reset All Growth", "resetAllGrowthSheet", [this](bool on) { state->setShowResetAllGrowthConfirmation(on); },
-         blue},
+         [this](bool on) { state->page().setShowGardenApplyVaseColorConfirmation(on); }, blue},
+        {"Reset All Growth", "resetAllGrowthSheet",
+         [this](bool on) { state->page().setShowResetAllGrowthConfirmation(on); }, blue},
         {"Reset Garden", "resetModeSheet",
-         [this](bool on) { on ? state->requestModeReset() : state->cancelModeReset(); }, red},
+         [this](bool on) { on ? state->page().requestModeReset() : state->page().cancelModeReset(); }, red},
     };
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
@@ -702,7 +709,7 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
     settings->setTheme(Theme::net);
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
-        EXPECT_TRUE(state->onboardingVisible());
+        EXPECT_TRUE(state->onboarding().onboardingVisible());
         QQuickItem* card = find("onboardingCard");
         ASSERT_TRUE(card && card->isVisible());
         // The card holds the guide's own first step, not the stand-in that
@@ -718,7 +725,7 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
     EXPECT_EQ(settings->theme(), Theme::net);
     EXPECT_TRUE(settings->isEnabled());
     click(find("onboardingSkip"));
-    EXPECT_TRUE(state->onboardingCompleted());
+    EXPECT_TRUE(state->onboarding().onboardingCompleted());
     // The guide fades out.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
     click(find("card:video"), {150, 40});
@@ -734,7 +741,7 @@ TEST_F(ContentViewTest, TheGuideKeepsTheKeyboardOnItsCard)
     defaults->setBool("onboarding_completed_v3", false);
     open();
     ASSERT_TRUE(show());
-    ASSERT_TRUE(state->onboardingVisible());
+    ASSERT_TRUE(state->onboarding().onboardingVisible());
     QQuickItem* card = find("onboardingCard");
     ASSERT_TRUE(card);
     const auto focusOnCard = [&] {
@@ -779,11 +786,11 @@ TEST_F(ContentViewTest, TheGuideKeepsTheKeyboardOnItsCard)
         EXPECT_TRUE(focusOnCard()) << "the key " << QKeySequence(step.key).toString().toStdString()
                                    << " left the card for " << focusedName().toStdString();
         EXPECT_EQ(focusedName(), step.focused) << "after " << QKeySequence(step.key).toString().toStdString();
-        EXPECT_EQ(int(state->onboardingStep()), step.step);
+        EXPECT_EQ(int(state->onboarding().onboardingStep()), step.step);
     }
 
     QTest::keyClick(harness.window(), Qt::Key_Space);
-    EXPECT_TRUE(state->onboardingCompleted());
+    EXPECT_TRUE(state->onboarding().onboardingCompleted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
     QTest::keyClick(harness.window(), Qt::Key_Tab);
     QQuickItem* focused = harness.window()->activeFocusItem();
@@ -798,7 +805,7 @@ TEST_F(ContentViewTest, EscapeLeavesTheGuideAndEnterPressesItsButtons)
     defaults->setBool("onboarding_completed_v3", false);
     open();
     ASSERT_TRUE(show());
-    ASSERT_TRUE(state->onboardingVisible());
+    ASSERT_TRUE(state->onboarding().onboardingVisible());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             QQuickItem* focused = harness.window()->activeFocusItem();
@@ -807,11 +814,11 @@ TEST_F(ContentViewTest, EscapeLeavesTheGuideAndEnterPressesItsButtons)
         2000));
     QTest::keyClick(harness.window(), Qt::Key_Enter);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(int(state->onboardingStep()), 1);
+    EXPECT_EQ(int(state->onboarding().onboardingStep()), 1);
     QTest::keyClick(harness.window(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_FALSE(state->onboardingCompleted());
+    EXPECT_FALSE(state->onboarding().onboardingCompleted());
     QTest::keyClick(harness.window(), Qt::Key_Escape);
-    EXPECT_TRUE(state->onboardingCompleted());
+    EXPECT_TRUE(state->onboarding().onboardingCompleted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
 }
 
@@ -820,7 +827,7 @@ TEST_F(ContentViewTest, EscapeLeavesTheGuideAndEnterPressesItsButtons)
 TEST_F(ContentViewTest, FeedbackSheetOpensFromItsFlag)
 {
     ASSERT_TRUE(show());
-    state->setShowFeedbackSheet(true);
+    state->page().setShowFeedbackSheet(true);
     QQuickItem* form = nullptr;
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* top = harness.window()->contentItem();
@@ -839,7 +846,7 @@ TEST_F(ContentViewTest, FeedbackSheetOpensFromItsFlag)
     })) << "no feedback form shown";
     QTest::keyClick(harness.window(), Qt::Key_Escape);
     EXPECT_TRUE(sheetCloses("feedbackSheet"));
-    EXPECT_FALSE(state->showFeedbackSheet());
+    EXPECT_FALSE(state->page().showFeedbackSheet());
 }
 
 // Five cards in their states side by side: ready, applying, applied, a
@@ -1005,22 +1012,22 @@ TEST_F(ContentViewTest, TheIconBarAndTheCardsAreOneTabStopEachWalkedByArrows)
     QTest::keyClick(harness.window(), Qt::Key_End);
     ASSERT_EQ(focusedName(), "card:net");
     const auto shown = [&](QQuickItem* card) {
-        const double offset = state->cardScrollOffset();
-        return card->x() >= offset && card->x() + card->width() <= offset + state->cardViewportWidth();
+        const double offset = strip()->offset();
+        return card->x() >= offset && card->x() + card->width() <= offset + strip()->viewportWidth();
     };
     // The strip glides there.
     EXPECT_TRUE(test::processEventsUntil([&] { return shown(focused()); }, std::chrono::milliseconds(5000)))
-        << state->cardScrollOffset();
+        << strip()->offset();
     QTest::keyClick(harness.window(), Qt::Key_Home);
     EXPECT_EQ(focusedName(), "card:video");
     EXPECT_TRUE(test::processEventsUntil([&] { return shown(focused()); }, std::chrono::milliseconds(5000)))
-        << state->cardScrollOffset();
+        << strip()->offset();
     QTest::keyClick(harness.window(), Qt::Key_Right);
     EXPECT_EQ(focusedName(), "card:weather");
     // A theme chosen elsewhere brings its card into view.
     settings->setTheme(Theme::net);
     EXPECT_TRUE(test::processEventsUntil([&] { return shown(find("card:net")); }, std::chrono::milliseconds(5000)))
-        << state->cardScrollOffset();
+        << strip()->offset();
 }
 
 TEST_F(ContentViewTest, ShiftTabWalksTheSameStopsBackwards)
@@ -1045,11 +1052,11 @@ TEST_F(ContentViewTest, TheOtherPagesAreWalkedByTabThroughNamedShownControls)
         const char* name;
         std::function<void()> open;
     } pages[] = {
-        {"saved scenes", [&] { state->showPanel(Page::SceneLibrary); }},
+        {"saved scenes", [&] { state->page().showPanel(Page::SceneLibrary); }},
         {"settings",
          [&] {
-             state->showPanel(Page::Mode);
-             state->toggleGlobalSettings();
+             state->page().showPanel(Page::Mode);
+             state->page().toggleGlobalSettings();
          }},
     };
     for (const auto& page : pages) {

@@ -6,23 +6,24 @@
 
 #include <QSignalSpy>
 
-#include <filesystem>
+#include <functional>
+#include <tuple>
 
 namespace halcyonite {
 namespace {
 
 using ui::MainWindowState;
-using Step = MainWindowState::OnboardingStep;
-using Page = MainWindowState::PanelSelection;
+using Step = ui::OnboardingState::OnboardingStep;
+using Page = ui::WindowPageState::PanelSelection;
 
 class MainWindowStateTest : public test::MainWindowFixture {};
 
 TEST_F(MainWindowStateTest, AFreshInstallationStartsOnWallpapersAskingBeforeEverything)
 {
-    EXPECT_EQ(state->selectedPanel(), Page::Mode);
-    EXPECT_FALSE(state->showGlobalSettings());
-    EXPECT_TRUE(state->sceneDeleteConfirmationEnabled());
-    EXPECT_TRUE(state->modeResetConfirmationEnabled());
+    EXPECT_EQ(state->page().selectedPanel(), Page::Mode);
+    EXPECT_FALSE(state->page().showGlobalSettings());
+    EXPECT_TRUE(state->scenes().sceneDeleteConfirmationEnabled());
+    EXPECT_TRUE(state->page().modeResetConfirmationEnabled());
     EXPECT_FALSE(state->warningDismissedUnlimitedFPS());
     EXPECT_FALSE(state->warningDismissedRainSplash());
     EXPECT_FALSE(state->gardenPopularBadgeDismissed());
@@ -30,102 +31,66 @@ TEST_F(MainWindowStateTest, AFreshInstallationStartsOnWallpapersAskingBeforeEver
     EXPECT_FALSE(state->glyphPopularBadgeDismissed());
     EXPECT_FALSE(state->spacePopularBadgeDismissed());
     EXPECT_FALSE(state->liquidGlassPopularBadgeDismissed());
-    EXPECT_FALSE(state->onboardingCompleted());
-    EXPECT_EQ(state->onboardingCurrentStepRawValue(), 0);
-    EXPECT_EQ(state->onboardingStep(), Step::Wallpaper);
-    EXPECT_FALSE(state->onboardingVisible());
+    EXPECT_FALSE(state->onboarding().onboardingCompleted());
+    EXPECT_EQ(state->onboarding().onboardingCurrentStepRawValue(), 0);
+    EXPECT_EQ(state->onboarding().onboardingStep(), Step::Wallpaper);
+    EXPECT_FALSE(state->onboarding().onboardingVisible());
 
     // The guide starts at its first step when the window comes up.
     state->handleWindowAppear();
-    EXPECT_TRUE(state->onboardingVisible());
-    EXPECT_EQ(state->onboardingStep(), Step::Wallpaper);
-    EXPECT_EQ(state->selectedPanel(), Page::Mode);
+    EXPECT_TRUE(state->onboarding().onboardingVisible());
+    EXPECT_EQ(state->onboarding().onboardingStep(), Step::Wallpaper);
+    EXPECT_EQ(state->page().selectedPanel(), Page::Mode);
 }
 
 TEST_F(MainWindowStateTest, StoredFlagsAreWrittenAtOnceAndReadBackOnTheNextLaunch)
 {
-    state->setSceneDeleteConfirmationEnabled(false);
+    state->scenes().setSceneDeleteConfirmationEnabled(false);
     state->setAsciiPopularBadgeDismissed(true);
-    state->setOnboardingCompleted(true);
+    state->onboarding().setOnboardingCompleted(true);
     EXPECT_EQ(defaults->boolValue("scene_delete_confirmation_enabled"), false);
     EXPECT_EQ(defaults->boolValue("ascii_popular_badge_dismissed"), true);
     EXPECT_EQ(defaults->boolValue("onboarding_completed_v3"), true);
     ASSERT_TRUE(defaults->synchronize());
 
     open();
-    EXPECT_FALSE(state->sceneDeleteConfirmationEnabled());
+    EXPECT_FALSE(state->scenes().sceneDeleteConfirmationEnabled());
     EXPECT_TRUE(state->asciiPopularBadgeDismissed());
-    EXPECT_TRUE(state->onboardingCompleted());
-    EXPECT_TRUE(state->modeResetConfirmationEnabled()) << "untouched keys keep their defaults";
+    EXPECT_TRUE(state->onboarding().onboardingCompleted());
+    EXPECT_TRUE(state->page().modeResetConfirmationEnabled()) << "untouched keys keep their defaults";
 }
 
-TEST_F(MainWindowStateTest, EachStepHasItsTargetAndPage)
+// Each stored key is read back at the next launch by the object that now
+// owns it: a flag whose owner forgot to read it would come back as its
+// default after every restart.
+TEST_F(MainWindowStateTest, EveryStoredFlagComesBackFromItsOwnerAfterARestart)
 {
-    struct Row {
-        Step step;
-        MainWindowState::OnboardingTarget target;
-        std::optional<Page> page;
+    using Flag = std::function<bool(MainWindowState&)>;
+    const std::tuple<const char*, bool, Flag> flags[] = {
+        {"scene_delete_confirmation_enabled", true,
+         [](auto& s) { return s.scenes().sceneDeleteConfirmationEnabled(); }},
+        {"mode_reset_confirmation_enabled", true, [](auto& s) { return s.page().modeResetConfirmationEnabled(); }},
+        {"onboarding_completed_v3", false, [](auto& s) { return s.onboarding().onboardingCompleted(); }},
+        {"warning_dismissed_unlimited_fps", false, [](auto& s) { return s.warningDismissedUnlimitedFPS(); }},
+        {"warning_dismissed_rain_splash", false, [](auto& s) { return s.warningDismissedRainSplash(); }},
+        {"garden_popular_badge_dismissed", false, [](auto& s) { return s.gardenPopularBadgeDismissed(); }},
+        {"ascii_popular_badge_dismissed", false, [](auto& s) { return s.asciiPopularBadgeDismissed(); }},
+        {"glyph_popular_badge_dismissed", false, [](auto& s) { return s.glyphPopularBadgeDismissed(); }},
+        {"space_popular_badge_dismissed", false, [](auto& s) { return s.spacePopularBadgeDismissed(); }},
+        {"liquid_glass_popular_badge_dismissed", false, [](auto& s) { return s.liquidGlassPopularBadgeDismissed(); }},
     };
-    using T = MainWindowState::OnboardingTarget;
-    const Row rows[] = {
-        {Step::Wallpaper, T::ThemeSidebar, std::nullopt},
-        {Step::MenuBar, T::MenuBarReference, std::nullopt},
-        {Step::SceneLibrary, T::SceneLibraryPanel, Page::SceneLibrary},
-        {Step::Scenes, T::SceneControls, Page::Mode},
-        {Step::FolderIcons, T::FolderIconsPanel, Page::Folders},
-        {Step::AutoPilot, T::AutoPilotControls, Page::Mode},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(static_cast<int>(row.step));
-        EXPECT_EQ(MainWindowState::onboardingTarget(row.step), row.target);
-        // Moving the guide stores the step before the page follows; steps
-        // without a page leave the user where they are.
-        state->setSelectedPanel(Page::SceneLibrary);
-        state->setOnboardingStep(row.step);
-        EXPECT_EQ(defaults->integerValue("onboarding_current_step_v4"), static_cast<int>(row.step));
-        EXPECT_EQ(state->selectedPanel(), row.page.value_or(Page::SceneLibrary));
+    for (const auto& [key, fallback, flag] : flags) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(flag(*state), fallback) << "a fresh installation";
+        defaults->setBool(key, !fallback);
     }
-}
+    defaults->setInteger("onboarding_current_step_v4", 3);
+    ASSERT_TRUE(defaults->synchronize());
 
-TEST_F(MainWindowStateTest, AStoredStepOutsideTheGuideIsClamped)
-{
-    const std::pair<std::int64_t, Step> cases[] = {{9, Step::AutoPilot}, {-3, Step::Wallpaper}, {3, Step::Scenes}};
-    for (const auto& [stored, expected] : cases) {
-        SCOPED_TRACE(stored);
-        defaults->setInteger("onboarding_current_step_v4", stored);
-        open();
-        state->setSelectedPanel(Page::SceneLibrary);
-        state->handleWindowAppear();
-        EXPECT_EQ(state->onboardingStep(), expected);
-        EXPECT_TRUE(state->onboardingVisible());
-    }
-    EXPECT_EQ(state->selectedPanel(), Page::Mode) << "the scenes step shows the Wallpapers page";
-}
-
-TEST_F(MainWindowStateTest, AFinishedGuideIsNeverTouchedAgain)
-{
-    defaults->setBool("onboarding_completed_v3", true);
-    defaults->setInteger("onboarding_current_step_v4", 4);
     open();
-    QSignalSpy stepChanges(state.get(), &MainWindowState::onboardingStepChanged);
-    state->handleWindowAppear();
-    EXPECT_EQ(stepChanges.count(), 0);
-    EXPECT_FALSE(state->onboardingVisible());
-    EXPECT_EQ(state->selectedPanel(), Page::Mode);
-}
-
-TEST_F(MainWindowStateTest, FinishingTheGuideStoresStepZeroAndBringsBackTheTheme)
-{
-    settings->setTheme(Theme::contour);
-    state->setPreOnboardingTheme("net");
-    state->setOnboardingStep(Step::FolderIcons);
-    state->setOnboardingVisible(true);
-    state->finishOnboarding();
-    EXPECT_FALSE(state->onboardingVisible());
-    EXPECT_EQ(defaults->boolValue("onboarding_completed_v3"), true);
-    EXPECT_EQ(defaults->integerValue("onboarding_current_step_v4"), 0);
-    EXPECT_EQ(settings->theme(), Theme::net);
-    EXPECT_TRUE(state->preOnboardingTheme().isEmpty());
+    for (const auto& [key, fallback, flag] : flags)
+        EXPECT_EQ(flag(*state), !fallback) << key;
+    EXPECT_EQ(state->onboarding().onboardingCurrentStepRawValue(), 3);
 }
 
 TEST_F(MainWindowStateTest, TheAppearanceSwitchStoresTheChoiceAndRecoloursEverything)
@@ -137,20 +102,6 @@ TEST_F(MainWindowStateTest, TheAppearanceSwitchStoresTheChoiceAndRecoloursEveryt
     EXPECT_TRUE(state->isLightAppearance());
     EXPECT_EQ(recolour.count(), 1);
     EXPECT_EQ(defaults->stringValue("ui_appearance_mode"), "light");
-}
-
-TEST_F(MainWindowStateTest, PageButtonsAndTheGearShareTheDetailArea)
-{
-    state->showPanel(Page::Folders);
-    state->toggleGlobalSettings();
-    EXPECT_TRUE(state->showGlobalSettings());
-    state->showPanel(Page::Mode); // a page button closes the settings page
-    EXPECT_FALSE(state->showGlobalSettings());
-    EXPECT_EQ(state->selectedPanel(), Page::Mode);
-    state->showPanel(Page::SceneLibrary);
-    state->toggleGlobalSettings();
-    state->toggleGlobalSettings(); // the gear again returns to the page before
-    EXPECT_EQ(state->selectedPanel(), Page::SceneLibrary);
 }
 
 // Each tap flips the wallpaper once (the store's setter publishes the
@@ -174,14 +125,14 @@ TEST_F(MainWindowStateTest, SelectingAThemeClosesSettingsAndSyncsTheEditedInstan
     HelixParameters helix = settings->helix();
     helix.selectedInstanceIndex = 2;
     settings->setHelix(helix);
-    state->setShowGlobalSettings(true);
+    state->page().setShowGlobalSettings(true);
     state->selectTheme("helix");
-    EXPECT_FALSE(state->showGlobalSettings());
+    EXPECT_FALSE(state->page().showGlobalSettings());
     EXPECT_EQ(settings->theme(), Theme::helix);
-    EXPECT_EQ(state->selectedHelixInstanceIndex(), 2);
-    state->setSelectedHelixInstanceIndex(0);
+    EXPECT_EQ(state->panelEditing().selectedHelixInstanceIndex(), 2);
+    state->panelEditing().setSelectedHelixInstanceIndex(0);
     state->selectTheme("helix"); // the current theme again still re-syncs
-    EXPECT_EQ(state->selectedHelixInstanceIndex(), 2);
+    EXPECT_EQ(state->panelEditing().selectedHelixInstanceIndex(), 2);
     state->selectTheme("nonsense");
     EXPECT_EQ(settings->theme(), Theme::helix);
 }
@@ -227,168 +178,6 @@ TEST_F(MainWindowStateTest, TheSixthDismissalTurnsPopularBadgesOff)
     }
     EXPECT_FALSE(settings->showPopularThemeBadges());
     EXPECT_EQ(defaults->boolValue("show_popular_theme_badges"), false);
-}
-
-TEST_F(MainWindowStateTest, HoverFieldsKeepTheNewestTheme)
-{
-    state->iconBarHoverChanged(true, "net");
-    state->iconBarHoverChanged(true, "tide"); // entered the neighbour first
-    state->iconBarHoverChanged(false, "net");
-    EXPECT_EQ(state->hoveredCardTheme(), "tide");
-    EXPECT_EQ(state->iconBarHoveredTheme(), "tide");
-    state->themeCardHoverChanged(true, "smoke");
-    EXPECT_EQ(state->hoveredCardTheme(), "smoke");
-    EXPECT_EQ(state->iconBarHoveredTheme(), "tide") << "a card never writes the tool tip's field";
-    state->iconBarHoverChanged(false, "tide");
-    EXPECT_TRUE(state->iconBarHoveredTheme().isEmpty());
-    EXPECT_EQ(state->hoveredCardTheme(), "smoke");
-}
-
-TEST_F(MainWindowStateTest, ChoosingAnotherMathPresetReloadsTheDrafts)
-{
-    settings->setTheme(Theme::math);
-    MathParameters math = settings->math();
-    math.customXExpression = "cos(t)";
-    math.customYExpression = "sin(2*t)";
-    settings->setMath(math);
-    state->setMathCustomXDraft("typed");
-    state->setMathCustomError("bad");
-    settings->setMath(settings->math()); // same preset: the drafts stay
-    EXPECT_EQ(state->mathCustomXDraft(), "typed");
-    math.preset = MathFunctionPreset::rose;
-    settings->setMath(math);
-    EXPECT_EQ(state->mathCustomXDraft(), "cos(t)");
-    EXPECT_EQ(state->mathCustomYDraft(), "sin(2*t)");
-    EXPECT_TRUE(state->mathCustomError().isEmpty());
-}
-
-// --- Confirmations ---
-
-TEST_F(MainWindowStateTest, DeleteWithDontAskAgainDeletesAndNeverAsksAgain)
-{
-    const QString first = addScene("First");
-    const QString second = addScene("Say \"hi\"");
-    state->setAppliedSceneID(first);
-
-    state->requestDeleteScene(second);
-    EXPECT_EQ(state->deleteSceneQuestion(), "Are you sure you want to delete \"Say \"hi\"\"?");
-    state->setSceneDeleteDontAskAgain(true);
-    state->cancelDeleteScene(); // Cancel stores nothing; the next card opens with the switch off
-    EXPECT_TRUE(state->sceneDeleteConfirmationEnabled());
-    state->requestDeleteScene(first);
-    EXPECT_FALSE(state->sceneDeleteDontAskAgain());
-    state->setSceneDeleteDontAskAgain(true);
-    state->confirmDeleteScene();
-    EXPECT_FALSE(state->hasPendingDeleteScene());
-    EXPECT_EQ(defaults->boolValue("scene_delete_confirmation_enabled"), false);
-    EXPECT_EQ(library->sceneCount(), 1);
-    EXPECT_TRUE(state->appliedSceneID().isEmpty()) << "the applied mark named the deleted scene";
-
-    state->requestDeleteScene(second); // asks nothing now
-    EXPECT_FALSE(state->hasPendingDeleteScene());
-    EXPECT_EQ(library->sceneCount(), 0);
-}
-
-// A library that cannot write its file: the card closes (delete) or stays
-// (rename) and the store's own words follow the window's prefix.
-TEST_F(MainWindowStateTest, LibraryFailuresAreReportedInTheStoresWords)
-{
-    const QString id = addScene("Kept");
-    // A folder where the library file goes: the atomic replace cannot land.
-    const std::filesystem::path file = library->libraryDirectoryURL() / "scenes.binplist";
-    std::filesystem::remove(file);
-    std::filesystem::create_directories(file / "blocker");
-
-    state->requestDeleteScene(id);
-    state->setSceneDeleteDontAskAgain(true);
-    state->confirmDeleteScene();
-    EXPECT_FALSE(state->hasPendingDeleteScene()) << "the card closes whatever the result";
-    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Failed to delete scene: "))
-        << state->sceneLibraryMessage().toStdString();
-    EXPECT_GT(state->sceneLibraryMessage().size(), QString("Failed to delete scene: ").size());
-    EXPECT_EQ(defaults->boolValue("scene_delete_confirmation_enabled"), false) << "written even though it failed";
-
-    state->requestRenameScene(id);
-    state->setRenameSceneDraft("New");
-    state->confirmRenameScene();
-    EXPECT_TRUE(state->hasPendingRenameScene()) << "the card stays for a correction";
-    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Rename failed: "))
-        << state->sceneLibraryMessage().toStdString();
-}
-
-TEST_F(MainWindowStateTest, RenameTrimsAndABlankNameChangesNothing)
-{
-    const QString id = addScene("Old");
-    state->requestRenameScene(id);
-    EXPECT_EQ(state->renameSceneDraft(), "Old");
-    for (const QString& blank : {QString(), QString("   \t")}) {
-        state->setRenameSceneDraft(blank);
-        state->confirmRenameScene();
-        EXPECT_TRUE(state->hasPendingRenameScene()) << "the card stays open";
-        EXPECT_TRUE(state->sceneLibraryMessage().isEmpty()) << "nothing was renamed, nothing is reported";
-        EXPECT_EQ(library->scenes().front().name, "Old");
-    }
-    state->setRenameSceneDraft("  New name ");
-    state->confirmRenameScene();
-    EXPECT_FALSE(state->hasPendingRenameScene());
-    EXPECT_EQ(state->sceneLibraryMessage(), "Scene renamed.");
-    EXPECT_EQ(library->scenes().front().name, "New name");
-}
-
-TEST_F(MainWindowStateTest, ModeResetAsksUnlessToldNotTo)
-{
-    settings->setTheme(Theme::tide);
-    TideParameters tide = settings->tide();
-    tide.waveAmplitude = 3.5f;
-    settings->setTide(tide);
-    EXPECT_EQ(state->resetModeTitle(), "Reset Tide");
-    state->requestModeReset();
-    EXPECT_TRUE(state->showResetConfirmation());
-    state->setResetModeDontAskAgain(true);
-    state->confirmModeReset();
-    EXPECT_FALSE(state->showResetConfirmation());
-    EXPECT_EQ(settings->tide(), TideParameters{});
-    EXPECT_EQ(defaults->boolValue("mode_reset_confirmation_enabled"), false);
-
-    settings->setTide(tide);
-    state->requestModeReset(); // at once now
-    EXPECT_FALSE(state->showResetConfirmation());
-    EXPECT_EQ(settings->tide(), TideParameters{});
-}
-
-TEST_F(MainWindowStateTest, GardenActionsReachEveryPlant)
-{
-    GardenParameters garden = settings->garden();
-    garden.instances.assign(3, GardenInstance{});
-    garden.instances[0].leafGrowthScale = 1.4f;
-    garden.instances[2].leafGrowthScale = 0.2f;
-    garden.instances[1].vaseColorR = 0.1f;
-    garden.instances[1].vaseColorG = 0.2f;
-    garden.instances[1].vaseColorB = 0.3f;
-    garden.selectedInstanceIndex = 1;
-    settings->setGarden(garden);
-
-    state->setShowResetAllGrowthConfirmation(true);
-    state->confirmResetAllGrowth();
-    EXPECT_FALSE(state->showResetAllGrowthConfirmation());
-    for (const GardenInstance& plant : settings->garden().instances)
-        EXPECT_FLOAT_EQ(plant.leafGrowthScale, 0.7f);
-
-    state->confirmApplyVaseColor();
-    for (const GardenInstance& plant : settings->garden().instances) {
-        EXPECT_FLOAT_EQ(plant.vaseColorR, 0.1f);
-        EXPECT_FLOAT_EQ(plant.vaseColorB, 0.3f);
-    }
-    EXPECT_FLOAT_EQ(settings->garden().vaseColor.green, 0.2f);
-    EXPECT_FLOAT_EQ(settings->gardenVaseColor().green, 0.2f);
-
-    // No plants: nothing changes, nothing fails.
-    garden = settings->garden();
-    garden.instances.clear();
-    settings->setGarden(garden);
-    state->resetAllPlantGrowth();
-    state->applyVaseColorToAllPlants();
-    EXPECT_TRUE(settings->garden().instances.empty());
 }
 
 // The Wallpapers page's sections follow the theme through every theme, reset

@@ -19,8 +19,8 @@ namespace halcyonite {
 namespace {
 
 using testing::QmlViewHarness;
-using Page = ui::MainWindowState::PanelSelection;
-using Step = ui::MainWindowState::OnboardingStep;
+using Page = ui::WindowPageState::PanelSelection;
+using Step = ui::OnboardingState::OnboardingStep;
 
 const QString appliedLine = "Applied. You can still change wallpaper anytime from your desktop settings.";
 const QString manualLine = "Couldn\u2019t apply automatically. Use desktop right-click > Change Wallpaper.";
@@ -51,7 +51,7 @@ TEST_F(OnboardingGuideTest, EachStep)
         {"5/6", "Custom Folder Icons", true, "Next", Page::Folders},
         {"6/6", "Autopilot by Mode", true, "Finish", Page::Mode},
     };
-    state->setOnboardingStep(Step::Wallpaper);
+    state->onboarding().setOnboardingStep(Step::Wallpaper);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         const Row& row = rows[i];
@@ -59,7 +59,7 @@ TEST_F(OnboardingGuideTest, EachStep)
         EXPECT_EQ(guide->title(), row.title);
         EXPECT_EQ(guide->showsBack(), row.back);
         EXPECT_EQ(guide->nextTitle(), row.next);
-        EXPECT_EQ(state->selectedPanel(), row.page);
+        EXPECT_EQ(state->page().selectedPanel(), row.page);
         EXPECT_EQ(guide->showsWallpaperRow(), i == 0);
         EXPECT_EQ(guide->bullets().isEmpty(), i != 0);
         EXPECT_EQ(guide->text().isEmpty(), i == 0);
@@ -78,8 +78,8 @@ TEST_F(OnboardingGuideTest, TheFolderIconsStepSaysWhenNoServerIsSet)
     const QString promise = "Replace default folder icons with artisan-crafted designs. Click the folder button on any "
                             "card to apply.";
     QTemporaryDir dir;
-    state->setOnboardingStep(Step::FolderIcons);
-    ASSERT_EQ(state->selectedPanel(), Page::Folders);
+    state->onboarding().setOnboardingStep(Step::FolderIcons);
+    ASSERT_EQ(state->page().selectedPanel(), Page::Folders);
     for (const QString base : {QString(), QStringLiteral("https://127.0.0.1:9")}) {
         SCOPED_TRACE(base.toStdString());
         DownloadServer server;
@@ -97,15 +97,15 @@ TEST_F(OnboardingGuideTest, TheFolderIconsStepSaysWhenNoServerIsSet)
 
 TEST_F(OnboardingGuideTest, SkipEndsTheGuideForGood)
 {
-    state->setOnboardingStep(Step::SceneLibrary);
-    state->setOnboardingVisible(true);
+    state->onboarding().setOnboardingStep(Step::SceneLibrary);
+    state->onboarding().setOnboardingVisible(true);
     guide->skip();
-    EXPECT_FALSE(state->onboardingVisible());
+    EXPECT_FALSE(state->onboarding().onboardingVisible());
     EXPECT_TRUE(defaults->boolValue("onboarding_completed_v3").value_or(false));
     EXPECT_EQ(defaults->integerValue("onboarding_current_step_v4").value_or(-1), 0);
     open();
     state->handleWindowAppear();
-    EXPECT_FALSE(state->onboardingVisible()) << "the next opening shows no guide";
+    EXPECT_FALSE(state->onboarding().onboardingVisible()) << "the next opening shows no guide";
 }
 
 TEST_F(OnboardingGuideTest, WallpaperLineSurvivesStepsAndEndsWithTheGuide)
@@ -116,7 +116,7 @@ TEST_F(OnboardingGuideTest, WallpaperLineSurvivesStepsAndEndsWithTheGuide)
         ++calls;
         return succeeds;
     });
-    state->setOnboardingStep(Step::Wallpaper);
+    state->onboarding().setOnboardingStep(Step::Wallpaper);
     guide->applyWallpaper();
     EXPECT_EQ(guide->wallpaperStatus(), manualLine);
     succeeds = true;
@@ -139,11 +139,11 @@ TEST_F(OnboardingGuideTest, WithoutADesktopActionTheManualWayIsShown)
 TEST_F(OnboardingGuideTest, FinishingRestoresTheRememberedTheme)
 {
     settings->setTheme(Theme::contour);
-    state->setPreOnboardingTheme("garden");
-    state->setOnboardingStep(Step::AutoPilot);
+    state->onboarding().setPreOnboardingTheme("garden");
+    state->onboarding().setOnboardingStep(Step::AutoPilot);
     guide->next();
     EXPECT_EQ(settings->theme(), Theme::garden);
-    EXPECT_TRUE(state->onboardingCompleted());
+    EXPECT_TRUE(state->onboarding().onboardingCompleted());
 }
 
 TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
@@ -154,9 +154,9 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
         return true;
     });
     settings->setTheme(Theme::contour);
-    state->setPreOnboardingTheme("tide");
-    state->setOnboardingStep(Step::Wallpaper);
-    state->setOnboardingVisible(true);
+    state->onboarding().setPreOnboardingTheme("tide");
+    state->onboarding().setOnboardingStep(Step::Wallpaper);
+    state->onboarding().setOnboardingVisible(true);
     QmlViewHarness harness;
     harness.context()->setContextProperty("testWindowState", state.get());
     for (const bool dark : {false, true}) {
@@ -192,8 +192,8 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
     EXPECT_EQ(harness.find("onboardingCounter")->property("text").toString(), "6/6");
     EXPECT_EQ(harness.find("onboardingNext")->property("title").toString(), "Finish");
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("onboardingNext")));
-    EXPECT_TRUE(state->onboardingCompleted());
-    EXPECT_FALSE(state->onboardingVisible());
+    EXPECT_TRUE(state->onboarding().onboardingCompleted());
+    EXPECT_FALSE(state->onboarding().onboardingVisible());
     EXPECT_EQ(settings->theme(), Theme::tide);
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
@@ -202,9 +202,9 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
 // window is lighter than further out, over one plain background.
 TEST_F(OnboardingGuideTest, TheSpotlightRingGlows)
 {
-    state->setOnboardingCompleted(false);
-    state->setOnboardingStep(Step::Wallpaper);
-    state->setOnboardingVisible(true);
+    state->onboarding().setOnboardingCompleted(false);
+    state->onboarding().setOnboardingStep(Step::Wallpaper);
+    state->onboarding().setOnboardingVisible(true);
     QmlViewHarness harness;
     harness.context()->setContextProperty("testWindowState", state.get());
     for (const bool dark : {false, true}) {

@@ -119,8 +119,9 @@ TEST_F(SceneLibraryModelTest, ApplyPublishesApplyingFirstAndRunsOneAtATime)
     settings->setTheme(Theme::tide);
 
     QStringList seen;
-    QObject::connect(state.get(), &ui::MainWindowState::sceneLibraryMessageChanged,
-                     [&] { seen << state->sceneLibraryMessage() + "|" + QString(rawValue(settings->theme()).data()); });
+    QObject::connect(&state->scenes(), &ui::SceneLibraryState::sceneLibraryMessageChanged, [&] {
+        seen << state->scenes().sceneLibraryMessage() + "|" + QString(rawValue(settings->theme()).data());
+    });
     model->apply(dunes);
     model->apply(reef); // while the first is applying
     EXPECT_TRUE(model->isAnyApplying());
@@ -130,15 +131,15 @@ TEST_F(SceneLibraryModelTest, ApplyPublishesApplyingFirstAndRunsOneAtATime)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isAnyApplying(); }, 2000));
     EXPECT_EQ(seen, (QStringList{"Applying Dunes...|tide", "|contour"}));
     EXPECT_EQ(settings->theme(), Theme::contour);
-    EXPECT_EQ(state->appliedSceneID(), dunes);
+    EXPECT_EQ(state->scenes().appliedSceneID(), dunes);
     EXPECT_TRUE(roleOf(model->currentScenes(), dunes, SceneListModel::IsAppliedRole).toBool())
         << "now among the current theme's scenes, marked applied";
 
-    state->setSceneDeleteConfirmationEnabled(false);
+    state->scenes().setSceneDeleteConfirmationEnabled(false);
     model->remove(reef);
-    EXPECT_EQ(state->appliedSceneID(), dunes) << "deleting another scene keeps the mark";
+    EXPECT_EQ(state->scenes().appliedSceneID(), dunes) << "deleting another scene keeps the mark";
     model->remove(dunes);
-    EXPECT_EQ(state->appliedSceneID(), "");
+    EXPECT_EQ(state->scenes().appliedSceneID(), "");
 }
 
 TEST_F(SceneLibraryModelTest, ApplyFollowsTheStoredHelixSelection)
@@ -147,10 +148,10 @@ TEST_F(SceneLibraryModelTest, ApplyFollowsTheStoredHelixSelection)
     ScenePayload payload = settings->captureScenePayload(Theme::helix);
     const auto id = library->saveScene("Spiral", Theme::helix, payload);
     ASSERT_TRUE(id.ok());
-    state->setSelectedHelixInstanceIndex(7);
+    state->panelEditing().setSelectedHelixInstanceIndex(7);
     model->apply(id.value().toString(QUuid::WithoutBraces));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isAnyApplying(); }, 2000));
-    EXPECT_EQ(state->selectedHelixInstanceIndex(), int(settings->helix().selectedInstanceIndex));
+    EXPECT_EQ(state->panelEditing().selectedHelixInstanceIndex(), int(settings->helix().selectedInstanceIndex));
 }
 
 TEST_F(SceneLibraryModelTest, AScenePayloadNamingNoThemeIsRefused)
@@ -162,8 +163,8 @@ TEST_F(SceneLibraryModelTest, AScenePayloadNamingNoThemeIsRefused)
     settings->setTheme(Theme::net);
     model->apply(id.value().toString(QUuid::WithoutBraces));
     QCoreApplication::processEvents();
-    EXPECT_EQ(state->sceneLibraryMessage(), "Failed to apply scene: unknown theme \"aurora\".");
-    EXPECT_EQ(state->appliedSceneID(), "");
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Failed to apply scene: unknown theme \"aurora\".");
+    EXPECT_EQ(state->scenes().appliedSceneID(), "");
     EXPECT_FALSE(model->isAnyApplying());
     EXPECT_EQ(settings->theme(), Theme::net);
 }
@@ -185,14 +186,14 @@ TEST_F(SceneLibraryModelTest, ExportWritesOneLowerCaseExtension)
     const QString id = add("Dawn", Theme::contour);
     const QString chosen = home.path() + "/Dawn.HYX.hyx";
     model->exportScene(id, QUrl::fromLocalFile(chosen));
-    EXPECT_EQ(state->sceneLibraryMessage(), "Exported Dawn as .hyx");
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Exported Dawn as .hyx");
     EXPECT_TRUE(QFileInfo::exists(home.path() + "/Dawn.hyx"));
     EXPECT_FALSE(QFileInfo::exists(chosen));
     EXPECT_EQ(model->exportFileName(id), "Dawn.hyx");
     EXPECT_EQ(model->exportFileName(add("Day/Night #2", Theme::contour)), "Day-Night #2.hyx");
 
     model->exportScene(id, QUrl::fromLocalFile(home.path() + "/missing/Dawn.hyx"));
-    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Export failed: "));
+    EXPECT_TRUE(state->scenes().sceneLibraryMessage().startsWith("Export failed: "));
 }
 
 // The name the export dialog proposes stays a file name in the dialog's
@@ -218,17 +219,17 @@ TEST_F(SceneLibraryModelTest, ImportKeepsOnlySceneFiles)
 
     QSignalSpy writes(library.get(), &SceneLibraryStore::scenesChanged);
     model->importScenes({QUrl::fromLocalFile(home.path() + "/notes.txt")});
-    EXPECT_EQ(state->sceneLibraryMessage(), "No .hyx files selected.");
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "No .hyx files selected.");
     EXPECT_EQ(writes.count(), 0);
 
     model->importScenes({QUrl::fromLocalFile(home.path() + "/one.hyx"), QUrl::fromLocalFile(home.path() + "/notes.txt"),
                          QUrl::fromLocalFile(home.path() + "/TWO.HYX")});
     // TWO.HYX does not exist: the store refuses the whole import.
-    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Import failed: "));
+    EXPECT_TRUE(state->scenes().sceneLibraryMessage().startsWith("Import failed: "));
     EXPECT_EQ(library->sceneCount(), 1);
 
     model->importScenes({QUrl::fromLocalFile(home.path() + "/one.hyx"), QUrl::fromLocalFile(home.path() + "/two.hyx")});
-    EXPECT_EQ(state->sceneLibraryMessage(), "Imported 2 .hyx scene file(s).");
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Imported 2 .hyx scene file(s).");
     EXPECT_EQ(library->sceneCount(), 3);
 }
 

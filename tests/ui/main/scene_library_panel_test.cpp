@@ -119,7 +119,7 @@ TEST_F(SceneLibraryPanelTest, TypeANameAndSave)
         EXPECT_EQ(find("saveSceneValidation")->property("color").value<QColor>().rgb(),
                   QQmlProperty::read(harness.appearance(), QStringLiteral("errorText")).value<QColor>().rgb());
         testing::saveScreenshot(harness.grab(), "save-row-taken", dark);
-        state->setSceneNameDraft({});
+        state->scenes().setSceneNameDraft({});
     }
 
     QQuickItem* field = QmlViewHarness::findIn(find("sceneNameField"), "textInput");
@@ -127,10 +127,10 @@ TEST_F(SceneLibraryPanelTest, TypeANameAndSave)
     type("Dusk");
     EXPECT_FALSE(find("saveSceneValidation")->isVisible()) << "a keystroke clears the line";
     click(find("saveSceneButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isSavingScene() && library->sceneCount() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->scenes().isSavingScene() && library->sceneCount() == 2; }, 5000));
     EXPECT_EQ(library->scenes().back().name, "Dusk");
     EXPECT_EQ(field->property("text").toString(), "");
-    EXPECT_EQ(state->sceneLibraryMessage(), "Scene saved.");
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Scene saved.");
 }
 
 TEST_F(SceneLibraryPanelTest, EmptyLibrary)
@@ -209,13 +209,14 @@ TEST_F(SceneLibraryPanelTest, DragPageAndApply)
     QQuickItem* reefCard = others[0];
     EXPECT_EQ(nameOf(reefCard), "Reef") << "other themes' scenes in library order";
     QStringList messages;
-    QObject::connect(state.get(), &ui::MainWindowState::sceneLibraryMessageChanged,
-                     [&] { messages << state->sceneLibraryMessage(); });
+    QObject::connect(&state->scenes(), &ui::SceneLibraryState::sceneLibraryMessageChanged,
+                     [&] { messages << state->scenes().sceneLibraryMessage(); });
     click(QmlViewHarness::findIn(reefCard, "applyTile"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->applyingSceneID().isEmpty() && !messages.isEmpty(); }, 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return state->scenes().applyingSceneID().isEmpty() && !messages.isEmpty(); }, 2000));
     EXPECT_EQ(messages, (QStringList{"Applying Reef...", ""})) << "the applying line comes first";
     EXPECT_EQ(settings->theme(), Theme::net);
-    EXPECT_EQ(state->appliedSceneID(), reef);
+    EXPECT_EQ(state->scenes().appliedSceneID(), reef);
     // The lists follow the new theme.
     EXPECT_TRUE(QTest::qWaitFor([&] { return cardsIn("currentScenes").size() == 1; }, 5000));
     EXPECT_TRUE(harness.waitForFrame());
@@ -266,12 +267,13 @@ TEST_F(SceneLibraryPanelTest, ExportAndImportThroughTheirDialogs)
     }));
     click(dialogButton(content, "Save"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exportDialog->property("visible").toBool(); }));
-    EXPECT_EQ(state->sceneLibraryMessage(), "Exported Ridge as .hyx");
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Exported Ridge as .hyx");
     EXPECT_TRUE(QFileInfo::exists(written));
 
     testing::answerFileDialog(harness, importDialog, written, [&] { click(find("importScenesButton")); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return library->sceneCount() == 2; }, 5000));
-    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Imported 1")) << state->sceneLibraryMessage().toStdString();
+    EXPECT_TRUE(state->scenes().sceneLibraryMessage().startsWith("Imported 1"))
+        << state->scenes().sceneLibraryMessage().toStdString();
 }
 
 // The scene's Export opens a dialog that saves, in the user's home folder,
@@ -338,8 +340,9 @@ TEST_F(SceneLibraryPanelTest, ImportTakesSeveralFilesFromTheDesktopsChooser)
     ASSERT_TRUE(show("SceneLibraryPanel", true));
     click(find("importScenesButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return library->sceneCount() == 3; }, 5000))
-        << state->sceneLibraryMessage().toStdString();
-    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Imported 2")) << state->sceneLibraryMessage().toStdString();
+        << state->scenes().sceneLibraryMessage().toStdString();
+    EXPECT_TRUE(state->scenes().sceneLibraryMessage().startsWith("Imported 2"))
+        << state->scenes().sceneLibraryMessage().toStdString();
     ASSERT_EQ(portal.calls.size(), 1);
     EXPECT_EQ(portal.calls[0].method, "OpenFile");
     EXPECT_EQ(portal.calls[0].title, "Import Scenes");

@@ -32,8 +32,8 @@ protected:
     void saveAndWait()
     {
         model->save();
-        if (state->isSavingScene()) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isSavingScene(); }, 5000));
+        if (state->scenes().isSavingScene()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !state->scenes().isSavingScene(); }, 5000));
         }
     }
 
@@ -124,7 +124,7 @@ TEST_F(SceneSaveModelTest, ASuccessfulSaveAppendsOnceAndEmptiesTheField)
     EXPECT_EQ(library->scenes().back().name, "Dawn");
     EXPECT_EQ(library->sceneCount(), 2);
     EXPECT_EQ(model->draft(), "");
-    EXPECT_EQ(state->sceneLibraryMessage(), "Scene saved.");
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Scene saved.");
 
     model->save();
     EXPECT_EQ(library->sceneCount(), 2) << "the emptied field saves nothing";
@@ -139,9 +139,9 @@ TEST_F(SceneSaveModelTest, AFailedSaveKeepsTheNameAndSaysWhy)
     ASSERT_TRUE(QDir().mkpath(file));
     model->setDraft("Dawn");
     saveAndWait();
-    EXPECT_TRUE(state->sceneLibraryMessage().startsWith("Failed to save scene: "))
-        << state->sceneLibraryMessage().toStdString();
-    EXPECT_GT(state->sceneLibraryMessage().size(), QString("Failed to save scene: ").size());
+    EXPECT_TRUE(state->scenes().sceneLibraryMessage().startsWith("Failed to save scene: "))
+        << state->scenes().sceneLibraryMessage().toStdString();
+    EXPECT_GT(state->scenes().sceneLibraryMessage().size(), QString("Failed to save scene: ").size());
     EXPECT_EQ(model->draft(), "Dawn");
     EXPECT_EQ(library->sceneCount(), 1);
 }
@@ -180,7 +180,7 @@ TEST_F(HeldCaptureTest, TheSceneIsWhatWasShownAtTheClick)
     settings->setTheme(Theme::contour);
     model->save(); // a second click while saving
     release.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isSavingScene(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->scenes().isSavingScene(); }, 5000));
     EXPECT_EQ(namesOf(Theme::tide), std::vector<std::string>{"Low Tide"});
     EXPECT_EQ(library->sceneCount(), 2) << "the second click added nothing";
     EXPECT_FALSE(started.try_acquire()) << "one capture only";
@@ -193,8 +193,8 @@ TEST_F(HeldCaptureTest, ANameTypedDuringTheCaptureStays)
     ASSERT_TRUE(started.try_acquire_for(std::chrono::seconds(5)));
     model->setDraft("Second");
     release.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isSavingScene(); }, 5000));
-    EXPECT_EQ(state->sceneLibraryMessage(), "Scene saved.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->scenes().isSavingScene(); }, 5000));
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Scene saved.");
     EXPECT_EQ(model->draft(), "Second");
 }
 

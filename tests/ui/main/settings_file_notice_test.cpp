@@ -51,11 +51,11 @@ protected:
 TEST_F(SettingsFileNoticeTest, NothingIsSaidOfAGoodFileOrOfNone)
 {
     EXPECT_FALSE(notice().shown());
-    state->setOnboardingCompleted(false);
+    state->onboarding().setOnboardingCompleted(false);
     ASSERT_TRUE(defaults->synchronize());
     open();
     EXPECT_FALSE(notice().shown());
-    EXPECT_FALSE(state->onboardingCompleted());
+    EXPECT_FALSE(state->onboarding().onboardingCompleted());
 }
 
 // A corrupt file is set aside: the window says where the copy is, once; the
@@ -74,7 +74,7 @@ TEST_F(SettingsFileNoticeTest, AFileSetAsideIsSaidOnceAndTheGuideStaysDone)
     QObject::connect(&notice(), &SettingsFileNotice::changed, [&changes] { ++changes; });
 
     state->handleWindowAppear();
-    EXPECT_FALSE(state->onboardingVisible()) << "the guide came back with the lost file";
+    EXPECT_FALSE(state->onboarding().onboardingVisible()) << "the guide came back with the lost file";
     notice().dismiss();
     EXPECT_FALSE(notice().shown());
     // The window closed and opened again: the same state, nothing more said.
@@ -87,7 +87,7 @@ TEST_F(SettingsFileNoticeTest, AFileSetAsideIsSaidOnceAndTheGuideStaysDone)
     open();
     EXPECT_FALSE(notice().shown());
     state->handleWindowAppear();
-    EXPECT_FALSE(state->onboardingVisible());
+    EXPECT_FALSE(state->onboarding().onboardingVisible());
 }
 
 // A save that fails (the config folder replaced by a file) is said once,

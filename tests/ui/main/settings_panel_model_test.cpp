@@ -202,31 +202,31 @@ TEST_F(SettingsPanelModelTest, RewatchTutorial)
     for (const Case& c : {Case{Theme::contour, ""}, Case{Theme::garden, "garden"}}) {
         SCOPED_TRACE(rawValue(c.from));
         settings->setTheme(c.from);
-        state->setOnboardingCompleted(true);
-        state->setOnboardingCurrentStepRawValue(4);
-        state->setShowGlobalSettings(true);
-        state->setSelectedPanel(ui::MainWindowState::PanelSelection::Folders);
-        state->setPreOnboardingTheme("tide");
-        const int trigger = state->panelScrollToTopTrigger();
+        state->onboarding().setOnboardingCompleted(true);
+        state->onboarding().setOnboardingCurrentStepRawValue(4);
+        state->page().setShowGlobalSettings(true);
+        state->page().setSelectedPanel(ui::WindowPageState::PanelSelection::Folders);
+        state->onboarding().setPreOnboardingTheme("tide");
+        const int trigger = state->page().panelScrollToTopTrigger();
 
         model->rewatchTutorial();
-        EXPECT_EQ(state->preOnboardingTheme(), c.remembered);
+        EXPECT_EQ(state->onboarding().preOnboardingTheme(), c.remembered);
         EXPECT_EQ(settings->theme(), Theme::contour);
-        EXPECT_FALSE(state->onboardingCompleted());
-        EXPECT_EQ(state->onboardingStep(), ui::MainWindowState::OnboardingStep::Wallpaper);
-        EXPECT_EQ(state->onboardingCurrentStepRawValue(), 0);
+        EXPECT_FALSE(state->onboarding().onboardingCompleted());
+        EXPECT_EQ(state->onboarding().onboardingStep(), ui::OnboardingState::OnboardingStep::Wallpaper);
+        EXPECT_EQ(state->onboarding().onboardingCurrentStepRawValue(), 0);
         EXPECT_EQ(defaults->integerValue("onboarding_current_step_v4").value_or(-1), 0);
-        EXPECT_FALSE(state->showGlobalSettings());
-        EXPECT_EQ(state->selectedPanel(), ui::MainWindowState::PanelSelection::Mode);
-        EXPECT_EQ(state->panelScrollToTopTrigger(), trigger + 1);
-        EXPECT_TRUE(state->onboardingVisible());
+        EXPECT_FALSE(state->page().showGlobalSettings());
+        EXPECT_EQ(state->page().selectedPanel(), ui::WindowPageState::PanelSelection::Mode);
+        EXPECT_EQ(state->page().panelScrollToTopTrigger(), trigger + 1);
+        EXPECT_TRUE(state->onboarding().onboardingVisible());
     }
 }
 
 TEST_F(SettingsPanelModelTest, FeedbackAndVersion)
 {
     model->openFeedbackSheet();
-    EXPECT_TRUE(state->showFeedbackSheet());
+    EXPECT_TRUE(state->page().showFeedbackSheet());
     QCoreApplication::setApplicationVersion("");
     EXPECT_EQ(SettingsPanelModel::versionText(), "Halcyonite v0.1.0");
     QCoreApplication::setApplicationVersion("2.3.1");

@@ -148,14 +148,14 @@ TEST_F(SettingsPanelViewTest, ClicksReachTheStores)
     EXPECT_FALSE(find("clearImageCache")->isEnabled());
 
     settings->setTheme(Theme::garden);
-    state->setOnboardingCompleted(true);
+    state->onboarding().setOnboardingCompleted(true);
     click(find("rewatchTutorial"));
-    EXPECT_TRUE(state->onboardingVisible());
+    EXPECT_TRUE(state->onboarding().onboardingVisible());
     EXPECT_EQ(settings->theme(), Theme::contour);
-    EXPECT_EQ(state->preOnboardingTheme(), "garden");
+    EXPECT_EQ(state->onboarding().preOnboardingTheme(), "garden");
 
     click(find("sendFeedback"));
-    EXPECT_TRUE(state->showFeedbackSheet());
+    EXPECT_TRUE(state->page().showFeedbackSheet());
 
     click(QmlViewHarness::findIn(find("showTaskbarButtonSwitch"), "toggle"));
     click(QmlViewHarness::findIn(find("showTrayIconSwitch"), "toggle"));

@@ -1,11 +1,10 @@
 // The rules the main window's views follow, without a window: where the
-// guide goes, how the card strip scrolls, the theme catalogue, the
+// guide goes, the theme catalogue and its hover, the
 // parameter sections of every theme and the scene card's texts.
 
 #include "support/ModelContract.h"
 #include "artwork/CoverImageManager.h"
 #include "artwork/DownloadServer.h"
-#include "ui/main/CardCarousel.h"
 #include "ui/main/OnboardingPlacement.h"
 #include "ui/main/SceneCardRules.h"
 #include "ui/main/ThemeCatalog.h"
@@ -49,49 +48,6 @@ TEST(OnboardingPlacement, NoTargetHighlightsTheFallbackNearTheTop)
 {
     const auto placement = OnboardingPlacement::place(1000, 800, std::nullopt);
     EXPECT_EQ(placement.highlight, QRectF(1000 / 2.0 - 130, 72, 260, 76));
-}
-
-// The keyboard's card comes into view by the least move, never past an end.
-TEST(CardCarousel, ACardIsShownByTheLeastScroll)
-{
-    struct Case {
-        CardCarousel strip;
-        double start, end, offset;
-    };
-    const Case cases[] = {
-        {{0, 4904, 924}, 28, 300, 0},          // in view: stays
-        {{0, 4904, 924}, 888, 1160, 250},      // past the right edge: its end shows with the margin
-        {{1000, 4904, 924}, 602, 874, 588},    // past the left edge: its start shows with the margin
-        {{3000, 4904, 924}, 4632, 4904, 3980}, // the last card: never past the content's end
-        {{500, 4904, 924}, 10, 282, 0},        // the first: never before the start
-        {{0, 800, 924}, 500, 772, 0},          // the strip fits: nothing moves
-    };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(c.strip.offsetToShow(c.start, c.end, 14), c.offset) << c.start;
-}
-
-TEST(CardCarousel, ArrowsAndFadesFollowTheOffset)
-{
-    struct Case {
-        CardCarousel strip;
-        bool left, right;
-        double afterLeft, afterRight;
-    };
-    const Case cases[] = {
-        {{0, 4904, 924}, false, true, 0, 572},
-        {{1, 4904, 924}, false, true, 0, 573},       // ≤ 1 shows no left arrow
-        {{3700, 4904, 924}, true, true, 3128, 3980}, // stops at content − viewport
-        {{3980, 4904, 924}, true, false, 3408, 3980},
-        {{500, 4904, 924}, true, true, 0, 1072}, // left from under 572 goes to 0
-        {{0, 800, 924}, false, false, 0, 0},     // the strip fits: nothing moves
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.strip.offset);
-        EXPECT_EQ(c.strip.canScrollLeft(), c.left);
-        EXPECT_EQ(c.strip.canScrollRight(), c.right);
-        EXPECT_DOUBLE_EQ(c.strip.offsetAfterScrollLeft(), c.afterLeft);
-        EXPECT_DOUBLE_EQ(c.strip.offsetAfterScrollRight(), c.afterRight);
-    }
 }
 
 TEST(ThemeCatalog, SeventeenEntriesInCatalogueOrder)
@@ -175,6 +131,23 @@ TEST(ThemeCatalog, ACardWaitsForItsCoverOnlyWhileOneCanCome)
     model.setCovers(&bundled);
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_FALSE(pending(row)) << id(row).toStdString();
+}
+
+// The icon bar and the cards share one catalogue, which keeps the hover.
+TEST(ThemeCatalog, HoverFieldsKeepTheNewestTheme)
+{
+    ThemeCatalogModel catalog;
+    catalog.iconBarHoverChanged(true, "net");
+    catalog.iconBarHoverChanged(true, "tide"); // entered the neighbour first
+    catalog.iconBarHoverChanged(false, "net");
+    EXPECT_EQ(catalog.hoveredCardTheme(), "tide");
+    EXPECT_EQ(catalog.iconBarHoveredTheme(), "tide");
+    catalog.themeCardHoverChanged(true, "smoke");
+    EXPECT_EQ(catalog.hoveredCardTheme(), "smoke");
+    EXPECT_EQ(catalog.iconBarHoveredTheme(), "tide") << "a card never writes the tool tip's field";
+    catalog.iconBarHoverChanged(false, "tide");
+    EXPECT_TRUE(catalog.iconBarHoveredTheme().isEmpty());
+    EXPECT_EQ(catalog.hoveredCardTheme(), "smoke");
 }
 
 TEST(ThemeSections, EveryThemeGetsItsSectionsInOrder)

@@ -44,7 +44,7 @@ protected:
         for (WindowPanelModel* editor :
              {static_cast<WindowPanelModel*>(&helix), static_cast<WindowPanelModel*>(&garden)}) {
             editor->setStore(settings.get());
-            editor->setWindowState(state.get());
+            editor->setEditingState(&state->panelEditing());
         }
     }
 
@@ -54,7 +54,7 @@ protected:
         h.instances = std::move(instances);
         h.selectedInstanceIndex = stored;
         settings->setHelix(h);
-        state->setSelectedHelixInstanceIndex(window);
+        state->panelEditing().setSelectedHelixInstanceIndex(window);
     }
 
     void setPlants(std::vector<GardenInstance> instances, std::int64_t stored)
@@ -98,7 +98,7 @@ TEST_F(InstanceEditors, AHelixFieldIsReadAndWrittenOnTheWindowsClampedHelix)
     before.distanceToCamera = 2.5f;
     settings->setHelix(before);
 
-    const SelectedHelix selected = selectedHelix(*settings, state->selectedHelixInstanceIndex());
+    const SelectedHelix selected = selectedHelix(*settings, state->panelEditing().selectedHelixInstanceIndex());
     EXPECT_EQ(selected.index(), 2);
     EXPECT_EQ(selected.read([](const HelixInstance& h) { return double(h.radius); }, 9.0), 0.5);
 
@@ -151,7 +151,7 @@ TEST_F(InstanceEditors, StrandRowsOfTheTableFollowTheWindowsSelection)
     EXPECT_EQ(radius(), double(0.4f));
 
     QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
-    state->setSelectedHelixInstanceIndex(9);
+    state->panelEditing().setSelectedHelixInstanceIndex(9);
     EXPECT_EQ(radius(), double(0.6f));
     EXPECT_EQ(changed.count(), 1);
 
@@ -190,7 +190,7 @@ TEST_F(InstanceEditors, EditingCases)
          [](auto& t) {
              EXPECT_EQ(t.settings->helix().instances, std::vector<HelixInstance>{HelixInstance{}});
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 0);
-             EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 0);
+             EXPECT_EQ(t.state->panelEditing().selectedHelixInstanceIndex(), 0);
          }},
         {"Add DNA beside the default helix lands on it and is selected",
          [](auto& t) { t.setHelices({HelixInstance{}}, 0, 0); }, [](auto& t) { t.helix.addInstance(); }, 1,
@@ -198,7 +198,7 @@ TEST_F(InstanceEditors, EditingCases)
              ASSERT_EQ(t.settings->helix().instances.size(), 2u);
              EXPECT_EQ(t.settings->helix().instances[1], HelixInstance{});
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 1);
-             EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 1);
+             EXPECT_EQ(t.state->panelEditing().selectedHelixInstanceIndex(), 1);
              EXPECT_EQ(t.helix.selectedIndex(), 1);
          }},
         {"Add DNA with three helices starts the second row",
@@ -211,7 +211,7 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_FLOAT_EQ(added.positionX, -0.45f);
              EXPECT_FLOAT_EQ(added.positionY, -0.35f);
              EXPECT_EQ(added.radius, 0.3f);
-             EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 3);
+             EXPECT_EQ(t.state->panelEditing().selectedHelixInstanceIndex(), 3);
          }},
         {"deleting a helix in front of the selected one keeps the index",
          [](auto& t) {
@@ -230,7 +230,7 @@ TEST_F(InstanceEditors, EditingCases)
          [](auto& t) { t.helix.deleteInstance(2); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 1);
-             EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 1);
+             EXPECT_EQ(t.state->panelEditing().selectedHelixInstanceIndex(), 1);
          }},
         {"deleting outside the list does nothing",
          [](auto& t) {
@@ -249,7 +249,7 @@ TEST_F(InstanceEditors, EditingCases)
          [](auto& t) { t.helix.selectInstance(-3); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 0);
-             EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 0);
+             EXPECT_EQ(t.state->panelEditing().selectedHelixInstanceIndex(), 0);
          }},
         {"selecting 99 of four selects 3, and the record is written even unchanged",
          [](auto& t) {
@@ -258,7 +258,7 @@ TEST_F(InstanceEditors, EditingCases)
          [](auto& t) { t.helix.selectInstance(99); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 3);
-             EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 3);
+             EXPECT_EQ(t.state->panelEditing().selectedHelixInstanceIndex(), 3);
          }},
         {"the picker's empty helix list becomes the default helix",
          [](auto& t) {
@@ -268,7 +268,7 @@ TEST_F(InstanceEditors, EditingCases)
          [](auto& t) {
              EXPECT_EQ(t.settings->helix().instances, std::vector<HelixInstance>{HelixInstance{}});
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 0);
-             EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 0);
+             EXPECT_EQ(t.state->panelEditing().selectedHelixInstanceIndex(), 0);
          }},
         {"the picker's helix list is written even when unchanged, with the camera distance kept",
          [](auto& t) {
@@ -280,7 +280,7 @@ TEST_F(InstanceEditors, EditingCases)
          [](auto& t) { t.helix.setInstances(t.helix.instances()); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->helix().selectedInstanceIndex, 1);
-             EXPECT_EQ(t.state->selectedHelixInstanceIndex(), 1);
+             EXPECT_EQ(t.state->panelEditing().selectedHelixInstanceIndex(), 1);
              EXPECT_EQ(t.settings->helix().distanceToCamera, 3.0f);
          }},
         {"a strand colour with opacity is stored opaque on the selected helix",
@@ -317,7 +317,7 @@ TEST_F(InstanceEditors, EditingCases)
              EXPECT_EQ((RGBColor{added.vaseColorR, added.vaseColorG, added.vaseColorB}),
                        lightTint(GardenPlantStyle::mochi));
              EXPECT_EQ(t.settings->garden().selectedInstanceIndex, 1);
-             EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 1);
+             EXPECT_EQ(t.state->panelEditing().selectedGardenInstanceIndex(), 1);
          }},
         {"Add Plant with four plants starts the second row",
          [](auto& t) {
@@ -348,7 +348,7 @@ TEST_F(InstanceEditors, EditingCases)
          [](auto& t) { t.garden.deletePlant(0); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->garden().instances, defaultGardenInstances());
-             EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 0);
+             EXPECT_EQ(t.state->panelEditing().selectedGardenInstanceIndex(), 0);
          }},
         {"removing the selected last plant selects the new last one",
          [](auto& t) {
@@ -358,7 +358,7 @@ TEST_F(InstanceEditors, EditingCases)
          [](auto& t) {
              EXPECT_EQ(t.plantXs(), (std::vector<float>{0, 1}));
              EXPECT_EQ(t.settings->garden().selectedInstanceIndex, 1);
-             EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 1);
+             EXPECT_EQ(t.state->panelEditing().selectedGardenInstanceIndex(), 1);
          }},
         {"the board's identical list with the same selection writes nothing",
          [](auto& t) {
@@ -373,7 +373,7 @@ TEST_F(InstanceEditors, EditingCases)
          [](auto& t) { t.garden.setInstances(t.garden.instances()); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->garden().selectedInstanceIndex, 1);
-             EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 1);
+             EXPECT_EQ(t.state->panelEditing().selectedGardenInstanceIndex(), 1);
          }},
         {"the board's empty list becomes the default corgi",
          [](auto& t) {
@@ -387,10 +387,10 @@ TEST_F(InstanceEditors, EditingCases)
         {"selecting the plant already selected writes only the window",
          [](auto& t) {
              t.setPlants({plantAt(0), plantAt(1)}, 1);
-             t.state->setSelectedGardenInstanceIndex(0);
+             t.state->panelEditing().setSelectedGardenInstanceIndex(0);
          },
          [](auto& t) { t.garden.selectInstance(1); }, 0,
-         [](auto& t) { EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 1); }},
+         [](auto& t) { EXPECT_EQ(t.state->panelEditing().selectedGardenInstanceIndex(), 1); }},
         {"selecting another plant writes the record, clamped",
          [](auto& t) {
              t.setPlants({plantAt(0), plantAt(1)}, 1);
@@ -398,7 +398,7 @@ TEST_F(InstanceEditors, EditingCases)
          [](auto& t) { t.garden.selectInstance(-2); }, 1,
          [](auto& t) {
              EXPECT_EQ(t.settings->garden().selectedInstanceIndex, 0);
-             EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 0);
+             EXPECT_EQ(t.state->panelEditing().selectedGardenInstanceIndex(), 0);
          }},
         {"Reset Selected Growth touches only the selected plant's growth",
          [](auto& t) {
@@ -451,7 +451,7 @@ TEST_F(InstanceEditors, EditingCases)
              plants[2].vaseColorB = teal.blue;
              t.setPlants(plants, 2);
          },
-         [](auto& t) { t.state->applyVaseColorToAllPlants(); }, 2,
+         [](auto& t) { t.state->panelEditing().applyVaseColorToAllPlants(); }, 2,
          [&](auto& t) {
              for (const GardenInstance& p : t.settings->garden().instances)
                  EXPECT_EQ((RGBColor{p.vaseColorR, p.vaseColorG, p.vaseColorB}), teal);
@@ -495,19 +495,20 @@ TEST_F(InstanceEditors, EditingCases)
         {"a selection the board writes into the record moves the window's cell",
          [](auto& t) {
              t.setPlants({plantAt(0), plantAt(1), plantAt(2)}, 0);
-             t.state->setSelectedGardenInstanceIndex(0);
+             t.state->panelEditing().setSelectedGardenInstanceIndex(0);
          },
          [](auto& t) {
              GardenParameters g = t.settings->garden();
              g.selectedInstanceIndex = 9;
              t.settings->setGarden(g);
          },
-         1, [](auto& t) { EXPECT_EQ(t.state->selectedGardenInstanceIndex(), 2); }},
+         1, [](auto& t) { EXPECT_EQ(t.state->panelEditing().selectedGardenInstanceIndex(), 2); }},
         {"a catalogue page sets the window's delta, then counts a command",
-         [](auto& t) { t.state->setGardenCatalogScrollCommandID(4); }, [](auto& t) { t.garden.scrollCatalog(-420); }, 0,
+         [](auto& t) { t.state->panelEditing().setGardenCatalogScrollCommandID(4); },
+         [](auto& t) { t.garden.scrollCatalog(-420); }, 0,
          [](auto& t) {
-             EXPECT_EQ(t.state->gardenCatalogScrollDelta(), -420.0);
-             EXPECT_EQ(t.state->gardenCatalogScrollCommandID(), 5);
+             EXPECT_EQ(t.state->panelEditing().gardenCatalogScrollDelta(), -420.0);
+             EXPECT_EQ(t.state->panelEditing().gardenCatalogScrollCommandID(), 5);
          }},
         {"a watering-can colour with opacity is stored opaque", [](auto&) {},
          [&](auto& t) { t.garden.setWateringCanColor(translucentTeal); }, 1,
@@ -518,16 +519,16 @@ TEST_F(InstanceEditors, EditingCases)
         {"hiding the selected can leaves it hidden and not selected",
          [](auto& t) {
              t.garden.toggleWateringCan();
-             t.state->setSelectedGardenWateringCan(true);
+             t.state->panelEditing().setSelectedGardenWateringCan(true);
          },
          [](auto& t) { t.garden.toggleWateringCan(); }, 1,
          [](auto& t) {
              EXPECT_FALSE(t.settings->garden().wateringCan.isVisible);
-             EXPECT_FALSE(t.state->selectedGardenWateringCan());
-             EXPECT_EQ(t.state->selectGardenWateringCanRequestID(), 1);
+             EXPECT_FALSE(t.state->panelEditing().selectedGardenWateringCan());
+             EXPECT_EQ(t.state->panelEditing().selectGardenWateringCanRequestID(), 1);
          }},
         {"showing the can asks the board to select it, once",
-         [](auto& t) { t.state->setSelectGardenWateringCanRequestID(41); },
+         [](auto& t) { t.state->panelEditing().setSelectGardenWateringCanRequestID(41); },
          [](auto& t) { t.garden.toggleWateringCan(); }, 1,
          [](auto& t) {
              EXPECT_TRUE(t.settings->garden().wateringCan.isVisible);
@@ -537,10 +538,10 @@ TEST_F(InstanceEditors, EditingCases)
                            return shown;
                        }()))
                  << "the can keeps its place, size and colour";
-             EXPECT_EQ(t.state->selectGardenWateringCanRequestID(), 42);
+             EXPECT_EQ(t.state->panelEditing().selectGardenWateringCanRequestID(), 42);
          }},
         {"two presses put the can back and change one of the two window values",
-         [](auto& t) { t.state->setSelectedGardenWateringCan(false); },
+         [](auto& t) { t.state->panelEditing().setSelectedGardenWateringCan(false); },
          [](auto& t) {
              t.garden.toggleWateringCan();
              t.garden.toggleWateringCan();
@@ -548,8 +549,8 @@ TEST_F(InstanceEditors, EditingCases)
          2,
          [](auto& t) {
              EXPECT_FALSE(t.settings->garden().wateringCan.isVisible);
-             EXPECT_EQ(t.state->selectGardenWateringCanRequestID(), 1);
-             EXPECT_FALSE(t.state->selectedGardenWateringCan());
+             EXPECT_EQ(t.state->panelEditing().selectGardenWateringCanRequestID(), 1);
+             EXPECT_FALSE(t.state->panelEditing().selectedGardenWateringCan());
          }},
         {"the board's can is written always, its animation switch only when it changes", [](auto&) {},
          [](auto& t) {
@@ -563,9 +564,9 @@ TEST_F(InstanceEditors, EditingCases)
         SCOPED_TRACE(c.name);
         open();
         helix.setStore(settings.get());
-        helix.setWindowState(state.get());
+        helix.setEditingState(&state->panelEditing());
         garden.setStore(settings.get());
-        garden.setWindowState(state.get());
+        garden.setEditingState(&state->panelEditing());
         c.setUp(*this);
         QSignalSpy hooks(settings.get(), &SettingsStore::snapshotRebuilt);
         c.act(*this);
@@ -588,7 +589,7 @@ TEST_F(InstanceEditors, ThePlacementPickerSelectsAndMovesThroughTheEditor)
     EXPECT_EQ(picker.selectedIndex(), 2);
 
     picker.drag(1, 180, 30); // three quarters across, a quarter down
-    EXPECT_EQ(state->selectedHelixInstanceIndex(), 1);
+    EXPECT_EQ(state->panelEditing().selectedHelixInstanceIndex(), 1);
     EXPECT_EQ(settings->helix().selectedInstanceIndex, 1);
     EXPECT_FLOAT_EQ(settings->helix().instances[1].positionX, 0.6f);
     EXPECT_FLOAT_EQ(settings->helix().instances[1].positionY, -0.6f);

@@ -30,7 +30,7 @@ protected:
         settings->setTheme(Theme::liquidGlass);
         settings->setLiquidGlass(LiquidGlassParameters{});
         glass.setStore(settings.get());
-        glass.setWindowState(state.get());
+        glass.setEditingState(&state->panelEditing());
     }
 
     QStringList lensRows()
@@ -94,7 +94,7 @@ TEST_F(LiquidGlassPanelTest, AFileThatIsNoPictureReachesNeitherTheDesktopNorTheR
 // Without a window to ask, the record still takes the picture.
 TEST_F(LiquidGlassPanelTest, WithoutAWindowTheRecordStillTakesThePicture)
 {
-    glass.setWindowState(nullptr);
+    glass.setEditingState(nullptr);
     ASSERT_TRUE(glass.chooseWallpaper(fixture("petit café.png")));
     EXPECT_EQ(settings->liquidGlass().imagePath, fixture("petit café.png"));
     EXPECT_TRUE(desktopPictures.empty());

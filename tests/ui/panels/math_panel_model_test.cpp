@@ -21,7 +21,7 @@ protected:
         MainWindowFixture::SetUp();
         settings->setTheme(Theme::math);
         curve.setStore(settings.get());
-        curve.setWindowState(state.get());
+        curve.setEditingState(&state->panelEditing());
     }
 
     // A record whose numbers differ from every preset's defaults.
@@ -108,8 +108,8 @@ TEST_F(MathPanel, APickedPresetReplacesTheWholeRecordEvenTheSameOne)
         MathParameters tuned = settings->math();
         tuned.useCustomFunction = true;
         settings->setMath(tuned);
-        state->setMathCustomError(QStringLiteral("Mismatched parentheses"));
-        state->setMathCustomXDraft(QStringLiteral("typed"));
+        state->panelEditing().setMathCustomError(QStringLiteral("Mismatched parentheses"));
+        state->panelEditing().setMathCustomXDraft(QStringLiteral("typed"));
         QSignalSpy hooks(settings.get(), &SettingsStore::snapshotRebuilt);
 
         curve.pickPreset(QString::fromLatin1(rawValue(preset).data()));
@@ -143,7 +143,7 @@ TEST_F(MathPanel, CustomKeepsTheNumbersAndFillsOnlyBlankExpressions)
         SCOPED_TRACE(c.name);
         setTunedMath(MathFunctionPreset::rose, c.storedX, c.storedY);
         const auto before = numbers(settings->math());
-        state->setMathCustomError(QStringLiteral("Invalid number '1.2.3'"));
+        state->panelEditing().setMathCustomError(QStringLiteral("Invalid number '1.2.3'"));
         QSignalSpy hooks(settings.get(), &SettingsStore::snapshotRebuilt);
 
         curve.selectCustom();
@@ -167,7 +167,7 @@ TEST_F(MathPanel, CustomAgainDropsUnappliedEdits)
 {
     setTunedMath(MathFunctionPreset::custom, "sin(t)", "cos(t)");
     curve.setXDraft(QStringLiteral("sin(2*t"));
-    state->setMathCustomError(QStringLiteral("Mismatched parentheses"));
+    state->panelEditing().setMathCustomError(QStringLiteral("Mismatched parentheses"));
     curve.selectCustom();
     EXPECT_EQ(curve.xDraft(), "sin(t)");
     EXPECT_EQ(curve.error(), QString());

@@ -13,7 +13,7 @@
 #include "support/TempHome.h"
 #include "ui/components/FloatFormat.h"
 #include "ui/components/SegmentedOptionMembers.h"
-#include "ui/main/MainWindowState.h"
+#include "ui/main/PanelEditingState.h"
 #include "ui/panels/NeonPanelModel.h"
 #include "ui/panels/PairedFieldRules.h"
 #include "ui/panels/PanelBinding.h"
@@ -69,7 +69,7 @@ void expectConditionKeysExist(const ShowWhen& when)
 TEST(PanelTables, EveryRowNamesAKeyOfItsKindAndARangeTheShadersAccept)
 {
     const QMetaObject& storeMeta = SettingsStore::staticMetaObject;
-    const QMetaObject& windowMeta = MainWindowState::staticMetaObject;
+    const QMetaObject& windowMeta = PanelEditingState::staticMetaObject;
     const auto isBoolKey = [](std::string_view name) {
         const PayloadKey* key = findPayloadKey(name);
         return key && key->map == PayloadMap::bools;

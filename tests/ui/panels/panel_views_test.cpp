@@ -11,6 +11,7 @@
 #include "platform/web/WebView.h"
 #include "support/ProcessEventsUntil.h"
 #include "ui/components/FileDialogAnswer.h"
+#include "ui/components/HorizontalStripController.h"
 #include "ui/components/PlantPagesDrawn.h"
 #include "weather/LiveWeatherStatusText.h"
 #include "weather/LocationError.h"
@@ -224,17 +225,17 @@ TEST_F(PanelViews, ResetThisModeAsksFirstUnlessAskingIsOff)
     ASSERT_TRUE(showPanel("NeonPanel", Theme::neon));
     QQuickItem* reset = harness_.find("resetThisMode");
 
-    state->setResetModeDontAskAgain(true);
+    state->page().setResetModeDontAskAgain(true);
     click(reset);
-    EXPECT_TRUE(state->showResetConfirmation());
-    EXPECT_FALSE(state->resetModeDontAskAgain());
+    EXPECT_TRUE(state->page().showResetConfirmation());
+    EXPECT_FALSE(state->page().resetModeDontAskAgain());
     EXPECT_EQ(settings->neon().glowIntensity, 1.9f) << "nothing resets before the card is confirmed";
 
-    state->setShowResetConfirmation(false);
-    state->setModeResetConfirmationEnabled(false);
+    state->page().setShowResetConfirmation(false);
+    state->page().setModeResetConfirmationEnabled(false);
     reset->forceActiveFocus();
     QTest::keyClick(harness_.window(), Qt::Key_Space);
-    EXPECT_FALSE(state->showResetConfirmation());
+    EXPECT_FALSE(state->page().showResetConfirmation());
     EXPECT_EQ(settings->neon(), NeonParameters{});
 }
 
@@ -336,11 +337,11 @@ TEST_F(PanelViews, OpeningTheTickerEditorOnAnUnlistedSeparatorAndFontWritesNothi
 // has no live-weather service here: nothing reaches the network.
 TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
 {
-    state->setWeatherRainExpanded(true);
-    state->setWeatherSnowExpanded(true);
-    state->setWeatherFogExpanded(true);
-    state->setWeatherLightningExpanded(true);
-    state->setWeatherSunExpanded(true);
+    state->panelEditing().setWeatherRainExpanded(true);
+    state->panelEditing().setWeatherSnowExpanded(true);
+    state->panelEditing().setWeatherFogExpanded(true);
+    state->panelEditing().setWeatherLightningExpanded(true);
+    state->panelEditing().setWeatherSunExpanded(true);
     const QSize size{860, 3100};
     for (bool dark : {false, true}) {
         ASSERT_TRUE(showPanel("WeatherPanel", Theme::weather, dark, size));
@@ -372,11 +373,11 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
     click(part(harness_.find("disclosure:Rain"), "effectSwitch"));
     EXPECT_EQ(settings->weather().snowEnabled, before.snowEnabled);
     EXPECT_EQ(settings->weather().rainEnabled, before.rainEnabled);
-    EXPECT_TRUE(state->weatherSnowExpanded()) << "a locked group neither opens nor closes";
+    EXPECT_TRUE(state->panelEditing().weatherSnowExpanded()) << "a locked group neither opens nor closes";
     click(part(row("Wind Speed"), "intensity"));
     click(harness_.find("resetThisMode"));
     EXPECT_EQ(settings->weather(), before) << "the wind and the reset row are locked too";
-    EXPECT_FALSE(state->showResetConfirmation());
+    EXPECT_FALSE(state->page().showResetConfirmation());
 
     QQuickItem* splashes = row("Splashes");
     ASSERT_TRUE(splashes);
@@ -399,7 +400,7 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
 
     // Rain's header still opens and closes.
     click(part(harness_.find("disclosure:Rain"), "openButton"));
-    EXPECT_FALSE(state->weatherRainExpanded());
+    EXPECT_FALSE(state->panelEditing().weatherRainExpanded());
 
     // Switched off from elsewhere (a reset): the note goes and Snow is back.
     WeatherParameters off = settings->weather();
@@ -468,7 +469,7 @@ TEST_F(PanelViews, HelicesAreAddedSelectedAndDeletedFromTheirChips)
     click(harness_.find("addHelix"));
     ASSERT_EQ(settings->helix().instances.size(), 2u);
     EXPECT_EQ(settings->helix().selectedInstanceIndex, 1);
-    EXPECT_EQ(state->selectedHelixInstanceIndex(), 1);
+    EXPECT_EQ(state->panelEditing().selectedHelixInstanceIndex(), 1);
     EXPECT_EQ(harness_.find("editingNote")->property("text").toString(), "You are editing settings for DNA 2");
     ASSERT_TRUE(chipPlaced(harness_, "helixChip:", 2));
 
@@ -476,7 +477,7 @@ TEST_F(PanelViews, HelicesAreAddedSelectedAndDeletedFromTheirChips)
     QQuickItem* first = harness_.find("helixChip:1")->childItems().at(0);
     first->forceActiveFocus();
     QTest::keyClick(harness_.window(), Qt::Key_Space);
-    EXPECT_EQ(state->selectedHelixInstanceIndex(), 0);
+    EXPECT_EQ(state->panelEditing().selectedHelixInstanceIndex(), 0);
     EXPECT_EQ(settings->helix().selectedInstanceIndex, 0);
     typeInto(part(row("Radius"), "field"), "0.5");
     EXPECT_EQ(settings->helix().instances[0].radius, 0.5f);
@@ -501,7 +502,7 @@ TEST_F(PanelViews, HelixPlacementAndRotationByMouse)
     helix.instances[1].positionX = 0.6f;
     helix.selectedInstanceIndex = 0;
     settings->setHelix(helix);
-    state->setSelectedHelixInstanceIndex(0);
+    state->panelEditing().setSelectedHelixInstanceIndex(0);
     ASSERT_TRUE(showPanel("HelixPanel", Theme::helix, true, {820, 1000}));
 
     QQuickItem* pad = harness_.find("placementPicker");
@@ -511,7 +512,7 @@ TEST_F(PanelViews, HelixPlacementAndRotationByMouse)
     QTest::mousePress(harness_.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(marker));
     QTest::mouseMove(harness_.window(), corner);
     QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, corner);
-    EXPECT_EQ(state->selectedHelixInstanceIndex(), 1);
+    EXPECT_EQ(state->panelEditing().selectedHelixInstanceIndex(), 1);
     EXPECT_EQ(settings->helix().selectedInstanceIndex, 1);
     EXPECT_FLOAT_EQ(settings->helix().instances[1].positionX, 1.2f);
     EXPECT_FLOAT_EQ(settings->helix().instances[1].positionY, -1.2f);
@@ -545,7 +546,7 @@ TEST_F(PanelViews, AStoredSelectionPastTheListShowsTheLastHelix)
     helix.selectedInstanceIndex = 5;
     settings->setHelix(helix);
     state->handleWindowAppear();
-    EXPECT_EQ(state->selectedHelixInstanceIndex(), 5);
+    EXPECT_EQ(state->panelEditing().selectedHelixInstanceIndex(), 5);
     ASSERT_TRUE(showPanel("HelixPanel", Theme::helix, true, {820, 1000}));
     EXPECT_EQ(harness_.find("editingNote")->property("text").toString(), "You are editing settings for DNA 3");
     EXPECT_EQ(harness_.find("helixCount")->property("text").toString(), "3");
@@ -570,13 +571,13 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
     click(harness_.find("addPlant"));
     ASSERT_EQ(settings->garden().instances.size(), 2u);
     EXPECT_EQ(settings->garden().instances[1].plantRawValue, "mochi");
-    EXPECT_EQ(state->selectedGardenInstanceIndex(), 1);
+    EXPECT_EQ(state->panelEditing().selectedGardenInstanceIndex(), 1);
     ASSERT_TRUE(chipPlaced(harness_, "plantChip:", 2));
 
     QQuickItem* first = harness_.find("plantChip:1");
     click(first->childItems().at(0));
     EXPECT_EQ(settings->garden().selectedInstanceIndex, 0);
-    EXPECT_EQ(state->selectedGardenInstanceIndex(), 0);
+    EXPECT_EQ(state->panelEditing().selectedGardenInstanceIndex(), 0);
 
     QQuickItem* badge = part(first, "removePlant");
     ASSERT_TRUE(badge && badge->isVisible());
@@ -586,14 +587,14 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
 
     click(harness_.find("wateringCan"));
     EXPECT_TRUE(settings->garden().wateringCan.isVisible);
-    EXPECT_EQ(state->selectGardenWateringCanRequestID(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state->selectedGardenWateringCan(); }))
+    EXPECT_EQ(state->panelEditing().selectGardenWateringCanRequestID(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->panelEditing().selectedGardenWateringCan(); }))
         << "the board selects the can it was asked to";
 
     click(harness_.find("resetAllGrowth"));
-    EXPECT_TRUE(state->showResetAllGrowthConfirmation());
+    EXPECT_TRUE(state->page().showResetAllGrowthConfirmation());
     click(harness_.find("applyVaseColorToAll"));
-    EXPECT_TRUE(state->showGardenApplyVaseColorConfirmation());
+    EXPECT_TRUE(state->page().showGardenApplyVaseColorConfirmation());
 }
 
 // The catalogue: a card restyles the selected plant, its badge plants a
@@ -618,17 +619,18 @@ TEST_F(PanelViews, TheCatalogueRestylesAndPlantsAndPagesWithinItsEnds)
     ASSERT_TRUE(back && forward);
     ASSERT_TRUE(QTest::qWaitFor([&] { return forward->isVisible(); })) << "810 points do not fit in 728";
     EXPECT_FALSE(back->property("pressable").toBool());
+    auto* strip = qobject_cast<HorizontalStripController*>(harness_.find("catalogStrip"));
+    ASSERT_TRUE(strip);
     click(forward);
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return std::abs(state->gardenCatalogOffset()
-                        - (state->gardenCatalogContentWidth() - state->gardenCatalogViewportWidth()))
-            < 0.5;
+        const HorizontalStripMetrics m = strip->metrics();
+        return std::abs(m.offset - (m.contentWidth - m.viewportWidth)) < 0.5;
     })) << "one page reaches the end and stops there";
     EXPECT_FALSE(forward->property("pressable").toBool());
     EXPECT_TRUE(back->property("pressable").toBool());
     back->forceActiveFocus();
     QTest::keyClick(harness_.window(), Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state->gardenCatalogOffset() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip->metrics().offset == 0; }));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ui/main/CardCarousel.h"
+#include "ui/components/CardCarousel.h"
 
 #include "ui/components/FocusScrollFollower.h"
 
