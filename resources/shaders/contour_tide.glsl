@@ -98,11 +98,12 @@ float runUp(Sea sea, float t, float x)
 }
 
 // Sand at p: dunes, grain and ripple marks. `octaves` is 2, or 0 where the
-// sand is not seen (see main).
-vec3 sandAt(vec2 p, int octaves)
+// sand is not seen; `rippleNoise` is gradientNoise(p * vec2(6.0, 3.0)) (see
+// main).
+vec3 sandAt(vec2 p, int octaves, float rippleNoise)
 {
     float dunes = fbm(p * vec2(3.0, 9.0) + 4.0, octaves);
-    float ripples = 0.5 + 0.5 * sin(p.y * 140.0 + 6.0 * gradientNoise(p * vec2(6.0, 3.0)));
+    float ripples = 0.5 + 0.5 * sin(p.y * 140.0 + 6.0 * rippleNoise);
     float grain = hash12(floor(p * 900.0));
     vec3 light = vec3(0.95, 0.87, 0.7);
     vec3 dark = vec3(0.8, 0.68, 0.52);
@@ -185,16 +186,50 @@ void main()
     waterBody *= 1.0 - 0.1 * patches;
     waterBody *= 1.0 + 0.06 * swell * (1.0 - deepening * 0.5);
 
+    // The single noise values the shallows, the foam and the beach below
+    // use, each only where it is seen: one loop over those this pixel needs,
+    // in turn the shallows' three (two caustic layers, the sand's ripple
+    // marks), the foam's lace and the beach's ripple marks, so where none
+    // is seen (the open sea) they cost one masked turn instead of five
+    // evaluations. Bounds as wide as the octave counts' below.
+    vec2 bent = p + normal2 * 0.006 * sea.refraction;
+    vec2 cp = bent * vec2(11.0, 16.0) + vec2(t * 0.15, -t * 0.22);
+    vec2 foamP = p * vec2(26.0, 44.0) + vec2(driftTravel * 40.0 + t * 0.2, t * 0.15);
+    bool shallowNoise = depth > -0.021 && depth < 0.301;
+    bool foamNoise = depth > -0.251 && depth < breakDepth * 1.4 + 0.021;
+    bool beachNoise = depth < 0.011;
+    int foamTurn = shallowNoise ? 3 : 0;
+    int beachTurn = foamTurn + (foamNoise ? 1 : 0);
+    int noiseTurns = beachTurn + (beachNoise ? 1 : 0);
+    float causticNear = 0.0, causticFar = 0.0, shallowRipples = 0.0, laceDetail = 0.0, beachRipples = 0.0;
+    if (noiseTurns > 0) {
+        int i = 0;
+        do {
+            bool beachHere = beachNoise && i == beachTurn;
+            bool foamHere = !beachHere && foamNoise && i == foamTurn;
+            vec2 at = beachHere ? p * vec2(6.0, 3.0)
+                    : foamHere  ? foamP * 2.7
+                    : i == 0    ? cp
+                    : i == 1    ? cp * 1.7 + vec2(t * 0.2, 3.0)
+                                : bent * vec2(6.0, 3.0);
+            float n = gradientNoise(at);
+            beachRipples = beachHere ? n : beachRipples;
+            laceDetail = foamHere ? n : laceDetail;
+            bool shallowHere = !beachHere && !foamHere;
+            causticNear = shallowHere && i == 0 ? n : causticNear;
+            causticFar = shallowHere && i == 1 ? n : causticFar;
+            shallowRipples = shallowHere && i == 2 ? n : shallowRipples;
+        } while (++i < noiseTurns);
+    }
+
     vec3 color;
     int shallowSandOctaves = depth > -0.021 && depth < 0.301 ? 2 : 0;
     if (depth > -0.02 && depth < 0.3) {
         // Shallows: sand seen through the water, bent by the surface, with
         // caustics where the bent light gathers on the floor.
-        vec2 bent = p + normal2 * 0.006 * sea.refraction;
-        vec2 cp = bent * vec2(11.0, 16.0) + vec2(t * 0.15, -t * 0.22);
-        float caustic = pow(max(1.0 - abs(gradientNoise(cp) + gradientNoise(cp * 1.7 + vec2(t * 0.2, 3.0))), 0.0), 7.0);
+        float caustic = pow(max(1.0 - abs(causticNear + causticFar), 0.0), 7.0);
         float clarity = exp(-max(depth, 0.0) * (5.0 + 10.0 * sea.depthGradient));
-        vec3 floorColor = sandAt(bent, shallowSandOctaves) * (0.62 + 0.9 * caustic * sea.refraction);
+        vec3 floorColor = sandAt(bent, shallowSandOctaves, shallowRipples) * (0.62 + 0.9 * caustic * sea.refraction);
         color = mix(waterBody, floorColor, clarity * 0.8);
     } else {
         color = waterBody;
@@ -223,8 +258,7 @@ void main()
     float wet = 0.0;
     int laceOctaves = depth > -0.251 && depth < breakDepth * 1.4 + 0.021 ? 3 : 0;
     if (depth > -0.25 && depth < breakDepth * 1.4 + 0.02) {
-        vec2 foamP = p * vec2(26.0, 44.0) + vec2(driftTravel * 40.0 + t * 0.2, t * 0.15);
-        float lace = smoothstep(-0.1, 0.35, fbm(foamP, laceOctaves) + 0.3 * gradientNoise(foamP * 2.7));
+        float lace = smoothstep(-0.1, 0.35, fbm(foamP, laceOctaves) + 0.3 * laceDetail);
         float behindCrest = fract((phase1 - 0.4) / kTau);
         float trail = exp(-behindCrest * 5.0) * smoothstep(0.0, 0.03, behindCrest + 0.03);
         float whitewater = inSurf * (0.3 + 0.7 * spent) * trail * (0.35 + 0.65 * lace) * 1.9;
@@ -242,7 +276,7 @@ void main()
     vec3 beach = vec3(0.0);
     int beachSandOctaves = depth < 0.011 ? 2 : 0;
     if (depth < 0.01) {
-        beach = sandAt(p, beachSandOctaves);
+        beach = sandAt(p, beachSandOctaves, beachRipples);
         float damp = exp(-max(p.y - wetReach, 0.0) / 0.06) * 0.1;
         float wetness = wet * (0.55 + 0.45 * exp(-max(p.y - edge, 0.0) / 0.03));
         beach *= (1.0 - damp) * mix(1.0, 0.68, wetness);

@@ -17,6 +17,14 @@
 // lies over a slowly moving aurora of its own, so the theme never shows an
 // empty desktop.
 //
+// Which lens the pixels work out, and whether a picture or the aurora lies
+// under the glass, is fixed per fragment function (the sections at the end):
+// the software rasteriser works out both sides of every `if` for every
+// pixel, so one function for every case would run every lens shape, and the
+// aurora under a picture too. The engine draws with the function of its settings'
+// lens (none while it is off) and of the picture it shows; the block's lens
+// switch and shape and its has-picture flag are not read here.
+//
 // Inputs: the block at bytes 0, the drawable's size in pixels at bytes 1, the
 // tint at bytes 2; textures 0 the picture (premultiplied, row 0 its top), 1
 // the shared field, 2 the force injected this frame, 3 the window influence,
@@ -28,7 +36,11 @@
 //@vertex liquid_glass_vertex
 //@include full_screen_triangle
 
-//@fragment liquid_glass_fragment
+//@shared liquid_glass_draw
+// Defined by each fragment function before it includes this section:
+//   LIQUID_GLASS_LENS          kNoLens or a kShape... value
+//   LIQUID_GLASS_OVER_PICTURE  true over the user's picture, false over the
+//                              aurora
 //@include theme_draw_inputs
 //@include pcg_hash
 layout(binding = HL_TEXTURE(0)) uniform sampler2D imageTexture;
@@ -44,6 +56,10 @@ const uint kShapeRoundedSquare = 1u;
 const uint kShapeHexagon = 2u;
 const uint kShapeDiamond = 3u;
 const uint kShapeSymbol = 4u;
+const uint kNoLens = 5u;
+
+const uint kLens = LIQUID_GLASS_LENS;
+const bool kOverPicture = LIQUID_GLASS_OVER_PICTURE;
 
 float luma(vec3 c)
 {
@@ -152,12 +168,6 @@ Glass glassSettings()
 
 // ---- the picture ---------------------------------------------------------
 
-bool hasPicture()
-{
-    vec2 size = uniforms.liquidGlassImageSize;
-    return uniforms.liquidGlassHasImage != 0u && isFinite(size.x) && isFinite(size.y) && size.x >= 1.0 && size.y >= 1.0;
-}
-
 // The aurora the glass lies over when there is no picture: a deep night sky
 // with curtains of green, teal and violet light, bright along their lower hem
 // and fading upwards, streaked by faint rays, drifting slowly.
@@ -209,7 +219,7 @@ vec2 pictureCoordinate(vec2 p, Glass g, out bool inside)
 // backdrop where the picture has none or does not reach.
 vec3 behind(vec2 p, Glass g)
 {
-    if (!hasPicture())
+    if (!kOverPicture)
         return backdrop(p, g.time);
     bool inside;
     vec2 coordinate = pictureCoordinate(p, g, inside);
@@ -225,7 +235,7 @@ vec3 behind(vec2 p, Glass g)
 float blurRadius(Glass g)
 {
     float radius = g.blur * 0.012;
-    if (hasPicture()) {
+    if (kOverPicture) {
         bool inside;
         vec2 a = pictureCoordinate(vec2(0.0), g, inside);
         vec2 b = pictureCoordinate(vec2(g.pixel, 0.0), g, inside);
@@ -242,7 +252,7 @@ vec3 throughGlass(vec2 p, vec2 offset, vec2 split, float radius, Glass g)
     vec3 centre = behind(at, g);
     vec3 colour = centre;
     // The aurora is smooth already: only a picture is frosted.
-    if (hasPicture() && radius > 0.25 * g.pixel) {
+    if (kOverPicture && radius > 0.25 * g.pixel) {
         // Six taps on a ring around the centre tap, turned a little per
         // pixel so the ring does not show.
         float turn = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.547) * kTau;
@@ -335,9 +345,6 @@ vec2 edgeSlope(vec2 p, Glass g)
 // ---- the lens ------------------------------------------------------------
 
 struct Lens {
-    bool on;
-    uint shape;
-    int symbolRings;  // 8 for the symbol, else 0 (see symbolShape)
     float radius;     // units
     float corner;     // rounded square: share of the half side
     float softness;   // the outline's feather, share of the radius
@@ -351,12 +358,6 @@ struct Lens {
 Lens lensSettings(Glass g)
 {
     Lens lens;
-    lens.on = uniforms.liquidGlassLensEnabled != 0u;
-    lens.shape = min(uniforms.liquidGlassLensShape, kShapeSymbol);
-    // Worked out from the setting itself, not from `shape`: the compiler
-    // would see the count is 8 wherever the symbol's branch runs, unroll the
-    // loop again and run its taps for every shape.
-    lens.symbolRings = uniforms.liquidGlassLensShape >= kShapeSymbol ? 8 : 0;
     lens.radius = 2.0 * setting(uniforms.liquidGlassLensSize, 0.002, 1.0, 0.05);
     lens.corner = setting(uniforms.liquidGlassLensCornerRadius, 0.0, 1.0, 0.3);
     lens.softness = max(1.5 * setting(uniforms.liquidGlassLensEdgeSoftness, 0.0, 0.5, 0.075), 1.5 * g.pixel / lens.radius);
@@ -404,21 +405,16 @@ const vec2 kInnerRing[8] = vec2[8](
 
 // The symbol's mask as a distance-like value (radii, negative inside): its
 // coverage blurred over `blur` radii, so the outline is smooth and the value
-// falls steadily across it. `rings` is 8 for the symbol and 0 for any other
-// shape: the software rasteriser works out both sides of every `if` for
-// every pixel, so the shapes not chosen still run, and a loop whose count is
-// 0 costs one turn with every pixel masked off instead of its sixteen taps.
-float symbolShape(vec2 q, float blur, int rings)
+// falls steadily across it.
+float symbolShape(vec2 q, float blur)
 {
     vec2 uv = q * 0.35 + 0.5;
     float b = blur * 0.35;
     // The centre and two rings of eight, the inner turned half a step.
     float coverage = 0.12 * texture(symbolTexture, uv).a;
-    for (int i = 0; i < rings; ++i) {
-        // `i & 7` is i; indexed by i itself, the compiler takes the arrays'
-        // length for the count and unrolls the loop (every turn run again).
-        coverage += 0.06 * texture(symbolTexture, uv + b * kOuterRing[i & 7]).a;
-        coverage += 0.05 * texture(symbolTexture, uv + 0.5 * b * kInnerRing[i & 7]).a;
+    for (int i = 0; i < 8; ++i) {
+        coverage += 0.06 * texture(symbolTexture, uv + b * kOuterRing[i]).a;
+        coverage += 0.05 * texture(symbolTexture, uv + 0.5 * b * kInnerRing[i]).a;
     }
     // Outside the mask the texture is clear, so the value stays continuous.
     return (0.5 - coverage) * 2.0 * blur;
@@ -427,14 +423,14 @@ float symbolShape(vec2 q, float blur, int rings)
 // Signed distance to the lens outline in radii (negative inside).
 float lensShape(vec2 q, Lens lens)
 {
-    if (lens.shape == kShapeRoundedSquare)
+    if (kLens == kShapeRoundedSquare)
         return roundedBox(q, lens.corner);
-    if (lens.shape == kShapeHexagon)
+    if (kLens == kShapeHexagon)
         return hexagon(q);
-    if (lens.shape == kShapeDiamond)
+    if (kLens == kShapeDiamond)
         return (abs(q.x) + abs(q.y) - 1.0) * 0.70710678;
-    if (lens.shape == kShapeSymbol)
-        return symbolShape(q, max(lens.softness, 0.08), lens.symbolRings);
+    if (kLens == kShapeSymbol)
+        return symbolShape(q, max(lens.softness, 0.08));
     return length(q) - 1.0;
 }
 
@@ -456,7 +452,7 @@ LensHit lensAt(vec2 p, Lens lens, Glass g)
     hit.shadow = 0.0;
     hit.slope = vec2(0.0);
     hit.centre = g.cursor;
-    if (!lens.on)
+    if (kLens == kNoLens)
         return hit;
     vec2 q = (p - g.cursor) / lens.radius;
     if (max(abs(q.x), abs(q.y)) > 2.2)
@@ -477,7 +473,7 @@ LensHit lensAt(vec2 p, Lens lens, Glass g)
     hit.rim = hit.inside * pow(fall, 6.0);
     // A symbol's value outside its outline levels off, so only the drawn
     // shapes cast a shadow; it fades out before the edge of the lens's box.
-    if (lens.shape != kShapeSymbol)
+    if (kLens != kShapeSymbol)
         hit.shadow = (1.0 - hit.inside) * exp(-max(d, 0.0) * 9.0) * smoothstep(2.2, 1.6, max(abs(q.x), abs(q.y)));
     if (lens.border) {
         float width = max(lens.borderWidth / lens.radius, 0.75 * g.pixel / lens.radius);
@@ -549,3 +545,65 @@ void main()
 
     fragColor = vec4(clamp(colour, 0.0, 1.0), 1.0);
 }
+
+// The fragment functions: each lens (none, or one shape) over the aurora,
+// then each over a picture.
+//@fragment liquid_glass_no_lens_over_aurora
+#define LIQUID_GLASS_LENS kNoLens
+#define LIQUID_GLASS_OVER_PICTURE false
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_circle_over_aurora
+#define LIQUID_GLASS_LENS kShapeCircle
+#define LIQUID_GLASS_OVER_PICTURE false
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_rounded_square_over_aurora
+#define LIQUID_GLASS_LENS kShapeRoundedSquare
+#define LIQUID_GLASS_OVER_PICTURE false
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_hexagon_over_aurora
+#define LIQUID_GLASS_LENS kShapeHexagon
+#define LIQUID_GLASS_OVER_PICTURE false
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_diamond_over_aurora
+#define LIQUID_GLASS_LENS kShapeDiamond
+#define LIQUID_GLASS_OVER_PICTURE false
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_symbol_over_aurora
+#define LIQUID_GLASS_LENS kShapeSymbol
+#define LIQUID_GLASS_OVER_PICTURE false
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_no_lens_over_picture
+#define LIQUID_GLASS_LENS kNoLens
+#define LIQUID_GLASS_OVER_PICTURE true
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_circle_over_picture
+#define LIQUID_GLASS_LENS kShapeCircle
+#define LIQUID_GLASS_OVER_PICTURE true
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_rounded_square_over_picture
+#define LIQUID_GLASS_LENS kShapeRoundedSquare
+#define LIQUID_GLASS_OVER_PICTURE true
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_hexagon_over_picture
+#define LIQUID_GLASS_LENS kShapeHexagon
+#define LIQUID_GLASS_OVER_PICTURE true
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_diamond_over_picture
+#define LIQUID_GLASS_LENS kShapeDiamond
+#define LIQUID_GLASS_OVER_PICTURE true
+//@include liquid_glass_draw
+
+//@fragment liquid_glass_symbol_over_picture
+#define LIQUID_GLASS_LENS kShapeSymbol
+#define LIQUID_GLASS_OVER_PICTURE true
+//@include liquid_glass_draw

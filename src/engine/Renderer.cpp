@@ -168,7 +168,7 @@ ThemeImageMetrics Renderer::themeImageMetrics() const
     return metrics;
 }
 
-bool Renderer::hasEngineFor(const ThemeDraw& draw)
+bool Renderer::hasEngineFor(const ThemeDraw& draw, const SettingsSnapshot& settings)
 {
     if (!draw.engine)
         return true;
@@ -190,8 +190,12 @@ bool Renderer::hasEngineFor(const ThemeDraw& draw)
             return false;
         }
     }
-    // An engine may build a theme's pipeline on its first use: asked here,
-    // so that its failure is met once, before the frame is encoded.
+    // The engine's update may change which of its pipelines draws (liquid
+    // glass: the lens and whether a picture is shown), so it comes first. An
+    // engine may build a theme's pipeline on its first use: asked here, so
+    // that its failure is met once, before the frame is encoded.
+    if (draw.beforeFill)
+        draw.beforeFill(engines_, settings);
     try {
         if (draw.pipeline)
             draw.pipeline(engines_);
@@ -253,9 +257,7 @@ bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
     // A theme whose engine cannot be built draws as one without a pipeline.
     static constexpr ThemeDraw clearOnly{};
     const ThemeDraw& themeRow = themeDraw(settings.theme);
-    const ThemeDraw* chosen = hasEngineFor(themeRow) ? &themeRow : &clearOnly;
-    if (chosen->beforeFill)
-        chosen->beforeFill(engines_, settings);
+    const ThemeDraw* chosen = hasEngineFor(themeRow, settings) ? &themeRow : &clearOnly;
     if (!target.isPreview && chosen->kind != ThemeDrawKind::mathCurve)
         mathCurves_.dropCurves();
 

@@ -6,7 +6,8 @@
 //   1. find the display's shared field (none yet: draw nothing this frame)
 //   2. one command buffer for everything below
 //   3. the ASCII and liquid glass engines refresh their images (the fill
-//      reads their sizes), then the uniform block is filled
+//      reads their sizes; liquid glass draws with a pipeline of its picture
+//      and lens, asked for after), then the uniform block is filled
 //   4. the next drawable (none: skip; nothing is committed, the field state
 //      is not written back)
 //   5. one compute pass: the field passes (not for ticker, garden, video,
@@ -65,6 +66,7 @@ class Texture;
 } // namespace gpu
 
 struct FrameContext;
+struct SettingsSnapshot;
 struct SharedFieldResources;
 struct ThemeDraw;
 class SharedFieldBuilder;
@@ -139,9 +141,11 @@ private:
     void fulfilPreviewCapture(gpu::CommandBuffer& commandBuffer, const std::shared_ptr<gpu::Texture>& drawableTexture,
                               std::uint32_t displayID);
     ThemeImageMetrics themeImageMetrics() const;
-    // Builds the draw's engine, and its pipeline, if they are missing; false
-    // when either is missing and cannot be built.
-    bool hasEngineFor(const ThemeDraw& draw);
+    // Builds the draw's engine if it is missing, brings it in line with
+    // `settings` (the draw's beforeFill) and builds the pipeline that then
+    // draws if that is missing; false when either is missing and cannot be
+    // built.
+    bool hasEngineFor(const ThemeDraw& draw, const SettingsSnapshot& settings);
     // Whether the field step a frame of `block` runs is built or can be
     // built now; one that cannot is said once and never tried again.
     bool hasFieldStepFor(const SimulationUniforms& block, bool hasWindowBuffer);

@@ -54,7 +54,7 @@ struct ThemeDraw {
     PipelineOf pipeline = nullptr;
     std::array<TextureOf, maxTextures> fragmentTextures{}; // by index; stops at the first null
     ThemeDrawKind kind = ThemeDrawKind::fullScreen;
-    EngineUpdate beforeFill = nullptr;   // the fill reads the engine's image size
+    EngineUpdate beforeFill = nullptr;   // the fill reads the engine's image size; before the pipeline is asked for
     EngineUpdate inPass = nullptr;       // refreshed right before the draw
     EngineSimulation simulate = nullptr; // the theme's own compute passes, after the field's, for the drawable
 };

@@ -6,6 +6,8 @@
 
 #include "platform/ImageFileGuard.h"
 #include "platform/gpu/Device.h"
+#include "platform/gpu/Library.h"
+#include "platform/gpu/RenderPipelineState.h"
 #include "platform/gpu/Texture.h"
 #include "settings/SettingsSnapshot.h"
 #include "themes/FallbackTexture.h"
@@ -25,23 +27,84 @@ int largestImageSide(const gpu::Device& device)
                       platform::ImageFileGuard::defaultMaxSide);
 }
 
+// Every function is found first, so a library missing any one of them fails
+// before anything is built.
+std::vector<std::shared_ptr<gpu::Function>> requireAll(const ThemePipelineBuilder& build)
+{
+    const auto& rows = LiquidGlassTheme::pipelineRows;
+    std::vector<std::shared_ptr<gpu::Function>> functions =
+        build.requireFunctions({LiquidGlassTheme::vertexFunction}, themeEngineErrors::liquidGlassShaders);
+    for (const auto& row : rows) {
+        auto found = build.requireFunctions({row.fragmentFunction}, themeEngineErrors::liquidGlassShaders);
+        functions.push_back(std::move(found.front()));
+    }
+    return functions;
+}
+
+std::shared_ptr<gpu::Texture> requireTransparentTexture(gpu::Device& device)
+{
+    auto texture = makeFallbackTexture(device, kFallbackTransparent);
+    if (!texture)
+        throw ThemeEngineError::fallbackTexture(themeEngineErrors::liquidGlassFallback);
+    return texture;
+}
+
+// Every lens over both, so the search below always finds its row.
+constexpr bool everyLensHasItsRows()
+{
+    std::size_t found = 0;
+    for (bool overPicture : {false, true}) {
+        for (const auto& row : LiquidGlassTheme::pipelineRows)
+            found += !row.lens && row.overPicture == overPicture;
+        for (const auto& lens : EnumTraits<LiquidGlassLensShape>::cases)
+            for (const auto& row : LiquidGlassTheme::pipelineRows)
+                found += row.lens == lens.value && row.overPicture == overPicture;
+    }
+    return found == LiquidGlassTheme::pipelineRows.size()
+        && found == 2 * (EnumTraits<LiquidGlassLensShape>::cases.size() + 1);
+}
+static_assert(everyLensHasItsRows());
+
 } // namespace
 
 LiquidGlassTheme::LiquidGlassTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                                    gpu::PixelFormat pixelFormat)
-    : PipelineTheme(std::move(device), library, pixelFormat, vertexFunction, fragmentFunction, ThemeBlend::standard,
-                    themeEngineErrors::liquidGlassShaders),
-      imageTexture_(requireFallbackTexture(kFallbackTransparent, themeEngineErrors::liquidGlassFallback)),
+    : builder_(std::move(device), std::move(library), pixelFormat),
+      functions_(requireAll(builder_)),
+      imageTexture_(requireTransparentTexture(*builder_.device())),
       symbolTexture_(imageTexture_),
-      loader_(largestImageSide(*this->device()))
+      loader_(largestImageSide(*builder_.device()))
 {}
 
 LiquidGlassTheme::~LiquidGlassTheme() = default;
 
 void LiquidGlassTheme::updateResources(const SettingsSnapshot& settings)
 {
-    updateImage(settings.liquidGlass.imagePath);
-    updateSymbol(settings.liquidGlass.lensSFSymbol);
+    const LiquidGlassParameters& glass = settings.liquidGlass;
+    lens_ = glass.lensEnabled ? std::optional(glass.lensShape) : std::nullopt;
+    updateImage(glass.imagePath);
+    updateSymbol(glass.lensSFSymbol);
+}
+
+std::shared_ptr<gpu::RenderPipelineState> LiquidGlassTheme::renderPipeline() const
+{
+    const bool overPicture = showsPicture();
+    for (std::size_t i = 0; i < pipelineRows.size(); ++i) {
+        if (pipelineRows[i].lens != lens_ || pipelineRows[i].overPicture != overPicture)
+            continue;
+        if (!pipelines_[i])
+            pipelines_[i] = builder_.renderPipeline(functions_[0], functions_[i + 1], ThemeBlend::standard);
+        return pipelines_[i];
+    }
+    return nullptr;
+}
+
+bool LiquidGlassTheme::showsPicture() const
+{
+    // What the block says of it: a path chosen (liquidGlassHasImage) and a
+    // picture of at least one pixel read from it (liquidGlassImageSize is
+    // this size).
+    return !imagePath_.isEmpty() && imageSize_[0] >= 1.0f && imageSize_[1] >= 1.0f;
 }
 
 void LiquidGlassTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&,
@@ -76,7 +139,7 @@ void LiquidGlassTheme::showDecodedImage()
     auto decoded = loader_.takeDecoded();
     if (!decoded || decoded->path != imagePath_)
         return;
-    auto texture = decoded->image.isNull() ? nullptr : makeRGBATexture(decoded->image, *device());
+    auto texture = decoded->image.isNull() ? nullptr : makeRGBATexture(decoded->image, *builder_.device());
     if (!texture) {
         showNoImage();
         return;
@@ -90,7 +153,7 @@ void LiquidGlassTheme::showNoImage()
 {
     // Where even a blank texture cannot be made the old one stays; the size
     // says there is no picture either way.
-    if (auto blank = makeFallbackTexture(*device(), kFallbackTransparent))
+    if (auto blank = makeFallbackTexture(*builder_.device(), kFallbackTransparent))
         imageTexture_ = std::move(blank);
     imageSize_ = {0.0f, 0.0f};
 }
@@ -101,9 +164,9 @@ void LiquidGlassTheme::updateSymbol(const QString& name)
         return;
     currentSymbolName_ = name;
     const QImage mask = makeLensSymbolMask(name);
-    auto texture = mask.isNull() ? nullptr : makeRGBATexture(mask, *device());
+    auto texture = mask.isNull() ? nullptr : makeRGBATexture(mask, *builder_.device());
     if (!texture)
-        texture = makeFallbackTexture(*device(), kFallbackTransparent);
+        texture = makeFallbackTexture(*builder_.device(), kFallbackTransparent);
     if (texture) {
         texture->label = "liquid glass lens symbol";
         symbolTexture_ = std::move(texture);

@@ -481,6 +481,25 @@ std::unique_ptr<QTemporaryDir> shadersWithout(std::initializer_list<QString> lef
     return folder;
 }
 
+// The shader folder as built in, with a line that does not compile put after
+// `line` (a function's marker or a line of its own) of `file`; null when the
+// file has no such line.
+std::unique_ptr<QTemporaryDir> shadersBrokenAfter(const QString& file, const QByteArray& line)
+{
+    auto folder = shadersWithout({});
+    QFile broken(folder->filePath(file));
+    if (!broken.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray text = broken.readAll();
+    broken.close();
+    if (!text.contains(line + "\n"))
+        return nullptr;
+    text.replace(line + "\n", line + "\nthis is not GLSL;\n");
+    if (!broken.open(QIODevice::WriteOnly | QIODevice::Truncate) || broken.write(text) != text.size())
+        return nullptr;
+    return folder;
+}
+
 TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfBuiltAtSetUp)
 {
     // Each row: the theme shown at start, and a theme with another engine
@@ -521,11 +540,9 @@ TEST(RendererStartThemeTest, OnlyTheStartThemesEngineIsBuiltAndAnotherDrawsAsIfB
 
 // Three frames of a theme that cannot be built: each clears the drawable and
 // is presented, and the failure is said once. What was written.
-std::string renderUnbuildable(RenderHarness& harness, Theme theme, bool autopilot = false)
+std::string renderUnbuildable(RenderHarness& harness, const SettingsSnapshot& settings)
 {
     test::CapturedStandardError log;
-    SettingsSnapshot settings = themed(theme);
-    settings.autoPilotEnabled = autopilot;
     const int before = harness.presentedFrames();
     EXPECT_TRUE(allPixels(harness.render(settings, 3), Bgra{0, 0, 0, 0}));
     EXPECT_EQ(harness.presentedFrames() - before, 3);
@@ -534,6 +551,13 @@ std::string renderUnbuildable(RenderHarness& harness, Theme theme, bool autopilo
     EXPECT_NE(said, std::string::npos) << written;
     EXPECT_EQ(said, written.rfind("could not be built")) << "said on every frame: " << written;
     return written;
+}
+
+std::string renderUnbuildable(RenderHarness& harness, Theme theme, bool autopilot = false)
+{
+    SettingsSnapshot settings = themed(theme);
+    settings.autoPilotEnabled = autopilot;
+    return renderUnbuildable(harness, settings);
 }
 
 TEST(RendererStartThemeTest, AnEngineThatCannotBeBuiltLaterClearsItsThemeAndIsTriedOnce)
@@ -577,6 +601,27 @@ TEST(RendererStartThemeTest, APipelineThatCannotBeBuiltLaterClearsItsThemeAndIsT
     EXPECT_NE(written.find("contour_tide.glsl"), std::string::npos) << written;
     EXPECT_FALSE(allPixels(harness.render(themed(Theme::contour), 2), Bgra{0, 0, 0, 0}));
     EXPECT_FALSE(allPixels(harness.render(themed(Theme::space), 2), Bgra{0, 0, 0, 0}));
+}
+
+// Liquid glass draws each lens with a pipeline of its own, built on the
+// first frame that chooses the lens. The engine learns the frame's lens
+// before the renderer asks for the pipeline, so one that does not compile is
+// met there, not while the frame is encoded: said once, its frames cleared.
+TEST(RendererStartThemeTest, ALensWhosePipelineCannotBeBuiltClearsItsFramesWhenFirstChosen)
+{
+    const auto folder =
+        shadersBrokenAfter(QStringLiteral("liquid_glass.glsl"), "//@fragment liquid_glass_hexagon_over_aurora");
+    ASSERT_TRUE(folder);
+    RendererOptions options;
+    options.shaderFolder = folder->path().toStdString();
+    options.startTheme = Theme::liquidGlass;
+    RenderHarness harness(kWidth, kHeight, options);
+    SettingsSnapshot settings = themed(Theme::liquidGlass);
+    EXPECT_FALSE(allPixels(harness.render(settings, 2), Bgra{0, 0, 0, 0}));
+    settings.liquidGlass.lensShape = LiquidGlassLensShape::hexagon;
+    const std::string written = renderUnbuildable(harness, settings);
+    EXPECT_NE(written.find("the pipeline of theme liquidGlass"), std::string::npos) << written;
+    EXPECT_FALSE(allPixels(harness.render(themed(Theme::contour), 2), Bgra{0, 0, 0, 0}));
 }
 
 SettingsSnapshot onAutopilot(Theme theme)
@@ -626,16 +671,8 @@ TEST(RendererStartThemeTest, AFieldStepBuiltOnItsFirstFrameDrawsAsIfBuiltAtSetUp
 // and the failure said once, and the other steps' frames still draw.
 TEST(RendererStartThemeTest, AFieldStepThatCannotBeBuiltLaterClearsItsFramesAndIsTriedOnce)
 {
-    const auto folder = shadersWithout({});
-    QFile field(folder->filePath(QStringLiteral("field.glsl")));
-    ASSERT_TRUE(field.open(QIODevice::ReadOnly));
-    QByteArray text = field.readAll();
-    field.close();
-    ASSERT_TRUE(text.contains("#define FIELD_STEP_AUTOPILOT\n"));
-    text.replace("#define FIELD_STEP_AUTOPILOT\n", "#define FIELD_STEP_AUTOPILOT\nthis is not GLSL;\n");
-    ASSERT_TRUE(field.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    field.write(text);
-    field.close();
+    const auto folder = shadersBrokenAfter(QStringLiteral("field.glsl"), "#define FIELD_STEP_AUTOPILOT");
+    ASSERT_TRUE(folder);
     RendererOptions options;
     options.shaderFolder = folder->path().toStdString();
     EXPECT_ANY_THROW(RenderHarness(kWidth, kHeight, options)) << "set-up without a start theme builds every step";

@@ -19,7 +19,6 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,10 +129,10 @@ std::vector<gpu::ShaderSource> shippedShadersWithout(const std::string& function
 // Builds `Engine` from the shipped shaders less each of `functions` in turn
 // and checks that it fails with its own error: `code` and `description`.
 template <typename Engine>
-void expectEngineFailsWithoutEach(const std::shared_ptr<gpu::Device>& device,
-                                  std::initializer_list<const char*> functions, int code, const QString& description)
+void expectEngineFailsWithoutEach(const std::shared_ptr<gpu::Device>& device, const std::vector<std::string>& functions,
+                                  int code, const QString& description)
 {
-    for (const char* missing : functions) {
+    for (const std::string& missing : functions) {
         SCOPED_TRACE(missing);
         auto library = device->makeLibrary(shippedShadersWithout(missing));
         try {

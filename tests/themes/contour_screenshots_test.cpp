@@ -21,6 +21,7 @@
 #include <QVector2D>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -37,6 +38,7 @@
 #include "support/RenderHarness.h"
 #include "support/ThemeTestSupport.h"
 #include "themes/AsciiTheme.h"
+#include "themes/LiquidGlassTheme.h"
 
 namespace halcyonite {
 namespace {
@@ -169,6 +171,7 @@ struct Photograph {
     Theme theme;
     void (*change)(SettingsSnapshot&) = nullptr;
     bool asciiPicture = false; // the ASCII theme shades sourcePicture()
+    bool glassPicture = false; // liquid glass lies over sourcePicture()
 };
 
 // A picture narrower than the display, so the characters stop at its sides;
@@ -211,6 +214,13 @@ TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
         ascii.updateResources(settings);
         ascii.finishImageLoad();
     }
+    if (wanted.glassPicture) {
+        settings.liquidGlass.imagePath = pictureFolder.filePath(QStringLiteral("source.png"));
+        ASSERT_TRUE(sourcePicture().save(settings.liquidGlass.imagePath));
+        auto& glass = const_cast<LiquidGlassTheme&>(*harness.renderer().themeEngines().liquidGlass);
+        glass.updateResources(settings);
+        ASSERT_TRUE(glass.finishLoadingImage(std::chrono::seconds(20)));
+    }
     const QImage actual = photograph(harness, settings);
     ASSERT_EQ(actual.size(), expected.size());
     if (const QString folder = qEnvironmentVariable("HALCYONITE_FIXTURE_DIR"); !folder.isEmpty())
@@ -234,7 +244,8 @@ TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
 
 INSTANTIATE_TEST_SUITE_P(BusiestThemes, ThemeLikeItsScreenshot,
                          ::testing::Values(Photograph{"glyphs", Theme::glyphs}, Photograph{"ascii", Theme::ascii},
-                                           Photograph{"space", Theme::space}, Photograph{"math", Theme::math},
+                                           Photograph{"tide", Theme::tide}, Photograph{"space", Theme::space},
+                                           Photograph{"math", Theme::math},
                                            // A custom curve has more chunks of segments than a
                                            // preset, here turned so that they lie at a slant to
                                            // the screen.
@@ -262,7 +273,47 @@ INSTANTIATE_TEST_SUITE_P(BusiestThemes, ThemeLikeItsScreenshot,
                                                           s.ascii.density = 2.0f;
                                                           s.ascii.hoverShuffleRadius = 0.3f;
                                                       },
-                                                      true}),
+                                                      true},
+                                           // Liquid glass draws each lens, and no lens, over
+                                           // its aurora or a picture with a shader of its own.
+                                           Photograph{"liquidGlass", Theme::liquidGlass},
+                                           Photograph{"liquidGlass-symbol-picture", Theme::liquidGlass,
+                                                      [](SettingsSnapshot& s) {
+                                                          s.liquidGlass.lensShape = LiquidGlassLensShape::sfSymbol;
+                                                          s.liquidGlass.lensSFSymbol = QStringLiteral("heart.fill");
+                                                          s.liquidGlass.lensSize = 0.14f;
+                                                          s.liquidGlass.lensShowBorder = true;
+                                                      },
+                                                      false, true},
+                                           Photograph{"liquidGlass-hexagon-picture-fit", Theme::liquidGlass,
+                                                      [](SettingsSnapshot& s) {
+                                                          s.liquidGlass.lensShape = LiquidGlassLensShape::hexagon;
+                                                          s.liquidGlass.lensSize = 0.12f;
+                                                          s.liquidGlass.imageSizing = LiquidGlassImageSizing::fit;
+                                                          s.liquidGlass.clearTintMode =
+                                                              LiquidGlassClearTintMode::tinted;
+                                                          s.liquidGlass.blur = 1.0f;
+                                                          s.liquidGlass.chromaticAberration = 0.01f;
+                                                      },
+                                                      false, true},
+                                           Photograph{"liquidGlass-rounded-square", Theme::liquidGlass,
+                                                      [](SettingsSnapshot& s) {
+                                                          s.liquidGlass.lensShape = LiquidGlassLensShape::roundedSquare;
+                                                          s.liquidGlass.lensSize = 0.12f;
+                                                          s.liquidGlass.lensCornerRadius = 0.5f;
+                                                          s.liquidGlass.lensShowBorder = true;
+                                                      }},
+                                           Photograph{"liquidGlass-diamond-picture", Theme::liquidGlass,
+                                                      [](SettingsSnapshot& s) {
+                                                          s.liquidGlass.lensShape = LiquidGlassLensShape::diamond;
+                                                          s.liquidGlass.lensSize = 0.14f;
+                                                      },
+                                                      false, true},
+                                           Photograph{"liquidGlass-no-lens", Theme::liquidGlass,
+                                                      [](SettingsSnapshot& s) {
+                                                          s.liquidGlass.lensEnabled = false;
+                                                          s.liquidGlass.chromaticAberration = 0.01f;
+                                                      }}),
                          [](const ::testing::TestParamInfo<Photograph>& info) {
                              std::string name = info.param.fixture;
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -1,5 +1,7 @@
 // Liquid glass: the engine builds from the shipped shaders (and fails with its
-// own error without them); it reads the wallpaper image in the background
+// own error without any one of them); it draws each lens, and no lens, over a
+// picture and over its aurora with a pipeline of its own, built once, and
+// follows the lens settings and the picture shown; it reads the wallpaper image in the background
 // only from regular files under the size cap (a FIFO, a directory or a huge
 // sparse file is refused at once and the glass still draws), shows a
 // transparent texture and (0, 0) for what it cannot read and never retries
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,7 +159,8 @@ TEST_F(LiquidGlassThemeTest, BuildsFromTheShippedShadersWithOneTransparentFallba
 {
     LiquidGlassTheme engine(device, shaders, gpu::PixelFormat::bgra8Unorm);
     ASSERT_TRUE(engine.renderPipeline());
-    EXPECT_EQ(engine.renderPipeline()->fragmentFunctionName(), "liquid_glass_fragment");
+    // Before any settings: the store's lens over the aurora.
+    EXPECT_EQ(engine.renderPipeline()->fragmentFunctionName(), "liquid_glass_circle_over_aurora");
     EXPECT_TRUE(engine.renderPipeline()->colorAttachment().blendingEnabled);
     EXPECT_EQ(engine.imageTexture(), engine.symbolTexture());
     EXPECT_TRUE(isTransparentPixel(*engine.imageTexture()));
@@ -167,9 +171,72 @@ TEST_F(LiquidGlassThemeTest, BuildsFromTheShippedShadersWithOneTransparentFallba
 
 TEST_F(LiquidGlassThemeTest, AMissingFunctionFailsWithTheLiquidGlassError)
 {
-    testing::expectEngineFailsWithoutEach<LiquidGlassTheme>(device, {"liquid_glass_vertex", "liquid_glass_fragment"},
-                                                            -101,
+    std::vector<std::string> functions{"liquid_glass_vertex"};
+    for (const auto& row : LiquidGlassTheme::pipelineRows)
+        functions.emplace_back(row.fragmentFunction);
+    testing::expectEngineFailsWithoutEach<LiquidGlassTheme>(device, functions, -101,
                                                             QStringLiteral("Missing liquid glass render shaders"));
+}
+
+// Each frame draws with the pipeline of the lens its settings name (none
+// while the lens is off) over what lies under the glass once the engine is
+// brought up to date; a pipeline once built is used again.
+TEST_F(LiquidGlassThemeTest, ThePipelineFollowsTheLensAndThePictureShown)
+{
+    struct Step {
+        const char* what;
+        std::function<void(SettingsSnapshot&)> change;
+        const char* function;
+    };
+    const QString picture = writePicture("wall.png", wallpaper(64, 48));
+    const QString unreadable = files.filePath("gone.png");
+    using Shape = LiquidGlassLensShape;
+    const std::vector<Step> steps = {
+        {"the store's lens", [](SettingsSnapshot&) {}, "liquid_glass_circle_over_aurora"},
+        {"a hexagon", [](SettingsSnapshot& s) { s.liquidGlass.lensShape = Shape::hexagon; },
+         "liquid_glass_hexagon_over_aurora"},
+        {"the lens off", [](SettingsSnapshot& s) { s.liquidGlass.lensEnabled = false; },
+         "liquid_glass_no_lens_over_aurora"},
+        {"a symbol, the lens on",
+         [](SettingsSnapshot& s) {
+             s.liquidGlass.lensEnabled = true;
+             s.liquidGlass.lensShape = Shape::sfSymbol;
+         },
+         "liquid_glass_symbol_over_aurora"},
+        {"a picture read", [&](SettingsSnapshot& s) { s.liquidGlass.imagePath = picture; },
+         "liquid_glass_symbol_over_picture"},
+        {"a rounded square", [](SettingsSnapshot& s) { s.liquidGlass.lensShape = Shape::roundedSquare; },
+         "liquid_glass_rounded_square_over_picture"},
+        {"a diamond", [](SettingsSnapshot& s) { s.liquidGlass.lensShape = Shape::diamond; },
+         "liquid_glass_diamond_over_picture"},
+        {"the lens off over the picture", [](SettingsSnapshot& s) { s.liquidGlass.lensEnabled = false; },
+         "liquid_glass_no_lens_over_picture"},
+        {"a picture that cannot be read", [&](SettingsSnapshot& s) { s.liquidGlass.imagePath = unreadable; },
+         "liquid_glass_no_lens_over_aurora"},
+        {"the picture again", [&](SettingsSnapshot& s) { s.liquidGlass.imagePath = picture; },
+         "liquid_glass_no_lens_over_picture"},
+        {"no picture, the circle again",
+         [](SettingsSnapshot& s) {
+             s.liquidGlass.imagePath.clear();
+             s.liquidGlass.lensEnabled = true;
+             s.liquidGlass.lensShape = Shape::circle;
+         },
+         "liquid_glass_circle_over_aurora"},
+    };
+    LiquidGlassTheme engine(device, shaders, gpu::PixelFormat::bgra8Unorm);
+    std::map<std::string, std::shared_ptr<gpu::RenderPipelineState>> built;
+    SettingsSnapshot settings = glassDefaults();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(settings);
+        engine.updateResources(settings);
+        ASSERT_TRUE(engine.finishLoadingImage(kSettleTimeout));
+        const auto pipeline = engine.renderPipeline();
+        ASSERT_TRUE(pipeline);
+        EXPECT_EQ(pipeline->fragmentFunctionName(), step.function);
+        const auto earlier = built.emplace(step.function, pipeline).first;
+        EXPECT_EQ(earlier->second, pipeline) << "built again";
+    }
 }
 
 TEST_F(LiquidGlassThemeTest, AnImageIsReadAtItsPixelSizeAndAChangedPathReadsTheNewOne)
