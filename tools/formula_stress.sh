@@ -17,11 +17,28 @@
 #               builds it, with LIBGL_ALWAYS_SOFTWARE=1 and MESA_DEBUG=1
 #
 # e.g. tools/formula_stress.sh sanitize --applies 3000 --seed 7
+# Before the setting, two options:
+#
+#   --openbox    runs openbox on the private display first, so the main
+#                window is mapped, focused and moved by a window manager as
+#                on a desktop (a bare Xvfb has none)
+#   --backtrace  runs the program under gdb, which writes every thread's
+#                backtrace to the log if it dies on a signal
+#
 # The log goes to $FORMULA_STRESS_LOG (default /tmp/formula-stress-<setting>-<pid>.log).
 # Exit status: 0 when the run ended by itself with the wallpaper drawing, no
 # sanitizer report and no Mesa error line but the expected one; else 1.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+openbox=false
+backtrace=false
+while [ "${1:-}" = --openbox ] || [ "${1:-}" = --backtrace ]; do
+  case "$1" in
+    --openbox) openbox=true ;;
+    --backtrace) backtrace=true ;;
+  esac
+  shift
+done
 setting=${1:?plain, mesa-debug or sanitize}
 shift
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true QTWEBENGINE_DISABLE_SANDBOX=1
@@ -59,12 +76,36 @@ chmod 700 "$home/runtime"
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime"
 export QT_QPA_PLATFORM=xcb
 
+program=("$build/tools/formula_stress" "$@")
+if $backtrace; then
+  # Only a fatal signal stops the program; the others it uses are passed on.
+  program=(gdb -q -batch -return-child-result -ex 'handle all nostop noprint pass'
+           -ex 'handle SIGSEGV SIGBUS SIGFPE SIGILL SIGABRT stop print nopass'
+           -ex run -ex 'thread apply all bt' --args "${program[@]}")
+fi
+if $openbox; then
+  # openbox says it is up by running its start-up command.
+  program=(bash -c '
+    started=$(mktemp -u /tmp/formula-stress-openbox-XXXXXX)
+    openbox --sm-disable --startup "touch $started" > /dev/null 2>&1 &
+    wm=$!
+    for _ in $(seq 1 200); do [ -e "$started" ] && break; sleep 0.05; done
+    [ -e "$started" ] || { echo "openbox did not start" >&2; kill $wm 2>/dev/null; exit 1; }
+    rm -f "$started"
+    echo "formula_stress.sh: openbox runs on $DISPLAY"
+    status=0
+    "$@" || status=$?
+    kill $wm 2>/dev/null || true
+    wait $wm 2>/dev/null || true
+    exit $status' openbox-run "${program[@]}")
+fi
+
 status=0
 HALCYONITE_XVFB_SCREENS="-screen 0 1920x1080x24" \
-  bash "$root/scripts/with-xvfb.sh" "$build/tools/formula_stress" "$@" > "$log" 2>&1 || status=$?
+  bash "$root/scripts/with-xvfb.sh" "${program[@]}" > "$log" 2>&1 || status=$?
 summary=$(grep '^formula_stress: .* formulas applied' "$log" || true)
 sanitizer=$(grep -c -E 'ERROR: AddressSanitizer|runtime error:' "$log" || true)
-echo "setting: $setting; exit status $status; sanitizer reports $sanitizer; log $log"
+echo "setting: $setting$($openbox && echo ', under openbox'); exit status $status; sanitizer reports $sanitizer; log $log"
 echo "${summary:-no summary: the run did not end by itself (see the log)}"
 # Mesa's error lines, each kind once with its count. Qt Quick 6.4's OpenGL
 # backend enables GL_POINT_SPRITE on every context it sets up (each time a

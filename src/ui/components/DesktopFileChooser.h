@@ -45,12 +45,6 @@ public:
                             const QStringList& nameFilters, const QUrl& folder, const QUrl& selectedFile,
                             QWindow* window);
 
-    // Dresses Qt Quick's own file dialog (the fallback, once it is shown
-    // in `window` for `dialog`) in the window's appearance: its style keeps
-    // a light palette of its own whatever the application's, with white
-    // text on a pale blue selected row.
-    Q_INVOKABLE static void dressFallback(QObject* dialog, QWindow* window, bool dark);
-
     // The request a call to `choose` makes.
     static platform::FileChooserRequest requestFor(const QString& title, int fileMode, const QString& acceptLabel,
                                                    const QStringList& nameFilters, const QUrl& folder,

@@ -8,6 +8,10 @@ import Halcyonite.Components
 // made and `chosenFile` / `chosenFiles` hold it, as file URLs that keep the
 // names' bytes (a name that is not valid UTF-8 still opens).
 //
+// Saving in Qt Quick's own dialog, Return or Enter in its name field saves
+// as its Save button does, and the file saved is the one its name field
+// names (FallbackFileDialog).
+//
 // It starts in the home folder, and when it closes the keyboard goes back
 // to the control that had it when it opened: Qt Quick's own dialog is a
 // popup in the window that takes the keyboard as it opens and leaves it with
@@ -31,6 +35,26 @@ FileDialog {
     readonly property DesktopFileChooser desktop: DesktopFileChooser {
         onChosen: files => dialog.finish(files)
         onCancelled: dialog.giveKeyboardBack()
+    }
+
+    // Qt Quick's own dialog once it has shown (never, where the desktop's
+    // chooser serves), and its name field when it saves: Qt 6.4 lets Return
+    // there only end the editing, and lets the field keep a typed name once
+    // another file is selected.
+    property QtObject shownDialog: null
+    property QtObject nameField: null
+    readonly property Connections nameFieldReturn: Connections {
+        target: dialog.nameField
+        function onAccepted() {
+            if (dialog.visible && dialog.nameField.text.length > 0)
+                dialog.accept()
+        }
+    }
+    readonly property Connections selectedName: Connections {
+        target: dialog.nameField ? dialog.shownDialog : null
+        function onSelectedFileChanged() {
+            FallbackFileDialog.showSelectedName(dialog.shownDialog)
+        }
     }
 
     currentFolder: DialogFolders.start
@@ -59,11 +83,18 @@ FileDialog {
             owner.forceActiveFocus(Qt.PopupFocusReason)
     }
 
-    onAccepted: finish(fileMode === FileDialog.OpenFiles ? selectedFiles : [selectedFile])
+    onAccepted: finish(fileMode === FileDialog.OpenFiles ? selectedFiles
+                       : fileMode === FileDialog.SaveFile ? [FallbackFileDialog.namedFile(shownDialog, selectedFile)]
+                       : [selectedFile])
     onVisibleChanged: {
-        if (visible)
-            desktop.dressFallback(dialog, parentWindow, Appearance.dark)
-        else
+        if (visible) {
+            shownDialog = FallbackFileDialog.shown(dialog, parentWindow)
+            FallbackFileDialog.dress(shownDialog, Appearance.dark)
+            nameField = fileMode === FileDialog.SaveFile ? FallbackFileDialog.nameField(shownDialog) : null
+            if (nameField)
+                FallbackFileDialog.showSelectedName(shownDialog)
+        } else {
             giveKeyboardBack()
+        }
     }
 }

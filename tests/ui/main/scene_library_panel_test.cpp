@@ -11,15 +11,18 @@
 #include "ui/components/DesktopFileChooser.h"
 #include "ui/components/FileDialogAnswer.h"
 #include "ui/components/QmlViewHarness.h"
+#include "ui/components/SwatchEdge.h"
 #include "ui/main/SceneLibraryModel.h"
 #include "ui/main/WindowModels.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 
@@ -369,8 +372,56 @@ QQuickItem* selectedRow(QObject* dialog)
     return shown ? found : nullptr;
 }
 
+// The first item under `item` (itself included) that `wanted` picks.
+QQuickItem* itemUnder(QQuickItem* item, const std::function<bool(QQuickItem*)>& wanted)
+{
+    if (!item || wanted(item))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemUnder(child, wanted))
+            return found;
+    return nullptr;
+}
+
+// The text an item draws, as the picture shows it: its plate is the colour
+// most of the item's pixels take, its ink the colour that stands furthest
+// from the plate (a glyph's stem, drawn whole).
+struct DrawnText {
+    QColor ink, plate;
+};
+DrawnText drawnText(const QImage& picture, const QQuickItem* item)
+{
+    const qreal scale = picture.devicePixelRatio();
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRect pixels =
+        QRect(QPoint(int(box.left() * scale), int(box.top() * scale)), QPoint(int(box.right() * scale) - 1,
+                                                                               int(box.bottom() * scale) - 1))
+        & picture.rect();
+    QHash<QRgb, int> counts;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    DrawnText drawn;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            drawn.plate = QColor(it.key());
+        }
+    double furthest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (const double ratio = ui::SwatchEdge::contrastRatio(QColor(it.key()), drawn.plate); ratio > furthest) {
+            furthest = ratio;
+            drawn.ink = QColor(it.key());
+        }
+    return drawn;
+}
+
 // Where no portal runs, "Import .hyx" opens Qt Quick's own dialog in the
-// window, on the scene files' filter, in the window's appearance.
+// window, on the scene files' filter, in the window's appearance: every
+// text in it, the path bar and the filter box among them, reads as the
+// window's own (light ink on a dark plate in the dark appearance, dark on
+// light in the light one, 4.5:1 at least).
 TEST_F(SceneLibraryPanelTest, WithoutAPortalImportOpensTheWindowsOwnDialogOnSceneFiles)
 {
     ChooserOnPrivateBus chooser;
@@ -409,9 +460,101 @@ TEST_F(SceneLibraryPanelTest, WithoutAPortalImportOpensTheWindowsOwnDialogOnScen
         const QColor selectedText = palette->property("highlightedText").value<QColor>();
         EXPECT_GT(std::abs(selectedText.lightnessF() - row.lightnessF()), 0.45)
             << selectedText.name().toStdString() << " on " << row.name().toStdString();
+
+        const auto inherits = [](const char* type) { return [type](QQuickItem* item) { return item->inherits(type); }; };
+        QQuickItem* const rows = drawn->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(rows && rows->parentItem());
+        QQuickItem* const drawnItem = rows->parentItem();
+        QQuickItem* const pathBar = itemUnder(drawnItem, inherits("QQuickFolderBreadcrumbBar"));
+        ASSERT_TRUE(pathBar);
+        // The crumb of the folder shown: the path bar's rightmost.
+        QQuickItem* crumb = nullptr;
+        itemUnder(pathBar, [&](QQuickItem* item) {
+            if (item->inherits("QQuickAbstractButton") && !item->property("text").toString().isEmpty()
+                && (!crumb || item->mapToScene({}).x() > crumb->mapToScene({}).x()))
+                crumb = item;
+            return false;
+        });
+        QQuickItem* const filterBox = itemUnder(drawnItem, inherits("QQuickComboBox"));
+        QQuickItem* const otherRow = itemUnder(drawnItem, [&](QQuickItem* item) {
+            return item->inherits("QQuickFileDialogDelegate") && item != selected;
+        });
+        QQuickItem* const importButton = itemUnder(drawnItem, [](QQuickItem* item) {
+            return item->inherits("QQuickAbstractButton") && item->property("text").toString() == "Import";
+        });
+        const struct {
+            const char* part;
+            QQuickItem* item;
+        } texts[] = {{"title", itemUnder(drawnItem, [](QQuickItem* item) {
+                          return item->objectName() == "dialogTitleBarLabel";
+                      })},
+                     {"path bar", crumb ? crumb->property("contentItem").value<QQuickItem*>() : nullptr},
+                     {"path bar's up arrow", pathBar->property("upButton").value<QQuickItem*>()},
+                     {"filter box", filterBox ? filterBox->property("contentItem").value<QQuickItem*>() : nullptr},
+                     {"row", otherRow ? otherRow->property("contentItem").value<QQuickItem*>() : nullptr},
+                     {"button", importButton ? importButton->property("contentItem").value<QQuickItem*>() : nullptr}};
+        for (const auto& text : texts) {
+            SCOPED_TRACE(text.part);
+            ASSERT_TRUE(text.item);
+            const DrawnText seen = drawnText(picture, text.item);
+            EXPECT_GE(ui::SwatchEdge::contrastRatio(seen.ink, seen.plate), 4.5)
+                << seen.ink.name().toStdString() << " on " << seen.plate.name().toStdString();
+            EXPECT_EQ(seen.ink.lightnessF() > seen.plate.lightnessF(), dark)
+                << seen.ink.name().toStdString() << " on " << seen.plate.name().toStdString();
+        }
         testing::saveScreenshot(picture, QStringLiteral("file-dialog"), dark);
         QTest::keyClick(harness.window(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !importDialog->property("visible").toBool(); }));
+    }
+}
+
+// Saving in Qt Quick's own dialog, the name typed in its name field is the
+// file written, whether Return or Enter ends the typing or the Save button
+// is clicked.
+TEST_F(SceneLibraryPanelTest, ExportWithoutAPortalSavesUnderTheTypedName)
+{
+    ChooserOnPrivateBus chooser;
+    ASSERT_TRUE(chooser.bus.ok());
+    settings->setTheme(Theme::contour);
+    add("Ridge", Theme::contour);
+    QQuickItem* panel = show("SceneLibraryPanel", false);
+    ASSERT_TRUE(panel);
+    QObject* exportDialog = panel->property("exportDialog").value<QObject*>();
+    ASSERT_TRUE(exportDialog);
+    QQuickItem* const content = harness.window()->contentItem();
+    const struct {
+        const char* ending;
+        Qt::Key key; // none: the Save button
+    } cases[] = {{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}, {"Save", Qt::Key_unknown}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        const QByteArray name = QByteArray("Dusk ") + c.ending;
+        const QList<QQuickItem*> cards = cardsIn("currentScenes");
+        ASSERT_EQ(cards.size(), 1);
+        click(QmlViewHarness::findIn(cards[0], "exportTile"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exportDialog->property("visible").toBool(); }));
+        QQuickItem* field = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            field = itemUnder(content, [](QQuickItem* item) { return item->objectName() == "fileNameTextField"; });
+            return field && field->isVisible() && field->height() > 0;
+        }));
+        EXPECT_EQ(field->property("text").toString(), "Ridge.hyx") << "the name offered, not the last one typed";
+        click(field);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }));
+        QTest::keyClick(harness.window(), Qt::Key_A, Qt::ControlModifier);
+        type(name.constData());
+        EXPECT_EQ(field->property("text").toByteArray(), name);
+        if (c.key != Qt::Key_unknown)
+            QTest::keyClick(harness.window(), c.key);
+        else
+            click(dialogButton(content, "Save"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !exportDialog->property("visible").toBool(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(home.path() + "/" + name + ".hyx"); }))
+            << "the home folder holds " << QDir(home.path()).entryList(QDir::Files).join(", ").toStdString();
+        if (exportDialog->property("visible").toBool()) {
+            QTest::keyClick(harness.window(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !exportDialog->property("visible").toBool(); }));
+        }
     }
 }
 
