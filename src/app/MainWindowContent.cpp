@@ -19,6 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/SvgFontGlyphs.h"
 #include "ui/components/AppIconImageProvider.h"
+#include "ui/components/MenuBarTitleAccessible.h"
 #include "ui/main/LiquidGlassBackdrop.h"
 #include "ui/main/MainWindowState.h"
 #include "ui/main/WindowModels.h"
@@ -105,6 +106,8 @@ void MainWindowContent::makeView()
 {
     if (view_)
         return;
+    // A screen reader opens the menu bar's menus from their titles.
+    ui::MenuBarTitleAccessible::install();
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine_->addImageProvider(QString::fromLatin1(CoverImageManager::providerName),

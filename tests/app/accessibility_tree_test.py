@@ -216,6 +216,14 @@ def find(nodes, name, roles=None, showing=True):
     return None
 
 
+def action_names(node):
+    try:
+        action = node.accessible.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
 def press(node):
     """Runs the object's press action, as a screen reader's "activate"."""
     action = node.accessible.queryAction()
@@ -244,6 +252,22 @@ def theme_card(nodes, theme):
 def selected(node):
     import pyatspi
     return node is not None and node.has_state(pyatspi.STATE_SELECTED)
+
+
+def menu_rows(nodes):
+    """The rows of the menus open now, by the name a reader says (without
+    the current choice's mark); the bar's titles are menu items too."""
+    import pyatspi
+    rows = {}
+    for node in nodes:
+        if node.role != "menu item" or not node.showing():
+            continue
+        # A closed menu hides as a whole: its rows keep their own states.
+        parent = node.accessible.parent
+        if parent is not None and parent.getRoleName() != "menu bar" and parent.getState().contains(
+                pyatspi.STATE_SHOWING):
+            rows[node.name.replace("\u2713", "").strip()] = node
+    return rows
 
 
 def unnamed_fillers(nodes):
@@ -454,6 +478,37 @@ def main():
         press(find(sheet, "Cancel", BUTTON_ROLES))
         wait_until(lambda: not find(tree(window), "Cancel", BUTTON_ROLES), "the reset card to close")
         table.check("its Cancel closes the reset card", True)
+
+        # --- The menu bar's menus, opened and picked from as a reader does ---
+        def title(name):
+            return wait_until(lambda: find(tree(window), name, {"menu item"}), "the menu title %r" % name)
+
+        def rows_when(ready, what):
+            return wait_until(lambda: (lambda r: r if ready(r) else None)(menu_rows(tree(window))), what)
+
+        for name in ("Halcyonite", "Controls", "Window"):
+            actions = action_names(title(name))
+            table.check("menu title %r has an action" % name, actions, ", ".join(actions))
+        press(title("Window"))
+        rows = rows_when(lambda r: "About Halcyonite" in r, "the Window menu's rows")
+        for name in ("Minimize", "Bring All to Front", "Halcyonite", "Check for Updates\u2026", "About Halcyonite"):
+            row = rows.get(name)
+            table.check("Window menu row %r, with an action" % name, row and action_names(row),
+                        row and ", ".join(action_names(row)))
+        unnamed = [n for n in rows.values() if not n.name.strip()]
+        table.check("every row of the open menu named", not unnamed and "" not in rows, described(unnamed))
+        # Another title's action goes to its menu, as a click on it does.
+        press(title("Controls"))
+        press(rows_when(lambda r: "Appearance" in r, "the Controls menu's rows")["Appearance"])
+        choices = rows_when(lambda r: "Light" in r and "Dark" in r, "the Appearance submenu's rows")
+        # The choice not marked current, so that picking it changes the window.
+        other = next(name for name in ("Light", "Dark") if not choices[name].name.startswith("\u2713"))
+        press(choices[other])
+        stored = wait_until(lambda: app.stored("ui_appearance_mode") == other.lower(), "the stored appearance")
+        table.check("picking %r in Controls > Appearance stores it" % other, stored, app.stored("ui_appearance_mode"))
+        switch = wait_until(lambda: (lambda n: n if n and n.has_state(pyatspi.STATE_CHECKED) == (other == "Light")
+                                     else None)(find(tree(window), "Light appearance")), "the appearance switch")
+        table.check("and the window's appearance switch follows", switch)
 
     except AssertionError as error:
         table.check(str(error), False)

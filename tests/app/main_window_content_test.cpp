@@ -13,6 +13,7 @@
 #include "ui/components/QuickWindowWaits.h"
 #include "ui/main/MainWindowState.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -296,6 +297,72 @@ TEST_F(MainWindowContentTest, TheMenuBarWorksWhileTheGuideIsUp)
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     EXPECT_TRUE(test::processEventsUntil([&] { return onMenuBar("menuAt(0).visible").toBool(); }))
         << "a click on the menu bar under the guide";
+}
+
+// A screen reader opens each menu from its title, as on a widget menu bar:
+// the title is a menu item named after its menu, inside the bar, whose
+// action opens the menu and closes it again; the menu's rows are named menu
+// items whose action runs them.
+TEST_F(MainWindowContentTest, AScreenReaderOpensTheMenusFromTheirTitlesAndPicksARow)
+{
+    // A theme whose autopilot can be switched, now off.
+    store->setTheme(Theme::weather);
+    store->setAutoPilotEnabled(false);
+    window.resize(1100, 760);
+    window.show();
+    ASSERT_TRUE(content->view());
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isExposed(); }));
+    // What the platform's bridge tells the controls when a screen reader
+    // comes: they take their roles.
+    QAccessible::setActive(true);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(findItem(content->view(), "QQuickMenuBar"));
+    ASSERT_TRUE(bar);
+    const QStringList titles{"Halcyonite", "Controls", "Window"};
+    for (int index = 0; index < titles.size(); ++index) {
+        SCOPED_TRACE(titles[index].toStdString());
+        QAccessibleInterface* title = QAccessible::queryAccessibleInterface(
+            qvariant_cast<QQuickItem*>(onMenuBar(QStringLiteral("itemAt(%1)").arg(index))));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->role(), QAccessible::MenuItem);
+        EXPECT_EQ(title->text(QAccessible::Name), titles[index]);
+        EXPECT_EQ(title->parent(), bar);
+        EXPECT_FALSE(title->state().invisible);
+        EXPECT_TRUE(title->state().hasPopup);
+        EXPECT_TRUE(QRect(window.mapToGlobal(QPoint()), window.size()).contains(title->rect()));
+        ASSERT_TRUE(title->actionInterface());
+        ASSERT_TRUE(title->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        const QString open = QStringLiteral("menuAt(%1).opened").arg(index);
+        title->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(test::processEventsUntil([&] { return onMenuBar(open).toBool(); })) << "never opened";
+        title->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        EXPECT_TRUE(test::processEventsUntil([&] { return !onMenuBar(open).toBool(); })) << "never closed";
+    }
+
+    QAccessibleInterface* controls =
+        QAccessible::queryAccessibleInterface(qvariant_cast<QQuickItem*>(onMenuBar("itemAt(1)")));
+    ASSERT_TRUE(controls);
+    controls->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(test::processEventsUntil([&] { return onMenuBar("menuAt(1).opened").toBool(); }));
+    // A submenu's row opens it.
+    QAccessibleInterface* appearance =
+        QAccessible::queryAccessibleInterface(qvariant_cast<QQuickItem*>(onMenuBar("menuAt(1).itemAt(2)")));
+    ASSERT_TRUE(appearance);
+    EXPECT_EQ(appearance->text(QAccessible::Name), "Appearance");
+    ASSERT_TRUE(appearance->actionInterface());
+    ASSERT_TRUE(appearance->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    appearance->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(test::processEventsUntil([&] { return onMenuBar("menuAt(1).itemAt(2).subMenu.opened").toBool(); }))
+        << "the submenu never opened";
+    QAccessibleInterface* row = QAccessible::queryAccessibleInterface(
+        qvariant_cast<QQuickItem*>(onMenuBar("menuAt(1).itemAt(menuAt(1).count - 1)")));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->role(), QAccessible::MenuItem);
+    EXPECT_EQ(row->text(QAccessible::Name), "Enable Autopilot");
+    ASSERT_TRUE(row->actionInterface());
+    ASSERT_TRUE(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(test::processEventsUntil([&] { return store->autoPilotEnabled(); })) << "the row did not run";
+    EXPECT_TRUE(test::processEventsUntil([&] { return !onMenuBar("menuAt(1).opened").toBool(); }));
 }
 
 // Closed, the window lets its view and QML engine go (the window's state

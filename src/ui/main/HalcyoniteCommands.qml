@@ -32,6 +32,12 @@ MenuBar {
         id: menuComponent
         Menu {
             palette: root.palette
+            // The rows Qt Quick makes for submenus ("Appearance", "Theme"),
+            // opened by a screen reader's press as by a click.
+            delegate: MenuItem {
+                Accessible.name: text
+                Accessible.onPressAction: triggered()
+            }
             // As wide as its widest row: Qt Quick's menu keeps the style's
             // fixed width and would cut a longer title ("Enable Aut…").
             width: {
@@ -52,6 +58,10 @@ MenuBar {
             property string path
             property string keyText
             Accessible.name: text
+            // Qt Quick 6.4 gives a menu item no press action on the
+            // accessibility bus: a screen reader's press runs the row as a
+            // click does (the menus close).
+            Accessible.onPressAction: triggered()
             onTriggered: root.commands.trigger(path)
             // Room for the key after the title, so the menu is wide enough
             // for both.

@@ -34,6 +34,7 @@ Item {
     Accessible.onPressAction: activate()
     Keys.onSpacePressed: activate()
     Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
     // The badge's x from the keyboard: Delete on the focused card.
     Keys.onDeletePressed: if (badgeText !== "") windowState.dismissThemeBadge(themeId)
     onActiveFocusChanged: catalog.themeCardHoverChanged(activeFocus, themeId)

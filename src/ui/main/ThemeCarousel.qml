@@ -103,6 +103,7 @@ Item {
         Accessible.onPressAction: activated()
         Keys.onSpacePressed: activated()
         Keys.onReturnPressed: activated()
+        Keys.onEnterPressed: activated()
         SymbolIcon { anchors.centerIn: parent; name: arrow.icon; size: 12; color: "white" }
         MouseArea { anchors.fill: parent; onClicked: arrow.activated() }
     }

@@ -1,13 +1,18 @@
 #pragma once
 // Walks a window by Tab (or Shift+Tab) as a keyboard user does, noting each
 // stop a person could not see or a screen reader could not name, and the
-// shown controls that take the focus but that Tab never reaches.
+// shown controls that take the focus but that Tab never reaches; and what a
+// stop does with the keys that press it.
 
 #include <QAccessible>
+#include <QMetaMethod>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +115,79 @@ inline std::vector<std::string> unreached(QQuickWindow* window, const Walk& walk
         if (onScreen(stop) && !reached.count(stop))
             out.push_back("not reached by Tab: " + describe(stop).toStdString());
     return out;
+}
+
+// The signal a control sends for its action, where it has one: a button's
+// `clicked`, a picker trigger's `activated`, a switch's `toggled`.
+inline QMetaMethod actionSignal(const QQuickItem* control)
+{
+    const QMetaObject* meta = control->metaObject();
+    for (const char* signature : {"clicked()", "activated()", "toggled(bool)", "toggled()"})
+        if (const int index = meta->indexOfSignal(signature); index >= 0)
+            return meta->method(index);
+    return {};
+}
+
+// Whether the control has an action a screen reader runs (press, toggle),
+// and whether it is a push button (whose action Return and Enter run too).
+struct Actionable {
+    bool acts = false;
+    bool pushButton = false;
+};
+
+inline Actionable actionable(QQuickItem* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    if (!accessible || !accessible->actionInterface())
+        return {};
+    const QStringList actions = accessible->actionInterface()->actionNames();
+    const QAccessible::Role role = accessible->role();
+    return {actions.contains(QAccessibleActionInterface::pressAction())
+                || actions.contains(QAccessibleActionInterface::toggleAction()),
+            role == QAccessible::Button || role == QAccessible::ButtonMenu || role == QAccessible::ButtonDropDown};
+}
+
+// Notes a key press handed on to an item: the control below it let it pass.
+class KeyHandedOn : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            handedOn = true;
+        return false;
+    }
+    bool handedOn = false;
+};
+
+// Presses `key` on `control`, focused as Tab focuses it, and says what was
+// wrong, if anything: the key must stay with the control (it, or what it
+// says in `Keys`, takes it: no item around it is handed it), and a control
+// with an action signal must send it once.
+inline std::string keyFault(QQuickWindow* window, QQuickItem* control, Qt::Key key)
+{
+    control->forceActiveFocus(Qt::TabFocusReason);
+    if (window->activeFocusItem() != control)
+        return "does not take the focus back";
+    KeyHandedOn handedOn;
+    std::vector<QPointer<QQuickItem>> around;
+    for (QQuickItem* up = control->parentItem(); up; up = up->parentItem()) {
+        up->installEventFilter(&handedOn);
+        around.emplace_back(up);
+    }
+    const QMetaMethod signal = actionSignal(control);
+    std::optional<QSignalSpy> sent;
+    if (signal.isValid())
+        sent.emplace(control, signal);
+    QTest::keyClick(window, key);
+    // The key may have closed what the control was on.
+    for (const QPointer<QQuickItem>& up : around)
+        if (up)
+            up->removeEventFilter(&handedOn);
+    if (handedOn.handedOn)
+        return "lets the key pass";
+    if (sent && sent->size() != 1)
+        return "sends " + std::string(signal.name().constData()) + " " + std::to_string(sent->size()) + " times";
+    return {};
 }
 
 inline std::string join(const std::vector<std::string>& lines)

@@ -1070,5 +1070,109 @@ TEST_F(ContentViewTest, TheOtherPagesAreWalkedByTabThroughNamedShownControls)
     }
 }
 
+// What the platform's bridge tells the controls when a screen reader comes:
+// they take their roles and actions, which say what a key should do. Told
+// again for the controls made since; told the reader left at the end.
+struct ScreenReader {
+    ScreenReader() = default;
+    ~ScreenReader() { QAccessible::setActive(false); }
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+    void comes() const { QAccessible::setActive(true); }
+};
+
+// Every control Tab reaches on the pages a screen reader user visits answers
+// the keys that press it: Space runs its action, and on a push button Return
+// and Enter do too. The page is put back as it was after each key (a press
+// may open a sheet or a picker, or leave the page).
+TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnter)
+{
+    addScene("Evening");
+    const ScreenReader reader;
+    settings->setTheme(Theme::contour);
+    ASSERT_TRUE(show());
+    const auto page = [&](Theme theme, Page panel, bool global = false) {
+        return [=, this] {
+            settings->setTheme(theme);
+            state->setSelectedPanel(panel);
+            state->setShowGlobalSettings(global);
+        };
+    };
+    // A sheet's controls are those Tab goes round inside it.
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        const char* sheet = nullptr;
+    } pages[] = {
+        {"saved scenes", page(Theme::contour, Page::SceneLibrary)},
+        {"ticker", page(Theme::ticker, Page::Mode)},
+        {"garden", page(Theme::garden, Page::Mode)},
+        {"math", page(Theme::math, Page::Mode)},
+        {"dna", page(Theme::helix, Page::Mode)},
+        {"settings", page(Theme::contour, Page::Mode, true)},
+        {"feedback sheet", [&] { state->setShowFeedbackSheet(true); }, "feedbackSheet"},
+        {"reset card", [&] { state->setShowResetConfirmation(true); }, "resetModeSheet"},
+    };
+    const auto closePopups = [&] {
+        for (QObject* popup : top()->findChildren<QObject*>())
+            if (popup->inherits("QQuickPopup") && popup->property("visible").toBool())
+                QMetaObject::invokeMethod(popup, "close");
+    };
+    std::vector<std::string> faults;
+    int pressed = 0;
+    for (const auto& visited : pages) {
+        SCOPED_TRACE(visited.name);
+        const auto restore = [&] {
+            closePopups();
+            EXPECT_TRUE(settled());
+            visited.open();
+            EXPECT_TRUE(visited.sheet ? sheetOpens(visited.sheet) : settled());
+            reader.comes();
+        };
+        restore();
+        // The stops as Tab finds them now; found again when a press made
+        // the page anew (a card's press loads its theme's panel again).
+        const auto collect = [&] {
+            std::vector<QQuickItem*> found;
+            if (visited.sheet)
+                test::collectTabStops(qvariant_cast<QQuickItem*>(sheet(visited.sheet)->property("contentItem")), found);
+            else
+                found = test::walk(harness.window()).stops;
+            return std::vector<QPointer<QQuickItem>>(found.begin(), found.end());
+        };
+        const auto current = [&](const QPointer<QQuickItem>& stop) {
+            return stop && stop->window() == harness.window() && test::onScreen(stop);
+        };
+        std::vector<QPointer<QQuickItem>> stops = collect();
+        ASSERT_FALSE(stops.empty());
+        for (std::size_t at = 0; at < stops.size(); ++at) {
+            if (!current(stops[at]))
+                continue;
+            const test::Actionable kind = test::actionable(stops[at]);
+            if (!kind.acts)
+                continue;
+            const std::string what = std::string(visited.name) + ": " + test::describe(stops[at]).toStdString() + " "
+                + test::accessibleName(stops[at]).toStdString();
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+                if (key != Qt::Key_Space && !kind.pushButton)
+                    break;
+                if (!current(stops[at]))
+                    stops = collect();
+                if (at >= stops.size() || !current(stops[at]))
+                    break;
+                const std::string fault = test::keyFault(harness.window(), stops[at], key);
+                ++pressed;
+                if (!fault.empty())
+                    faults.push_back(what + ": " + QKeySequence(key).toString().toStdString() + " " + fault);
+                restore();
+            }
+        }
+        closePopups();
+        EXPECT_TRUE(settled());
+    }
+    EXPECT_GT(pressed, 50);
+    EXPECT_TRUE(faults.empty()) << test::join(faults);
+}
+
 } // namespace
 } // namespace halcyonite
