@@ -283,6 +283,53 @@ def unnamed_controls(nodes):
     return [n for n in nodes if n.role in INTERACTIVE_ROLES and not n.name.strip() and n.showing()]
 
 
+def extents(node):
+    """(x, y, width, height) of the object on the screen; None when it has none."""
+    import pyatspi
+    try:
+        box = node.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except Exception:  # no component, or gone while read
+        return None
+    return (box.x, box.y, box.width, box.height) if box.width > 0 and box.height > 0 else None
+
+
+def reading_list(nodes):
+    """The shown controls, each with its extents, in the tree's depth-first
+    order: a reader's "next" goes this way. Only those of the dialog when one
+    is shown over the page (its controls are the ones in reach)."""
+    dialogs = [i for i, n in enumerate(nodes) if n.role == "dialog" and n.showing()]
+    if dialogs:
+        start = dialogs[-1]
+        end = next((i for i in range(start + 1, len(nodes)) if nodes[i].depth <= nodes[start].depth), len(nodes))
+        nodes = nodes[start + 1:end]
+    listed = []
+    for node in nodes:
+        if node.role in INTERACTIVE_ROLES and node.showing():
+            box = extents(node)
+            if box:
+                listed.append((node, box))
+    return listed
+
+
+def reading_order_faults(listed):
+    """Each control that a reader meets right after one it stands before on
+    the screen. Reading goes along rows, top to bottom, each left to right;
+    two controls are on one row when their tops differ by less than half the
+    taller and they overlap by half the shorter (a small button beside a
+    tall field). Going up is a fault unless it starts a column to the right
+    (the next card of a row of cards, read after the whole card before)."""
+    faults = []
+    for (a, (ax, ay, aw, ah)), (b, (bx, by, bw, bh)) in zip(listed, listed[1:]):
+        overlap = min(ay + ah, by + bh) - max(ay, by)
+        if abs(by - ay) < max(ah, bh) / 2 and overlap >= min(ah, bh) / 2:
+            if bx + bw <= ax + 4:
+                faults.append("%s %r (x %d) after %s %r (x %d) right of it" % (b.role, b.name, bx, a.role, a.name,
+                                                                                ax))
+        elif by + bh / 2 < ay + ah / 2 and bx < ax + aw - 4:
+            faults.append("%s %r (y %d) after %s %r (y %d) below it" % (b.role, b.name, by, a.role, a.name, ay))
+    return faults
+
+
 def described(nodes):
     return ", ".join("%s at depth %d" % (n.role, n.depth) for n in nodes[:8])
 
@@ -439,6 +486,23 @@ def main():
             unnamed = unnamed_controls(shown)
             table.check("%s: every shown control named" % what, not unnamed, described(unnamed) or
                         "%d controls" % len([n for n in shown if n.role in INTERACTIVE_ROLES and n.showing()]))
+            # Judged once the page has come to rest: two readings in a row
+            # place the same controls in the same places.
+            # Something that moves for ever is judged where it last was.
+            readings = [None, None]
+
+            def at_rest():
+                listed = reading_list(tree(window))
+                key = [(n.role, n.name, box) for n, box in listed]
+                still, readings[0], readings[1] = key == readings[0], key, listed
+                return listed if still else None
+            try:
+                listed = wait_until(at_rest, "%s to come to rest" % what, patience=30.0)
+            except AssertionError:
+                listed = readings[1]
+            faults = reading_order_faults(listed)
+            table.check("%s: the reader's order is the reading order" % what, not faults,
+                        "; ".join(faults[:4]) or "%d controls" % len(listed))
             return shown
 
         page_named("the Saved Scenes page", lambda t: find(t, "Scene Library"))

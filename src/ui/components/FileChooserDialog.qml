@@ -43,18 +43,33 @@ FileDialog {
     // another file is selected.
     property QtObject shownDialog: null
     property QtObject nameField: null
+    // The name as typed: once the typing ends, Qt 6.4 reads the field as an
+    // address and writes back only what comes before a "#" or "?" in it
+    // ("Dusk #1" becomes "Dusk "), so the field no longer holds it.
+    property string typedName
     readonly property Connections nameFieldReturn: Connections {
         target: dialog.nameField
+        function onTextEdited() {
+            dialog.typedName = dialog.nameField.text
+        }
         function onAccepted() {
-            if (dialog.visible && dialog.nameField.text.length > 0)
+            if (dialog.visible && (dialog.typedName.length > 0 || dialog.nameField.text.length > 0))
                 dialog.accept()
         }
     }
     readonly property Connections selectedName: Connections {
         target: dialog.nameField ? dialog.shownDialog : null
         function onSelectedFileChanged() {
+            // A row chosen in the list names a file of its own; what Qt
+            // makes of typed text is an address without a scheme.
+            if (String(dialog.shownDialog.selectedFile).startsWith("file:"))
+                dialog.typedName = ""
             FallbackFileDialog.showSelectedName(dialog.shownDialog)
         }
+    }
+    function savedFile() {
+        return typedName.length > 0 ? DialogFolders.fileIn(shownDialog.currentFolder, typedName)
+                                    : FallbackFileDialog.namedFile(shownDialog, selectedFile)
     }
 
     currentFolder: DialogFolders.start
@@ -84,10 +99,11 @@ FileDialog {
     }
 
     onAccepted: finish(fileMode === FileDialog.OpenFiles ? selectedFiles
-                       : fileMode === FileDialog.SaveFile ? [FallbackFileDialog.namedFile(shownDialog, selectedFile)]
+                       : fileMode === FileDialog.SaveFile ? [savedFile()]
                        : [selectedFile])
     onVisibleChanged: {
         if (visible) {
+            typedName = ""
             shownDialog = FallbackFileDialog.shown(dialog, parentWindow)
             FallbackFileDialog.dress(shownDialog, Appearance.dark)
             nameField = fileMode === FileDialog.SaveFile ? FallbackFileDialog.nameField(shownDialog) : null

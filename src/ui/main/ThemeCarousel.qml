@@ -15,6 +15,42 @@ Item {
 
     implicitHeight: 188
 
+    component Arrow: Rectangle {
+        id: arrow
+        property string icon
+        property string name
+        signal activated()
+        // Over the cards and their fades, wherever it is declared.
+        z: 1
+        width: 30; height: 30; radius: 15
+        anchors.verticalCenter: parent.verticalCenter
+        color: Qt.rgba(0, 0, 0, 0.45)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.2)
+        // Not a Tab stop: the strip itself is one, and its arrow keys page
+        // it. Two more stops here, beside the cards and drawn over them,
+        // held the focus where no one could see it. The pointer and a
+        // screen reader's press still work.
+        activeFocusOnTab: false
+        Accessible.role: Accessible.Button
+        Accessible.name: name
+        Accessible.onPressAction: activated()
+        Keys.onSpacePressed: activated()
+        Keys.onReturnPressed: activated()
+        Keys.onEnterPressed: activated()
+        SymbolIcon { anchors.centerIn: parent; name: arrow.icon; size: 12; color: "white" }
+        MouseArea { anchors.fill: parent; onClicked: arrow.activated() }
+    }
+    // Declared before the strip, so a screen reader meets it before the
+    // cards, where it stands.
+    Arrow {
+        objectName: "leftArrow"
+        x: 6
+        visible: strip.canScrollLeft
+        icon: "chevron.left"
+        name: "Scroll themes left"
+        onActivated: strip.scrollLeft()
+    }
     CardScrollView {
         id: strip
         objectName: "cardStrip"
@@ -83,38 +119,6 @@ Item {
         }
     }
 
-    component Arrow: Rectangle {
-        id: arrow
-        property string icon
-        property string name
-        signal activated()
-        width: 30; height: 30; radius: 15
-        anchors.verticalCenter: parent.verticalCenter
-        color: Qt.rgba(0, 0, 0, 0.45)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.2)
-        // Not a Tab stop: the strip itself is one, and its arrow keys page
-        // it. Two more stops here, beside the cards and drawn over them,
-        // held the focus where no one could see it. The pointer and a
-        // screen reader's press still work.
-        activeFocusOnTab: false
-        Accessible.role: Accessible.Button
-        Accessible.name: name
-        Accessible.onPressAction: activated()
-        Keys.onSpacePressed: activated()
-        Keys.onReturnPressed: activated()
-        Keys.onEnterPressed: activated()
-        SymbolIcon { anchors.centerIn: parent; name: arrow.icon; size: 12; color: "white" }
-        MouseArea { anchors.fill: parent; onClicked: arrow.activated() }
-    }
-    Arrow {
-        objectName: "leftArrow"
-        x: 6
-        visible: strip.canScrollLeft
-        icon: "chevron.left"
-        name: "Scroll themes left"
-        onActivated: strip.scrollLeft()
-    }
     Arrow {
         objectName: "rightArrow"
         x: root.width - 6 - width

@@ -522,13 +522,14 @@ TEST_F(SceneLibraryPanelTest, ExportWithoutAPortalSavesUnderTheTypedName)
     QObject* exportDialog = panel->property("exportDialog").value<QObject*>();
     ASSERT_TRUE(exportDialog);
     QQuickItem* const content = harness.window()->contentItem();
+    // Each name holds a character an address would cut it at.
     const struct {
-        const char* ending;
+        const char* name;
         Qt::Key key; // none: the Save button
-    } cases[] = {{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}, {"Save", Qt::Key_unknown}};
+    } cases[] = {{"Dusk #1 Return", Qt::Key_Return}, {"Dusk? Enter", Qt::Key_Enter}, {"Dusk 50% Save", Qt::Key_unknown}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.ending);
-        const QByteArray name = QByteArray("Dusk ") + c.ending;
+        SCOPED_TRACE(c.name);
+        const QByteArray name = c.name;
         const QList<QQuickItem*> cards = cardsIn("currentScenes");
         ASSERT_EQ(cards.size(), 1);
         click(QmlViewHarness::findIn(cards[0], "exportTile"));
