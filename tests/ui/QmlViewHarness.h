@@ -1,8 +1,8 @@
 #pragma once
-// Views of the control set under test: one QML engine with the components
-// module, every QML warning collected (a test fails on any), and a real
-// QQuickWindow on the test X server when there is one, so QTest's mouse and
-// key events go through the same path as a user's.
+// Views of the control set under test: one QML engine with its three
+// modules (controls, pickers, gizmos), every QML warning collected (a test
+// fails on any), and a real QQuickWindow on the test X server when there is
+// one, so QTest's mouse and key events go through the same path as a user's.
 
 #include "QuickWindowWaits.h"
 
@@ -27,7 +27,9 @@
 #include <memory>
 #include <string>
 
-Q_IMPORT_QML_PLUGIN(Halcyonite_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_PickersPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_GizmosPlugin)
 
 namespace halcyonite::testing {
 
@@ -59,7 +61,7 @@ public:
     void setDark(bool dark)
     {
         QQmlComponent setter(&engine_);
-        setter.setData(QByteArray("import QtQuick\nimport Halcyonite.Components\nQtObject { Component.onCompleted: "
+        setter.setData(QByteArray("import QtQuick\nimport Halcyonite.Controls\nQtObject { Component.onCompleted: "
                                   "Appearance.dark = ")
                            + (dark ? "true" : "false") + " }",
                        QUrl(QStringLiteral("appearance.qml")));
@@ -72,7 +74,9 @@ public:
     QQuickItem* show(const QByteArray& body, QSize size = {360, 240})
     {
         QQmlComponent component(&engine_);
-        component.setData("import QtQuick\nimport QtQuick.Layouts\nimport Halcyonite.Components\n" + body,
+        component.setData("import QtQuick\nimport QtQuick.Layouts\nimport Halcyonite.Controls\nimport "
+                          "Halcyonite.Pickers\nimport Halcyonite.Gizmos\n"
+                              + body,
                           QUrl(QStringLiteral("view.qml")));
         root_.reset(qobject_cast<QQuickItem*>(component.create()));
         EXPECT_TRUE(root_) << component.errorString().toStdString();
@@ -180,7 +184,7 @@ public:
     {
         if (!appearance_) {
             QQmlComponent reader(&engine_);
-            reader.setData("import QtQuick\nimport Halcyonite.Components\nQtObject { property var a: Appearance }",
+            reader.setData("import QtQuick\nimport Halcyonite.Controls\nQtObject { property var a: Appearance }",
                            QUrl(QStringLiteral("appearance-reader.qml")));
             std::unique_ptr<QObject> holder(reader.create());
             if (holder)

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A small indeterminate spinner: twelve spokes fading round a circle, in the
 // appearance's ink unless told otherwise. Sized by its user; the spokes

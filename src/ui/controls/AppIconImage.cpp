@@ -1,4 +1,4 @@
-#include "ui/components/AppIconImage.h"
+#include "ui/controls/AppIconImage.h"
 
 #include <QFileInfo>
 #include <QImageReader>

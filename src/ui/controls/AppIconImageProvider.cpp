@@ -1,4 +1,4 @@
-#include "ui/components/AppIconImageProvider.h"
+#include "ui/controls/AppIconImageProvider.h"
 
 #include "settings/EnumTable.h"
 

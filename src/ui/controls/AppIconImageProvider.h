@@ -9,7 +9,7 @@
 // provider to it under providerId. A style whose artwork is missing gets no
 // URL, so its tile keeps its symbol.
 
-#include "ui/components/AppIconImage.h"
+#include "ui/controls/AppIconImage.h"
 
 #include <QHash>
 #include <QQuickImageProvider>

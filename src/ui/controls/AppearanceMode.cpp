@@ -1,7 +1,7 @@
-#include "ui/components/AppearanceMode.h"
+#include "ui/controls/AppearanceMode.h"
 
 #include "settings/SettingsStore.h"
-#include "ui/components/ModelProperty.h"
+#include "ui/controls/ModelProperty.h"
 
 namespace halcyonite::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/components/CardScrollController.h"
+#include "ui/controls/CardScrollController.h"
 
 #include <cmath>
 

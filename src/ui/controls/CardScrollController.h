@@ -25,7 +25,7 @@
 // report back starts no animation: a user's scroll is reported, never
 // animated.
 
-#include "ui/components/HorizontalScrollItem.h"
+#include "ui/controls/HorizontalScrollItem.h"
 
 #include <QtQml/qqmlregistration.h>
 

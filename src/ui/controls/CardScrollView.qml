@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The carousel's sideways scroller over the content it holds (its one
 // child): the owner binds `offset` and mirrors `offset`, `contentWidth` and

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A titled tile whose colour well fills the rest of it; it edits one colour
 // of a theme. The colour comes in as `color`; each change the user makes is

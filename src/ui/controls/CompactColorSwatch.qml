@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A colour well: a plate of the bound colour, with an edge that stands out
 // from the card whatever the colour (SwatchEdge), that opens Qt Quick's colour

@@ -1,4 +1,4 @@
-#include "ui/components/CompactControlCardRules.h"
+#include "ui/controls/CompactControlCardRules.h"
 
 #include <QJSValue>
 #include <QVariantList>

@@ -1,4 +1,4 @@
-#include "ui/components/CompactControlFrames.h"
+#include "ui/controls/CompactControlFrames.h"
 
 #include <algorithm>
 

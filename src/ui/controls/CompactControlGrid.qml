@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // Compact controls (small cards, toggles, swatches) in rows of up to three
 // equal cells; see CompactControlLayout for the rule.

@@ -1,6 +1,6 @@
-#include "ui/components/CompactControlLayout.h"
+#include "ui/controls/CompactControlLayout.h"
 
-#include "ui/components/CompactControlFrames.h"
+#include "ui/controls/CompactControlFrames.h"
 
 namespace halcyonite::ui {
 

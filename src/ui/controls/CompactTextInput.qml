@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A short free text typed in place: a borderless monospaced line on a lightly
 // tinted plate of the caller's width. Longer text scrolls inside the plate.

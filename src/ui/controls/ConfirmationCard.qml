@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The frame every confirmation card shares: a title, a question, an
 // optional third row (a switch or a field), and Cancel and the confirming

@@ -1,4 +1,4 @@
-#include "ui/components/DesktopFileChooser.h"
+#include "ui/controls/DesktopFileChooser.h"
 
 #include "platform/PortalFileChooser.h"
 

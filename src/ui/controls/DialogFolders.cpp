@@ -1,4 +1,4 @@
-#include "ui/components/DialogFolders.h"
+#include "ui/controls/DialogFolders.h"
 
 #include <QDir>
 

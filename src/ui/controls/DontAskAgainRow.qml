@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The switch a confirmation card offers to stop asking, with its label.
 Row {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Dialogs
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The file dialog the panels open: the desktop's own file chooser through
 // the XDG desktop portal where one runs (DesktopFileChooser), else Qt

@@ -1,4 +1,4 @@
-#include "ui/components/FloatFormat.h"
+#include "ui/controls/FloatFormat.h"
 
 #include <algorithm>
 #include <cmath>

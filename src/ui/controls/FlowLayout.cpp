@@ -1,4 +1,4 @@
-#include "ui/components/FlowLayout.h"
+#include "ui/controls/FlowLayout.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "ui/components/FocusScrollFollower.h"
+#include "ui/controls/FocusScrollFollower.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A sideways strip over the content it holds (its one child): dragged with
 // the primary button, scrolled by sideways wheel steps, paged by

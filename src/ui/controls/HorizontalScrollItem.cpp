@@ -1,6 +1,6 @@
-#include "ui/components/HorizontalScrollItem.h"
+#include "ui/controls/HorizontalScrollItem.h"
 
-#include "ui/components/HorizontalStripMetrics.h"
+#include "ui/controls/HorizontalStripMetrics.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>

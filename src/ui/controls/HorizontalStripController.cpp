@@ -1,4 +1,4 @@
-#include "ui/components/HorizontalStripController.h"
+#include "ui/controls/HorizontalStripController.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -25,8 +25,8 @@
 //   release; the strip never bounces past its ends.
 // - The wheel follows HorizontalScrollItem's rule.
 
-#include "ui/components/HorizontalScrollItem.h"
-#include "ui/components/HorizontalStripMetrics.h"
+#include "ui/controls/HorizontalScrollItem.h"
+#include "ui/controls/HorizontalStripMetrics.h"
 
 #include <QtQml/qqmlregistration.h>
 

@@ -1,4 +1,4 @@
-#include "ui/components/HorizontalStripMetrics.h"
+#include "ui/controls/HorizontalStripMetrics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The small "info.circle" button after a control's title; a click shows the
 // help text in a popover above it, a second click or a click outside closes

@@ -1,4 +1,4 @@
-#include "ui/components/InlineNumericFieldModel.h"
+#include "ui/controls/InlineNumericFieldModel.h"
 
 #include <QTextBoundaryFinder>
 

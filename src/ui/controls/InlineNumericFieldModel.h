@@ -23,7 +23,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include "ui/components/FloatFormat.h"
+#include "ui/controls/FloatFormat.h"
 
 namespace halcyonite::ui {
 

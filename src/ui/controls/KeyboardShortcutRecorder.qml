@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // Shows the pause shortcut in a wide button; a click records the next key
 // combination (see KeyboardShortcutRecorderModel). Hiding the view stops

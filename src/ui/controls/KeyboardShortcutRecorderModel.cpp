@@ -1,11 +1,11 @@
-#include "ui/components/KeyboardShortcutRecorderModel.h"
+#include "ui/controls/KeyboardShortcutRecorderModel.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 
 #include "platform/ShortcutKeys.h"
 #include "settings/SettingsStore.h"
-#include "ui/components/ModelProperty.h"
+#include "ui/controls/ModelProperty.h"
 
 namespace halcyonite::ui {
 

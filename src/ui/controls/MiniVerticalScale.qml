@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The small vertical gauge of a slider row: a track with end ticks, an accent
 // fill from the bottom to the value, a marker at the value and the bounds

@@ -1,6 +1,6 @@
-#include "ui/components/MiniVerticalScaleLines.h"
+#include "ui/controls/MiniVerticalScaleLines.h"
 
-#include "ui/components/VerticalScaleGeometry.h"
+#include "ui/controls/VerticalScaleGeometry.h"
 
 namespace halcyonite::ui {
 

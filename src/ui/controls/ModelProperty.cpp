@@ -1,4 +1,4 @@
-#include "ui/components/ModelProperty.h"
+#include "ui/controls/ModelProperty.h"
 
 #include "settings/SettingsStore.h"
 

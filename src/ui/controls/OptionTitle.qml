@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The label row of one control: a symbol (the caller's, or one chosen from
 // the title's keywords), the title, an optional trailing symbol and an

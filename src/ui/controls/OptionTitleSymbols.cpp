@@ -1,4 +1,4 @@
-#include "ui/components/OptionTitleSymbols.h"
+#include "ui/controls/OptionTitleSymbols.h"
 
 #include <array>
 #include <string_view>

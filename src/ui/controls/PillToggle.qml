@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The on/off switch of the panels: a 50 by 30 capsule with a white knob that
 // slides right while on. It keeps no state: a click anywhere on it (or Space)

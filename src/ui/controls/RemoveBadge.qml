@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The small round "minus" badge over a selected chip's corner (ticker
 // bands, helices, plants). A button: a click, Space or Return sends

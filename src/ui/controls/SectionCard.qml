@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // Frames one group of controls: a header (optional symbol, the title shown in
 // capitals, an accessory at the trailing end) above the group's content, on

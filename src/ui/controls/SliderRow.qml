@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // One card per tunable number: the title, the vertical scale, and a column
 // of "plus", the entry field and "minus". Every rule (parsing, range, step,

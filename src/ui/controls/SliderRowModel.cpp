@@ -1,4 +1,4 @@
-#include "ui/components/SliderRowModel.h"
+#include "ui/controls/SliderRowModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "settings/PayloadKeyRange.h"
 #include "settings/PayloadKeyTable.h"
 #include "settings/SettingsStore.h"
-#include "ui/components/ModelProperty.h"
+#include "ui/controls/ModelProperty.h"
 
 #include <charconv>
 

@@ -31,7 +31,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "settings/PayloadKey.h"
-#include "ui/components/FloatFormat.h"
+#include "ui/controls/FloatFormat.h"
 
 #include <optional>
 #include <vector>

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A small plain button with a "plus" or "minus" symbol, as the slider row's
 // step buttons; Space or Return presses it from the keyboard.

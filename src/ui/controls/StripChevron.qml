@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A round paging button beside a sideways strip (the scene rows, the plant
 // catalogue): its chevron dims and it takes no click, Space or Return while

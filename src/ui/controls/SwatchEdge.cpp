@@ -1,4 +1,4 @@
-#include "ui/components/SwatchEdge.h"
+#include "ui/controls/SwatchEdge.h"
 
 #include <cmath>
 

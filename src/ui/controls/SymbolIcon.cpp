@@ -1,4 +1,4 @@
-#include "ui/components/SymbolIcon.h"
+#include "ui/controls/SymbolIcon.h"
 
 #include <QPainter>
 

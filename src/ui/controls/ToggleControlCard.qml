@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A titled tile with an optional subtitle, an optional warning pill and a
 // pill switch at the end; it edits one setting that is on or off. Only the

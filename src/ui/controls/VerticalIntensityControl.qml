@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A narrow vertical fader: a rounded track, an accent fill rising from the
 // bottom and a small bar at the fill's top. A press or drag anywhere on it

@@ -1,8 +1,8 @@
-#include "ui/components/VerticalIntensityGeometry.h"
+#include "ui/controls/VerticalIntensityGeometry.h"
 
 #include <algorithm>
 
-#include "ui/components/VerticalScaleGeometry.h"
+#include "ui/controls/VerticalScaleGeometry.h"
 
 namespace halcyonite::ui {
 

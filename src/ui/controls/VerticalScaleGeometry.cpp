@@ -1,9 +1,9 @@
-#include "ui/components/VerticalScaleGeometry.h"
+#include "ui/controls/VerticalScaleGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ui/components/FloatFormat.h"
+#include "ui/controls/FloatFormat.h"
 
 namespace halcyonite::ui {
 

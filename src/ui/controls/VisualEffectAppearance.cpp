@@ -1,4 +1,4 @@
-#include "ui/components/VisualEffectAppearance.h"
+#include "ui/controls/VisualEffectAppearance.h"
 
 namespace halcyonite::ui {
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // What lies behind the whole main window. `colorScheme` "" follows the
 // window's appearance; "light" or "dark" force one. The desktop shows through

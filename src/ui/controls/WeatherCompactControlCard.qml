@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A small tile for one parameter: a symbol, the title, an optional info
 // button and, at the end, either the value as text or, when the caller gives

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The collapsible group of one weather effect: a header with the effect's
 // symbol and name, an Open/Collapse button and the effect's switch; below,

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The compact number entry of a parameter card: right-aligned monospaced
 // digits and an optional unit. What was typed applies on Return, or on

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The two controls of a selected item on the garden board: the round red
 // "minus" button at the top-left corner and the resize handle at the

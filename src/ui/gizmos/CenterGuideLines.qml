@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A horizontal and a vertical 1-point line through the centre, spanning the
 // parent; the helix pad and the garden board share it. Takes no clicks.

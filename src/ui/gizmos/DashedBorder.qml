@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A dashed rounded border just inside its parent: by default 1 point, 4 on
 // and 5 off, as the helix pad and the garden board draw it; the garden

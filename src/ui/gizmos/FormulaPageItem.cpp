@@ -1,9 +1,9 @@
-#include "ui/components/FormulaPageItem.h"
+#include "ui/gizmos/FormulaPageItem.h"
 
 #include <QUrl>
 
 #include "platform/web/WebView.h"
-#include "ui/components/LaTeXFormulaPage.h"
+#include "ui/gizmos/LaTeXFormulaPage.h"
 
 namespace halcyonite::ui {
 

@@ -8,7 +8,7 @@
 // request that would leave the application: MathJax comes from
 // the resources, so a formula typesets offline.
 
-#include "ui/components/ShownWebViewItem.h"
+#include "ui/gizmos/ShownWebViewItem.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,6 @@
-#include "ui/components/GardenBoardGeometry.h"
+#include "ui/gizmos/GardenBoardGeometry.h"
 
-#include "ui/components/GardenBoardPicker.h"
+#include "ui/gizmos/GardenBoardPicker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "ui/components/GardenBoardModel.h"
+#include "ui/gizmos/GardenBoardModel.h"
 
-#include "ui/components/GardenBoardPicker.h"
+#include "ui/gizmos/GardenBoardPicker.h"
 
 #include <QGuiApplication>
 #include <QColor>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "settings/SettingsStore.h"
-#include "ui/components/ModelProperty.h"
+#include "ui/controls/ModelProperty.h"
 
 namespace halcyonite::ui {
 

@@ -24,7 +24,7 @@
 #include <optional>
 
 #include "settings/GardenParameters.h"
-#include "ui/components/GardenBoardGeometry.h"
+#include "ui/gizmos/GardenBoardGeometry.h"
 
 namespace halcyonite {
 class SettingsStore;

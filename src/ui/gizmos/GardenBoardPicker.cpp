@@ -1,4 +1,4 @@
-#include "ui/components/GardenBoardPicker.h"
+#include "ui/gizmos/GardenBoardPicker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Gizmos
 
 // The garden board: the desktop in miniature with every plant and the
 // watering can at their stored places. Clicks select (stacked plants step

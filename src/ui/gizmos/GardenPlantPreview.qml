@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Gizmos
 
 // One potted plant as the desktop garden draws it, in a transparent web
 // page over whatever lies behind. The page loads again only when what it

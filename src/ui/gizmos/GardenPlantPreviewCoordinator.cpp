@@ -1,4 +1,4 @@
-#include "ui/components/GardenPlantPreviewCoordinator.h"
+#include "ui/gizmos/GardenPlantPreviewCoordinator.h"
 
 namespace halcyonite::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/components/GardenPlantPreviewItem.h"
+#include "ui/gizmos/GardenPlantPreviewItem.h"
 
 #include "settings/EnumTable.h"
 

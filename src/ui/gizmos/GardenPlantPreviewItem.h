@@ -5,8 +5,8 @@
 // its raw value; one no plant has is the corgi, as the store reads it. A
 // vase colour that is not a valid colour is white.
 
-#include "ui/components/GardenPlantPreviewCoordinator.h"
-#include "ui/components/WebPreviewItem.h"
+#include "ui/gizmos/GardenPlantPreviewCoordinator.h"
+#include "ui/gizmos/WebPreviewItem.h"
 
 #include <QColor>
 

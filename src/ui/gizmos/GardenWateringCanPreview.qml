@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Gizmos
 
 // The watering can in its colour, pouring, in a transparent web page. The
 // page loads again only when the colour's text changes

@@ -1,4 +1,4 @@
-#include "ui/components/GardenWateringCanPreviewCoordinator.h"
+#include "ui/gizmos/GardenWateringCanPreviewCoordinator.h"
 
 #include "engine/overlays/WateringCanHTML.h"
 

@@ -1,6 +1,6 @@
-#include "ui/components/GardenWateringCanPreviewItem.h"
+#include "ui/gizmos/GardenWateringCanPreviewItem.h"
 
-#include "ui/components/GardenPlantPreviewCoordinator.h"
+#include "ui/gizmos/GardenPlantPreviewCoordinator.h"
 
 namespace halcyonite::ui {
 

@@ -4,8 +4,8 @@
 // changes (see GardenWateringCanPreviewCoordinator). A colour that is not
 // valid is white.
 
-#include "ui/components/GardenWateringCanPreviewCoordinator.h"
-#include "ui/components/WebPreviewItem.h"
+#include "ui/gizmos/GardenWateringCanPreviewCoordinator.h"
+#include "ui/gizmos/WebPreviewItem.h"
 
 #include <QColor>
 

@@ -1,5 +1,6 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Gizmos
 
 // The helix pad: one marker per helix instance of the store; dragging a
 // marker selects that helix and moves it. Only the markers take clicks.

@@ -1,9 +1,9 @@
-#include "ui/components/HelixPositionPickerModel.h"
+#include "ui/gizmos/HelixPositionPickerModel.h"
 
 #include "settings/SettingsStore.h"
-#include "ui/components/HelixListBinding.h"
-#include "ui/components/ModelProperty.h"
-#include "ui/components/PickerGeometry.h"
+#include "ui/gizmos/HelixListBinding.h"
+#include "ui/controls/ModelProperty.h"
+#include "ui/gizmos/PickerGeometry.h"
 
 namespace halcyonite::ui {
 

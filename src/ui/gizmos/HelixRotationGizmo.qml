@@ -1,5 +1,6 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Gizmos
 
 // A round dial with a handle that sets one angle in radians (0 to the right,
 // positive turning clockwise on screen). A drag must begin on the dial and

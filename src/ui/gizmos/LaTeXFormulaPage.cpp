@@ -1,4 +1,4 @@
-#include "ui/components/LaTeXFormulaPage.h"
+#include "ui/gizmos/LaTeXFormulaPage.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Gizmos
 
 // One formula typeset from LaTeX, on a transparent page over whatever lies
 // behind it. MathJax comes from the application's own resources, so it works

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A titled one-line field for one custom curve expression ("x(t)" or
 // "y(t)"). It checks nothing: every keystroke goes out through `edited`.

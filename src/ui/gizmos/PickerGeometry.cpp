@@ -1,4 +1,4 @@
-#include "ui/components/PickerGeometry.h"
+#include "ui/gizmos/PickerGeometry.h"
 
 #include <algorithm>
 #include <cmath>

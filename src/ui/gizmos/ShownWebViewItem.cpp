@@ -1,4 +1,4 @@
-#include "ui/components/ShownWebViewItem.h"
+#include "ui/gizmos/ShownWebViewItem.h"
 
 #include <QQuickWindow>
 

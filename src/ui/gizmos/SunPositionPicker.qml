@@ -1,5 +1,6 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Gizmos
 
 // A pad on which the sun marker is dragged to a position given as fractions
 // of the pad (0 at the left and top). Looks the same in both appearances.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The ticker band's scroll direction: a card with its title row and two
 // buttons, "Left" and "Right"; the chosen side has the solid accent fill and

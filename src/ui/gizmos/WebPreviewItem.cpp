@@ -1,4 +1,4 @@
-#include "ui/components/WebPreviewItem.h"
+#include "ui/gizmos/WebPreviewItem.h"
 
 namespace halcyonite::ui {
 

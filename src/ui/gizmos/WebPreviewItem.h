@@ -12,7 +12,7 @@
 // (one binding update setting several inputs) load at most one page: the
 // check runs once, after the current event.
 
-#include "ui/components/ShownWebViewItem.h"
+#include "ui/gizmos/ShownWebViewItem.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

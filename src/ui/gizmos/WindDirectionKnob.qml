@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Gizmos
 
 // A round dial for an angle in degrees: 0 points right, angles grow
 // clockwise. A press anywhere inside the circle (not in the square's corners)

@@ -1,4 +1,4 @@
-#include "ui/components/WindDirectionKnobGeometry.h"
+#include "ui/gizmos/WindDirectionKnobGeometry.h"
 
 #include <cmath>
 #include <numbers>

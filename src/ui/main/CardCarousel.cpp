@@ -1,6 +1,6 @@
 #include "ui/main/CardCarousel.h"
 
-#include "ui/components/FocusScrollFollower.h"
+#include "ui/controls/FocusScrollFollower.h"
 
 #include <algorithm>
 

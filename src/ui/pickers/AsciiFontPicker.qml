@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 
 // The ASCII theme's font: a chip with the family name; the popover lists the
 // names the panel hands in (`fonts`, in its order), the chosen one

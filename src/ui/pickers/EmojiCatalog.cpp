@@ -1,4 +1,4 @@
-#include "ui/components/EmojiCatalog.h"
+#include "ui/pickers/EmojiCatalog.h"
 
 #include <QFile>
 #include <QRegularExpression>

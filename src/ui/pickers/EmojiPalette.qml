@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 
 // The in-app emoji palette (Linux desktops offer no character palette an
 // application can open): a search over the names of Unicode's emoji list,

@@ -1,4 +1,4 @@
-#include "ui/components/EmojiPaletteModel.h"
+#include "ui/pickers/EmojiPaletteModel.h"
 
 namespace halcyonite::ui {
 

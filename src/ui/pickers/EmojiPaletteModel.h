@@ -2,7 +2,7 @@
 // The emoji palette's grid: the catalogue's entries narrowed by a trimmed,
 // case-free search over their names, grouped as the catalogue groups them.
 
-#include "ui/components/EmojiCatalog.h"
+#include "ui/pickers/EmojiCatalog.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 
 // The glyph theme's emoji chooser: a chip with the chosen emoji ("✨" when
 // none) and "Emoji Picker"; it opens the in-app palette, which stays open

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 
 // The glyph theme's letter chooser: a chip with the letter and its case
 // range; the popover has the case switch and the 26 letters of the case.

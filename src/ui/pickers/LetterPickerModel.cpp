@@ -1,4 +1,4 @@
-#include "ui/components/LetterPickerModel.h"
+#include "ui/pickers/LetterPickerModel.h"
 
 #include <QTextBoundaryFinder>
 

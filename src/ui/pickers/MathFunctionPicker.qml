@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 
 // The math theme's curve preset picker: a chip with the preset's name; its
 // popover searches the five built-in presets (see MathFunctionPickerModel)

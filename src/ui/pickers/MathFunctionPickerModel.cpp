@@ -1,6 +1,6 @@
-#include "ui/components/MathFunctionPickerModel.h"
+#include "ui/pickers/MathFunctionPickerModel.h"
 
-#include "ui/components/MathPresetTexts.h"
+#include "ui/pickers/MathPresetTexts.h"
 
 namespace halcyonite::ui {
 

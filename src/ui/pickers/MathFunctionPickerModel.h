@@ -7,7 +7,7 @@
 // custom, with no row highlighted).
 
 #include "settings/ThemeOptions.h"
-#include "ui/components/SearchablePickerModel.h"
+#include "ui/pickers/SearchablePickerModel.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ui/components/MathPresetTexts.h"
+#include "ui/pickers/MathPresetTexts.h"
 
 #include <array>
 

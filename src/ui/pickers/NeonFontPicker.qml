@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 
 // The neon theme's font: a chip with the chosen face's name in that face;
 // the popover searches every installed face (see NeonFontPickerModel), each

@@ -1,4 +1,4 @@
-#include "ui/components/NeonFontPickerModel.h"
+#include "ui/pickers/NeonFontPickerModel.h"
 
 #include "platform/FontCatalog.h"
 

@@ -7,7 +7,7 @@
 // PostScript name contains it in any letter case. A selection that is no
 // installed face is shown as its own text, with no row highlighted.
 
-#include "ui/components/SearchablePickerModel.h"
+#include "ui/pickers/SearchablePickerModel.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ui/components/PickerListModel.h"
+#include "ui/pickers/PickerListModel.h"
 
 namespace halcyonite::ui {
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The popover of the pickers, below its trigger (the parent), or above it
 // where the window has no room below: one background for all of them,

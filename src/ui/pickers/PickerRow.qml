@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // One row of a popover picker's list: the selected row has the shared
 // highlight, the row under the keyboard an outline. A click, Space or

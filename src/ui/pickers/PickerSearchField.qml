@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The search field of a popover picker. It keeps the keyboard while the
 // popover is open: the arrows move through `list` (a ListView or GridView)

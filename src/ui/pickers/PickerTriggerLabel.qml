@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The rounded chip that opens a popover picker: the picker's content, then
 // "chevron.down". The ticker pickers pad it 8 vertically and fix its width

@@ -1,4 +1,4 @@
-#include "ui/components/SearchablePickerModel.h"
+#include "ui/pickers/SearchablePickerModel.h"
 
 namespace halcyonite::ui {
 

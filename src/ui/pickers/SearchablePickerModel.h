@@ -10,7 +10,7 @@
 // trimmed, non-empty needle, and which role carries "selected"; it calls
 // refilter() once its candidates are in place.
 
-#include "ui/components/PickerListModel.h"
+#include "ui/pickers/PickerListModel.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 
 // One row of tiles, one per case of an option enumeration; the tile of the
 // selection is highlighted. `member` names the control (e.g.

@@ -1,4 +1,4 @@
-#include "ui/components/SegmentedOptionMembers.h"
+#include "ui/pickers/SegmentedOptionMembers.h"
 
 #include "settings/AppOptions.h"
 #include "settings/ThemeOptions.h"

@@ -1,8 +1,8 @@
-#include "ui/components/SegmentedOptionModel.h"
+#include "ui/pickers/SegmentedOptionModel.h"
 
 #include "settings/PayloadKeyTable.h"
 #include "settings/SettingsStore.h"
-#include "ui/components/ModelProperty.h"
+#include "ui/controls/ModelProperty.h"
 
 #include <QMetaProperty>
 

@@ -14,7 +14,7 @@
 // Every `choose` writes, also when that case is already selected, and
 // emits `picked`.
 
-#include "ui/components/SegmentedOptionMembers.h"
+#include "ui/pickers/SegmentedOptionMembers.h"
 
 #include <QAbstractListModel>
 #include <QColor>

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 
 // A symbol chooser: a chip with the chosen symbol ("sparkles" when none) and
 // a caption; the popover searches the symbol table in a lazily built grid

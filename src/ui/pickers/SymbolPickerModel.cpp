@@ -1,4 +1,4 @@
-#include "ui/components/SymbolPickerModel.h"
+#include "ui/pickers/SymbolPickerModel.h"
 
 #include "platform/SymbolImage.h"
 

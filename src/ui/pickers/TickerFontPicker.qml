@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 
 // The ticker band's font family: a chip of the width the band editor gives,
 // with the family in its own face; the popover lists the available families

@@ -1,4 +1,4 @@
-#include "ui/components/TickerFontPickerModel.h"
+#include "ui/pickers/TickerFontPickerModel.h"
 
 #include "platform/FontCatalog.h"
 

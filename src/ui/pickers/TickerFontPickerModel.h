@@ -10,7 +10,7 @@
 // never writes on its own, so opening a band made elsewhere keeps its font.
 // Only a pick writes.
 
-#include "ui/components/PickerListModel.h"
+#include "ui/pickers/PickerListModel.h"
 
 #include <QString>
 #include <QStringList>

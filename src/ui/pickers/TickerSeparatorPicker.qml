@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 
 // The ticker band's separator: six symbols and "None". A stored separator
 // outside the list is shown as it is and never rewritten: only a pick

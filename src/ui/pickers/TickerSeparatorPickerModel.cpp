@@ -1,4 +1,4 @@
-#include "ui/components/TickerSeparatorPickerModel.h"
+#include "ui/pickers/TickerSeparatorPickerModel.h"
 
 #include <array>
 

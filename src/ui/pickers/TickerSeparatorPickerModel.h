@@ -4,7 +4,7 @@
 // the list such as "*": the picker never writes on its own; only a pick
 // writes.
 
-#include "ui/components/PickerListModel.h"
+#include "ui/pickers/PickerListModel.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

@@ -2,7 +2,7 @@
 // Qt Quick's own file dialog answered as a user does, in the window of the
 // view under test.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include <QUrl>
 

@@ -6,11 +6,11 @@
 // saved there as app-icon-light.png and app-icon-classic.png, and the picker
 // as dock-icon-picker-light.png / -dark.png.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
-#include "ui/components/AppIconImage.h"
-#include "ui/components/AppIconImageProvider.h"
-#include "ui/components/SegmentedOptionModel.h"
+#include "ui/controls/AppIconImage.h"
+#include "ui/controls/AppIconImageProvider.h"
+#include "ui/pickers/SegmentedOptionModel.h"
 
 #include <QFile>
 #include <QIcon>

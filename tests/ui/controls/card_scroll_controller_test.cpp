@@ -3,7 +3,7 @@
 
 #include "ScrollSteps.h"
 
-#include "ui/components/CardScrollController.h"
+#include "ui/controls/CardScrollController.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Rows, cells and sizes of the compact control grid.
 
-#include "ui/components/CompactControlFrames.h"
+#include "ui/controls/CompactControlFrames.h"
 
 #include <gtest/gtest.h>
 

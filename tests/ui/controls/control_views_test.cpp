@@ -3,7 +3,7 @@
 // (scripts/screenshots.sh ui), each view is also saved there as
 // <name>-light.png and <name>-dark.png.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"

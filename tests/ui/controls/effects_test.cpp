@@ -4,7 +4,7 @@
 // pixels, so the memory the module cost is saved without a control looking
 // different. Real windows on the test X server (Mesa's software renderer).
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include <gtest/gtest.h>
 

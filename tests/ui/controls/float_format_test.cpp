@@ -1,7 +1,7 @@
 // Formats of the numeric controls: the number part, the step, and printing
 // in the C locale without ever handing the caller's text to printf.
 
-#include "ui/components/FloatFormat.h"
+#include "ui/controls/FloatFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // plain functions over child sizes, then the layout item placing real
 // children in a window.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
-#include "ui/components/FlowLayout.h"
+#include "ui/controls/FlowLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The scroll that brings a focused control into sight, and a Flickable
 // following the focus that real Tab presses move.
 
-#include "ui/components/FocusScrollFollower.h"
-#include "QmlViewHarness.h"
+#include "ui/controls/FocusScrollFollower.h"
+#include "ui/QmlViewHarness.h"
 
 #include <gtest/gtest.h>
 

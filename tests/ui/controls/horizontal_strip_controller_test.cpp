@@ -3,8 +3,8 @@
 
 #include "ScrollSteps.h"
 
-#include "ui/components/HorizontalStripController.h"
-#include "ui/components/HorizontalStripMetrics.h"
+#include "ui/controls/HorizontalStripController.h"
+#include "ui/controls/HorizontalStripMetrics.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -16,7 +16,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Halcyonite_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_ControlsPlugin)
 
 namespace {
 
@@ -197,7 +197,7 @@ TEST(HorizontalStripController, TheCommandItIsCreatedWithPagesNothing)
     QQmlComponent component(&engine);
     component.setData(R"(
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 HorizontalDragScrollView {
     width: 400; height: 100; scrollDelta: 272; scrollCommandID: 5
     Item { implicitWidth: 1000; implicitHeight: 100 }

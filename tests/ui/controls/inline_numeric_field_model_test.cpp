@@ -1,8 +1,8 @@
 // The compact number entry: what typed text does to the value and the text,
 // and when leaving the field writes.
 
-#include "ui/components/CompactControlCardRules.h"
-#include "ui/components/InlineNumericFieldModel.h"
+#include "ui/controls/CompactControlCardRules.h"
+#include "ui/controls/InlineNumericFieldModel.h"
 
 #include <QSignalSpy>
 #include <QVariantList>

@@ -3,9 +3,9 @@
 // key filter exists only while it records. The last case types on the test
 // X server through XTEST, so the native key codes are the server's own.
 
-#include "ui/components/KeyboardShortcutRecorderModel.h"
+#include "ui/controls/KeyboardShortcutRecorderModel.h"
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include "platform/ShortcutKeys.h"
 #include "platform/SettingsFile.h"

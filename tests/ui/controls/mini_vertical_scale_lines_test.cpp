@@ -1,9 +1,9 @@
 // The two lines of the small vertical scale, the fraction they and the
 // vertical fader share, and the fader's fill, knob and pointer.
 
-#include "ui/components/MiniVerticalScaleLines.h"
-#include "ui/components/VerticalIntensityGeometry.h"
-#include "ui/components/VerticalScaleGeometry.h"
+#include "ui/controls/MiniVerticalScaleLines.h"
+#include "ui/controls/VerticalIntensityGeometry.h"
+#include "ui/controls/VerticalScaleGeometry.h"
 
 #include <gtest/gtest.h>
 

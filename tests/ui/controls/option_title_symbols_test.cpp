@@ -1,6 +1,6 @@
 // The symbol a control's title gets from the keyword table.
 
-#include "ui/components/OptionTitleSymbols.h"
+#include "ui/controls/OptionTitleSymbols.h"
 
 #include "platform/SymbolImage.h"
 

@@ -2,10 +2,10 @@
 // vertical page as the main window has them: dragged and wheeled with real
 // input events, paged by command, and driven by a bound offset.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
-#include "ui/components/CardScrollController.h"
-#include "ui/components/HorizontalStripController.h"
+#include "ui/controls/CardScrollController.h"
+#include "ui/controls/HorizontalStripController.h"
 
 #include <QWheelEvent>
 

@@ -2,7 +2,7 @@
 // and key events on a window: what the user does reaches the store, its
 // snapshot and the next uniform block; refused text keeps the old value.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include "render/DisplayContext.h"
 #include "engine/FrameContext.h"
@@ -10,7 +10,7 @@
 #include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
-#include "ui/components/SliderRowModel.h"
+#include "ui/controls/SliderRowModel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the step buttons, the widths and accents, focus, and writing through a
 // settings store property.
 
-#include "ui/components/SliderRowModel.h"
+#include "ui/controls/SliderRowModel.h"
 
 #include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"

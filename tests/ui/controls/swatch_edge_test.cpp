@@ -5,9 +5,9 @@
 // well's edge against the plate just outside it, by the contrast a
 // control's boundary needs (3:1).
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
-#include "ui/components/SwatchEdge.h"
+#include "ui/controls/SwatchEdge.h"
 
 #include <QImage>
 

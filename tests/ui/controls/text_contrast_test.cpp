@@ -2,7 +2,7 @@
 // appearances: each one's colour against the plate it lies on (composited
 // over the window), by the WCAG contrast ratio that small text needs (4.5).
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include <QColor>
 

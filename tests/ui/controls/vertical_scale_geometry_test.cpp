@@ -1,6 +1,6 @@
 // Where the vertical scale draws its marker, and what a pointer height sets.
 
-#include "ui/components/VerticalScaleGeometry.h"
+#include "ui/controls/VerticalScaleGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The window background's appearance rule, and the fill it draws.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
-#include "ui/components/VisualEffectAppearance.h"
+#include "ui/controls/VisualEffectAppearance.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // as <name>-light.png and <name>-dark.png), and the user's paths driven by
 // real mouse and key events.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"

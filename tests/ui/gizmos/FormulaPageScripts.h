@@ -4,7 +4,7 @@
 
 #include "platform/web/WebView.h"
 #include "support/ProcessEventsUntil.h"
-#include "ui/components/FormulaPageItem.h"
+#include "ui/gizmos/FormulaPageItem.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // (GardenPlantPreview), loaded and drawn in the background, so a photograph
 // taken as the view comes up can miss them.
 
-#include "ui/components/QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include <QImage>
 #include <QList>

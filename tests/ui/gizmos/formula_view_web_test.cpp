@@ -6,10 +6,10 @@
 // formula-view-dark.png.
 
 #include "FormulaPageScripts.h"
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include "platform/web/WebView.h"
-#include "ui/components/FormulaPageItem.h"
+#include "ui/gizmos/FormulaPageItem.h"
 
 #include <QDir>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>

@@ -1,7 +1,7 @@
 // Where plants and the watering can sit on the garden board, what a board
 // point hits and what position it writes back.
 
-#include "ui/components/GardenBoardGeometry.h"
+#include "ui/gizmos/GardenBoardGeometry.h"
 
 #include "GardenBoardFixtures.h"
 

@@ -2,7 +2,7 @@
 // resizes, deletes, the can's request and watering on a fake monotonic
 // clock.
 
-#include "ui/components/GardenBoardModel.h"
+#include "ui/gizmos/GardenBoardModel.h"
 
 #include "GardenBoardFixtures.h"
 

@@ -1,7 +1,7 @@
 // The garden board's height for its plants, and the kept size of the desktop
 // it stands for.
 
-#include "ui/components/GardenBoardPicker.h"
+#include "ui/gizmos/GardenBoardPicker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The garden board driven by real mouse events on a window: a plant dragged,
 // resized and removed, the can asked for, stacked plants clicked through.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include "GardenBoardFixtures.h"
 
@@ -9,7 +9,7 @@
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 #include "platform/web/WebView.h"
-#include "ui/components/GardenBoardModel.h"
+#include "ui/gizmos/GardenBoardModel.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // starts with nothing loaded, and after that loads only when what the page
 // shows changes (the plant's render key, the can's body colour text).
 
-#include "ui/components/GardenPlantPreviewCoordinator.h"
-#include "ui/components/GardenWateringCanPreviewCoordinator.h"
+#include "ui/gizmos/GardenPlantPreviewCoordinator.h"
+#include "ui/gizmos/GardenWateringCanPreviewCoordinator.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // draws its plants and can through them. With HALCYONITE_SCREENSHOT_UI_DIR
 // set it also saves garden-board-light.png and garden-board-dark.png.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include "GardenBoardFixtures.h"
 
@@ -14,9 +14,9 @@
 #include "settings/SettingsStore.h"
 #include "support/ProcessEventsUntil.h"
 #include "support/TempHome.h"
-#include "ui/components/GardenBoardModel.h"
-#include "ui/components/GardenPlantPreviewItem.h"
-#include "ui/components/GardenWateringCanPreviewItem.h"
+#include "ui/gizmos/GardenBoardModel.h"
+#include "ui/gizmos/GardenPlantPreviewItem.h"
+#include "ui/gizmos/GardenWateringCanPreviewItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The formula page's text, byte for byte, and what it lets through.
 
-#include "ui/components/LaTeXFormulaPage.h"
+#include "ui/gizmos/LaTeXFormulaPage.h"
 
 #include <QFile>
 
@@ -12,7 +12,7 @@ using namespace halcyonite::ui;
 
 QString fixture(const char* name)
 {
-    QFile file(QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/ui/components/fixtures/") + QLatin1String(name));
+    QFile file(QStringLiteral(HALCYONITE_SOURCE_DIR "/tests/ui/gizmos/fixtures/") + QLatin1String(name));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return QString::fromUtf8(file.readAll());
 }

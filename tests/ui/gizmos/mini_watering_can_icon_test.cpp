@@ -4,7 +4,7 @@
 // ui) it is saved as watering-can-mini-light.png and -dark.png, 240 by 240
 // on the window colour of each appearance.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include <QPainter>
 #include <QQuickItemGrabResult>

@@ -1,7 +1,7 @@
 // The sun pad, the helix pad and the rotation gizmo: values to points and
 // pointers to values.
 
-#include "ui/components/PickerGeometry.h"
+#include "ui/gizmos/PickerGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pads driven by real mouse events: helix markers move their instance in
 // the store, the gizmo turns, the sun follows the pointer.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include "platform/SettingsFile.h"
 #include "settings/SettingsStore.h"

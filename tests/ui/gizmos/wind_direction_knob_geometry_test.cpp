@@ -1,6 +1,6 @@
 // What the wind direction knob shows for an angle, and what a pointer sets.
 
-#include "ui/components/WindDirectionKnobGeometry.h"
+#include "ui/gizmos/WindDirectionKnobGeometry.h"
 
 #include <gtest/gtest.h>
 

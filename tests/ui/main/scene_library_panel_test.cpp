@@ -8,9 +8,9 @@
 #include "platform/PortalFileChooser.h"
 #include "support/FakeFileChooserPortal.h"
 #include "support/PrivateBus.h"
-#include "ui/components/DesktopFileChooser.h"
-#include "ui/components/FileDialogAnswer.h"
-#include "ui/components/QmlViewHarness.h"
+#include "ui/controls/DesktopFileChooser.h"
+#include "ui/controls/FileDialogAnswer.h"
+#include "ui/QmlViewHarness.h"
 #include "ui/main/SceneLibraryModel.h"
 #include "ui/main/WindowModels.h"
 

@@ -2,7 +2,7 @@
 // Popovers are drawn on the window's overlay, outside the view's own tree:
 // these find their items from the window's root item instead.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 namespace halcyonite::testing {
 

@@ -4,8 +4,8 @@
 #include "support/ModelContract.h"
 #include "PopupItems.h"
 
-#include "ui/components/EmojiCatalog.h"
-#include "ui/components/EmojiPaletteModel.h"
+#include "ui/pickers/EmojiCatalog.h"
+#include "ui/pickers/EmojiPaletteModel.h"
 
 #include <QFileInfo>
 

@@ -5,7 +5,7 @@
 #include "PopupItems.h"
 
 #include "platform/FontCatalog.h"
-#include "ui/components/NeonFontPickerModel.h"
+#include "ui/pickers/NeonFontPickerModel.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "PopupItems.h"
 
-#include "ui/components/LetterPickerModel.h"
+#include "ui/pickers/LetterPickerModel.h"
 
 #include <gtest/gtest.h>
 

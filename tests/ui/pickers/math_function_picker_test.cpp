@@ -4,8 +4,8 @@
 #include "support/ModelContract.h"
 #include "PopupItems.h"
 
-#include "ui/components/MathFunctionPickerModel.h"
-#include "ui/components/MathPresetTexts.h"
+#include "ui/pickers/MathFunctionPickerModel.h"
+#include "ui/pickers/MathPresetTexts.h"
 
 #include <QSignalSpy>
 

@@ -4,7 +4,7 @@
 // the right of the glyph panel).
 
 #include "PopupItems.h"
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // keys on a window: a pick reaches the store, its user defaults and the
 // engine's uniform block.
 
-#include "QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include "engine/FrameContext.h"
 #include "engine/UniformFill.h"

@@ -8,8 +8,8 @@
 #include "settings/SettingsStore.h"
 #include "settings/ThemeOptions.h"
 #include "support/TempHome.h"
-#include "ui/components/SegmentedOptionMembers.h"
-#include "ui/components/SegmentedOptionModel.h"
+#include "ui/pickers/SegmentedOptionMembers.h"
+#include "ui/pickers/SegmentedOptionModel.h"
 
 #include <QSignalSpy>
 

@@ -5,7 +5,7 @@
 #include "PopupItems.h"
 
 #include "platform/SymbolImage.h"
-#include "ui/components/SymbolPickerModel.h"
+#include "ui/pickers/SymbolPickerModel.h"
 
 #include <gtest/gtest.h>
 

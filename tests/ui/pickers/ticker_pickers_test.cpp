@@ -7,8 +7,8 @@
 
 #include "platform/FontCatalog.h"
 #include "settings/TickerParameters.h"
-#include "ui/components/TickerFontPickerModel.h"
-#include "ui/components/TickerSeparatorPickerModel.h"
+#include "ui/pickers/TickerFontPickerModel.h"
+#include "ui/pickers/TickerSeparatorPickerModel.h"
 
 #include <gtest/gtest.h>
 
