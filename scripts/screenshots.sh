@@ -29,9 +29,9 @@ OUT=$ROOT/docs/screenshots
 # The tray menu is a widget menu: it is shown on the X server too.
 if [ "${1:-}" = ui ]; then
     # Each entry is <folder under tests/>:<test binary>.
-    UI_TESTS="ui/components:ui_components_app_icon_image_test ui/components:ui_components_control_views_test
-              ui/components:ui_components_window_control_views_test ui/components:ui_components_formula_view_web_test
-              ui/components:ui_components_mini_watering_can_icon_test ui/components:ui_components_garden_previews_web_test
+    UI_TESTS="ui/controls:ui_controls_app_icon_image_test ui/controls:ui_controls_control_views_test
+              ui/controls:ui_controls_window_control_views_test ui/gizmos:ui_gizmos_formula_view_web_test
+              ui/gizmos:ui_gizmos_mini_watering_can_icon_test ui/gizmos:ui_gizmos_garden_previews_web_test
               feedback:feedback_feedback_sheet_view_test app:app_tray_menu_test app:app_update_dialog_test
               ui/main:ui_main_content_view_test ui/main:ui_main_scene_library_panel_test
               ui/main:ui_main_settings_panel_view_test ui/main:ui_main_onboarding_guide_test

@@ -10,7 +10,7 @@
 #include "platform/SettingsFile.h"
 #include "platform/web/WebView.h"
 #include "settings/SettingsStore.h"
-#include "ui/components/WebPreviewItem.h"
+#include "ui/gizmos/WebPreviewItem.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,7 +30,8 @@
 #include <memory>
 #include <vector>
 
-Q_IMPORT_QML_PLUGIN(Halcyonite_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_GizmosPlugin)
 
 namespace {
 
@@ -117,7 +118,7 @@ void GardenBoardWithFivePlantsAndTheCan(benchmark::State& state)
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.rootContext()->setContextProperty(QStringLiteral("gardenStore"), &store);
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Halcyonite.Components\n"
+        component.setData("import QtQuick\nimport Halcyonite.Gizmos\n"
                           "GardenBoardPicker { width: 620; height: 260; store: gardenStore }",
                           QUrl(QStringLiteral("bench.qml")));
         QElapsedTimer timer;

@@ -10,8 +10,8 @@
 #include "app/TrayMenu.h"
 #include "app/TrayIcon.h"
 #include "app/TrayIconVisibility.h"
-#include "ui/components/AppIconImageProvider.h"
-#include "ui/components/SegmentedOptionModel.h"
+#include "ui/controls/AppIconImageProvider.h"
+#include "ui/pickers/SegmentedOptionModel.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -8,7 +8,7 @@
 //   launch at login an XDG autostart entry
 
 #include "app/SystemIntegration.h"
-#include "ui/components/AppIconImage.h"
+#include "ui/controls/AppIconImage.h"
 
 #include <QString>
 

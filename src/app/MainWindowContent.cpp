@@ -18,8 +18,8 @@
 #include "platform/FreedMemory.h"
 #include "platform/Paths.h"
 #include "platform/SvgFontGlyphs.h"
-#include "ui/components/AppIconImageProvider.h"
-#include "ui/components/MenuBarTitleAccessible.h"
+#include "ui/controls/AppIconImageProvider.h"
+#include "ui/controls/MenuBarTitleAccessible.h"
 #include "ui/main/LiquidGlassBackdrop.h"
 #include "ui/main/MainWindowState.h"
 #include "ui/main/WindowModels.h"
@@ -29,7 +29,9 @@
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Halcyonite_ComponentsPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_PickersPlugin)
+Q_IMPORT_QML_PLUGIN(Halcyonite_GizmosPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_PanelsPlugin)

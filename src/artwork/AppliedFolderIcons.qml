@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Artwork
 
 // The folders the user gave an icon, grouped by icon: Clear All and Reset

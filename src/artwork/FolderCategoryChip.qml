@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A category of the filter row: its symbol and title, and an eye that is
 // crossed out, in red, while the category is hidden. A click, Space or

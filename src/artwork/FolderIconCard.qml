@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // One icon of the catalogue: its name and the apply button over its
 // picture, or a faint field until the picture is here (with a spinner while

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Artwork
 
 // The size of a folder's icon, 50 % to 120 %: the knob and the percentage

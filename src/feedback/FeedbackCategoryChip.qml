@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // One category chip of the feedback sheet: symbol and label on a rounded
 // plate, filled with the accent while selected. The label is shown as it

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Feedback
 
 // The feedback form, 400 wide and as tall as its content: category chips, an

@@ -6,7 +6,7 @@
 
 #include "app/LinuxSystemIntegration.h"
 #include "app/XServerPeer.h"
-#include "ui/components/AppIconImage.h"
+#include "ui/controls/AppIconImage.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

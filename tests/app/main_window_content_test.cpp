@@ -10,7 +10,7 @@
 #include "scenes/SceneLibraryStore.h"
 #include "SettingsStoreOnFile.h"
 #include "support/XTestKeyboard.h"
-#include "ui/components/QuickWindowWaits.h"
+#include "ui/QuickWindowWaits.h"
 #include "ui/main/MainWindowState.h"
 
 #include <QAccessible>

@@ -12,8 +12,8 @@
 #include "artwork/FoldersPageModel.h"
 #include "artwork/ArtworkImageProvider.h"
 #include "platform/SettingsFile.h"
-#include "ui/components/PopupItems.h"
-#include "ui/components/QmlViewHarness.h"
+#include "ui/pickers/PopupItems.h"
+#include "ui/QmlViewHarness.h"
 
 #include <QCursor>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "FeedbackService.h"
 
 #include "feedback/FeedbackSheetModel.h"
-#include "ui/components/QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include <QAccessible>
 #include <QFont>

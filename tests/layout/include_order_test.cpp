@@ -1,8 +1,10 @@
 // Dependencies point one way: platform ← settings ← (scenes, weather) ←
-// render ← themes ← engine ← ui ← app. Every `#include "folder/..."` under
-// src/ is read, and a file that includes a header from a folder above its own
-// is named with its line, so a layer that starts leaning on the one above it
-// is caught at the first include, not when the link order happens to break.
+// render ← themes ← engine ← ui/controls ← (ui/pickers, ui/gizmos, artwork,
+// feedback) ← (ui/panels, ui/main) ← app. Every `#include "folder/..."` and
+// every QML `import Halcyonite...` under src/ is read, and a file that reaches
+// a folder above its own is named with its line, so a layer that starts
+// leaning on the one above it is caught at the first include or import, not
+// when the link order happens to break.
 
 #include <gtest/gtest.h>
 
@@ -28,11 +30,29 @@ struct Layer {
     const char* folder;
     int rank;
 };
+// Inside ui/ the generic controls come first; the pickers and the theme
+// gizmos are built from them (only the gizmos reach the engine's overlays);
+// the theme panels and the main window stand on all three and on the
+// artwork and feedback views, which use the controls alone.
 constexpr Layer layers[] = {
     {"platform", 0}, // with platform/gpu and platform/web
-    {"settings", 1}, {"scenes", 2},  {"weather", 2},  {"render", 3},
-    {"themes", 4},   {"engine", 5}, // with engine/overlays
-    {"ui", 6},       {"artwork", 6}, {"feedback", 6}, {"app", 7},
+    {"settings", 1},
+    {"scenes", 2},
+    {"weather", 2},
+    {"render", 3},
+    {"themes", 4},
+    {"engine", 5}, // with engine/overlays
+    // ui/ holds only its rooms; one not listed takes the controls' place,
+    // so it reaches nothing above them until it is given its own.
+    {"ui", 6},
+    {"ui/controls", 6},
+    {"ui/pickers", 7},
+    {"ui/gizmos", 7},
+    {"artwork", 7},
+    {"feedback", 7},
+    {"ui/panels", 8},
+    {"ui/main", 8},
+    {"app", 9},
 };
 
 // The rank of a path relative to src/ ("engine/overlays/X.h"): the longest
@@ -159,9 +179,15 @@ TEST(IncludeOrder, PlacesFollowTheOrder)
     EXPECT_LT(*rankOf("weather/WeatherClient.h"), *rankOf("render/SimulationUniforms.h"));
     EXPECT_LT(*rankOf("render/SimulationUniforms.h"), *rankOf("themes/ThemeEngine.h"));
     EXPECT_LT(*rankOf("themes/ThemeEngine.h"), *rankOf("engine/overlays/TickerOverlay.h"));
-    EXPECT_LT(*rankOf("engine/Renderer.h"), *rankOf("ui/components/X.h"));
-    EXPECT_EQ(*rankOf("ui/panels/X.h"), *rankOf("feedback/X.h"));
-    EXPECT_LT(*rankOf("artwork/X.h"), *rankOf("app/MainWindow.h"));
+    EXPECT_LT(*rankOf("engine/Renderer.h"), *rankOf("ui/controls/X.h"));
+    EXPECT_LT(*rankOf("ui/controls/X.h"), *rankOf("ui/pickers/X.h"));
+    EXPECT_EQ(*rankOf("ui/pickers/X.h"), *rankOf("ui/gizmos/X.h"));
+    EXPECT_LT(*rankOf("ui/controls/X.h"), *rankOf("feedback/X.h"));
+    EXPECT_EQ(*rankOf("artwork/X.h"), *rankOf("feedback/X.h"));
+    EXPECT_LT(*rankOf("ui/gizmos/X.h"), *rankOf("ui/panels/X.h"));
+    EXPECT_LT(*rankOf("artwork/X.h"), *rankOf("ui/main/X.h"));
+    EXPECT_EQ(*rankOf("ui/panels/X.h"), *rankOf("ui/main/X.h"));
+    EXPECT_LT(*rankOf("ui/main/X.h"), *rankOf("app/MainWindow.h"));
     EXPECT_FALSE(rankOf("elsewhere/X.h"));
 }
 
@@ -191,6 +217,64 @@ TEST(IncludeOrder, NoFolderIncludesOneAboveIt)
         }
     }
     EXPECT_GT(includes, 500) << "the include lines were not read";
+}
+
+namespace {
+
+// The folder of each QML module, from the URI its CMake list declares
+// ("URI Halcyonite.Controls" in ui/controls/CMakeLists.txt).
+std::map<std::string, std::string> qmlModuleFolders()
+{
+    static const std::regex uri(R"re(^\s*URI\s+([A-Za-z.]+))re");
+    std::map<std::string, std::string> folders;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceRoot())) {
+        if (entry.path().filename() != "CMakeLists.txt")
+            continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch match;
+            if (std::regex_search(line, match, uri))
+                folders[match[1]] = fs::relative(entry.path().parent_path(), sourceRoot()).generic_string() + "/";
+        }
+    }
+    return folders;
+}
+
+} // namespace
+
+// Most of the views are QML: a control that imports the pickers' module
+// leans on the room above it as surely as an include would.
+TEST(IncludeOrder, NoQmlFileImportsAModuleAboveIt)
+{
+    const std::map<std::string, std::string> folders = qmlModuleFolders();
+    ASSERT_GE(folders.size(), 5u) << "the QML modules were not found under " << sourceRoot();
+    static const std::regex import(R"re(^\s*import\s+(Halcyonite(\.[A-Za-z]+)+))re");
+    int imports = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(sourceRoot())) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".qml")
+            continue;
+        const std::string relative = fs::relative(entry.path(), sourceRoot()).generic_string();
+        const std::optional<int> own = rankOf(relative);
+        ASSERT_TRUE(own) << "src/" << relative << " is in no layer";
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::smatch match;
+            if (!std::regex_search(line, match, import))
+                continue;
+            ++imports;
+            const auto module = folders.find(match[1]);
+            if (module == folders.end()) {
+                ADD_FAILURE() << "src/" << relative << ":" << number << " imports " << match[1]
+                              << ", which no CMake list under src/ declares";
+                continue;
+            }
+            EXPECT_LE(*rankOf(module->second), *own) << "src/" << relative << ":" << number << " imports " << match[1]
+                                                     << " (src/" << module->second << "), a folder above its own";
+        }
+    }
+    EXPECT_GT(imports, 100) << "the import lines were not read";
 }
 
 // Inside a folder the order is the units' own: a unit that reaches itself

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Shapes
 import QtQuick.Window
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // The main window's one view: the backdrop and its tint, the menu bar, the

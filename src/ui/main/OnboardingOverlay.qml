@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // The getting-started guide over the whole window: a dimmed layer with a

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // The wallpaper's on/off switch: a glowing ring and power glyph, green while

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // The save row: name field, "Save This Scene" and, on the Saved Scenes page,

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // One row of scene cards on the drag scroller, 245 high, cards 258 wide and

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // One saved scene: its preview (or "No Preview"), name, saved time, the

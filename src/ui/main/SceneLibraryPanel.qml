@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Dialogs
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // The Saved Scenes page: the save row with import, the status line, the

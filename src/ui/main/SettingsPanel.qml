@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 import Halcyonite.Main
 
 // The settings page: the "Settings" card (frame rate, taskbar icon, the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // One theme's picture card: its cover (or the accent gradient while there

@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // The strip of seventeen theme cards, wider than the window: scrolled

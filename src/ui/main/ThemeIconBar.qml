@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // A row of seventeen theme buttons, wrapping onto centred rows when the

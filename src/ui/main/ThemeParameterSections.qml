@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Main
 
 // The current theme's parameter sections, top to bottom (ThemeSectionsModel):

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Dialogs
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 import Halcyonite.Panels
 
 // ASCII art: the shared colour row, then the content mode; while it draws a

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Gizmos
 import Halcyonite.Panels
 
 // The board block of the garden panel: "Garden Placement" with where the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Gizmos
 import Halcyonite.Panels
 
 // "Plant Catalog": every plant as a card with its animated preview in its

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Pickers
 import Halcyonite.Panels
 
 // The glyph swarm: the shared colour row, the item source with its picker

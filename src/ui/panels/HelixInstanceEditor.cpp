@@ -1,7 +1,7 @@
 #include "ui/panels/HelixInstanceEditor.h"
 
 #include "settings/QColorConversion.h"
-#include "ui/components/FloatFormat.h"
+#include "ui/controls/FloatFormat.h"
 #include "ui/panels/SelectedElementBinding.h"
 
 namespace halcyonite::ui {

@@ -16,7 +16,7 @@
 // "helix"); with this model as their group's `custom` they edit the
 // window's selected helix.
 
-#include "ui/components/HelixListBinding.h"
+#include "ui/gizmos/HelixListBinding.h"
 #include "ui/panels/WindowPanelModel.h"
 
 #include <QColor>

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Gizmos
 import Halcyonite.Panels
 
 // The DNA helix: the list of helices, where each sits (the placement pad)

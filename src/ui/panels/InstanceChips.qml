@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A scrolling row of chips, one per item of a list (ticker bands, helices,
 // plants): pressing a chip selects its item; the selected chip is drawn in

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // One line of a panel: a label at the leading edge and a picker at the
 // trailing edge ("Emoji" … the emoji chip).

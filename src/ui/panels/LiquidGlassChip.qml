@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A chip of the liquid glass panel: a symbol, and a title when it has one
 // (the image sizing chips), or the symbol alone in a 32-point square (the

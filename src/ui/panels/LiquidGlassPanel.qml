@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Dialogs
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 import Halcyonite.Panels
 
 // Liquid glass: the wallpaper (its name, the upload button, how it is

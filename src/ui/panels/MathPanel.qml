@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
+import Halcyonite.Gizmos
 import Halcyonite.Panels
 
 // The math curves: the shared colour row, the curve family (the preset

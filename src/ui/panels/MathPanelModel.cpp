@@ -5,7 +5,7 @@
 #include "settings/SettingsStore.h"
 #include "themes/MathExpressionCompiler.h"
 #include "themes/MathExpressionError.h"
-#include "ui/components/MathPresetTexts.h"
+#include "ui/pickers/MathPresetTexts.h"
 
 #include <optional>
 

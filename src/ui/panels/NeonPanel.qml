@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 import Halcyonite.Panels
 
 // The neon sign: the shared colour rows, the sign's text, font and wire

@@ -1,7 +1,7 @@
 #include "ui/panels/NeonPanelModel.h"
 
 #include "settings/SettingsStore.h"
-#include "ui/components/SegmentedOptionMembers.h"
+#include "ui/pickers/SegmentedOptionMembers.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // One of the neon panel's text-control blocks: a header (title, and a value
 // at the trailing end), the control, and a caption under it.

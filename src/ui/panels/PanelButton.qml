@@ -1,5 +1,5 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // A small plain button of a panel: a symbol and a label on a rounded pill
 // ("Add Band", "Add DNA", "Delete Selected DNA", ...). A click, Space or

@@ -1,5 +1,6 @@
 import QtQuick
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
 import Halcyonite.Panels
 
 // One row of a panel table as its control, chosen by the row's kind. The

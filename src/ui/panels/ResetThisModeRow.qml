@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 
 // The "Reset This Mode" button every theme panel ends with: a plain button
 // at the trailing edge of its line. `flush` drops the 2 points above it.

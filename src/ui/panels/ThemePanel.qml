@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Panels
 
 // A panel table as controls: each group a compact grid of its visible rows,

@@ -1,7 +1,7 @@
 #include "ui/panels/ThemePanelModel.h"
 
 #include "settings/SettingsStore.h"
-#include "ui/components/SegmentedOptionMembers.h"
+#include "ui/pickers/SegmentedOptionMembers.h"
 #include "ui/panels/PanelBinding.h"
 #include "ui/panels/PanelRegistry.h"
 

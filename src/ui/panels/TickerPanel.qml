@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Pickers
+import Halcyonite.Gizmos
 import Halcyonite.Panels
 
 // The ticker bands: a strip of numbered chips (select; the selected one's

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Dialogs
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
 import Halcyonite.Panels
 
 // The video background: the video file (its name, Upload / Replace and

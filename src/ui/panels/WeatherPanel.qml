@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Components
+import Halcyonite.Controls
+import Halcyonite.Gizmos
 import Halcyonite.Panels
 
 // The weather theme's panel: "Match Live Weather" with, while it is on, the

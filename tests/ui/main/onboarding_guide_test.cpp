@@ -6,7 +6,7 @@
 
 #include "artwork/FolderIconManager.h"
 #include "artwork/FoldersPageModel.h"
-#include "ui/components/QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 #include "ui/main/OnboardingGuide.h"
 #include "ui/main/WindowModels.h"
 

@@ -5,7 +5,7 @@
 #include "support/ModelContract.h"
 #include "MainWindowFixture.h"
 
-#include "ui/components/DialogFolders.h"
+#include "ui/controls/DialogFolders.h"
 #include "ui/main/SceneFileNames.h"
 #include "ui/main/SceneLibraryModel.h"
 #include "ui/main/SceneListModel.h"

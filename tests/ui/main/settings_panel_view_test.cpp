@@ -6,9 +6,9 @@
 
 #include "platform/MonitorName.h"
 #include "support/EdidBlocks.h"
-#include "ui/components/AppIconImageProvider.h"
-#include "ui/components/QmlViewHarness.h"
-#include "ui/components/SegmentedOptionModel.h"
+#include "ui/controls/AppIconImageProvider.h"
+#include "ui/QmlViewHarness.h"
+#include "ui/pickers/SegmentedOptionModel.h"
 #include "ui/main/SettingsPanelModel.h"
 #include "ui/main/WindowModels.h"
 

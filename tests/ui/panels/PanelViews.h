@@ -7,7 +7,7 @@
 // The fixture first: it names gtest's ::testing before the harness's own
 // halcyonite::testing exists.
 #include "ui/main/MainWindowFixture.h"
-#include "ui/components/QmlViewHarness.h"
+#include "ui/QmlViewHarness.h"
 
 #include "engine/FrameContext.h"
 #include "engine/UniformFill.h"

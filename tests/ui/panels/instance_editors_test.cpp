@@ -7,7 +7,7 @@
 #include "ui/main/MainWindowFixture.h"
 
 #include "settings/QColorConversion.h"
-#include "ui/components/HelixPositionPickerModel.h"
+#include "ui/gizmos/HelixPositionPickerModel.h"
 #include "ui/panels/GardenInstanceEditor.h"
 #include "ui/panels/HelixInstanceEditor.h"
 #include "ui/panels/SelectedElementBinding.h"

@@ -7,11 +7,11 @@
 // (panel-math, panel-math-custom) in both appearances.
 
 #include "ui/panels/PanelViews.h"
-#include "ui/components/FormulaPageScripts.h"
-#include "ui/components/PopupItems.h"
+#include "ui/gizmos/FormulaPageScripts.h"
+#include "ui/pickers/PopupItems.h"
 
 #include "platform/web/WebView.h"
-#include "ui/components/FormulaPageItem.h"
+#include "ui/gizmos/FormulaPageItem.h"
 
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 

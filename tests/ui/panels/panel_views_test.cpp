@@ -10,9 +10,9 @@
 #include "engine/VideoTestClip.h"
 #include "platform/web/WebView.h"
 #include "support/ProcessEventsUntil.h"
-#include "ui/components/FileDialogAnswer.h"
-#include "ui/components/HorizontalStripController.h"
-#include "ui/components/PlantPagesDrawn.h"
+#include "ui/controls/FileDialogAnswer.h"
+#include "ui/controls/HorizontalStripController.h"
+#include "ui/gizmos/PlantPagesDrawn.h"
 #include "weather/LiveWeatherStatusText.h"
 #include "weather/LocationError.h"
 

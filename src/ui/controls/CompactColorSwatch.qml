@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Dialogs
+import Halcyonite.Controls
+
+// A colour well: a plate of the bound colour, with an edge that stands out
+// from the card whatever the colour (SwatchEdge), that opens Qt Quick's colour
+// dialog on a click (or Space, or Return). The dialog has no buttons and is
+// drawn by Qt Quick, not by the desktop, so every change the user makes in it
+// arrives at once: each is sent with `picked` for the caller to store, as
+// many times as the dialog reports one while the user drags. Without a width
+// or height it fills what its container gives it.
+//
+//     CompactColorSwatch { color: store.tint; onPicked: c => store.tint = c }
+Item {
+    id: root
+
+    property color color: "white"
+    // What the well is drawn on, for its edge (SwatchEdge): the cards are
+    // white in the light appearance and near the window's colour in the dark.
+    property color backdrop: Appearance.dark ? Appearance.windowBackground : "white"
+    property string accessibleName: "Colour"
+    readonly property alias dialog: colourDialog
+    signal picked(color color)
+
+    implicitWidth: 44
+    implicitHeight: 24
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    Accessible.description: root.color.toString()
+    Accessible.onPressAction: openDialog()
+    Keys.onSpacePressed: openDialog()
+    Keys.onReturnPressed: openDialog()
+
+    // Opening the dialog shows the bound colour without reporting it back.
+    property bool showing: false
+    function openDialog() {
+        showing = false
+        colourDialog.selectedColor = root.color
+        // The dialog is drawn in the window the swatch is in, which it may
+        // not have had when it was made.
+        colourDialog.parentWindow = root.Window.window
+        showing = true
+        colourDialog.open()
+    }
+
+    Rectangle {
+        objectName: "well"
+        anchors.fill: parent
+        radius: 6
+        color: root.color
+        border.width: 2
+        border.color: root.activeFocus ? Appearance.effectAccent : SwatchEdge.color(root.color, root.backdrop)
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            root.forceActiveFocus()
+            root.openDialog()
+        }
+    }
+
+    ColorDialog {
+        id: colourDialog
+        objectName: "colourDialog"
+        title: root.accessibleName
+        options: ColorDialog.NoButtons | ColorDialog.DontUseNativeDialog
+        onSelectedColorChanged: {
+            if (root.showing && visible)
+                root.picked(selectedColor)
+        }
+        onVisibleChanged: {
+            if (visible)
+                return
+            root.showing = false
+            // The keyboard comes back to the well that opened the dialog
+            // rather than to nowhere, so Tab goes on from here.
+            if (root.visible && root.enabled)
+                root.forceActiveFocus(Qt.PopupFocusReason)
+        }
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import Halcyonite.Controls
+
+// A short free text typed in place: a borderless monospaced line on a lightly
+// tinted plate of the caller's width. Longer text scrolls inside the plate.
+// Return only emits `accepted`; what it does is the caller's, as is storing
+// the text (`edited` carries each keystroke's text).
+//
+//     CompactTextInput { width: 360; placeholder: "Scene Name"
+//                        text: draft; onEdited: t => draft = t; onAccepted: rename() }
+Rectangle {
+    id: root
+
+    property alias text: input.text
+    // Shown as it stands while the text is empty.
+    property string placeholder
+    property string accessibleName: placeholder
+    readonly property alias inputItem: input
+    signal edited(string text)
+    signal accepted()
+
+    implicitWidth: 170
+    implicitHeight: input.implicitHeight + 12
+    radius: Appearance.fieldRadius
+    color: Appearance.surface(0.96, 0.06)
+    border.width: 1
+    border.color: Appearance.ink(0.12, 0.08)
+
+    TextInput {
+        id: input
+        objectName: "textInput"
+        anchors.fill: parent
+        anchors.leftMargin: 9
+        anchors.rightMargin: 9
+        verticalAlignment: TextInput.AlignVCenter
+        clip: true
+        selectByMouse: true
+        activeFocusOnTab: true
+        font.family: Appearance.monospaceFamily
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        color: Appearance.ink(0.88, 0.9)
+        selectionColor: Appearance.effectAccent
+        Accessible.role: Accessible.EditableText
+        Accessible.name: root.accessibleName
+        onTextEdited: root.edited(text)
+        onAccepted: root.accepted()
+    }
+    Text {
+        objectName: "placeholder"
+        anchors.fill: input
+        verticalAlignment: Text.AlignVCenter
+        visible: input.text === ""
+        text: root.placeholder
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: input.font
+        color: Appearance.ink(0.32, 0.32)
+    }
+}

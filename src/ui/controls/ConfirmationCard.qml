@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Controls
+
+// The frame every confirmation card shares: a title, a question, an
+// optional third row (a switch or a field), and Cancel and the confirming
+// button at the trailing end. Colours follow `light`. The confirming button
+// is the card's default: Return or Enter anywhere on the card presses it,
+// unless the focused control takes the key itself (Cancel, a switch).
+Rectangle {
+    id: root
+    property bool light
+    property string title
+    property string question
+    property string confirmTitle
+    // "blue", "red" or "prominentRed" (the Delete card's system-style button).
+    property string confirmStyle: "blue"
+    default property alias extra: extraRow.data
+    // The pill cards' labels are 12 points; the system-style row of a
+    // prominent red card keeps the system's 13.
+    readonly property int buttonPixelSize: confirmStyle === "prominentRed" ? 13 : 12
+    signal cancelled()
+    signal confirmed()
+
+    function ink(lightOpacity, darkOpacity) {
+        return light ? Qt.rgba(0, 0, 0, lightOpacity) : Qt.rgba(1, 1, 1, darkOpacity)
+    }
+
+    implicitWidth: Math.max(420, column.implicitWidth + 40)
+    implicitHeight: column.implicitHeight + 40
+    radius: 12
+    color: light ? Qt.rgba(1, 1, 1, 0.98) : Qt.rgba(0.10, 0.10, 0.13, 1)
+    border.width: 1
+    border.color: ink(0.10, 0.10)
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title
+    // The sheet hands the keyboard to the card as it opens, so the default
+    // button answers before any Tab.
+    focus: true
+    Keys.onReturnPressed: root.confirmed()
+    Keys.onEnterPressed: root.confirmed()
+
+    ColumnLayout {
+        id: column
+        x: 20; y: 20
+        width: root.width - 40
+        spacing: 14
+        Text {
+            objectName: "cardTitle"
+            text: root.title
+            font.pixelSize: 17
+            font.weight: Font.DemiBold
+            color: root.ink(0.90, 0.94)
+        }
+        Text {
+            objectName: "cardQuestion"
+            Layout.fillWidth: true
+            text: root.question
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: root.ink(0.68, 0.72)
+        }
+        ColumnLayout { id: extraRow; visible: children.length > 0; spacing: 0 }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            CardButton {
+                objectName: "cancelButton"
+                title: "Cancel"
+                fill: root.confirmStyle === "prominentRed" ? root.ink(0.05, 0.12) : root.ink(0.06, 0.10)
+                stroke: root.ink(0.12, 0.12)
+                textColor: root.ink(0.82, 0.82)
+                onActivated: root.cancelled()
+            }
+            CardButton {
+                objectName: "confirmButton"
+                title: root.confirmTitle
+                fill: root.confirmStyle === "blue" ? Qt.rgba(0.20, 0.56, 0.78, 1)
+                      : root.confirmStyle === "red" ? Qt.rgba(0.80, 0.24, 0.24, 1) : Qt.rgba(0.90, 0.22, 0.21, 1)
+                stroke: "transparent"
+                textColor: "white"
+                onActivated: root.confirmed()
+            }
+        }
+    }
+
+    component CardButton: Pressable {
+        id: button
+        property string title
+        property color fill
+        property color stroke
+        property color textColor
+        // The fill as drawn, for those who check a button's colour.
+        readonly property color color: fill
+        signal activated()
+        implicitWidth: Math.max(72, label.implicitWidth + 24)
+        implicitHeight: label.implicitHeight + 14
+        text: title
+        onClicked: activated()
+        background: Rectangle {
+            radius: 8
+            color: button.fill
+            border.width: 1
+            border.color: button.stroke
+        }
+        Text {
+            id: label
+            anchors.centerIn: parent
+            text: button.title
+            font.pixelSize: root.buttonPixelSize
+            font.weight: Font.DemiBold
+            color: button.textColor
+            Accessible.ignored: true
+        }
+    }
+}

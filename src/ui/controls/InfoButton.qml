@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halcyonite.Controls
+
+// The small "info.circle" button after a control's title; a click shows the
+// help text in a popover above it, a second click or a click outside closes
+// it, and so does Escape. The popover has no arrow here; where the window
+// has no room above the button it opens below, and it keeps inside the
+// window's edges.
+Pressable {
+    id: root
+
+    // `text` is the help.
+    // The control the help belongs to, for the accessible name.
+    property string helpFor
+    readonly property alias showInfo: popover.visible
+    readonly property alias popup: popover
+
+    implicitWidth: 14
+    implicitHeight: 14
+    // A round ring, 2 points out, round the symbol.
+    ringTarget: ringBounds
+
+    Accessible.name: helpFor !== "" ? "About " + helpFor : "Info"
+    description: text
+    onClicked: toggle()
+
+    function toggle() {
+        if (popover.visible)
+            popover.close()
+        else
+            popover.open()
+    }
+
+    SymbolIcon {
+        anchors.centerIn: parent
+        name: "info.circle"
+        size: 11
+        color: Appearance.ink(0.45, 0.42)
+    }
+    Item {
+        id: ringBounds
+        anchors.fill: parent
+        readonly property real radius: width / 2
+    }
+
+    Popup {
+        id: popover
+        objectName: "infoPopover"
+        // Pressing the button itself must not close it first and reopen it on
+        // release: the button's click does the closing.
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        x: (root.width - width) / 2
+        margins: 8
+        // It takes the keyboard, however it was opened, so Escape closes
+        // it; the keyboard then goes back where it was.
+        focus: true
+        property Item focusBefore: null
+        // Its place is worked out as it opens, never bound to its own
+        // height: Qt Quick resizes a popover to fit the window, and a place
+        // that followed the height was polished again without end.
+        onAboutToShow: {
+            focusBefore = root.Window.window ? root.Window.window.activeFocusItem : null
+            const top = root.mapToItem(null, 0, 0).y
+            y = top - 6 - height - margins < 0 ? root.height + 6 : -height - 6
+        }
+        onClosed: {
+            if (focusBefore && focusBefore.visible)
+                focusBefore.forceActiveFocus(Qt.PopupFocusReason)
+            focusBefore = null
+        }
+        padding: 12
+        width: 260 + 2 * padding
+        background: Rectangle {
+            radius: 8
+            color: Appearance.dark ? Qt.rgba(0.10, 0.10, 0.13, 1) : Qt.rgba(0.90, 0.90, 0.92, 1)
+            border.width: 1
+            border.color: Appearance.ink(0.10, 0.10)
+        }
+        contentItem: Text {
+            text: root.text
+            wrapMode: Text.Wrap
+            font.family: Appearance.fontFamily
+            font.pixelSize: 12
+            color: Appearance.ink(0.90, 0.90)
+        }
+    }
+}

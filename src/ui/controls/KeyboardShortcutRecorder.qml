@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Controls
+
+// Shows the pause shortcut in a wide button; a click records the next key
+// combination (see KeyboardShortcutRecorderModel). Hiding the view stops
+// recording.
+//
+//     KeyboardShortcutRecorder { store: settings; statusMessage: settings.pauseHotkeyStatusMessage
+//                                onBeginRecording: settings.pauseHotkeyStatusMessage = "" }
+ColumnLayout {
+    id: root
+
+    property alias store: recorder.store
+    property string statusMessage
+    readonly property alias model: recorder
+    // The shortcut field's own height (the message below it not counted),
+    // for buttons that stand beside it.
+    readonly property real fieldHeight: button.height
+    signal beginRecording()
+
+    spacing: 4
+
+    KeyboardShortcutRecorderModel {
+        id: recorder
+        onBeginRecording: root.beginRecording()
+    }
+    onVisibleChanged: if (!visible) recorder.stopRecording()
+    Component.onDestruction: recorder.stopRecording()
+
+    Rectangle {
+        id: button
+        objectName: "recordButton"
+        Layout.fillWidth: true
+        implicitWidth: 260
+        implicitHeight: label.implicitHeight + 24
+        radius: 10
+        color: Appearance.surface(0.94, 0.08)
+        border.width: activeFocus ? 2 : 1
+        border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.08, 0.12)
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: "Pause shortcut: " + recorder.titleText
+        Accessible.onPressAction: recorder.startRecording()
+        Keys.onSpacePressed: recorder.startRecording()
+        Keys.onReturnPressed: recorder.startRecording()
+
+        RowLayout {
+            id: label
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 8
+            ColumnLayout {
+                spacing: 2
+                Text {
+                    objectName: "shortcutTitle"
+                    text: recorder.titleText
+                    font.family: Appearance.monospaceFamily
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: Appearance.ink(1, 1)
+                }
+                Text {
+                    visible: recorder.isRecording
+                    text: "Press a key combo (Esc to cancel)"
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    color: Appearance.ink(0.60, 0.70)
+                }
+            }
+            Item { Layout.fillWidth: true }
+            SymbolIcon {
+                name: recorder.isRecording ? "record.circle" : "keyboard"
+                size: 14
+                color: Appearance.ink(0.60, 0.70)
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: recorder.startRecording()
+        }
+    }
+    Text {
+        objectName: "recorderMessage"
+        visible: recorder.validationMessage !== ""
+        text: recorder.validationMessage
+        font.family: Appearance.fontFamily
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        color: Appearance.errorText
+    }
+    Text {
+        visible: root.statusMessage !== ""
+        text: root.statusMessage
+        font.family: Appearance.fontFamily
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        color: Appearance.ink(0.56, 0.70)
+    }
+}

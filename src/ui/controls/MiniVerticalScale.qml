@@ -1,0 +1,118 @@
+import QtQuick
+import Halcyonite.Controls
+
+// The small vertical gauge of a slider row: a track with end ticks, an accent
+// fill from the bottom to the value, a marker at the value and the bounds
+// printed beside it. A press or a drag anywhere on it sets the value from the
+// pointer's height (see VerticalScaleGeometry); the arrow keys nudge it.
+Item {
+    id: root
+
+    property real value
+    property real minimum: 0
+    property real maximum: 1
+    property string format: "%.2f"
+    property color accent: "#61c7f7"
+    property string label
+    // Emitted with each value the pointer or a key sets.
+    signal moved(real value)
+
+    implicitWidth: 72
+    implicitHeight: 88
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Slider
+    Accessible.name: label !== "" ? label + " scale" : "Scale"
+    Accessible.focusable: true
+    // Read by the accessibility bridge as the slider's bounds and step.
+    readonly property real minimumValue: minimum
+    readonly property real maximumValue: maximum
+    readonly property real stepSize: (maximum - minimum) / 100
+
+    readonly property real trackHeight: Math.max(1, height)
+    readonly property real markerY: VerticalScaleGeometry.markerY(value, minimum, maximum, height)
+
+    // An arrow moves it a hundredth of its range, Page Up and Page Down a
+    // tenth; Home and End go to its ends.
+    function nudge(by) { root.moved(Math.max(minimum, Math.min(maximum, value + by))) }
+    Keys.onUpPressed: nudge(stepSize)
+    Keys.onDownPressed: nudge(-stepSize)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_PageUp)
+            nudge(10 * stepSize)
+        else if (event.key === Qt.Key_PageDown)
+            nudge(-10 * stepSize)
+        else if (event.key === Qt.Key_Home)
+            root.moved(minimum)
+        else if (event.key === Qt.Key_End)
+            root.moved(maximum)
+        else
+            return
+        event.accepted = true
+    }
+
+    Row {
+        spacing: 6
+        height: root.height
+
+        Item {
+            id: track
+            width: 22
+            height: root.trackHeight
+            // The track line and the value segment, [x1, y1, x2, y2] each,
+            // drawn as thin bars centred on their lines.
+            readonly property var trackLine: MiniVerticalScaleLines.track(root.height)
+            readonly property var valueLine: MiniVerticalScaleLines.valueSegment(root.value, root.minimum, root.maximum, root.height)
+            Rectangle {
+                x: track.trackLine[0] - 0.5; y: track.trackLine[1]
+                width: 1; height: track.trackLine[3] - track.trackLine[1]
+                color: Appearance.ink(0.24, 0.20)
+            }
+            Rectangle {
+                x: track.valueLine[0] - 0.7; y: track.valueLine[1]
+                width: 1.4; height: track.valueLine[3] - track.valueLine[1]
+                color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.75)
+            }
+            // The end ticks.
+            Rectangle { x: 5; y: -0.5; width: 10; height: 1; color: Appearance.ink(0.30, 0.28) }
+            Rectangle { x: 5; y: root.trackHeight - 0.5; width: 10; height: 1; color: Appearance.ink(0.30, 0.28) }
+            // The marker.
+            Rectangle {
+                objectName: "scaleMarker"
+                x: 10 - width / 2; y: root.markerY - height / 2; width: 11; height: 4; radius: 2
+                color: Appearance.ink(0.78, 0.94)
+            }
+            Rectangle {
+                visible: root.activeFocus
+                anchors.fill: parent; anchors.margins: -2
+                color: "transparent"; radius: 4; border.width: 1; border.color: root.accent
+            }
+        }
+        Item {
+            width: root.width - track.width - 6
+            height: root.height
+            Text {
+                objectName: "upperLabel"
+                text: VerticalScaleGeometry.formatted(root.format, root.maximum)
+                font.family: Appearance.monospaceFamily; font.pixelSize: 10; font.weight: Font.DemiBold
+                color: Appearance.ink(0.74, 0.68)
+            }
+            Text {
+                objectName: "lowerLabel"
+                anchors.bottom: parent.bottom
+                text: VerticalScaleGeometry.formatted(root.format, root.minimum)
+                font.family: Appearance.monospaceFamily; font.pixelSize: 10; font.weight: Font.DemiBold
+                color: Appearance.ink(0.74, 0.68)
+            }
+        }
+    }
+
+    // The whole rectangle is the hit area, labels included.
+    MouseArea {
+        anchors.fill: parent
+        preventStealing: true
+        function setFrom(y) { root.moved(VerticalScaleGeometry.valueAt(y, root.minimum, root.maximum, root.height)) }
+        onPressed: mouse => setFrom(mouse.y)
+        onPositionChanged: mouse => setFrom(mouse.y)
+    }
+}

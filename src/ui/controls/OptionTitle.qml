@@ -1,0 +1,49 @@
+import QtQuick
+import Halcyonite.Controls
+
+// The label row of one control: a symbol (the caller's, or one chosen from
+// the title's keywords), the title, an optional trailing symbol and an
+// optional info button. Only as wide as its parts.
+Row {
+    id: root
+
+    property string title
+    property string infoText
+    property string icon
+    property string trailingSymbol
+
+    spacing: 6
+    Accessible.role: Accessible.StaticText
+    Accessible.name: title
+
+    SymbolIcon {
+        anchors.verticalCenter: parent.verticalCenter
+        name: root.icon !== "" ? root.icon : OptionTitleSymbols.symbolName(root.title)
+        size: 11
+        color: Appearance.ink(0.56, 0.52)
+    }
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.title
+        font.family: Appearance.fontFamily
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        color: Appearance.ink(0.82, 0.74)
+    }
+    SymbolIcon {
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.trailingSymbol !== ""
+        name: root.trailingSymbol
+        size: 10
+        color: Appearance.ink(0.64, 0.62)
+    }
+    Loader {
+        anchors.verticalCenter: parent.verticalCenter
+        active: root.infoText !== ""
+        visible: active
+        sourceComponent: InfoButton {
+            text: root.infoText
+            helpFor: root.title
+        }
+    }
+}

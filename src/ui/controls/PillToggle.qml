@@ -1,0 +1,95 @@
+import QtQuick
+import Halcyonite.Controls
+
+// The on/off switch of the panels: a 50 by 30 capsule with a white knob that
+// slides right while on. It keeps no state: a click anywhere on it (or Space)
+// asks for the flip through `toggled`, and the caller writes its setting
+// (which comes back as `isOn`). The left half holds the off symbol and the
+// right half the on symbol, so the knob covers the one that names the state
+// it is in.
+Item {
+    id: root
+
+    property bool isOn
+    property color accent: Appearance.effectAccent
+    property string onIcon: "checkmark"
+    property string offIcon: "xmark"
+    property bool showsSymbols: true
+    property string accessibleName: "Switch"
+    signal toggled(bool isOn)
+
+    // A switch appears in its state: one whose state reaches it just after
+    // it is made (a card a panel loads, then hands its row) must not slide
+    // there. Flips from then on animate. (A timer, not a deferred call: it
+    // goes with the switch when a view is torn down at once.)
+    property bool settled: false
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: root.settled = true
+    }
+
+    implicitWidth: 50
+    implicitHeight: 30
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: accessibleName
+    Accessible.checkable: true
+    Accessible.checked: isOn
+    Accessible.onPressAction: flip()
+    Accessible.onToggleAction: flip()
+    Keys.onSpacePressed: flip()
+
+    function flip() {
+        if (enabled)
+            toggled(!isOn)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: root.isOn ? root.accent : Appearance.ink(0.18, 0.12)
+        border.width: root.activeFocus ? 2 : 0
+        border.color: Appearance.ink(0.5, 0.6)
+        Behavior on color { enabled: root.settled; ColorAnimation { duration: 180; easing.type: Easing.InOutQuad } }
+    }
+    Row {
+        visible: root.showsSymbols
+        SymbolIcon {
+            objectName: "offSymbol"
+            width: 25; height: 30
+            name: root.offIcon !== "" ? root.offIcon : "xmark"
+            size: 10
+            opacity: root.isOn ? 1.0 : 0.98
+            color: root.isOn ? "black" : Appearance.dark ? Qt.rgba(0, 0, 0, 0.74) : Qt.rgba(1, 1, 1, 0.94)
+        }
+        SymbolIcon {
+            objectName: "onSymbol"
+            width: 25; height: 30
+            name: root.onIcon !== "" ? root.onIcon : "checkmark"
+            size: 10
+            opacity: root.isOn ? 0.98 : 1.0
+            color: root.isOn ? Qt.rgba(1, 1, 1, 0.97) : "white"
+        }
+    }
+    Rectangle {
+        objectName: "knob"
+        width: 24; height: 24; radius: 12
+        y: 3
+        x: root.isOn ? 23 : 3
+        color: "white"
+        layer.enabled: true
+        layer.effect: ShadowEffect {
+            color: Qt.rgba(0, 0, 0, 0.2)
+            radius: 2
+            samples: 5
+            verticalOffset: 1
+        }
+        Behavior on x { enabled: root.settled; NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.flip()
+    }
+}

@@ -1,0 +1,92 @@
+import QtQuick
+import Halcyonite.Controls
+
+// A narrow vertical fader: a rounded track, an accent fill rising from the
+// bottom and a small bar at the fill's top. A press or drag anywhere on it
+// sets the value from the pointer's height, and every step is sent with
+// `moved` for the caller to store; Up and Down move it 1 % of the range.
+// Every rule is VerticalIntensityGeometry's.
+//
+//     VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3
+//                                value: store.windSpeed; onMoved: v => store.windSpeed = v }
+Item {
+    id: root
+
+    property real value
+    property real minimum: 0
+    property real maximum: 1
+    property color accent: Appearance.effectAccent
+    property string accessibleName: "Intensity"
+    readonly property bool dragging: area.pressed
+    signal moved(real value)
+
+    implicitWidth: 44
+    implicitHeight: 120
+    activeFocusOnTab: true
+    scale: dragging ? 1.02 : 1.0
+    Behavior on scale { NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
+
+    Accessible.role: Accessible.Slider
+    Accessible.name: accessibleName
+    Accessible.focusable: true
+    Keys.onUpPressed: root.moved(Math.min(maximum, value + (maximum - minimum) / 100))
+    Keys.onDownPressed: root.moved(Math.max(minimum, value - (maximum - minimum) / 100))
+
+    readonly property real cornerRadius: 0.45 * width
+
+    // The track.
+    Rectangle {
+        anchors.fill: parent
+        radius: root.cornerRadius
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? root.accent : Appearance.ink(0.12, 0.09)
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Appearance.surface(0.96, 0.06) }
+            GradientStop { position: 1.0; color: Appearance.ink(0.03, 0.03) }
+        }
+    }
+    // The fill, never shorter than its stub.
+    Rectangle {
+        objectName: "fill"
+        x: 4
+        width: root.width - 8
+        height: VerticalIntensityGeometry.fill(root.value, root.minimum, root.maximum, root.height)
+        y: root.height - 4 - height
+        radius: Math.min(root.cornerRadius, width / 2)
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.84) }
+            GradientStop { position: 1.0; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.24) }
+        }
+    }
+    // The knob.
+    Rectangle {
+        objectName: "knob"
+        readonly property real centreY: VerticalIntensityGeometry.knobY(root.value, root.minimum, root.maximum, root.height)
+        width: 0.58 * root.width
+        height: 5
+        radius: 2.5
+        x: (root.width - width) / 2
+        y: centreY - height / 2
+        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.94) : Qt.rgba(0, 0, 0, 0.78)
+        layer.enabled: true
+        layer.effect: ShadowEffect {
+            color: Qt.rgba(0, 0, 0, 0.25)
+            radius: 3
+            samples: 7
+            verticalOffset: 1
+        }
+    }
+
+    // The whole rectangle reacts, empty track included.
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        preventStealing: true
+        function setFrom(y) { root.moved(VerticalIntensityGeometry.valueAt(y, root.minimum, root.maximum, root.height)) }
+        onPressed: mouse => {
+            root.forceActiveFocus()
+            setFrom(mouse.y)
+        }
+        onPositionChanged: mouse => setFrom(mouse.y)
+    }
+}

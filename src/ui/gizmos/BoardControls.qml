@@ -1,0 +1,85 @@
+import QtQuick
+import Halcyonite.Controls
+
+// The two controls of a selected item on the garden board: the round red
+// "minus" button at the top-left corner and the resize handle at the
+// top-right, each centred `inset` points inside its corner. The handle
+// reports drags in the coordinates of `board`; from the keyboard each arrow
+// is a 10-point drag that way (right and up enlarge, left and down shrink).
+Item {
+    id: root
+
+    property Item boardArea
+    property real inset: 4
+    property real minusInset: 4
+    property string itemName
+    signal minusClicked()
+    signal resizeChanged(real dx, real dy)
+    signal resizeEnded()
+
+    Rectangle {
+        objectName: "minusButton"
+        x: root.minusInset - 10; y: root.minusInset - 10
+        width: 20; height: 20; radius: 10
+        color: Appearance.dark ? Qt.rgba(0.4, 0.17, 0.17, 0.9) : Qt.rgba(0.99, 0.9, 0.9, 0.98)
+        border.width: activeFocus ? 2 : 1
+        border.color: Appearance.dark ? Qt.rgba(0.95, 0.56, 0.56, 0.72) : Qt.rgba(0.85, 0.43, 0.43, 0.7)
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: "Remove " + root.itemName
+        Accessible.onPressAction: root.minusClicked()
+        Keys.onSpacePressed: root.minusClicked()
+        SymbolIcon {
+            anchors.centerIn: parent
+            name: "minus"; size: 9
+            color: Appearance.dark ? Qt.rgba(1.0, 0.76, 0.76, 1) : Qt.rgba(0.63, 0.15, 0.15, 1)
+        }
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -8
+            onClicked: root.minusClicked()
+        }
+    }
+    Rectangle {
+        objectName: "resizeHandle"
+        x: root.width - root.inset - 10; y: root.inset - 10
+        width: 20; height: 20; radius: 10
+        color: Appearance.dark ? Qt.rgba(0, 0, 0, 0.92) : Qt.rgba(1, 1, 1, 0.98)
+        border.width: 1
+        border.color: Appearance.ink(0.55, 0.52)
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: "Resize " + root.itemName
+        function nudge(dx, dy) {
+            root.resizeChanged(dx, dy)
+            root.resizeEnded()
+        }
+        Keys.onRightPressed: nudge(10, 0)
+        Keys.onUpPressed: nudge(0, -10)
+        Keys.onLeftPressed: nudge(-10, 0)
+        Keys.onDownPressed: nudge(0, 10)
+        Rectangle {
+            visible: parent.activeFocus
+            anchors.fill: parent; anchors.margins: -2
+            radius: width / 2; color: "transparent"
+            border.width: 1; border.color: Appearance.effectAccent
+        }
+        SymbolIcon {
+            anchors.centerIn: parent
+            name: "arrow.up.right.and.arrow.down.left"; size: 10
+            color: Appearance.ink(0.72, 0.72)
+        }
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -8
+            preventStealing: true
+            property point start
+            onPressed: mouse => start = mapToItem(root.boardArea, mouse.x, mouse.y)
+            onPositionChanged: mouse => {
+                const p = mapToItem(root.boardArea, mouse.x, mouse.y)
+                root.resizeChanged(p.x - start.x, p.y - start.y)
+            }
+            onReleased: root.resizeEnded()
+        }
+    }
+}

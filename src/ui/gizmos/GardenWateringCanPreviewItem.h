@@ -1,0 +1,38 @@
+#pragma once
+// The web view under GardenWateringCanPreview: the watering can in its
+// colour, pouring, loaded again only when the colour's body text ("#rrggbb")
+// changes (see GardenWateringCanPreviewCoordinator). A colour that is not
+// valid is white.
+
+#include "ui/gizmos/GardenWateringCanPreviewCoordinator.h"
+#include "ui/gizmos/WebPreviewItem.h"
+
+#include <QColor>
+
+namespace halcyonite::ui {
+
+class GardenWateringCanPreviewItem : public WebPreviewItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QColor canColor READ canColor WRITE setCanColor NOTIFY canColorChanged)
+
+public:
+    explicit GardenWateringCanPreviewItem(QQuickItem* parent = nullptr);
+
+    QColor canColor() const { return canColor_; }
+    void setCanColor(const QColor& colour);
+
+signals:
+    void canColorChanged();
+
+protected:
+    std::optional<QString> pageToLoad() override;
+    void forgetLoadedPage() override;
+
+private:
+    QColor canColor_ = QColor::fromRgbF(0.95f, 0.61f, 0.61f);
+    GardenWateringCanPreviewCoordinator coordinator_;
+};
+
+} // namespace halcyonite::ui

@@ -1,0 +1,98 @@
+import QtQuick
+import Halcyonite.Controls
+import Halcyonite.Gizmos
+
+// The helix pad: one marker per helix instance of the store; dragging a
+// marker selects that helix and moves it. Only the markers take clicks.
+//
+//     HelixPositionPicker { store: settingsStore; height: 116 }
+Item {
+    id: root
+
+    property alias store: markers.store
+    // The panel's selection and list rules (a HelixListBinding); none: the
+    // store's record.
+    property alias binding: markers.binding
+    property alias minPosition: markers.minPosition
+    property alias maxPosition: markers.maxPosition
+    readonly property alias model: markers
+
+    implicitWidth: 300
+    implicitHeight: 116
+
+    Accessible.role: Accessible.Grouping
+    Accessible.name: "Helix positions"
+
+    HelixPositionPickerModel {
+        id: markers
+        width: root.width
+        height: root.height
+    }
+
+    CornerToCornerGradient {
+        anchors.fill: parent
+        radius: 12
+        startColor: Appearance.dark ? Qt.rgba(0.12, 0.15, 0.22, 1) : Qt.rgba(0.95, 0.98, 1.0, 1)
+        endColor: Appearance.dark ? Qt.rgba(0.08, 0.10, 0.15, 1) : Qt.rgba(0.90, 0.95, 0.98, 1)
+        borderColor: Appearance.ink(0.11, 0.15)
+    }
+    CenterGuideLines { lightOpacity: 0.15; darkOpacity: 0.18 }
+    DashedBorder {}
+
+    Repeater {
+        model: markers
+        delegate: Item {
+            id: marker
+            required property int index
+            required property real markerX
+            required property real markerY
+            required property bool selected
+            objectName: "helixMarker" + index
+            readonly property real diameter: selected ? 20 : 16
+            x: markerX - diameter / 2
+            y: markerY - diameter / 2
+            width: diameter
+            height: diameter
+            z: index
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: "Helix " + (index + 1)
+            Keys.onLeftPressed: nudge(-1, 0)
+            Keys.onRightPressed: nudge(1, 0)
+            Keys.onUpPressed: nudge(0, -1)
+            Keys.onDownPressed: nudge(0, 1)
+            function nudge(dx, dy) {
+                markers.drag(index, markerX + dx * root.width / 100, markerY + dy * root.height / 100)
+                markers.endDrag(index)
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: marker.selected ? Qt.rgba(0.43, 0.81, 0.98, 1)
+                                       : Appearance.dark ? Qt.rgba(1, 1, 1, 0.82) : "white"
+                border.width: marker.activeFocus ? 2 : 1.2
+                border.color: marker.selected ? Qt.rgba(0.76, 0.92, 1.0, 1)
+                                              : Qt.rgba(0, 0, 0, Appearance.dark ? 0.50 : 0.32)
+            }
+            SymbolIcon {
+                anchors.centerIn: parent
+                width: parent.width; height: parent.height
+                name: "circle.hexagonpath.fill"
+                size: marker.selected ? 10 : 8
+                color: Qt.rgba(0, 0, 0, 0.68)
+            }
+            MouseArea {
+                anchors.fill: parent
+                preventStealing: true
+                function dragTo(mouse) {
+                    const p = mapToItem(root, mouse.x, mouse.y)
+                    markers.drag(marker.index, p.x, p.y)
+                }
+                onPressed: mouse => dragTo(mouse)
+                onPositionChanged: mouse => dragTo(mouse)
+                onReleased: markers.endDrag(marker.index)
+            }
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Layouts
+import Halcyonite.Controls
+
+// The ticker band's scroll direction: a card with its title row and two
+// buttons, "Left" and "Right"; the chosen side has the solid accent fill and
+// white text. Bound to a Boolean (`isLeftward`); a click asks for the value
+// through `chosen`, also for the side already chosen, and the caller writes
+// its setting. At least 134 high with its content at the top, so a taller
+// neighbour in a row does not stretch it.
+Rectangle {
+    id: root
+
+    property bool isLeftward: true
+    signal chosen(bool isLeftward)
+
+    implicitWidth: content.implicitWidth + 20
+    implicitHeight: Math.max(134, content.implicitHeight + 20)
+    Layout.minimumHeight: 134
+    Layout.alignment: Qt.AlignTop
+    Layout.fillHeight: false
+    radius: 10
+    color: Appearance.surface(0.98, 0.035)
+    border.width: 1
+    border.color: Appearance.ink(0.10, 0.08)
+
+    ColumnLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 10
+        spacing: 10
+
+        RowLayout {
+            OptionTitle {
+                title: "Text Scroll Direction"
+                infoText: "Direction the text moves across the band."
+            }
+            Item { Layout.fillWidth: true }
+        }
+        RowLayout {
+            spacing: 8
+            Repeater {
+                model: [
+                    { symbol: "arrow.left", title: "Left", leftward: true },
+                    { symbol: "arrow.right", title: "Right", leftward: false }
+                ]
+                delegate: Rectangle {
+                    id: button
+                    required property var modelData
+                    readonly property bool selected: modelData.leftward === root.isLeftward
+                    readonly property color ink: selected ? "white" : Appearance.ink(0.70, 0.72)
+
+                    objectName: "direction" + modelData.title
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 10
+                    implicitWidth: label.implicitWidth + 16
+                    implicitHeight: label.implicitHeight + 18
+                    radius: 8
+                    color: selected ? Qt.rgba(0.20, 0.56, 0.78, 1) : Appearance.ink(0.06, 0.07)
+                    border.width: activeFocus ? 1 : 0
+                    border.color: Appearance.effectAccent
+                    activeFocusOnTab: true
+
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: modelData.title
+                    Accessible.checkable: true
+                    Accessible.checked: selected
+                    Accessible.onPressAction: root.chosen(modelData.leftward)
+                    Keys.onSpacePressed: root.chosen(modelData.leftward)
+                    Keys.onReturnPressed: root.chosen(modelData.leftward)
+                    Keys.onLeftPressed: root.chosen(true)
+                    Keys.onRightPressed: root.chosen(false)
+
+                    Row {
+                        id: label
+                        anchors.centerIn: parent
+                        spacing: 6
+                        SymbolIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: button.modelData.symbol
+                            size: 11
+                            color: button.ink
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: button.modelData.title
+                            color: button.ink
+                            font.family: Appearance.fontFamily
+                            font.pixelSize: 11
+                            font.weight: Font.DemiBold
+                            maximumLineCount: 1
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: root.chosen(button.modelData.leftward)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,221 @@
+import QtQuick
+import QtQuick.Shapes
+import Halcyonite.Controls
+import Halcyonite.Gizmos
+
+// A round dial for an angle in degrees: 0 points right, angles grow
+// clockwise. A press anywhere inside the circle (not in the square's corners)
+// and a drag turn the needle to the pointer's direction; every step is sent
+// with `moved` for the caller to store. The arrow keys turn it 1 degree,
+// 15 with Shift. Any angle shows normalised (see WindDirectionKnobGeometry).
+//
+//     WindDirectionKnob { knobSize: 116; degrees: store.windDirection
+//                         onMoved: d => store.windDirection = d }
+Column {
+    id: root
+
+    property string label
+    property real degrees
+    property string infoText
+    property bool showHeader: false
+    property real knobSize: 116
+    readonly property bool dragging: dialArea.pressed
+    signal moved(real degrees)
+
+    spacing: 10
+    width: Math.max(knobSize, implicitWidth)
+
+    readonly property real side: knobSize
+    readonly property point tip: WindDirectionKnobGeometry.tip(degrees, side)
+
+    // The needle's gradient runs across the whole dial, left to right.
+    function needleColour(t) {
+        const from = Qt.rgba(0.66, 0.80, 1.0, 0.94)
+        return Qt.rgba(from.r + (1 - from.r) * t, from.g + (1 - from.g) * t, from.b + (1 - from.b) * t,
+                       from.a + (0.38 - from.a) * t)
+    }
+    function turnBy(step) {
+        root.moved(WindDirectionKnobGeometry.normalized(WindDirectionKnobGeometry.normalized(degrees) + step))
+    }
+
+    Row {
+        visible: root.showHeader
+        width: root.width
+        Text {
+            id: headerLabel
+            text: root.label
+            textFormat: Text.PlainText
+            font.family: Appearance.fontFamily
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: Appearance.ink(0.76, 0.72)
+        }
+        Item { width: root.width - headerLabel.width - headerValue.width; height: 1 }
+        Text {
+            id: headerValue
+            objectName: "headerValue"
+            text: WindDirectionKnobGeometry.header(root.degrees)
+            font.family: Appearance.monospaceFamily
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: Appearance.ink(0.86, 0.84)
+        }
+    }
+
+    Item {
+        id: dial
+        objectName: "dial"
+        width: root.side
+        height: root.side
+        anchors.horizontalCenter: parent.horizontalCenter
+        scale: root.dragging ? 1.02 : 1.0
+        Behavior on scale { NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
+        activeFocusOnTab: true
+
+        Accessible.role: Accessible.Dial
+        Accessible.name: root.label !== "" ? root.label : "Direction"
+        Accessible.description: WindDirectionKnobGeometry.header(root.degrees)
+        Keys.onLeftPressed: event => root.turnBy(event.modifiers & Qt.ShiftModifier ? -15 : -1)
+        Keys.onDownPressed: event => root.turnBy(event.modifiers & Qt.ShiftModifier ? -15 : -1)
+        Keys.onRightPressed: event => root.turnBy(event.modifiers & Qt.ShiftModifier ? 15 : 1)
+        Keys.onUpPressed: event => root.turnBy(event.modifiers & Qt.ShiftModifier ? 15 : 1)
+
+        // The face.
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeWidth: 1
+                strokeColor: Appearance.ink(0.12, 0.16)
+                fillGradient: RadialGradient {
+                    centerX: root.side / 2; centerY: root.side / 2; centerRadius: root.side * 0.6
+                    focalX: root.side / 2; focalY: root.side / 2; focalRadius: 1
+                    GradientStop { position: 0.0; color: Appearance.surface(0.98, 0.14) }
+                    GradientStop { position: 0.5; color: Appearance.ink(0.02, 0.05) }
+                    GradientStop { position: 1.0; color: Appearance.dark ? Qt.rgba(0, 0, 0, 0.10) : Qt.rgba(0, 0, 0, 0.08) }
+                }
+                PathAngleArc {
+                    centerX: root.side / 2; centerY: root.side / 2
+                    radiusX: root.side / 2 - 0.5; radiusY: root.side / 2 - 0.5
+                    startAngle: 0; sweepAngle: 360
+                }
+            }
+        }
+        // The ring.
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeWidth: 10
+                capStyle: ShapePath.FlatCap
+                strokeColor: Appearance.ink(0.05, 0.07)
+                fillColor: "transparent"
+                PathAngleArc {
+                    centerX: root.side / 2; centerY: root.side / 2
+                    radiusX: root.side * 0.34; radiusY: root.side * 0.34
+                    startAngle: 0; sweepAngle: 360
+                }
+            }
+        }
+        // The needle, from the centre to the tip.
+        Item {
+            anchors.fill: parent
+            layer.enabled: true
+            layer.effect: ShadowEffect {
+                color: Qt.rgba(0.52, 0.72, 1.0, 0.35)
+                radius: 4
+                samples: 9
+                verticalOffset: 1
+            }
+            Rectangle {
+                objectName: "needle"
+                readonly property real length: root.side * 0.36
+                x: root.side / 2 - 1.5
+                y: root.side / 2 - 1.5
+                width: length + 3
+                height: 3
+                radius: 1.5
+                // The round cap's centre is the dial's centre; the bar turns
+                // about it.
+                transform: Rotation { origin.x: 1.5; origin.y: 1.5; angle: WindDirectionKnobGeometry.normalized(root.degrees) }
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0.0; color: root.needleColour(0.5) }
+                    GradientStop { position: 1.0; color: root.needleColour(root.tip.x / root.side) }
+                }
+            }
+        }
+        // The pivot.
+        Rectangle {
+            width: 8; height: 8; radius: 4
+            x: root.side / 2 - 4; y: root.side / 2 - 4
+            color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.92) : Qt.rgba(0, 0, 0, 0.22)
+        }
+        // The handle at the tip.
+        Item {
+            objectName: "handle"
+            width: 22; height: 22
+            x: root.tip.x - 11
+            y: root.tip.y - 11
+            layer.enabled: true
+            layer.effect: ShadowEffect {
+                color: Qt.rgba(0, 0, 0, 0.3)
+                radius: 5
+                samples: 11
+                verticalOffset: 2
+            }
+            Shape {
+                anchors.fill: parent
+                ShapePath {
+                    strokeWidth: 1
+                    strokeColor: Appearance.ink(0.2, 0.45)
+                    fillGradient: LinearGradient {
+                        x1: 0; y1: 0; x2: 22; y2: 22
+                        GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0.98) }
+                        GradientStop { position: 1.0; color: Qt.rgba(0.68, 0.84, 1.0, 0.95) }
+                    }
+                    PathAngleArc { centerX: 11; centerY: 11; radiusX: 10.5; radiusY: 10.5; startAngle: 0; sweepAngle: 360 }
+                }
+            }
+        }
+        Rectangle {
+            visible: dial.activeFocus
+            anchors.fill: parent
+            anchors.margins: -2
+            radius: width / 2
+            color: "transparent"
+            border.width: 1
+            border.color: Appearance.effectAccent
+        }
+
+        MouseArea {
+            id: dialArea
+            anchors.fill: parent
+            preventStealing: true
+            function turnTo(x, y) {
+                const a = WindDirectionKnobGeometry.angle(x, y, root.side)
+                if (a !== undefined)
+                    root.moved(a)
+            }
+            onPressed: mouse => {
+                // The corners of the square are not the dial.
+                if (!WindDirectionKnobGeometry.inside(mouse.x, mouse.y, root.side)) {
+                    mouse.accepted = false
+                    return
+                }
+                dial.forceActiveFocus()
+                turnTo(mouse.x, mouse.y)
+            }
+            onPositionChanged: mouse => turnTo(mouse.x, mouse.y)
+        }
+    }
+
+    Text {
+        visible: root.infoText !== ""
+        width: root.width
+        wrapMode: Text.Wrap
+        text: root.infoText
+        textFormat: Text.PlainText
+        font.family: Appearance.fontFamily
+        font.pixelSize: 11
+        color: Appearance.ink(0.5, 0.35)
+    }
+}

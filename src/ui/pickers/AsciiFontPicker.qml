@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halcyonite.Controls
+import Halcyonite.Pickers
+
+// The ASCII theme's font: a chip with the family name; the popover lists the
+// names the panel hands in (`fonts`, in its order), the chosen one
+// highlighted. A selection outside the list is shown all the same, with no
+// row highlighted. A pick asks for the name (`picked`) and closes.
+PickerTriggerLabel {
+    id: root
+
+    property string selection
+    property var fonts: []
+    readonly property alias popup: popover
+    signal picked(string family)
+
+    accessibleName: "Font: " + selection
+    onActivated: popover.open()
+
+    Text {
+        objectName: "triggerText"
+        text: root.selection
+        color: root.foreground
+        font.family: Appearance.monospaceFamily
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        maximumLineCount: 1
+    }
+
+    function pick(row) {
+        if (row < 0 || row >= root.fonts.length)
+            return
+        root.picked(root.fonts[row])
+        popover.close()
+    }
+
+    PickerPopover {
+        id: popover
+        parent: root // the chip, not its content row
+        objectName: "asciiFontPopover"
+        width: 170
+        onOpened: list.forceActiveFocus()
+
+        contentItem: PickerList {
+            id: list
+            objectName: "list"
+            implicitHeight: contentHeight + 16
+            topMargin: 8
+            bottomMargin: 8
+            leftMargin: 8
+            rightMargin: 8
+            spacing: 6
+            model: root.fonts
+            onPicked: index => root.pick(index)
+            delegate: PickerRow {
+                required property int index
+                required property string modelData
+                objectName: "font_" + modelData
+                width: ListView.view.width - 16
+                accessibleName: modelData
+                highlighted: modelData === root.selection
+                current: ListView.isCurrentItem && ListView.view.activeFocus
+                onPicked: root.pick(index)
+                Text {
+                    text: modelData
+                    color: Appearance.ink(0.9, 0.92)
+                    font.family: Appearance.fontFamily
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halcyonite.Controls
+import Halcyonite.Pickers
+
+// The in-app emoji palette (Linux desktops offer no character palette an
+// application can open): a search over the names of Unicode's emoji list,
+// a grid by group in the colour emoji face, and a field an input method can
+// type into, which keeps only the last emoji typed. Like a system palette
+// it stays open until closed (its button or Escape); each pick asks to
+// replace the selection (`picked`).
+PickerPopover {
+    id: root
+
+    readonly property EmojiPaletteModel model: emojis
+    signal picked(string emoji)
+
+    width: 360
+    height: 380
+    closePolicy: Popup.CloseOnEscape
+    onOpened: { search.forceActiveFocus(); grid.currentIndex = -1 }
+
+    EmojiPaletteModel { id: emojis }
+
+    function pick(row) {
+        const emoji = emojis.emojiAt(row)
+        if (emoji !== "")
+            root.picked(emoji)
+    }
+
+    contentItem: Column {
+        padding: 10
+        spacing: 8
+        Row {
+            spacing: 8
+            PickerSearchField {
+                id: search
+                objectName: "search"
+                width: 340 - 8 - insert.width - close.width - 8
+                placeholderText: "Search emoji"
+                text: emojis.query
+                onTextEdited: emojis.query = text
+                list: grid
+                onPicked: index => root.pick(index)
+            }
+            TextField {
+                id: insert
+                objectName: "insertField"
+                width: 44
+                implicitHeight: 28
+                horizontalAlignment: TextInput.AlignHCenter
+                font.family: "Noto Color Emoji"
+                font.pixelSize: 14
+                color: Appearance.ink(0.9, 0.92)
+                Accessible.name: "Type an emoji"
+                background: Rectangle {
+                    radius: 6
+                    color: Appearance.surface(1.0, 0.08)
+                    border.width: 1
+                    border.color: insert.activeFocus ? Appearance.effectAccent : Appearance.ink(0.18, 0.16)
+                }
+                onTextEdited: {
+                    const kept = emojis.lastGraphemeCluster(text)
+                    text = kept
+                    if (kept !== "")
+                        root.picked(kept)
+                }
+            }
+            PickerTriggerLabel {
+                id: close
+                objectName: "closeButton"
+                visible: true
+                opensMenu: false
+                accessibleName: "Close"
+                onActivated: root.close()
+                Text { text: "Close"; color: close.foreground; font.pixelSize: 11 }
+            }
+        }
+        GridView {
+            id: grid
+            objectName: "grid"
+            width: 8 * cellWidth
+            height: 380 - 20 - 8 - search.height
+            anchors.horizontalCenter: parent.horizontalCenter
+            cellWidth: 42
+            cellHeight: 42
+            clip: true
+            currentIndex: -1
+            model: emojis
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            delegate: Rectangle {
+                required property int index
+                required property string emoji
+                required property string name
+                width: 38
+                height: 38
+                radius: 8
+                color: "transparent"
+                border.width: GridView.isCurrentItem ? 1 : 0
+                border.color: Appearance.effectAccent
+                Accessible.role: Accessible.Button
+                Accessible.name: name
+                Accessible.onPressAction: root.pick(index)
+                Text {
+                    anchors.centerIn: parent
+                    text: emoji
+                    font.family: "Noto Color Emoji"
+                    font.pixelSize: 22
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.pick(index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,62 @@
+#include "ui/pickers/EmojiPaletteModel.h"
+
+namespace halcyonite::ui {
+
+EmojiPaletteModel::EmojiPaletteModel(QObject* parent) : EmojiPaletteModel(EmojiCatalog::installed(), parent) {}
+
+EmojiPaletteModel::EmojiPaletteModel(std::vector<EmojiEntry> entries, QObject* parent)
+    : QAbstractListModel(parent), entries_(std::move(entries))
+{
+    for (int i = 0; i < int(entries_.size()); ++i)
+        shown_.push_back(i);
+}
+
+void EmojiPaletteModel::setQuery(const QString& query)
+{
+    if (query == query_)
+        return;
+    query_ = query;
+    const QString needle = query.trimmed();
+    std::vector<int> shown;
+    for (int i = 0; i < int(entries_.size()); ++i)
+        if (needle.isEmpty() || entries_[std::size_t(i)].name.contains(needle, Qt::CaseInsensitive))
+            shown.push_back(i);
+    const bool countChanges = shown.size() != shown_.size();
+    beginResetModel();
+    shown_ = std::move(shown);
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+    emit queryChanged();
+}
+
+QString EmojiPaletteModel::emojiAt(int row) const
+{
+    return row >= 0 && row < count() ? entries_[std::size_t(shown_[std::size_t(row)])].emoji : QString();
+}
+
+int EmojiPaletteModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant EmojiPaletteModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const EmojiEntry& entry = entries_[std::size_t(shown_[std::size_t(index.row())])];
+    switch (role) {
+    case Qt::DisplayRole:
+    case EmojiRole: return entry.emoji;
+    case NameRole: return entry.name;
+    case GroupRole: return entry.group;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> EmojiPaletteModel::roleNames() const
+{
+    return {{EmojiRole, "emoji"}, {NameRole, "name"}, {GroupRole, "group"}};
+}
+
+} // namespace halcyonite::ui

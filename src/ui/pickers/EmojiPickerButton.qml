@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halcyonite.Controls
+import Halcyonite.Pickers
+
+// The glyph theme's emoji chooser: a chip with the chosen emoji ("✨" when
+// none) and "Emoji Picker"; it opens the in-app palette, which stays open
+// until closed, every pick asking to replace the selection (`picked`).
+Rectangle {
+    id: root
+
+    property string selection
+    readonly property alias palette: palette
+    signal picked(string emoji)
+
+    implicitWidth: chip.implicitWidth + 20
+    implicitHeight: chip.implicitHeight + 10
+    radius: 8
+    color: Appearance.surface(0.96, 0.06)
+    border.width: activeFocus ? 2 : 1
+    border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: "Emoji Picker" + (selection !== "" ? ": " + selection : "")
+    Accessible.onPressAction: palette.open()
+    Keys.onSpacePressed: palette.open()
+    Keys.onReturnPressed: palette.open()
+
+    Row {
+        id: chip
+        anchors.centerIn: parent
+        spacing: 7
+        Text {
+            objectName: "chipEmoji"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.selection !== "" ? root.selection : "✨"
+            font.family: "Noto Color Emoji"
+            font.pixelSize: 14
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Emoji Picker"
+            color: Appearance.ink(0.7, 0.7)
+            font.family: Appearance.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: palette.open()
+    }
+
+    EmojiPalette {
+        id: palette
+        onPicked: emoji => root.picked(emoji)
+    }
+}

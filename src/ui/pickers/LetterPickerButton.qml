@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halcyonite.Controls
+import Halcyonite.Pickers
+
+// The glyph theme's letter chooser: a chip with the letter and its case
+// range; the popover has the case switch and the 26 letters of the case.
+// A cell asks for its letter (`picked`) and closes; the case switch asks
+// for the other case with the whole text converted (`caseSwitched`) and
+// stays open. See LetterPickerModel.
+Rectangle {
+    id: root
+
+    property alias letter: letters.letter
+    property alias uppercase: letters.uppercase
+    readonly property alias popup: popover
+    readonly property LetterPickerModel model: letters
+    signal picked(string letter)
+    signal caseSwitched(bool uppercase, string letter)
+
+    implicitWidth: chip.implicitWidth + 20
+    implicitHeight: chip.implicitHeight + 12
+    radius: 8
+    color: Appearance.surface(0.96, 0.06)
+    border.width: activeFocus ? 2 : 1
+    border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: "Letter " + letters.shownLetter
+    Accessible.onPressAction: popover.open()
+    Keys.onSpacePressed: popover.open()
+    Keys.onReturnPressed: popover.open()
+
+    LetterPickerModel { id: letters }
+
+    Row {
+        id: chip
+        anchors.centerIn: parent
+        spacing: 8
+        Text {
+            objectName: "shownLetter"
+            anchors.verticalCenter: parent.verticalCenter
+            text: letters.shownLetter
+            color: Appearance.ink(0.9, 0.92)
+            font.family: Appearance.fontFamily
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+        }
+        Text {
+            objectName: "caption"
+            anchors.verticalCenter: parent.verticalCenter
+            text: letters.caption
+            color: Appearance.ink(0.65, 0.65)
+            font.family: Appearance.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: popover.open()
+    }
+
+    function pick(index) {
+        if (index < 0 || index >= 26)
+            return
+        root.picked(letters.letters[index])
+        popover.close()
+    }
+
+    PickerPopover {
+        id: popover
+        objectName: "letterPopover"
+        // Seven 28-point cells 8 apart, with the column's padding of 10 on
+        // both sides: the letters never touch the popover's edge.
+        width: 7 * 28 + 6 * 8 + 2 * 10
+        height: 190
+        onOpened: grid.forceActiveFocus()
+
+        contentItem: Column {
+            padding: 10
+            spacing: 10
+            Button {
+                id: caseSwitch
+                objectName: "caseSwitch"
+                text: letters.caseSwitchTitle
+                font.pixelSize: 12
+                padding: 6
+                leftPadding: 10
+                rightPadding: 10
+                Accessible.name: text
+                contentItem: Text {
+                    text: caseSwitch.text
+                    font: caseSwitch.font
+                    color: Appearance.ink(0.84, 0.84)
+                }
+                background: Rectangle {
+                    radius: 6
+                    color: caseSwitch.down ? Appearance.ink(0.12, 0.16) : Appearance.surface(0.96, 0.08)
+                    border.width: caseSwitch.activeFocus ? 2 : 1
+                    border.color: caseSwitch.activeFocus ? Appearance.effectAccent : Appearance.ink(0.16, 0.14)
+                }
+                onClicked: root.caseSwitched(!letters.uppercase, letters.letterInOtherCase())
+                KeyNavigation.tab: grid
+            }
+            GridView {
+                id: grid
+                objectName: "letterGrid"
+                // The last column's spacing lies in the right padding.
+                width: 7 * cellWidth
+                height: 190 - 20 - 10 - caseSwitch.height
+                cellWidth: 36
+                cellHeight: 36
+                clip: true
+                model: letters.letters
+                keyNavigationEnabled: true
+                KeyNavigation.tab: caseSwitch
+                Keys.onReturnPressed: root.pick(currentIndex)
+                Keys.onSpacePressed: root.pick(currentIndex)
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                delegate: Rectangle {
+                    required property int index
+                    required property string modelData
+                    objectName: "cell_" + modelData
+                    width: 28
+                    height: 28
+                    radius: 6
+                    color: "transparent"
+                    border.width: GridView.isCurrentItem && grid.activeFocus ? 1 : 0
+                    border.color: Appearance.effectAccent
+                    Accessible.role: Accessible.Button
+                    Accessible.name: modelData
+                    Accessible.onPressAction: root.pick(index)
+                    Text {
+                        anchors.centerIn: parent
+                        text: modelData
+                        color: Appearance.ink(0.9, 0.92)
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: root.pick(index)
+                    }
+                }
+            }
+        }
+    }
+}

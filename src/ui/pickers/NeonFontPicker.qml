@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halcyonite.Controls
+import Halcyonite.Pickers
+
+// The neon theme's font: a chip with the chosen face's name in that face;
+// the popover searches every installed face (see NeonFontPickerModel), each
+// row in its own face. The list builds only the rows in view, since a Linux
+// system lists thousands of faces. A pick asks for the PostScript name
+// (`picked`) and closes; the search text lives as long as the picker.
+PickerTriggerLabel {
+    id: root
+
+    property alias selection: faces.selection
+    readonly property alias popup: popover
+    readonly property NeonFontPickerModel model: faces
+    signal picked(string postScriptName)
+
+    accessibleName: "Font: " + faces.selectedDisplayName
+    onActivated: popover.open()
+
+    NeonFontPickerModel { id: faces }
+
+    Text {
+        objectName: "triggerText"
+        text: faces.selectedDisplayName
+        color: root.foreground
+        font.family: faces.selectedFamily !== "" ? faces.selectedFamily : Appearance.fontFamily
+        font.styleName: faces.selectedStyle
+        font.pixelSize: 12
+        maximumLineCount: 1
+    }
+
+    function pick(row) {
+        const id = faces.idAt(row)
+        if (id === "")
+            return
+        root.picked(id)
+        popover.close()
+    }
+
+    PickerPopover {
+        id: popover
+        parent: root // the chip, not its content row
+        objectName: "neonFontPopover"
+        width: 320
+        onOpened: { search.forceActiveFocus(); list.currentIndex = -1 }
+
+        contentItem: Column {
+            spacing: 8
+            topPadding: 8
+            bottomPadding: 8
+            PickerSearchField {
+                id: search
+                objectName: "search"
+                x: 8
+                width: parent.width - 16
+                placeholderText: "Search fonts"
+                text: faces.query
+                onTextEdited: faces.query = text
+                list: list
+                onPicked: index => root.pick(index)
+            }
+            ListView {
+                id: list
+                objectName: "list"
+                x: 8
+                width: parent.width - 16
+                height: Math.min(340, contentHeight)
+                spacing: 4
+                clip: true
+                model: faces
+                currentIndex: -1
+                reuseItems: true
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                delegate: PickerRow {
+                    required property int index
+                    required property string fontId
+                    required property string displayName
+                    required property string family
+                    required property string styleName
+                    required property bool selected
+                    objectName: "face_" + fontId
+                    width: ListView.view.width - 10
+                    accessibleName: displayName
+                    highlighted: selected
+                    current: ListView.isCurrentItem
+                    onPicked: root.pick(index)
+                    Column {
+                        spacing: 1
+                        width: parent.width
+                        Text {
+                            width: parent.width
+                            text: displayName
+                            color: Appearance.ink(0.9, 0.92)
+                            font.family: family
+                            font.styleName: styleName
+                            font.pixelSize: 13
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            width: parent.width
+                            text: fontId
+                            color: Appearance.ink(0.48, 0.42)
+                            font.family: Appearance.monospaceFamily
+                            font.pixelSize: 10
+                            font.weight: Font.Medium
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

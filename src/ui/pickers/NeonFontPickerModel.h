@@ -1,0 +1,65 @@
+#pragma once
+// The neon theme's font list: every installed face this system can open,
+// as PostScript name (the stored value) and display name (family and
+// style), sorted case-insensitively by display name and then by PostScript
+// name, so equal display names keep one order on every run. Built once per
+// process. The search is trimmed and keeps faces whose display name or
+// PostScript name contains it in any letter case. A selection that is no
+// installed face is shown as its own text, with no row highlighted.
+
+#include "ui/pickers/SearchablePickerModel.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace halcyonite::ui {
+
+struct FontOption {
+    QString id; // PostScript name
+    QString displayName;
+    QString family;
+    QString styleName;
+};
+
+// Sorted as the list shows them (stable).
+void sortFontOptions(std::vector<FontOption>& options);
+// The installed faces that open, sorted; built once, safely from any thread.
+const std::vector<FontOption>& installedFontOptions();
+
+class NeonFontPickerModel : public SearchablePickerModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QString selectedDisplayName READ selectedDisplayName NOTIFY selectionChanged)
+    // The face the trigger draws in: empty family for the default face.
+    Q_PROPERTY(QString selectedFamily READ selectedFamily NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedStyle READ selectedStyle NOTIFY selectionChanged)
+
+public:
+    enum Role { IdRole = Qt::UserRole + 1, DisplayNameRole, FamilyRole, StyleRole, SelectedRole };
+
+    explicit NeonFontPickerModel(QObject* parent = nullptr);
+    NeonFontPickerModel(std::vector<FontOption> options, QObject* parent = nullptr);
+
+    QString selectedDisplayName() const;
+    QString selectedFamily() const;
+    QString selectedStyle() const;
+
+    Q_INVOKABLE QString idAt(int row) const;
+
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    int candidateCount() const override { return int(options_.size()); }
+    bool matches(int candidate, const QString& needle) const override;
+    int selectedRole() const override { return SelectedRole; }
+
+private:
+    const FontOption* selectedOption() const;
+
+    std::vector<FontOption> options_;
+};
+
+} // namespace halcyonite::ui

@@ -1,0 +1,55 @@
+#pragma once
+// What a searchable picker list has in common: a search text that narrows a
+// fixed list of candidates, and a selection (PickerListModel) that
+// highlights its row. The query is trimmed before matching; an empty one
+// keeps every candidate. Narrowing resets the rows only when the shown set
+// really changes, so typing a letter that keeps the same rows leaves the
+// list (and its current row) alone.
+//
+// A subclass says how many candidates it has, whether one matches a
+// trimmed, non-empty needle, and which role carries "selected"; it calls
+// refilter() once its candidates are in place.
+
+#include "ui/pickers/PickerListModel.h"
+
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace halcyonite::ui {
+
+class SearchablePickerModel : public PickerListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    QString query() const { return query_; }
+    void setQuery(const QString& query);
+    int count() const { return int(shown_.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+
+signals:
+    void queryChanged();
+    void countChanged();
+
+protected:
+    explicit SearchablePickerModel(QObject* parent = nullptr) : PickerListModel(parent) {}
+
+    virtual int candidateCount() const = 0;
+    virtual bool matches(int candidate, const QString& needle) const = 0;
+
+    void refilter();
+    // The candidate listed at `row`, or -1 when the row is out of range.
+    int candidateAt(int row) const;
+
+private:
+    std::vector<int> shown_;
+    QString query_;
+};
+
+} // namespace halcyonite::ui

@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halcyonite.Controls
+import Halcyonite.Pickers
+
+// A symbol chooser: a chip with the chosen symbol ("sparkles" when none) and
+// a caption; the popover searches the symbol table in a lazily built grid
+// of seven columns (see SymbolPickerModel). A cell asks for its name
+// (`picked`) and closes; the search text lives as long as the picker.
+Rectangle {
+    id: root
+
+    property string selection
+    property string buttonLabel: "Browse"
+    readonly property alias popup: popover
+    readonly property SymbolPickerModel model: symbols
+    signal picked(string name)
+
+    implicitWidth: chip.implicitWidth + 20
+    implicitHeight: chip.implicitHeight + 10
+    radius: 8
+    color: Appearance.surface(0.96, 0.06)
+    border.width: activeFocus ? 2 : 1
+    border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: buttonLabel + (selection !== "" ? ": " + selection : "")
+    Accessible.onPressAction: popover.open()
+    Keys.onSpacePressed: popover.open()
+    Keys.onReturnPressed: popover.open()
+
+    SymbolPickerModel { id: symbols }
+
+    Row {
+        id: chip
+        anchors.centerIn: parent
+        spacing: 7
+        SymbolIcon {
+            objectName: "chipSymbol"
+            anchors.verticalCenter: parent.verticalCenter
+            name: root.selection !== "" ? root.selection : "sparkles"
+            size: 12
+            color: Appearance.ink(0.86, 0.85)
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.buttonLabel
+            color: Appearance.ink(0.7, 0.7)
+            font.family: Appearance.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+        }
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: popover.open()
+    }
+
+    function pick(row) {
+        const name = symbols.nameAt(row)
+        if (name === "")
+            return
+        root.picked(name)
+        popover.close()
+    }
+
+    PickerPopover {
+        id: popover
+        objectName: "symbolPopover"
+        width: 360
+        height: 320
+        onOpened: { search.forceActiveFocus(); grid.currentIndex = -1 }
+
+        contentItem: Column {
+            padding: 10
+            spacing: 8
+            PickerSearchField {
+                id: search
+                objectName: "search"
+                width: 340
+                placeholderText: "Search symbols"
+                text: symbols.query
+                onTextEdited: symbols.query = text
+                list: grid
+                onPicked: index => root.pick(index)
+            }
+            GridView {
+                id: grid
+                objectName: "grid"
+                width: 7 * cellWidth
+                height: 320 - 20 - 8 - search.height
+                anchors.horizontalCenter: parent.horizontalCenter
+                cellWidth: 44
+                cellHeight: 44
+                topMargin: 4
+                bottomMargin: 4
+                clip: true
+                currentIndex: -1
+                model: symbols
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                delegate: Rectangle {
+                    required property int index
+                    required property string name
+                    objectName: "symbol_" + name
+                    width: 36
+                    height: 36
+                    radius: 8
+                    color: Appearance.ink(0.08, 0.08)
+                    border.width: GridView.isCurrentItem ? 1 : 0
+                    border.color: Appearance.effectAccent
+                    Accessible.role: Accessible.Button
+                    Accessible.name: name
+                    Accessible.onPressAction: root.pick(index)
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        name: parent.name
+                        size: 15
+                        color: Appearance.ink(0.9, 0.9)
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: root.pick(index)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Halcyonite.Controls
+import Halcyonite.Pickers
+
+// The ticker band's font family: a chip of the width the band editor gives,
+// with the family in its own face; the popover lists the available families
+// by group with a checkmark on the selected one. A stored family that is
+// not available here is shown as it is, in the default face and marked, and
+// is never rewritten: only a pick writes (`picked`). See TickerFontPickerModel.
+PickerTriggerLabel {
+    id: root
+
+    property alias selection: fonts.selection
+    property real triggerWidth: 180
+    readonly property alias popup: popover
+    readonly property TickerFontPickerModel model: fonts
+    signal picked(string family)
+
+    verticalPadding: 8
+    fixedWidth: triggerWidth
+    accessibleName: "Font: " + fonts.selection + (fonts.selectionAvailable ? "" : " (not installed)")
+    onActivated: popover.open()
+
+    TickerFontPickerModel { id: fonts }
+
+    SymbolIcon {
+        objectName: "unavailableMark"
+        visible: !fonts.selectionAvailable
+        anchors.verticalCenter: parent.verticalCenter
+        name: "exclamationmark.triangle"
+        size: 10
+        color: root.foreground
+    }
+    Text {
+        objectName: "triggerText"
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.contentWidth - (fonts.selectionAvailable ? 0 : 17)
+        text: fonts.selection
+        color: root.foreground
+        font.family: fonts.selectionFamily !== "" ? fonts.selectionFamily : Appearance.fontFamily
+        font.pixelSize: 12
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+
+    function pick(row) {
+        root.picked(fonts.nameAt(row))
+        popover.close()
+    }
+
+    PickerPopover {
+        id: popover
+        parent: root // the chip, not its content row
+        objectName: "tickerFontPopover"
+        width: 280
+        height: 420
+        onOpened: list.forceActiveFocus()
+
+        contentItem: PickerList {
+            id: list
+            objectName: "list"
+            model: fonts
+            topMargin: 10
+            bottomMargin: 10
+            leftMargin: 10
+            rightMargin: 10
+            spacing: 0
+            onPicked: index => root.pick(index)
+            section.property: "group"
+            section.delegate: Text {
+                required property string section
+                width: ListView.view.width - 20
+                topPadding: 8
+                bottomPadding: 5
+                text: section.toUpperCase()
+                color: Appearance.ink(0.48, 0.44)
+                font.family: Appearance.fontFamily
+                font.pixelSize: 10
+                font.weight: Font.Bold
+            }
+            delegate: PickerRow {
+                required property int index
+                required property string name
+                required property string family
+                required property bool selected
+                objectName: "font_" + name
+                width: ListView.view.width - 20
+                accessibleName: name
+                highlighted: selected
+                current: ListView.isCurrentItem && ListView.view.activeFocus
+                onPicked: root.pick(index)
+                Text {
+                    anchors.left: parent.left
+                    anchors.right: check.left
+                    anchors.rightMargin: 10
+                    text: name
+                    color: Appearance.ink(0.84, 0.84)
+                    font.family: family !== "" ? family : Appearance.fontFamily
+                    font.pixelSize: 13
+                    elide: Text.ElideRight
+                }
+                SymbolIcon {
+                    id: check
+                    objectName: "checkmark"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: selected
+                    name: "checkmark"
+                    size: 10
+                    color: Appearance.ink(0.84, 0.84)
+                }
+            }
+        }
+    }
+}

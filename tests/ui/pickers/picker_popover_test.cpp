@@ -1,0 +1,125 @@
+// Every picker's popover (and the info button's) stays inside the window,
+// whichever edge its trigger sits at, and clear of its trigger: a popover
+// that ran past the window's edge was cut off there (the letter picker at
+// the right of the glyph panel).
+
+#include "PopupItems.h"
+#include "ui/QmlViewHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Picker {
+    const char* name;
+    const char* trigger; // QML of the trigger, with objectName "picker"
+    const char* popup;   // its property holding the popover
+};
+
+constexpr Picker kPickers[] = {
+    {"letter", R"(LetterPickerButton { objectName: "picker"; letter: "a" })", "popup"},
+    {"symbol", R"(SymbolPickerButton { objectName: "picker"; selection: "star.fill" })", "popup"},
+    {"math function", R"(MathFunctionPicker { objectName: "picker"; selection: "supernova" })", "popup"},
+    {"neon font", R"(NeonFontPicker { objectName: "picker"; width: 200 })", "popup"},
+    {"ascii font", R"(AsciiFontPicker { objectName: "picker"; width: 200; fonts: ["Menlo", "Courier"] })", "popup"},
+    {"ticker font", R"(TickerFontPicker { objectName: "picker"; width: 200 })", "popup"},
+    {"ticker separator", R"(TickerSeparatorPicker { objectName: "picker" })", "popup"},
+    {"emoji", R"(EmojiPickerButton { objectName: "picker" })", "palette"},
+    // Not a picker, but a popover on the same terms: it opens above.
+    {"info", R"(InfoButton { objectName: "picker"; text: "Help on a control, long enough to take a few lines." })",
+     "popup"},
+};
+
+struct Corner {
+    const char* name;
+    const char* anchors;
+};
+
+constexpr Corner kCorners[] = {
+    {"top left", "anchors.left: parent.left; anchors.top: parent.top"},
+    {"right edge", "anchors.right: parent.right; anchors.top: parent.top"},
+    {"bottom right", "anchors.right: parent.right; anchors.bottom: parent.bottom"},
+    {"bottom left", "anchors.left: parent.left; anchors.bottom: parent.bottom"},
+};
+
+TEST(PickerPopover, ThePopoverStaysInsideTheWindowAtEveryEdge)
+{
+    const QSize windowSize(480, 560);
+    for (const Picker& picker : kPickers) {
+        for (const Corner& corner : kCorners) {
+            SCOPED_TRACE(std::string(picker.name) + " at the " + corner.name);
+            halcyonite::testing::QmlViewHarness harness;
+            // The harness sets its view 16 in from the window's corner.
+            const QByteArray body = QByteArray("Item {\n    width: 448; height: 528\n    Item {\n        ")
+                + corner.anchors + "\n        width: childrenRect.width; height: childrenRect.height\n        "
+                + picker.trigger + "\n    }\n}";
+            ASSERT_TRUE(harness.show(body, windowSize));
+            QQuickItem* trigger = harness.find("picker");
+            ASSERT_TRUE(trigger);
+            auto* popup = trigger->property(picker.popup).value<QObject*>();
+            ASSERT_TRUE(popup);
+            QMetaObject::invokeMethod(popup, "open");
+            ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
+            auto* background = popup->property("background").value<QQuickItem*>();
+            ASSERT_TRUE(background);
+            const QRectF frame = background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
+            EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(windowSize)).contains(frame))
+                << "popover at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            // Pushed inside, it must not have been pushed over its trigger:
+            // where there is no room below it opens above.
+            const QRectF chip = trigger->mapRectToScene(QRectF(0, 0, trigger->width(), trigger->height()));
+            EXPECT_FALSE(frame.intersects(chip))
+                << "trigger at " << chip.x() << "," << chip.y() << " " << chip.width() << "x" << chip.height()
+                << ", popover at " << frame.x() << "," << frame.y();
+            EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+        }
+    }
+}
+
+TEST(PickerPopover, EscapeGivesTheKeyboardBackToTheTrigger)
+{
+    // A popover declared inside its chip's content hung from that row,
+    // which takes no keyboard: the keyboard was lost when it closed.
+    for (const Picker& picker : kPickers) {
+        SCOPED_TRACE(picker.name);
+        halcyonite::testing::QmlViewHarness harness;
+        ASSERT_TRUE(harness.show(QByteArray("Column {\n    ") + picker.trigger + "\n}", {480, 560}));
+        QQuickItem* trigger = harness.find("picker");
+        ASSERT_TRUE(trigger);
+        auto* popup = trigger->property(picker.popup).value<QObject*>();
+        trigger->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(harness.window(), Qt::Key_Space);
+        ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
+        EXPECT_FALSE(trigger->hasActiveFocus());
+        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, false));
+        EXPECT_TRUE(trigger->hasActiveFocus());
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+    }
+}
+
+TEST(PickerPopover, EscapeClosesTheInfoPopoverOpenedByAClick)
+{
+    // A click does not give the button the keyboard; the popover takes it,
+    // and gives it back to where it was.
+    halcyonite::testing::QmlViewHarness harness;
+    ASSERT_TRUE(harness.show(R"(
+Column {
+    spacing: 200
+    Rectangle { objectName: "other"; width: 40; height: 20; activeFocusOnTab: true }
+    InfoButton { objectName: "info"; text: "Help." }
+})",
+                             {480, 360}));
+    QQuickItem* other = harness.find("other");
+    QQuickItem* info = harness.find("info");
+    other->forceActiveFocus(Qt::TabFocusReason);
+    auto* popup = info->property("popup").value<QObject*>();
+    QTest::mouseClick(harness.window(), Qt::LeftButton, {}, halcyonite::testing::QmlViewHarness::centreOf(info));
+    ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    EXPECT_TRUE(halcyonite::testing::waitForPopup(popup, false));
+    EXPECT_TRUE(other->hasActiveFocus());
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+} // namespace
