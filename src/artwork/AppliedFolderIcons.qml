@@ -78,9 +78,7 @@ Rectangle {
             Layout.bottomMargin: 4
             wrapMode: Text.WordWrap
             text: "No folder icons applied yet. Use the folder button on any card above to apply an icon."
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.Medium
+            font: Appearance.bodyFont
             color: Appearance.ink(0.4, 0.42)
         }
 
@@ -92,9 +90,7 @@ Rectangle {
             spacing: 6
             Text {
                 text: "Resize All"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                font: Appearance.captionStrongFont
                 color: Appearance.ink(0.5, 0.5)
             }
             FolderIconScaleSlider {
@@ -160,16 +156,13 @@ Rectangle {
                                 Text {
                                     text: group.modelData.name
                                     textFormat: Text.PlainText
-                                    font.family: Appearance.fontFamily
-                                    font.pixelSize: 13
-                                    font.weight: Font.DemiBold
+                                    font: Appearance.titleStrongFont
                                     color: Appearance.ink(0.78, 0.82)
                                 }
                                 Text {
                                     objectName: "groupCount"
                                     text: group.modelData.count
-                                    font.family: Appearance.fontFamily
-                                    font.pixelSize: 11
+                                    font: Appearance.captionPlainFont
                                     color: Appearance.ink(0.4, 0.4)
                                 }
                             }
@@ -240,9 +233,7 @@ Rectangle {
                                         textFormat: Text.PlainText
                                         elide: Text.ElideMiddle
                                         Layout.fillWidth: true
-                                        font.family: Appearance.fontFamily
-                                        font.pixelSize: 12
-                                        font.weight: Font.Medium
+                                        font: Appearance.bodyFont
                                         color: folderRow.modelData.missing ? Qt.rgba(root.red.r, root.red.g, root.red.b, 0.65)
                                                                            : Appearance.ink(0.7, 0.72)
                                     }
@@ -250,9 +241,7 @@ Rectangle {
                                         objectName: "missing"
                                         visible: folderRow.modelData.missing
                                         text: "Missing"
-                                        font.family: Appearance.fontFamily
-                                        font.pixelSize: 10
-                                        font.weight: Font.Medium
+                                        font: Appearance.footnoteFont
                                         color: Qt.rgba(root.red.r, root.red.g, root.red.b, 0.55)
                                     }
                                     Pill {

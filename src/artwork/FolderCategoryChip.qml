@@ -47,9 +47,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
             textFormat: Text.PlainText
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            font: Appearance.bodyStrongFont
             color: row.ink
         }
         SymbolIcon {

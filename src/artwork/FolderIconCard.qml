@@ -56,9 +56,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.family: Appearance.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                font: Appearance.titleStrongFont
                 color: Appearance.ink(0.72, 0.78)
             }
             Rectangle {
@@ -163,9 +161,7 @@ Item {
             spacing: 3
             Text {
                 text: root.unavailableReason !== "" ? root.unavailableReason : "Apply to your selected folders"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Appearance.captionFont
                 color: Qt.rgba(1, 1, 1, 0.9)
             }
             Row {

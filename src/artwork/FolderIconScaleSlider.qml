@@ -52,9 +52,7 @@ RowLayout {
         Layout.preferredWidth: 38
         horizontalAlignment: Text.AlignRight
         text: root.page.percentText(slider.value)
-        font.family: Appearance.monospaceFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: Appearance.monospaceFont
         color: Appearance.ink(0.45, 0.45)
     }
 }

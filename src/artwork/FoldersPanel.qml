@@ -50,8 +50,7 @@ Item {
                 text: page.downloadServerNotice
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
+                font: Appearance.bodyPlainFont
                 color: Appearance.ink(0.62, 0.70)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -66,8 +65,7 @@ Item {
                 text: page.statusText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
+                font: Appearance.bodyPlainFont
                 color: Appearance.ink(0.72, 0.80)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
@@ -101,9 +99,7 @@ Item {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.anyHidden ? "Show All" : "Hide All"
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 11
-                            font.weight: Font.DemiBold
+                            font: Appearance.captionStrongFont
                             color: Appearance.systemAccent
                         }
                     }
@@ -238,9 +234,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Applied Folder Icons"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                font: Appearance.bodyStrongFont
                 color: jumpRow.ink
             }
             SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.down"; size: 10; color: jumpRow.ink }

@@ -63,9 +63,7 @@ Rectangle {
     }
     FontMetrics {
         id: labelFont
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        font: Appearance.captionStrongFont
     }
     TextMetrics {
         id: fullLabel

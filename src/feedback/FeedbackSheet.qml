@@ -157,8 +157,7 @@ FocusScope {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: qsTr("Help us improve Halcyonite")
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 13
+                        font: Appearance.titlePlainFont
                         color: root.secondaryText
                     }
                 }
@@ -209,8 +208,7 @@ FocusScope {
                             clip: true
                             selectByMouse: true
                             activeFocusOnTab: true
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 13
+                            font: Appearance.titlePlainFont
                             color: root.primary
                             selectionColor: root.accentBlue
                             text: sheetModel.email
@@ -247,8 +245,7 @@ FocusScope {
                             width: parent.width - 24
                             visible: sheetModel.message.length === 0
                             text: qsTr("Describe your feedback...")
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 13
+                            font: Appearance.titlePlainFont
                             color: root.secondaryText
                         }
                         Flickable {
@@ -275,8 +272,7 @@ FocusScope {
                                 wrapMode: TextEdit.Wrap
                                 selectByMouse: true
                                 activeFocusOnTab: true
-                                font.family: Appearance.fontFamily
-                                font.pixelSize: 13
+                                font: Appearance.titlePlainFont
                                 color: root.primary
                                 selectionColor: root.accentBlue
                                 text: sheetModel.message
@@ -341,9 +337,7 @@ FocusScope {
                                 objectName: "submitText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: sheetModel.isSubmitting ? qsTr("Sending...") : qsTr("Submit")
-                                font.family: Appearance.fontFamily
-                                font.pixelSize: 14
-                                font.weight: Font.DemiBold
+                                font: Appearance.headlineFont
                                 color: submitButton.labelColor
                             }
                         }
@@ -364,9 +358,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
+                    font: Appearance.bodyFont
                     color: Appearance.errorText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -400,8 +392,7 @@ FocusScope {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Your feedback has been submitted.")
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 13
+                    font: Appearance.titlePlainFont
                     color: root.secondaryText
                 }
                 Item {
@@ -426,9 +417,7 @@ FocusScope {
                             objectName: "doneButton"
                             anchors.centerIn: parent
                             text: qsTr("Done")
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 14
-                            font.weight: Font.DemiBold
+                            font: Appearance.headlineFont
                             color: root.primary
                             activeFocusOnTab: true
                             Accessible.role: Accessible.Button

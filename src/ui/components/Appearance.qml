@@ -38,6 +38,27 @@ QtObject {
     readonly property string fontFamily: Qt.application.font.family
     readonly property string monospaceFamily: "monospace"
 
+    // Text styles: the window's family at three sizes (caption 11, body 12,
+    // title 13), each plain, medium or strong (demi-bold); a larger headline
+    // and a small footnote; and the monospaced family for values and codes.
+    // A view takes one whole (`font: Appearance.captionFont`) or sets the
+    // parts itself; QML refuses both on one item.
+    readonly property font captionPlainFont: Qt.font({ family: fontFamily, pixelSize: 11 })
+    readonly property font captionFont: Qt.font({ family: fontFamily, pixelSize: 11, weight: Font.Medium })
+    readonly property font captionStrongFont: Qt.font({ family: fontFamily, pixelSize: 11, weight: Font.DemiBold })
+    readonly property font bodyPlainFont: Qt.font({ family: fontFamily, pixelSize: 12 })
+    readonly property font bodyFont: Qt.font({ family: fontFamily, pixelSize: 12, weight: Font.Medium })
+    readonly property font bodyStrongFont: Qt.font({ family: fontFamily, pixelSize: 12, weight: Font.DemiBold })
+    readonly property font titlePlainFont: Qt.font({ family: fontFamily, pixelSize: 13 })
+    readonly property font titleFont: Qt.font({ family: fontFamily, pixelSize: 13, weight: Font.Medium })
+    readonly property font titleStrongFont: Qt.font({ family: fontFamily, pixelSize: 13, weight: Font.DemiBold })
+    readonly property font headlineFont: Qt.font({ family: fontFamily, pixelSize: 14, weight: Font.DemiBold })
+    readonly property font footnoteFont: Qt.font({ family: fontFamily, pixelSize: 10, weight: Font.Medium })
+    readonly property font monospaceSmallFont: Qt.font({ family: monospaceFamily, pixelSize: 10, weight: Font.DemiBold })
+    readonly property font monospaceFont: Qt.font({ family: monospaceFamily, pixelSize: 11, weight: Font.Medium })
+    readonly property font monospaceStrongFont: Qt.font({ family: monospaceFamily, pixelSize: 11, weight: Font.DemiBold })
+    readonly property font monospaceBodyFont: Qt.font({ family: monospaceFamily, pixelSize: 12, weight: Font.Medium })
+
     readonly property real cardRadius: 12
     readonly property real rowRadius: 10
     readonly property real fieldRadius: 8

@@ -36,9 +36,7 @@ Rectangle {
         clip: true
         selectByMouse: true
         activeFocusOnTab: true
-        font.family: Appearance.monospaceFamily
-        font.pixelSize: 12
-        font.weight: Font.Medium
+        font: Appearance.monospaceBodyFont
         color: Appearance.ink(0.88, 0.9)
         selectionColor: Appearance.effectAccent
         Accessible.role: Accessible.EditableText

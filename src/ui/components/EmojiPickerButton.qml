@@ -41,9 +41,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: "Emoji Picker"
             color: Appearance.ink(0.7, 0.7)
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.captionStrongFont
         }
     }
     MouseArea {

@@ -80,8 +80,7 @@ Pressable {
         contentItem: Text {
             text: root.text
             wrapMode: Text.Wrap
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
+            font: Appearance.bodyPlainFont
             color: Appearance.ink(0.90, 0.90)
         }
     }

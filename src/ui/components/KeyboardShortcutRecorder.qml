@@ -63,9 +63,7 @@ ColumnLayout {
                 Text {
                     visible: recorder.isRecording
                     text: "Press a key combo (Esc to cancel)"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 10
-                    font.weight: Font.Medium
+                    font: Appearance.footnoteFont
                     color: Appearance.ink(0.60, 0.70)
                 }
             }
@@ -85,17 +83,13 @@ ColumnLayout {
         objectName: "recorderMessage"
         visible: recorder.validationMessage !== ""
         text: recorder.validationMessage
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: Appearance.captionFont
         color: Appearance.errorText
     }
     Text {
         visible: root.statusMessage !== ""
         text: root.statusMessage
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: Appearance.captionFont
         color: Appearance.ink(0.56, 0.70)
     }
 }

@@ -51,9 +51,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: letters.caption
             color: Appearance.ink(0.65, 0.65)
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.captionStrongFont
         }
     }
     MouseArea {
@@ -135,9 +133,7 @@ Rectangle {
                         anchors.centerIn: parent
                         text: modelData
                         color: Appearance.ink(0.9, 0.92)
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
+                        font: Appearance.headlineFont
                     }
                     MouseArea {
                         anchors.fill: parent

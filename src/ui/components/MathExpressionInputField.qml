@@ -17,9 +17,7 @@ Column {
     Text {
         text: root.title
         color: Appearance.ink(0.62, 0.62)
-        font.family: Appearance.monospaceFamily
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        font: Appearance.monospaceStrongFont
     }
     TextField {
         id: field
@@ -29,9 +27,7 @@ Column {
         placeholderText: root.placeholder
         placeholderTextColor: Appearance.ink(0.35, 0.35)
         color: Appearance.ink(0.92, 0.92)
-        font.family: Appearance.monospaceFamily
-        font.pixelSize: 12
-        font.weight: Font.Medium
+        font: Appearance.monospaceBodyFont
         leftPadding: 10; rightPadding: 10; topPadding: 8; bottomPadding: 8
         selectByMouse: true
         Accessible.name: root.title

@@ -22,9 +22,7 @@ PickerTriggerLabel {
     Text {
         text: presets.selectedName
         color: root.foreground
-        font.family: Appearance.fontFamily
-        font.pixelSize: 12
-        font.weight: Font.Medium
+        font: Appearance.bodyFont
         maximumLineCount: 1
     }
 
@@ -87,18 +85,14 @@ PickerTriggerLabel {
                         Text {
                             text: name
                             color: Appearance.ink(0.9, 0.92)
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
+                            font: Appearance.titleStrongFont
                             maximumLineCount: 1
                         }
                         Text {
                             width: parent.width
                             text: formula
                             color: Appearance.ink(0.48, 0.42)
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 10
-                            font.weight: Font.Medium
+                            font: Appearance.footnoteFont
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                         }

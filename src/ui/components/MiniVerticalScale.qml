@@ -94,14 +94,14 @@ Item {
             Text {
                 objectName: "upperLabel"
                 text: VerticalScaleGeometry.formatted(root.format, root.maximum)
-                font.family: Appearance.monospaceFamily; font.pixelSize: 10; font.weight: Font.DemiBold
+                font: Appearance.monospaceSmallFont
                 color: Appearance.ink(0.74, 0.68)
             }
             Text {
                 objectName: "lowerLabel"
                 anchors.bottom: parent.bottom
                 text: VerticalScaleGeometry.formatted(root.format, root.minimum)
-                font.family: Appearance.monospaceFamily; font.pixelSize: 10; font.weight: Font.DemiBold
+                font: Appearance.monospaceSmallFont
                 color: Appearance.ink(0.74, 0.68)
             }
         }

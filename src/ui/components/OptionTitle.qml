@@ -25,9 +25,7 @@ Row {
     Text {
         anchors.verticalCenter: parent.verticalCenter
         text: root.title
-        font.family: Appearance.fontFamily
-        font.pixelSize: 13
-        font.weight: Font.Medium
+        font: Appearance.titleFont
         color: Appearance.ink(0.82, 0.74)
     }
     SymbolIcon {

@@ -14,8 +14,7 @@ TextField {
     implicitHeight: 28
     leftPadding: 8
     rightPadding: 8
-    font.family: Appearance.fontFamily
-    font.pixelSize: 13
+    font: Appearance.titlePlainFont
     color: Appearance.ink(0.9, 0.92)
     placeholderTextColor: Appearance.ink(0.4, 0.4)
     selectByMouse: true

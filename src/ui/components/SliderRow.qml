@@ -126,9 +126,7 @@ Rectangle {
             objectName: "validationMessage"
             visible: rowModel.validationMessage !== ""
             text: rowModel.validationMessage
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.Medium
+            font: Appearance.captionFont
             color: Appearance.errorText
         }
     }

@@ -46,9 +46,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.buttonLabel
             color: Appearance.ink(0.7, 0.7)
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.captionStrongFont
         }
     }
     MouseArea {

@@ -87,9 +87,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             text: button.modelData.title
                             color: button.ink
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 11
-                            font.weight: Font.DemiBold
+                            font: Appearance.captionStrongFont
                             maximumLineCount: 1
                         }
                     }

@@ -66,8 +66,7 @@ Rectangle {
                 text: root.subtitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
+                font: Appearance.captionPlainFont
                 color: Appearance.ink(0.45, 0.36)
             }
         }

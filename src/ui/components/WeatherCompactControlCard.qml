@@ -60,9 +60,7 @@ Rectangle {
             Text {
                 text: root.title
                 textFormat: Text.PlainText
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                font: Appearance.captionStrongFont
                 color: Appearance.ink(0.62, 0.56)
             }
             Loader {
@@ -94,9 +92,7 @@ Rectangle {
                 visible: !root.showsEntry
                 text: root.valueText
                 textFormat: Text.PlainText
-                font.family: Appearance.monospaceFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                font: Appearance.monospaceStrongFont
                 color: Appearance.ink(0.85, 0.80)
             }
         }

@@ -76,18 +76,14 @@ Item {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.title
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
+                        font: Appearance.titleStrongFont
                         color: Appearance.ink(0.85, 0.84)
                     }
                     Text {
                         objectName: "openWord"
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.expanded ? qsTr("Collapse") : qsTr("Open")
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
+                        font: Appearance.captionStrongFont
                         color: Appearance.ink(0.56, 0.52)
                     }
                     SymbolIcon {

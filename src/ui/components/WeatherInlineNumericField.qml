@@ -51,9 +51,7 @@ Rectangle {
             selectByMouse: true
             activeFocusOnTab: true
             text: fieldModel.inputText
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.monospaceStrongFont
             color: Appearance.ink(0.86, 0.86)
             selectionColor: Appearance.effectAccent
             Accessible.role: Accessible.EditableText
@@ -68,9 +66,7 @@ Rectangle {
             anchors.verticalCenter: field.verticalCenter
             text: root.suffix
             textFormat: Text.PlainText
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 10
-            font.weight: Font.DemiBold
+            font: Appearance.monospaceSmallFont
             color: Appearance.ink(0.68, 0.60)
         }
     }

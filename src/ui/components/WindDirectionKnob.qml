@@ -44,9 +44,7 @@ Column {
             id: headerLabel
             text: root.label
             textFormat: Text.PlainText
-            font.family: Appearance.fontFamily
-            font.pixelSize: 13
-            font.weight: Font.Medium
+            font: Appearance.titleFont
             color: Appearance.ink(0.76, 0.72)
         }
         Item { width: root.width - headerLabel.width - headerValue.width; height: 1 }
@@ -213,8 +211,7 @@ Column {
         wrapMode: Text.Wrap
         text: root.infoText
         textFormat: Text.PlainText
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
+        font: Appearance.captionPlainFont
         color: Appearance.ink(0.5, 0.35)
     }
 }

@@ -35,9 +35,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Text {
             text: "Getting Started"
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            font: Appearance.bodyStrongFont
             color: Appearance.ink(0.68, 0.66)
         }
         Item { Layout.fillWidth: true }
@@ -46,9 +44,7 @@ ColumnLayout {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: root.guide ? root.guide.counterText : ""
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.monospaceStrongFont
             color: Appearance.ink(0.56, 0.52)
         }
     }
@@ -112,9 +108,7 @@ ColumnLayout {
             visible: text !== ""
             wrapMode: Text.Wrap
             text: root.guide ? root.guide.wallpaperStatus : ""
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.Medium
+            font: Appearance.captionFont
             color: Appearance.ink(0.58, 0.64)
         }
     }
@@ -160,9 +154,7 @@ ColumnLayout {
     component Body: Text {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        font.family: Appearance.fontFamily
-        font.pixelSize: 13
-        font.weight: Font.Medium
+        font: Appearance.titleFont
         color: Appearance.ink(0.68, 0.72)
     }
 
@@ -198,9 +190,7 @@ ColumnLayout {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.title
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                font: Appearance.bodyStrongFont
                 color: button.foreground
                 Accessible.ignored: true
             }

@@ -53,9 +53,7 @@ ColumnLayout {
         visible: root.model !== null && root.model.validationMessage !== ""
         text: root.model ? root.model.validationMessage : ""
         textFormat: Text.PlainText
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: Appearance.captionFont
         color: root.model && root.model.validationIsError ? Appearance.errorText : Appearance.ink(0.55, 0.55)
     }
 
@@ -104,9 +102,7 @@ ColumnLayout {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.title
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                font: Appearance.captionStrongFont
                 color: button.foreground
             }
         }

@@ -34,9 +34,7 @@ SectionCard {
                 objectName: "sceneCountText"
                 anchors.centerIn: parent
                 text: root.model ? root.model.countText : ""
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                font: Appearance.captionStrongFont
                 color: Appearance.dark ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0, 0, 0, 0.72)
             }
         }
@@ -125,9 +123,7 @@ SectionCard {
         width: parent ? parent.width : 0
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: Appearance.captionFont
     }
 
     component Section: Column {
@@ -138,9 +134,7 @@ SectionCard {
         spacing: 6
         Text {
             text: section.title
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            font: Appearance.bodyStrongFont
             color: Appearance.ink(0.7, 0.72)
         }
         SceneCardStrip {

@@ -37,9 +37,7 @@ Rectangle {
             text: root.shown ? root.notice.text : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.Medium
+            font: Appearance.bodyFont
             color: Appearance.ink(0.8, 0.85)
         }
         Pressable {
@@ -58,9 +56,7 @@ Rectangle {
                 id: okLabel
                 anchors.centerIn: parent
                 text: "OK"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                font: Appearance.bodyStrongFont
                 color: Appearance.ink(0.8, 0.85)
                 Accessible.ignored: true
             }

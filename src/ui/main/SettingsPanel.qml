@@ -39,9 +39,7 @@ ColumnLayout {
                 Text {
                     objectName: "frameRateValue"
                     text: root.model ? root.model.frameRateValueText : ""
-                    font.family: Appearance.monospaceFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    font: Appearance.monospaceFont
                     color: Appearance.ink(0.45, 0.4)
                 }
             }
@@ -58,8 +56,7 @@ ColumnLayout {
                 visible: text !== ""
                 text: root.model ? root.model.frameRateDescription : ""
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
+                font: Appearance.captionPlainFont
                 color: {
                     const shades = [[0.44, 0.38], [0.48, 0.42], [0.46, 0.4], [0.46, 0.4]]
                     const shade = shades[root.model ? root.model.frameRateIndex : 1]
@@ -86,9 +83,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         text: "Highest energy draw. Use only when you need maximum smoothness."
                         wrapMode: Text.Wrap
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
+                        font: Appearance.captionStrongFont
                         color: root.warningText
                     }
                     Pressable {
@@ -233,9 +228,7 @@ ColumnLayout {
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: "Global shortcut works while Halcyonite runs, and the menu command follows the same combo."
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Appearance.captionFont
                 color: Appearance.ink(0.45, 0.4)
             }
         }
@@ -251,8 +244,7 @@ ColumnLayout {
             objectName: "noDisplays"
             visible: root.model !== null && root.model.displays.count === 0
             text: "No displays detected"
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
+            font: Appearance.bodyPlainFont
             color: Appearance.ink(0.42, 0.35)
         }
         Repeater {
@@ -284,15 +276,12 @@ ColumnLayout {
         objectName: "versionText"
         Layout.leftMargin: 2
         text: root.model ? root.model.versionText : ""
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
+        font: Appearance.captionPlainFont
         color: Appearance.ink(0.4, 0.32)
     }
 
     component SettingLabel: Text {
-        font.family: Appearance.fontFamily
-        font.pixelSize: 13
-        font.weight: Font.Medium
+        font: Appearance.titleFont
         color: Appearance.ink(0.72, 0.7)
     }
 
@@ -331,9 +320,7 @@ ColumnLayout {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.title
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                font: Appearance.bodyStrongFont
                 color: button.foreground
             }
         }
@@ -369,9 +356,7 @@ ColumnLayout {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Restore"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                font: Appearance.bodyStrongFont
                 color: Appearance.ink(0.72, 0.78)
             }
             Rectangle {

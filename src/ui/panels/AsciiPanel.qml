@@ -71,9 +71,7 @@ PanelSection {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Image Source"
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
+                        font: Appearance.titleFont
                         color: root.titleInk
                     }
                 }
@@ -94,8 +92,7 @@ PanelSection {
                 text: ascii.imageFileName
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
+                font: Appearance.captionPlainFont
                 color: Appearance.ink(0.44, 0.42)
             }
             Text {
@@ -105,9 +102,7 @@ PanelSection {
                 text: ascii.imageError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Appearance.captionFont
                 color: Appearance.errorText
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
@@ -122,9 +117,7 @@ PanelSection {
             objectName: "originalNote"
             text: "Original keeps source pixel size and can be clipped on smaller displays."
             wrapMode: Text.Wrap
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.Medium
+            font: Appearance.captionFont
             color: Appearance.warningText
         }
     }

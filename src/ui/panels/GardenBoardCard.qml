@@ -37,9 +37,7 @@ Rectangle {
             Text {
                 objectName: "placement"
                 text: root.editor.placementText
-                font.family: Appearance.monospaceFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Appearance.monospaceFont
                 color: Appearance.ink(0.48, 0.45)
             }
         }
@@ -60,8 +58,7 @@ Rectangle {
             Layout.fillWidth: true
             text: "Tip: move the watering can inside a plant\u2019s green box to grow leaves."
             wrapMode: Text.WordWrap
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
+            font: Appearance.captionPlainFont
             color: Appearance.ink(0.42, 0.35)
         }
     }

@@ -26,9 +26,7 @@ ColumnLayout {
         Text {
             objectName: "plantCount"
             text: plants.count
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.monospaceStrongFont
             color: Appearance.ink(0.56, 0.5)
         }
         PanelButton {
@@ -46,9 +44,7 @@ ColumnLayout {
     Text {
         visible: plants.count >= 2
         text: "Selected plant slot " + (plants.selectedIndex + 1)
-        font.family: Appearance.fontFamily
-        font.pixelSize: 12
-        font.weight: Font.DemiBold
+        font: Appearance.bodyStrongFont
         color: Appearance.ink(0.72, 0.72)
     }
 
@@ -76,9 +72,7 @@ ColumnLayout {
         Text {
             objectName: "growth"
             text: plants.growthText
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.monospaceStrongFont
             color: Appearance.ink(0.52, 0.5)
         }
         PanelButton {

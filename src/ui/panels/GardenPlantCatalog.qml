@@ -150,9 +150,7 @@ ColumnLayout {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: card.entry.name || ""
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                font: Appearance.captionStrongFont
                 color: Appearance.ink(0.78, 0.82)
             }
         }

@@ -24,9 +24,7 @@ ColumnLayout {
         Text {
             objectName: "helixCount"
             text: root.editor.count
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.monospaceStrongFont
             color: Appearance.ink(0.56, 0.5)
         }
         PanelButton {
@@ -44,9 +42,7 @@ ColumnLayout {
         objectName: "editingNote"
         visible: root.editor.count >= 2
         text: "You are editing settings for DNA " + (root.editor.selectedIndex + 1)
-        font.family: Appearance.fontFamily
-        font.pixelSize: 12
-        font.weight: Font.DemiBold
+        font: Appearance.bodyStrongFont
         color: Appearance.ink(0.72, 0.72)
     }
 

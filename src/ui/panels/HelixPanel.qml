@@ -50,9 +50,7 @@ PanelSection {
                     Text {
                         objectName: "placementReadout"
                         text: helices.placementText
-                        font.family: Appearance.monospaceFamily
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
+                        font: Appearance.monospaceFont
                         color: Appearance.ink(0.48, 0.45)
                     }
                 }
@@ -92,8 +90,7 @@ PanelSection {
                 Layout.alignment: Qt.AlignBaseline
                 text: "Select a DNA marker, then drag it to the target screen position."
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
+                font: Appearance.captionPlainFont
                 color: Appearance.ink(0.42, 0.35)
             }
             Row {
@@ -102,18 +99,14 @@ PanelSection {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Rotation Gizmo"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
+                    font: Appearance.captionStrongFont
                     color: Appearance.ink(0.56, 0.52)
                 }
                 Text {
                     objectName: "rotationReadout"
                     anchors.verticalCenter: parent.verticalCenter
                     text: helices.rotationText
-                    font.family: Appearance.monospaceFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    font: Appearance.monospaceFont
                     color: Appearance.ink(0.48, 0.45)
                 }
             }

@@ -88,9 +88,7 @@ Flickable {
                         }
                         Text {
                             text: root.revision, root.label(chip.index)
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 11
-                            font.weight: Font.DemiBold
+                            font: Appearance.captionStrongFont
                             color: chip.isSelected ? Appearance.ink(0.9, 0.92) : Appearance.ink(0.68, 0.62)
                             Accessible.ignored: true
                         }

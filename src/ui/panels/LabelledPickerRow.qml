@@ -14,9 +14,7 @@ RowLayout {
 
     Text {
         text: root.label
-        font.family: Appearance.fontFamily
-        font.pixelSize: 13
-        font.weight: Font.Medium
+        font: Appearance.titleFont
         color: Appearance.ink(0.72, 0.70)
     }
     Item { Layout.fillWidth: true }

@@ -45,9 +45,7 @@ Pressable {
             visible: !root.square
             text: root.title
             Accessible.ignored: true
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.captionStrongFont
             color: root.ink
         }
     }

@@ -65,9 +65,7 @@ PanelSection {
                 text: glass.imageError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Appearance.captionFont
                 color: Appearance.errorText
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
@@ -79,9 +77,7 @@ PanelSection {
             spacing: 6
             Text {
                 text: "Image Sizing"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.Medium
+                font: Appearance.titleFont
                 color: Appearance.ink(0.72, 0.70)
             }
             Row {
@@ -127,9 +123,7 @@ PanelSection {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Upload a wallpaper image to start the liquid glass effect."
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.Medium
+                font: Appearance.bodyFont
                 color: Appearance.ink(0.66, 0.66)
             }
         }
@@ -171,9 +165,7 @@ PanelSection {
                 spacing: 6
                 Text {
                     text: "Lens Shape"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
+                    font: Appearance.titleFont
                     color: Appearance.ink(0.72, 0.70)
                 }
                 Row {

@@ -32,9 +32,7 @@ PanelSection {
         Layout.fillWidth: true
         Text {
             text: "Function"
-            font.family: Appearance.fontFamily
-            font.pixelSize: 13
-            font.weight: Font.Medium
+            font: Appearance.titleFont
             color: Appearance.ink(0.72, 0.7)
         }
         RowLayout {
@@ -68,9 +66,7 @@ PanelSection {
         spacing: 8
         Text {
             text: "Formula"
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            font: Appearance.bodyStrongFont
             color: Appearance.ink(0.72, 0.7)
         }
         Rectangle {
@@ -137,9 +133,7 @@ PanelSection {
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
+                        font: Appearance.captionStrongFont
                         color: Appearance.errorText
                     }
                 }

@@ -20,9 +20,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Text {
             text: root.title
-            font.family: Appearance.fontFamily
-            font.pixelSize: 13
-            font.weight: Font.Medium
+            font: Appearance.titleFont
             color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.70) : Qt.rgba(0, 0, 0, 0.72)
         }
         Item { Layout.fillWidth: true }
@@ -32,9 +30,7 @@ ColumnLayout {
             text: root.value
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.Medium
+            font: Appearance.monospaceFont
             color: root.valueInk
         }
     }
@@ -47,9 +43,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: root.caption
         wrapMode: Text.WordWrap
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: Appearance.captionFont
         color: root.valueInk
     }
 }

@@ -49,9 +49,7 @@ Pressable {
         Text {
             Accessible.ignored: true
             text: root.text
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.captionStrongFont
             color: root.ink
         }
     }

@@ -77,9 +77,7 @@ Loader {
                     id: choiceTitle
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.model.label
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
+                    font: Appearance.titleFont
                     color: Appearance.ink(0.72, 0.70)
                 }
                 Text {
@@ -88,9 +86,7 @@ Loader {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.model.valueText
-                    font.family: Appearance.monospaceFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    font: Appearance.monospaceFont
                     color: Appearance.ink(0.46, 0.45)
                 }
             }

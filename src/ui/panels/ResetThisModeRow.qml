@@ -49,9 +49,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Reset This Mode"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                font: Appearance.captionStrongFont
                 color: button.ink
             }
         }

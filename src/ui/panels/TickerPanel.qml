@@ -73,9 +73,7 @@ PanelSection {
                     spacing: 8
                     Text {
                         text: "Content"
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
+                        font: Appearance.titleStrongFont
                         color: root.titleInk
                     }
                     Rectangle {
@@ -94,9 +92,7 @@ PanelSection {
                             clip: true
                             selectByMouse: true
                             activeFocusOnTab: true
-                            font.family: Appearance.monospaceFamily
-                            font.pixelSize: 12
-                            font.weight: Font.Medium
+                            font: Appearance.monospaceBodyFont
                             color: Appearance.ink(0.9, 0.92)
                             Accessible.role: Accessible.EditableText
                             Accessible.name: "Content"
@@ -124,9 +120,7 @@ PanelSection {
                         spacing: 8
                         Text {
                             text: "Separator"
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
+                            font: Appearance.titleStrongFont
                             color: root.titleInk
                         }
                         TickerSeparatorPicker {
@@ -140,9 +134,7 @@ PanelSection {
                         spacing: 8
                         Text {
                             text: "Font"
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
+                            font: Appearance.titleStrongFont
                             color: root.titleInk
                         }
                         TickerFontPicker {

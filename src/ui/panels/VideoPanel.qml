@@ -35,9 +35,7 @@ PanelSection {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.Medium
+                font: Appearance.bodyFont
                 color: Appearance.ink(0.7, 0.7)
             }
             Text {
@@ -48,9 +46,7 @@ PanelSection {
                 text: video.checking ? "Checking the video\u2026" : video.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Appearance.captionFont
                 color: video.checking ? Appearance.ink(0.56, 0.56) : Qt.rgba(1, 0.42, 0.32, 1)
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
@@ -84,8 +80,7 @@ PanelSection {
                 width: parent.width
                 text: "Upload your own local video to use as the background."
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
+                font: Appearance.bodyPlainFont
                 color: Appearance.ink(0.56, 0.56)
             }
         }

@@ -115,16 +115,12 @@ ColumnLayout {
                 Text {
                     objectName: "lastUpdate"
                     text: "Latest update: " + weather.lastUpdateText
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    font: Appearance.captionFont
                     color: parent.ink
                 }
                 Text {
                     text: "Next in"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    font: Appearance.captionFont
                     color: parent.ink
                 }
                 Text {
@@ -132,9 +128,7 @@ ColumnLayout {
                     Layout.preferredWidth: 30
                     horizontalAlignment: Text.AlignRight
                     text: weather.countdownText
-                    font.family: Appearance.monospaceFamily
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
+                    font: Appearance.monospaceStrongFont
                     color: Appearance.ink(0.72, 0.76)
                 }
                 Item { Layout.fillWidth: true }
@@ -176,9 +170,7 @@ ColumnLayout {
                 visible: text !== ""
                 text: weather.liveFailureText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Appearance.captionFont
                 color: Appearance.errorText
             }
         }
@@ -218,9 +210,7 @@ ColumnLayout {
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
+                    font: Appearance.captionStrongFont
                     color: note.ink
                 }
             }
@@ -311,18 +301,14 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Text {
                     text: "Sun Position"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
+                    font: Appearance.titleFont
                     color: Appearance.ink(0.72, 0.70)
                 }
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "sunReadout"
                     text: weather.sunPositionText(sunBlock.position.x, sunBlock.position.y)
-                    font.family: Appearance.monospaceFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    font: Appearance.monospaceFont
                     color: Appearance.ink(0.46, 0.45)
                 }
             }
@@ -338,8 +324,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: "Drag the sun marker to place it directly against your current screen proportions."
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
+                font: Appearance.captionPlainFont
                 color: Appearance.ink(0.42, 0.35)
             }
         }
