@@ -24,7 +24,7 @@ RowLayout {
     SymbolIcon {
         name: "minus.magnifyingglass"
         size: 11
-        color: Appearance.ink(0.35, 0.35)
+        color: Appearance.disabledText
     }
     Slider {
         id: slider
@@ -45,7 +45,7 @@ RowLayout {
     SymbolIcon {
         name: "plus.magnifyingglass"
         size: 11
-        color: Appearance.ink(0.35, 0.35)
+        color: Appearance.disabledText
     }
     Text {
         objectName: "percent"
@@ -53,6 +53,6 @@ RowLayout {
         horizontalAlignment: Text.AlignRight
         text: root.page.percentText(slider.value)
         font: Appearance.monospaceFont
-        color: Appearance.ink(0.45, 0.45)
+        color: Appearance.quietValueText
     }
 }

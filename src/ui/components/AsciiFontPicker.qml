@@ -61,7 +61,7 @@ PickerTriggerLabel {
                 onPicked: root.pick(index)
                 Text {
                     text: modelData
-                    color: Appearance.ink(0.9, 0.92)
+                    color: Appearance.textPrimary
                     font: Appearance.bodyFont
                 }
             }

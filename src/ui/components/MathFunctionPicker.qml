@@ -84,14 +84,14 @@ PickerTriggerLabel {
                         width: parent.width - 10
                         Text {
                             text: name
-                            color: Appearance.ink(0.9, 0.92)
+                            color: Appearance.textPrimary
                             font: Appearance.titleStrongFont
                             maximumLineCount: 1
                         }
                         Text {
                             width: parent.width
                             text: formula
-                            color: Appearance.ink(0.48, 0.42)
+                            color: Appearance.pickerSubtitleText
                             font: Appearance.footnoteFont
                             wrapMode: Text.Wrap
                             maximumLineCount: 2

@@ -18,9 +18,9 @@ Rectangle {
     implicitWidth: chip.implicitWidth + 20
     implicitHeight: chip.implicitHeight + 10
     radius: 8
-    color: Appearance.surface(0.96, 0.06)
+    color: Appearance.controlSurface
     border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
+    border.color: activeFocus ? Appearance.effectAccent : Appearance.separator
     activeFocusOnTab: true
 
     Accessible.role: Accessible.ButtonMenu
@@ -40,12 +40,12 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             name: root.selection !== "" ? root.selection : "sparkles"
             size: 12
-            color: Appearance.ink(0.86, 0.85)
+            color: Appearance.pickerValueText
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.buttonLabel
-            color: Appearance.ink(0.7, 0.7)
+            color: Appearance.textSecondary
             font: Appearance.captionStrongFont
         }
     }
@@ -103,7 +103,7 @@ Rectangle {
                     width: 36
                     height: 36
                     radius: 8
-                    color: Appearance.ink(0.08, 0.08)
+                    color: Appearance.hoverFill
                     border.width: GridView.isCurrentItem ? 1 : 0
                     border.color: Appearance.effectAccent
                     Accessible.role: Accessible.Button
@@ -113,7 +113,7 @@ Rectangle {
                         anchors.centerIn: parent
                         name: parent.name
                         size: 15
-                        color: Appearance.ink(0.9, 0.9)
+                        color: Appearance.textPrimary
                     }
                     MouseArea {
                         anchors.fill: parent

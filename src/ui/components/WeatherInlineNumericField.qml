@@ -33,9 +33,9 @@ Rectangle {
     implicitWidth: Math.max(62, row.implicitWidth + 14)
     implicitHeight: row.implicitHeight + 8
     radius: 7
-    color: Appearance.surface(0.98, 0.08)
+    color: Appearance.controlSurface
     border.width: field.activeFocus ? 2 : 1
-    border.color: field.activeFocus ? Appearance.effectAccent : Appearance.ink(0.14, 0.10)
+    border.color: field.activeFocus ? Appearance.effectAccent : Appearance.controlStroke
 
     Row {
         id: row
@@ -52,7 +52,7 @@ Rectangle {
             activeFocusOnTab: true
             text: fieldModel.inputText
             font: Appearance.monospaceStrongFont
-            color: Appearance.ink(0.86, 0.86)
+            color: Appearance.pickerValueText
             selectionColor: Appearance.effectAccent
             Accessible.role: Accessible.EditableText
             Accessible.name: root.accessibleName
@@ -67,7 +67,7 @@ Rectangle {
             text: root.suffix
             textFormat: Text.PlainText
             font: Appearance.monospaceSmallFont
-            color: Appearance.ink(0.68, 0.60)
+            color: Appearance.chipCaptionText
         }
     }
 

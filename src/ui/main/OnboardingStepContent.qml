@@ -11,7 +11,7 @@ ColumnLayout {
     id: root
     property MainWindowState windowState
     readonly property OnboardingGuide guide: windowState ? WindowModels.onboardingGuide(windowState) : null
-    readonly property color blue: Qt.rgba(0.2, 0.56, 0.78, 1)
+    readonly property color blue: Appearance.accent
 
     spacing: 14
     // Escape leaves the guide as Skip does, from whichever button has the
@@ -36,7 +36,7 @@ ColumnLayout {
         Text {
             text: "Getting Started"
             font: Appearance.bodyStrongFont
-            color: Appearance.ink(0.68, 0.66)
+            color: Appearance.guideBodyText
         }
         Item { Layout.fillWidth: true }
         Text {
@@ -45,7 +45,7 @@ ColumnLayout {
             Accessible.name: text
             text: root.guide ? root.guide.counterText : ""
             font: Appearance.monospaceStrongFont
-            color: Appearance.ink(0.56, 0.52)
+            color: Appearance.textTertiary
         }
     }
 
@@ -59,7 +59,7 @@ ColumnLayout {
         font.family: Appearance.fontFamily
         font.pixelSize: 19
         font.weight: Font.Bold
-        color: Appearance.ink(0.9, 0.94)
+        color: Appearance.textPrimary
     }
 
     Column {
@@ -109,7 +109,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
             text: root.guide ? root.guide.wallpaperStatus : ""
             font: Appearance.captionFont
-            color: Appearance.ink(0.58, 0.64)
+            color: Appearance.guideHintText
         }
     }
 
@@ -120,8 +120,8 @@ ColumnLayout {
             id: skip
             objectName: "onboardingSkip"
             title: "Skip"
-            foreground: Appearance.ink(0.62, 0.62)
-            fill: Appearance.ink(0.06, 0.1)
+            foreground: Appearance.textMuted
+            fill: Appearance.controlFill
             onActivated: root.guide.skip()
         }
         GuideButton {
@@ -129,8 +129,8 @@ ColumnLayout {
             objectName: "onboardingBack"
             visible: root.guide !== null && root.guide.showsBack
             title: "Back"
-            foreground: Appearance.ink(0.78, 0.78)
-            fill: Appearance.ink(0.09, 0.12)
+            foreground: Appearance.stepText
+            fill: Appearance.highlightFill
             onActivated: {
                 root.guide.back()
                 // The first step has no Back: the keyboard moves on rather
@@ -155,7 +155,7 @@ ColumnLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         font: Appearance.titleFont
-        color: Appearance.ink(0.68, 0.72)
+        color: Appearance.sheetBodyText
     }
 
     component GuideButton: Pressable {

@@ -24,9 +24,9 @@ SectionCard {
             width: countText.implicitWidth + 20
             height: countText.implicitHeight + 10
             radius: 6
-            color: Appearance.ink(0.06, 0.08)
+            color: Appearance.controlFill
             border.width: 1
-            border.color: Appearance.ink(0.12, 0.18)
+            border.color: Appearance.guideLine
             Accessible.role: Accessible.StaticText
             Accessible.name: countText.text
             Text {
@@ -35,7 +35,7 @@ SectionCard {
                 anchors.centerIn: parent
                 text: root.model ? root.model.countText : ""
                 font: Appearance.captionStrongFont
-                color: Appearance.dark ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0, 0, 0, 0.72)
+                color: Appearance.countText
             }
         }
     ]
@@ -59,13 +59,13 @@ SectionCard {
         objectName: "libraryStatus"
         visible: text !== ""
         text: root.model ? root.model.libraryStatus : ""
-        color: Appearance.ink(0.62, 0.6)
+        color: Appearance.textMuted
     }
     Line {
         objectName: "sceneLibraryMessage"
         visible: text !== ""
         text: root.model ? root.model.statusMessage : ""
-        color: Appearance.ink(0.62, 0.6)
+        color: Appearance.textMuted
     }
 
     Line {
@@ -73,7 +73,7 @@ SectionCard {
         visible: root.model !== null && !root.model.hasCurrentScenes
         text: root.model ? root.model.emptyText : ""
         font.pixelSize: 12
-        color: Appearance.ink(0.5, 0.48)
+        color: Appearance.inactiveText
     }
     Section {
         objectName: "currentScenes"
@@ -87,7 +87,7 @@ SectionCard {
         width: parent.width
         height: 1
         radius: 0.5
-        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.08)
+        color: Appearance.highlightFill
     }
     Section {
         objectName: "otherScenes"
@@ -135,7 +135,7 @@ SectionCard {
         Text {
             text: section.title
             font: Appearance.bodyStrongFont
-            color: Appearance.ink(0.7, 0.72)
+            color: Appearance.textSecondary
         }
         SceneCardStrip {
             width: parent.width

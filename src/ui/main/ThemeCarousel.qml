@@ -95,9 +95,9 @@ Item {
         signal activated()
         width: 30; height: 30; radius: 15
         anchors.verticalCenter: parent.verticalCenter
-        color: Qt.rgba(0, 0, 0, 0.45)
+        color: Appearance.coverButtonFill
         border.width: activeFocus ? 2 : 1
-        border.color: Qt.rgba(1, 1, 1, activeFocus ? 0.8 : 0.2)
+        border.color: activeFocus ? Appearance.coverFocusRing : Appearance.coverButtonEdge
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: name

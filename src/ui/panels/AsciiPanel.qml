@@ -48,7 +48,7 @@ PanelSection {
         onChosen: ascii.chooseImage(chosenFile)
     }
 
-    readonly property color titleInk: Appearance.ink(0.72, 0.70)
+    readonly property color titleInk: Appearance.textSecondary
 
     // "Image Source" with its upload button, the chosen file's name, and
     // why a chosen file was refused.
@@ -80,8 +80,8 @@ PanelSection {
                     objectName: "uploadImage"
                     text: "Upload Image"
                     symbol: "arrow.up.doc"
-                    fill: Appearance.surface(0.96, 0.08)
-                    edge: Appearance.ink(0.1, 0.08)
+                    fill: Appearance.controlSurface
+                    edge: Appearance.separator
                     onActivated: imageDialog.openAndReturn()
                 }
             }
@@ -93,7 +93,7 @@ PanelSection {
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
                 font: Appearance.captionPlainFont
-                color: Appearance.ink(0.44, 0.42)
+                color: Appearance.footnoteText
             }
             Text {
                 objectName: "imageError"

@@ -17,9 +17,9 @@ Rectangle {
     Layout.topMargin: 4
     Layout.bottomMargin: 4
     radius: 10
-    color: Appearance.ink(0.03, 0.03)
+    color: Appearance.wellFill
     border.width: 1
-    border.color: Appearance.ink(0.09, 0.10)
+    border.color: Appearance.separator
 
     ColumnLayout {
         id: content
@@ -38,7 +38,7 @@ Rectangle {
                 objectName: "placement"
                 text: root.editor.placementText
                 font: Appearance.monospaceFont
-                color: Appearance.ink(0.48, 0.45)
+                color: Appearance.hintText
             }
         }
 
@@ -59,7 +59,7 @@ Rectangle {
             text: "Tip: move the watering can inside a plant\u2019s green box to grow leaves."
             wrapMode: Text.WordWrap
             font: Appearance.captionPlainFont
-            color: Appearance.ink(0.42, 0.35)
+            color: Appearance.noteText
         }
     }
 }

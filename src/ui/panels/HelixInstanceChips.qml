@@ -25,14 +25,14 @@ ColumnLayout {
             objectName: "helixCount"
             text: root.editor.count
             font: Appearance.monospaceStrongFont
-            color: Appearance.ink(0.56, 0.5)
+            color: Appearance.textTertiary
         }
         PanelButton {
             objectName: "addHelix"
             text: "Add DNA"
             symbol: "plus"
-            ink: Appearance.ink(0.92, 0.92)
-            fill: Appearance.surface(0.96, 0.07)
+            ink: Appearance.textPrimary
+            fill: Appearance.controlSurface
             accessibleDescription: "Adds a double helix and selects it for editing."
             onActivated: root.editor.addInstance()
         }
@@ -43,7 +43,7 @@ ColumnLayout {
         visible: root.editor.count >= 2
         text: "You are editing settings for DNA " + (root.editor.selectedIndex + 1)
         font: Appearance.bodyStrongFont
-        color: Appearance.ink(0.72, 0.72)
+        color: Appearance.textSecondary
     }
 
     InstanceChips {
@@ -52,8 +52,8 @@ ColumnLayout {
         count: root.editor.count
         selectedIndex: root.editor.selectedIndex
         label: i => "DNA " + (i + 1)
-        selectedFill: Qt.rgba(0.4, 0.75, 0.96, Appearance.dark ? 0.5 : 0.3)
-        selectedEdge: Qt.rgba(0.52, 0.84, 1.0, 0.88)
+        selectedFill: Appearance.selectedHelixFill
+        selectedEdge: Appearance.selectedHelixEdge
         chipName: "helixChip:"
         selectName: i => "Select DNA " + (i + 1)
         selectDescription: "Selects this helix for editing."
@@ -65,9 +65,9 @@ ColumnLayout {
         visible: root.editor.count >= 2
         text: "Delete Selected DNA"
         symbol: "trash"
-        ink: Qt.rgba(1, 0.23, 0.19, 0.92)
-        fill: Qt.rgba(1, 0.23, 0.19, Appearance.dark ? 0.18 : 0.1)
-        edge: Qt.rgba(1, 0.23, 0.19, 0.35)
+        ink: Appearance.destructiveGlyph
+        fill: Appearance.destructiveChipFill
+        edge: Appearance.destructiveChipEdge
         accessibleDescription: "Removes the selected helix."
         onActivated: root.editor.deleteInstance(root.editor.selectedIndex)
     }

@@ -51,7 +51,7 @@ PanelSection {
                         objectName: "placementReadout"
                         text: helices.placementText
                         font: Appearance.monospaceFont
-                        color: Appearance.ink(0.48, 0.45)
+                        color: Appearance.hintText
                     }
                 }
                 HelixPositionPicker {
@@ -91,7 +91,7 @@ PanelSection {
                 text: "Select a DNA marker, then drag it to the target screen position."
                 wrapMode: Text.Wrap
                 font: Appearance.captionPlainFont
-                color: Appearance.ink(0.42, 0.35)
+                color: Appearance.noteText
             }
             Row {
                 Layout.alignment: Qt.AlignVCenter
@@ -100,14 +100,14 @@ PanelSection {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Rotation Gizmo"
                     font: Appearance.captionStrongFont
-                    color: Appearance.ink(0.56, 0.52)
+                    color: Appearance.textTertiary
                 }
                 Text {
                     objectName: "rotationReadout"
                     anchors.verticalCenter: parent.verticalCenter
                     text: helices.rotationText
                     font: Appearance.monospaceFont
-                    color: Appearance.ink(0.48, 0.45)
+                    color: Appearance.hintText
                 }
             }
         }

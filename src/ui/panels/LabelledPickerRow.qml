@@ -15,7 +15,7 @@ RowLayout {
     Text {
         text: root.label
         font: Appearance.titleFont
-        color: Appearance.ink(0.72, 0.70)
+        color: Appearance.textSecondary
     }
     Item { Layout.fillWidth: true }
     Item {

@@ -48,7 +48,7 @@ PanelSection {
                     font.family: Appearance.monospaceFamily
                     font.pixelSize: 10
                     font.weight: Font.Medium
-                    color: Appearance.ink(0.55, 0.55)
+                    color: Appearance.captionText
                 }
             }
             PanelButton {
@@ -78,7 +78,7 @@ PanelSection {
             Text {
                 text: "Image Sizing"
                 font: Appearance.titleFont
-                color: Appearance.ink(0.72, 0.70)
+                color: Appearance.textSecondary
             }
             Row {
                 spacing: 5
@@ -107,7 +107,7 @@ PanelSection {
         Layout.fillWidth: true
         implicitHeight: hint.implicitHeight + 16
         radius: 8
-        color: Appearance.ink(0.04, 0.06)
+        color: Appearance.controlFill
         Row {
             id: hint
             anchors.left: parent.left
@@ -118,13 +118,13 @@ PanelSection {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "photo"
                 size: 12
-                color: Appearance.ink(0.6, 0.6)
+                color: Appearance.textMuted
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Upload a wallpaper image to start the liquid glass effect."
                 font: Appearance.bodyFont
-                color: Appearance.ink(0.66, 0.66)
+                color: Appearance.pickerLabelText
             }
         }
     }
@@ -142,7 +142,7 @@ PanelSection {
         Layout.fillWidth: true
         implicitHeight: lens.implicitHeight + 24
         radius: 10
-        color: Appearance.ink(0.03, 0.04)
+        color: Appearance.wellFill
 
         ColumnLayout {
             id: lens
@@ -166,7 +166,7 @@ PanelSection {
                 Text {
                     text: "Lens Shape"
                     font: Appearance.titleFont
-                    color: Appearance.ink(0.72, 0.70)
+                    color: Appearance.textSecondary
                 }
                 Row {
                     spacing: 6

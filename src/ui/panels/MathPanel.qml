@@ -33,7 +33,7 @@ PanelSection {
         Text {
             text: "Function"
             font: Appearance.titleFont
-            color: Appearance.ink(0.72, 0.7)
+            color: Appearance.textSecondary
         }
         RowLayout {
             Layout.fillWidth: true
@@ -51,10 +51,10 @@ PanelSection {
                 symbolSize: 10
                 horizontalPadding: 12
                 accessibleDescription: "Draws a curve from your own x(t) and y(t) expressions."
-                ink: curve.isCustom ? Appearance.ink(0.92, 0.96) : Appearance.ink(0.72, 0.72)
-                fill: curve.isCustom ? Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.62 : 0.36)
-                                     : Appearance.surface(0.96, 0.06)
-                edge: curve.isCustom ? Qt.rgba(0.24, 0.68, 0.9, 0.88) : Appearance.ink(0.1, 0.08)
+                ink: curve.isCustom ? Appearance.textOnSelectedChip : Appearance.textSecondary
+                fill: curve.isCustom ? Appearance.selectedButtonFill
+                                     : Appearance.controlSurface
+                edge: curve.isCustom ? Appearance.selectedEdge : Appearance.separator
                 onActivated: curve.selectCustom()
             }
         }
@@ -67,16 +67,16 @@ PanelSection {
         Text {
             text: "Formula"
             font: Appearance.bodyStrongFont
-            color: Appearance.ink(0.72, 0.7)
+            color: Appearance.textSecondary
         }
         Rectangle {
             objectName: "formulaBox"
             Layout.fillWidth: true
             implicitHeight: curve.isCustom ? editor.implicitHeight + 20 : 74
             radius: 10
-            color: Appearance.surface(0.98, 0.05)
+            color: Appearance.controlSurface
             border.width: 1
-            border.color: Appearance.ink(0.1, 0.08)
+            border.color: Appearance.separator
 
             LaTeXFormulaView {
                 objectName: "formulaView"
@@ -120,9 +120,9 @@ PanelSection {
                         horizontalPadding: 12
                         spacing: 7
                         accessibleDescription: "Checks both expressions and draws the curve from them."
-                        ink: Appearance.ink(0.95, 0.95)
-                        fill: Qt.rgba(0.18, 0.57, 0.78, Appearance.dark ? 0.64 : 0.42)
-                        edge: Qt.rgba(0.24, 0.68, 0.9, 0.82)
+                        ink: Appearance.buttonInkStrong
+                        fill: Appearance.primaryButtonFill
+                        edge: Appearance.primaryButtonEdge
                         onActivated: curve.apply()
                     }
                     Text {
@@ -143,7 +143,7 @@ PanelSection {
                     wrapMode: Text.Wrap
                     font.family: Appearance.fontFamily
                     font.pixelSize: 10
-                    color: Appearance.ink(0.5, 0.45)
+                    color: Appearance.hintText
                 }
             }
         }

@@ -14,14 +14,14 @@ ColumnLayout {
 
     spacing: 8
 
-    readonly property color valueInk: Appearance.dark ? Qt.rgba(1, 1, 1, 0.45) : Qt.rgba(0, 0, 0, 0.46)
+    readonly property color valueInk: Appearance.quietValueText
 
     RowLayout {
         Layout.fillWidth: true
         Text {
             text: root.title
             font: Appearance.titleFont
-            color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.70) : Qt.rgba(0, 0, 0, 0.72)
+            color: Appearance.textSecondary
         }
         Item { Layout.fillWidth: true }
         Text {

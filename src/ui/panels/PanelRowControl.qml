@@ -78,7 +78,7 @@ Loader {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.model.label
                     font: Appearance.titleFont
-                    color: Appearance.ink(0.72, 0.70)
+                    color: Appearance.textSecondary
                 }
                 Text {
                     id: choiceName
@@ -87,7 +87,7 @@ Loader {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.model.valueText
                     font: Appearance.monospaceFont
-                    color: Appearance.ink(0.46, 0.45)
+                    color: Appearance.quietValueText
                 }
             }
             SegmentedOptionControl {

@@ -19,7 +19,7 @@ PanelSection {
         store: root.store
     }
 
-    readonly property color titleInk: Appearance.dark ? Qt.rgba(1, 1, 1, 0.78) : Qt.rgba(0, 0, 0, 0.76)
+    readonly property color titleInk: Appearance.stepText
 
     RowLayout {
         Layout.fillWidth: true
@@ -80,9 +80,9 @@ PanelSection {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 116
                         radius: 10
-                        color: Appearance.surface(0.96, 0.06)
+                        color: Appearance.controlSurface
                         border.width: contentEdit.activeFocus ? 2 : 1
-                        border.color: contentEdit.activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
+                        border.color: contentEdit.activeFocus ? Appearance.effectAccent : Appearance.separator
                         TextEdit {
                             id: contentEdit
                             objectName: "bandContent"
@@ -93,7 +93,7 @@ PanelSection {
                             selectByMouse: true
                             activeFocusOnTab: true
                             font: Appearance.monospaceBodyFont
-                            color: Appearance.ink(0.9, 0.92)
+                            color: Appearance.textPrimary
                             Accessible.role: Accessible.EditableText
                             Accessible.name: "Content"
                             // Tab moves on; a band's text takes no tabs.

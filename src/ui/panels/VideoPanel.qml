@@ -36,7 +36,7 @@ PanelSection {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Appearance.bodyFont
-                color: Appearance.ink(0.7, 0.7)
+                color: Appearance.textSecondary
             }
             Text {
                 // Why a chosen or wanted video does not play.
@@ -47,7 +47,7 @@ PanelSection {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: Appearance.captionFont
-                color: video.checking ? Appearance.ink(0.56, 0.56) : Qt.rgba(1, 0.42, 0.32, 1)
+                color: video.checking ? Appearance.captionText : Appearance.failureText
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
             }
@@ -57,7 +57,7 @@ PanelSection {
                     objectName: "uploadVideo"
                     text: video.uploadLabel
                     implicitHeight: 28
-                    fill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.52 : 0.3)
+                    fill: Appearance.accentButtonFill
                     edge: "transparent"
                     onActivated: videoDialog.openAndReturn()
                 }
@@ -67,7 +67,7 @@ PanelSection {
                     text: "Clear"
                     accessibleName: "Clear Video"
                     implicitHeight: 28
-                    fill: Appearance.ink(0.08, 0.1)
+                    fill: Appearance.hoverFill
                     edge: "transparent"
                     onActivated: video.clearVideo()
                 }
@@ -81,7 +81,7 @@ PanelSection {
                 text: "Upload your own local video to use as the background."
                 wrapMode: Text.Wrap
                 font: Appearance.bodyPlainFont
-                color: Appearance.ink(0.56, 0.56)
+                color: Appearance.captionText
             }
         }
     }

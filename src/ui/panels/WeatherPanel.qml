@@ -111,7 +111,7 @@ ColumnLayout {
                 objectName: "liveStatus"
                 Layout.fillWidth: true
                 spacing: 6
-                readonly property color ink: Appearance.ink(0.56, 0.56)
+                readonly property color ink: Appearance.captionText
                 Text {
                     objectName: "lastUpdate"
                     text: "Latest update: " + weather.lastUpdateText
@@ -129,7 +129,7 @@ ColumnLayout {
                     horizontalAlignment: Text.AlignRight
                     text: weather.countdownText
                     font: Appearance.monospaceStrongFont
-                    color: Appearance.ink(0.72, 0.76)
+                    color: Appearance.descriptionText
                 }
                 Item { Layout.fillWidth: true }
                 Text {
@@ -140,7 +140,7 @@ ColumnLayout {
                     font.pixelSize: 11
                     font.weight: Font.Medium
                     font.underline: true
-                    color: Appearance.ink(0.7, 0.76)
+                    color: Appearance.descriptionText
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Link
                     Accessible.name: text
@@ -181,12 +181,12 @@ ColumnLayout {
         Rectangle {
             id: note
             objectName: "lockNote"
-            readonly property color ink: Appearance.ink(0.74, 0.78)
+            readonly property color ink: Appearance.descriptionText
             implicitHeight: noteRow.implicitHeight + 16
             radius: 9
-            color: Appearance.ink(0.06, 0.08)
+            color: Appearance.controlFill
             border.width: 1
-            border.color: Appearance.ink(0.12, 0.12)
+            border.color: Appearance.controlStroke
             Accessible.role: Accessible.StaticText
             Accessible.name: noteText.text
             RowLayout {
@@ -302,14 +302,14 @@ ColumnLayout {
                 Text {
                     text: "Sun Position"
                     font: Appearance.titleFont
-                    color: Appearance.ink(0.72, 0.70)
+                    color: Appearance.textSecondary
                 }
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "sunReadout"
                     text: weather.sunPositionText(sunBlock.position.x, sunBlock.position.y)
                     font: Appearance.monospaceFont
-                    color: Appearance.ink(0.46, 0.45)
+                    color: Appearance.quietValueText
                 }
             }
             SunPositionPicker {
@@ -325,7 +325,7 @@ ColumnLayout {
                 text: "Drag the sun marker to place it directly against your current screen proportions."
                 wrapMode: Text.Wrap
                 font: Appearance.captionPlainFont
-                color: Appearance.ink(0.42, 0.35)
+                color: Appearance.noteText
             }
         }
     }
