@@ -10,13 +10,12 @@ import Halcyonite.Artwork
 Rectangle {
     id: root
     required property FoldersPageModel page
-    readonly property color red: Qt.rgba(1, 0.23, 0.19, 1)
 
     implicitHeight: column.implicitHeight + 48
     radius: 14
-    color: Appearance.ink(0.025, 0.035)
+    color: Appearance.wellFill
     border.width: 1
-    border.color: Appearance.ink(0.05, 0.06)
+    border.color: Appearance.controlEdge
 
     ColumnLayout {
         id: column
@@ -35,15 +34,14 @@ Rectangle {
                     Layout.preferredWidth: 28
                     name: "checkmark.rectangle.stack"
                     size: 18
-                    color: Qt.rgba(Appearance.systemAccent.r, Appearance.systemAccent.g, Appearance.systemAccent.b,
-                                   Appearance.dark ? 0.8 : 0.7)
+                    color: Appearance.systemAccentGlyph
                 }
                 Text {
                     text: "Applied Folder Icons"
                     font.family: Appearance.fontFamily
                     font.pixelSize: 20
                     font.weight: Font.DemiBold
-                    color: Appearance.ink(0.78, 0.85)
+                    color: Appearance.noticeText
                 }
                 Item { Layout.fillWidth: true }
             }
@@ -54,16 +52,16 @@ Rectangle {
                     objectName: "clearAll"
                     symbol: "trash"
                     title: "Clear All"
-                    fill: Qt.rgba(root.red.r, root.red.g, root.red.b, Appearance.dark ? 0.12 : 0.08)
-                    ink: Qt.rgba(root.red.r, root.red.g, root.red.b, 0.75)
+                    fill: Appearance.destructivePillFill
+                    ink: Appearance.destructivePillInk
                     onActivated: root.page.clearAllTapped()
                 }
                 Pill {
                     objectName: "resetSizes"
                     symbol: "arrow.counterclockwise"
                     title: "Reset Sizes"
-                    fill: Appearance.ink(0.05, 0.07)
-                    ink: Appearance.ink(0.5, 0.5)
+                    fill: Appearance.controlFill
+                    ink: Appearance.inactiveText
                     onActivated: root.page.resetAllSizes()
                 }
                 Item { Layout.fillWidth: true }
@@ -78,10 +76,8 @@ Rectangle {
             Layout.bottomMargin: 4
             wrapMode: Text.WordWrap
             text: "No folder icons applied yet. Use the folder button on any card above to apply an icon."
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.Medium
-            color: Appearance.ink(0.4, 0.42)
+            font: Appearance.bodyFont
+            color: Appearance.placeholderText
         }
 
         ColumnLayout {
@@ -92,10 +88,8 @@ Rectangle {
             spacing: 6
             Text {
                 text: "Resize All"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                color: Appearance.ink(0.5, 0.5)
+                font: Appearance.captionStrongFont
+                color: Appearance.inactiveText
             }
             FolderIconScaleSlider {
                 objectName: "resizeAll"
@@ -117,9 +111,9 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: groupColumn.implicitHeight
                 radius: 10
-                color: Appearance.ink(0.025, 0.03)
+                color: Appearance.wellFill
                 border.width: 1
-                border.color: Appearance.ink(0.04, 0.05)
+                border.color: Appearance.wellFill
 
                 ColumnLayout {
                     id: groupColumn
@@ -160,32 +154,29 @@ Rectangle {
                                 Text {
                                     text: group.modelData.name
                                     textFormat: Text.PlainText
-                                    font.family: Appearance.fontFamily
-                                    font.pixelSize: 13
-                                    font.weight: Font.DemiBold
-                                    color: Appearance.ink(0.78, 0.82)
+                                    font: Appearance.titleStrongFont
+                                    color: Appearance.listItemText
                                 }
                                 Text {
                                     objectName: "groupCount"
                                     text: group.modelData.count
-                                    font.family: Appearance.fontFamily
-                                    font.pixelSize: 11
-                                    color: Appearance.ink(0.4, 0.4)
+                                    font: Appearance.captionPlainFont
+                                    color: Appearance.placeholderText
                                 }
                             }
                             Item { Layout.fillWidth: true }
                             Pill {
                                 objectName: "resetGroup"
                                 title: "Reset"
-                                fill: Appearance.ink(0.05, 0.06)
-                                ink: Appearance.ink(0.45, 0.45)
+                                fill: Appearance.controlFill
+                                ink: Appearance.quietValueText
                                 accessibleName: "Reset " + group.modelData.name
                                 onActivated: root.page.resetGroup(group.modelData.iconId)
                             }
                             SymbolIcon {
                                 name: group.expanded ? "chevron.up" : "chevron.down"
                                 size: 10
-                                color: Appearance.ink(0.3, 0.3)
+                                color: Appearance.disabledGlyph
                             }
                         }
                     }
@@ -231,8 +222,8 @@ Rectangle {
                                             name: folderRow.modelData.missing ? "questionmark.folder" : "folder"
                                             size: 18
                                             color: folderRow.modelData.missing
-                                                   ? Qt.rgba(root.red.r, root.red.g, root.red.b, 0.65)
-                                                   : Appearance.ink(0.45, 0.5)
+                                                   ? Appearance.destructiveText
+                                                   : Appearance.rowActionGlyph
                                         }
                                     }
                                     Text {
@@ -240,27 +231,23 @@ Rectangle {
                                         textFormat: Text.PlainText
                                         elide: Text.ElideMiddle
                                         Layout.fillWidth: true
-                                        font.family: Appearance.fontFamily
-                                        font.pixelSize: 12
-                                        font.weight: Font.Medium
-                                        color: folderRow.modelData.missing ? Qt.rgba(root.red.r, root.red.g, root.red.b, 0.65)
-                                                                           : Appearance.ink(0.7, 0.72)
+                                        font: Appearance.bodyFont
+                                        color: folderRow.modelData.missing ? Appearance.destructiveText
+                                                                           : Appearance.textSecondary
                                     }
                                     Text {
                                         objectName: "missing"
                                         visible: folderRow.modelData.missing
                                         text: "Missing"
-                                        font.family: Appearance.fontFamily
-                                        font.pixelSize: 10
-                                        font.weight: Font.Medium
-                                        color: Qt.rgba(root.red.r, root.red.g, root.red.b, 0.55)
+                                        font: Appearance.footnoteFont
+                                        color: Appearance.destructiveCaption
                                     }
                                     Pill {
                                         objectName: "resetFolder"
                                         title: "Reset"
                                         small: true
-                                        fill: Appearance.ink(0.04, 0.05)
-                                        ink: Appearance.ink(0.4, 0.4)
+                                        fill: Appearance.wellFill
+                                        ink: Appearance.placeholderText
                                         accessibleName: "Reset " + folderRow.modelData.name
                                         onActivated: root.page.resetFolder(folderRow.modelData.path)
                                     }

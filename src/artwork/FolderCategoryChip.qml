@@ -12,16 +12,15 @@ Rectangle {
     signal toggled()
 
     readonly property bool hovered: mouse.containsMouse
-    readonly property color red: Qt.rgba(1, 0.23, 0.19, 1)
 
     implicitWidth: row.implicitWidth + 28
     implicitHeight: row.implicitHeight + 16
     radius: 10
-    color: hidden ? Qt.rgba(red.r, red.g, red.b, Appearance.dark ? 0.10 : 0.06)
-                  : Appearance.ink(hovered ? 0.06 : 0.03, hovered ? 0.10 : 0.05)
+    color: hidden ? Appearance.hiddenChipFill
+                  : (hovered ? Appearance.controlFill : Appearance.wellFill)
     border.width: activeFocus ? 2 : 1
     border.color: activeFocus ? Appearance.effectAccent
-                : hidden ? Qt.rgba(red.r, red.g, red.b, Appearance.dark ? 0.22 : 0.15) : Appearance.ink(0.06, 0.08)
+                : hidden ? Appearance.hiddenChipEdge : Appearance.controlEdge
     activeFocusOnTab: true
     Accessible.role: Accessible.CheckBox
     Accessible.name: title
@@ -36,7 +35,7 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 6
-        readonly property color ink: root.hidden ? Appearance.ink(0.35, 0.35) : Appearance.ink(0.55, 0.55)
+        readonly property color ink: root.hidden ? Appearance.disabledText : Appearance.captionText
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: root.symbol
@@ -47,9 +46,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
             textFormat: Text.PlainText
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
+            font: Appearance.bodyStrongFont
             color: row.ink
         }
         SymbolIcon {
@@ -57,8 +54,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             name: root.hidden ? "eye.slash" : "eye"
             size: 10
-            color: root.hidden ? Qt.rgba(root.red.r, root.red.g, root.red.b, Appearance.dark ? 0.55 : 0.5)
-                               : Appearance.ink(0.30, 0.30)
+            color: root.hidden ? Appearance.hiddenChipGlyph
+                               : Appearance.disabledGlyph
         }
     }
     MouseArea {

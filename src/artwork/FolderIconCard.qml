@@ -43,7 +43,7 @@ Item {
             id: bar
             width: parent.width
             height: Math.max(nameText.implicitHeight, apply.implicitHeight) + 18
-            color: Appearance.ink(0.035, 0.05)
+            color: Appearance.wellFill
             Text {
                 id: nameText
                 objectName: "iconName"
@@ -56,10 +56,8 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.family: Appearance.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
-                color: Appearance.ink(0.72, 0.78)
+                font: Appearance.titleStrongFont
+                color: Appearance.descriptionText
             }
             Rectangle {
                 id: apply
@@ -73,7 +71,7 @@ Item {
                 width: implicitWidth
                 height: implicitHeight
                 radius: 6
-                color: Appearance.ink(hovered ? 0.08 : 0.05, hovered ? 0.10 : 0.07)
+                color: hovered ? Appearance.hoverFill : Appearance.controlFill
                 border.width: activeFocus ? 2 : 0
                 border.color: Appearance.effectAccent
                 activeFocusOnTab: true
@@ -89,8 +87,8 @@ Item {
                     anchors.centerIn: parent
                     name: "folder.badge.plus"
                     size: 14
-                    color: root.canApply ? Appearance.ink(apply.hovered ? 0.65 : 0.40, apply.hovered ? 0.70 : 0.45)
-                                         : Appearance.ink(0.18, 0.22)
+                    color: root.canApply ? (apply.hovered ? Appearance.applyGlyphHovered : Appearance.applyGlyph)
+                                         : Appearance.strongSeparator
                 }
                 MouseArea {
                     id: applyMouse
@@ -119,7 +117,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 visible: root.imageSource === ""
-                color: Appearance.ink(0.04, 0.04)
+                color: Appearance.wellFill
                 ActivitySpinner {
                     objectName: "placeholderSpinner"
                     anchors.centerIn: parent
@@ -136,7 +134,7 @@ Item {
             radius: 12
             color: "transparent"
             border.width: 1
-            border.color: root.hovered ? Appearance.ink(0.12, 0.18) : Appearance.ink(0.06, 0.07)
+            border.color: root.hovered ? Appearance.guideLine : Appearance.controlEdge
         }
     }
 
@@ -155,7 +153,7 @@ Item {
         width: hint.implicitWidth + 22
         height: hint.implicitHeight + 16
         radius: 7
-        color: Qt.rgba(0.12, 0.12, 0.15, 1)
+        color: Appearance.folderHintBackground
         Column {
             id: hint
             x: 11
@@ -163,10 +161,8 @@ Item {
             spacing: 3
             Text {
                 text: root.unavailableReason !== "" ? root.unavailableReason : "Apply to your selected folders"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: Qt.rgba(1, 1, 1, 0.9)
+                font: Appearance.captionFont
+                color: Appearance.folderHintText
             }
             Row {
                 visible: root.unavailableReason === ""
@@ -180,7 +176,7 @@ Item {
                         font.family: Appearance.fontFamily
                         font.pixelSize: 10
                         font.weight: modelData[1] ? Font.DemiBold : Font.Normal
-                        color: Qt.rgba(1, 1, 1, 0.55)
+                        color: Appearance.folderHintDetailText
                     }
                 }
             }

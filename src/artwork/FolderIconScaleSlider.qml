@@ -24,7 +24,7 @@ RowLayout {
     SymbolIcon {
         name: "minus.magnifyingglass"
         size: 11
-        color: Appearance.ink(0.35, 0.35)
+        color: Appearance.disabledText
     }
     Slider {
         id: slider
@@ -45,16 +45,14 @@ RowLayout {
     SymbolIcon {
         name: "plus.magnifyingglass"
         size: 11
-        color: Appearance.ink(0.35, 0.35)
+        color: Appearance.disabledText
     }
     Text {
         objectName: "percent"
         Layout.preferredWidth: 38
         horizontalAlignment: Text.AlignRight
         text: root.page.percentText(slider.value)
-        font.family: Appearance.monospaceFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
-        color: Appearance.ink(0.45, 0.45)
+        font: Appearance.monospaceFont
+        color: Appearance.quietValueText
     }
 }

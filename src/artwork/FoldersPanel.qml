@@ -50,9 +50,8 @@ Item {
                 text: page.downloadServerNotice
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                color: Appearance.ink(0.62, 0.70)
+                font: Appearance.bodyPlainFont
+                color: Appearance.shortcutHintText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -66,9 +65,8 @@ Item {
                 text: page.statusText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                color: Appearance.ink(0.72, 0.80)
+                font: Appearance.bodyPlainFont
+                color: Appearance.descriptionText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -85,8 +83,7 @@ Item {
                     onClicked: page.toggleAllCategories()
                     background: Rectangle {
                         radius: 10
-                        color: Qt.rgba(Appearance.systemAccent.r, Appearance.systemAccent.g, Appearance.systemAccent.b,
-                                       Appearance.dark ? 0.14 : 0.08)
+                        color: Appearance.systemAccentTint
                     }
                     Row {
                         id: allRow
@@ -101,9 +98,7 @@ Item {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.anyHidden ? "Show All" : "Hide All"
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 11
-                            font.weight: Font.DemiBold
+                            font: Appearance.captionStrongFont
                             color: Appearance.systemAccent
                         }
                     }
@@ -153,8 +148,7 @@ Item {
                                 Layout.preferredWidth: 28
                                 name: section.modelData.symbol
                                 size: 18
-                                color: Qt.rgba(Appearance.systemAccent.r, Appearance.systemAccent.g,
-                                               Appearance.systemAccent.b, Appearance.dark ? 0.8 : 0.7)
+                                color: Appearance.systemAccentGlyph
                             }
                             Text {
                                 text: section.modelData.title
@@ -162,7 +156,7 @@ Item {
                                 font.family: Appearance.fontFamily
                                 font.pixelSize: 20
                                 font.weight: Font.DemiBold
-                                color: Appearance.ink(0.78, 0.85)
+                                color: Appearance.noticeText
                             }
                         }
                         // Four cards a row, as wide as the row allows.
@@ -227,20 +221,18 @@ Item {
         onClicked: root.jumpToApplied()
         background: Rectangle {
             radius: 10
-            color: Appearance.dark ? Qt.rgba(0.16, 0.16, 0.19, 0.95) : Qt.rgba(1, 1, 1, 0.92)
+            color: Appearance.floatingButtonBackground
         }
         Row {
             id: jumpRow
             anchors.centerIn: parent
             spacing: 6
-            readonly property color ink: Appearance.ink(0.72, 0.80)
+            readonly property color ink: Appearance.descriptionText
             SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "checkmark.rectangle.stack"; size: 12; color: jumpRow.ink }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Applied Folder Icons"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                font: Appearance.bodyStrongFont
                 color: jumpRow.ink
             }
             SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.down"; size: 10; color: jumpRow.ink }

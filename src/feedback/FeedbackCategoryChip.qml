@@ -12,7 +12,7 @@ Rectangle {
     property bool selected
     signal clicked()
 
-    readonly property color textColor: selected ? Appearance.ink(0.92, 0.96) : Appearance.ink(0.62, 0.55)
+    readonly property color textColor: selected ? Appearance.textOnSelectedChip : Appearance.chipText
 
     readonly property real labelRoom: width - 8 - chipSymbol.width - chipLabel.spacing
 
@@ -22,10 +22,10 @@ Rectangle {
     implicitWidth: Math.ceil(fullLabel.advanceWidth) + chipSymbol.width + chipLabel.spacing + 8 + 16
     implicitHeight: Math.ceil(labelFont.height) + 12
     radius: 8
-    color: selected ? Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.6 : 0.34)
-                    : Qt.rgba(1, 1, 1, Appearance.dark ? 0.06 : 0.96)
+    color: selected ? Appearance.selectedChipFill
+                    : Appearance.controlSurface
     border.width: activeFocus ? 2 : 1
-    border.color: selected || activeFocus ? Qt.rgba(0.24, 0.68, 0.9, 0.88) : Appearance.ink(0.1, 0.08)
+    border.color: selected || activeFocus ? Appearance.selectedEdge : Appearance.separator
     activeFocusOnTab: true
 
     Accessible.role: Accessible.RadioButton
@@ -63,9 +63,7 @@ Rectangle {
     }
     FontMetrics {
         id: labelFont
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        font: Appearance.captionStrongFont
     }
     TextMetrics {
         id: fullLabel

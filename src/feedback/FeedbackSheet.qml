@@ -33,17 +33,14 @@ FocusScope {
     implicitHeight: layout.implicitHeight
     height: implicitHeight
 
-    // White at `darkOpacity` in the dark appearance, black at `lightOpacity`
-    // in the light one.
-    function ink(darkOpacity, lightOpacity) { return Appearance.ink(lightOpacity, darkOpacity) }
     readonly property color primary: Appearance.dark ? "white" : "black"
-    readonly property color accentBlue: Qt.rgba(0.2, 0.56, 0.78, 1)
-    readonly property color accentFill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.6 : 0.34)
-    readonly property color accentBlueLight: Qt.rgba(0.24, 0.68, 0.9, 0.88)
-    readonly property color successGreen: Qt.rgba(0.2, 0.84, 0.6, 1)
-    readonly property color fieldFill: ink(0.06, 0.035)
-    readonly property color fieldStroke: ink(0.1, 0.12)
-    readonly property color secondaryText: ink(0.45, 0.45)
+    readonly property color accentBlue: Appearance.accent
+    readonly property color accentFill: Appearance.selectedChipFill
+    readonly property color accentBlueLight: Appearance.selectedEdge
+    readonly property color successGreen: Appearance.running
+    readonly property color fieldFill: Appearance.fieldFill
+    readonly property color fieldStroke: Appearance.separator
+    readonly property color secondaryText: Appearance.quietValueText
 
     Accessible.role: Accessible.Dialog
     Accessible.name: qsTr("Send Feedback")
@@ -92,7 +89,7 @@ FocusScope {
                 width: 24
                 height: 24
                 radius: 12
-                color: root.ink(0.08, 0.06)
+                color: Appearance.controlFill
                 border.width: activeFocus ? 2 : 0
                 border.color: root.accentBlueLight
                 activeFocusOnTab: true
@@ -144,7 +141,7 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: "bubble.left.fill"
                         size: 28
-                        color: root.ink(0.6, 0.55)
+                        color: Appearance.feedbackLabelText
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
@@ -157,8 +154,7 @@ FocusScope {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: qsTr("Help us improve Halcyonite")
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 13
+                        font: Appearance.titlePlainFont
                         color: root.secondaryText
                     }
                 }
@@ -209,8 +205,7 @@ FocusScope {
                             clip: true
                             selectByMouse: true
                             activeFocusOnTab: true
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 13
+                            font: Appearance.titlePlainFont
                             color: root.primary
                             selectionColor: root.accentBlue
                             text: sheetModel.email
@@ -247,8 +242,7 @@ FocusScope {
                             width: parent.width - 24
                             visible: sheetModel.message.length === 0
                             text: qsTr("Describe your feedback...")
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 13
+                            font: Appearance.titlePlainFont
                             color: root.secondaryText
                         }
                         Flickable {
@@ -275,8 +269,7 @@ FocusScope {
                                 wrapMode: TextEdit.Wrap
                                 selectByMouse: true
                                 activeFocusOnTab: true
-                                font.family: Appearance.fontFamily
-                                font.pixelSize: 13
+                                font: Appearance.titlePlainFont
                                 color: root.primary
                                 selectionColor: root.accentBlue
                                 text: sheetModel.message
@@ -301,13 +294,13 @@ FocusScope {
                         id: submitButton
                         objectName: "submitButton"
                         readonly property bool live: sheetModel.canSubmit
-                        readonly property color labelColor: live ? root.primary : root.ink(0.6, 0.55)
+                        readonly property color labelColor: live ? root.primary : Appearance.feedbackLabelText
                         width: parent.width
                         height: submitLabel.implicitHeight + 22
                         radius: 10
                         // Idle, the plate still shows where the button is: white vanishes
                         // on the light sheet, so the light appearance takes black.
-                        color: live ? root.accentFill : root.ink(0.06, 0.05)
+                        color: live ? root.accentFill : Appearance.controlFill
                         border.width: activeFocus ? 2 : 0
                         border.color: root.accentBlueLight
                         activeFocusOnTab: true
@@ -341,9 +334,7 @@ FocusScope {
                                 objectName: "submitText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: sheetModel.isSubmitting ? qsTr("Sending...") : qsTr("Submit")
-                                font.family: Appearance.fontFamily
-                                font.pixelSize: 14
-                                font.weight: Font.DemiBold
+                                font: Appearance.headlineFont
                                 color: submitButton.labelColor
                             }
                         }
@@ -364,9 +355,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
+                    font: Appearance.bodyFont
                     color: Appearance.errorText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -400,8 +389,7 @@ FocusScope {
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("Your feedback has been submitted.")
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 13
+                    font: Appearance.titlePlainFont
                     color: root.secondaryText
                 }
                 Item {
@@ -417,7 +405,7 @@ FocusScope {
                         width: doneButton.implicitWidth + 48
                         height: doneButton.implicitHeight + 16
                         radius: 10
-                        color: root.ink(0.08, 0.06)
+                        color: Appearance.controlFill
                         border.width: doneButton.activeFocus ? 2 : 0
                         border.color: root.accentBlueLight
 
@@ -426,9 +414,7 @@ FocusScope {
                             objectName: "doneButton"
                             anchors.centerIn: parent
                             text: qsTr("Done")
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 14
-                            font.weight: Font.DemiBold
+                            font: Appearance.headlineFont
                             color: root.primary
                             activeFocusOnTab: true
                             Accessible.role: Accessible.Button

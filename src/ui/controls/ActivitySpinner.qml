@@ -8,7 +8,7 @@ import Halcyonite.Controls
 Item {
     id: root
 
-    property color color: Appearance.ink(0.7, 0.8)
+    property color color: Appearance.descriptionText
     property bool running: true
 
     Accessible.role: Accessible.Animation

@@ -27,9 +27,9 @@ Item {
         id: chrome
         anchors.fill: parent
         radius: Appearance.rowRadius
-        color: Appearance.surface(0.98, 0.035)
+        color: Appearance.cardFill
         border.width: 1
-        border.color: Appearance.ink(0.10, 0.08)
+        border.color: Appearance.separator
     }
 
     OptionTitle {
@@ -47,9 +47,9 @@ Item {
         width: root.width - 20
         height: root.height - y - 10
         radius: 10
-        color: Appearance.surface(0.99, 0.03)
+        color: Appearance.cardFill
         border.width: 1
-        border.color: Appearance.ink(0.12, 0.10)
+        border.color: Appearance.separator
         clip: true
         CompactColorSwatch {
             id: swatch

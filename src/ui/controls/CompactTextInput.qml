@@ -22,9 +22,9 @@ Rectangle {
     implicitWidth: 170
     implicitHeight: input.implicitHeight + 12
     radius: Appearance.fieldRadius
-    color: Appearance.surface(0.96, 0.06)
+    color: Appearance.controlSurface
     border.width: 1
-    border.color: Appearance.ink(0.12, 0.08)
+    border.color: Appearance.separator
 
     TextInput {
         id: input
@@ -36,10 +36,8 @@ Rectangle {
         clip: true
         selectByMouse: true
         activeFocusOnTab: true
-        font.family: Appearance.monospaceFamily
-        font.pixelSize: 12
-        font.weight: Font.Medium
-        color: Appearance.ink(0.88, 0.9)
+        font: Appearance.monospaceBodyFont
+        color: Appearance.textPrimary
         selectionColor: Appearance.effectAccent
         Accessible.role: Accessible.EditableText
         Accessible.name: root.accessibleName
@@ -55,6 +53,6 @@ Rectangle {
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font: input.font
-        color: Appearance.ink(0.32, 0.32)
+        color: Appearance.chevronDisabled
     }
 }

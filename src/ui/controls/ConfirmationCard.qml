@@ -4,7 +4,7 @@ import Halcyonite.Controls
 
 // The frame every confirmation card shares: a title, a question, an
 // optional third row (a switch or a field), and Cancel and the confirming
-// button at the trailing end. Colours follow `light`. The confirming button
+// button at the trailing end. Colours follow Appearance. The confirming button
 // is the card's default: Return or Enter anywhere on the card presses it,
 // unless the focused control takes the key itself (Cancel, a switch).
 Rectangle {
@@ -22,16 +22,12 @@ Rectangle {
     signal cancelled()
     signal confirmed()
 
-    function ink(lightOpacity, darkOpacity) {
-        return light ? Qt.rgba(0, 0, 0, lightOpacity) : Qt.rgba(1, 1, 1, darkOpacity)
-    }
-
     implicitWidth: Math.max(420, column.implicitWidth + 40)
     implicitHeight: column.implicitHeight + 40
     radius: 12
-    color: light ? Qt.rgba(1, 1, 1, 0.98) : Qt.rgba(0.10, 0.10, 0.13, 1)
+    color: Appearance.popoverBackground
     border.width: 1
-    border.color: ink(0.10, 0.10)
+    border.color: Appearance.separator
     Accessible.role: Accessible.Dialog
     Accessible.name: title
     // The sheet hands the keyboard to the card as it opens, so the default
@@ -50,7 +46,7 @@ Rectangle {
             text: root.title
             font.pixelSize: 17
             font.weight: Font.DemiBold
-            color: root.ink(0.90, 0.94)
+            color: Appearance.textPrimary
         }
         Text {
             objectName: "cardQuestion"
@@ -60,7 +56,7 @@ Rectangle {
             textFormat: Text.PlainText
             font.pixelSize: 13
             font.weight: Font.Medium
-            color: root.ink(0.68, 0.72)
+            color: Appearance.sheetBodyText
         }
         ColumnLayout { id: extraRow; visible: children.length > 0; spacing: 0 }
         RowLayout {
@@ -70,16 +66,16 @@ Rectangle {
             CardButton {
                 objectName: "cancelButton"
                 title: "Cancel"
-                fill: root.confirmStyle === "prominentRed" ? root.ink(0.05, 0.12) : root.ink(0.06, 0.10)
-                stroke: root.ink(0.12, 0.12)
-                textColor: root.ink(0.82, 0.82)
+                fill: root.confirmStyle === "prominentRed" ? Appearance.destructiveCancelFill : Appearance.controlFill
+                stroke: Appearance.controlStroke
+                textColor: Appearance.pickerValueText
                 onActivated: root.cancelled()
             }
             CardButton {
                 objectName: "confirmButton"
                 title: root.confirmTitle
-                fill: root.confirmStyle === "blue" ? Qt.rgba(0.20, 0.56, 0.78, 1)
-                      : root.confirmStyle === "red" ? Qt.rgba(0.80, 0.24, 0.24, 1) : Qt.rgba(0.90, 0.22, 0.21, 1)
+                fill: root.confirmStyle === "blue" ? Appearance.accent
+                      : root.confirmStyle === "red" ? Appearance.destructiveButtonFill : Appearance.prominentDestructiveButtonFill
                 stroke: "transparent"
                 textColor: "white"
                 onActivated: root.confirmed()

@@ -21,6 +21,6 @@ Row {
         text: root.label
         font.pixelSize: 12
         font.weight: Font.Medium
-        color: root.light ? Qt.rgba(0, 0, 0, 0.72) : Qt.rgba(1, 1, 1, 0.78)
+        color: Appearance.descriptionText
     }
 }

@@ -36,7 +36,7 @@ Pressable {
         anchors.centerIn: parent
         name: "info.circle"
         size: 11
-        color: Appearance.ink(0.45, 0.42)
+        color: Appearance.footnoteText
     }
     Item {
         id: ringBounds
@@ -73,16 +73,15 @@ Pressable {
         width: 260 + 2 * padding
         background: Rectangle {
             radius: 8
-            color: Appearance.dark ? Qt.rgba(0.10, 0.10, 0.13, 1) : Qt.rgba(0.90, 0.90, 0.92, 1)
+            color: Appearance.tooltipBackground
             border.width: 1
-            border.color: Appearance.ink(0.10, 0.10)
+            border.color: Appearance.separator
         }
         contentItem: Text {
             text: root.text
             wrapMode: Text.Wrap
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            color: Appearance.ink(0.90, 0.90)
+            font: Appearance.bodyPlainFont
+            color: Appearance.textPrimary
         }
     }
 }

@@ -35,9 +35,9 @@ ColumnLayout {
         implicitWidth: 260
         implicitHeight: label.implicitHeight + 24
         radius: 10
-        color: Appearance.surface(0.94, 0.08)
+        color: Appearance.controlSurface
         border.width: activeFocus ? 2 : 1
-        border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.08, 0.12)
+        border.color: activeFocus ? Appearance.effectAccent : Appearance.highlightFill
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: "Pause shortcut: " + recorder.titleText
@@ -58,22 +58,20 @@ ColumnLayout {
                     font.family: Appearance.monospaceFamily
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
-                    color: Appearance.ink(1, 1)
+                    color: Appearance.textFull
                 }
                 Text {
                     visible: recorder.isRecording
                     text: "Press a key combo (Esc to cancel)"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 10
-                    font.weight: Font.Medium
-                    color: Appearance.ink(0.60, 0.70)
+                    font: Appearance.footnoteFont
+                    color: Appearance.shortcutHintText
                 }
             }
             Item { Layout.fillWidth: true }
             SymbolIcon {
                 name: recorder.isRecording ? "record.circle" : "keyboard"
                 size: 14
-                color: Appearance.ink(0.60, 0.70)
+                color: Appearance.shortcutHintText
             }
         }
         MouseArea {
@@ -85,17 +83,13 @@ ColumnLayout {
         objectName: "recorderMessage"
         visible: recorder.validationMessage !== ""
         text: recorder.validationMessage
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: Appearance.captionFont
         color: Appearance.errorText
     }
     Text {
         visible: root.statusMessage !== ""
         text: root.statusMessage
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
-        color: Appearance.ink(0.56, 0.70)
+        font: Appearance.captionFont
+        color: Appearance.shortcutPromptText
     }
 }

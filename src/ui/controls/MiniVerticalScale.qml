@@ -66,21 +66,21 @@ Item {
             Rectangle {
                 x: track.trackLine[0] - 0.5; y: track.trackLine[1]
                 width: 1; height: track.trackLine[3] - track.trackLine[1]
-                color: Appearance.ink(0.24, 0.20)
+                color: Appearance.scaleTick
             }
             Rectangle {
                 x: track.valueLine[0] - 0.7; y: track.valueLine[1]
                 width: 1.4; height: track.valueLine[3] - track.valueLine[1]
-                color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.75)
+                color: Qt.alpha(root.accent, 0.75)
             }
             // The end ticks.
-            Rectangle { x: 5; y: -0.5; width: 10; height: 1; color: Appearance.ink(0.30, 0.28) }
-            Rectangle { x: 5; y: root.trackHeight - 0.5; width: 10; height: 1; color: Appearance.ink(0.30, 0.28) }
+            Rectangle { x: 5; y: -0.5; width: 10; height: 1; color: Appearance.disabledGlyph }
+            Rectangle { x: 5; y: root.trackHeight - 0.5; width: 10; height: 1; color: Appearance.disabledGlyph }
             // The marker.
             Rectangle {
                 objectName: "scaleMarker"
                 x: 10 - width / 2; y: root.markerY - height / 2; width: 11; height: 4; radius: 2
-                color: Appearance.ink(0.78, 0.94)
+                color: Appearance.intensityThumb
             }
             Rectangle {
                 visible: root.activeFocus
@@ -94,15 +94,15 @@ Item {
             Text {
                 objectName: "upperLabel"
                 text: VerticalScaleGeometry.formatted(root.format, root.maximum)
-                font.family: Appearance.monospaceFamily; font.pixelSize: 10; font.weight: Font.DemiBold
-                color: Appearance.ink(0.74, 0.68)
+                font: Appearance.monospaceSmallFont
+                color: Appearance.textSecondary
             }
             Text {
                 objectName: "lowerLabel"
                 anchors.bottom: parent.bottom
                 text: VerticalScaleGeometry.formatted(root.format, root.minimum)
-                font.family: Appearance.monospaceFamily; font.pixelSize: 10; font.weight: Font.DemiBold
-                color: Appearance.ink(0.74, 0.68)
+                font: Appearance.monospaceSmallFont
+                color: Appearance.textSecondary
             }
         }
     }

@@ -20,7 +20,7 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnEscape
     background: null
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.35) }
+    Overlay.modal: Rectangle { color: Appearance.modalScrim }
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
 

@@ -20,22 +20,20 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         name: root.icon !== "" ? root.icon : OptionTitleSymbols.symbolName(root.title)
         size: 11
-        color: Appearance.ink(0.56, 0.52)
+        color: Appearance.textTertiary
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter
         text: root.title
-        font.family: Appearance.fontFamily
-        font.pixelSize: 13
-        font.weight: Font.Medium
-        color: Appearance.ink(0.82, 0.74)
+        font: Appearance.titleFont
+        color: Appearance.optionTitleText
     }
     SymbolIcon {
         anchors.verticalCenter: parent.verticalCenter
         visible: root.trailingSymbol !== ""
         name: root.trailingSymbol
         size: 10
-        color: Appearance.ink(0.64, 0.62)
+        color: Appearance.textMuted
     }
     Loader {
         anchors.verticalCenter: parent.verticalCenter

@@ -49,9 +49,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: root.isOn ? root.accent : Appearance.ink(0.18, 0.12)
+        color: root.isOn ? root.accent : Appearance.toggleTrackOff
         border.width: root.activeFocus ? 2 : 0
-        border.color: Appearance.ink(0.5, 0.6)
+        border.color: Appearance.toggleFocusRing
         Behavior on color { enabled: root.settled; ColorAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }
     Row {
@@ -62,7 +62,7 @@ Item {
             name: root.offIcon !== "" ? root.offIcon : "xmark"
             size: 10
             opacity: root.isOn ? 1.0 : 0.98
-            color: root.isOn ? "black" : Appearance.dark ? Qt.rgba(0, 0, 0, 0.74) : Qt.rgba(1, 1, 1, 0.94)
+            color: root.isOn ? "black" : Appearance.toggleOffGlyph
         }
         SymbolIcon {
             objectName: "onSymbol"
@@ -70,7 +70,7 @@ Item {
             name: root.onIcon !== "" ? root.onIcon : "checkmark"
             size: 10
             opacity: root.isOn ? 0.98 : 1.0
-            color: root.isOn ? Qt.rgba(1, 1, 1, 0.97) : "white"
+            color: root.isOn ? Appearance.toggleOnGlyph : "white"
         }
     }
     Rectangle {
@@ -81,7 +81,7 @@ Item {
         color: "white"
         layer.enabled: true
         layer.effect: ShadowEffect {
-            color: Qt.rgba(0, 0, 0, 0.2)
+            color: Appearance.knobShadow
             radius: 2
             samples: 5
             verticalOffset: 1

@@ -22,14 +22,14 @@ Pressable {
 
     background: Rectangle {
         radius: 8
-        color: Appearance.dark ? Qt.rgba(0.32, 0.33, 0.37, 1) : Qt.rgba(1, 1, 1, 1)
+        color: Appearance.removeBadgeFill
         border.width: 1
-        border.color: Appearance.ink(0.22, 0.22)
+        border.color: Appearance.scaleTick
     }
     SymbolIcon {
         anchors.centerIn: parent
         name: "minus"
         size: 8
-        color: Appearance.ink(0.85, 0.9)
+        color: Appearance.controlGlyph
     }
 }

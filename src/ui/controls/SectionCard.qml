@@ -27,9 +27,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: Appearance.cardRadius
-        color: Appearance.surface(0.98, 0.04)
+        color: Appearance.controlSurface
         border.width: 1
-        border.color: Appearance.ink(0.10, 0.06)
+        border.color: Appearance.separator
     }
 
     ColumnLayout {
@@ -47,7 +47,7 @@ Item {
                 visible: root.icon !== ""
                 name: root.icon
                 size: 11
-                color: Appearance.ink(0.45, 0.38)
+                color: Appearance.footnoteText
             }
             Text {
                 objectName: "sectionTitle"
@@ -57,7 +57,7 @@ Item {
                 font.weight: Font.DemiBold
                 font.capitalization: Font.AllUppercase
                 font.letterSpacing: 0.8
-                color: Appearance.ink(0.46, 0.40)
+                color: Appearance.footnoteText
             }
             Item { Layout.fillWidth: true }
             Row {

@@ -29,9 +29,9 @@ Rectangle {
     implicitWidth: 240
     implicitHeight: column.implicitHeight + 2 * Appearance.rowPadding
     radius: Appearance.rowRadius
-    color: Appearance.surface(0.98, 0.035)
+    color: Appearance.cardFill
     border.width: 1
-    border.color: Appearance.ink(0.10, 0.08)
+    border.color: Appearance.separator
 
     Accessible.role: Accessible.Grouping
     Accessible.name: label
@@ -83,11 +83,11 @@ Rectangle {
                     width: rowModel.controlWidth
                     height: field.implicitHeight + 10
                     radius: Appearance.fieldRadius
-                    color: Appearance.surface(0.98, 0.06)
+                    color: Appearance.controlSurface
                     border.width: field.activeFocus ? 2 : 1
                     border.color: rowModel.validationMessage !== "" ? Appearance.errorOutline
                                 : field.activeFocus ? Appearance.effectAccent
-                                : Appearance.ink(0.14, 0.10)
+                                : Appearance.controlStroke
                     TextInput {
                         id: field
                         objectName: "field"
@@ -103,7 +103,7 @@ Rectangle {
                         font.family: Appearance.monospaceFamily
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
-                        color: Appearance.ink(0.90, 0.92)
+                        color: Appearance.textPrimary
                         selectionColor: Appearance.effectAccent
                         Accessible.role: Accessible.EditableText
                         Accessible.name: root.label + " value"
@@ -126,9 +126,7 @@ Rectangle {
             objectName: "validationMessage"
             visible: rowModel.validationMessage !== ""
             text: rowModel.validationMessage
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.Medium
+            font: Appearance.captionFont
             color: Appearance.errorText
         }
     }

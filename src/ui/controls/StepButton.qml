@@ -15,14 +15,14 @@ Pressable {
 
     background: Rectangle {
         radius: Appearance.buttonRadius
-        color: root.pressed ? Appearance.ink(0.08, 0.14) : Appearance.surface(0.98, 0.08)
+        color: root.pressed ? Appearance.highlightFill : Appearance.controlSurface
         border.width: 1
-        border.color: Appearance.ink(0.12, 0.10)
+        border.color: Appearance.separator
     }
     SymbolIcon {
         anchors.centerIn: parent
         name: root.symbol
         size: 11
-        color: Appearance.ink(0.78, 0.78)
+        color: Appearance.stepText
     }
 }

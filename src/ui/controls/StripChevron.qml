@@ -11,10 +11,10 @@ Pressable {
     property string label
     property bool pressable
     property real symbolSize: 14
-    property color fill: Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(1, 1, 1, 0.96)
-    property color edge: Appearance.ink(0.14, 0.12)
-    property color inkEnabled: Appearance.ink(0.82, 0.88)
-    property color inkDisabled: Appearance.ink(0.28, 0.30)
+    property color fill: Appearance.controlSurface
+    property color edge: Appearance.controlStroke
+    property color inkEnabled: Appearance.chevronEnabled
+    property color inkDisabled: Appearance.disabledGlyph
     signal activated()
 
     width: 34

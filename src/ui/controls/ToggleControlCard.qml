@@ -32,9 +32,9 @@ Rectangle {
     implicitWidth: 320
     implicitHeight: row.implicitHeight + 20
     radius: Appearance.rowRadius
-    color: Appearance.surface(0.98, 0.035)
+    color: Appearance.cardFill
     border.width: 1
-    border.color: Appearance.ink(0.10, 0.08)
+    border.color: Appearance.separator
 
     Accessible.role: Accessible.Grouping
     Accessible.name: title
@@ -66,9 +66,8 @@ Rectangle {
                 text: root.subtitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                color: Appearance.ink(0.45, 0.36)
+                font: Appearance.captionPlainFont
+                color: Appearance.disabledTileText
             }
         }
 
@@ -80,15 +79,15 @@ Rectangle {
             visible: root.inlineWarningText !== ""
             // Symbol and gap, and the dismiss button with its gap.
             readonly property real extras: 12 + 4 + (root.dismissible ? 4 + 14 : 0)
-            readonly property color textColour: Appearance.dark ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0.22, 0.16, 0.0, 1)
+            readonly property color textColour: Appearance.cautionText
             Layout.fillWidth: false
             Layout.preferredWidth: Math.ceil(warningMetrics.advanceWidth) + extras + 14
             Layout.maximumWidth: Math.max(40, row.width - titleBlock.width - 8 - 50 - 3 * row.spacing)
             implicitHeight: Math.max(warningText.implicitHeight, 14) + 8
             radius: 6
-            color: Appearance.dark ? Qt.rgba(0.32, 0.24, 0.08, 1) : Qt.rgba(1.0, 0.97, 0.65, 1)
+            color: Appearance.cautionFill
             border.width: 1
-            border.color: Appearance.dark ? Qt.rgba(0.72, 0.53, 0.15, 1) : Qt.rgba(1.0, 0.8, 0.15, 1)
+            border.color: Appearance.cautionEdge
             Accessible.role: Accessible.AlertMessage
             Accessible.name: root.inlineWarningText
             TextMetrics {
@@ -105,7 +104,7 @@ Rectangle {
                     width: 12; height: 12
                     name: "exclamationmark.triangle.fill"
                     size: 10
-                    color: Appearance.dark ? Qt.rgba(1.0, 0.86, 0.42, 1) : Qt.rgba(0.92, 0.48, 0.04, 1)
+                    color: Appearance.cautionGlyph
                 }
                 Text {
                     id: warningText
@@ -130,14 +129,14 @@ Rectangle {
                     onClicked: root.warningDismissed()
                     background: Rectangle {
                         radius: 7
-                        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.08)
+                        color: Appearance.dismissButtonFill
                     }
                     SymbolIcon {
                         anchors.centerIn: parent
                         width: 8; height: 8
                         name: "xmark"
                         size: 8
-                        color: Qt.rgba(pill.textColour.r, pill.textColour.g, pill.textColour.b, 0.8)
+                        color: Appearance.cautionDismissGlyph
                     }
                 }
             }

@@ -39,10 +39,10 @@ Item {
         anchors.fill: parent
         radius: root.cornerRadius
         border.width: root.activeFocus ? 2 : 1
-        border.color: root.activeFocus ? root.accent : Appearance.ink(0.12, 0.09)
+        border.color: root.activeFocus ? root.accent : Appearance.separator
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Appearance.surface(0.96, 0.06) }
-            GradientStop { position: 1.0; color: Appearance.ink(0.03, 0.03) }
+            GradientStop { position: 0.0; color: Appearance.controlSurface }
+            GradientStop { position: 1.0; color: Appearance.wellFill }
         }
     }
     // The fill, never shorter than its stub.
@@ -54,8 +54,8 @@ Item {
         y: root.height - 4 - height
         radius: Math.min(root.cornerRadius, width / 2)
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.84) }
-            GradientStop { position: 1.0; color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.24) }
+            GradientStop { position: 0.0; color: Qt.alpha(root.accent, 0.84) }
+            GradientStop { position: 1.0; color: Qt.alpha(root.accent, 0.24) }
         }
     }
     // The knob.
@@ -67,10 +67,10 @@ Item {
         radius: 2.5
         x: (root.width - width) / 2
         y: centreY - height / 2
-        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.94) : Qt.rgba(0, 0, 0, 0.78)
+        color: Appearance.intensityThumb
         layer.enabled: true
         layer.effect: ShadowEffect {
-            color: Qt.rgba(0, 0, 0, 0.25)
+            color: Appearance.thumbShadow
             radius: 3
             samples: 7
             verticalOffset: 1

@@ -17,7 +17,7 @@ Rectangle {
     color: {
         const fill = dark ? Appearance.windowBackgroundDark : Appearance.windowBackgroundLight
         // Over a blurred desktop the fill lets some of it through.
-        return blurBehind ? Qt.rgba(fill.r, fill.g, fill.b, 0.72) : fill
+        return blurBehind ? Qt.alpha(fill, 0.72) : fill
     }
     Accessible.ignored: true
 }

@@ -33,9 +33,9 @@ Rectangle {
     implicitWidth: 220
     implicitHeight: column.implicitHeight + 24
     radius: Appearance.cardRadius
-    color: Appearance.surface(0.98, 0.045)
+    color: Appearance.controlSurface
     border.width: 1
-    border.color: Appearance.ink(0.10, 0.08)
+    border.color: Appearance.separator
 
     Accessible.role: Accessible.Grouping
     Accessible.name: title
@@ -55,15 +55,13 @@ Rectangle {
                 Layout.preferredHeight: 14
                 name: root.icon
                 size: 11
-                color: Appearance.ink(0.52, 0.46)
+                color: Appearance.cardCaptionGlyph
             }
             Text {
                 text: root.title
                 textFormat: Text.PlainText
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                color: Appearance.ink(0.62, 0.56)
+                font: Appearance.captionStrongFont
+                color: Appearance.chipText
             }
             Loader {
                 active: root.infoText !== ""
@@ -94,10 +92,8 @@ Rectangle {
                 visible: !root.showsEntry
                 text: root.valueText
                 textFormat: Text.PlainText
-                font.family: Appearance.monospaceFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                color: Appearance.ink(0.85, 0.80)
+                font: Appearance.monospaceStrongFont
+                color: Appearance.cardValueText
             }
         }
         Column {

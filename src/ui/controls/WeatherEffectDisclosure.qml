@@ -41,9 +41,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: Appearance.rowRadius
-        color: Appearance.surface(0.98, 0.035)
+        color: Appearance.cardFill
         border.width: 1
-        border.color: Appearance.ink(0.10, 0.06)
+        border.color: Appearance.separator
     }
 
     ColumnLayout {
@@ -71,30 +71,26 @@ Item {
                         width: 14; height: 14
                         name: root.icon
                         size: 12
-                        color: Appearance.ink(0.85, 0.84)
+                        color: Appearance.pickerValueText
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.title
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                        color: Appearance.ink(0.85, 0.84)
+                        font: Appearance.titleStrongFont
+                        color: Appearance.pickerValueText
                     }
                     Text {
                         objectName: "openWord"
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.expanded ? qsTr("Collapse") : qsTr("Open")
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
-                        color: Appearance.ink(0.56, 0.52)
+                        font: Appearance.captionStrongFont
+                        color: Appearance.textTertiary
                     }
                     SymbolIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: root.expanded ? "chevron.down" : "chevron.right"
                         size: 10
-                        color: Appearance.ink(0.50, 0.45)
+                        color: Appearance.hintText
                     }
                 }
             }

@@ -33,9 +33,9 @@ Rectangle {
     implicitWidth: Math.max(62, row.implicitWidth + 14)
     implicitHeight: row.implicitHeight + 8
     radius: 7
-    color: Appearance.surface(0.98, 0.08)
+    color: Appearance.controlSurface
     border.width: field.activeFocus ? 2 : 1
-    border.color: field.activeFocus ? Appearance.effectAccent : Appearance.ink(0.14, 0.10)
+    border.color: field.activeFocus ? Appearance.effectAccent : Appearance.controlStroke
 
     Row {
         id: row
@@ -51,10 +51,8 @@ Rectangle {
             selectByMouse: true
             activeFocusOnTab: true
             text: fieldModel.inputText
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
-            color: Appearance.ink(0.86, 0.86)
+            font: Appearance.monospaceStrongFont
+            color: Appearance.pickerValueText
             selectionColor: Appearance.effectAccent
             Accessible.role: Accessible.EditableText
             Accessible.name: root.accessibleName
@@ -68,10 +66,8 @@ Rectangle {
             anchors.verticalCenter: field.verticalCenter
             text: root.suffix
             textFormat: Text.PlainText
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 10
-            font.weight: Font.DemiBold
-            color: Appearance.ink(0.68, 0.60)
+            font: Appearance.monospaceSmallFont
+            color: Appearance.chipCaptionText
         }
     }
 

@@ -21,9 +21,9 @@ Item {
         objectName: "minusButton"
         x: root.minusInset - 10; y: root.minusInset - 10
         width: 20; height: 20; radius: 10
-        color: Appearance.dark ? Qt.rgba(0.4, 0.17, 0.17, 0.9) : Qt.rgba(0.99, 0.9, 0.9, 0.98)
+        color: Appearance.removeControlFill
         border.width: activeFocus ? 2 : 1
-        border.color: Appearance.dark ? Qt.rgba(0.95, 0.56, 0.56, 0.72) : Qt.rgba(0.85, 0.43, 0.43, 0.7)
+        border.color: Appearance.removeControlEdge
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: "Remove " + root.itemName
@@ -32,7 +32,7 @@ Item {
         SymbolIcon {
             anchors.centerIn: parent
             name: "minus"; size: 9
-            color: Appearance.dark ? Qt.rgba(1.0, 0.76, 0.76, 1) : Qt.rgba(0.63, 0.15, 0.15, 1)
+            color: Appearance.removeControlText
         }
         MouseArea {
             anchors.fill: parent
@@ -44,9 +44,9 @@ Item {
         objectName: "resizeHandle"
         x: root.width - root.inset - 10; y: root.inset - 10
         width: 20; height: 20; radius: 10
-        color: Appearance.dark ? Qt.rgba(0, 0, 0, 0.92) : Qt.rgba(1, 1, 1, 0.98)
+        color: Appearance.handleBackground
         border.width: 1
-        border.color: Appearance.ink(0.55, 0.52)
+        border.color: Appearance.textTertiary
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: "Resize " + root.itemName
@@ -67,7 +67,7 @@ Item {
         SymbolIcon {
             anchors.centerIn: parent
             name: "arrow.up.right.and.arrow.down.left"; size: 10
-            color: Appearance.ink(0.72, 0.72)
+            color: Appearance.textSecondary
         }
         MouseArea {
             anchors.fill: parent

@@ -6,7 +6,7 @@ import Halcyonite.Controls
 // board's watering box uses 2 points, 5 on and 4 off. Takes no clicks.
 Canvas {
     id: root
-    property color stroke: Appearance.ink(0.05, 0.08)
+    property color stroke: Appearance.controlEdge
     property real radius: 12
     property real lineWidth: 1
     // On and off lengths in points.

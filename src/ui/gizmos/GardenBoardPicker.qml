@@ -42,11 +42,11 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: Appearance.ink(0.03, 0.03)
+        color: Appearance.wellFill
         border.width: 1
-        border.color: Appearance.ink(0.10, 0.14)
+        border.color: Appearance.guideLine
     }
-    CenterGuideLines { lightOpacity: 0.14; darkOpacity: 0.16 }
+    CenterGuideLines {}
     DashedBorder {}
 
     // Clicks on empty board space (items take their own clicks first and

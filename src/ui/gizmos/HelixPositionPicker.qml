@@ -32,11 +32,11 @@ Item {
     CornerToCornerGradient {
         anchors.fill: parent
         radius: 12
-        startColor: Appearance.dark ? Qt.rgba(0.12, 0.15, 0.22, 1) : Qt.rgba(0.95, 0.98, 1.0, 1)
-        endColor: Appearance.dark ? Qt.rgba(0.08, 0.10, 0.15, 1) : Qt.rgba(0.90, 0.95, 0.98, 1)
-        borderColor: Appearance.ink(0.11, 0.15)
+        startColor: Appearance.padGradientStart
+        endColor: Appearance.padGradientEnd
+        borderColor: Appearance.guideLine
     }
-    CenterGuideLines { lightOpacity: 0.15; darkOpacity: 0.18 }
+    CenterGuideLines {}
     DashedBorder {}
 
     Repeater {
@@ -70,10 +70,10 @@ Item {
                 anchors.fill: parent
                 radius: width / 2
                 color: marker.selected ? Qt.rgba(0.43, 0.81, 0.98, 1)
-                                       : Appearance.dark ? Qt.rgba(1, 1, 1, 0.82) : "white"
+                                       : Appearance.padMarker
                 border.width: marker.activeFocus ? 2 : 1.2
                 border.color: marker.selected ? Qt.rgba(0.76, 0.92, 1.0, 1)
-                                              : Qt.rgba(0, 0, 0, Appearance.dark ? 0.50 : 0.32)
+                                              : Appearance.padMarkerEdge
             }
             SymbolIcon {
                 anchors.centerIn: parent

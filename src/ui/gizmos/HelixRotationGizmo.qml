@@ -30,16 +30,16 @@ Item {
     Rectangle {
         anchors.centerIn: parent
         width: root.side; height: root.side; radius: root.side / 2
-        color: Appearance.ink(0.03, 0.03)
+        color: Appearance.wellFill
         border.width: root.activeFocus ? 2 : 1.2
-        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.ink(0.14, 0.16)
+        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.guideLine
     }
     Rectangle {
         anchors.centerIn: parent
         width: root.side * 0.68 + 10; height: width; radius: width / 2
         color: "transparent"
         border.width: 10
-        border.color: Appearance.ink(0.06, 0.08)
+        border.color: Appearance.controlEdge
     }
     // The arm from the centre to the handle.
     Rectangle {

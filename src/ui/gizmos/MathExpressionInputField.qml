@@ -16,10 +16,8 @@ Column {
 
     Text {
         text: root.title
-        color: Appearance.ink(0.62, 0.62)
-        font.family: Appearance.monospaceFamily
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        color: Appearance.textMuted
+        font: Appearance.monospaceStrongFont
     }
     TextField {
         id: field
@@ -27,20 +25,18 @@ Column {
         width: root.width
         text: root.text
         placeholderText: root.placeholder
-        placeholderTextColor: Appearance.ink(0.35, 0.35)
-        color: Appearance.ink(0.92, 0.92)
-        font.family: Appearance.monospaceFamily
-        font.pixelSize: 12
-        font.weight: Font.Medium
+        placeholderTextColor: Appearance.disabledText
+        color: Appearance.textPrimary
+        font: Appearance.monospaceBodyFont
         leftPadding: 10; rightPadding: 10; topPadding: 8; bottomPadding: 8
         selectByMouse: true
         Accessible.name: root.title
         onTextEdited: root.edited(text)
         background: Rectangle {
             radius: 8
-            color: Appearance.surface(0.96, 0.055)
+            color: Appearance.controlSurface
             border.width: 1
-            border.color: field.activeFocus ? Appearance.effectAccent : Appearance.ink(0.12, 0.1)
+            border.color: field.activeFocus ? Appearance.effectAccent : Appearance.separator
         }
     }
 }

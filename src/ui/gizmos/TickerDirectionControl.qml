@@ -20,9 +20,9 @@ Rectangle {
     Layout.alignment: Qt.AlignTop
     Layout.fillHeight: false
     radius: 10
-    color: Appearance.surface(0.98, 0.035)
+    color: Appearance.cardFill
     border.width: 1
-    border.color: Appearance.ink(0.10, 0.08)
+    border.color: Appearance.separator
 
     ColumnLayout {
         id: content
@@ -50,7 +50,7 @@ Rectangle {
                     id: button
                     required property var modelData
                     readonly property bool selected: modelData.leftward === root.isLeftward
-                    readonly property color ink: selected ? "white" : Appearance.ink(0.70, 0.72)
+                    readonly property color ink: selected ? "white" : Appearance.textSecondary
 
                     objectName: "direction" + modelData.title
                     Layout.fillWidth: true
@@ -58,7 +58,7 @@ Rectangle {
                     implicitWidth: label.implicitWidth + 16
                     implicitHeight: label.implicitHeight + 18
                     radius: 8
-                    color: selected ? Qt.rgba(0.20, 0.56, 0.78, 1) : Appearance.ink(0.06, 0.07)
+                    color: selected ? Appearance.accent : Appearance.controlFill
                     border.width: activeFocus ? 1 : 0
                     border.color: Appearance.effectAccent
                     activeFocusOnTab: true
@@ -87,9 +87,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             text: button.modelData.title
                             color: button.ink
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 11
-                            font.weight: Font.DemiBold
+                            font: Appearance.captionStrongFont
                             maximumLineCount: 1
                         }
                     }

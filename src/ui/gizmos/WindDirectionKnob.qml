@@ -45,10 +45,8 @@ Column {
             id: headerLabel
             text: root.label
             textFormat: Text.PlainText
-            font.family: Appearance.fontFamily
-            font.pixelSize: 13
-            font.weight: Font.Medium
-            color: Appearance.ink(0.76, 0.72)
+            font: Appearance.titleFont
+            color: Appearance.knobValueText
         }
         Item { width: root.width - headerLabel.width - headerValue.width; height: 1 }
         Text {
@@ -58,7 +56,7 @@ Column {
             font.family: Appearance.monospaceFamily
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            color: Appearance.ink(0.86, 0.84)
+            color: Appearance.pickerValueText
         }
     }
 
@@ -85,13 +83,13 @@ Column {
             anchors.fill: parent
             ShapePath {
                 strokeWidth: 1
-                strokeColor: Appearance.ink(0.12, 0.16)
+                strokeColor: Appearance.guideLine
                 fillGradient: RadialGradient {
                     centerX: root.side / 2; centerY: root.side / 2; centerRadius: root.side * 0.6
                     focalX: root.side / 2; focalY: root.side / 2; focalRadius: 1
-                    GradientStop { position: 0.0; color: Appearance.surface(0.98, 0.14) }
-                    GradientStop { position: 0.5; color: Appearance.ink(0.02, 0.05) }
-                    GradientStop { position: 1.0; color: Appearance.dark ? Qt.rgba(0, 0, 0, 0.10) : Qt.rgba(0, 0, 0, 0.08) }
+                    GradientStop { position: 0.0; color: Appearance.knobFace }
+                    GradientStop { position: 0.5; color: Appearance.wellFill }
+                    GradientStop { position: 1.0; color: Appearance.knobRim }
                 }
                 PathAngleArc {
                     centerX: root.side / 2; centerY: root.side / 2
@@ -106,7 +104,7 @@ Column {
             ShapePath {
                 strokeWidth: 10
                 capStyle: ShapePath.FlatCap
-                strokeColor: Appearance.ink(0.05, 0.07)
+                strokeColor: Appearance.controlEdge
                 fillColor: "transparent"
                 PathAngleArc {
                     centerX: root.side / 2; centerY: root.side / 2
@@ -147,7 +145,7 @@ Column {
         Rectangle {
             width: 8; height: 8; radius: 4
             x: root.side / 2 - 4; y: root.side / 2 - 4
-            color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.92) : Qt.rgba(0, 0, 0, 0.22)
+            color: Appearance.knobPointer
         }
         // The handle at the tip.
         Item {
@@ -166,7 +164,7 @@ Column {
                 anchors.fill: parent
                 ShapePath {
                     strokeWidth: 1
-                    strokeColor: Appearance.ink(0.2, 0.45)
+                    strokeColor: Appearance.knobRing
                     fillGradient: LinearGradient {
                         x1: 0; y1: 0; x2: 22; y2: 22
                         GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0.98) }
@@ -214,8 +212,7 @@ Column {
         wrapMode: Text.Wrap
         text: root.infoText
         textFormat: Text.PlainText
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        color: Appearance.ink(0.5, 0.35)
+        font: Appearance.captionPlainFont
+        color: Appearance.knobCardinalText
     }
 }

@@ -24,7 +24,7 @@ Item {
     property bool blurBehind: false
 
     readonly property bool light: windowState.isLightAppearance
-    readonly property color pageColor: light ? Qt.rgba(0.97, 0.97, 0.97, 1) : Qt.rgba(0.09, 0.09, 0.12, 1)
+    readonly property color pageColor: Appearance.pageBackground
 
     implicitWidth: 980
     implicitHeight: 640
@@ -73,7 +73,7 @@ Item {
     Rectangle {
         objectName: "tint"
         anchors.fill: parent
-        color: root.light ? Qt.rgba(1, 1, 1, 0.97) : Qt.rgba(0.06, 0.06, 0.09, 0.5)
+        color: Appearance.windowTint
     }
 
     ColumnLayout {

@@ -25,7 +25,7 @@ MenuBar {
     palette.dark: light ? "#c4c4c8" : "#55565e"
     palette.light: light ? "#ffffff" : "#34353c"
     palette.midlight: light ? "#e8e8ec" : "#3a3b42"
-    palette.highlight: Qt.rgba(0.24, 0.52, 0.96, 1)
+    palette.highlight: Appearance.highlight
     palette.highlightedText: "white"
 
     Component {

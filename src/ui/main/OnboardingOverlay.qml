@@ -88,7 +88,7 @@ Item {
         ShapePath {
             fillRule: ShapePath.OddEvenFill
             strokeColor: "transparent"
-            fillColor: Qt.rgba(0, 0, 0, root.light ? 0.42 : 0.56)
+            fillColor: Appearance.guideScrim
             PathSvg {
                 path: "M0 0 H" + root.width + " V" + root.height + " H0 Z " + root.roundedRect(root.highlight, 14)
             }
@@ -101,13 +101,13 @@ Item {
         source: ring
         radius: 10
         samples: 21
-        color: Qt.rgba(1, 1, 1, 0.18)
+        color: Appearance.spotlightGlow
     }
     Shape {
         id: ring
         anchors.fill: parent
         ShapePath {
-            strokeColor: Qt.rgba(1, 1, 1, root.light ? 0.85 : 0.9)
+            strokeColor: Appearance.spotlightRing
             strokeWidth: 2
             fillColor: "transparent"
             PathSvg { path: root.roundedRect(root.highlight, 14) }
@@ -123,9 +123,9 @@ Item {
         y: root.placement.cardCenter.y - height / 2
         Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
         radius: 14
-        color: root.light ? Qt.rgba(1, 1, 1, 0.98) : Qt.rgba(0.1, 0.1, 0.13, 0.96)
+        color: Appearance.popoverBackground
         border.width: 1
-        border.color: root.light ? Qt.rgba(0, 0, 0, 0.1) : Qt.rgba(1, 1, 1, 0.09)
+        border.color: Appearance.separator
         Accessible.role: Accessible.Dialog
         Accessible.name: "Getting Started"
 
@@ -148,7 +148,7 @@ Item {
                 text: "Getting Started"
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
-                color: root.light ? Qt.rgba(0, 0, 0, 0.9) : Qt.rgba(1, 1, 1, 0.94)
+                color: Appearance.textPrimary
             }
             Pressable {
                 id: skip
@@ -161,7 +161,7 @@ Item {
                 Keys.onEscapePressed: root.guide.finishOnboarding()
                 Keys.onTabPressed: {}
                 Keys.onBacktabPressed: {}
-                background: Rectangle { radius: 8; color: Qt.rgba(0.24, 0.52, 0.96, 1) }
+                background: Rectangle { radius: 8; color: Appearance.highlight }
                 Text {
                     anchors.centerIn: parent; text: "Skip"; color: "white"; font.pixelSize: 13; font.weight: Font.DemiBold
                     Accessible.ignored: true

@@ -11,7 +11,7 @@ ColumnLayout {
     id: root
     property MainWindowState windowState
     readonly property OnboardingGuide guide: windowState ? WindowModels.onboardingGuide(windowState) : null
-    readonly property color blue: Qt.rgba(0.2, 0.56, 0.78, 1)
+    readonly property color blue: Appearance.accent
 
     spacing: 14
     // Escape leaves the guide as Skip does, from whichever button has the
@@ -35,10 +35,8 @@ ColumnLayout {
         Layout.fillWidth: true
         Text {
             text: "Getting Started"
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-            color: Appearance.ink(0.68, 0.66)
+            font: Appearance.bodyStrongFont
+            color: Appearance.guideBodyText
         }
         Item { Layout.fillWidth: true }
         Text {
@@ -46,10 +44,8 @@ ColumnLayout {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             text: root.guide ? root.guide.counterText : ""
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
-            color: Appearance.ink(0.56, 0.52)
+            font: Appearance.monospaceStrongFont
+            color: Appearance.textTertiary
         }
     }
 
@@ -63,7 +59,7 @@ ColumnLayout {
         font.family: Appearance.fontFamily
         font.pixelSize: 19
         font.weight: Font.Bold
-        color: Appearance.ink(0.9, 0.94)
+        color: Appearance.textPrimary
     }
 
     Column {
@@ -112,10 +108,8 @@ ColumnLayout {
             visible: text !== ""
             wrapMode: Text.Wrap
             text: root.guide ? root.guide.wallpaperStatus : ""
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.Medium
-            color: Appearance.ink(0.58, 0.64)
+            font: Appearance.captionFont
+            color: Appearance.guideHintText
         }
     }
 
@@ -126,8 +120,8 @@ ColumnLayout {
             id: skip
             objectName: "onboardingSkip"
             title: "Skip"
-            foreground: Appearance.ink(0.62, 0.62)
-            fill: Appearance.ink(0.06, 0.1)
+            foreground: Appearance.textMuted
+            fill: Appearance.controlFill
             onActivated: root.guide.skip()
         }
         GuideButton {
@@ -135,8 +129,8 @@ ColumnLayout {
             objectName: "onboardingBack"
             visible: root.guide !== null && root.guide.showsBack
             title: "Back"
-            foreground: Appearance.ink(0.78, 0.78)
-            fill: Appearance.ink(0.09, 0.12)
+            foreground: Appearance.stepText
+            fill: Appearance.highlightFill
             onActivated: {
                 root.guide.back()
                 // The first step has no Back: the keyboard moves on rather
@@ -160,10 +154,8 @@ ColumnLayout {
     component Body: Text {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        font.family: Appearance.fontFamily
-        font.pixelSize: 13
-        font.weight: Font.Medium
-        color: Appearance.ink(0.68, 0.72)
+        font: Appearance.titleFont
+        color: Appearance.sheetBodyText
     }
 
     component GuideButton: Pressable {
@@ -198,9 +190,7 @@ ColumnLayout {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.title
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                font: Appearance.bodyStrongFont
                 color: button.foreground
                 Accessible.ignored: true
             }

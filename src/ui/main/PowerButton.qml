@@ -10,8 +10,8 @@ Pressable {
     required property MainWindowState windowState
     readonly property bool on: windowState.isEnabled
     readonly property bool shrunk: windowState.isPowerButtonPressed
-    readonly property color green: Qt.rgba(0.2, 0.84, 0.6, 1)
-    readonly property color glyphColor: on ? green : Qt.rgba(1, 0.23, 0.19, 0.7)
+    readonly property color green: Appearance.running
+    readonly property color glyphColor: on ? green : Appearance.stoppedGlyph
 
     objectName: "powerButton"
     width: 38; height: 38
@@ -27,14 +27,14 @@ Pressable {
         glowRadius: 8
         cornerRadius: 19 + glowRadius
         spread: 0
-        color: root.on ? Qt.rgba(0.2, 0.84, 0.6, 0.75) : Qt.rgba(1, 0.23, 0.19, 0.75)
+        color: root.on ? Appearance.runningGlow : Appearance.stoppedGlow
         opacity: 0.6
     }
     Rectangle {
         id: disc
         anchors.fill: parent
         radius: width / 2
-        color: Qt.rgba(1, 1, 1, root.windowState.isLightAppearance ? 0.12 : 0.08)
+        color: Appearance.powerButtonDisc
     }
 
     Rectangle {
@@ -43,7 +43,7 @@ Pressable {
         width: 32; height: 32; radius: 16
         color: "transparent"
         border.width: 2
-        border.color: root.on ? root.green : Qt.rgba(1, 0.23, 0.19, 0.4)
+        border.color: root.on ? root.green : Appearance.stoppedRing
         scale: root.shrunk ? 0.92 : 1
     }
     SymbolIcon {

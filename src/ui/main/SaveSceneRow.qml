@@ -53,10 +53,8 @@ ColumnLayout {
         visible: root.model !== null && root.model.validationMessage !== ""
         text: root.model ? root.model.validationMessage : ""
         textFormat: Text.PlainText
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
-        color: root.model && root.model.validationIsError ? Appearance.errorText : Appearance.ink(0.55, 0.55)
+        font: Appearance.captionFont
+        color: root.model && root.model.validationIsError ? Appearance.errorText : Appearance.captionText
     }
 
     // The save and import buttons: a rounded, outlined label; the save
@@ -70,8 +68,8 @@ ColumnLayout {
         property bool plain: false
         property bool spinning: false
         signal activated()
-        readonly property color foreground: plain ? Appearance.ink(0.88, 0.88)
-                                                  : ready ? Appearance.ink(0.92, 0.92) : Appearance.ink(0.35, 0.35)
+        readonly property color foreground: plain ? Appearance.buttonInk
+                                                  : ready ? Appearance.textPrimary : Appearance.disabledText
         implicitWidth: label.implicitWidth + 24
         implicitHeight: label.implicitHeight + 14
         opacity: enabled ? 1 : 0.6
@@ -79,11 +77,11 @@ ColumnLayout {
         onClicked: activated()
         background: Rectangle {
             radius: 8
-            color: button.plain ? (Appearance.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(1, 1, 1, 0.96))
-                                : button.ready ? Qt.rgba(0.18, 0.57, 0.78, Appearance.dark ? 0.64 : 0.42) : Appearance.ink(0.06, 0.06)
+            color: button.plain ? Appearance.controlSurface
+                                : button.ready ? Appearance.primaryButtonFill : Appearance.controlFill
             border.width: 1
-            border.color: button.plain ? Appearance.ink(0.1, 0.08)
-                                       : button.ready ? Qt.rgba(0.24, 0.68, 0.9, 0.82) : Appearance.ink(0.08, 0.08)
+            border.color: button.plain ? Appearance.separator
+                                       : button.ready ? Appearance.primaryButtonEdge : Appearance.separator
         }
         Row {
             id: label
@@ -104,9 +102,7 @@ ColumnLayout {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.title
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                font: Appearance.captionStrongFont
                 color: button.foreground
             }
         }

@@ -11,23 +11,18 @@ import Halcyonite.Main
 Rectangle {
     id: root
     required property SceneCardModel card
-    property bool light: !Appearance.dark
     signal applyRequested()
     signal renameRequested()
     signal exportRequested()
     signal deleteRequested()
 
-    function ink(lightOpacity, darkOpacity) {
-        return light ? Qt.rgba(0, 0, 0, lightOpacity) : Qt.rgba(1, 1, 1, darkOpacity)
-    }
-
     objectName: "sceneCard"
     implicitWidth: 4 * 52 + 3 * 7 + 20
     implicitHeight: column.implicitHeight + 20
     radius: 12
-    color: Qt.rgba(1, 1, 1, light ? 0.98 : 0.045)
+    color: Appearance.controlSurface
     border.width: 1
-    border.color: ink(0.10, 0.08)
+    border.color: Appearance.separator
     Accessible.role: Accessible.Grouping
     Accessible.name: card.name
 
@@ -50,14 +45,14 @@ Rectangle {
                 visible: preview.status !== Image.Ready
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: root.ink(0.06, 0.10) }
-                    GradientStop { position: 1; color: root.ink(0.02, 0.03) }
+                    GradientStop { position: 0; color: Appearance.controlFill }
+                    GradientStop { position: 1; color: Appearance.wellFill }
                 }
                 Column {
                     anchors.centerIn: parent
                     spacing: 4
-                    SymbolIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 20; height: 18; name: "photo"; size: 16; color: root.ink(0.45, 0.35) }
-                    Text { text: "No Preview"; font.pixelSize: 11; font.weight: Font.DemiBold; color: root.ink(0.45, 0.35) }
+                    SymbolIcon { anchors.horizontalCenter: parent.horizontalCenter; width: 20; height: 18; name: "photo"; size: 16; color: Appearance.disabledTileText }
+                    Text { text: "No Preview"; font.pixelSize: 11; font.weight: Font.DemiBold; color: Appearance.disabledTileText }
                 }
             }
             Image {
@@ -82,7 +77,7 @@ Rectangle {
                 width: detail.implicitWidth + 10
                 height: detail.implicitHeight + 4
                 radius: 4
-                color: Qt.rgba(0, 0, 0, 0.5)
+                color: Appearance.previewLabelFill
                 Text {
                     id: detail
                     objectName: "sceneDetail"
@@ -91,7 +86,7 @@ Rectangle {
                     font.family: Appearance.monospaceFamily
                     font.pixelSize: 8
                     font.weight: Font.DemiBold
-                    color: Qt.rgba(1, 1, 1, 0.75)
+                    color: Appearance.previewLabelText
                 }
             }
         }
@@ -104,13 +99,13 @@ Rectangle {
             maximumLineCount: 1
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            color: root.ink(0.9, 0.92)
+            color: Appearance.textPrimary
         }
         Text {
             text: root.card.dateText
             font.pixelSize: 10
             font.weight: Font.Medium
-            color: root.ink(0.5, 0.45)
+            color: Appearance.hintText
         }
 
         Row {
@@ -138,9 +133,9 @@ Rectangle {
         property string title
         property bool spinning: false
         signal activated()
-        readonly property color foreground: kind === "applied" ? (root.light ? Qt.rgba(0.08, 0.40, 0.22, 1) : Qt.rgba(0.70, 0.93, 0.78, 1))
-                                            : !pressable ? root.ink(0.32, 0.35)
-                                            : kind === "primary" ? root.ink(0.86, 0.96) : root.ink(0.74, 0.82)
+        readonly property color foreground: kind === "applied" ? Appearance.appliedText
+                                            : !pressable ? Appearance.disabledTileAction
+                                            : kind === "primary" ? Appearance.tileTextStrong : Appearance.tileText
         width: 52; height: 42
         // A tile that cannot act now (a card being applied) takes no
         // click, key or Tab.
@@ -149,13 +144,13 @@ Rectangle {
         onClicked: activated()
         background: Rectangle {
             radius: 7
-            color: tile.kind === "applied" ? (root.light ? Qt.rgba(0.57, 0.90, 0.67, 0.60) : Qt.rgba(0.22, 0.57, 0.33, 0.62))
-                   : !tile.pressable ? root.ink(0.05, 0.05)
-                   : tile.kind === "primary" ? Qt.rgba(0.18, 0.57, 0.78, root.light ? 0.36 : 0.62)
-                   : Qt.rgba(1, 1, 1, root.light ? 0.96 : 0.07)
+            color: tile.kind === "applied" ? Appearance.appliedFill
+                   : !tile.pressable ? Appearance.wellFill
+                   : tile.kind === "primary" ? Appearance.selectedButtonFill
+                   : Appearance.controlSurface
             border.width: 1
-            border.color: tile.kind === "applied" ? (root.light ? Qt.rgba(0.12, 0.58, 0.30, 0.86) : Qt.rgba(0.38, 0.80, 0.51, 0.84))
-                          : tile.kind === "primary" && tile.pressable ? Qt.rgba(0.24, 0.68, 0.90, 0.82) : root.ink(0.10, 0.08)
+            border.color: tile.kind === "applied" ? Appearance.appliedEdge
+                          : tile.kind === "primary" && tile.pressable ? Appearance.primaryButtonEdge : Appearance.separator
         }
         Column {
             anchors.centerIn: parent

@@ -24,9 +24,9 @@ SectionCard {
             width: countText.implicitWidth + 20
             height: countText.implicitHeight + 10
             radius: 6
-            color: Appearance.ink(0.06, 0.08)
+            color: Appearance.controlFill
             border.width: 1
-            border.color: Appearance.ink(0.12, 0.18)
+            border.color: Appearance.guideLine
             Accessible.role: Accessible.StaticText
             Accessible.name: countText.text
             Text {
@@ -34,10 +34,8 @@ SectionCard {
                 objectName: "sceneCountText"
                 anchors.centerIn: parent
                 text: root.model ? root.model.countText : ""
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                color: Appearance.dark ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0, 0, 0, 0.72)
+                font: Appearance.captionStrongFont
+                color: Appearance.countText
             }
         }
     ]
@@ -61,13 +59,13 @@ SectionCard {
         objectName: "libraryStatus"
         visible: text !== ""
         text: root.model ? root.model.libraryStatus : ""
-        color: Appearance.ink(0.62, 0.6)
+        color: Appearance.textMuted
     }
     Line {
         objectName: "sceneLibraryMessage"
         visible: text !== ""
         text: root.model ? root.model.statusMessage : ""
-        color: Appearance.ink(0.62, 0.6)
+        color: Appearance.textMuted
     }
 
     Line {
@@ -75,7 +73,7 @@ SectionCard {
         visible: root.model !== null && !root.model.hasCurrentScenes
         text: root.model ? root.model.emptyText : ""
         font.pixelSize: 12
-        color: Appearance.ink(0.5, 0.48)
+        color: Appearance.inactiveText
     }
     Section {
         objectName: "currentScenes"
@@ -89,7 +87,7 @@ SectionCard {
         width: parent.width
         height: 1
         radius: 0.5
-        color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.08)
+        color: Appearance.highlightFill
     }
     Section {
         objectName: "otherScenes"
@@ -125,9 +123,7 @@ SectionCard {
         width: parent ? parent.width : 0
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: Appearance.captionFont
     }
 
     component Section: Column {
@@ -138,10 +134,8 @@ SectionCard {
         spacing: 6
         Text {
             text: section.title
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-            color: Appearance.ink(0.7, 0.72)
+            font: Appearance.bodyStrongFont
+            color: Appearance.textSecondary
         }
         SceneCardStrip {
             width: parent.width

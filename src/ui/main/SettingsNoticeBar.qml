@@ -15,9 +15,9 @@ Rectangle {
     visible: shown
     implicitHeight: shown ? row.implicitHeight + 20 : 0
     radius: 10
-    color: Qt.rgba(1, 0.62, 0.04, Appearance.dark ? 0.16 : 0.14)
+    color: Appearance.noticeFill
     border.width: 1
-    border.color: Qt.rgba(1, 0.62, 0.04, 0.45)
+    border.color: Appearance.noticeEdge
     Accessible.role: Accessible.AlertMessage
     Accessible.name: shown ? notice.text : ""
 
@@ -29,7 +29,7 @@ Rectangle {
         SymbolIcon {
             name: "exclamationmark.triangle"
             size: 16
-            color: Qt.rgba(1, 0.62, 0.04, 1)
+            color: Appearance.noticeGlyph
         }
         Text {
             objectName: "settingsNoticeText"
@@ -37,10 +37,8 @@ Rectangle {
             text: root.shown ? root.notice.text : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.Medium
-            color: Appearance.ink(0.8, 0.85)
+            font: Appearance.bodyFont
+            color: Appearance.noticeText
         }
         Pressable {
             id: okButton
@@ -52,16 +50,14 @@ Rectangle {
             onClicked: root.notice.dismiss()
             background: Rectangle {
                 radius: 13
-                color: okButton.pressed ? Appearance.ink(0.16, 0.2) : Appearance.ink(0.08, 0.1)
+                color: okButton.pressed ? Appearance.pressedFill : Appearance.hoverFill
             }
             Text {
                 id: okLabel
                 anchors.centerIn: parent
                 text: "OK"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-                color: Appearance.ink(0.8, 0.85)
+                font: Appearance.bodyStrongFont
+                color: Appearance.noticeText
                 Accessible.ignored: true
             }
         }

@@ -15,10 +15,10 @@ ColumnLayout {
     property MainWindowState windowState
     readonly property SettingsPanelModel model: windowState ? WindowModels.settingsPanel(windowState) : null
     readonly property QtObject settings: windowState ? windowState.settings : null
-    readonly property color warningFill: Appearance.dark ? Qt.rgba(0.32, 0.24, 0.08, 1) : Qt.rgba(1.0, 0.97, 0.65, 1)
-    readonly property color warningBorder: Appearance.dark ? Qt.rgba(0.72, 0.53, 0.15, 1) : Qt.rgba(1.0, 0.8, 0.15, 1)
-    readonly property color warningIcon: Appearance.dark ? Qt.rgba(1.0, 0.86, 0.42, 1) : Qt.rgba(0.92, 0.48, 0.04, 1)
-    readonly property color warningText: Appearance.dark ? Qt.rgba(1, 1, 1, 1) : Qt.rgba(0.22, 0.16, 0.0, 1)
+    readonly property color warningFill: Appearance.cautionFill
+    readonly property color warningBorder: Appearance.cautionEdge
+    readonly property color warningIcon: Appearance.cautionGlyph
+    readonly property color warningText: Appearance.cautionText
 
     objectName: "settingsPanel"
     spacing: 16
@@ -40,10 +40,8 @@ ColumnLayout {
                 Text {
                     objectName: "frameRateValue"
                     text: root.model ? root.model.frameRateValueText : ""
-                    font.family: Appearance.monospaceFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    color: Appearance.ink(0.45, 0.4)
+                    font: Appearance.monospaceFont
+                    color: Appearance.footnoteText
                 }
             }
             SegmentedOptionControl {
@@ -59,13 +57,9 @@ ColumnLayout {
                 visible: text !== ""
                 text: root.model ? root.model.frameRateDescription : ""
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                color: {
-                    const shades = [[0.44, 0.38], [0.48, 0.42], [0.46, 0.4], [0.46, 0.4]]
-                    const shade = shades[root.model ? root.model.frameRateIndex : 1]
-                    return Appearance.ink(shade[0], shade[1])
-                }
+                font: Appearance.captionPlainFont
+                color: [Appearance.footnoteText, Appearance.pickerSubtitleText, Appearance.footnoteText,
+                        Appearance.footnoteText][root.model ? root.model.frameRateIndex : 1]
             }
             Rectangle {
                 objectName: "unlimitedWarning"
@@ -87,9 +81,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         text: "Highest energy draw. Use only when you need maximum smoothness."
                         wrapMode: Text.Wrap
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
+                        font: Appearance.captionStrongFont
                         color: root.warningText
                     }
                     Pressable {
@@ -97,11 +89,11 @@ ColumnLayout {
                         width: 17; height: 17
                         text: "Dismiss warning"
                         onClicked: root.model.dismissUnlimitedWarning()
-                        background: Rectangle { radius: 8.5; color: Appearance.ink(0.08, 0.14) }
+                        background: Rectangle { radius: 8.5; color: Appearance.highlightFill }
                         SymbolIcon {
                             anchors.centerIn: parent
                             name: "xmark"; size: 9
-                            color: Qt.rgba(root.warningText.r, root.warningText.g, root.warningText.b, 0.84)
+                            color: Appearance.cautionDetailText
                         }
                     }
                 }
@@ -182,9 +174,9 @@ ColumnLayout {
             enabled: clearState === "idle"
             title: root.model ? root.model.cacheClearTitle : ""
             symbol: clearState === "cleared" ? "checkmark.circle.fill" : clearState === "failed" ? "exclamationmark.triangle.fill" : "trash"
-            foreground: clearState === "cleared" ? Qt.rgba(0.2, 0.78, 0.35, 1) : clearState === "failed" ? root.warningIcon
-                                               : Appearance.ink(0.72, 0.78)
-            fill: clearState === "cleared" ? Qt.rgba(0.2, 0.78, 0.35, Appearance.dark ? 0.14 : 0.1) : Appearance.ink(0.05, 0.08)
+            foreground: clearState === "cleared" ? Appearance.doneGlyph : clearState === "failed" ? root.warningIcon
+                                               : Appearance.descriptionText
+            fill: clearState === "cleared" ? Appearance.doneFill : Appearance.controlFill
             toolTip: "Removes all cached wallpaper covers and folder icon images. They will be re-downloaded on next use."
             onActivated: root.model.clearImageCache()
         }
@@ -212,9 +204,9 @@ ColumnLayout {
                     Layout.preferredHeight: shortcutRecorder.fieldHeight
                     title: "Rewatch Tutorial"
                     symbol: "play.rectangle"
-                    foreground: Appearance.ink(0.86, 0.9)
-                    fill: Appearance.ink(0.06, 0.1)
-                    stroke: Appearance.ink(0.1, 0.1)
+                    foreground: Appearance.controlGlyph
+                    fill: Appearance.controlFill
+                    stroke: Appearance.separator
                     onActivated: root.model.rewatchTutorial()
                 }
                 PlainButton {
@@ -223,10 +215,10 @@ ColumnLayout {
                     Layout.preferredHeight: shortcutRecorder.fieldHeight
                     title: "Send Feedback"
                     symbol: "bubble.left.fill"
-                    iconColor: Qt.rgba(0.2, 0.56, 0.78, 1)
-                    foreground: Appearance.ink(0.86, 0.9)
-                    fill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.2 : 0.15)
-                    stroke: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.35 : 0.25)
+                    iconColor: Appearance.accent
+                    foreground: Appearance.controlGlyph
+                    fill: Appearance.accentCardFill
+                    stroke: Appearance.accentCardEdge
                     onActivated: root.model.openFeedbackSheet()
                 }
             }
@@ -234,10 +226,8 @@ ColumnLayout {
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: "Global shortcut works while Halcyonite runs, and the menu command follows the same combo."
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: Appearance.ink(0.45, 0.4)
+                font: Appearance.captionFont
+                color: Appearance.footnoteText
             }
         }
     }
@@ -252,9 +242,8 @@ ColumnLayout {
             objectName: "noDisplays"
             visible: root.model !== null && root.model.displays.count === 0
             text: "No displays detected"
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            color: Appearance.ink(0.42, 0.35)
+            font: Appearance.bodyPlainFont
+            color: Appearance.noteText
         }
         Repeater {
             model: root.model ? root.model.displays : null
@@ -270,7 +259,7 @@ ColumnLayout {
                 PillToggle {
                     objectName: "displayToggle"
                     isOn: displayRow.displayEnabled
-                    accent: Qt.rgba(0.35, 0.78, 0.95, 1)
+                    accent: Appearance.scaleAccent
                     onIcon: "display"
                     offIcon: "display.slash"
                     showsSymbols: true
@@ -285,20 +274,17 @@ ColumnLayout {
         objectName: "versionText"
         Layout.leftMargin: 2
         text: root.model ? root.model.versionText : ""
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        color: Appearance.ink(0.4, 0.32)
+        font: Appearance.captionPlainFont
+        color: Appearance.versionText
     }
 
     component SettingLabel: Text {
-        font.family: Appearance.fontFamily
-        font.pixelSize: 13
-        font.weight: Font.Medium
-        color: Appearance.ink(0.72, 0.7)
+        font: Appearance.titleFont
+        color: Appearance.textSecondary
     }
 
     component SettingSwitch: ToggleControlCard {
-        accent: Qt.rgba(0.46, 0.79, 0.97, 1)
+        accent: Appearance.effectAccent
         toggleShowsSymbols: false
     }
 
@@ -307,9 +293,9 @@ ColumnLayout {
         id: button
         property string title
         property string symbol
-        property color foreground: Appearance.ink(0.72, 0.78)
+        property color foreground: Appearance.descriptionText
         property color iconColor: foreground
-        property color fill: Appearance.ink(0.05, 0.08)
+        property color fill: Appearance.controlFill
         property color stroke: "transparent"
         property string toolTip
         signal activated()
@@ -332,9 +318,7 @@ ColumnLayout {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.title
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                font: Appearance.bodyStrongFont
                 color: button.foreground
             }
         }
@@ -349,9 +333,9 @@ ColumnLayout {
         property string badge
         signal activated()
         readonly property bool isWarning: badge === "Warning"
-        readonly property color badgeFill: badge === "Popular" ? Qt.rgba(45 / 255, 21 / 255, 66 / 255, 1) : Qt.rgba(7 / 255, 33 / 255, 66 / 255, 1)
-        readonly property color badgeDot: badge === "Popular" ? Qt.rgba(196 / 255, 181 / 255, 253 / 255, 1) : Qt.rgba(96 / 255, 165 / 255, 250 / 255, 1)
-        readonly property color badgeText: badge === "Popular" ? Qt.rgba(233 / 255, 213 / 255, 255 / 255, 1) : Qt.rgba(191 / 255, 219 / 255, 254 / 255, 1)
+        readonly property color badgeFill: badge === "Popular" ? Appearance.popularBadgeFill : Appearance.newBadgeFill
+        readonly property color badgeDot: badge === "Popular" ? Appearance.popularBadgeDot : Appearance.newBadgeDot
+        readonly property color badgeText: badge === "Popular" ? Appearance.popularBadgeText : Appearance.newBadgeText
         // The three share the row equally (a row shares its spare width in
         // proportion to what each asks for, and the labels differ).
         Layout.fillWidth: true
@@ -361,19 +345,17 @@ ColumnLayout {
         implicitHeight: content.implicitHeight + 18
         text: "Restore " + badge
         onClicked: activated()
-        background: Rectangle { radius: 8; color: Appearance.ink(0.05, 0.08) }
+        background: Rectangle { radius: 8; color: Appearance.controlFill }
         Row {
             id: content
             anchors.centerIn: parent
             spacing: 6
-            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.counterclockwise"; size: 11; color: Appearance.ink(0.72, 0.78) }
+            SymbolIcon { anchors.verticalCenter: parent.verticalCenter; name: "arrow.counterclockwise"; size: 11; color: Appearance.descriptionText }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Restore"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-                color: Appearance.ink(0.72, 0.78)
+                font: Appearance.bodyStrongFont
+                color: Appearance.descriptionText
             }
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
@@ -383,7 +365,7 @@ ColumnLayout {
                 color: restore.isWarning ? root.warningFill : restore.badgeFill
                 border.width: 1
                 border.color: restore.isWarning ? root.warningBorder
-                                                : Qt.rgba(restore.badgeDot.r, restore.badgeDot.g, restore.badgeDot.b, 0.3)
+                                                : restore.badge === "Popular" ? Appearance.popularBadgeEdge : Appearance.newBadgeEdge
                 Row {
                     id: chip
                     anchors.centerIn: parent

@@ -50,9 +50,8 @@ Item {
         anchors.bottomMargin: -2
         glowRadius: root.selected ? 8 : 4
         cornerRadius: 12 + glowRadius
-        color: root.selected ? Qt.rgba(root.windowState.themeAccentColor.r, root.windowState.themeAccentColor.g,
-                                       root.windowState.themeAccentColor.b, 0.3)
-                             : Qt.rgba(0, 0, 0, root.hovered ? 0.2 : 0.1)
+        color: root.selected ? Qt.alpha(root.windowState.themeAccentColor, 0.3)
+                             : root.hovered ? Appearance.coverShadowHovered : Appearance.coverShadow
     }
     Item {
         id: face
@@ -70,8 +69,8 @@ Item {
             color: "black"
             DiagonalGradient {
                 anchors.fill: parent
-                startColor: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.6)
-                endColor: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.2)
+                startColor: Qt.alpha(root.accent, 0.6)
+                endColor: Qt.alpha(root.accent, 0.2)
             }
             // The cover is on its way: a small spinner while it comes.
             BusyIndicator {
@@ -83,7 +82,7 @@ Item {
                 running: visible
                 width: 20
                 height: 20
-                palette.dark: Qt.rgba(1, 1, 1, 0.6)
+                palette.dark: Appearance.coverSpinner
             }
         }
         Image {
@@ -98,9 +97,9 @@ Item {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.5) }
-                GradientStop { position: 0.5; color: Qt.rgba(0, 0, 0, 0) }
-                GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.35) }
+                GradientStop { position: 0; color: Appearance.coverShadeTop }
+                GradientStop { position: 0.5; color: Appearance.coverShadeClear }
+                GradientStop { position: 1; color: Appearance.coverShadeBottom }
             }
         }
         Text {
@@ -112,7 +111,7 @@ Item {
             lineHeight: 0.92
             font.pixelSize: 42
             font.weight: Font.Bold
-            color: Qt.rgba(1, 1, 1, root.selected || root.hovered ? 1 : 0.5)
+            color: root.selected || root.hovered ? Appearance.coverTitle : Appearance.coverTitleQuiet
             Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
         }
         Rectangle {
@@ -120,8 +119,7 @@ Item {
             color: "transparent"
             radius: 12
             border.width: root.selected ? 2 : 0
-            border.color: Qt.rgba(root.windowState.themeAccentColor.r, root.windowState.themeAccentColor.g,
-                                  root.windowState.themeAccentColor.b, 0.7)
+            border.color: Qt.alpha(root.windowState.themeAccentColor, 0.7)
         }
     }
     Rectangle {
@@ -130,7 +128,7 @@ Item {
         color: "transparent"
         radius: 12
         border.width: 2
-        border.color: Qt.rgba(1, 1, 1, 0.8)
+        border.color: Appearance.coverFocusRing
     }
     MouseArea {
         anchors.fill: parent
@@ -144,16 +142,16 @@ Item {
         objectName: "badge"
         visible: root.badgeText !== ""
         readonly property bool isNew: root.badgeText === "New"
-        readonly property color dot: isNew ? Qt.rgba(96 / 255, 165 / 255, 250 / 255, 1) : Qt.rgba(196 / 255, 181 / 255, 253 / 255, 1)
-        readonly property color ink: isNew ? Qt.rgba(191 / 255, 219 / 255, 254 / 255, 1) : Qt.rgba(233 / 255, 213 / 255, 255 / 255, 1)
+        readonly property color dot: isNew ? Appearance.newBadgeDot : Appearance.popularBadgeDot
+        readonly property color ink: isNew ? Appearance.newBadgeText : Appearance.popularBadgeText
         x: 14
         y: root.height - 14 - height
         width: badgeRow.implicitWidth + 14
         height: badgeRow.implicitHeight + 8
         radius: height / 2
-        color: isNew ? Qt.rgba(7 / 255, 33 / 255, 66 / 255, 1) : Qt.rgba(45 / 255, 21 / 255, 66 / 255, 1)
+        color: isNew ? Appearance.newBadgeFill : Appearance.popularBadgeFill
         border.width: 1
-        border.color: Qt.rgba(dot.r, dot.g, dot.b, 0.3)
+        border.color: isNew ? Appearance.newBadgeEdge : Appearance.popularBadgeEdge
         Row {
             id: badgeRow
             anchors.centerIn: parent

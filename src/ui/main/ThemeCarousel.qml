@@ -24,9 +24,9 @@ Item {
         z: 1
         width: 30; height: 30; radius: 15
         anchors.verticalCenter: parent.verticalCenter
-        color: Qt.rgba(0, 0, 0, 0.45)
+        color: Appearance.coverButtonFill
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.2)
+        border.color: Appearance.coverButtonEdge
         // Not a Tab stop: the strip itself is one, and its arrow keys page
         // it. Two more stops here, beside the cards and drawn over them,
         // held the focus where no one could see it. The pointer and a

@@ -9,11 +9,6 @@ FlowLayout {
     id: root
     required property MainWindowState windowState
     required property ThemeCatalogModel catalog
-    readonly property bool light: windowState.isLightAppearance
-    function ink(lightOpacity, darkOpacity) {
-        return light ? Qt.rgba(0, 0, 0, lightOpacity) : Qt.rgba(1, 1, 1, darkOpacity)
-    }
-
     spacing: 2
     // The tool tips hang below the bar over what follows it.
     z: 2
@@ -74,9 +69,9 @@ FlowLayout {
             Rectangle {
                 anchors.fill: parent
                 radius: 6
-                color: button.selected ? root.ink(0.08, 0.1) : button.hovered ? root.ink(0.04, 0.05) : "transparent"
+                color: button.selected ? Appearance.hoverFill : button.hovered ? Appearance.wellFill : "transparent"
                 border.width: button.activeFocus ? 1.5 : 0
-                border.color: root.ink(0.35, 0.45)
+                border.color: Appearance.iconBarFocusRing
                 Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
             }
             Column {
@@ -86,14 +81,14 @@ FlowLayout {
                     width: 28; height: 22
                     name: button.icon
                     size: 12
-                    color: button.selected ? root.ink(0.85, 0.9) : button.hovered ? root.ink(0.65, 0.65) : root.ink(0.4, 0.35)
+                    color: button.selected ? Appearance.controlGlyph : button.hovered ? Appearance.pickerLabelText : Appearance.noteText
                     Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
                 }
                 Rectangle {
                     objectName: "selectionDot"
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 4; height: 4; radius: 2
-                    color: button.selected ? root.ink(0.7, 0.8) : "transparent"
+                    color: button.selected ? Appearance.descriptionText : "transparent"
                 }
             }
             Rectangle {
@@ -109,16 +104,16 @@ FlowLayout {
                 width: tipText.implicitWidth + 16
                 height: tipText.implicitHeight + 8
                 radius: 6
-                color: root.light ? Qt.rgba(1, 1, 1, 0.95) : Qt.rgba(0.18, 0.18, 0.21, 0.95)
+                color: Appearance.tipBackground
                 border.width: 1
-                border.color: Qt.rgba(0, 0, 0, 0.08)
+                border.color: Appearance.tipEdge
                 Text {
                     id: tipText
                     anchors.centerIn: parent
                     text: button.label
                     font.pixelSize: 10
                     font.weight: Font.Medium
-                    color: root.ink(0.75, 0.8)
+                    color: Appearance.tileText
                 }
             }
             MouseArea {

@@ -13,10 +13,6 @@ RowLayout {
     property var publishTarget: function(target, item) {}
 
     readonly property bool light: windowState.isLightAppearance
-    function ink(lightOpacity, darkOpacity) {
-        return light ? Qt.rgba(0, 0, 0, lightOpacity) : Qt.rgba(1, 1, 1, darkOpacity)
-    }
-
     spacing: 0
 
     Row {
@@ -26,12 +22,12 @@ RowLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: "Halcyonite"
         Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.MenuBarReference, mark)
-        SymbolIcon { name: "water.waves"; size: 15; color: root.ink(0.84, 0.9); anchors.verticalCenter: parent.verticalCenter }
+        SymbolIcon { name: "water.waves"; size: 15; color: Appearance.controlGlyph; anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: "Halcyonite"
             font.pixelSize: 15
             font.weight: Font.DemiBold
-            color: root.ink(0.84, 0.9)
+            color: Appearance.controlGlyph
             anchors.verticalCenter: parent.verticalCenter
         }
     }
@@ -45,7 +41,7 @@ RowLayout {
         implicitWidth: pages.implicitWidth + 6
         implicitHeight: pages.implicitHeight + 6
         radius: 10
-        color: root.ink(0.05, 0.06)
+        color: Appearance.controlFill
         Row {
             id: pages
             x: 3; y: 3
@@ -67,9 +63,9 @@ RowLayout {
                     implicitWidth: label.implicitWidth + 28
                     implicitHeight: label.implicitHeight + 14
                     radius: 8
-                    color: selected ? (root.light ? Qt.rgba(1, 1, 1, 0.95) : Qt.rgba(1, 1, 1, 0.12)) : "transparent"
+                    color: selected ? Appearance.selectedTabFill : "transparent"
                     border.width: activeFocus ? 2 : 0
-                    border.color: root.ink(0.4, 0.5)
+                    border.color: Appearance.tabFocusRing
                     activeFocusOnTab: true
                     Accessible.role: Accessible.PageTab
                     Accessible.name: modelData.title
@@ -84,7 +80,7 @@ RowLayout {
                         id: label
                         anchors.centerIn: parent
                         spacing: 6
-                        readonly property color ink: pageButton.selected ? root.ink(0.9, 0.92) : root.ink(0.5, 0.5)
+                        readonly property color ink: pageButton.selected ? Appearance.textPrimary : Appearance.inactiveText
                         SymbolIcon { name: pageButton.modelData.icon; size: 11; color: label.ink; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             text: pageButton.modelData.title
@@ -110,7 +106,7 @@ RowLayout {
             objectName: "appearanceSwitch"
             anchors.verticalCenter: parent.verticalCenter
             isOn: root.light
-            accent: Qt.rgba(0.24, 0.68, 0.9, 1)
+            accent: Appearance.toggleAccent
             onIcon: "sun.max.fill"
             offIcon: "moon.fill"
             accessibleName: "Light appearance"
@@ -129,13 +125,13 @@ RowLayout {
             onClicked: root.windowState.page.toggleGlobalSettings()
             background: Rectangle {
                 radius: 17
-                color: gear.open ? root.ink(0.1, 0.12) : root.ink(0.04, 0.06)
+                color: gear.open ? Appearance.highlightFill : Appearance.controlFill
             }
             SymbolIcon {
                 anchors.centerIn: parent
                 name: "gearshape.fill"
                 size: 16
-                color: gear.open ? root.ink(0.9, 0.92) : root.ink(0.5, 0.5)
+                color: gear.open ? Appearance.textPrimary : Appearance.inactiveText
             }
         }
 

@@ -49,7 +49,7 @@ PanelSection {
         onChosen: ascii.chooseImage(chosenFile)
     }
 
-    readonly property color titleInk: Appearance.ink(0.72, 0.70)
+    readonly property color titleInk: Appearance.textSecondary
 
     // "Image Source" with its upload button, the chosen file's name, and
     // why a chosen file was refused.
@@ -72,9 +72,7 @@ PanelSection {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Image Source"
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
+                        font: Appearance.titleFont
                         color: root.titleInk
                     }
                 }
@@ -83,8 +81,8 @@ PanelSection {
                     objectName: "uploadImage"
                     text: "Upload Image"
                     symbol: "arrow.up.doc"
-                    fill: Appearance.surface(0.96, 0.08)
-                    edge: Appearance.ink(0.1, 0.08)
+                    fill: Appearance.controlSurface
+                    edge: Appearance.separator
                     onActivated: imageDialog.openAndReturn()
                 }
             }
@@ -95,9 +93,8 @@ PanelSection {
                 text: ascii.imageFileName
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                color: Appearance.ink(0.44, 0.42)
+                font: Appearance.captionPlainFont
+                color: Appearance.footnoteText
             }
             Text {
                 objectName: "imageError"
@@ -106,9 +103,7 @@ PanelSection {
                 text: ascii.imageError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Appearance.captionFont
                 color: Appearance.errorText
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
@@ -123,9 +118,7 @@ PanelSection {
             objectName: "originalNote"
             text: "Original keeps source pixel size and can be clipped on smaller displays."
             wrapMode: Text.Wrap
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.Medium
+            font: Appearance.captionFont
             color: Appearance.warningText
         }
     }

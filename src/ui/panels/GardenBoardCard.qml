@@ -20,9 +20,9 @@ Rectangle {
     Layout.topMargin: 4
     Layout.bottomMargin: 4
     radius: 10
-    color: Appearance.ink(0.03, 0.03)
+    color: Appearance.wellFill
     border.width: 1
-    border.color: Appearance.ink(0.09, 0.10)
+    border.color: Appearance.separator
 
     ColumnLayout {
         id: content
@@ -40,10 +40,8 @@ Rectangle {
             Text {
                 objectName: "placement"
                 text: root.editor.placementText
-                font.family: Appearance.monospaceFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: Appearance.ink(0.48, 0.45)
+                font: Appearance.monospaceFont
+                color: Appearance.hintText
             }
         }
 
@@ -63,9 +61,8 @@ Rectangle {
             Layout.fillWidth: true
             text: "Tip: move the watering can inside a plant\u2019s green box to grow leaves."
             wrapMode: Text.WordWrap
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            color: Appearance.ink(0.42, 0.35)
+            font: Appearance.captionPlainFont
+            color: Appearance.noteText
         }
     }
 }

@@ -26,18 +26,16 @@ ColumnLayout {
         Text {
             objectName: "plantCount"
             text: plants.count
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
-            color: Appearance.ink(0.56, 0.5)
+            font: Appearance.monospaceStrongFont
+            color: Appearance.textTertiary
         }
         PanelButton {
             objectName: "addPlant"
             text: "Add Plant"
             symbol: "plus"
-            ink: Appearance.dark ? Qt.rgba(0.73, 0.96, 0.76, 1) : Qt.rgba(0.08, 0.35, 0.16, 1)
-            fill: Appearance.dark ? Qt.rgba(0.22, 0.42, 0.24, 0.7) : Qt.rgba(0.86, 0.97, 0.87, 0.95)
-            edge: Appearance.dark ? Qt.rgba(0.56, 0.86, 0.6, 0.62) : Qt.rgba(0.45, 0.74, 0.49, 0.7)
+            ink: Appearance.plantText
+            fill: Appearance.plantFill
+            edge: Appearance.plantEdge
             accessibleDescription: "Adds the next plant and selects it."
             onActivated: plants.addPlant()
         }
@@ -46,10 +44,8 @@ ColumnLayout {
     Text {
         visible: plants.count >= 2
         text: "Selected plant slot " + (plants.selectedIndex + 1)
-        font.family: Appearance.fontFamily
-        font.pixelSize: 12
-        font.weight: Font.DemiBold
-        color: Appearance.ink(0.72, 0.72)
+        font: Appearance.bodyStrongFont
+        color: Appearance.textSecondary
     }
 
     InstanceChips {
@@ -59,8 +55,8 @@ ColumnLayout {
         selectedIndex: plants.selectedIndex
         removable: true
         label: i => plants.chipText(i)
-        selectedFill: Qt.rgba(0.56, 0.88, 0.52, Appearance.dark ? 0.5 : 0.3)
-        selectedEdge: Qt.rgba(0.68, 0.94, 0.62, 0.88)
+        selectedFill: Appearance.selectedPlantChipFill
+        selectedEdge: Appearance.selectedPlantChipEdge
         chipName: "plantChip:"
         removeName: "removePlant"
         selectName: i => "Select plant " + (i + 1)
@@ -76,10 +72,8 @@ ColumnLayout {
         Text {
             objectName: "growth"
             text: plants.growthText
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
-            color: Appearance.ink(0.52, 0.5)
+            font: Appearance.monospaceStrongFont
+            color: Appearance.inactiveText
         }
         PanelButton {
             objectName: "resetSelectedGrowth"
@@ -105,12 +99,12 @@ ColumnLayout {
             text: removes ? "Remove Watering Can" : "Add Watering Can"
             symbol: removes ? "minus" : "plus"
             // Adding in green, removing in red.
-            ink: removes ? (Appearance.dark ? Qt.rgba(1, 0.78, 0.78, 1) : Qt.rgba(0.64, 0.16, 0.16, 1))
-                         : (Appearance.dark ? Qt.rgba(0.73, 0.96, 0.76, 1) : Qt.rgba(0.08, 0.35, 0.16, 1))
-            fill: removes ? (Appearance.dark ? Qt.rgba(0.38, 0.16, 0.16, 0.92) : Qt.rgba(0.99, 0.9, 0.9, 0.96))
-                          : (Appearance.dark ? Qt.rgba(0.22, 0.42, 0.24, 0.7) : Qt.rgba(0.86, 0.97, 0.87, 0.95))
-            edge: removes ? (Appearance.dark ? Qt.rgba(0.96, 0.56, 0.56, 0.74) : Qt.rgba(0.84, 0.42, 0.42, 0.72))
-                          : (Appearance.dark ? Qt.rgba(0.56, 0.86, 0.6, 0.62) : Qt.rgba(0.45, 0.74, 0.49, 0.7))
+            ink: removes ? Appearance.removeControlText
+                         : Appearance.plantText
+            fill: removes ? Appearance.removeControlFill
+                          : Appearance.plantFill
+            edge: removes ? Appearance.removeControlEdge
+                          : Appearance.plantEdge
             accessibleDescription: "Puts the watering can on the board or takes it off."
             onActivated: plants.toggleWateringCan()
         }

@@ -54,9 +54,9 @@ PanelSection {
             leading: true
             text: "Apply Vase Color To All"
             symbol: "paintbrush.pointed.fill"
-            ink: Appearance.ink(0.88, 0.88)
-            fill: Appearance.surface(0.96, 0.08)
-            edge: Appearance.ink(0.10, 0.08)
+            ink: Appearance.buttonInk
+            fill: Appearance.controlSurface
+            edge: Appearance.separator
             accessibleDescription: "Gives every plant the selected plant's pot colour, after you confirm."
             onActivated: root.windowState.page.showGardenApplyVaseColorConfirmation = true
         }

@@ -94,10 +94,10 @@ ColumnLayout {
     component CatalogChevron: StripChevron {
         width: 42
         symbolSize: 15
-        fill: Appearance.dark ? Qt.rgba(1, 1, 1, 0.10) : Qt.rgba(1, 1, 1, 0.96)
-        edge: Appearance.ink(0.16, 0.16)
-        inkEnabled: Appearance.ink(0.86, 0.90)
-        inkDisabled: Appearance.ink(0.30, 0.32)
+        fill: Appearance.selectedTabFill
+        edge: Appearance.fieldOutline
+        inkEnabled: Appearance.controlGlyph
+        inkDisabled: Appearance.chevronDisabled
     }
 
     component CatalogCard: Rectangle {
@@ -106,11 +106,11 @@ ColumnLayout {
         readonly property bool selected: entry.raw === root.editor.selectedStyle
         objectName: "catalog:" + (entry.raw || "")
         radius: 10
-        color: selected ? Qt.rgba(0.56, 0.88, 0.52, Appearance.dark ? 0.30 : 0.26)
-                        : Appearance.dark ? Qt.rgba(1, 1, 1, 0.05) : Qt.rgba(1, 1, 1, 0.96)
+        color: selected ? Appearance.selectedPlantCardFill
+                        : Appearance.controlSurface
         border.width: activeFocus ? 2 : 1
         border.color: activeFocus ? Appearance.effectAccent
-                    : selected ? Qt.rgba(0.68, 0.94, 0.62, 1) : Appearance.ink(0.10, 0.08)
+                    : selected ? Appearance.selectedPlantCardEdge : Appearance.separator
         activeFocusOnTab: visible
         Accessible.role: Accessible.Button
         Accessible.name: "Choose " + (entry.name || "")
@@ -146,10 +146,8 @@ ColumnLayout {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: card.entry.name || ""
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
-                color: Appearance.ink(0.78, 0.82)
+                font: Appearance.captionStrongFont
+                color: Appearance.listItemText
             }
         }
 
@@ -161,10 +159,10 @@ ColumnLayout {
             width: 22
             height: 22
             radius: 11
-            color: Appearance.dark ? Qt.rgba(0.24, 0.46, 0.26, 0.86) : Qt.rgba(0.86, 0.97, 0.87, 0.98)
+            color: Appearance.plantBadgeFill
             border.width: activeFocus ? 2 : 1
             border.color: activeFocus ? Appearance.effectAccent
-                        : Appearance.dark ? Qt.rgba(0.56, 0.86, 0.6, 0.62) : Qt.rgba(0.45, 0.74, 0.49, 0.7)
+                        : Appearance.plantEdge
             activeFocusOnTab: card.visible
             Accessible.role: Accessible.Button
             Accessible.name: "Add " + (card.entry.name || "")
@@ -176,7 +174,7 @@ ColumnLayout {
                 anchors.centerIn: parent
                 name: "plus"
                 size: 10
-                color: Appearance.dark ? Qt.rgba(0.73, 0.96, 0.76, 1) : Qt.rgba(0.08, 0.35, 0.16, 1)
+                color: Appearance.plantText
             }
             MouseArea {
                 anchors.fill: parent

@@ -24,17 +24,15 @@ ColumnLayout {
         Text {
             objectName: "helixCount"
             text: root.editor.count
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
-            color: Appearance.ink(0.56, 0.5)
+            font: Appearance.monospaceStrongFont
+            color: Appearance.textTertiary
         }
         PanelButton {
             objectName: "addHelix"
             text: "Add DNA"
             symbol: "plus"
-            ink: Appearance.ink(0.92, 0.92)
-            fill: Appearance.surface(0.96, 0.07)
+            ink: Appearance.textPrimary
+            fill: Appearance.controlSurface
             accessibleDescription: "Adds a double helix and selects it for editing."
             onActivated: root.editor.addInstance()
         }
@@ -44,10 +42,8 @@ ColumnLayout {
         objectName: "editingNote"
         visible: root.editor.count >= 2
         text: "You are editing settings for DNA " + (root.editor.selectedIndex + 1)
-        font.family: Appearance.fontFamily
-        font.pixelSize: 12
-        font.weight: Font.DemiBold
-        color: Appearance.ink(0.72, 0.72)
+        font: Appearance.bodyStrongFont
+        color: Appearance.textSecondary
     }
 
     InstanceChips {
@@ -56,8 +52,8 @@ ColumnLayout {
         count: root.editor.count
         selectedIndex: root.editor.selectedIndex
         label: i => "DNA " + (i + 1)
-        selectedFill: Qt.rgba(0.4, 0.75, 0.96, Appearance.dark ? 0.5 : 0.3)
-        selectedEdge: Qt.rgba(0.52, 0.84, 1.0, 0.88)
+        selectedFill: Appearance.selectedHelixFill
+        selectedEdge: Appearance.selectedHelixEdge
         chipName: "helixChip:"
         selectName: i => "Select DNA " + (i + 1)
         selectDescription: "Selects this helix for editing."
@@ -69,9 +65,9 @@ ColumnLayout {
         visible: root.editor.count >= 2
         text: "Delete Selected DNA"
         symbol: "trash"
-        ink: Qt.rgba(1, 0.23, 0.19, 0.92)
-        fill: Qt.rgba(1, 0.23, 0.19, Appearance.dark ? 0.18 : 0.1)
-        edge: Qt.rgba(1, 0.23, 0.19, 0.35)
+        ink: Appearance.destructiveGlyph
+        fill: Appearance.destructiveChipFill
+        edge: Appearance.destructiveChipEdge
         accessibleDescription: "Removes the selected helix."
         onActivated: root.editor.deleteInstance(root.editor.selectedIndex)
     }

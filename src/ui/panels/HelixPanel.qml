@@ -51,10 +51,8 @@ PanelSection {
                     Text {
                         objectName: "placementReadout"
                         text: helices.placementText
-                        font.family: Appearance.monospaceFamily
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        color: Appearance.ink(0.48, 0.45)
+                        font: Appearance.monospaceFont
+                        color: Appearance.hintText
                     }
                 }
                 HelixPositionPicker {
@@ -93,9 +91,8 @@ PanelSection {
                 Layout.alignment: Qt.AlignBaseline
                 text: "Select a DNA marker, then drag it to the target screen position."
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                color: Appearance.ink(0.42, 0.35)
+                font: Appearance.captionPlainFont
+                color: Appearance.noteText
             }
             Row {
                 Layout.alignment: Qt.AlignVCenter
@@ -103,19 +100,15 @@ PanelSection {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Rotation Gizmo"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    color: Appearance.ink(0.56, 0.52)
+                    font: Appearance.captionStrongFont
+                    color: Appearance.textTertiary
                 }
                 Text {
                     objectName: "rotationReadout"
                     anchors.verticalCenter: parent.verticalCenter
                     text: helices.rotationText
-                    font.family: Appearance.monospaceFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    color: Appearance.ink(0.48, 0.45)
+                    font: Appearance.monospaceFont
+                    color: Appearance.hintText
                 }
             }
         }

@@ -20,8 +20,8 @@ Flickable {
     property var label: i => String(i + 1)
     // A dot before the label, in this colour; none without it.
     property var dotColor: null
-    property color selectedFill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.44 : 0.24)
-    property color selectedEdge: Qt.rgba(0.2, 0.56, 0.78, 0.86)
+    property color selectedFill: Appearance.selectedInstanceFill
+    property color selectedEdge: Appearance.selectedInstanceEdge
     // Names for tests and assistive technology.
     property string chipName: "chip:"
     property string removeName: "remove"
@@ -70,9 +70,9 @@ Flickable {
                     onClicked: root.selected(chip.index)
                     background: Rectangle {
                         radius: 8
-                        color: chip.isSelected ? root.selectedFill : Qt.rgba(1, 1, 1, Appearance.dark ? 0.05 : 0.96)
+                        color: chip.isSelected ? root.selectedFill : Appearance.controlSurface
                         border.width: 1
-                        border.color: chip.isSelected ? root.selectedEdge : Appearance.ink(0.1, 0.08)
+                        border.color: chip.isSelected ? root.selectedEdge : Appearance.separator
                     }
                     Row {
                         id: label
@@ -88,10 +88,8 @@ Flickable {
                         }
                         Text {
                             text: root.revision, root.label(chip.index)
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 11
-                            font.weight: Font.DemiBold
-                            color: chip.isSelected ? Appearance.ink(0.9, 0.92) : Appearance.ink(0.68, 0.62)
+                            font: Appearance.captionStrongFont
+                            color: chip.isSelected ? Appearance.textPrimary : Appearance.chipCaptionText
                             Accessible.ignored: true
                         }
                     }

@@ -14,10 +14,8 @@ RowLayout {
 
     Text {
         text: root.label
-        font.family: Appearance.fontFamily
-        font.pixelSize: 13
-        font.weight: Font.Medium
-        color: Appearance.ink(0.72, 0.70)
+        font: Appearance.titleFont
+        color: Appearance.textSecondary
     }
     Item { Layout.fillWidth: true }
     Item {

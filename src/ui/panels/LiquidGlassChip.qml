@@ -19,11 +19,11 @@ Pressable {
     implicitHeight: square ? 32 : label.implicitHeight + 12
     background: Rectangle {
         radius: 8
-        color: root.selected ? Appearance.ink(0.12, 0.14) : Appearance.ink(0.05, 0.06)
+        color: root.selected ? Appearance.selectedFill : Appearance.controlFill
     }
 
-    readonly property color ink: selected ? Appearance.ink(0.92, 0.92)
-                               : square ? Appearance.ink(0.45, 0.42) : Appearance.ink(0.58, 0.55)
+    readonly property color ink: selected ? Appearance.textPrimary
+                               : square ? Appearance.footnoteText : Appearance.glassChipText
 
     text: square ? tooltip : title
     Accessible.checkable: true
@@ -45,9 +45,7 @@ Pressable {
             visible: !root.square
             text: root.title
             Accessible.ignored: true
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.captionStrongFont
             color: root.ink
         }
     }

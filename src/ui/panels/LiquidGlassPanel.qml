@@ -49,7 +49,7 @@ PanelSection {
                     font.family: Appearance.monospaceFamily
                     font.pixelSize: 10
                     font.weight: Font.Medium
-                    color: Appearance.ink(0.55, 0.55)
+                    color: Appearance.captionText
                 }
             }
             PanelButton {
@@ -66,9 +66,7 @@ PanelSection {
                 text: glass.imageError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Appearance.captionFont
                 color: Appearance.errorText
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
@@ -80,10 +78,8 @@ PanelSection {
             spacing: 6
             Text {
                 text: "Image Sizing"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 13
-                font.weight: Font.Medium
-                color: Appearance.ink(0.72, 0.70)
+                font: Appearance.titleFont
+                color: Appearance.textSecondary
             }
             Row {
                 spacing: 5
@@ -112,7 +108,7 @@ PanelSection {
         Layout.fillWidth: true
         implicitHeight: hint.implicitHeight + 16
         radius: 8
-        color: Appearance.ink(0.04, 0.06)
+        color: Appearance.controlFill
         Row {
             id: hint
             anchors.left: parent.left
@@ -123,15 +119,13 @@ PanelSection {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "photo"
                 size: 12
-                color: Appearance.ink(0.6, 0.6)
+                color: Appearance.textMuted
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Upload a wallpaper image to start the liquid glass effect."
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.Medium
-                color: Appearance.ink(0.66, 0.66)
+                font: Appearance.bodyFont
+                color: Appearance.pickerLabelText
             }
         }
     }
@@ -149,7 +143,7 @@ PanelSection {
         Layout.fillWidth: true
         implicitHeight: lens.implicitHeight + 24
         radius: 10
-        color: Appearance.ink(0.03, 0.04)
+        color: Appearance.wellFill
 
         ColumnLayout {
             id: lens
@@ -172,10 +166,8 @@ PanelSection {
                 spacing: 6
                 Text {
                     text: "Lens Shape"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
-                    color: Appearance.ink(0.72, 0.70)
+                    font: Appearance.titleFont
+                    color: Appearance.textSecondary
                 }
                 Row {
                     spacing: 6

@@ -34,10 +34,8 @@ PanelSection {
         Layout.fillWidth: true
         Text {
             text: "Function"
-            font.family: Appearance.fontFamily
-            font.pixelSize: 13
-            font.weight: Font.Medium
-            color: Appearance.ink(0.72, 0.7)
+            font: Appearance.titleFont
+            color: Appearance.textSecondary
         }
         RowLayout {
             Layout.fillWidth: true
@@ -55,10 +53,10 @@ PanelSection {
                 symbolSize: 10
                 horizontalPadding: 12
                 accessibleDescription: "Draws a curve from your own x(t) and y(t) expressions."
-                ink: curve.isCustom ? Appearance.ink(0.92, 0.96) : Appearance.ink(0.72, 0.72)
-                fill: curve.isCustom ? Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.62 : 0.36)
-                                     : Appearance.surface(0.96, 0.06)
-                edge: curve.isCustom ? Qt.rgba(0.24, 0.68, 0.9, 0.88) : Appearance.ink(0.1, 0.08)
+                ink: curve.isCustom ? Appearance.textOnSelectedChip : Appearance.textSecondary
+                fill: curve.isCustom ? Appearance.selectedButtonFill
+                                     : Appearance.controlSurface
+                edge: curve.isCustom ? Appearance.selectedEdge : Appearance.separator
                 onActivated: curve.selectCustom()
             }
         }
@@ -70,19 +68,17 @@ PanelSection {
         spacing: 8
         Text {
             text: "Formula"
-            font.family: Appearance.fontFamily
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-            color: Appearance.ink(0.72, 0.7)
+            font: Appearance.bodyStrongFont
+            color: Appearance.textSecondary
         }
         Rectangle {
             objectName: "formulaBox"
             Layout.fillWidth: true
             implicitHeight: curve.isCustom ? editor.implicitHeight + 20 : 74
             radius: 10
-            color: Appearance.surface(0.98, 0.05)
+            color: Appearance.controlSurface
             border.width: 1
-            border.color: Appearance.ink(0.1, 0.08)
+            border.color: Appearance.separator
 
             LaTeXFormulaView {
                 objectName: "formulaView"
@@ -126,9 +122,9 @@ PanelSection {
                         horizontalPadding: 12
                         spacing: 7
                         accessibleDescription: "Checks both expressions and draws the curve from them."
-                        ink: Appearance.ink(0.95, 0.95)
-                        fill: Qt.rgba(0.18, 0.57, 0.78, Appearance.dark ? 0.64 : 0.42)
-                        edge: Qt.rgba(0.24, 0.68, 0.9, 0.82)
+                        ink: Appearance.buttonInkStrong
+                        fill: Appearance.primaryButtonFill
+                        edge: Appearance.primaryButtonEdge
                         onActivated: curve.apply()
                     }
                     Text {
@@ -139,9 +135,7 @@ PanelSection {
                         wrapMode: Text.Wrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
+                        font: Appearance.captionStrongFont
                         color: Appearance.errorText
                     }
                 }
@@ -151,7 +145,7 @@ PanelSection {
                     wrapMode: Text.Wrap
                     font.family: Appearance.fontFamily
                     font.pixelSize: 10
-                    color: Appearance.ink(0.5, 0.45)
+                    color: Appearance.hintText
                 }
             }
         }

@@ -14,16 +14,14 @@ ColumnLayout {
 
     spacing: 8
 
-    readonly property color valueInk: Appearance.dark ? Qt.rgba(1, 1, 1, 0.45) : Qt.rgba(0, 0, 0, 0.46)
+    readonly property color valueInk: Appearance.quietValueText
 
     RowLayout {
         Layout.fillWidth: true
         Text {
             text: root.title
-            font.family: Appearance.fontFamily
-            font.pixelSize: 13
-            font.weight: Font.Medium
-            color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.70) : Qt.rgba(0, 0, 0, 0.72)
+            font: Appearance.titleFont
+            color: Appearance.textSecondary
         }
         Item { Layout.fillWidth: true }
         Text {
@@ -32,9 +30,7 @@ ColumnLayout {
             text: root.value
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.family: Appearance.monospaceFamily
-            font.pixelSize: 11
-            font.weight: Font.Medium
+            font: Appearance.monospaceFont
             color: root.valueInk
         }
     }
@@ -47,9 +43,7 @@ ColumnLayout {
         Layout.fillWidth: true
         text: root.caption
         wrapMode: Text.WordWrap
-        font.family: Appearance.fontFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: Appearance.captionFont
         color: root.valueInk
     }
 }

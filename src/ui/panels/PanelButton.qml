@@ -10,9 +10,9 @@ Pressable {
     property string symbol
     property string accessibleName: text
     property string accessibleDescription
-    property color ink: Appearance.ink(0.85, 0.9)
-    property color fill: Appearance.surface(0.96, 0.06)
-    property color edge: Appearance.ink(0.1, 0.08)
+    property color ink: Appearance.controlGlyph
+    property color fill: Appearance.controlSurface
+    property color edge: Appearance.separator
     // A button wider than its label keeps the label at its leading edge.
     property bool leading: false
     property real symbolSize: 11
@@ -49,9 +49,7 @@ Pressable {
         Text {
             Accessible.ignored: true
             text: root.text
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            font: Appearance.captionStrongFont
             color: root.ink
         }
     }

@@ -78,10 +78,8 @@ Loader {
                     id: choiceTitle
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.model.label
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
-                    color: Appearance.ink(0.72, 0.70)
+                    font: Appearance.titleFont
+                    color: Appearance.textSecondary
                 }
                 Text {
                     id: choiceName
@@ -89,10 +87,8 @@ Loader {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.model.valueText
-                    font.family: Appearance.monospaceFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    color: Appearance.ink(0.46, 0.45)
+                    font: Appearance.monospaceFont
+                    color: Appearance.quietValueText
                 }
             }
             SegmentedOptionControl {

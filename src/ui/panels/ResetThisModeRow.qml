@@ -27,13 +27,13 @@ Item {
         text: "Reset This Mode"
         onClicked: root.activated()
 
-        readonly property color ink: Appearance.dark ? Qt.rgba(1, 1, 1, 0.88) : Qt.rgba(0, 0, 0, 0.88)
+        readonly property color ink: Appearance.buttonInk
 
         background: Rectangle {
             radius: 8
-            color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(1, 1, 1, 0.96)
+            color: Appearance.controlSurface
             border.width: 1
-            border.color: Appearance.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.1)
+            border.color: Appearance.separator
         }
 
         Row {
@@ -49,9 +49,7 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Reset This Mode"
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.DemiBold
+                font: Appearance.captionStrongFont
                 color: button.ink
             }
         }

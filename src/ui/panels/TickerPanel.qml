@@ -21,7 +21,7 @@ PanelSection {
         store: root.store
     }
 
-    readonly property color titleInk: Appearance.dark ? Qt.rgba(1, 1, 1, 0.78) : Qt.rgba(0, 0, 0, 0.76)
+    readonly property color titleInk: Appearance.stepText
 
     RowLayout {
         Layout.fillWidth: true
@@ -75,18 +75,16 @@ PanelSection {
                     spacing: 8
                     Text {
                         text: "Content"
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
+                        font: Appearance.titleStrongFont
                         color: root.titleInk
                     }
                     Rectangle {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 116
                         radius: 10
-                        color: Appearance.surface(0.96, 0.06)
+                        color: Appearance.controlSurface
                         border.width: contentEdit.activeFocus ? 2 : 1
-                        border.color: contentEdit.activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
+                        border.color: contentEdit.activeFocus ? Appearance.effectAccent : Appearance.separator
                         TextEdit {
                             id: contentEdit
                             objectName: "bandContent"
@@ -96,10 +94,8 @@ PanelSection {
                             clip: true
                             selectByMouse: true
                             activeFocusOnTab: true
-                            font.family: Appearance.monospaceFamily
-                            font.pixelSize: 12
-                            font.weight: Font.Medium
-                            color: Appearance.ink(0.9, 0.92)
+                            font: Appearance.monospaceBodyFont
+                            color: Appearance.textPrimary
                             Accessible.role: Accessible.EditableText
                             Accessible.name: "Content"
                             // Tab moves on; a band's text takes no tabs.
@@ -126,9 +122,7 @@ PanelSection {
                         spacing: 8
                         Text {
                             text: "Separator"
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
+                            font: Appearance.titleStrongFont
                             color: root.titleInk
                         }
                         TickerSeparatorPicker {
@@ -142,9 +136,7 @@ PanelSection {
                         spacing: 8
                         Text {
                             text: "Font"
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
+                            font: Appearance.titleStrongFont
                             color: root.titleInk
                         }
                         TickerFontPicker {

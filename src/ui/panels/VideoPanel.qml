@@ -35,10 +35,8 @@ PanelSection {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.Medium
-                color: Appearance.ink(0.7, 0.7)
+                font: Appearance.bodyFont
+                color: Appearance.textSecondary
             }
             Text {
                 // Why a chosen or wanted video does not play.
@@ -48,10 +46,8 @@ PanelSection {
                 text: video.checking ? "Checking the video\u2026" : video.message
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                color: video.checking ? Appearance.ink(0.56, 0.56) : Qt.rgba(1, 0.42, 0.32, 1)
+                font: Appearance.captionFont
+                color: video.checking ? Appearance.captionText : Appearance.failureText
                 Accessible.role: Accessible.AlertMessage
                 Accessible.name: text
             }
@@ -61,7 +57,7 @@ PanelSection {
                     objectName: "uploadVideo"
                     text: video.uploadLabel
                     implicitHeight: 28
-                    fill: Qt.rgba(0.2, 0.56, 0.78, Appearance.dark ? 0.52 : 0.3)
+                    fill: Appearance.accentButtonFill
                     edge: "transparent"
                     onActivated: videoDialog.openAndReturn()
                 }
@@ -71,7 +67,7 @@ PanelSection {
                     text: "Clear"
                     accessibleName: "Clear Video"
                     implicitHeight: 28
-                    fill: Appearance.ink(0.08, 0.1)
+                    fill: Appearance.hoverFill
                     edge: "transparent"
                     onActivated: video.clearVideo()
                 }
@@ -84,9 +80,8 @@ PanelSection {
                 width: parent.width
                 text: "Upload your own local video to use as the background."
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 12
-                color: Appearance.ink(0.56, 0.56)
+                font: Appearance.bodyPlainFont
+                color: Appearance.captionText
             }
         }
     }

@@ -112,20 +112,16 @@ ColumnLayout {
                 objectName: "liveStatus"
                 Layout.fillWidth: true
                 spacing: 6
-                readonly property color ink: Appearance.ink(0.56, 0.56)
+                readonly property color ink: Appearance.captionText
                 Text {
                     objectName: "lastUpdate"
                     text: "Latest update: " + weather.lastUpdateText
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    font: Appearance.captionFont
                     color: parent.ink
                 }
                 Text {
                     text: "Next in"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
+                    font: Appearance.captionFont
                     color: parent.ink
                 }
                 Text {
@@ -133,10 +129,8 @@ ColumnLayout {
                     Layout.preferredWidth: 30
                     horizontalAlignment: Text.AlignRight
                     text: weather.countdownText
-                    font.family: Appearance.monospaceFamily
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    color: Appearance.ink(0.72, 0.76)
+                    font: Appearance.monospaceStrongFont
+                    color: Appearance.descriptionText
                 }
                 Item { Layout.fillWidth: true }
                 Text {
@@ -147,7 +141,7 @@ ColumnLayout {
                     font.pixelSize: 11
                     font.weight: Font.Medium
                     font.underline: true
-                    color: Appearance.ink(0.7, 0.76)
+                    color: Appearance.descriptionText
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Link
                     Accessible.name: text
@@ -177,9 +171,7 @@ ColumnLayout {
                 visible: text !== ""
                 text: weather.liveFailureText
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: Appearance.captionFont
                 color: Appearance.errorText
             }
         }
@@ -190,12 +182,12 @@ ColumnLayout {
         Rectangle {
             id: note
             objectName: "lockNote"
-            readonly property color ink: Appearance.ink(0.74, 0.78)
+            readonly property color ink: Appearance.descriptionText
             implicitHeight: noteRow.implicitHeight + 16
             radius: 9
-            color: Appearance.ink(0.06, 0.08)
+            color: Appearance.controlFill
             border.width: 1
-            border.color: Appearance.ink(0.12, 0.12)
+            border.color: Appearance.controlStroke
             Accessible.role: Accessible.StaticText
             Accessible.name: noteText.text
             RowLayout {
@@ -219,9 +211,7 @@ ColumnLayout {
                     wrapMode: Text.Wrap
                     maximumLineCount: 3
                     elide: Text.ElideRight
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
+                    font: Appearance.captionStrongFont
                     color: note.ink
                 }
             }
@@ -312,19 +302,15 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Text {
                     text: "Sun Position"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 13
-                    font.weight: Font.Medium
-                    color: Appearance.ink(0.72, 0.70)
+                    font: Appearance.titleFont
+                    color: Appearance.textSecondary
                 }
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "sunReadout"
                     text: weather.sunPositionText(sunBlock.position.x, sunBlock.position.y)
-                    font.family: Appearance.monospaceFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    color: Appearance.ink(0.46, 0.45)
+                    font: Appearance.monospaceFont
+                    color: Appearance.quietValueText
                 }
             }
             SunPositionPicker {
@@ -339,9 +325,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: "Drag the sun marker to place it directly against your current screen proportions."
                 wrapMode: Text.Wrap
-                font.family: Appearance.fontFamily
-                font.pixelSize: 11
-                color: Appearance.ink(0.42, 0.35)
+                font: Appearance.captionPlainFont
+                color: Appearance.noteText
             }
         }
     }

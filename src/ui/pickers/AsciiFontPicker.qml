@@ -22,9 +22,7 @@ PickerTriggerLabel {
         objectName: "triggerText"
         text: root.selection
         color: root.foreground
-        font.family: Appearance.monospaceFamily
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: Appearance.monospaceFont
         maximumLineCount: 1
     }
 
@@ -64,10 +62,8 @@ PickerTriggerLabel {
                 onPicked: root.pick(index)
                 Text {
                     text: modelData
-                    color: Appearance.ink(0.9, 0.92)
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
+                    color: Appearance.textPrimary
+                    font: Appearance.bodyFont
                 }
             }
         }

@@ -51,13 +51,13 @@ PickerPopover {
                 horizontalAlignment: TextInput.AlignHCenter
                 font.family: "Noto Color Emoji"
                 font.pixelSize: 14
-                color: Appearance.ink(0.9, 0.92)
+                color: Appearance.textPrimary
                 Accessible.name: "Type an emoji"
                 background: Rectangle {
                     radius: 6
-                    color: Appearance.surface(1.0, 0.08)
+                    color: Appearance.searchFieldFill
                     border.width: 1
-                    border.color: insert.activeFocus ? Appearance.effectAccent : Appearance.ink(0.18, 0.16)
+                    border.color: insert.activeFocus ? Appearance.effectAccent : Appearance.fieldOutline
                 }
                 onTextEdited: {
                     const kept = emojis.lastGraphemeCluster(text)

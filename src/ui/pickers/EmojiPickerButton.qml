@@ -16,9 +16,9 @@ Rectangle {
     implicitWidth: chip.implicitWidth + 20
     implicitHeight: chip.implicitHeight + 10
     radius: 8
-    color: Appearance.surface(0.96, 0.06)
+    color: Appearance.controlSurface
     border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
+    border.color: activeFocus ? Appearance.effectAccent : Appearance.separator
     activeFocusOnTab: true
 
     Accessible.role: Accessible.ButtonMenu
@@ -41,10 +41,8 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: "Emoji Picker"
-            color: Appearance.ink(0.7, 0.7)
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            color: Appearance.textSecondary
+            font: Appearance.captionStrongFont
         }
     }
     MouseArea {

@@ -21,9 +21,9 @@ Rectangle {
     implicitWidth: chip.implicitWidth + 20
     implicitHeight: chip.implicitHeight + 12
     radius: 8
-    color: Appearance.surface(0.96, 0.06)
+    color: Appearance.controlSurface
     border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
+    border.color: activeFocus ? Appearance.effectAccent : Appearance.separator
     activeFocusOnTab: true
 
     Accessible.role: Accessible.ButtonMenu
@@ -42,7 +42,7 @@ Rectangle {
             objectName: "shownLetter"
             anchors.verticalCenter: parent.verticalCenter
             text: letters.shownLetter
-            color: Appearance.ink(0.9, 0.92)
+            color: Appearance.textPrimary
             font.family: Appearance.fontFamily
             font.pixelSize: 16
             font.weight: Font.DemiBold
@@ -51,10 +51,8 @@ Rectangle {
             objectName: "caption"
             anchors.verticalCenter: parent.verticalCenter
             text: letters.caption
-            color: Appearance.ink(0.65, 0.65)
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            color: Appearance.pickerLabelText
+            font: Appearance.captionStrongFont
         }
     }
     MouseArea {
@@ -93,13 +91,13 @@ Rectangle {
                 contentItem: Text {
                     text: caseSwitch.text
                     font: caseSwitch.font
-                    color: Appearance.ink(0.84, 0.84)
+                    color: Appearance.pickerValueText
                 }
                 background: Rectangle {
                     radius: 6
-                    color: caseSwitch.down ? Appearance.ink(0.12, 0.16) : Appearance.surface(0.96, 0.08)
+                    color: caseSwitch.down ? Appearance.downFill : Appearance.controlSurface
                     border.width: caseSwitch.activeFocus ? 2 : 1
-                    border.color: caseSwitch.activeFocus ? Appearance.effectAccent : Appearance.ink(0.16, 0.14)
+                    border.color: caseSwitch.activeFocus ? Appearance.effectAccent : Appearance.fieldOutline
                 }
                 onClicked: root.caseSwitched(!letters.uppercase, letters.letterInOtherCase())
                 KeyNavigation.tab: grid
@@ -135,10 +133,8 @@ Rectangle {
                     Text {
                         anchors.centerIn: parent
                         text: modelData
-                        color: Appearance.ink(0.9, 0.92)
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
+                        color: Appearance.textPrimary
+                        font: Appearance.headlineFont
                     }
                     MouseArea {
                         anchors.fill: parent

@@ -23,9 +23,7 @@ PickerTriggerLabel {
     Text {
         text: presets.selectedName
         color: root.foreground
-        font.family: Appearance.fontFamily
-        font.pixelSize: 12
-        font.weight: Font.Medium
+        font: Appearance.bodyFont
         maximumLineCount: 1
     }
 
@@ -87,19 +85,15 @@ PickerTriggerLabel {
                         width: parent.width - 10
                         Text {
                             text: name
-                            color: Appearance.ink(0.9, 0.92)
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
+                            color: Appearance.textPrimary
+                            font: Appearance.titleStrongFont
                             maximumLineCount: 1
                         }
                         Text {
                             width: parent.width
                             text: formula
-                            color: Appearance.ink(0.48, 0.42)
-                            font.family: Appearance.fontFamily
-                            font.pixelSize: 10
-                            font.weight: Font.Medium
+                            color: Appearance.pickerSubtitleText
+                            font: Appearance.footnoteFont
                             wrapMode: Text.Wrap
                             maximumLineCount: 2
                         }

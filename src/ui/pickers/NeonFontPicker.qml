@@ -92,7 +92,7 @@ PickerTriggerLabel {
                         Text {
                             width: parent.width
                             text: displayName
-                            color: Appearance.ink(0.9, 0.92)
+                            color: Appearance.textPrimary
                             font.family: family
                             font.styleName: styleName
                             font.pixelSize: 13
@@ -101,7 +101,7 @@ PickerTriggerLabel {
                         Text {
                             width: parent.width
                             text: fontId
-                            color: Appearance.ink(0.48, 0.42)
+                            color: Appearance.pickerSubtitleText
                             font.family: Appearance.monospaceFamily
                             font.pixelSize: 10
                             font.weight: Font.Medium

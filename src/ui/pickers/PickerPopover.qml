@@ -28,8 +28,8 @@ Popup {
     onClosed: if (parent && parent.activeFocusOnTab) parent.forceActiveFocus(Qt.PopupFocusReason)
     background: Rectangle {
         radius: 10
-        color: Appearance.dark ? Qt.rgba(0.1, 0.1, 0.13, 1) : Qt.rgba(1, 1, 1, 0.98)
+        color: Appearance.popoverBackground
         border.width: 1
-        border.color: Appearance.ink(0.12, 0.1)
+        border.color: Appearance.separator
     }
 }

@@ -18,7 +18,7 @@ Rectangle {
     // As tall as its first part (the row's text), whatever its anchors.
     implicitHeight: (body.children.length > 0 ? body.children[0].implicitHeight : 0) + 2 * verticalPadding
     radius: 6
-    color: highlighted ? (Appearance.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.1)) : "transparent"
+    color: highlighted ? Appearance.highlightFill : "transparent"
     border.width: current ? 1 : 0
     border.color: Appearance.effectAccent
 

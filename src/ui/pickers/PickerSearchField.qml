@@ -14,17 +14,16 @@ TextField {
     implicitHeight: 28
     leftPadding: 8
     rightPadding: 8
-    font.family: Appearance.fontFamily
-    font.pixelSize: 13
-    color: Appearance.ink(0.9, 0.92)
-    placeholderTextColor: Appearance.ink(0.4, 0.4)
+    font: Appearance.titlePlainFont
+    color: Appearance.textPrimary
+    placeholderTextColor: Appearance.placeholderText
     selectByMouse: true
     Accessible.name: placeholderText
     background: Rectangle {
         radius: 6
-        color: Appearance.surface(1.0, 0.08)
+        color: Appearance.searchFieldFill
         border.width: 1
-        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.ink(0.18, 0.16)
+        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.fieldOutline
     }
 
     function move(step) {

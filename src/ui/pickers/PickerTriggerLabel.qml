@@ -16,16 +16,16 @@ Rectangle {
     property string accessibleName
     // A chip that opens nothing (the palette's Close) shows no chevron.
     property bool opensMenu: true
-    readonly property color foreground: Appearance.ink(0.84, 0.84)
+    readonly property color foreground: Appearance.pickerValueText
     readonly property real contentWidth: fixedWidth > 0 ? fixedWidth - 20 - (opensMenu ? chevron.width + 7 : 0) : -1
     signal activated()
 
     implicitWidth: fixedWidth > 0 ? fixedWidth : row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 2 * verticalPadding
     radius: 8
-    color: Appearance.surface(0.96, 0.06)
+    color: Appearance.controlSurface
     border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
+    border.color: activeFocus ? Appearance.effectAccent : Appearance.separator
     clip: true
     activeFocusOnTab: true
 

@@ -150,9 +150,7 @@ GridLayout {
                         width: Math.min(implicitWidth, content.width - (row.hasSymbol ? 16 : 0))
                         text: tile.label
                         color: tile.ink
-                        font.family: Appearance.fontFamily
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
+                        font: Appearance.captionStrongFont
                         fontSizeMode: tile.layoutKind === "compactSymbolRow" ? Text.HorizontalFit : Text.FixedSize
                         minimumPixelSize: 8
                         maximumLineCount: 1

@@ -19,9 +19,9 @@ Rectangle {
     implicitWidth: chip.implicitWidth + 20
     implicitHeight: chip.implicitHeight + 10
     radius: 8
-    color: Appearance.surface(0.96, 0.06)
+    color: Appearance.controlSurface
     border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : Appearance.ink(0.1, 0.08)
+    border.color: activeFocus ? Appearance.effectAccent : Appearance.separator
     activeFocusOnTab: true
 
     Accessible.role: Accessible.ButtonMenu
@@ -41,15 +41,13 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             name: root.selection !== "" ? root.selection : "sparkles"
             size: 12
-            color: Appearance.ink(0.86, 0.85)
+            color: Appearance.pickerValueText
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.buttonLabel
-            color: Appearance.ink(0.7, 0.7)
-            font.family: Appearance.fontFamily
-            font.pixelSize: 11
-            font.weight: Font.DemiBold
+            color: Appearance.textSecondary
+            font: Appearance.captionStrongFont
         }
     }
     MouseArea {
@@ -106,7 +104,7 @@ Rectangle {
                     width: 36
                     height: 36
                     radius: 8
-                    color: Appearance.ink(0.08, 0.08)
+                    color: Appearance.hoverFill
                     border.width: GridView.isCurrentItem ? 1 : 0
                     border.color: Appearance.effectAccent
                     Accessible.role: Accessible.Button
@@ -116,7 +114,7 @@ Rectangle {
                         anchors.centerIn: parent
                         name: parent.name
                         size: 15
-                        color: Appearance.ink(0.9, 0.9)
+                        color: Appearance.textPrimary
                     }
                     MouseArea {
                         anchors.fill: parent

@@ -74,7 +74,7 @@ PickerTriggerLabel {
                 topPadding: 8
                 bottomPadding: 5
                 text: section.toUpperCase()
-                color: Appearance.ink(0.48, 0.44)
+                color: Appearance.hintText
                 font.family: Appearance.fontFamily
                 font.pixelSize: 10
                 font.weight: Font.Bold
@@ -95,7 +95,7 @@ PickerTriggerLabel {
                     anchors.right: check.left
                     anchors.rightMargin: 10
                     text: name
-                    color: Appearance.ink(0.84, 0.84)
+                    color: Appearance.pickerValueText
                     font.family: family !== "" ? family : Appearance.fontFamily
                     font.pixelSize: 13
                     elide: Text.ElideRight
@@ -108,7 +108,7 @@ PickerTriggerLabel {
                     visible: selected
                     name: "checkmark"
                     size: 10
-                    color: Appearance.ink(0.84, 0.84)
+                    color: Appearance.pickerValueText
                 }
             }
         }

@@ -73,7 +73,7 @@ PickerTriggerLabel {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: label
-                    color: Appearance.ink(0.84, 0.84)
+                    color: Appearance.pickerValueText
                     font.family: Appearance.fontFamily
                     font.pixelSize: isNone ? 12 : 16
                     font.weight: Font.Bold
@@ -85,7 +85,7 @@ PickerTriggerLabel {
                     visible: selected
                     name: "checkmark"
                     size: 10
-                    color: Appearance.ink(0.84, 0.84)
+                    color: Appearance.pickerValueText
                 }
             }
         }
