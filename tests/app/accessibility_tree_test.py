@@ -293,10 +293,20 @@ def extents(node):
     return (box.x, box.y, box.width, box.height) if box.width > 0 and box.height > 0 else None
 
 
+def inside(box, area):
+    x, y, w, h = box
+    ax, ay, aw, ah = area
+    return x >= ax - 1 and y >= ay - 1 and x + w <= ax + aw + 1 and y + h <= ay + ah + 1
+
+
 def reading_list(nodes):
     """The shown controls, each with its extents, in the tree's depth-first
     order: a reader's "next" goes this way. Only those of the dialog when one
     is shown over the page (its controls are the ones in reach)."""
+    # Only what lies wholly inside the window: a sideways strip scrolled
+    # under its edges keeps its cards "showing" on the bus, but a person
+    # reads only the ones in view.
+    area = extents(nodes[0]) if nodes else None
     dialogs = [i for i, n in enumerate(nodes) if n.role == "dialog" and n.showing()]
     if dialogs:
         start = dialogs[-1]
@@ -306,7 +316,7 @@ def reading_list(nodes):
     for node in nodes:
         if node.role in INTERACTIVE_ROLES and node.showing():
             box = extents(node)
-            if box:
+            if box and (area is None or inside(box, area)):
                 listed.append((node, box))
     return listed
 

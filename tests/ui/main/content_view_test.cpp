@@ -1094,8 +1094,8 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
     const auto page = [&](Theme theme, Page panel, bool global = false) {
         return [=, this] {
             settings->setTheme(theme);
-            state->setSelectedPanel(panel);
-            state->setShowGlobalSettings(global);
+            state->page().setSelectedPanel(panel);
+            state->page().setShowGlobalSettings(global);
         };
     };
     // A sheet's controls are those Tab goes round inside it.
@@ -1110,8 +1110,8 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
         {"math", page(Theme::math, Page::Mode)},
         {"dna", page(Theme::helix, Page::Mode)},
         {"settings", page(Theme::contour, Page::Mode, true)},
-        {"feedback sheet", [&] { state->setShowFeedbackSheet(true); }, "feedbackSheet"},
-        {"reset card", [&] { state->setShowResetConfirmation(true); }, "resetModeSheet"},
+        {"feedback sheet", [&] { state->page().setShowFeedbackSheet(true); }, "feedbackSheet"},
+        {"reset card", [&] { state->page().setShowResetConfirmation(true); }, "resetModeSheet"},
     };
     const auto closePopups = [&] {
         for (QObject* popup : top()->findChildren<QObject*>())
