@@ -426,7 +426,7 @@ protected:
 
     // Draws `block` once over a field the kernels built from it, with a
     // curve of `points` for math, and returns every channel of every pixel.
-    std::vector<float> draw(Theme fluidTheme, SimulationUniforms block, const std::vector<MathCurvePoint>& points,
+    std::vector<float> draw(Theme drawnTheme, SimulationUniforms block, const std::vector<MathCurvePoint>& points,
                             std::uint32_t claimedCount, float tintValue)
     {
         auto resources = fields->makeResources({16, 9});
@@ -442,7 +442,7 @@ protected:
         pass.colorAttachment.loadAction = gpu::LoadAction::clear;
         pass.colorAttachment.clearColor = {0.0, 0.0, 0.0, 0.0};
         auto render = commandBuffer->makeRenderCommandEncoder(pass);
-        render->setRenderPipelineState(theme->pipeline(fluidTheme));
+        render->setRenderPipelineState(theme->pipeline(drawnTheme));
         render->setFragmentTexture(resources->currentField(), 0);
         render->setFragmentTexture(resources->windowInfluenceTexture, 1);
         const float size[2] = {64.0f, 36.0f};
@@ -500,9 +500,9 @@ TEST_F(ContourHostileValuesTest, NoSettingValueMakesAThemeWriteNaNOrInfinity)
     // buffer: the function must stop at the buffer's end.
     const std::vector<MathCurvePoint> points{{-1, 0}, {0, 1}, MathCurvePoint::separator(), {0.5f, -0.5f}, {8, 8}};
     for (float value : {nan, inf, -inf, 1.0e30f, -1.0e30f, 0.0f, -1.0f, 3.0e-39f}) {
-        for (Theme fluidTheme : kFamily) {
-            SCOPED_TRACE(std::string(rawValue(fluidTheme)) + " with every value " + std::to_string(value));
-            const auto pixels = draw(fluidTheme, blockFilledWith(value), points, 100000, value);
+        for (Theme drawnTheme : kFamily) {
+            SCOPED_TRACE(std::string(rawValue(drawnTheme)) + " with every value " + std::to_string(value));
+            const auto pixels = draw(drawnTheme, blockFilledWith(value), points, 100000, value);
             const auto bad = std::count_if(pixels.begin(), pixels.end(), [](float v) { return !std::isfinite(v); });
             EXPECT_EQ(bad, 0);
         }

@@ -55,11 +55,11 @@ TEST_F(ContourThemeTest, BuildsOnePipelinePerThemeFromTheSharedVertexFunction)
 
     std::vector<std::shared_ptr<gpu::RenderPipelineState>> seen;
     for (std::size_t i = 0; i < ContourTheme::pipelineRows.size(); ++i) {
-        const Theme fluidTheme = ContourTheme::pipelineRows[i].theme;
-        EXPECT_TRUE(theme.isBuilt(fluidTheme)) << i << ": made without a first theme, all five are built at once";
-        const auto pipeline = theme.pipeline(fluidTheme);
+        const Theme drawnTheme = ContourTheme::pipelineRows[i].theme;
+        EXPECT_TRUE(theme.isBuilt(drawnTheme)) << i << ": made without a first theme, all five are built at once";
+        const auto pipeline = theme.pipeline(drawnTheme);
         ASSERT_TRUE(pipeline) << i;
-        EXPECT_EQ(theme.pipeline(fluidTheme), pipeline) << "built once";
+        EXPECT_EQ(theme.pipeline(drawnTheme), pipeline) << "built once";
         EXPECT_EQ(pipeline->vertexFunctionName(), "contour_vertex");
         EXPECT_EQ(pipeline->fragmentFunctionName(), kFunctionNames[i + 1]);
         EXPECT_EQ(pipeline->colorAttachment().pixelFormat, gpu::PixelFormat::bgra8Unorm);

@@ -362,6 +362,43 @@ QtObject {
     readonly property color previewLabelFill: Qt.rgba(0, 0, 0, 0.5)
     readonly property color previewLabelText: Qt.rgba(1, 1, 1, 0.75)
 
+    // What the theme gizmos draw keeps its own colours in both schemes: the
+    // sun pad's night sky and sun, the helix pad's chosen marker and the
+    // rotation arm, the wind needle and handle, the garden board's zones.
+    readonly property color sunPadSkyStart: Qt.rgba(0.14, 0.18, 0.26, 1)
+    readonly property color sunPadSkyEnd: Qt.rgba(0.08, 0.10, 0.15, 1)
+    readonly property color sunPadEdge: Qt.rgba(1, 1, 1, 0.15)
+    readonly property color sunGlow: Qt.rgba(1.0, 0.86, 0.48, 0.18)
+    readonly property color sunFill: Qt.rgba(1.0, 0.92, 0.72, 1)
+    readonly property color sunEdge: Qt.rgba(1, 1, 1, 0.9)
+    readonly property color chosenHelixMarker: Qt.rgba(0.43, 0.81, 0.98, 1)
+    readonly property color chosenHelixMarkerEdge: Qt.rgba(0.76, 0.92, 1.0, 1)
+    readonly property color helixMarkerGlyph: Qt.rgba(0, 0, 0, 0.68)
+    readonly property color rotationArm: Qt.rgba(0.45, 0.80, 1.0, 1)
+    readonly property color rotationArmLine: Qt.alpha(rotationArm, 0.85)
+    readonly property color rotationHandleHalo: Qt.alpha(rotationArm, 0.15)
+    readonly property color rotationHandleEdge: Qt.rgba(1, 1, 1, 0.92)
+    // The wind needle fades from the first to the second across the dial.
+    readonly property color windNeedleStart: Qt.rgba(0.66, 0.80, 1.0, 0.94)
+    readonly property color windNeedleEnd: Qt.rgba(1, 1, 1, 0.38)
+    readonly property color windNeedleGlow: Qt.rgba(0.52, 0.72, 1.0, 0.35)
+    readonly property color windHandleShadow: Qt.rgba(0, 0, 0, 0.3)
+    readonly property color windHandleLight: Qt.rgba(1, 1, 1, 0.98)
+    readonly property color windHandleShade: Qt.rgba(0.68, 0.84, 1.0, 0.95)
+    readonly property color gardenZone: Qt.rgba(0.55, 0.86, 0.53, 1)
+    readonly property color gardenZoneFill: Qt.alpha(gardenZone, 0.12)
+    readonly property color wateredZoneFill: Qt.rgba(0.22, 0.73, 0.98, 0.10)
+    readonly property color wateredZoneEdge: Qt.rgba(0.2, 0.66, 0.96, 0.95)
+    // The watering can until the garden says its colour; the small can's cheeks.
+    readonly property color wateringCan: Qt.rgba(0.949, 0.6078, 0.6078, 1)
+    readonly property color wateringCanCheeks: Qt.rgba(1, 0.4, 0.4, 0.5)
+
+    // The colour `t` of the way from `from` to `to`, every channel alike.
+    function mix(from, to, t) {
+        return Qt.rgba(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                       from.a + (to.a - from.a) * t)
+    }
+
     readonly property string fontFamily: Qt.application.font.family
     readonly property string monospaceFamily: "monospace"
 

@@ -89,21 +89,21 @@ Item {
                 y: plantCell.extra * 7 / 12
                 width: plantCell.width; height: plantCell.item.height || 0
                 radius: 10
-                color: plantCell.item.selected ? Qt.rgba(0.55, 0.86, 0.53, 0.12) : "transparent"
+                color: plantCell.item.selected ? Appearance.gardenZoneFill : "transparent"
                 border.width: plantCell.item.selected ? 2 : 0
-                border.color: Qt.rgba(0.55, 0.86, 0.53, 1)
+                border.color: Appearance.gardenZone
             }
             Rectangle {
                 visible: plantCell.item.watered || false
                 y: plantCell.extra * 7 / 12
                 width: plantCell.width; height: plantCell.item.height || 0
                 radius: 10
-                color: Qt.rgba(0.22, 0.73, 0.98, 0.10)
+                color: Appearance.wateredZoneFill
                 DashedBorder {
                     radius: 10
                     lineWidth: 2
                     dash: [5, 4]
-                    stroke: Qt.rgba(0.2, 0.66, 0.96, 0.95)
+                    stroke: Appearance.wateredZoneEdge
                 }
             }
             // The plant as the desktop draws it, over the zone box and
@@ -171,9 +171,9 @@ Item {
             anchors.fill: parent
             visible: can.item.selected || false
             radius: 11
-            color: Qt.rgba(0.55, 0.86, 0.53, 0.12)
+            color: Appearance.gardenZoneFill
             border.width: 2
-            border.color: Qt.rgba(0.55, 0.86, 0.53, 1)
+            border.color: Appearance.gardenZone
         }
         GardenWateringCanPreview {
             anchors.fill: parent

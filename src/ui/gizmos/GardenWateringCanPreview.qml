@@ -1,15 +1,16 @@
 import QtQuick
+import Halcyonite.Controls
 import Halcyonite.Gizmos
 
 // The watering can in its colour, pouring, in a transparent web page. The
 // page loads again only when the colour's text changes
 // (GardenWateringCanPreviewItem). It takes no input.
 //
-//     GardenWateringCanPreview { canColor: Qt.rgba(can.colorR, can.colorG, can.colorB, 1) }
+//     GardenWateringCanPreview { canColor: can.item.color }
 Item {
     id: root
 
-    property color canColor: Qt.rgba(0.949, 0.6078, 0.6078, 1)
+    property color canColor: Appearance.wateringCan
     readonly property alias page: pageItem
 
     implicitWidth: 120

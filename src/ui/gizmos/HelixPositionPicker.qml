@@ -69,10 +69,10 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2
-                color: marker.selected ? Qt.rgba(0.43, 0.81, 0.98, 1)
+                color: marker.selected ? Appearance.chosenHelixMarker
                                        : Appearance.padMarker
                 border.width: marker.activeFocus ? 2 : 1.2
-                border.color: marker.selected ? Qt.rgba(0.76, 0.92, 1.0, 1)
+                border.color: marker.selected ? Appearance.chosenHelixMarkerEdge
                                               : Appearance.padMarkerEdge
             }
             SymbolIcon {
@@ -80,7 +80,7 @@ Item {
                 width: parent.width; height: parent.height
                 name: "circle.hexagonpath.fill"
                 size: marker.selected ? 10 : 8
-                color: Qt.rgba(0, 0, 0, 0.68)
+                color: Appearance.helixMarkerGlyph
             }
             MouseArea {
                 anchors.fill: parent

@@ -25,7 +25,7 @@ Item {
 
     readonly property real side: Math.min(width, height)
     readonly property point handle: PickerGeometry.gizmoHandle(angle, width, height)
-    readonly property color armColor: Qt.rgba(0.45, 0.80, 1.0, 1)
+    readonly property color armColor: Appearance.rotationArm
 
     Rectangle {
         anchors.centerIn: parent
@@ -48,14 +48,14 @@ Item {
         width: 0.34 * root.side
         height: 2
         radius: 1
-        color: Qt.rgba(0.45, 0.80, 1.0, 0.85)
+        color: Appearance.rotationArmLine
         transformOrigin: Item.Left
         rotation: root.angle * 180 / Math.PI
     }
     Rectangle {
         x: root.handle.x - 13; y: root.handle.y - 13
         width: 26; height: 26; radius: 13
-        color: Qt.rgba(0.45, 0.80, 1.0, 0.15)
+        color: Appearance.rotationHandleHalo
     }
     Rectangle {
         objectName: "gizmoKnob"
@@ -63,7 +63,7 @@ Item {
         width: 16; height: 16; radius: 8
         color: root.armColor
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.92)
+        border.color: Appearance.rotationHandleEdge
     }
     MouseArea {
         anchors.fill: parent

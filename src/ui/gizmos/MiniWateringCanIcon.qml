@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Halcyonite.Controls
 
 // The garden panel's small animated watering can: three dashed streams of
 // water flow from the spout while the can rocks between -20 and -28
@@ -125,7 +126,7 @@ Item {
                 }
                 // Cheeks, at half opacity
                 Part {
-                    fillColor: Qt.rgba(1, 0.4, 0.4, 0.5); strokeWidth: -1
+                    fillColor: Appearance.wateringCanCheeks; strokeWidth: -1
                     PathSvg { path: "M 42.5 53 A 3.5 3.5 0 1 0 49.5 53 A 3.5 3.5 0 1 0 42.5 53 Z M 70.5 53 A 3.5 3.5 0 1 0 77.5 53 A 3.5 3.5 0 1 0 70.5 53 Z" }
                 }
             }

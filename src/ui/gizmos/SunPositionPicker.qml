@@ -29,24 +29,24 @@ Item {
     CornerToCornerGradient {
         anchors.fill: parent
         radius: 12
-        startColor: Qt.rgba(0.14, 0.18, 0.26, 1)
-        endColor: Qt.rgba(0.08, 0.10, 0.15, 1)
+        startColor: Appearance.sunPadSkyStart
+        endColor: Appearance.sunPadSkyEnd
         borderWidth: root.activeFocus ? 2 : 1
-        borderColor: root.activeFocus ? Appearance.effectAccent : Qt.rgba(1, 1, 1, 0.15)
+        borderColor: root.activeFocus ? Appearance.effectAccent : Appearance.sunPadEdge
     }
     // The glow, then the sun.
     Rectangle {
         x: root.markerPoint.x - width / 2; y: root.markerPoint.y - height / 2
         width: 40; height: 40; radius: 20
-        color: Qt.rgba(1.0, 0.86, 0.48, 0.18)
+        color: Appearance.sunGlow
     }
     Rectangle {
         objectName: "sunMarker"
         x: root.markerPoint.x - 10; y: root.markerPoint.y - 10
         width: 20; height: 20; radius: 10
-        color: Qt.rgba(1.0, 0.92, 0.72, 1)
+        color: Appearance.sunFill
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.9)
+        border.color: Appearance.sunEdge
     }
     MouseArea {
         anchors.fill: parent

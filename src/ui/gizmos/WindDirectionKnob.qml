@@ -30,9 +30,7 @@ Column {
 
     // The needle's gradient runs across the whole dial, left to right.
     function needleColour(t) {
-        const from = Qt.rgba(0.66, 0.80, 1.0, 0.94)
-        return Qt.rgba(from.r + (1 - from.r) * t, from.g + (1 - from.g) * t, from.b + (1 - from.b) * t,
-                       from.a + (0.38 - from.a) * t)
+        return Appearance.mix(Appearance.windNeedleStart, Appearance.windNeedleEnd, t)
     }
     function turnBy(step) {
         root.moved(WindDirectionKnobGeometry.normalized(WindDirectionKnobGeometry.normalized(degrees) + step))
@@ -118,7 +116,7 @@ Column {
             anchors.fill: parent
             layer.enabled: true
             layer.effect: ShadowEffect {
-                color: Qt.rgba(0.52, 0.72, 1.0, 0.35)
+                color: Appearance.windNeedleGlow
                 radius: 4
                 samples: 9
                 verticalOffset: 1
@@ -155,7 +153,7 @@ Column {
             y: root.tip.y - 11
             layer.enabled: true
             layer.effect: ShadowEffect {
-                color: Qt.rgba(0, 0, 0, 0.3)
+                color: Appearance.windHandleShadow
                 radius: 5
                 samples: 11
                 verticalOffset: 2
@@ -167,8 +165,8 @@ Column {
                     strokeColor: Appearance.knobRing
                     fillGradient: LinearGradient {
                         x1: 0; y1: 0; x2: 22; y2: 22
-                        GradientStop { position: 0.0; color: Qt.rgba(1, 1, 1, 0.98) }
-                        GradientStop { position: 1.0; color: Qt.rgba(0.68, 0.84, 1.0, 0.95) }
+                        GradientStop { position: 0.0; color: Appearance.windHandleLight }
+                        GradientStop { position: 1.0; color: Appearance.windHandleShade }
                     }
                     PathAngleArc { centerX: 11; centerY: 11; radiusX: 10.5; radiusY: 10.5; startAngle: 0; sweepAngle: 360 }
                 }
