@@ -9,7 +9,6 @@ import Halcyonite.Controls
 // unless the focused control takes the key itself (Cancel, a switch).
 Rectangle {
     id: root
-    property bool light
     property string title
     property string question
     property string confirmTitle

@@ -5,7 +5,6 @@ import Halcyonite.Controls
 Row {
     id: root
     property bool isOn
-    property bool light: !Appearance.dark
     property string label: "Don’t ask me again"
     signal toggled(bool isOn)
     spacing: 8

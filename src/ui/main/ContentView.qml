@@ -123,7 +123,6 @@ Item {
         shown: root.windowState.scenes.hasPendingDeleteScene
         onCancelRequested: root.windowState.scenes.cancelDeleteScene()
         contentItem: ConfirmationCard {
-            light: root.light
             title: "Delete Scene"
             question: root.windowState.scenes.deleteSceneQuestion
             confirmTitle: "Delete"
@@ -131,7 +130,6 @@ Item {
             onCancelled: root.windowState.scenes.cancelDeleteScene()
             onConfirmed: root.windowState.scenes.confirmDeleteScene()
             DontAskAgainRow {
-                light: root.light
                 isOn: root.windowState.scenes.sceneDeleteDontAskAgain
                 onToggled: on => root.windowState.scenes.sceneDeleteDontAskAgain = on
             }
@@ -143,7 +141,6 @@ Item {
         onCancelRequested: root.windowState.scenes.cancelRenameScene()
         onOpened: renameField.inputItem.forceActiveFocus()
         contentItem: ConfirmationCard {
-            light: root.light
             title: "Rename Scene"
             question: "Update the scene name shown in Scene Library."
             confirmTitle: "Save"
@@ -165,7 +162,6 @@ Item {
         shown: root.windowState.page.showResetConfirmation
         onCancelRequested: root.windowState.page.cancelModeReset()
         contentItem: ConfirmationCard {
-            light: root.light
             title: root.windowState.page.resetModeTitle
             question: "Are you sure you want to reset this mode to default values?"
             confirmTitle: "Reset"
@@ -173,7 +169,6 @@ Item {
             onCancelled: root.windowState.page.cancelModeReset()
             onConfirmed: root.windowState.page.confirmModeReset()
             DontAskAgainRow {
-                light: root.light
                 isOn: root.windowState.page.resetModeDontAskAgain
                 onToggled: on => root.windowState.page.resetModeDontAskAgain = on
             }
@@ -184,7 +179,6 @@ Item {
         shown: root.windowState.page.showGardenApplyVaseColorConfirmation
         onCancelRequested: root.windowState.page.showGardenApplyVaseColorConfirmation = false
         contentItem: ConfirmationCard {
-            light: root.light
             title: "Apply Vase Color"
             question: "Apply selected vase color to every plant?"
             confirmTitle: "Apply"
@@ -197,7 +191,6 @@ Item {
         shown: root.windowState.page.showResetAllGrowthConfirmation
         onCancelRequested: root.windowState.page.showResetAllGrowthConfirmation = false
         contentItem: ConfirmationCard {
-            light: root.light
             title: "Reset All Growth"
             question: "Reset leaf growth for every plant back to 1.0x?"
             confirmTitle: "Reset"
@@ -229,7 +222,6 @@ Item {
         anchors.fill: parent
         anchors.topMargin: menuBar.visible ? menuBar.height : 0
         windowState: root.windowState
-        light: root.light
         targetRect: root.targetRect
         // Re-placed whenever a publisher comes or goes.
         targets: root.onboardingTargets

@@ -11,7 +11,6 @@ import Halcyonite.Main
 Item {
     id: root
     required property MainWindowState windowState
-    property bool light
     property var targetRect: function(target) { return Qt.rect(0, 0, 0, 0) }
     property var targets
     readonly property OnboardingState guide: windowState.onboarding

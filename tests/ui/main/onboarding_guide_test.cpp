@@ -211,9 +211,7 @@ TEST_F(OnboardingGuideTest, TheSpotlightRingGlows)
         harness.setDark(dark);
         QQuickItem* overlay = harness.show(
             "import Halcyonite.Main\nOnboardingOverlay { width: 800; height: 600; windowState: testWindowState; "
-            "light: "
-                + QByteArray(dark ? "false" : "true")
-                + "; targetRect: function(target) { return Qt.rect(440, 380, 240, 120) } }",
+            "targetRect: function(target) { return Qt.rect(440, 380, 240, 120) } }",
             {832, 632});
         ASSERT_TRUE(overlay);
         // The card glides and the overlay fades in: photographed at rest.
