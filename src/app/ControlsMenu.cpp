@@ -1,6 +1,7 @@
 #include "app/ControlsMenu.h"
 
 #include "settings/SettingsStore.h"
+#include "ui/main/ThemeCatalog.h"
 
 namespace halcyonite {
 
@@ -57,7 +58,8 @@ TrayMenuItem ControlsMenu::themeMenu() const
 {
     SettingsStore& settings = settings_;
     std::vector<TrayMenuItem> rows;
-    for (Theme theme : themeOrder) {
+    for (const ui::ThemeCatalogEntry& entry : ui::ThemeCatalog::entries()) {
+        const Theme theme = entry.theme;
         const bool current = settings.theme() == theme;
         // Picking the current theme again still switches to it: the store
         // puts its remembered controls back.

@@ -4,7 +4,8 @@
 //
 //   Pause | Start
 //   Appearance ▸   ✓ Dark / Light
-//   Theme ▸        the seventeen themes, the current one with "✓ "
+//   Theme ▸        the seventeen themes in the window's order (its theme
+//                  catalogue), the current one with "✓ "
 //   Enable Autopilot | Disable Autopilot      Ctrl+Shift+A
 //
 // A choice's title is "✓ " and its name when it is the current one, else
@@ -15,21 +16,12 @@
 #include "app/TrayMenuItem.h"
 #include "settings/Theme.h"
 
-#include <array>
-
 namespace halcyonite {
 
 class SettingsStore;
 
 class ControlsMenu {
 public:
-    // The order the Theme submenu lists the themes in (not the stored order).
-    static constexpr std::array<Theme, 17> themeOrder{
-        Theme::video,   Theme::weather,  Theme::ticker, Theme::garden, Theme::space, Theme::liquidGlass,
-        Theme::contour, Theme::magnetic, Theme::math,   Theme::helix,  Theme::ascii, Theme::glyphs,
-        Theme::smoke,   Theme::tide,     Theme::pulse,  Theme::neon,   Theme::net,
-    };
-
     explicit ControlsMenu(SettingsStore& settings) : settings_(settings) {}
 
     // Without a tool tip; the tray menu adds the pause shortcut's text.
