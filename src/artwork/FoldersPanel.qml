@@ -254,7 +254,6 @@ Item {
         shown: page.showClearAllConfirmation
         onCancelRequested: page.cancelClearAll()
         contentItem: ConfirmationCard {
-            light: !Appearance.dark
             title: "Clear All Folder Icons"
             question: "This will remove all custom icons and restore the default folder appearance."
             confirmTitle: "Clear All"
@@ -262,7 +261,6 @@ Item {
             onCancelled: page.cancelClearAll()
             onConfirmed: page.confirmClearAll()
             DontAskAgainRow {
-                light: !Appearance.dark
                 label: "Don't ask me again"
                 isOn: page.clearAllDontAskAgain
                 onToggled: on => page.clearAllDontAskAgain = on
