@@ -1,12 +1,12 @@
 import QtQuick
 import QtQuick.Templates as T
 
-// Pressable's sibling for the rows and cells of a picker's list: the same
-// one way in (a click, Space, Return or Enter, a screen reader's press run
-// `clicked`, only while enabled) and name, on the item-delegate template, so
-// a screen reader hears a list item; `highlighted` is the chosen row. The
-// list keeps the keyboard (arrows, type-to-search, Return on the current
-// row), so a row takes no focus unless its user gives it a focus policy.
+// Pressable's sibling for the rows of a picker's list: the same one way in
+// (a click, Space, Return or Enter, a screen reader's press run `clicked`,
+// only while enabled) and name, on the item-delegate template, so a screen
+// reader hears a list item; `highlighted` is the chosen row. The list keeps
+// the keyboard (arrows, type-to-search, Return on the current row), so a row
+// takes no focus unless its user gives it a focus policy.
 //
 //     delegate: PressableListItem { text: name; highlighted: selected
 //                                   onClicked: picker.pick(index) }
