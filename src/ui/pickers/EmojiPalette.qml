@@ -98,6 +98,8 @@ PickerPopover {
                 width: 38
                 height: 38
                 focusPolicy: Qt.NoFocus
+                // The grid's current cell has its own outline.
+                showsFocusRing: false
                 text: name
                 onClicked: root.pick(index)
                 background: Rectangle {

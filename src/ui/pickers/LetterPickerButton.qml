@@ -123,6 +123,8 @@ Pressable {
                     width: 28
                     height: 28
                     focusPolicy: Qt.NoFocus
+                    // The grid's current cell has its own outline.
+                    showsFocusRing: false
                     text: modelData
                     onClicked: root.pick(index)
                     background: Rectangle {

@@ -18,6 +18,8 @@ PressableListItem {
     implicitHeight: (body.children.length > 0 ? body.children[0].implicitHeight : 0) + 2 * verticalPadding
     Accessible.name: accessibleName
     onClicked: picked()
+    // The list gives its current row the focus; the outline marks it.
+    showsFocusRing: false
 
     background: Rectangle {
         radius: 6

@@ -103,6 +103,8 @@ Pressable {
                     width: 36
                     height: 36
                     focusPolicy: Qt.NoFocus
+                    // The grid's current cell has its own outline.
+                    showsFocusRing: false
                     text: name
                     onClicked: root.pick(index)
                     background: Rectangle {
