@@ -15,6 +15,7 @@ import QtQuick.Templates as T
 //   - a Tab stop (taken from a control that goes into a group that is one
 //     stop: `activeFocusOnTab: activeFocus || ...`), not taken by a click,
 //     and the focus ring round the fill (`ringTarget`).
+// Siblings on other templates carry the same: PressableRadio, PressableListItem.
 // Children that only draw are left out of the screen reader's tree by the
 // users (`Accessible.ignored`); the base's own ring is.
 //

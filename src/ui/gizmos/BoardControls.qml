@@ -17,27 +17,27 @@ Item {
     signal resizeChanged(real dx, real dy)
     signal resizeEnded()
 
-    Rectangle {
+    // The button is 20 across; the pointer may land up to 8 past its edge.
+    Pressable {
+        id: minus
         objectName: "minusButton"
-        x: root.minusInset - 10; y: root.minusInset - 10
-        width: 20; height: 20; radius: 10
-        color: Appearance.removeControlFill
-        border.width: activeFocus ? 2 : 1
-        border.color: Appearance.removeControlEdge
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: "Remove " + root.itemName
-        Accessible.onPressAction: root.minusClicked()
-        Keys.onSpacePressed: root.minusClicked()
+        x: root.minusInset - 18; y: root.minusInset - 18
+        width: 36; height: 36
+        topInset: 8; bottomInset: 8; leftInset: 8; rightInset: 8
+        text: "Remove " + root.itemName
+        onClicked: root.minusClicked()
+        // Its own focus look (a wider edge), in place of the ring.
+        showsFocusRing: false
+        background: Rectangle {
+            radius: 10
+            color: Appearance.removeControlFill
+            border.width: minus.activeFocus ? 2 : 1
+            border.color: Appearance.removeControlEdge
+        }
         SymbolIcon {
             anchors.centerIn: parent
             name: "minus"; size: 9
             color: Appearance.removeControlText
-        }
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -8
-            onClicked: root.minusClicked()
         }
     }
     Rectangle {

@@ -58,7 +58,10 @@ Item {
 
     Repeater {
         model: board.plantCount
-        delegate: Item {
+        // A plant is a button (Space, Return or Enter selects it, as a tap
+        // on its middle does) that the pointer drags; Delete and the arrows
+        // remove and move it.
+        delegate: Pressable {
             id: plantCell
             required property int index
             readonly property var item: board.revision >= 0 ? board.plantItem(index) : ({})
@@ -70,10 +73,8 @@ Item {
             width: item.width || 0
             height: (item.height || 0) + extra
             z: item.z || 0
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
-            Accessible.name: "Plant " + (index + 1) + " (" + (item.style || "") + ")"
-            Keys.onSpacePressed: board.boardTap(x + width / 2, y + height / 2, 0)
+            text: "Plant " + (index + 1) + " (" + (item.style || "") + ")"
+            onClicked: board.boardTap(x + width / 2, y + height / 2, 0)
             Keys.onDeletePressed: board.deletePlant(index)
             Keys.onLeftPressed: nudge(-4, 0)
             Keys.onRightPressed: nudge(4, 0)
@@ -154,7 +155,9 @@ Item {
         }
     }
 
-    Item {
+    // The can is a button too (selected by Space, Return or Enter) that the
+    // pointer drags.
+    Pressable {
         id: can
         objectName: "wateringCan"
         readonly property var item: board.revision >= 0 ? board.wateringCanItem() : ({})
@@ -162,10 +165,8 @@ Item {
         x: item.x || 0; y: item.y || 0
         width: item.width || 0; height: item.height || 0
         z: item.z || 0
-        activeFocusOnTab: visible
-        Accessible.role: Accessible.Button
-        Accessible.name: "Watering can"
-        Keys.onSpacePressed: board.boardTap(x + width / 2, y + height / 2, 0)
+        text: "Watering can"
+        onClicked: board.boardTap(x + width / 2, y + height / 2, 0)
 
         Rectangle {
             anchors.fill: parent

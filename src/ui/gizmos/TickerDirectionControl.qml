@@ -46,7 +46,7 @@ Rectangle {
                     { symbol: "arrow.left", title: "Left", leftward: true },
                     { symbol: "arrow.right", title: "Right", leftward: false }
                 ]
-                delegate: Rectangle {
+                delegate: PressableRadio {
                     id: button
                     required property var modelData
                     readonly property bool selected: modelData.leftward === root.isLeftward
@@ -57,22 +57,20 @@ Rectangle {
                     Layout.preferredWidth: 10
                     implicitWidth: label.implicitWidth + 16
                     implicitHeight: label.implicitHeight + 18
-                    radius: 8
-                    color: selected ? Appearance.accent : Appearance.controlFill
-                    border.width: activeFocus ? 1 : 0
-                    border.color: Appearance.effectAccent
-                    activeFocusOnTab: true
-
-                    Accessible.role: Accessible.RadioButton
-                    Accessible.name: modelData.title
-                    Accessible.checkable: true
-                    Accessible.checked: selected
-                    Accessible.onPressAction: root.chosen(modelData.leftward)
-                    Keys.onSpacePressed: root.chosen(modelData.leftward)
-                    Keys.onReturnPressed: root.chosen(modelData.leftward)
+                    text: modelData.title
+                    checked: selected
+                    onClicked: root.chosen(modelData.leftward)
                     Keys.onLeftPressed: root.chosen(true)
                     Keys.onRightPressed: root.chosen(false)
 
+                    // Its own focus look (an accent edge), in place of the ring.
+                    showsFocusRing: false
+                    background: Rectangle {
+                        radius: 8
+                        color: button.selected ? Appearance.accent : Appearance.controlFill
+                        border.width: button.activeFocus ? 1 : 0
+                        border.color: Appearance.effectAccent
+                    }
                     Row {
                         id: label
                         anchors.centerIn: parent
@@ -90,10 +88,6 @@ Rectangle {
                             font: Appearance.captionStrongFont
                             maximumLineCount: 1
                         }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.chosen(button.modelData.leftward)
                     }
                 }
             }

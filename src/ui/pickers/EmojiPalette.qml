@@ -88,28 +88,31 @@ PickerPopover {
             currentIndex: -1
             model: emojis
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            delegate: Rectangle {
+            // A cell is a button the grid's keyboard leaves alone: the
+            // search field moves the grid's current cell and picks it.
+            delegate: Pressable {
+                id: cell
                 required property int index
                 required property string emoji
                 required property string name
                 width: 38
                 height: 38
-                radius: 8
-                color: "transparent"
-                border.width: GridView.isCurrentItem ? 1 : 0
-                border.color: Appearance.effectAccent
-                Accessible.role: Accessible.Button
-                Accessible.name: name
-                Accessible.onPressAction: root.pick(index)
+                focusPolicy: Qt.NoFocus
+                // The grid's current cell has its own outline.
+                showsFocusRing: false
+                text: name
+                onClicked: root.pick(index)
+                background: Rectangle {
+                    radius: 8
+                    color: "transparent"
+                    border.width: cell.GridView.isCurrentItem ? 1 : 0
+                    border.color: Appearance.effectAccent
+                }
                 Text {
                     anchors.centerIn: parent
-                    text: emoji
+                    text: cell.emoji
                     font.family: "Noto Color Emoji"
                     font.pixelSize: 22
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.pick(index)
                 }
             }
         }

@@ -6,7 +6,7 @@ import Halcyonite.Pickers
 // The glyph theme's emoji chooser: a chip with the chosen emoji ("✨" when
 // none) and "Emoji Picker"; it opens the in-app palette, which stays open
 // until closed, every pick asking to replace the selection (`picked`).
-Rectangle {
+Pressable {
     id: root
 
     property string selection
@@ -15,17 +15,17 @@ Rectangle {
 
     implicitWidth: chip.implicitWidth + 20
     implicitHeight: chip.implicitHeight + 10
-    radius: 8
-    color: Appearance.controlSurface
-    border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : Appearance.separator
-    activeFocusOnTab: true
+    text: "Emoji Picker" + (selection !== "" ? ": " + selection : "")
+    onClicked: palette.open()
 
-    Accessible.role: Accessible.ButtonMenu
-    Accessible.name: "Emoji Picker" + (selection !== "" ? ": " + selection : "")
-    Accessible.onPressAction: palette.open()
-    Keys.onSpacePressed: palette.open()
-    Keys.onReturnPressed: palette.open()
+    // Its own focus look (the accent edge), in place of the ring.
+    showsFocusRing: false
+    background: Rectangle {
+        radius: 8
+        color: Appearance.controlSurface
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.separator
+    }
 
     Row {
         id: chip
@@ -44,10 +44,6 @@ Rectangle {
             color: Appearance.textSecondary
             font: Appearance.captionStrongFont
         }
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: palette.open()
     }
 
     EmojiPalette {

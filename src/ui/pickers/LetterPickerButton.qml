@@ -8,7 +8,7 @@ import Halcyonite.Pickers
 // A cell asks for its letter (`picked`) and closes; the case switch asks
 // for the other case with the whole text converted (`caseSwitched`) and
 // stays open. See LetterPickerModel.
-Rectangle {
+Pressable {
     id: root
 
     property alias letter: letters.letter
@@ -20,17 +20,17 @@ Rectangle {
 
     implicitWidth: chip.implicitWidth + 20
     implicitHeight: chip.implicitHeight + 12
-    radius: 8
-    color: Appearance.controlSurface
-    border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : Appearance.separator
-    activeFocusOnTab: true
+    text: "Letter " + letters.shownLetter
+    onClicked: popover.open()
 
-    Accessible.role: Accessible.ButtonMenu
-    Accessible.name: "Letter " + letters.shownLetter
-    Accessible.onPressAction: popover.open()
-    Keys.onSpacePressed: popover.open()
-    Keys.onReturnPressed: popover.open()
+    // Its own focus look (the accent edge), in place of the ring.
+    showsFocusRing: false
+    background: Rectangle {
+        radius: 8
+        color: Appearance.controlSurface
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.separator
+    }
 
     LetterPickerModel { id: letters }
 
@@ -54,10 +54,6 @@ Rectangle {
             color: Appearance.pickerLabelText
             font: Appearance.captionStrongFont
         }
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: popover.open()
     }
 
     function pick(index) {
@@ -117,28 +113,31 @@ Rectangle {
                 Keys.onReturnPressed: root.pick(currentIndex)
                 Keys.onSpacePressed: root.pick(currentIndex)
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                delegate: Rectangle {
+                // A cell is a button the grid's keyboard leaves alone: the
+                // grid moves its current cell and picks it.
+                delegate: Pressable {
+                    id: cell
                     required property int index
                     required property string modelData
                     objectName: "cell_" + modelData
                     width: 28
                     height: 28
-                    radius: 6
-                    color: "transparent"
-                    border.width: GridView.isCurrentItem && grid.activeFocus ? 1 : 0
-                    border.color: Appearance.effectAccent
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData
-                    Accessible.onPressAction: root.pick(index)
+                    focusPolicy: Qt.NoFocus
+                    // The grid's current cell has its own outline.
+                    showsFocusRing: false
+                    text: modelData
+                    onClicked: root.pick(index)
+                    background: Rectangle {
+                        radius: 6
+                        color: "transparent"
+                        border.width: cell.GridView.isCurrentItem && grid.activeFocus ? 1 : 0
+                        border.color: Appearance.effectAccent
+                    }
                     Text {
                         anchors.centerIn: parent
-                        text: modelData
+                        text: cell.modelData
                         color: Appearance.textPrimary
                         font: Appearance.headlineFont
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.pick(index)
                     }
                 }
             }

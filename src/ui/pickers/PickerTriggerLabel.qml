@@ -4,14 +4,14 @@ import Halcyonite.Controls
 // The rounded chip that opens a popover picker: the picker's content, then
 // "chevron.down". The ticker pickers pad it 8 vertically and fix its width
 // (`fixedWidth`); the content then takes the width left, cut to one line.
-// Tab reaches it; Space or Return opens (`activated`). A popover declared
-// inside it sets `parent: root`: the default property would hang it from the
-// content row, which places it wrongly and takes no keyboard back.
-Rectangle {
+// Tab reaches it; a click, Space, Return or Enter opens (`activated`). A
+// popover declared inside it sets `parent: root`: the default property would
+// hang it from the content row, which places it wrongly and takes no
+// keyboard back.
+Pressable {
     id: root
 
     default property alias content: contentRow.data
-    property real verticalPadding: 6
     property real fixedWidth: 0
     property string accessibleName
     // A chip that opens nothing (the palette's Close) shows no chevron.
@@ -22,18 +22,19 @@ Rectangle {
 
     implicitWidth: fixedWidth > 0 ? fixedWidth : row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 2 * verticalPadding
-    radius: 8
-    color: Appearance.controlSurface
-    border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : Appearance.separator
-    clip: true
-    activeFocusOnTab: true
-
-    Accessible.role: opensMenu ? Accessible.ButtonMenu : Accessible.Button
+    verticalPadding: 6
     Accessible.name: accessibleName
-    Accessible.onPressAction: activated()
-    Keys.onSpacePressed: activated()
-    Keys.onReturnPressed: activated()
+    onClicked: activated()
+
+    clip: true
+    // Its own focus look (the accent edge), in place of the ring.
+    showsFocusRing: false
+    background: Rectangle {
+        radius: 8
+        color: Appearance.controlSurface
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.separator
+    }
 
     Row {
         id: row
@@ -54,9 +55,5 @@ Rectangle {
             size: 9
             color: root.foreground
         }
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.activated()
     }
 }

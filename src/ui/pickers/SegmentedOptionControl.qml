@@ -9,7 +9,7 @@ import Halcyonite.Pickers
 // held here or bound to the settings through `store` and `settingsKey` or
 // `target` and `targetProperty` (see SegmentedOptionModel). Every click
 // writes, also on the selected tile. Tab reaches the tiles; arrows move,
-// Space or Return picks.
+// Space, Return or Enter picks. A screen reader hears radio buttons.
 GridLayout {
     id: root
 
@@ -34,7 +34,7 @@ GridLayout {
 
     Repeater {
         model: options
-        delegate: Rectangle {
+        delegate: PressableRadio {
             id: tile
 
             required property int index
@@ -54,27 +54,25 @@ GridLayout {
             implicitHeight: layoutKind === "gridTile" ? Math.max(40, content.implicitHeight)
                             : content.implicitHeight + 2 * (layoutKind === "symbolColumn" ? 8
                                                            : layoutKind === "wideSymbolRow" ? 7 : 6)
-            radius: 8
-            color: selected ? options.selectedFill : options.unselectedFill
-            // The selected tile's own border is already the pale accent: the
-            // keyboard's tile takes a wider ring in the deep one.
-            border.width: tile.activeFocus ? 2 : 1
-            border.color: tile.activeFocus ? Appearance.systemAccent
-                                           : selected ? options.selectedBorder : options.unselectedBorder
-            activeFocusOnTab: true
-
-            Accessible.role: Accessible.RadioButton
-            Accessible.name: label
-            Accessible.checkable: true
-            Accessible.checked: selected
-            Accessible.onPressAction: options.choose(index)
-            Keys.onSpacePressed: options.choose(index)
-            Keys.onReturnPressed: options.choose(index)
+            text: label
+            checked: selected
+            onClicked: options.choose(index)
             Keys.onRightPressed: root.focusTile(index + 1)
             Keys.onLeftPressed: root.focusTile(index - 1)
             Keys.onDownPressed: root.focusTile(index + root.columns)
             Keys.onUpPressed: root.focusTile(index - root.columns)
 
+            // The selected tile's own border is already the pale accent: the
+            // keyboard's tile takes a wider edge in the deep one, in place of
+            // the ring.
+            showsFocusRing: false
+            background: Rectangle {
+                radius: 8
+                color: tile.selected ? options.selectedFill : options.unselectedFill
+                border.width: tile.activeFocus ? 2 : 1
+                border.color: tile.activeFocus ? Appearance.systemAccent
+                                               : tile.selected ? options.selectedBorder : options.unselectedBorder
+            }
             Item {
                 id: content
                 anchors.fill: parent
@@ -156,11 +154,6 @@ GridLayout {
                         maximumLineCount: 1
                     }
                 }
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                onClicked: options.choose(tile.index)
             }
         }
     }

@@ -7,7 +7,7 @@ import Halcyonite.Pickers
 // a caption; the popover searches the symbol table in a lazily built grid
 // of seven columns (see SymbolPickerModel). A cell asks for its name
 // (`picked`) and closes; the search text lives as long as the picker.
-Rectangle {
+Pressable {
     id: root
 
     property string selection
@@ -18,17 +18,17 @@ Rectangle {
 
     implicitWidth: chip.implicitWidth + 20
     implicitHeight: chip.implicitHeight + 10
-    radius: 8
-    color: Appearance.controlSurface
-    border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent : Appearance.separator
-    activeFocusOnTab: true
+    text: buttonLabel + (selection !== "" ? ": " + selection : "")
+    onClicked: popover.open()
 
-    Accessible.role: Accessible.ButtonMenu
-    Accessible.name: buttonLabel + (selection !== "" ? ": " + selection : "")
-    Accessible.onPressAction: popover.open()
-    Keys.onSpacePressed: popover.open()
-    Keys.onReturnPressed: popover.open()
+    // Its own focus look (the accent edge), in place of the ring.
+    showsFocusRing: false
+    background: Rectangle {
+        radius: 8
+        color: Appearance.controlSurface
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.separator
+    }
 
     SymbolPickerModel { id: symbols }
 
@@ -49,10 +49,6 @@ Rectangle {
             color: Appearance.textSecondary
             font: Appearance.captionStrongFont
         }
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: popover.open()
     }
 
     function pick(row) {
@@ -97,28 +93,31 @@ Rectangle {
                 currentIndex: -1
                 model: symbols
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                delegate: Rectangle {
+                // A cell is a button the grid's keyboard leaves alone: the
+                // search field moves the grid's current cell and picks it.
+                delegate: Pressable {
+                    id: cell
                     required property int index
                     required property string name
                     objectName: "symbol_" + name
                     width: 36
                     height: 36
-                    radius: 8
-                    color: Appearance.hoverFill
-                    border.width: GridView.isCurrentItem ? 1 : 0
-                    border.color: Appearance.effectAccent
-                    Accessible.role: Accessible.Button
-                    Accessible.name: name
-                    Accessible.onPressAction: root.pick(index)
+                    focusPolicy: Qt.NoFocus
+                    // The grid's current cell has its own outline.
+                    showsFocusRing: false
+                    text: name
+                    onClicked: root.pick(index)
+                    background: Rectangle {
+                        radius: 8
+                        color: Appearance.hoverFill
+                        border.width: cell.GridView.isCurrentItem ? 1 : 0
+                        border.color: Appearance.effectAccent
+                    }
                     SymbolIcon {
                         anchors.centerIn: parent
-                        name: parent.name
+                        name: cell.name
                         size: 15
                         color: Appearance.textPrimary
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.pick(index)
                     }
                 }
             }

@@ -11,6 +11,7 @@
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,6 +183,78 @@ Item {
     EXPECT_TRUE(right->property("selected").toBool());
     EXPECT_FALSE(left->property("selected").toBool());
     EXPECT_EQ(harness_.root()->property("asks").toInt(), 2);
+}
+
+// A screen reader hears each member of a segmented control or of the ticker
+// direction as a radio button by its name, the chosen one checked; its press
+// and its toggle pick as a click does, and the checked mark follows the
+// choice however it was made (a press, a key, a click, or the caller).
+TEST_F(SegmentedOptionInput, AScreenReaderHearsRadioButtonsThatFollowTheChoice)
+{
+    QAccessible::setActive(true);
+    const struct {
+        const char* view;
+        const char* first;
+        const char* second;
+        const char* secondName;
+        const char* choice;
+        QVariant firstValue;
+        QVariant secondValue;
+    } cases[] = {
+        {R"(
+Item {
+    width: 340; height: 200
+    property string choice: "square"
+    SegmentedOptionControl {
+        width: 320; member: "NetShapeSegmentedControl"
+        selection: parent.choice
+        onPicked: value => parent.choice = value
+    }
+})",
+         "segment_square", "segment_hexagon", "Hexagon", "choice", "square", "hexagon"},
+        {R"(
+Item {
+    width: 340; height: 200
+    property bool leftward: true
+    TickerDirectionControl {
+        width: 320
+        isLeftward: parent.leftward
+        onChosen: value => parent.leftward = value
+    }
+})",
+         "directionLeft", "directionRight", "Right", "leftward", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        ASSERT_TRUE(harness_.show(c.view, {380, 240}));
+        QQuickItem* first = harness_.find(c.first);
+        QQuickItem* second = harness_.find(c.second);
+        ASSERT_TRUE(first && second);
+        const auto heard = [](QQuickItem* item) { return QAccessible::queryAccessibleInterface(item); };
+        ASSERT_TRUE(heard(first) && heard(second) && heard(first)->actionInterface());
+        EXPECT_EQ(heard(second)->role(), QAccessible::RadioButton);
+        EXPECT_EQ(heard(second)->text(QAccessible::Name), c.secondName);
+        const auto firstChosen = [&](bool chosen) {
+            EXPECT_EQ(harness_.root()->property(c.choice), chosen ? c.firstValue : c.secondValue);
+            EXPECT_EQ(heard(first)->state().checked, chosen);
+            EXPECT_EQ(heard(second)->state().checked, !chosen);
+        };
+        firstChosen(true);
+        heard(second)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        firstChosen(false);
+        heard(first)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        firstChosen(true);
+        second->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(harness_.window(), Qt::Key_Enter);
+        firstChosen(false);
+        click(c.first);
+        firstChosen(true);
+        harness_.root()->setProperty(c.choice, c.secondValue);
+        firstChosen(false);
+        click(c.second);
+        firstChosen(false);
+    }
+    QAccessible::setActive(false);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ui/pickers/TickerFontPickerModel.h"
 #include "ui/pickers/TickerSeparatorPickerModel.h"
 
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,6 +194,38 @@ TEST_F(TickerPickersView, BothArePickedFromTheKeyboardAlone)
     EXPECT_EQ(root_->property("separator").toString(), "");
     EXPECT_EQ(QmlViewHarness::findIn(separator, "triggerText")->property("text").toString(), "None");
     EXPECT_EQ(root_->property("writes").toInt(), 2);
+}
+
+// A screen reader hears a picker's trigger as a button whose press opens the
+// list, and the list's rows as list items, the stored one selected; a row's
+// press picks it and closes the list.
+TEST_F(TickerPickersView, AScreenReaderOpensTheListAndPicksARow)
+{
+    QAccessible::setActive(true);
+    QQuickItem* separator = harness_.find("separatorPicker");
+    QObject* popup = separator->property("popup").value<QObject*>();
+    QAccessibleInterface* trigger = QAccessible::queryAccessibleInterface(separator);
+    ASSERT_TRUE(trigger && trigger->actionInterface());
+    EXPECT_EQ(trigger->text(QAccessible::Name), "Separator: *");
+    trigger->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
+    QAccessibleInterface* none =
+        QAccessible::queryAccessibleInterface(halcyonite::testing::findInWindow(harness_, "separator_none"));
+    ASSERT_TRUE(none && none->actionInterface());
+    EXPECT_EQ(none->role(), QAccessible::ListItem);
+    EXPECT_FALSE(none->state().selected);
+    none->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, false));
+    EXPECT_EQ(root_->property("separator").toString(), "");
+    EXPECT_EQ(root_->property("writes").toInt(), 1);
+    // Opened again, the row picked is the selected one.
+    separator->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(harness_.window(), Qt::Key_Enter);
+    ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(halcyonite::testing::findInWindow(harness_, "separator_none"))
+                    ->state()
+                    .selected);
+    QAccessible::setActive(false);
 }
 
 } // namespace
