@@ -11,7 +11,9 @@ import QtQuick.Templates as T
 //     otherwise) and hints (`description`); the role is the template's,
 //     a button (Qt Quick's templates answer a screen reader with their own
 //     role whatever Accessible.role says, so tabs, check boxes and radio
-//     members are built on the template of that role);
+//     members are built on the template of that role: its siblings
+//     PressableTab (a page tab) and PressableCheck (an on/off control, a
+//     check box) carry all the rest of this as it is here);
 //   - a Tab stop (taken from a control that goes into a group that is one
 //     stop: `activeFocusOnTab: activeFocus || ...`), not taken by a click,
 //     and the focus ring round the fill (`ringTarget`).
