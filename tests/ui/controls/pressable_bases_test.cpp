@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -22,6 +23,11 @@ struct Base {
     QAccessible::Role role;
     bool flips;
 };
+
+void PrintTo(const Base& base, std::ostream* out)
+{
+    *out << base.type;
+}
 
 class PressableBases : public ::testing::TestWithParam<Base> {
 protected:
