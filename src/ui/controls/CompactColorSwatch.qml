@@ -4,14 +4,14 @@ import Halcyonite.Controls
 
 // A colour well: a plate of the bound colour, with an edge that stands out
 // from the card whatever the colour (SwatchEdge), that opens Qt Quick's colour
-// dialog on a click (or Space, or Return). The dialog has no buttons and is
+// dialog on a press (a click, Space, Return or Enter). The dialog has no buttons and is
 // drawn by Qt Quick, not by the desktop, so every change the user makes in it
 // arrives at once: each is sent with `picked` for the caller to store, as
 // many times as the dialog reports one while the user drags. Without a width
 // or height it fills what its container gives it.
 //
 //     CompactColorSwatch { color: store.tint; onPicked: c => store.tint = c }
-Item {
+Pressable {
     id: root
 
     property color color: "white"
@@ -24,14 +24,9 @@ Item {
 
     implicitWidth: 44
     implicitHeight: 24
-    activeFocusOnTab: true
-
-    Accessible.role: Accessible.Button
-    Accessible.name: accessibleName
-    Accessible.description: root.color.toString()
-    Accessible.onPressAction: openDialog()
-    Keys.onSpacePressed: openDialog()
-    Keys.onReturnPressed: openDialog()
+    text: accessibleName
+    description: root.color.toString()
+    onClicked: openDialog()
 
     // Opening the dialog shows the bound colour without reporting it back.
     property bool showing: false
@@ -45,20 +40,12 @@ Item {
         colourDialog.open()
     }
 
-    Rectangle {
+    background: Rectangle {
         objectName: "well"
-        anchors.fill: parent
         radius: 6
         color: root.color
         border.width: 2
-        border.color: root.activeFocus ? Appearance.effectAccent : SwatchEdge.color(root.color, root.backdrop)
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: {
-            root.forceActiveFocus()
-            root.openDialog()
-        }
+        border.color: SwatchEdge.color(root.color, root.backdrop)
     }
 
     ColorDialog {

@@ -28,22 +28,20 @@ ColumnLayout {
     onVisibleChanged: if (!visible) recorder.stopRecording()
     Component.onDestruction: recorder.stopRecording()
 
-    Rectangle {
+    Pressable {
         id: button
         objectName: "recordButton"
         Layout.fillWidth: true
         implicitWidth: 260
         implicitHeight: label.implicitHeight + 24
-        radius: 10
-        color: Appearance.controlSurface
-        border.width: activeFocus ? 2 : 1
-        border.color: activeFocus ? Appearance.effectAccent : Appearance.highlightFill
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: "Pause shortcut: " + recorder.titleText
-        Accessible.onPressAction: recorder.startRecording()
-        Keys.onSpacePressed: recorder.startRecording()
-        Keys.onReturnPressed: recorder.startRecording()
+        text: "Pause shortcut: " + recorder.titleText
+        onClicked: recorder.startRecording()
+        background: Rectangle {
+            radius: 10
+            color: Appearance.controlSurface
+            border.width: 1
+            border.color: Appearance.highlightFill
+        }
 
         RowLayout {
             id: label
@@ -73,10 +71,6 @@ ColumnLayout {
                 size: 14
                 color: Appearance.shortcutHintText
             }
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: recorder.startRecording()
         }
     }
     Text {

@@ -2,12 +2,13 @@ import QtQuick
 import Halcyonite.Controls
 
 // The on/off switch of the panels: a 50 by 30 capsule with a white knob that
-// slides right while on. It keeps no state: a click anywhere on it (or Space)
-// asks for the flip through `toggled`, and the caller writes its setting
-// (which comes back as `isOn`). The left half holds the off symbol and the
-// right half the on symbol, so the knob covers the one that names the state
-// it is in.
-Item {
+// slides right while on. It keeps no state: a click anywhere on it (or Space,
+// Return, Enter, a screen reader's press or toggle) asks for the flip through
+// `toggled`, and the caller writes its setting (which comes back as `isOn`).
+// The left half holds the off symbol and the right half the on symbol, so
+// the knob covers the one that names the state it is in. A screen reader
+// hears a check box.
+PressableCheck {
     id: root
 
     property bool isOn
@@ -31,27 +32,15 @@ Item {
 
     implicitWidth: 50
     implicitHeight: 30
-    activeFocusOnTab: true
+    text: accessibleName
+    // The caller keeps the state: a press asks, and `isOn` answers.
+    checked: isOn
+    nextCheckState: () => checkState
+    onClicked: toggled(!isOn)
 
-    Accessible.role: Accessible.CheckBox
-    Accessible.name: accessibleName
-    Accessible.checkable: true
-    Accessible.checked: isOn
-    Accessible.onPressAction: flip()
-    Accessible.onToggleAction: flip()
-    Keys.onSpacePressed: flip()
-
-    function flip() {
-        if (enabled)
-            toggled(!isOn)
-    }
-
-    Rectangle {
-        anchors.fill: parent
+    background: Rectangle {
         radius: height / 2
         color: root.isOn ? root.accent : Appearance.toggleTrackOff
-        border.width: root.activeFocus ? 2 : 0
-        border.color: Appearance.toggleFocusRing
         Behavior on color { enabled: root.settled; ColorAnimation { duration: 180; easing.type: Easing.InOutQuad } }
     }
     Row {
@@ -87,9 +76,5 @@ Item {
             verticalOffset: 1
         }
         Behavior on x { enabled: root.settled; NumberAnimation { duration: 180; easing.type: Easing.InOutQuad } }
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.flip()
     }
 }

@@ -11,11 +11,14 @@ import QtQuick.Templates as T
 //     otherwise) and hints (`description`); the role is the template's,
 //     a button (Qt Quick's templates answer a screen reader with their own
 //     role whatever Accessible.role says, so tabs, check boxes and radio
-//     members are built on the template of that role);
+//     members are built on the template of that role: its siblings
+//     PressableTab (a page tab), PressableCheck (an on/off control, a
+//     check box), PressableRadio (one of a set of choices) and
+//     PressableListItem (a picker's row or cell) carry all the rest of this
+//     as it is here);
 //   - a Tab stop (taken from a control that goes into a group that is one
 //     stop: `activeFocusOnTab: activeFocus || ...`), not taken by a click,
 //     and the focus ring round the fill (`ringTarget`).
-// Siblings on other templates carry the same: PressableRadio, PressableListItem.
 // Children that only draw are left out of the screen reader's tree by the
 // users (`Accessible.ignored`); the base's own ring is.
 //

@@ -15,31 +15,25 @@ Item {
 
     implicitHeight: 188
 
-    component Arrow: Rectangle {
+    component Arrow: Pressable {
         id: arrow
-        property string icon
-        property string name
-        signal activated()
+        property string symbol
         // Over the cards and their fades, wherever it is declared.
         z: 1
-        width: 30; height: 30; radius: 15
+        width: 30; height: 30
         anchors.verticalCenter: parent.verticalCenter
-        color: Appearance.coverButtonFill
-        border.width: 1
-        border.color: Appearance.coverButtonEdge
         // Not a Tab stop: the strip itself is one, and its arrow keys page
         // it. Two more stops here, beside the cards and drawn over them,
         // held the focus where no one could see it. The pointer and a
         // screen reader's press still work.
-        activeFocusOnTab: false
-        Accessible.role: Accessible.Button
-        Accessible.name: name
-        Accessible.onPressAction: activated()
-        Keys.onSpacePressed: activated()
-        Keys.onReturnPressed: activated()
-        Keys.onEnterPressed: activated()
-        SymbolIcon { anchors.centerIn: parent; name: arrow.icon; size: 12; color: "white" }
-        MouseArea { anchors.fill: parent; onClicked: arrow.activated() }
+        focusPolicy: Qt.NoFocus
+        background: Rectangle {
+            radius: 15
+            color: Appearance.coverButtonFill
+            border.width: 1
+            border.color: Appearance.coverButtonEdge
+        }
+        SymbolIcon { anchors.centerIn: parent; name: arrow.symbol; size: 12; color: "white" }
     }
     // Declared before the strip, so a screen reader meets it before the
     // cards, where it stands.
@@ -47,9 +41,9 @@ Item {
         objectName: "leftArrow"
         x: 6
         visible: strip.canScrollLeft
-        icon: "chevron.left"
-        name: "Scroll themes left"
-        onActivated: strip.scrollLeft()
+        symbol: "chevron.left"
+        text: "Scroll themes left"
+        onClicked: strip.scrollLeft()
     }
     CardScrollView {
         id: strip
@@ -123,8 +117,8 @@ Item {
         objectName: "rightArrow"
         x: root.width - 6 - width
         visible: strip.canScrollRight
-        icon: "chevron.right"
-        name: "Scroll themes right"
-        onActivated: strip.scrollRight()
+        symbol: "chevron.right"
+        text: "Scroll themes right"
+        onClicked: strip.scrollRight()
     }
 }

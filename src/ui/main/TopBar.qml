@@ -54,28 +54,22 @@ RowLayout {
                     { title: "Saved Scenes", icon: "square.stack.3d.up.fill", page: WindowPageState.PanelSelection.SceneLibrary,
                       target: OnboardingState.OnboardingTarget.SceneLibraryPanel }
                 ]
-                delegate: Rectangle {
+                delegate: PressableTab {
                     id: pageButton
                     required property var modelData
-                    readonly property bool selected: !root.windowState.page.showGlobalSettings
-                                                     && root.windowState.page.selectedPanel === modelData.page
                     objectName: "page:" + modelData.title
+                    selected: !root.windowState.page.showGlobalSettings
+                              && root.windowState.page.selectedPanel === modelData.page
                     implicitWidth: label.implicitWidth + 28
                     implicitHeight: label.implicitHeight + 14
-                    radius: 8
-                    color: selected ? Appearance.selectedTabFill : "transparent"
-                    border.width: activeFocus ? 2 : 0
-                    border.color: Appearance.tabFocusRing
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.PageTab
-                    Accessible.name: modelData.title
-                    Accessible.selected: selected
-                    Accessible.onPressAction: activate()
-                    Keys.onSpacePressed: activate()
-                    Keys.onReturnPressed: activate()
-                    function activate() { root.windowState.page.showPanel(modelData.page) }
+                    text: modelData.title
+                    onClicked: root.windowState.page.showPanel(modelData.page)
                     Component.onCompleted: if (modelData.target >= 0) root.publishTarget(modelData.target, pageButton)
-                    Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+                    background: Rectangle {
+                        radius: 8
+                        color: pageButton.selected ? Appearance.selectedTabFill : "transparent"
+                        Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.InOutQuad } }
+                    }
                     Row {
                         id: label
                         anchors.centerIn: parent
@@ -90,7 +84,6 @@ RowLayout {
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: pageButton.activate() }
                 }
             }
         }

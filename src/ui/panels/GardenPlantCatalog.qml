@@ -100,30 +100,24 @@ ColumnLayout {
         inkDisabled: Appearance.chevronDisabled
     }
 
-    component CatalogCard: Rectangle {
+    component CatalogCard: Pressable {
         id: card
         property var entry
-        readonly property bool selected: entry.raw === root.editor.selectedStyle
+        // The chosen style shows in the card's colours only, as it always
+        // has; the reader hears the selected plant's style elsewhere.
+        readonly property bool chosen: entry.raw === root.editor.selectedStyle
         objectName: "catalog:" + (entry.raw || "")
-        radius: 10
-        color: selected ? Appearance.selectedPlantCardFill
-                        : Appearance.controlSurface
-        border.width: activeFocus ? 2 : 1
-        border.color: activeFocus ? Appearance.effectAccent
-                    : selected ? Appearance.selectedPlantCardEdge : Appearance.separator
         activeFocusOnTab: visible
-        Accessible.role: Accessible.Button
-        Accessible.name: "Choose " + (entry.name || "")
-        Accessible.description: "Gives the selected plant this style and its pot colour."
-        Accessible.onPressAction: root.editor.chooseStyle(entry.raw)
-        Keys.onSpacePressed: root.editor.chooseStyle(entry.raw)
-        Keys.onReturnPressed: root.editor.chooseStyle(entry.raw)
-
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.editor.chooseStyle(card.entry.raw)
+        text: "Choose " + (entry.name || "")
+        description: "Gives the selected plant this style and its pot colour."
+        onClicked: root.editor.chooseStyle(entry.raw)
+        background: Rectangle {
+            radius: 10
+            color: card.chosen ? Appearance.selectedPlantCardFill : Appearance.controlSurface
+            border.width: 1
+            border.color: card.chosen ? Appearance.selectedPlantCardEdge : Appearance.separator
         }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
 
         Column {
             x: 8
@@ -151,34 +145,28 @@ ColumnLayout {
             }
         }
 
-        Rectangle {
+        Pressable {
             objectName: "addPlantOf:" + (card.entry.raw || "")
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.margins: 6
             width: 22
             height: 22
-            radius: 11
-            color: Appearance.plantBadgeFill
-            border.width: activeFocus ? 2 : 1
-            border.color: activeFocus ? Appearance.effectAccent
-                        : Appearance.plantEdge
             activeFocusOnTab: card.visible
-            Accessible.role: Accessible.Button
-            Accessible.name: "Add " + (card.entry.name || "")
-            Accessible.description: "Plants a new one of this style and selects it."
-            Accessible.onPressAction: root.editor.addPlant(card.entry.raw)
-            Keys.onSpacePressed: root.editor.addPlant(card.entry.raw)
-            Keys.onReturnPressed: root.editor.addPlant(card.entry.raw)
+            text: "Add " + (card.entry.name || "")
+            description: "Plants a new one of this style and selects it."
+            onClicked: root.editor.addPlant(card.entry.raw)
+            background: Rectangle {
+                radius: 11
+                color: Appearance.plantBadgeFill
+                border.width: 1
+                border.color: Appearance.plantEdge
+            }
             SymbolIcon {
                 anchors.centerIn: parent
                 name: "plus"
                 size: 10
                 color: Appearance.plantText
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: root.editor.addPlant(card.entry.raw)
             }
         }
     }

@@ -133,35 +133,23 @@ ColumnLayout {
                     color: Appearance.descriptionText
                 }
                 Item { Layout.fillWidth: true }
-                Text {
+                // Drawn as a link, but it acts rather than goes anywhere:
+                // a screen reader hears a button.
+                Pressable {
                     id: updateNow
                     objectName: "updateNow"
                     text: "Update Now"
-                    font.family: Appearance.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    font.underline: true
-                    color: Appearance.descriptionText
-                    activeFocusOnTab: true
-                    Accessible.role: Accessible.Link
-                    Accessible.name: text
-                    Accessible.onPressAction: weather.updateNow()
-                    Keys.onSpacePressed: weather.updateNow()
-                    Keys.onReturnPressed: weather.updateNow()
-                    Rectangle {
-                        visible: updateNow.activeFocus
-                        anchors.fill: parent
-                        anchors.margins: -2
-                        radius: 3
-                        color: "transparent"
-                        border.width: 1
-                        border.color: Appearance.effectAccent
+                    onClicked: weather.updateNow()
+                    contentItem: Text {
+                        Accessible.ignored: true
+                        text: updateNow.text
+                        font.family: Appearance.fontFamily
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        font.underline: true
+                        color: Appearance.descriptionText
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: weather.updateNow()
-                    }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
                 }
             }
             // Why the last refresh failed, until one succeeds.

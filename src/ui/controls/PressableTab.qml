@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// Pressable's sibling for a page tab: the same one way in (a click, Space,
+// Return or Enter and a screen reader's press run `clicked`, only while
+// enabled), name, Tab stop and focus ring, on the template a screen reader
+// hears as a page tab. The page shown is its owner's state, said by
+// `selected`; the tab keeps none, so a press never checks it behind the
+// owner's back.
+//
+//     PressableTab { text: "Wallpapers"; selected: shownPage === 0; onClicked: showPage(0) }
+T.TabButton {
+    id: control
+
+    property string description
+    property bool selected: false
+    property Item ringTarget: background ? background : control
+    property bool showsFocusRing: true
+
+    checkable: false
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: true
+    padding: 0
+    spacing: 0
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+
+    Accessible.name: text
+    Accessible.description: description
+    Accessible.selected: selected
+
+    Keys.onReturnPressed: activate()
+    Keys.onEnterPressed: activate()
+    Accessible.onPressAction: activate()
+    function activate() {
+        if (enabled)
+            clicked()
+    }
+
+    FocusRing {
+        target: control.ringTarget
+        shown: control.activeFocus && control.showsFocusRing
+        z: 1
+    }
+}
