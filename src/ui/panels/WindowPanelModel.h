@@ -16,6 +16,7 @@ namespace halcyonite::ui {
 class WindowPanelModel : public StorePanelModel {
     Q_OBJECT
 
+    // The main window's PanelEditingState; its room links this one, not the other way, so QObject.
     Q_PROPERTY(QObject* editingState READ editingState WRITE setEditingState NOTIFY editingStateChanged)
 
 public:
