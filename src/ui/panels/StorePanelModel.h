@@ -22,6 +22,9 @@ namespace halcyonite::ui {
 
 class StorePanelModel : public PanelCustomBindings {
     Q_OBJECT
+    // Known to QML only as the base of the panels' models, so their types
+    // reach PanelCustomBindings.
+    QML_ANONYMOUS
     Q_MOC_INCLUDE("settings/SettingsStore.h")
 
     Q_PROPERTY(halcyonite::SettingsStore* store READ store WRITE setStore NOTIFY storeChanged)
