@@ -10,6 +10,8 @@ import Halcyonite.Artwork
 // catalogue's downloads once a run. Every rule is FoldersPageModel's.
 Item {
     id: root
+
+    // The main window's state; its type lives in Halcyonite.Main, which stands on this module.
     property QtObject windowState
     // While the jump button's scroll runs.
     readonly property bool scrolling: jump.running

@@ -7,12 +7,12 @@ namespace halcyonite::ui {
 
 AppearanceMode::AppearanceMode(QObject* parent) : QObject(parent) {}
 
-QObject* AppearanceMode::store() const
+SettingsStore* AppearanceMode::store() const
 {
     return store_;
 }
 
-void AppearanceMode::setStore(QObject* store)
+void AppearanceMode::setStore(SettingsStore* store)
 {
     if (!rebindStore(store_, store, this))
         return;

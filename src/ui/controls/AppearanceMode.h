@@ -17,15 +17,16 @@ namespace halcyonite::ui {
 
 class AppearanceMode : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("settings/SettingsStore.h")
     QML_ELEMENT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(halcyonite::SettingsStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
 
 public:
     explicit AppearanceMode(QObject* parent = nullptr);
 
-    QObject* store() const;
-    void setStore(QObject* store);
+    SettingsStore* store() const;
+    void setStore(SettingsStore* store);
     bool dark() const;
 
 signals:

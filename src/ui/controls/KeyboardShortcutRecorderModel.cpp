@@ -46,12 +46,12 @@ KeyboardShortcutRecorderModel::~KeyboardShortcutRecorderModel()
         QCoreApplication::instance()->removeEventFilter(this);
 }
 
-QObject* KeyboardShortcutRecorderModel::store() const
+SettingsStore* KeyboardShortcutRecorderModel::store() const
 {
     return store_;
 }
 
-void KeyboardShortcutRecorderModel::setStore(QObject* store)
+void KeyboardShortcutRecorderModel::setStore(SettingsStore* store)
 {
     if (!rebindStore(store_, store, this))
         return;

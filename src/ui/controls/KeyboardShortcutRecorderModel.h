@@ -42,8 +42,9 @@ struct KeyTranslation {
 
 class KeyboardShortcutRecorderModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("settings/SettingsStore.h")
     QML_ELEMENT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(halcyonite::SettingsStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(QString validationMessage READ validationMessage NOTIFY validationMessageChanged)
     Q_PROPERTY(QString titleText READ titleText NOTIFY titleTextChanged)
@@ -57,8 +58,8 @@ public:
     explicit KeyboardShortcutRecorderModel(QObject* parent = nullptr);
     ~KeyboardShortcutRecorderModel() override;
 
-    QObject* store() const;
-    void setStore(QObject* store);
+    SettingsStore* store() const;
+    void setStore(SettingsStore* store);
     bool isRecording() const { return recording_; }
     QString validationMessage() const { return validationMessage_; }
     QString titleText() const;

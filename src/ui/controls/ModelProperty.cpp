@@ -7,9 +7,9 @@
 
 namespace halcyonite::ui {
 
-bool rebindStore(QPointer<SettingsStore>& store, QObject* candidate, QObject* receiver)
+bool rebindStore(QPointer<SettingsStore>& store, SettingsStore* candidate, QObject* receiver)
 {
-    auto* settings = qobject_cast<SettingsStore*>(candidate);
+    SettingsStore* settings = candidate;
     if (settings == store)
         return false;
     if (store)

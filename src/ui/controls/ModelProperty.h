@@ -23,10 +23,9 @@ bool updateProperty(Owner* owner, T& field, const T& value, void (Owner::*change
     return true;
 }
 
-// Points `store` at `candidate` when that is a settings store (else at
-// nothing), dropping `receiver`'s connections to the old one; false when it
-// already pointed there.
-bool rebindStore(QPointer<SettingsStore>& store, QObject* candidate, QObject* receiver);
+// Points `store` at `candidate` (null unbinds), dropping `receiver`'s
+// connections to the old one; false when it already pointed there.
+bool rebindStore(QPointer<SettingsStore>& store, SettingsStore* candidate, QObject* receiver);
 
 // Connects the change signal of every property the store publishes to
 // `receiver`'s slot `slot` (its signature, e.g. "refresh()"). A payload key

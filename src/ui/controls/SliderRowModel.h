@@ -47,6 +47,7 @@ class SliderRowModel : public QObject {
     Q_PROPERTY(double minimum READ minimum WRITE setMinimum NOTIFY rangeChanged)
     Q_PROPERTY(double maximum READ maximum WRITE setMaximum NOTIFY rangeChanged)
     Q_PROPERTY(QString format READ format WRITE setFormat NOTIFY formatChanged)
+    // Any object with the named property (the store, a panel's model), so QObject.
     Q_PROPERTY(QObject* target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(QString targetProperty READ targetProperty WRITE setTargetProperty NOTIFY targetChanged)
     Q_PROPERTY(QString payloadKey READ payloadKey WRITE setPayloadKey NOTIFY targetChanged)

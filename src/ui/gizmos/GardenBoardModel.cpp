@@ -102,12 +102,12 @@ QVariantMap GardenBoardModel::wateringCanItem() const
     };
 }
 
-QObject* GardenBoardModel::store() const
+SettingsStore* GardenBoardModel::store() const
 {
     return store_;
 }
 
-void GardenBoardModel::setStore(QObject* store)
+void GardenBoardModel::setStore(SettingsStore* store)
 {
     if (!rebindStore(store_, store, this))
         return;

@@ -34,8 +34,9 @@ namespace halcyonite::ui {
 
 class GardenBoardModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("settings/SettingsStore.h")
     QML_ELEMENT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(halcyonite::SettingsStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY geometryChanged)
     Q_PROPERTY(bool isWateringCanSelected READ isWateringCanSelected WRITE setWateringCanSelected NOTIFY
                    isWateringCanSelectedChanged)
@@ -59,8 +60,8 @@ public:
 
     explicit GardenBoardModel(QObject* parent = nullptr);
 
-    QObject* store() const;
-    void setStore(QObject* store);
+    SettingsStore* store() const;
+    void setStore(SettingsStore* store);
     QSizeF viewSize() const { return viewSize_; }
     void setViewSize(QSizeF size);
     bool isWateringCanSelected() const { return canSelected_; }

@@ -9,12 +9,12 @@ namespace halcyonite::ui {
 
 HelixPositionPickerModel::HelixPositionPickerModel(QObject* parent) : QAbstractListModel(parent) {}
 
-QObject* HelixPositionPickerModel::store() const
+SettingsStore* HelixPositionPickerModel::store() const
 {
     return store_;
 }
 
-void HelixPositionPickerModel::setStore(QObject* store)
+void HelixPositionPickerModel::setStore(SettingsStore* store)
 {
     if (!rebindStore(store_, store, this))
         return;

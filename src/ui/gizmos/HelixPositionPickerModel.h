@@ -25,8 +25,10 @@ namespace halcyonite::ui {
 
 class HelixPositionPickerModel : public QAbstractListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("settings/SettingsStore.h")
     QML_ELEMENT
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(halcyonite::SettingsStore* store READ store WRITE setStore NOTIFY storeChanged)
+    // Any QObject that is a HelixListBinding (the helix panel's, a room above), so QObject.
     Q_PROPERTY(QObject* binding READ binding WRITE setBinding NOTIFY storeChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY geometryChanged)
     Q_PROPERTY(double height READ height WRITE setHeight NOTIFY geometryChanged)
@@ -39,8 +41,8 @@ public:
 
     explicit HelixPositionPickerModel(QObject* parent = nullptr);
 
-    QObject* store() const;
-    void setStore(QObject* store);
+    SettingsStore* store() const;
+    void setStore(SettingsStore* store);
     QObject* binding() const { return bindingObject_; }
     void setBinding(QObject* binding);
     double width() const { return width_; }

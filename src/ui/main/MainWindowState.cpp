@@ -43,12 +43,12 @@ MainWindowState::MainWindowState(Services services, QObject* parent)
 
 MainWindowState::~MainWindowState() = default;
 
-QObject* MainWindowState::settingsObject() const
+SettingsStore* MainWindowState::settingsObject() const
 {
     return &services_.settings;
 }
 
-QObject* MainWindowState::sceneLibraryObject() const
+SceneLibraryStore* MainWindowState::sceneLibraryObject() const
 {
     return &services_.sceneLibrary;
 }

@@ -58,6 +58,8 @@ class MainWindowState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the application makes the main window's state")
+    Q_MOC_INCLUDE("settings/SettingsStore.h")
+    Q_MOC_INCLUDE("scenes/SceneLibraryStore.h")
 
 public:
     struct Services {
@@ -100,8 +102,8 @@ public:
                            "liquid_glass_popular_badge_dismissed", false)
 
     // --- Derived from the stores ---
-    Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
-    Q_PROPERTY(QObject* sceneLibrary READ sceneLibraryObject CONSTANT)
+    Q_PROPERTY(halcyonite::SettingsStore* settings READ settingsObject CONSTANT)
+    Q_PROPERTY(halcyonite::SceneLibraryStore* sceneLibrary READ sceneLibraryObject CONSTANT)
     Q_PROPERTY(bool isLightAppearance READ isLightAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
     Q_PROPERTY(QString currentTheme READ currentTheme NOTIFY currentThemeChanged)
@@ -117,8 +119,8 @@ public:
     SceneLibraryState* scenesObject() { return &scenes_; }
     PanelEditingState* panelEditingObject() { return &panelEditing_; }
 
-    QObject* settingsObject() const;
-    QObject* sceneLibraryObject() const;
+    SettingsStore* settingsObject() const;
+    SceneLibraryStore* sceneLibraryObject() const;
     SettingsStore& settings() const { return services_.settings; }
     platform::SettingsFile& defaults() const { return services_.defaults; }
 

@@ -17,16 +17,16 @@ SceneCardModel::SceneCardModel(QObject* parent) : QObject(parent)
     connect(this, &SceneCardModel::sceneChanged, this, &SceneCardModel::lookForPreview);
 }
 
-QObject* SceneCardModel::sceneLibrary() const
+SceneLibraryStore* SceneCardModel::sceneLibrary() const
 {
     return library_;
 }
 
-void SceneCardModel::setSceneLibrary(QObject* library)
+void SceneCardModel::setSceneLibrary(SceneLibraryStore* library)
 {
     if (library_)
         library_->disconnect(this);
-    library_ = qobject_cast<SceneLibraryStore*>(library);
+    library_ = library;
     if (library_)
         connect(library_, &SceneLibraryStore::scenesChanged, this, &SceneCardModel::sceneChanged);
     emit sceneChanged();

@@ -31,7 +31,8 @@ namespace halcyonite::ui {
 class SceneCardModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* sceneLibrary READ sceneLibrary WRITE setSceneLibrary NOTIFY sceneChanged)
+    Q_MOC_INCLUDE("scenes/SceneLibraryStore.h")
+    Q_PROPERTY(halcyonite::SceneLibraryStore* sceneLibrary READ sceneLibrary WRITE setSceneLibrary NOTIFY sceneChanged)
     Q_PROPERTY(QString sceneId READ sceneId WRITE setSceneId NOTIFY sceneChanged)
     Q_PROPERTY(bool isApplied MEMBER isApplied_ NOTIFY flagsChanged)
     Q_PROPERTY(bool isApplying MEMBER isApplying_ NOTIFY flagsChanged)
@@ -52,8 +53,8 @@ class SceneCardModel : public QObject {
 public:
     explicit SceneCardModel(QObject* parent = nullptr);
 
-    QObject* sceneLibrary() const;
-    void setSceneLibrary(QObject* library);
+    SceneLibraryStore* sceneLibrary() const;
+    void setSceneLibrary(SceneLibraryStore* library);
     QString sceneId() const { return sceneId_; }
     void setSceneId(const QString& id);
 

@@ -10,7 +10,7 @@ Item {
     required property SceneListModel scenes
     required property SceneLibraryModel library
     // The scene library store the cards read their scenes from.
-    required property QtObject sceneStore
+    required property SceneLibraryStore sceneStore
     property int scrollCommandID: 0
     property real scrollDelta: 0
     readonly property alias metrics: strip.metrics

@@ -62,7 +62,7 @@ SceneLibraryModel::SceneLibraryModel(MainWindowState& state)
 
 SceneLibraryStore& SceneLibraryModel::library() const
 {
-    return *static_cast<SceneLibraryStore*>(state_->sceneLibraryObject());
+    return *state_->sceneLibraryObject();
 }
 
 void SceneLibraryModel::refresh()

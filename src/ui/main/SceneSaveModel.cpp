@@ -10,7 +10,7 @@ namespace {
 
 SceneLibraryStore& libraryOf(const MainWindowState& state)
 {
-    return *static_cast<SceneLibraryStore*>(state.sceneLibraryObject());
+    return *state.sceneLibraryObject();
 }
 
 } // namespace

@@ -14,7 +14,7 @@ ColumnLayout {
     id: root
     property MainWindowState windowState
     readonly property SettingsPanelModel model: windowState ? WindowModels.settingsPanel(windowState) : null
-    readonly property QtObject settings: windowState ? windowState.settings : null
+    readonly property SettingsStore settings: windowState ? windowState.settings : null
     readonly property color warningFill: Appearance.cautionFill
     readonly property color warningBorder: Appearance.cautionEdge
     readonly property color warningIcon: Appearance.cautionGlyph

@@ -7,6 +7,8 @@ import Halcyonite.Panels
 // and the pulse's centred origin (the "autoPilot" table).
 PanelSection {
     id: root
+
+    // The main window's state; its type lives in Halcyonite.Main, which stands on this module.
     property QtObject windowState
 
     ThemePanel {

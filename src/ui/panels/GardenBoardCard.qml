@@ -11,8 +11,10 @@ import Halcyonite.Panels
 Rectangle {
     id: root
 
+    // The main window's state; its type lives in Halcyonite.Main, which stands on this module.
     property QtObject windowState
     // The window's panel editing state, which keeps the can's selection.
+    // The window's PanelEditingState; its type lives in Halcyonite.Main, which stands on this module.
     readonly property QtObject editing: windowState ? windowState.panelEditing : null
     required property GardenInstanceEditor editor
 

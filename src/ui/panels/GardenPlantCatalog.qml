@@ -13,6 +13,7 @@ import Halcyonite.Panels
 ColumnLayout {
     id: root
 
+    // The main window's state; its type lives in Halcyonite.Main, which stands on this module.
     property QtObject windowState
     required property GardenInstanceEditor editor
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Halcyonite.Controls
+import Halcyonite.Panels
 
 // A scrolling row of chips, one per item of a list (ticker bands, helices,
 // plants): pressing a chip selects its item; the selected chip is drawn in
@@ -13,7 +14,7 @@ Flickable {
 
     // The panel model whose changes may change a label or dot (its
     // customValuesChanged signal).
-    property QtObject source
+    property PanelCustomBindings source
     property int count
     property int selectedIndex
     property bool removable

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,8 @@ namespace halcyonite::ui {
 
 class PanelCustomBindings : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a panel's own model answers its custom rows")
 
 public:
     using QObject::QObject;

@@ -13,10 +13,11 @@ import Halcyonite.Panels
 WeatherEffectDisclosure {
     id: root
 
+    // The main window's state; its type lives in Halcyonite.Main, which stands on this module.
     property QtObject windowState
     property string table
     property int group
-    property QtObject custom
+    property PanelCustomBindings custom
     property var slots: ({})
     property real contentSpacing: 10
 

@@ -8,6 +8,7 @@ import Halcyonite.Panels
 PanelSection {
     id: root
 
+    // The main window's state; its type lives in Halcyonite.Main, which stands on this module.
     property QtObject windowState
 
     ThemePanel {

@@ -4,7 +4,7 @@
 
 namespace halcyonite::ui {
 
-QObject* StorePanelModel::store() const
+SettingsStore* StorePanelModel::store() const
 {
     return store_.data();
 }
@@ -14,9 +14,9 @@ SettingsStore* StorePanelModel::settings() const
     return store_.data();
 }
 
-void StorePanelModel::setStore(QObject* store)
+void StorePanelModel::setStore(SettingsStore* store)
 {
-    auto* settings = qobject_cast<SettingsStore*>(store);
+    SettingsStore* settings = store;
     if (settings == store_)
         return;
     store_ = settings;

@@ -22,15 +22,19 @@ namespace halcyonite::ui {
 
 class StorePanelModel : public PanelCustomBindings {
     Q_OBJECT
+    // Known to QML only as the base of the panels' models, so their types
+    // reach PanelCustomBindings.
+    QML_ANONYMOUS
+    Q_MOC_INCLUDE("settings/SettingsStore.h")
 
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(halcyonite::SettingsStore* store READ store WRITE setStore NOTIFY storeChanged)
 
 public:
     using PanelCustomBindings::PanelCustomBindings;
 
-    QObject* store() const;
-    // Anything but a settings store unbinds the model.
-    void setStore(QObject* store);
+    SettingsStore* store() const;
+    // Null unbinds the model.
+    void setStore(SettingsStore* store);
 
     QVariant customValue(std::string_view) const override { return {}; }
     void setCustomValue(std::string_view, const QVariant&) override {}

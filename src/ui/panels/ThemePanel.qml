@@ -13,11 +13,11 @@ import Halcyonite.Panels
 ColumnLayout {
     id: root
 
-    property QtObject store
+    property SettingsStore store
     property string table
     // The panel's own model for the table's custom rows, and the cards its
     // slot rows load, by name.
-    property QtObject custom
+    property PanelCustomBindings custom
     property var slots: ({})
     // The groups shown: `groupCount` of them from `firstGroup` (−1: to the end).
     property int firstGroup: 0

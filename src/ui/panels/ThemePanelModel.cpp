@@ -34,14 +34,14 @@ const char* kindName(RowKind kind)
 
 ThemePanelModel::ThemePanelModel(QObject* parent) : QAbstractListModel(parent) {}
 
-QObject* ThemePanelModel::store() const
+SettingsStore* ThemePanelModel::store() const
 {
     return store_.data();
 }
 
-void ThemePanelModel::setStore(QObject* store)
+void ThemePanelModel::setStore(SettingsStore* store)
 {
-    auto* settings = qobject_cast<SettingsStore*>(store);
+    SettingsStore* settings = store;
     if (settings == store_)
         return;
     disconnect(storeConnection_);
@@ -51,14 +51,14 @@ void ThemePanelModel::setStore(QObject* store)
     rebind();
 }
 
-QObject* ThemePanelModel::custom() const
+PanelCustomBindings* ThemePanelModel::custom() const
 {
     return custom_.data();
 }
 
-void ThemePanelModel::setCustom(QObject* custom)
+void ThemePanelModel::setCustom(PanelCustomBindings* custom)
 {
-    auto* bindings = qobject_cast<PanelCustomBindings*>(custom);
+    PanelCustomBindings* bindings = custom;
     if (bindings == custom_)
         return;
     disconnect(customConnection_);

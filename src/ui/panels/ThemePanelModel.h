@@ -29,13 +29,14 @@ namespace halcyonite::ui {
 
 class ThemePanelModel : public QAbstractListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("settings/SettingsStore.h")
     QML_ELEMENT
 
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY bindingChanged)
+    Q_PROPERTY(halcyonite::SettingsStore* store READ store WRITE setStore NOTIFY bindingChanged)
     Q_PROPERTY(QString table READ table WRITE setTable NOTIFY bindingChanged)
     Q_PROPERTY(int group READ group WRITE setGroup NOTIFY bindingChanged)
-    // The panel's own model for its custom rows (a PanelCustomBindings).
-    Q_PROPERTY(QObject* custom READ custom WRITE setCustom NOTIFY bindingChanged)
+    // The panel's own model for its custom rows.
+    Q_PROPERTY(halcyonite::ui::PanelCustomBindings* custom READ custom WRITE setCustom NOTIFY bindingChanged)
     Q_PROPERTY(int groupCount READ groupCount NOTIFY bindingChanged)
     Q_PROPERTY(int columns READ columns NOTIFY bindingChanged)
     Q_PROPERTY(double spacing READ spacing NOTIFY bindingChanged)
@@ -69,14 +70,14 @@ public:
 
     explicit ThemePanelModel(QObject* parent = nullptr);
 
-    QObject* store() const;
-    void setStore(QObject* store);
+    SettingsStore* store() const;
+    void setStore(SettingsStore* store);
     QString table() const { return tableId_; }
     void setTable(const QString& id);
     int group() const { return groupIndex_; }
     void setGroup(int group);
-    QObject* custom() const;
-    void setCustom(QObject* custom);
+    PanelCustomBindings* custom() const;
+    void setCustom(PanelCustomBindings* custom);
     int groupCount() const;
     int columns() const;
     double spacing() const;

@@ -9,9 +9,10 @@ import Halcyonite.Panels
 PanelSection {
     id: root
 
+    // The main window's state; its type lives in Halcyonite.Main, which stands on this module.
     property QtObject windowState
     property string table
-    readonly property QtObject store: windowState ? windowState.settings : null
+    readonly property SettingsStore store: windowState ? windowState.settings : null
 
     ThemePanel {
         Layout.fillWidth: true

@@ -12,8 +12,9 @@ import Halcyonite.Panels
 ColumnLayout {
     id: root
 
+    // The main window's state; its type lives in Halcyonite.Main, which stands on this module.
     property QtObject windowState
-    readonly property QtObject store: windowState ? windowState.settings : null
+    readonly property SettingsStore store: windowState ? windowState.settings : null
     readonly property var cardSlots: ({
         weatherLiveSyncEnabled: liveSyncCard,
         weatherSharedWindDirection: windAngleCard,

@@ -15,7 +15,9 @@ namespace halcyonite::ui {
 
 class WindowPanelModel : public StorePanelModel {
     Q_OBJECT
+    QML_ANONYMOUS
 
+    // The main window's PanelEditingState; its room links this one, not the other way, so QObject.
     Q_PROPERTY(QObject* editingState READ editingState WRITE setEditingState NOTIFY editingStateChanged)
 
 public:

@@ -67,12 +67,12 @@ void SegmentedOptionModel::showSelection(const QString& selection)
     emit selectionChanged();
 }
 
-QObject* SegmentedOptionModel::store() const
+SettingsStore* SegmentedOptionModel::store() const
 {
     return store_.data();
 }
 
-void SegmentedOptionModel::setStore(QObject* store)
+void SegmentedOptionModel::setStore(SettingsStore* store)
 {
     if (!rebindStore(store_, store, this))
         return;

@@ -31,12 +31,14 @@ namespace halcyonite::ui {
 
 class SegmentedOptionModel : public QAbstractListModel {
     Q_OBJECT
+    Q_MOC_INCLUDE("settings/SettingsStore.h")
     QML_ELEMENT
 
     Q_PROPERTY(QString member READ member WRITE setMember NOTIFY memberChanged)
     Q_PROPERTY(QString selection READ selection WRITE setSelection NOTIFY selectionChanged)
-    Q_PROPERTY(QObject* store READ store WRITE setStore NOTIFY bindingChanged)
+    Q_PROPERTY(halcyonite::SettingsStore* store READ store WRITE setStore NOTIFY bindingChanged)
     Q_PROPERTY(QString settingsKey READ settingsKey WRITE setSettingsKey NOTIFY bindingChanged)
+    // Any object with the named enum property, so QObject.
     Q_PROPERTY(QObject* target READ target WRITE setTarget NOTIFY bindingChanged)
     Q_PROPERTY(QString targetProperty READ targetProperty WRITE setTargetProperty NOTIFY bindingChanged)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY appearanceChanged)
@@ -64,8 +66,8 @@ public:
     void setMember(const QString& member);
     QString selection() const { return selection_; }
     void setSelection(const QString& selection);
-    QObject* store() const;
-    void setStore(QObject* store);
+    SettingsStore* store() const;
+    void setStore(SettingsStore* store);
     QString settingsKey() const { return settingsKey_; }
     void setSettingsKey(const QString& key);
     QObject* target() const { return target_; }
