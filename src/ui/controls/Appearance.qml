@@ -362,7 +362,9 @@ QtObject {
     readonly property color previewLabelFill: Qt.rgba(0, 0, 0, 0.5)
     readonly property color previewLabelText: Qt.rgba(1, 1, 1, 0.75)
 
-    readonly property string fontFamily: Qt.application.font.family
+    // Qt 6.4 describes Qt.application as the plain QML application object,
+    // without the font the Qt Quick one has.
+    readonly property string fontFamily: Qt.application.font.family // qmllint disable type
     readonly property string monospaceFamily: "monospace"
 
     // Text styles: the window's family at three sizes (caption 11, body 12,

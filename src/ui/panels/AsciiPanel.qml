@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Dialogs
 import QtQuick.Layouts
@@ -127,6 +128,7 @@ PanelSection {
     Component {
         id: customCharset
         LabelledPickerRow {
+            id: charsetEntry
             property var row
             label: "Custom Charset"
             CompactTextInput {
@@ -134,8 +136,8 @@ PanelSection {
                 width: 170
                 placeholder: " .:-=+*#%@"
                 accessibleName: "Custom Charset"
-                text: row ? row.model.value : ""
-                onEdited: typed => row.panelModel.setValue(row.index, typed)
+                text: charsetEntry.row ? charsetEntry.row.model.value : ""
+                onEdited: typed => charsetEntry.row.panelModel.setValue(charsetEntry.row.index, typed)
             }
         }
     }
@@ -143,13 +145,14 @@ PanelSection {
     Component {
         id: fontRow
         LabelledPickerRow {
+            id: fontEntry
             property var row
             label: "Font"
             AsciiFontPicker {
                 objectName: "asciiFontPicker"
-                selection: row ? row.model.value : ""
+                selection: fontEntry.row ? fontEntry.row.model.value : ""
                 fonts: ascii.fonts
-                onPicked: family => row.panelModel.setValue(row.index, family)
+                onPicked: family => fontEntry.row.panelModel.setValue(fontEntry.row.index, family)
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -221,6 +222,7 @@ ColumnLayout {
     Component {
         id: windAngleCard
         WeatherCompactControlCard {
+            id: windAngleEntry
             property var row
             title: row ? row.model.label : ""
             icon: "angle"
@@ -238,8 +240,8 @@ ColumnLayout {
                     anchors.horizontalCenter: parent.horizontalCenter
                     knobSize: 116
                     label: ""
-                    degrees: row ? row.model.value : 0
-                    onMoved: d => row.panelModel.setValue(row.index, d)
+                    degrees: windAngleEntry.row ? windAngleEntry.row.model.value : 0
+                    onMoved: d => windAngleEntry.row.panelModel.setValue(windAngleEntry.row.index, d)
                 }
             }
         }
@@ -248,6 +250,7 @@ ColumnLayout {
     Component {
         id: intensityCard
         WeatherCompactControlCard {
+            id: intensityEntry
             property var row
             title: row ? row.model.label : ""
             icon: title === "Wind Speed" ? "wind" : "water.waves"
@@ -264,12 +267,12 @@ ColumnLayout {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 44
                     height: 120
-                    minimum: row ? row.model.from : 0
-                    maximum: row ? row.model.to : 1
-                    value: row ? row.model.value : 0
-                    accent: row ? row.model.accent : Appearance.effectAccent
-                    accessibleName: row ? row.model.label : ""
-                    onMoved: v => row.panelModel.setValue(row.index, v)
+                    minimum: intensityEntry.row ? intensityEntry.row.model.from : 0
+                    maximum: intensityEntry.row ? intensityEntry.row.model.to : 1
+                    value: intensityEntry.row ? intensityEntry.row.model.value : 0
+                    accent: intensityEntry.row ? intensityEntry.row.model.accent : Appearance.effectAccent
+                    accessibleName: intensityEntry.row ? intensityEntry.row.model.label : ""
+                    onMoved: v => intensityEntry.row.panelModel.setValue(intensityEntry.row.index, v)
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -28,7 +29,8 @@ PickerPopover {
             root.picked(emoji)
     }
 
-    contentItem: Column {
+    // Made with the popup, not when first shown: its parts are reached by id.
+    contentItem: Column { // qmllint disable deferred-property-id
         padding: 10
         spacing: 8
         Row {
@@ -89,6 +91,7 @@ PickerPopover {
             model: emojis
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             delegate: Rectangle {
+                id: cell
                 required property int index
                 required property string emoji
                 required property string name
@@ -103,13 +106,13 @@ PickerPopover {
                 Accessible.onPressAction: root.pick(index)
                 Text {
                     anchors.centerIn: parent
-                    text: emoji
+                    text: cell.emoji
                     font.family: "Noto Color Emoji"
                     font.pixelSize: 22
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: root.pick(index)
+                    onClicked: root.pick(cell.index)
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -76,7 +77,8 @@ Rectangle {
         height: 190
         onOpened: grid.forceActiveFocus()
 
-        contentItem: Column {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             padding: 10
             spacing: 10
             Button {
@@ -118,6 +120,7 @@ Rectangle {
                 Keys.onSpacePressed: root.pick(currentIndex)
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: Rectangle {
+                    id: cell
                     required property int index
                     required property string modelData
                     objectName: "cell_" + modelData
@@ -132,13 +135,13 @@ Rectangle {
                     Accessible.onPressAction: root.pick(index)
                     Text {
                         anchors.centerIn: parent
-                        text: modelData
+                        text: cell.modelData
                         color: Appearance.textPrimary
                         font: Appearance.headlineFont
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: root.pick(index)
+                        onClicked: root.pick(cell.index)
                     }
                 }
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -70,7 +71,8 @@ Rectangle {
         height: 320
         onOpened: { search.forceActiveFocus(); grid.currentIndex = -1 }
 
-        contentItem: Column {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             padding: 10
             spacing: 8
             PickerSearchField {
@@ -98,6 +100,7 @@ Rectangle {
                 model: symbols
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: Rectangle {
+                    id: cell
                     required property int index
                     required property string name
                     objectName: "symbol_" + name
@@ -118,7 +121,7 @@ Rectangle {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: root.pick(index)
+                        onClicked: root.pick(cell.index)
                     }
                 }
             }
