@@ -1,8 +1,12 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Pickers
 import Halcyonite.Panels
+
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
 
 // The glyph swarm: the shared colour row, the item source with its picker
 // (emoji, symbol, letter) or shape, then sizes, switches and the rows they

@@ -1,9 +1,13 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
 import Halcyonite.Gizmos
 import Halcyonite.Panels
+
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
 
 // The weather theme's panel: "Match Live Weather" with, while it is on, the
 // status line and the lock note; the wind cards; the five effects under
