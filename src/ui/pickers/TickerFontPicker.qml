@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Halcyonite.Controls
 import Halcyonite.Pickers
 
@@ -57,7 +57,8 @@ PickerTriggerLabel {
         height: 420
         onOpened: list.forceActiveFocus()
 
-        contentItem: PickerList {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: PickerList { // qmllint disable deferred-property-id
             id: list
             objectName: "list"
             model: fonts
@@ -80,6 +81,7 @@ PickerTriggerLabel {
                 font.weight: Font.Bold
             }
             delegate: PickerRow {
+                id: pickerRow
                 required property int index
                 required property string name
                 required property string family
@@ -94,9 +96,9 @@ PickerTriggerLabel {
                     anchors.left: parent.left
                     anchors.right: check.left
                     anchors.rightMargin: 10
-                    text: name
+                    text: pickerRow.name
                     color: Appearance.pickerValueText
-                    font.family: family !== "" ? family : Appearance.fontFamily
+                    font.family: pickerRow.family !== "" ? pickerRow.family : Appearance.fontFamily
                     font.pixelSize: 13
                     elide: Text.ElideRight
                 }
@@ -105,7 +107,7 @@ PickerTriggerLabel {
                     objectName: "checkmark"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: selected
+                    visible: pickerRow.selected
                     name: "checkmark"
                     size: 10
                     color: Appearance.pickerValueText
