@@ -1,7 +1,12 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Halcyonite.Controls
 import Halcyonite.Pickers
+
+// The list makes its section headers outside this file's context, which in
+// Qt 6.4 refuses a component bound to the file (pragma ComponentBehavior:
+// Bound): without it they read the file's ids unbound, which the lint
+// reports as unqualified.
+// qmllint disable unqualified
 
 // The ticker band's font family: a chip of the width the band editor gives,
 // with the family in its own face; the popover lists the available families
@@ -71,6 +76,7 @@ PickerTriggerLabel {
             section.property: "group"
             section.delegate: Text {
                 required property string section
+                objectName: "fontGroupHeading"
                 width: ListView.view.width - 20
                 topPadding: 8
                 bottomPadding: 5

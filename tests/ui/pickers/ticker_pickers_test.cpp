@@ -196,6 +196,25 @@ TEST_F(TickerPickersView, BothArePickedFromTheKeyboardAlone)
     EXPECT_EQ(root_->property("writes").toInt(), 2);
 }
 
+// The font list heads each group with its title in capitals, the first at
+// the top (the headings are made by the list, outside the picker's file).
+TEST_F(TickerPickersView, TheFontListHeadsItsGroups)
+{
+    QQuickItem* font = harness_.find("fontPicker");
+    QObject* popup = font->property("popup").value<QObject*>();
+    font->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(harness_.window(), Qt::Key_Space);
+    ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
+    QQuickItem* heading = halcyonite::testing::findInWindow(harness_, "fontGroupHeading");
+    ASSERT_TRUE(heading) << "no group heading in the font list";
+    const auto& groups = halcyonite::ui::installedTickerFontGroups();
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(heading->property("text").toString(), groups.front().title.toUpper());
+    EXPECT_TRUE(heading->isVisible());
+    QTest::keyClick(harness_.window(), Qt::Key_Escape);
+    ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, false));
+}
+
 // A screen reader hears a picker's trigger as a button whose press opens the
 // list, and the list's rows as list items, the stored one selected; a row's
 // press picks it and closes the list.
