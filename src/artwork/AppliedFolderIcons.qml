@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -148,8 +147,7 @@ Rectangle {
                                 Layout.preferredHeight: 28
                                 source: group.modelData.thumbnail
                                 fillMode: Image.PreserveAspectCrop
-                                sourceSize.width: 56
-                                sourceSize.height: 56
+                                sourceSize: Qt.size(56, 56)
                             }
                             ColumnLayout {
                                 spacing: 1
@@ -216,8 +214,7 @@ Rectangle {
                                             visible: folderRow.modelData.icon !== ""
                                             source: folderRow.modelData.icon
                                             fillMode: Image.Stretch
-                                            sourceSize.width: 44
-                                            sourceSize.height: 44
+                                            sourceSize: Qt.size(44, 44)
                                         }
                                         SymbolIcon {
                                             anchors.fill: parent

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Halcyonite.Controls
 
 // One icon of the catalogue: its name and the apply button over its

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -175,7 +174,6 @@ FocusScope {
                         Repeater {
                             model: sheetModel.categories
                             FeedbackCategoryChip {
-                                required property var modelData
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: implicitWidth
                                 objectName: "chip-" + modelData.rawValue

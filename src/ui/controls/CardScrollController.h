@@ -34,8 +34,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class CardScrollController : public halcyonite::ui::HorizontalScrollItem {
+class CardScrollController : public HorizontalScrollItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double offset READ offset WRITE setOffset NOTIFY offsetChanged)

@@ -52,8 +52,7 @@ Pressable {
         id: colourDialog
         objectName: "colourDialog"
         title: root.accessibleName
-        // Qt 6.4 does not describe the colour dialog's options to the lint.
-        options: ColorDialog.NoButtons | ColorDialog.DontUseNativeDialog // qmllint disable type
+        options: ColorDialog.NoButtons | ColorDialog.DontUseNativeDialog
         onSelectedColorChanged: {
             if (root.showing && visible)
                 root.picked(selectedColor)

@@ -32,8 +32,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class HorizontalStripController : public halcyonite::ui::HorizontalScrollItem {
+class HorizontalStripController : public HorizontalScrollItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(halcyonite::ui::HorizontalStripMetrics metrics READ metrics NOTIFY metricsChanged)

@@ -42,8 +42,7 @@ T.CheckBox {
     function activate() {
         if (!enabled)
             return
-        // The template's nextCheckState is a function; Qt 6.4 describes it as a plain value.
-        checkState = nextCheckState ? nextCheckState() : checked ? Qt.Unchecked : Qt.Checked // qmllint disable type
+        checkState = nextCheckState ? nextCheckState() : checked ? Qt.Unchecked : Qt.Checked
         clicked()
     }
 

@@ -149,8 +149,7 @@ Rectangle {
             objectName: "toggle"
             isOn: root.isOn
             accent: root.accent
-            // A property named onIcon reads to Qt 6.4's lint as a signal handler.
-            onIcon: root.toggleOnIcon // qmllint disable unqualified
+            onIcon: root.toggleOnIcon
             offIcon: root.toggleOffIcon
             showsSymbols: root.toggleShowsSymbols
             accessibleName: root.title

@@ -15,8 +15,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class FormulaPageItem : public halcyonite::ui::ShownWebViewItem {
+class FormulaPageItem : public ShownWebViewItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -12,8 +12,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class GardenPlantPreviewItem : public halcyonite::ui::WebPreviewItem {
+class GardenPlantPreviewItem : public WebPreviewItem {
     Q_OBJECT
     QML_ELEMENT
 

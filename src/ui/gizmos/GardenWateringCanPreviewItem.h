@@ -11,8 +11,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class GardenWateringCanPreviewItem : public halcyonite::ui::WebPreviewItem {
+class GardenWateringCanPreviewItem : public WebPreviewItem {
     Q_OBJECT
     QML_ELEMENT
 

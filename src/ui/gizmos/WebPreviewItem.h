@@ -21,8 +21,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class WebPreviewItem : public halcyonite::ui::ShownWebViewItem {
+class WebPreviewItem : public ShownWebViewItem {
     Q_OBJECT
     QML_ANONYMOUS
 

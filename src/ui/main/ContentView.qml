@@ -1,5 +1,7 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Shapes
 import QtQuick.Window
 import Halcyonite.Controls
 import Halcyonite.Main
@@ -33,8 +35,7 @@ Item {
     ThemeCatalogModel {
         id: catalog
         windowState: root.windowState
-        // The cover cache is not a QML type yet.
-        covers: root.covers // qmllint disable type
+        covers: root.covers
     }
 
     // --- Where the guide can point: the latest visible publisher wins. ---
@@ -139,8 +140,7 @@ Item {
         shown: root.windowState.scenes.hasPendingRenameScene
         onCancelRequested: root.windowState.scenes.cancelRenameScene()
         onOpened: renameField.inputItem.forceActiveFocus()
-        // Made with the popup, not when first shown: its parts are reached by id.
-        contentItem: ConfirmationCard { // qmllint disable deferred-property-id
+        contentItem: ConfirmationCard {
             title: "Rename Scene"
             question: "Update the scene name shown in Scene Library."
             confirmTitle: "Save"

@@ -18,8 +18,7 @@ Item {
     readonly property bool shown: guide.onboardingVisible && !guide.onboardingCompleted
     readonly property var placement: {
         targets; width; height; guide.onboardingStep // re-placed when any of these change
-        // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
-        return guide.onboardingPlacement(width, height, targetRect(guide.onboardingTarget)) // qmllint disable type
+        return guide.onboardingPlacement(width, height, targetRect(guide.onboardingTarget))
     }
     readonly property rect highlight: placement.highlight
 
@@ -42,8 +41,7 @@ Item {
         if (!focused || !onCard(focused))
             focusBefore = focused
         if (stepContent.filled)
-            // The loaded step's own function: a Loader's item is typed only as an object.
-            stepContent.item.takeKeyboard() // qmllint disable type
+            stepContent.item.takeKeyboard()
         else
             skip.forceActiveFocus(Qt.OtherFocusReason)
     }
@@ -59,12 +57,10 @@ Item {
     }
     // From the event loop: the guide may come up while the view is being
     // put into its window.
-    // Qt 6.4 describes Qt.callLater as a property, not a method.
-    onShownChanged: shown ? Qt.callLater(takeKeyboard) : giveKeyboardBack() // qmllint disable type
+    onShownChanged: shown ? Qt.callLater(takeKeyboard) : giveKeyboardBack()
     // Made while the guide is already up (the window opened again): the
     // card takes the keyboard once the view is in its window.
-    // Qt 6.4 describes Qt.callLater as a property, not a method.
-    Component.onCompleted: if (shown) Qt.callLater(takeKeyboard) // qmllint disable type
+    Component.onCompleted: if (shown) Qt.callLater(takeKeyboard)
     opacity: shown ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
 

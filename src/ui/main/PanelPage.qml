@@ -94,8 +94,7 @@ Item {
                 windowState: root.windowState
                 catalog: root.catalog
                 pageColor: root.pageColor
-                // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
-                Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.ThemeSidebar, carousel) // qmllint disable type
+                Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.ThemeSidebar, carousel)
             }
 
             ColumnLayout {
@@ -106,10 +105,8 @@ Item {
                 Layout.topMargin: 4
                 Layout.bottomMargin: 4
                 spacing: 4
-                // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
-                onVisibleChanged: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls) // qmllint disable type
-                // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
-                Component.onCompleted: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls) // qmllint disable type
+                onVisibleChanged: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls)
+                Component.onCompleted: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls)
                 NamedSlot {
                     module: "Halcyonite.Main"
                     typeName: sceneControls.visible ? "SaveSceneRow" : ""

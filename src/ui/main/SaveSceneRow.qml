@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -89,7 +88,6 @@ ColumnLayout {
             anchors.centerIn: parent
             spacing: 6
             SymbolIcon {
-                id: symbolIcon
                 anchors.verticalCenter: parent.verticalCenter
                 name: button.symbol
                 size: 11
@@ -98,7 +96,7 @@ ColumnLayout {
                     running: button.spinning
                     loops: Animation.Infinite
                     from: 0; to: 360; duration: 1000
-                    onStopped: symbolIcon.rotation = 0
+                    onStopped: parent.rotation = 0
                 }
             }
             Text {

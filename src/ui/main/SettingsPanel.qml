@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -130,22 +129,19 @@ ColumnLayout {
             }
             SettingSwitch {
                 title: "Launch At Login"; subtitle: "Start Halcyonite when you log in."; icon: "power"
-                // The settings store reaches this file untyped for now.
-                isOn: root.settings ? root.settings.launchAtLogin : false // qmllint disable type
+                isOn: root.settings ? root.settings.launchAtLogin : false
                 onToggled: on => root.settings.launchAtLogin = on
             }
             SettingSwitch {
                 objectName: "showTaskbarButtonSwitch"
                 title: "Show Taskbar Button"; subtitle: "Show Halcyonite in the taskbar."; icon: "dock.rectangle"
-                // The settings store reaches this file untyped for now.
-                isOn: root.settings ? root.settings.showTaskbarButton : false // qmllint disable type
+                isOn: root.settings ? root.settings.showTaskbarButton : false
                 onToggled: on => root.settings.showTaskbarButton = on
             }
             SettingSwitch {
                 objectName: "showTrayIconSwitch"
                 title: "Show Tray Icon"; subtitle: "Show Halcyonite in the system tray."; icon: "menubar.rectangle"
-                // The settings store reaches this file untyped for now.
-                isOn: root.settings ? root.settings.showTrayIcon : false // qmllint disable type
+                isOn: root.settings ? root.settings.showTrayIcon : false
                 onToggled: on => root.settings.showTrayIcon = on
             }
         }
@@ -199,8 +195,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     store: root.settings
-                    // The settings store reaches this file untyped for now.
-                    statusMessage: root.settings ? root.settings.pauseHotkeyStatusMessage : "" // qmllint disable type
+                    statusMessage: root.settings ? root.settings.pauseHotkeyStatusMessage : ""
                     onBeginRecording: root.model.beginShortcutRecording()
                 }
                 PlainButton {
@@ -265,8 +260,7 @@ ColumnLayout {
                     objectName: "displayToggle"
                     isOn: displayRow.displayEnabled
                     accent: Appearance.scaleAccent
-                    // A property named onIcon reads to Qt 6.4's lint as a signal handler.
-                    onIcon: "display" // qmllint disable unqualified
+                    onIcon: "display"
                     offIcon: "display.slash"
                     showsSymbols: true
                     accessibleName: displayRow.title

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -22,8 +21,7 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         Accessible.role: Accessible.StaticText
         Accessible.name: "Halcyonite"
-        // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
-        Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.MenuBarReference, mark) // qmllint disable type
+        Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.MenuBarReference, mark)
         SymbolIcon { name: "water.waves"; size: 15; color: Appearance.controlGlyph; anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: "Halcyonite"
@@ -102,8 +100,7 @@ RowLayout {
             anchors.verticalCenter: parent.verticalCenter
             isOn: root.light
             accent: Appearance.toggleAccent
-            // A property named onIcon reads to Qt 6.4's lint as a signal handler.
-            onIcon: "sun.max.fill" // qmllint disable unqualified
+            onIcon: "sun.max.fill"
             offIcon: "moon.fill"
             accessibleName: "Light appearance"
             onToggled: isOn => root.windowState.setLightAppearance(isOn)

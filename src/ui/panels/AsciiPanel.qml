@@ -5,11 +5,6 @@ import Halcyonite.Controls
 import Halcyonite.Pickers
 import Halcyonite.Panels
 
-// Components here are made by a Loader or createObject, which in Qt 6.4
-// cannot make one bound to this file (pragma ComponentBehavior: Bound):
-// they read the file's ids unbound, which the lint reports as unqualified.
-// qmllint disable unqualified
-
 // ASCII art: the shared colour row, then the content mode; while it draws a
 // picture, the picture's source, sizing and levels; the charset, the font,
 // sizes, hover and motion; and "Reset This Mode".
@@ -133,7 +128,6 @@ PanelSection {
     Component {
         id: customCharset
         LabelledPickerRow {
-            id: charsetEntry
             property var row
             label: "Custom Charset"
             CompactTextInput {
@@ -141,8 +135,8 @@ PanelSection {
                 width: 170
                 placeholder: " .:-=+*#%@"
                 accessibleName: "Custom Charset"
-                text: charsetEntry.row ? charsetEntry.row.model.value : ""
-                onEdited: typed => charsetEntry.row.panelModel.setValue(charsetEntry.row.index, typed)
+                text: row ? row.model.value : ""
+                onEdited: typed => row.panelModel.setValue(row.index, typed)
             }
         }
     }
@@ -150,14 +144,13 @@ PanelSection {
     Component {
         id: fontRow
         LabelledPickerRow {
-            id: fontEntry
             property var row
             label: "Font"
             AsciiFontPicker {
                 objectName: "asciiFontPicker"
-                selection: fontEntry.row ? fontEntry.row.model.value : ""
+                selection: row ? row.model.value : ""
                 fonts: ascii.fonts
-                onPicked: family => fontEntry.row.panelModel.setValue(fontEntry.row.index, family)
+                onPicked: family => row.panelModel.setValue(row.index, family)
             }
         }
     }

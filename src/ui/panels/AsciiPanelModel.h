@@ -16,8 +16,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class AsciiPanelModel : public halcyonite::ui::PicturePanelModel {
+class AsciiPanelModel : public PicturePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -27,7 +26,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Text {
             objectName: "plantCount"
-            text: root.plants.count
+            text: plants.count
             font: Appearance.monospaceStrongFont
             color: Appearance.textTertiary
         }
@@ -39,22 +38,22 @@ ColumnLayout {
             fill: Appearance.plantFill
             edge: Appearance.plantEdge
             accessibleDescription: "Adds the next plant and selects it."
-            onActivated: root.plants.addPlant()
+            onActivated: plants.addPlant()
         }
     }
 
     Text {
-        visible: root.plants.count >= 2
-        text: "Selected plant slot " + (root.plants.selectedIndex + 1)
+        visible: plants.count >= 2
+        text: "Selected plant slot " + (plants.selectedIndex + 1)
         font: Appearance.bodyStrongFont
         color: Appearance.textSecondary
     }
 
     InstanceChips {
         Layout.fillWidth: true
-        source: root.plants
-        count: root.plants.count
-        selectedIndex: root.plants.selectedIndex
+        source: plants
+        count: plants.count
+        selectedIndex: plants.selectedIndex
         removable: true
         label: i => plants.chipText(i)
         selectedFill: Appearance.selectedPlantChipFill
@@ -73,18 +72,18 @@ ColumnLayout {
         spacing: 10
         Text {
             objectName: "growth"
-            text: root.plants.growthText
+            text: plants.growthText
             font: Appearance.monospaceStrongFont
             color: Appearance.inactiveText
         }
         PanelButton {
             objectName: "resetSelectedGrowth"
-            enabled: root.plants.growthScale > 0.701
+            enabled: plants.growthScale > 0.701
             text: "Reset Selected Growth"
             symbol: "arrow.counterclockwise.circle"
             accessibleName: "Reset selected plant growth"
             accessibleDescription: "Sets leaf or fruit growth for the selected plant back to one times."
-            onActivated: root.plants.resetSelectedGrowth()
+            onActivated: plants.resetSelectedGrowth()
         }
         PanelButton {
             objectName: "resetAllGrowth"
@@ -97,7 +96,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         PanelButton {
             objectName: "wateringCan"
-            readonly property bool removes: root.plants.wateringCanVisible
+            readonly property bool removes: plants.wateringCanVisible
             text: removes ? "Remove Watering Can" : "Add Watering Can"
             symbol: removes ? "minus" : "plus"
             // Adding in green, removing in red.
@@ -108,7 +107,7 @@ ColumnLayout {
             edge: removes ? Appearance.removeControlEdge
                           : Appearance.plantEdge
             accessibleDescription: "Puts the watering can on the board or takes it off."
-            onActivated: root.plants.toggleWateringCan()
+            onActivated: plants.toggleWateringCan()
         }
     }
 }

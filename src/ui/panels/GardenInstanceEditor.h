@@ -38,8 +38,7 @@ enum class GardenPlantStyle;
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class GardenInstanceEditor : public halcyonite::ui::WindowPanelModel {
+class GardenInstanceEditor : public WindowPanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -47,11 +46,10 @@ ColumnLayout {
                     Repeater {
                         model: root.editor.catalogColumns
                         delegate: Column {
-                            id: catalogColumn
                             required property var modelData
                             spacing: 10
                             Repeater {
-                                model: catalogColumn.modelData
+                                model: modelData
                                 delegate: Item {
                                     required property var modelData
                                     width: 126

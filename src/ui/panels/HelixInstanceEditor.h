@@ -26,8 +26,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class HelixInstanceEditor : public halcyonite::ui::WindowPanelModel, public HelixListBinding {
+class HelixInstanceEditor : public WindowPanelModel, public HelixListBinding {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(halcyonite::ui::HelixListBinding)

@@ -23,8 +23,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class LiquidGlassPanelModel : public halcyonite::ui::PicturePanelModel {
+class LiquidGlassPanelModel : public PicturePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

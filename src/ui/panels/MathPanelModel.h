@@ -26,8 +26,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class MathPanelModel : public halcyonite::ui::WindowPanelModel {
+class MathPanelModel : public WindowPanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -18,8 +18,7 @@ class SettingsStore;
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class NeonPanelModel : public halcyonite::ui::StorePanelModel {
+class NeonPanelModel : public StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -15,8 +15,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class PicturePanelModel : public halcyonite::ui::WindowPanelModel {
+class PicturePanelModel : public WindowPanelModel {
     Q_OBJECT
 
     // Why the last chosen file was refused; empty after an accepted one.

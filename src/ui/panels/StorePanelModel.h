@@ -20,8 +20,7 @@ class SettingsStore;
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class StorePanelModel : public halcyonite::ui::PanelCustomBindings {
+class StorePanelModel : public PanelCustomBindings {
     Q_OBJECT
     // Known to QML only as the base of the panels' models, so their types
     // reach PanelCustomBindings.

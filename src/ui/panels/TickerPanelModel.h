@@ -35,8 +35,7 @@ struct TickerBand;
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class TickerPanelModel : public halcyonite::ui::StorePanelModel {
+class TickerPanelModel : public StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

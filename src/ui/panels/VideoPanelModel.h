@@ -28,8 +28,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class VideoPanelModel : public halcyonite::ui::StorePanelModel {
+class VideoPanelModel : public StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -33,8 +33,7 @@ class SettingsStore;
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class WeatherPanelModel : public halcyonite::ui::StorePanelModel {
+class WeatherPanelModel : public StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -13,8 +13,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class WindowPanelModel : public halcyonite::ui::StorePanelModel {
+class WindowPanelModel : public StorePanelModel {
     Q_OBJECT
     QML_ANONYMOUS
 

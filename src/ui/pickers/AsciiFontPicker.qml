@@ -1,5 +1,5 @@
-pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import Halcyonite.Controls
 import Halcyonite.Pickers
 
@@ -40,8 +40,7 @@ PickerTriggerLabel {
         width: 170
         onOpened: list.forceActiveFocus()
 
-        // Made with the popup, not when first shown: its parts are reached by id.
-        contentItem: PickerList { // qmllint disable deferred-property-id
+        contentItem: PickerList {
             id: list
             objectName: "list"
             implicitHeight: contentHeight + 16
@@ -53,7 +52,6 @@ PickerTriggerLabel {
             model: root.fonts
             onPicked: index => root.pick(index)
             delegate: PickerRow {
-                id: pickerRow
                 required property int index
                 required property string modelData
                 objectName: "font_" + modelData
@@ -63,7 +61,7 @@ PickerTriggerLabel {
                 current: ListView.isCurrentItem && ListView.view.activeFocus
                 onPicked: root.pick(index)
                 Text {
-                    text: pickerRow.modelData
+                    text: modelData
                     color: Appearance.textPrimary
                     font: Appearance.bodyFont
                 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -29,8 +28,7 @@ PickerPopover {
             root.picked(emoji)
     }
 
-    // Made with the popup, not when first shown: its parts are reached by id.
-    contentItem: Column { // qmllint disable deferred-property-id
+    contentItem: Column {
         padding: 10
         spacing: 8
         Row {

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -73,8 +72,7 @@ Pressable {
         height: 190
         onOpened: grid.forceActiveFocus()
 
-        // Made with the popup, not when first shown: its parts are reached by id.
-        contentItem: Column { // qmllint disable deferred-property-id
+        contentItem: Column {
             padding: 10
             spacing: 10
             Button {

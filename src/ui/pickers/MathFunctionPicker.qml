@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -43,8 +42,7 @@ PickerTriggerLabel {
         width: 340
         onOpened: { search.forceActiveFocus(); list.currentIndex = -1 }
 
-        // Made with the popup, not when first shown: its parts are reached by id.
-        contentItem: Column { // qmllint disable deferred-property-id
+        contentItem: Column {
             spacing: 8
             topPadding: 8
             bottomPadding: 8
@@ -71,7 +69,6 @@ PickerTriggerLabel {
                 currentIndex: -1
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: PickerRow {
-                    id: pickerRow
                     required property int index
                     required property string value
                     required property string name
@@ -87,14 +84,14 @@ PickerTriggerLabel {
                         spacing: 1
                         width: parent.width - 10
                         Text {
-                            text: pickerRow.name
+                            text: name
                             color: Appearance.textPrimary
                             font: Appearance.titleStrongFont
                             maximumLineCount: 1
                         }
                         Text {
                             width: parent.width
-                            text: pickerRow.formula
+                            text: formula
                             color: Appearance.pickerSubtitleText
                             font: Appearance.footnoteFont
                             wrapMode: Text.Wrap

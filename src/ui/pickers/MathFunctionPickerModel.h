@@ -13,8 +13,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class MathFunctionPickerModel : public halcyonite::ui::SearchablePickerModel {
+class MathFunctionPickerModel : public SearchablePickerModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -47,8 +46,7 @@ PickerTriggerLabel {
         width: 320
         onOpened: { search.forceActiveFocus(); list.currentIndex = -1 }
 
-        // Made with the popup, not when first shown: its parts are reached by id.
-        contentItem: Column { // qmllint disable deferred-property-id
+        contentItem: Column {
             spacing: 8
             topPadding: 8
             bottomPadding: 8
@@ -76,7 +74,6 @@ PickerTriggerLabel {
                 reuseItems: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
                 delegate: PickerRow {
-                    id: pickerRow
                     required property int index
                     required property string fontId
                     required property string displayName
@@ -94,16 +91,16 @@ PickerTriggerLabel {
                         width: parent.width
                         Text {
                             width: parent.width
-                            text: pickerRow.displayName
+                            text: displayName
                             color: Appearance.textPrimary
-                            font.family: pickerRow.family
-                            font.styleName: pickerRow.styleName
+                            font.family: family
+                            font.styleName: styleName
                             font.pixelSize: 13
                             elide: Text.ElideRight
                         }
                         Text {
                             width: parent.width
-                            text: pickerRow.fontId
+                            text: fontId
                             color: Appearance.pickerSubtitleText
                             font.family: Appearance.monospaceFamily
                             font.pixelSize: 10

@@ -27,8 +27,7 @@ void sortFontOptions(std::vector<FontOption>& options);
 // The installed faces that open, sorted; built once, safely from any thread.
 const std::vector<FontOption>& installedFontOptions();
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class NeonFontPickerModel : public halcyonite::ui::SearchablePickerModel {
+class NeonFontPickerModel : public SearchablePickerModel {
     Q_OBJECT
     QML_ELEMENT
 

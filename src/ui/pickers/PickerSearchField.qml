@@ -27,8 +27,7 @@ TextField {
     }
 
     function move(step) {
-        // The list is any view with a count and a current row.
-        if (!list || list.count === 0) // qmllint disable type
+        if (!list || list.count === 0)
             return
         if (list.currentIndex < 0) {
             list.currentIndex = 0
@@ -48,8 +47,7 @@ TextField {
         if (list instanceof GridView && list.count > 0) list.moveCurrentIndexLeft(); else event.accepted = false
     }
     Keys.onReturnPressed: {
-        // The list is any view with a count and a current row.
-        if (list && list.currentIndex >= 0 && list.currentIndex < list.count) // qmllint disable type
+        if (list && list.currentIndex >= 0 && list.currentIndex < list.count)
             picked(list.currentIndex)
     }
 }

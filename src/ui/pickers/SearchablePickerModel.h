@@ -19,8 +19,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class SearchablePickerModel : public halcyonite::ui::PickerListModel {
+class SearchablePickerModel : public PickerListModel {
     Q_OBJECT
     QML_ANONYMOUS
 

@@ -36,8 +36,7 @@ std::vector<TickerFontGroup> availableTickerFontGroups(const std::function<bool(
 // The same over the font catalogue, computed once per process.
 const std::vector<TickerFontGroup>& installedTickerFontGroups();
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class TickerFontPickerModel : public halcyonite::ui::PickerListModel {
+class TickerFontPickerModel : public PickerListModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -1,5 +1,5 @@
-pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import Halcyonite.Controls
 import Halcyonite.Pickers
 
@@ -47,8 +47,7 @@ PickerTriggerLabel {
         width: 140
         onOpened: list.forceActiveFocus()
 
-        // Made with the popup, not when first shown: its parts are reached by id.
-        contentItem: PickerList { // qmllint disable deferred-property-id
+        contentItem: PickerList {
             id: list
             objectName: "list"
             implicitHeight: contentHeight + 16
@@ -60,7 +59,6 @@ PickerTriggerLabel {
             model: separators
             onPicked: index => root.pick(index)
             delegate: PickerRow {
-                id: pickerRow
                 required property int index
                 required property string label
                 required property bool selected
@@ -74,17 +72,17 @@ PickerTriggerLabel {
                 onPicked: root.pick(index)
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: pickerRow.label
+                    text: label
                     color: Appearance.pickerValueText
                     font.family: Appearance.fontFamily
-                    font.pixelSize: pickerRow.isNone ? 12 : 16
+                    font.pixelSize: isNone ? 12 : 16
                     font.weight: Font.Bold
                 }
                 SymbolIcon {
                     objectName: "checkmark"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: pickerRow.selected
+                    visible: selected
                     name: "checkmark"
                     size: 10
                     color: Appearance.pickerValueText

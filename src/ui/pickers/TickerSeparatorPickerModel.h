@@ -11,8 +11,7 @@
 
 namespace halcyonite::ui {
 
-// Qt 6.4 finds the QML type of a base by its full name.
-class TickerSeparatorPickerModel : public halcyonite::ui::PickerListModel {
+class TickerSeparatorPickerModel : public PickerListModel {
     Q_OBJECT
     QML_ELEMENT
 
