@@ -10,19 +10,19 @@ namespace halcyonite {
 
 namespace {
 
-QVariantList rowsOf(const std::vector<TrayMenuItem>& rows, const QString& prefix)
+QList<MainWindowMenuRow> rowsOf(const std::vector<TrayMenuItem>& rows, const QString& prefix)
 {
-    QVariantList list;
+    QList<MainWindowMenuRow> list;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TrayMenuItem& row = rows[i];
         const QString path = prefix.isEmpty() ? QString::number(i) : prefix + QLatin1Char('/') + QString::number(i);
-        list.append(QVariantMap{
-            {QStringLiteral("title"), row.title},
-            {QStringLiteral("shortcut"), row.keyEquivalent.toString(QKeySequence::NativeText)},
-            {QStringLiteral("checked"), row.isChecked},
-            {QStringLiteral("separator"), row.isSeparator},
-            {QStringLiteral("path"), path},
-            {QStringLiteral("children"), rowsOf(row.children, path)},
+        list.append({
+            .title = row.title,
+            .shortcut = row.keyEquivalent.toString(QKeySequence::NativeText),
+            .checked = row.isChecked,
+            .separator = row.isSeparator,
+            .path = path,
+            .children = rowsOf(row.children, path),
         });
     }
     return list;
@@ -47,13 +47,12 @@ MainWindowCommands::MainWindowCommands(SettingsStore& settings, MainWindowMenus 
     }
 }
 
-QVariantList MainWindowCommands::menus() const
+QList<MainWindowMenu> MainWindowCommands::menus() const
 {
-    QVariantList list;
+    QList<MainWindowMenu> list;
     const std::vector<TrayMenuItem> table = menus_.menus();
     for (std::size_t i = 0; i < table.size(); ++i)
-        list.append(QVariantMap{{QStringLiteral("title"), table[i].title},
-                                {QStringLiteral("rows"), rowsOf(table[i].children, QString::number(i))}});
+        list.append({.title = table[i].title, .rows = rowsOf(table[i].children, QString::number(i))});
     return list;
 }
 

@@ -47,14 +47,14 @@ int WallpaperService::setPictureOnEveryScreen(const QString& path)
     return taken;
 }
 
-QVariantMap WallpaperService::applyBlackWallpaper()
+BlackWallpaperResult WallpaperService::applyBlackWallpaper()
 {
     const auto result = apply();
     if (!result) {
         platform::log::error("Halcyonite: could not set the black desktop picture: " + result.error());
-        return {{QStringLiteral("error"), QString::fromStdString(result.error())}};
+        return {.url = {}, .error = QString::fromStdString(result.error())};
     }
-    return {{QStringLiteral("url"), result->toString()}};
+    return {.url = result->toString(), .error = {}};
 }
 
 } // namespace halcyonite

@@ -1,10 +1,10 @@
 #pragma once
 // Sets the plain black picture as the desktop's own on every screen, keeping
-// each screen's picture options; for the onboarding guide, which sees the
-// one invokable and its result:
+// each screen's picture options; for the onboarding guide's wallpaper step:
 //
-//   applyBlackWallpaper() → {"url": "file:///…/black-wallpaper.png"}
-//                         or {"error": "why not"}
+//   apply()               → file:///…/black-wallpaper.png, or why not
+//   applyBlackWallpaper() → the same as a record a script reads, the
+//                           failure logged: {url, error}
 //
 // The first screen that refuses ends the run; screens set before it keep the
 // black picture, and the file stays.
@@ -18,12 +18,24 @@
 #include "platform/DesktopWallpaperClient.h"
 
 #include <QObject>
+#include <QString>
 #include <QUrl>
-#include <QVariantMap>
 
 #include <memory>
 
 namespace halcyonite {
+
+// What setting the black picture came to: the picture's URL when it was
+// set, else why not.
+struct BlackWallpaperResult {
+    Q_GADGET
+    Q_PROPERTY(QString url MEMBER url)
+    Q_PROPERTY(QString error MEMBER error)
+
+public:
+    QString url;
+    QString error;
+};
 
 class WallpaperService : public QObject {
     Q_OBJECT
@@ -37,7 +49,7 @@ public:
     platform::Expected<QUrl> apply();
     // How many screens took the picture (0 when the desktop cannot be asked).
     int setPictureOnEveryScreen(const QString& path);
-    Q_INVOKABLE QVariantMap applyBlackWallpaper();
+    Q_INVOKABLE halcyonite::BlackWallpaperResult applyBlackWallpaper();
 
 private:
     std::unique_ptr<platform::DesktopWallpaperClient> client_;

@@ -6,8 +6,6 @@
 #include "platform/CustomFolderIcon.h"
 #include "platform/SettingsFile.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -158,27 +156,26 @@ void FoldersPageModel::setHiddenRaw(const std::string& raw)
     emit categoriesChanged();
 }
 
-QVariantList FoldersPageModel::categories() const
+QList<FolderCategoryEntry> FoldersPageModel::categories() const
 {
     const auto hidden = hiddenCategories(hiddenRaw());
-    QVariantList list;
+    QList<FolderCategoryEntry> list;
     for (FolderIconCategory c : allCases<FolderIconCategory>())
-        list.append(QVariantMap{
-            {"title", text(rawValue(c))}, {"symbol", text(symbolOf(c))}, {"hidden", bool(hidden.count(c))}});
+        list.append({.title = text(rawValue(c)), .symbol = text(symbolOf(c)), .hidden = bool(hidden.count(c))});
     return list;
 }
 
-QVariantList FoldersPageModel::sections() const
+QList<FolderCatalogSection> FoldersPageModel::sections() const
 {
     const auto hidden = hiddenCategories(hiddenRaw());
-    QVariantList list;
+    QList<FolderCatalogSection> list;
     for (FolderIconCategory c : allCases<FolderIconCategory>()) {
         if (hidden.count(c))
             continue;
-        QVariantList icons;
+        FolderCatalogSection section{.title = text(rawValue(c)), .symbol = text(symbolOf(c)), .icons = {}};
         for (const FolderIcon& icon : FolderIcon::icons(c))
-            icons.append(QVariantMap{{"id", text(icon.id)}, {"name", text(icon.displayName)}});
-        list.append(QVariantMap{{"title", text(rawValue(c))}, {"symbol", text(symbolOf(c))}, {"icons", icons}});
+            section.icons.append({.id = text(icon.id), .name = text(icon.displayName)});
+        list.append(std::move(section));
     }
     return list;
 }
@@ -274,7 +271,7 @@ bool FoldersPageModel::chooseFoldersAndApply(const QString& iconId)
     return applyIcon(iconId, folders);
 }
 
-QVariantList FoldersPageModel::appliedGroups() const
+QList<AppliedIconGroup> FoldersPageModel::appliedGroups() const
 {
     if (!services_.assignments)
         return {};
@@ -283,26 +280,26 @@ QVariantList FoldersPageModel::appliedGroups() const
     for (const FolderAssignment& a : services_.assignments->assignments())
         if (isApplied(a))
             groups[*a.iconID].push_back(&a);
-    QVariantList list;
+    QList<AppliedIconGroup> list;
     for (const auto& [id, records] : groups) {
         const QString iconId = text(id);
         const auto icon = FolderIcon::icon(id);
-        QVariantList rows;
+        const auto n = records.size();
+        AppliedIconGroup group{.iconId = iconId,
+                               .name = icon ? text(icon->displayName) : iconId,
+                               .count = QStringLiteral("%1 folder%2").arg(n).arg(n == 1 ? "" : "s"),
+                               .thumbnail = imageUrl(iconId),
+                               .rows = {}};
         for (const FolderAssignment* a : records) {
             std::error_code error;
             const bool exists = std::filesystem::exists(a->folderPath, error);
-            rows.append(QVariantMap{{"path", text(a->folderPath)},
-                                    {"name", text(a->folderName)},
-                                    {"missing", !exists},
-                                    {"icon", exists ? currentIconUrl(a->folderPath) : QString()},
-                                    {"scale", a->iconScale}});
+            group.rows.append({.path = text(a->folderPath),
+                               .name = text(a->folderName),
+                               .missing = !exists,
+                               .icon = exists ? currentIconUrl(a->folderPath) : QString(),
+                               .scale = a->iconScale});
         }
-        const auto n = records.size();
-        list.append(QVariantMap{{"iconId", iconId},
-                                {"name", icon ? text(icon->displayName) : iconId},
-                                {"count", QStringLiteral("%1 folder%2").arg(n).arg(n == 1 ? "" : "s")},
-                                {"thumbnail", imageUrl(iconId)},
-                                {"rows", rows}});
+        list.append(std::move(group));
     }
     return list;
 }

@@ -17,6 +17,8 @@
 //     FoldersPageModel { id: page }        // QML
 //     page.toggleCategory("Stone & Surface")
 
+#include "artwork/AppliedIconGroup.h"
+#include "artwork/FolderCatalogSection.h"
 #include "artwork/FolderIconCategory.h"
 
 #include <QObject>
@@ -25,7 +27,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -57,12 +58,12 @@ class FoldersPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY categoriesChanged)
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY categoriesChanged)
+    Q_PROPERTY(QList<halcyonite::FolderCategoryEntry> categories READ categories NOTIFY categoriesChanged)
+    Q_PROPERTY(QList<halcyonite::FolderCatalogSection> sections READ sections NOTIFY categoriesChanged)
     Q_PROPERTY(bool anyHidden READ anyHidden NOTIFY categoriesChanged)
     // Raised whenever a downloaded picture arrives or the cache is cleared.
     Q_PROPERTY(int imagesRevision READ imagesRevision NOTIFY imagesChanged)
-    Q_PROPERTY(QVariantList appliedGroups READ appliedGroups NOTIFY appliedChanged)
+    Q_PROPERTY(QList<halcyonite::AppliedIconGroup> appliedGroups READ appliedGroups NOTIFY appliedChanged)
     // The groups shown open, apart from the list: opening one must not
     // rebuild every group card, the one whose header was clicked included.
     Q_PROPERTY(QStringList expandedGroups READ expandedGroups NOTIFY expandedChanged)
@@ -101,11 +102,11 @@ public:
     bool downloadServerMissing() const;
     QString downloadServerNotice() const;
 
-    QVariantList categories() const;
-    QVariantList sections() const;
+    QList<FolderCategoryEntry> categories() const;
+    QList<FolderCatalogSection> sections() const;
     bool anyHidden() const;
     int imagesRevision() const { return imagesRevision_; }
-    QVariantList appliedGroups() const;
+    QList<AppliedIconGroup> appliedGroups() const;
     QStringList expandedGroups() const;
     bool hasApplied() const;
     double resizeAllScale() const;

@@ -3,7 +3,6 @@
 #include "feedback/FeedbackClient.h"
 
 #include <QCoreApplication>
-#include <QVariantMap>
 
 #include <optional>
 
@@ -66,13 +65,12 @@ bool FeedbackSheetModel::canSubmit() const
     return !isSubmitting_ && !trimmedMessage(message_).isEmpty();
 }
 
-QVariantList FeedbackSheetModel::categories()
+QList<FeedbackCategoryChoice> FeedbackSheetModel::categories()
 {
-    QVariantList list;
+    QList<FeedbackCategoryChoice> list;
     for (const auto& info : feedbackCategories)
-        list.append(QVariantMap{{QStringLiteral("rawValue"), latin1(info.rawValue)},
-                                {QStringLiteral("label"), latin1(info.chipLabel)},
-                                {QStringLiteral("symbol"), latin1(info.chipSymbol)}});
+        list.append(
+            {.rawValue = latin1(info.rawValue), .label = latin1(info.chipLabel), .symbol = latin1(info.chipSymbol)});
     return list;
 }
 

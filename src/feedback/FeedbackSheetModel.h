@@ -16,12 +16,29 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 namespace halcyonite {
 
 class FeedbackClient;
+
+// A category chip of the sheet: the raw value it selects, its label and
+// symbol. QML reads it as `feedbackCategoryChoice`.
+struct FeedbackCategoryChoice {
+    Q_GADGET
+    QML_VALUE_TYPE(feedbackCategoryChoice)
+    Q_PROPERTY(QString rawValue MEMBER rawValue)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+
+public:
+    QString rawValue;
+    QString label;
+    QString symbol;
+
+    friend bool operator==(const FeedbackCategoryChoice&, const FeedbackCategoryChoice&) = default;
+};
 
 class FeedbackSheetModel : public QObject {
     Q_OBJECT
@@ -37,8 +54,8 @@ class FeedbackSheetModel : public QObject {
     // The last failure's text; empty while there is none.
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY canSubmitChanged)
-    // The chips: maps of rawValue, label and symbol, in order.
-    Q_PROPERTY(QVariantList categories READ categories CONSTANT)
+    // The chips, in order.
+    Q_PROPERTY(QList<halcyonite::FeedbackCategoryChoice> categories READ categories CONSTANT)
     // The client to post through; the application's when none is set.
     Q_PROPERTY(halcyonite::FeedbackClient* client READ client WRITE setClient NOTIFY clientChanged)
 
@@ -57,7 +74,7 @@ public:
     bool submitted() const { return submitted_; }
     QString errorMessage() const { return errorMessage_; }
     bool canSubmit() const;
-    static QVariantList categories();
+    static QList<FeedbackCategoryChoice> categories();
     FeedbackClient* client() const { return client_; }
     void setClient(FeedbackClient* client);
 

@@ -240,11 +240,11 @@ protected:
         return *xfconfPeer;
     }
 
-    static std::string error(const QVariantMap& result) { return result.value("error").toString().toStdString(); }
+    static std::string error(const BlackWallpaperResult& result) { return result.error.toStdString(); }
     QString url() const { return QUrl::fromLocalFile(picture).toString(); }
 
     template <typename Client>
-    QVariantMap apply()
+    BlackWallpaperResult apply()
     {
         WallpaperService wallpaper(std::make_unique<Client>(bus.connect(QStringLiteral("halcyonite"))),
                                    WallpaperFileWriter([this] { return std::filesystem::path(base.toStdString()); }));
@@ -279,8 +279,8 @@ TEST_F(DesktopPeers, EveryPlasmaDesktopGetsThePictureAndKeepsItsFillMode)
     FakeDesktop* plain = shell.add(9, 0, "org.kde.image"); // another activity, never configured
     publishPlasma();
 
-    const QVariantMap result = apply<platform::PlasmaWallpaperClient>();
-    ASSERT_EQ(result.value("url").toString(), url()) << error(result);
+    const BlackWallpaperResult result = apply<platform::PlasmaWallpaperClient>();
+    ASSERT_EQ(result.url, url()) << error(result);
 
     const std::lock_guard lock(shell.mutex);
     for (FakeDesktop* desktop : {fit, colour, plain}) {
@@ -302,7 +302,7 @@ TEST_F(DesktopPeers, ALockedPlasmaDesktopEndsTheRunWithItsError)
     FakeDesktop* third = shell.add(3, 2, "org.kde.image");
     publishPlasma();
 
-    const QVariantMap result = apply<platform::PlasmaWallpaperClient>();
+    const BlackWallpaperResult result = apply<platform::PlasmaWallpaperClient>();
     EXPECT_NE(error(result).find("desktop 2 is locked"), std::string::npos) << error(result);
     const std::lock_guard lock(shell.mutex);
     EXPECT_TRUE(first->config.contains(imageGroup + "Image")) << "set before the refusal: kept";
@@ -312,13 +312,13 @@ TEST_F(DesktopPeers, ALockedPlasmaDesktopEndsTheRunWithItsError)
 
 TEST_F(DesktopPeers, APlasmaShellThatRunsNoScriptIsAnError)
 {
-    EXPECT_TRUE(apply<platform::PlasmaWallpaperClient>().value("error").toString().contains("org.kde.plasmashell"))
+    EXPECT_TRUE(apply<platform::PlasmaWallpaperClient>().error.contains("org.kde.plasmashell"))
         << "no shell on the bus";
     FakePlasmaShell& shell = plasmaShell();
     shell.add(1, 0, "org.kde.image");
     shell.widgetsLocked = true;
     publishPlasma();
-    const QVariantMap result = apply<platform::PlasmaWallpaperClient>();
+    const BlackWallpaperResult result = apply<platform::PlasmaWallpaperClient>();
     EXPECT_NE(error(result).find("Widgets are locked"), std::string::npos) << error(result);
 }
 
@@ -395,8 +395,8 @@ TEST_F(XfceDesktop, EveryMonitorAndWorkspaceGetsThePictureAndKeepsItsStyle)
     xfconf.properties[{"xfce4-desktop", "/backdrop/screen0/monitor0/image-path"}] = "/old.png";
     xfconf.properties[{"xfce4-panel", "/panels/panel-1/size"}] = 30u;
 
-    const QVariantMap result = apply<platform::XfconfWallpaperClient>();
-    ASSERT_EQ(result.value("url").toString(), url()) << error(result);
+    const BlackWallpaperResult result = apply<platform::XfconfWallpaperClient>();
+    ASSERT_EQ(result.url, url()) << error(result);
     const std::pair<const char*, int> styles[] = {
         {"monitorHDMI-1/workspace0", 5}, {"monitorHDMI-1/workspace1", 3}, {"monitoreDP-1/workspace0", 1}};
     for (const auto& [where, style] : styles) {
@@ -417,7 +417,7 @@ TEST_F(XfceDesktop, ALockedWorkspaceEndsTheRunWithItsError)
     addScreen(xfconf, "monitoreDP-1/workspace0", 1);
     xfconf.locked.insert(screen("monitorHDMI-1/workspace1") + "/last-image");
 
-    const QVariantMap result = apply<platform::XfconfWallpaperClient>();
+    const BlackWallpaperResult result = apply<platform::XfconfWallpaperClient>();
     EXPECT_NE(error(result).find("Permission denied while modifying property"), std::string::npos) << error(result);
     EXPECT_EQ(xfconf.value(screen("monitorHDMI-1/workspace0") + "/last-image").toString(), picture)
         << "set before: kept";
@@ -426,13 +426,11 @@ TEST_F(XfceDesktop, ALockedWorkspaceEndsTheRunWithItsError)
 
 TEST_F(XfceDesktop, NoDesktopPictureToReplaceIsAnError)
 {
-    EXPECT_TRUE(apply<platform::XfconfWallpaperClient>().value("error").toString().contains("org.xfce.Xfconf"))
-        << "no xfconf on the bus";
+    EXPECT_TRUE(apply<platform::XfconfWallpaperClient>().error.contains("org.xfce.Xfconf")) << "no xfconf on the bus";
     FakeXfconf& xfconf = publishXfconf();
-    EXPECT_TRUE(apply<platform::XfconfWallpaperClient>().value("error").toString().contains("xfce4-desktop"))
-        << "no desktop channel";
+    EXPECT_TRUE(apply<platform::XfconfWallpaperClient>().error.contains("xfce4-desktop")) << "no desktop channel";
     xfconf.properties[{"xfce4-desktop", "/desktop-icons/style"}] = 2;
-    EXPECT_TRUE(apply<platform::XfconfWallpaperClient>().value("error").toString().contains("xfdesktop"))
+    EXPECT_TRUE(apply<platform::XfconfWallpaperClient>().error.contains("xfdesktop"))
         << "a desktop channel without pictures";
 }
 

@@ -121,10 +121,10 @@ TEST(WallpaperService, EveryScreenKeepsItsOwnOptions)
     DesktopOfScreens* screens = desktop.get();
     WallpaperService service(std::move(desktop),
                              WallpaperFileWriter([&] { return std::filesystem::path(base.path().toStdString()); }));
-    const QVariantMap result = service.applyBlackWallpaper();
+    const BlackWallpaperResult result = service.applyBlackWallpaper();
     const QString file = base.path() + "/Halcyonite/Onboarding/black-wallpaper.png";
-    EXPECT_EQ(result.value("url").toString(), QUrl::fromLocalFile(file).toString());
-    EXPECT_FALSE(result.contains("error"));
+    EXPECT_EQ(result.url, QUrl::fromLocalFile(file).toString());
+    EXPECT_EQ(result.error, "");
     EXPECT_EQ(screens->screenList[0].picture, file);
     EXPECT_EQ(screens->screenList[0].options.value("scaling"), "fit");
     EXPECT_EQ(screens->screenList[1].picture, file);
@@ -139,9 +139,9 @@ TEST(WallpaperService, ARefusingScreenEndsTheRunWithItsError)
     DesktopOfScreens* screens = desktop.get();
     WallpaperService service(std::move(desktop),
                              WallpaperFileWriter([&] { return std::filesystem::path(base.path().toStdString()); }));
-    const QVariantMap result = service.applyBlackWallpaper();
-    EXPECT_EQ(result.value("error").toString(), "screen second refused");
-    EXPECT_FALSE(result.contains("url"));
+    const BlackWallpaperResult result = service.applyBlackWallpaper();
+    EXPECT_EQ(result.error, "screen second refused");
+    EXPECT_EQ(result.url, "");
     EXPECT_FALSE(screens->screenList[0].picture.isEmpty()) << "set before the refusal: kept";
     EXPECT_TRUE(screens->screenList[2].picture.isEmpty());
     EXPECT_EQ(screens->calls.size(), 2u);
@@ -159,7 +159,7 @@ TEST(WallpaperService, NoPictureNoScreenTouched)
     DesktopOfScreens* screens = desktop.get();
     WallpaperService service(std::move(desktop),
                              WallpaperFileWriter([&] { return std::filesystem::path(base.path().toStdString()); }));
-    EXPECT_TRUE(service.applyBlackWallpaper().contains("error"));
+    EXPECT_NE(service.applyBlackWallpaper().error, "");
     EXPECT_TRUE(screens->calls.empty());
 }
 
@@ -174,7 +174,7 @@ TEST(WallpaperService, ADesktopThatCannotBeAskedIsAnError)
     DesktopOfScreens* screens = desktop.get();
     WallpaperService service(std::move(desktop),
                              WallpaperFileWriter([&] { return std::filesystem::path(base.path().toStdString()); }));
-    EXPECT_EQ(service.applyBlackWallpaper().value("error").toString(), "the desktop's settings service is not running");
+    EXPECT_EQ(service.applyBlackWallpaper().error, "the desktop's settings service is not running");
     EXPECT_TRUE(screens->calls.empty());
 }
 

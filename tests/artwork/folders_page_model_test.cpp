@@ -186,13 +186,12 @@ TEST_F(FoldersPage, HidingCategoriesIsStoredAndTakesTheirSections)
     EXPECT_EQ(defaults->stringValue(FoldersPageModel::hiddenCategoriesKey), "Stone & Surface");
     EXPECT_EQ(page->sections().size(), 5);
     EXPECT_TRUE(page->anyHidden());
-    EXPECT_TRUE(page->categories().at(4).toMap().value("hidden").toBool());
+    EXPECT_TRUE(page->categories().at(4).hidden);
     page->toggleAllCategories();
     EXPECT_EQ(page->sections().size(), 6) << "Show All";
     page->toggleAllCategories();
     EXPECT_TRUE(page->sections().isEmpty()) << "Hide All";
-    const QVariantMap section = FoldersPageModel().sections().value(0).toMap();
-    EXPECT_TRUE(section.isEmpty()) << "a new page reads the stored text";
+    EXPECT_TRUE(FoldersPageModel().sections().isEmpty()) << "a new page reads the stored text";
 }
 
 // The folder list cannot be written (a folder stands where the file goes):
@@ -256,12 +255,11 @@ TEST_F(FoldersPage, AppliedFoldersAreGroupedByIconAndResizedTogether)
     page->commitScale(folder("B1").toLocalFile(), 1.2);
     EXPECT_DOUBLE_EQ(page->resizeAllScale(), (1.0 + 0.5 + 1.2) / 3);
 
-    QVariantList groups = page->appliedGroups();
+    QList<AppliedIconGroup> groups = page->appliedGroups();
     ASSERT_EQ(groups.size(), 2);
     const bool firstSortsFirst = std::string(first().id) < std::string(second().id);
-    const QVariantMap shared = groups[firstSortsFirst ? 0 : 1].toMap();
-    EXPECT_EQ(shared.value("count").toString(), "2 folders");
-    EXPECT_EQ(groups[firstSortsFirst ? 1 : 0].toMap().value("count").toString(), "1 folder");
+    EXPECT_EQ(groups[firstSortsFirst ? 0 : 1].count, "2 folders");
+    EXPECT_EQ(groups[firstSortsFirst ? 1 : 0].count, "1 folder");
     EXPECT_TRUE(page->expandedGroups().isEmpty());
     // Opening a group leaves the list of groups as it is.
     QSignalSpy appliedChanged(page.get(), &FoldersPageModel::appliedChanged);
@@ -269,10 +267,10 @@ TEST_F(FoldersPage, AppliedFoldersAreGroupedByIconAndResizedTogether)
     EXPECT_EQ(page->expandedGroups(), QStringList{id(first())});
     EXPECT_EQ(appliedChanged.count(), 0);
     groups = page->appliedGroups();
-    const QVariantList rows = groups[firstSortsFirst ? 0 : 1].toMap().value("rows").toList();
+    const QList<AppliedFolderRow> rows = groups[firstSortsFirst ? 0 : 1].rows;
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].toMap().value("name").toString(), "A1") << "in the order the folders were added";
-    EXPECT_FALSE(rows[0].toMap().value("missing").toBool());
+    EXPECT_EQ(rows[0].name, "A1") << "in the order the folders were added";
+    EXPECT_FALSE(rows[0].missing);
 
     // Resize All reaches every applied folder.
     page->resizeAll(0.8);
@@ -290,8 +288,7 @@ TEST_F(FoldersPage, AppliedFoldersAreGroupedByIconAndResizedTogether)
     // A folder gone from its place shows as missing.
     fs::remove_all(root() / "home" / "B1");
     page->toggleGroup(id(second()));
-    const QVariantMap left = page->appliedGroups()[0].toMap();
-    EXPECT_TRUE(left.value("rows").toList()[0].toMap().value("missing").toBool());
+    EXPECT_TRUE(page->appliedGroups()[0].rows[0].missing);
 }
 
 TEST_F(FoldersPage, ARowShowsTheIconItsFolderCarriesNow)
@@ -300,9 +297,7 @@ TEST_F(FoldersPage, ARowShowsTheIconItsFolderCarriesNow)
     const fs::path path = photos.toLocalFile().toStdString();
     ASSERT_TRUE(page->applyIcon(id(first()), {photos}));
     page->toggleGroup(id(first()));
-    const auto rowIcon = [&] {
-        return page->appliedGroups().value(0).toMap().value("rows").toList().value(0).toMap().value("icon").toString();
-    };
+    const auto rowIcon = [&] { return page->appliedGroups().value(0).rows.value(0).icon; };
     const auto carried = [&] {
         const auto picture = platform::CustomFolderIcon::current(path);
         return picture ? QUrl::fromLocalFile(QString::fromStdString(picture->string())).toString() : QString();

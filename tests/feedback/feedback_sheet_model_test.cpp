@@ -23,16 +23,15 @@ namespace {
 
 TEST(FeedbackCategoryTest, OneTableOfRawValuesLabelsAndSymbols)
 {
-    const QVariantList chips = FeedbackSheetModel::categories();
+    const QList<FeedbackCategoryChoice> chips = FeedbackSheetModel::categories();
     ASSERT_EQ(chips.size(), 3);
     const char* expected[][3] = {{"bug", "Bug Report", "ant.fill"},
                                  {"feature", "Feature Request", "lightbulb.fill"},
                                  {"general", "General", "bubble.left.fill"}};
     for (int i = 0; i < 3; ++i) {
-        const QVariantMap chip = chips[i].toMap();
-        EXPECT_EQ(chip.value("rawValue").toString(), expected[i][0]);
-        EXPECT_EQ(chip.value("label").toString(), expected[i][1]);
-        EXPECT_EQ(chip.value("symbol").toString(), expected[i][2]);
+        EXPECT_EQ(chips[i].rawValue, expected[i][0]);
+        EXPECT_EQ(chips[i].label, expected[i][1]);
+        EXPECT_EQ(chips[i].symbol, expected[i][2]);
         EXPECT_EQ(feedbackCategoryFromRawValue(expected[i][0]), feedbackCategories[std::size_t(i)].category);
     }
     for (const char* text : {"Bug", "bug ", "", "General", "feedback"})

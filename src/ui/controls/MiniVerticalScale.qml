@@ -59,18 +59,18 @@ Item {
             id: track
             width: 22
             height: root.trackHeight
-            // The track line and the value segment, [x1, y1, x2, y2] each,
-            // drawn as thin bars centred on their lines.
+            // The track line and the value segment, drawn as thin bars
+            // centred on their lines.
             readonly property var trackLine: MiniVerticalScaleLines.track(root.height)
             readonly property var valueLine: MiniVerticalScaleLines.valueSegment(root.value, root.minimum, root.maximum, root.height)
             Rectangle {
-                x: track.trackLine[0] - 0.5; y: track.trackLine[1]
-                width: 1; height: track.trackLine[3] - track.trackLine[1]
+                x: track.trackLine.from.x - 0.5; y: track.trackLine.from.y
+                width: 1; height: track.trackLine.to.y - track.trackLine.from.y
                 color: Appearance.scaleTick
             }
             Rectangle {
-                x: track.valueLine[0] - 0.7; y: track.valueLine[1]
-                width: 1.4; height: track.valueLine[3] - track.valueLine[1]
+                x: track.valueLine.from.x - 0.7; y: track.valueLine.from.y
+                width: 1.4; height: track.valueLine.to.y - track.valueLine.from.y
                 color: Qt.alpha(root.accent, 0.75)
             }
             // The end ticks.

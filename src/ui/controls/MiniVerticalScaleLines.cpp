@@ -6,11 +6,6 @@ namespace halcyonite::ui {
 
 namespace {
 
-QVariantList endpoints(const ScaleSegment& s)
-{
-    return {s.from.x(), s.from.y(), s.to.x(), s.to.y()};
-}
-
 void add(QPainterPath& path, const ScaleSegment& s)
 {
     path.moveTo(s.from);
@@ -50,15 +45,15 @@ void addScaleValue(QPainterPath& path, double x, double top, double height)
     add(path, scaleValueSegment(x, top, height));
 }
 
-QVariantList MiniVerticalScaleLines::track(double offeredHeight)
+ScaleSegment MiniVerticalScaleLines::track(double offeredHeight)
 {
-    return endpoints(scaleTrack(kScaleLineX, scaleLineHeight(offeredHeight)));
+    return scaleTrack(kScaleLineX, scaleLineHeight(offeredHeight));
 }
 
-QVariantList MiniVerticalScaleLines::valueSegment(double value, double lower, double upper, double offeredHeight)
+ScaleSegment MiniVerticalScaleLines::valueSegment(double value, double lower, double upper, double offeredHeight)
 {
     const double h = scaleLineHeight(offeredHeight);
-    return endpoints(scaleValueSegment(kScaleLineX, scaleValueTop(value, lower, upper, h), h));
+    return scaleValueSegment(kScaleLineX, scaleValueTop(value, lower, upper, h), h);
 }
 
 } // namespace halcyonite::ui

@@ -16,7 +16,6 @@
 #include <QObject>
 #include <QPainterPath>
 #include <QPointF>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace halcyonite::ui {
@@ -29,8 +28,17 @@ double scaleLineHeight(double offered);
 // range (verticalScaleFraction).
 double scaleValueTop(double value, double lower, double upper, double height);
 
+// QML reads it as `scaleSegment`.
 struct ScaleSegment {
+    Q_GADGET
+    QML_VALUE_TYPE(scaleSegment)
+    Q_PROPERTY(QPointF from MEMBER from)
+    Q_PROPERTY(QPointF to MEMBER to)
+
+public:
     QPointF from, to;
+
+    friend bool operator==(const ScaleSegment&, const ScaleSegment&) = default;
 };
 ScaleSegment scaleTrack(double x, double height);
 ScaleSegment scaleValueSegment(double x, double top, double height);
@@ -38,7 +46,7 @@ ScaleSegment scaleValueSegment(double x, double top, double height);
 void addScaleTrack(QPainterPath& path, double x, double height);
 void addScaleValue(QPainterPath& path, double x, double top, double height);
 
-// The lines for QML, as [x1, y1, x2, y2].
+// The lines for QML.
 class MiniVerticalScaleLines : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -46,8 +54,9 @@ class MiniVerticalScaleLines : public QObject {
 
 public:
     using QObject::QObject;
-    Q_INVOKABLE static QVariantList track(double offeredHeight);
-    Q_INVOKABLE static QVariantList valueSegment(double value, double lower, double upper, double offeredHeight);
+    Q_INVOKABLE static halcyonite::ui::ScaleSegment track(double offeredHeight);
+    Q_INVOKABLE static halcyonite::ui::ScaleSegment valueSegment(double value, double lower, double upper,
+                                                                 double offeredHeight);
 };
 
 } // namespace halcyonite::ui

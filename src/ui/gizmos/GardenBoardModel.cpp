@@ -50,7 +50,7 @@ GardenBoardModel::GardenBoardModel(QObject* parent)
         connect(this, signal, this, bump);
 }
 
-QVariantMap GardenBoardModel::plantItem(int index) const
+GardenBoardPlant GardenBoardModel::plantItem(int index) const
 {
     const GardenBoardGeometry g = geometry();
     if (index < 0 || std::size_t(index) >= g.instances().size())
@@ -63,27 +63,26 @@ QVariantMap GardenBoardModel::plantItem(int index) const
     const GardenInstance& plant = g.instances()[std::size_t(index)];
     const GardenParameters garden = this->garden();
     return {
-        {QStringLiteral("x"), c.x() - box.width() / 2},
-        {QStringLiteral("y"), c.y() - box.height() / 2},
-        {QStringLiteral("width"), box.width()},
-        {QStringLiteral("height"), box.height()},
-        {QStringLiteral("extra"), g.extraLeafHeight(index)},
-        {QStringLiteral("selected"), selected},
-        {QStringLiteral("watered"), wateredIndex_ == index},
-        {QStringLiteral("dragging"), dragging},
-        {QStringLiteral("z"),
-         dragging       ? 2000
-             : selected ? 1000
-                        : index},
-        {QStringLiteral("vaseColor"), QColor::fromRgbF(plant.vaseColorR, plant.vaseColorG, plant.vaseColorB)},
-        {QStringLiteral("style"), plant.plantRawValue},
-        {QStringLiteral("leafGrowthScale"), double(plant.leafGrowthScale)},
-        {QStringLiteral("breezePower"), double(garden.breezePower)},
-        {QStringLiteral("animationsEnabled"), !garden.suppressPlantAnimations},
+        .x = c.x() - box.width() / 2,
+        .y = c.y() - box.height() / 2,
+        .width = box.width(),
+        .height = box.height(),
+        .extra = g.extraLeafHeight(index),
+        .selected = selected,
+        .watered = wateredIndex_ == index,
+        .dragging = dragging,
+        .z = dragging  ? 2000
+            : selected ? 1000
+                       : index,
+        .vaseColor = QColor::fromRgbF(plant.vaseColorR, plant.vaseColorG, plant.vaseColorB),
+        .style = plant.plantRawValue,
+        .leafGrowthScale = double(plant.leafGrowthScale),
+        .breezePower = double(garden.breezePower),
+        .animationsEnabled = !garden.suppressPlantAnimations,
     };
 }
 
-QVariantMap GardenBoardModel::wateringCanItem() const
+GardenBoardCan GardenBoardModel::wateringCanItem() const
 {
     const GardenBoardGeometry g = geometry();
     const QRectF b = g.boardRect(viewSize_);
@@ -91,14 +90,14 @@ QVariantMap GardenBoardModel::wateringCanItem() const
     const QSizeF size = g.wateringCanSize();
     const GardenWateringCan& can = g.wateringCan();
     return {
-        {QStringLiteral("visible"), can.isVisible},
-        {QStringLiteral("x"), c.x() - size.width() / 2},
-        {QStringLiteral("y"), c.y() - size.height() / 2},
-        {QStringLiteral("width"), size.width()},
-        {QStringLiteral("height"), size.height()},
-        {QStringLiteral("selected"), canSelected_},
-        {QStringLiteral("z"), canSelected_ ? 4000 : 900},
-        {QStringLiteral("color"), QColor::fromRgbF(can.colorR, can.colorG, can.colorB)},
+        .visible = can.isVisible,
+        .x = c.x() - size.width() / 2,
+        .y = c.y() - size.height() / 2,
+        .width = size.width(),
+        .height = size.height(),
+        .selected = canSelected_,
+        .z = canSelected_ ? 4000 : 900,
+        .color = QColor::fromRgbF(can.colorR, can.colorG, can.colorB),
     };
 }
 

@@ -12,7 +12,6 @@
 // when watering stops; the end value is the one per-tick writes would reach.
 
 #include <QObject>
-#include <QVariantMap>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -25,6 +24,7 @@
 
 #include "settings/GardenParameters.h"
 #include "ui/gizmos/GardenBoardGeometry.h"
+#include "ui/gizmos/GardenBoardItems.h"
 
 namespace halcyonite {
 class SettingsStore;
@@ -83,13 +83,10 @@ public:
     int plantCount() const { return int(garden().instances.size()); }
     double boardHeight() const { return GardenBoardGeometry::boardHeight(garden().instances); }
     int revision() const { return revision_; }
-    // Plant i as drawn: x, y, width, height (the zone box), extra (leaf
-    // height above it), selected, watered, dragging, z, and what its preview
-    // shows: vaseColor, style, leafGrowthScale, breezePower (the garden's)
-    // and animationsEnabled (not the garden's suppressPlantAnimations).
-    Q_INVOKABLE QVariantMap plantItem(int index) const;
-    // The can as drawn: visible, x, y, width, height, selected, z, color.
-    Q_INVOKABLE QVariantMap wateringCanItem() const;
+    // Plant i as drawn; the empty record outside the garden.
+    Q_INVOKABLE halcyonite::ui::GardenBoardPlant plantItem(int index) const;
+    // The can as drawn.
+    Q_INVOKABLE halcyonite::ui::GardenBoardCan wateringCanItem() const;
 
     Q_INVOKABLE void boardTap(double x, double y, double translationLength);
     Q_INVOKABLE void plantDragChanged(int index, double dx, double dy);

@@ -99,13 +99,9 @@ void OnboardingState::startIfUnfinished()
     setOnboardingVisible(true);
 }
 
-QVariantMap OnboardingState::onboardingPlacement(double width, double height, const QRectF& target) const
+OnboardingPlacement OnboardingState::onboardingPlacement(double width, double height, const QRectF& target) const
 {
-    const OnboardingPlacement placement =
-        OnboardingPlacement::place(width, height, target.isEmpty() ? std::nullopt : std::optional<QRectF>(target));
-    return {{QStringLiteral("highlight"), placement.highlight},
-            {QStringLiteral("cardWidth"), placement.cardWidth},
-            {QStringLiteral("cardCenter"), placement.cardCenter}};
+    return OnboardingPlacement::place(width, height, target.isEmpty() ? std::nullopt : std::optional<QRectF>(target));
 }
 
 void OnboardingState::finishOnboarding()

@@ -7,13 +7,13 @@
 //
 // Owned by MainWindowState (its `onboarding`). Main thread only.
 
+#include "ui/main/OnboardingPlacement.h"
 #include "ui/main/WindowCells.h"
 #include "ui/main/WindowPageState.h"
 
 #include <QObject>
 #include <QRectF>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
@@ -89,9 +89,10 @@ public:
     void startIfUnfinished();
     Q_INVOKABLE void showOnboardingStepPage(halcyonite::ui::OnboardingState::OnboardingStep step);
     // Where the guide's spotlight and card go in a window `width` by
-    // `height`: {highlight: rect, cardWidth, cardCenter: point}. An empty
-    // target rectangle means no view publishes the step's target now.
-    Q_INVOKABLE QVariantMap onboardingPlacement(double width, double height, const QRectF& target) const;
+    // `height`. An empty target rectangle means no view publishes the
+    // step's target now.
+    Q_INVOKABLE halcyonite::ui::OnboardingPlacement onboardingPlacement(double width, double height,
+                                                                        const QRectF& target) const;
     // Ends the guide: hides it, marks it done, stores step 0, and brings
     // back the theme the guide replaced.
     Q_INVOKABLE void finishOnboarding();

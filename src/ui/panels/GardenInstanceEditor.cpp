@@ -3,8 +3,6 @@
 #include "settings/QColorConversion.h"
 #include "ui/panels/SelectedElementBinding.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 #include <optional>
 
@@ -157,24 +155,22 @@ std::vector<std::vector<std::size_t>> GardenInstanceEditor::catalogRows(std::siz
     return rows;
 }
 
-QVariantList GardenInstanceEditor::catalogColumns()
+QList<QList<GardenCatalogEntry>> GardenInstanceEditor::catalogColumns()
 {
     constexpr auto plants = allCases<GardenPlantStyle>();
     const auto rows = catalogRows(plants.size());
-    QVariantList columns;
+    QList<QList<GardenCatalogEntry>> columns;
     for (std::size_t c = 0; c < rows.front().size(); ++c) {
-        QVariantList column;
+        QList<GardenCatalogEntry> column;
         for (const auto& row : rows) {
-            if (c >= row.size()) {
-                column.append(QVariant());
-                continue;
-            }
+            if (c >= row.size())
+                break;
             const GardenPlantStyle plant = plants[row[c]];
-            column.append(QVariantMap{{"raw", text(rawValue(plant))},
-                                      {"name", text(displayName(plant))},
-                                      {"tint", qColorFromRgb(lightTint(plant))}});
+            column.append({.raw = text(rawValue(plant)),
+                           .name = text(displayName(plant)),
+                           .tint = qColorFromRgb(lightTint(plant))});
         }
-        columns.append(QVariant(column));
+        columns.append(std::move(column));
     }
     return columns;
 }

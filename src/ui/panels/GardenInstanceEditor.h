@@ -24,8 +24,8 @@
 #include "ui/panels/WindowPanelModel.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -37,6 +37,23 @@ enum class GardenPlantStyle;
 } // namespace halcyonite
 
 namespace halcyonite::ui {
+
+// A plant's card in the catalogue: its raw style value, display name and
+// tint. QML reads it as `gardenCatalogEntry`.
+struct GardenCatalogEntry {
+    Q_GADGET
+    QML_VALUE_TYPE(gardenCatalogEntry)
+    Q_PROPERTY(QString raw MEMBER raw)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QColor tint MEMBER tint)
+
+public:
+    QString raw;
+    QString name;
+    QColor tint;
+
+    friend bool operator==(const GardenCatalogEntry&, const GardenCatalogEntry&) = default;
+};
 
 class GardenInstanceEditor : public WindowPanelModel {
     Q_OBJECT
@@ -55,8 +72,9 @@ class GardenInstanceEditor : public WindowPanelModel {
     Q_PROPERTY(double breezePower READ breezePower NOTIFY customValuesChanged)
     // "Growth 1.20x": the selected plant's growth over an ungrown one, 1 to 1.6.
     Q_PROPERTY(QString growthText READ growthText NOTIFY customValuesChanged)
-    // Columns of the catalogue, each three slots: {raw, name, tint} or null.
-    Q_PROPERTY(QVariantList catalogColumns READ catalogColumns CONSTANT)
+    // Columns of the catalogue, top down; a column holds three plants, the
+    // last one fewer when the rows are uneven.
+    Q_PROPERTY(QList<QList<halcyonite::ui::GardenCatalogEntry>> catalogColumns READ catalogColumns CONSTANT)
 
 public:
     static constexpr float ungrownLeafScale = 0.7f;
@@ -82,7 +100,7 @@ public:
     QString placementText() const;
     double breezePower() const;
     QString growthText() const;
-    static QVariantList catalogColumns();
+    static QList<QList<GardenCatalogEntry>> catalogColumns();
     // The catalogue's rows over n plants: indexes into the plant order.
     static std::vector<std::vector<std::size_t>> catalogRows(std::size_t n);
 

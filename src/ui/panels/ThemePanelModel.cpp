@@ -214,25 +214,25 @@ void ThemePanelModel::refresh()
     updateHeader();
 }
 
-QVariantMap ThemePanelModel::readHeader() const
+PanelGroupHeader ThemePanelModel::readHeader() const
 {
     const PanelGroup* g = currentGroup();
     if (!store_ || !g || !g->header.isSet())
         return {};
     const Disclosure& h = g->header;
-    PanelRow enable = toggle(h.title, h.enable, {});
-    return {{QStringLiteral("title"), text(h.title)},
-            {QStringLiteral("icon"), text(h.icon)},
-            {QStringLiteral("isOn"), readPanelRow(*store_, enable).toBool()},
-            {QStringLiteral("locked"), isLocked(*store_, h.locked)},
-            {QStringLiteral("switchLocked"), isLocked(*store_, h.locked) || isLocked(*store_, h.switchLocked)},
-            {QStringLiteral("expandedCell"), text(h.expandedCell)},
-            {QStringLiteral("groups"), h.groups}};
+    const bool locked = isLocked(*store_, h.locked);
+    return {.title = text(h.title),
+            .icon = text(h.icon),
+            .isOn = readPanelRow(*store_, toggle(h.title, h.enable, {})).toBool(),
+            .locked = locked,
+            .switchLocked = locked || isLocked(*store_, h.switchLocked),
+            .expandedCell = text(h.expandedCell),
+            .groups = h.groups};
 }
 
 void ThemePanelModel::updateHeader()
 {
-    QVariantMap next = readHeader();
+    PanelGroupHeader next = readHeader();
     if (next == header_)
         return;
     header_ = std::move(next);
@@ -242,9 +242,9 @@ void ThemePanelModel::updateHeader()
 void ThemePanelModel::setHeaderOn(bool on)
 {
     const PanelGroup* g = currentGroup();
-    if (!store_ || !g || !g->header.isSet() || header_.value(QStringLiteral("switchLocked")).toBool())
+    if (!store_ || !g || !g->header.isSet() || header_.switchLocked)
         return;
-    if (header_.value(QStringLiteral("isOn")).toBool() == on)
+    if (header_.isOn == on)
         return;
     writePanelRow(*store_, toggle(g->header.title, g->header.enable, {}), on);
 }

@@ -12,11 +12,11 @@
 //     ThemePanelModel { store: windowState.settings; table: "neon"; group: 0 }
 
 #include "ui/panels/PanelCustomBindings.h"
+#include "ui/panels/PanelGroupHeader.h"
 #include "ui/panels/PanelTable.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -44,11 +44,8 @@ class ThemePanelModel : public QAbstractListModel {
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
     // The group's lock holds: its controls take no input and are dimmed.
     Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
-    // The group's collapsible header, empty when it has none: title, icon,
-    // isOn (its switch), locked (the whole disclosure), switchLocked,
-    // expandedCell (the window cell that keeps it open) and groups (how many
-    // groups from this one it holds).
-    Q_PROPERTY(QVariantMap header READ header NOTIFY headerChanged)
+    // The group's collapsible header; the empty record when it has none.
+    Q_PROPERTY(halcyonite::ui::PanelGroupHeader header READ header NOTIFY headerChanged)
 
 public:
     enum Role {
@@ -83,7 +80,7 @@ public:
     double spacing() const;
     bool shown() const { return groupShown_ && !visible_.empty(); }
     bool locked() const { return locked_; }
-    QVariantMap header() const { return header_; }
+    PanelGroupHeader header() const { return header_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -113,7 +110,7 @@ private:
     std::vector<int> visibleRows() const;
     QVariant read(const PanelRow& row) const;
     std::optional<std::int64_t> windowElementIndex(const PanelRow& row) const;
-    QVariantMap readHeader() const;
+    PanelGroupHeader readHeader() const;
     void updateHeader();
 
     QPointer<SettingsStore> store_;
@@ -126,7 +123,7 @@ private:
 
     bool groupShown_ = false;
     bool locked_ = false;
-    QVariantMap header_;
+    PanelGroupHeader header_;
     std::vector<int> visible_;     // table rows shown, ascending
     std::vector<QVariant> values_; // their last values, parallel to visible_
 };

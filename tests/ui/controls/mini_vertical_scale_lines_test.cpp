@@ -67,10 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ScaleLines,
                                            LinesCase{4, 5, 5, 80, {10, 80}, {10, 80}, {10, 80}},
                                            LinesCase{kNaN, 0, 10, 80, {10, 80}, {10, 80}, {10, 80}}));
 
-TEST(ScaleLinesForViews, ListedAsEndPoints)
+TEST(ScaleLinesForViews, GivenAsTheirEndPoints)
 {
-    EXPECT_EQ(MiniVerticalScaleLines::track(80), (QVariantList{10.0, 0.0, 10.0, 80.0}));
-    EXPECT_EQ(MiniVerticalScaleLines::valueSegment(2.5, 0, 10, 80), (QVariantList{10.0, 60.0, 10.0, 80.0}));
+    EXPECT_EQ(MiniVerticalScaleLines::track(80), (ScaleSegment{{10, 0}, {10, 80}}));
+    EXPECT_EQ(MiniVerticalScaleLines::valueSegment(2.5, 0, 10, 80), (ScaleSegment{{10, 60}, {10, 80}}));
 }
 
 struct FaderCase {

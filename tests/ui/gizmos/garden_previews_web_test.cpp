@@ -335,13 +335,13 @@ std::vector<int> wateringBoxStrokes(const QImage& image, QQuickItem& board, int 
     auto* model = board.property("model").value<ui::GardenBoardModel*>();
     if (!model)
         return {};
-    const QVariantMap item = model->plantItem(index);
-    if (!item.value(QStringLiteral("watered")).toBool())
+    const ui::GardenBoardPlant item = model->plantItem(index);
+    if (!item.watered)
         return {};
-    const QPointF topLeft = board.mapToScene(QPointF(item["x"].toDouble(), item["y"].toDouble()));
+    const QPointF topLeft = board.mapToScene(QPointF(item.x, item.y));
     const int x = int(std::lround(topLeft.x())) + 1;
     const int top = int(std::lround(topLeft.y())) + 12;
-    const int bottom = int(std::lround(topLeft.y() + item["height"].toDouble() / 2));
+    const int bottom = int(std::lround(topLeft.y() + item.height / 2));
     std::vector<int> strokes;
     bool inStroke = false;
     for (int y = top; y < bottom; ++y) {

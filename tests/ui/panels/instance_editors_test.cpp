@@ -630,16 +630,14 @@ TEST(GardenCatalog, RowsTakeConsecutivePlantsAndColumnsReadAcrossThem)
         EXPECT_EQ(sizes, c.rowSizes) << c.plants << " plants";
     }
 
-    const QVariantList columns = GardenInstanceEditor::catalogColumns();
+    const QList<QList<GardenCatalogEntry>> columns = GardenInstanceEditor::catalogColumns();
     ASSERT_EQ(columns.size(), 6);
-    const auto raw = [&](int column, int row) {
-        return columns[column].toList().at(row).toMap().value("raw").toString();
-    };
+    const auto raw = [&](int column, int row) { return columns[column].at(row).raw; };
     EXPECT_EQ(raw(0, 0), "corgi");
     EXPECT_EQ(raw(0, 1), "tofu");
     EXPECT_EQ(raw(0, 2), "cactusSaguaro");
     EXPECT_EQ(raw(5, 2), "cactusSegmented");
-    EXPECT_EQ(columns[2].toList().at(2).toMap().value("name").toString(), "Prickly Pear");
+    EXPECT_EQ(columns[2].at(2).name, "Prickly Pear");
 }
 
 TEST_F(InstanceEditors, GrowthAndPlacementReadAsTheSelectedPlantStands)

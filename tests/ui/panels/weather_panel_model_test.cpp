@@ -286,8 +286,8 @@ TEST_F(WeatherPanelTest, LiveSyncLocksWhatLiveWeatherSets)
             SCOPED_TRACE(std::string(item.name) + (live ? " live" : " manual"));
             auto m = group(item.group);
             const bool locked = item.part == Item::grid ? m->locked()
-                : item.part == Item::disclosure         ? m->header().value("locked").toBool()
-                                                        : m->header().value("switchLocked").toBool();
+                : item.part == Item::disclosure         ? m->header().locked
+                                                        : m->header().switchLocked;
             EXPECT_EQ(locked, live && item.lockedWhileLive);
         }
     }
