@@ -54,7 +54,7 @@ Rectangle {
                     title: "Clear All"
                     fill: Appearance.destructivePillFill
                     ink: Appearance.destructivePillInk
-                    onActivated: root.page.clearAllTapped()
+                    onClicked: root.page.clearAllTapped()
                 }
                 Pill {
                     objectName: "resetSizes"
@@ -62,7 +62,7 @@ Rectangle {
                     title: "Reset Sizes"
                     fill: Appearance.controlFill
                     ink: Appearance.inactiveText
-                    onActivated: root.page.resetAllSizes()
+                    onClicked: root.page.resetAllSizes()
                 }
                 Item { Layout.fillWidth: true }
             }
@@ -120,21 +120,16 @@ Rectangle {
                     width: group.width
                     spacing: 0
 
-                    Item {
+                    Pressable {
                         objectName: "groupHeader"
                         Layout.fillWidth: true
                         implicitHeight: header.implicitHeight + 24
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: group.modelData.name + ", " + group.modelData.count
-                        Accessible.description: group.expanded ? "Hides its folders." : "Shows its folders."
-                        Accessible.onPressAction: root.page.toggleGroup(group.modelData.iconId)
-                        Keys.onSpacePressed: root.page.toggleGroup(group.modelData.iconId)
-                        Keys.onReturnPressed: root.page.toggleGroup(group.modelData.iconId)
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: root.page.toggleGroup(group.modelData.iconId)
-                        }
+                        text: group.modelData.name + ", " + group.modelData.count
+                        description: group.expanded ? "Hides its folders." : "Shows its folders."
+                        onClicked: root.page.toggleGroup(group.modelData.iconId)
+                        // Only the shape the keyboard's ring follows: the
+                        // group's rounded corners.
+                        background: Rectangle { radius: 10; color: "transparent" }
                         RowLayout {
                             id: header
                             x: 14
@@ -171,7 +166,7 @@ Rectangle {
                                 fill: Appearance.controlFill
                                 ink: Appearance.quietValueText
                                 accessibleName: "Reset " + group.modelData.name
-                                onActivated: root.page.resetGroup(group.modelData.iconId)
+                                onClicked: root.page.resetGroup(group.modelData.iconId)
                             }
                             SymbolIcon {
                                 name: group.expanded ? "chevron.up" : "chevron.down"
@@ -249,7 +244,7 @@ Rectangle {
                                         fill: Appearance.wellFill
                                         ink: Appearance.placeholderText
                                         accessibleName: "Reset " + folderRow.modelData.name
-                                        onActivated: root.page.resetFolder(folderRow.modelData.path)
+                                        onClicked: root.page.resetFolder(folderRow.modelData.path)
                                     }
                                 }
                                 FolderIconScaleSlider {
@@ -268,7 +263,7 @@ Rectangle {
         }
     }
 
-    component Pill: Rectangle {
+    component Pill: Pressable {
         id: pill
         property string symbol
         property string title
@@ -276,19 +271,19 @@ Rectangle {
         property color ink
         property color fill
         property bool small: false
-        signal activated()
         implicitWidth: pillRow.implicitWidth + (small ? 16 : (symbol !== "" ? 24 : 20))
         implicitHeight: pillRow.implicitHeight + (small ? 8 : (symbol !== "" ? 12 : 10))
-        radius: small ? 5 : (symbol !== "" ? 8 : 6)
-        color: fill
-        border.width: activeFocus ? 2 : 0
-        border.color: Appearance.effectAccent
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
+        text: title
         Accessible.name: accessibleName
-        Accessible.onPressAction: activated()
-        Keys.onSpacePressed: activated()
-        Keys.onReturnPressed: activated()
+        // The plate's own edge is the keyboard's mark.
+        showsFocusRing: false
+        background: Rectangle {
+            radius: pill.small ? 5 : (pill.symbol !== "" ? 8 : 6)
+            color: pill.fill
+            border.width: pill.activeFocus ? 2 : 0
+            border.color: Appearance.effectAccent
+        }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
         Row {
             id: pillRow
             anchors.centerIn: parent
@@ -308,11 +303,6 @@ Rectangle {
                 font.weight: Font.DemiBold
                 color: pill.ink
             }
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: pill.activated()
         }
     }
 }

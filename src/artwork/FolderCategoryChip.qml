@@ -2,34 +2,36 @@ import QtQuick
 import Halcyonite.Controls
 
 // A category of the filter row: its symbol and title, and an eye that is
-// crossed out, in red, while the category is hidden. A click, Space or
-// Return toggles it.
-Rectangle {
+// crossed out, in red, while the category is hidden. A click, Space, Return
+// or Enter, or a screen reader's press or toggle toggles it; a reader hears
+// a check box, checked while the category is shown.
+PressableCheck {
     id: root
     property string title
     property string symbol
     property bool hidden
     signal toggled()
 
-    readonly property bool hovered: mouse.containsMouse
-
     implicitWidth: row.implicitWidth + 28
     implicitHeight: row.implicitHeight + 16
-    radius: 10
-    color: hidden ? Appearance.hiddenChipFill
-                  : (hovered ? Appearance.controlFill : Appearance.wellFill)
-    border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Appearance.effectAccent
-                : hidden ? Appearance.hiddenChipEdge : Appearance.controlEdge
-    activeFocusOnTab: true
-    Accessible.role: Accessible.CheckBox
-    Accessible.name: title
-    Accessible.checked: !hidden
-    Accessible.description: hidden ? "Hidden. Shows this category." : "Shown. Hides this category."
-    Accessible.onPressAction: toggled()
-    Accessible.onToggleAction: toggled()
-    Keys.onSpacePressed: toggled()
-    Keys.onReturnPressed: toggled()
+    text: title
+    description: hidden ? "Hidden. Shows this category." : "Shown. Hides this category."
+    // The page keeps which categories are hidden: the chip shows it and asks
+    // for the flip.
+    checked: !hidden
+    nextCheckState: () => checkState
+    onClicked: toggled()
+    // The plate's own edge is the keyboard's mark.
+    showsFocusRing: false
+    background: Rectangle {
+        radius: 10
+        color: root.hidden ? Appearance.hiddenChipFill
+                           : (root.hovered ? Appearance.controlFill : Appearance.wellFill)
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? Appearance.effectAccent
+                    : root.hidden ? Appearance.hiddenChipEdge : Appearance.controlEdge
+    }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
 
     Row {
         id: row
@@ -57,12 +59,5 @@ Rectangle {
             color: root.hidden ? Appearance.hiddenChipGlyph
                                : Appearance.disabledGlyph
         }
-    }
-    MouseArea {
-        id: mouse
-        anchors.fill: parent
-        hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.toggled()
     }
 }

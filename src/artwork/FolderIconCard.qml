@@ -19,7 +19,7 @@ Item {
     property string unavailableReason
     signal applyRequested()
 
-    readonly property bool hovered: cardMouse.containsMouse || apply.hovered
+    readonly property bool hovered: cardHover.hovered || apply.hovered
     z: hovered ? 1 : 0
 
     Rectangle {
@@ -32,12 +32,7 @@ Item {
         scale: root.hovered ? 1.02 : 1.0
         Behavior on scale { NumberAnimation { duration: 250; easing.type: Easing.OutBack; easing.overshoot: 0.6 } }
 
-        MouseArea {
-            id: cardMouse
-            anchors.fill: parent
-            hoverEnabled: true
-            acceptedButtons: Qt.NoButton
-        }
+        HoverHandler { id: cardHover }
 
         Rectangle {
             id: bar
@@ -59,10 +54,9 @@ Item {
                 font: Appearance.titleStrongFont
                 color: Appearance.descriptionText
             }
-            Rectangle {
+            Pressable {
                 id: apply
                 objectName: "applyButton"
-                readonly property bool hovered: applyMouse.containsMouse
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -70,18 +64,19 @@ Item {
                 implicitHeight: applySymbol.implicitHeight + 10
                 width: implicitWidth
                 height: implicitHeight
-                radius: 6
-                color: hovered ? Appearance.hoverFill : Appearance.controlFill
-                border.width: activeFocus ? 2 : 0
-                border.color: Appearance.effectAccent
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: "Apply " + root.name
-                Accessible.description: root.unavailableReason !== "" ? root.unavailableReason
-                                                                      : "Apply to your selected folders"
-                Accessible.onPressAction: if (root.canApply) root.applyRequested()
-                Keys.onSpacePressed: if (root.canApply) root.applyRequested()
-                Keys.onReturnPressed: if (root.canApply) root.applyRequested()
+                text: "Apply " + root.name
+                description: root.unavailableReason !== "" ? root.unavailableReason : "Apply to your selected folders"
+                // Still a stop while off, so a screen reader can say why.
+                onClicked: if (root.canApply) root.applyRequested()
+                // The plate's own edge is the keyboard's mark.
+                showsFocusRing: false
+                background: Rectangle {
+                    radius: 6
+                    color: apply.hovered ? Appearance.hoverFill : Appearance.controlFill
+                    border.width: apply.activeFocus ? 2 : 0
+                    border.color: Appearance.effectAccent
+                }
+                HoverHandler { cursorShape: root.canApply ? Qt.PointingHandCursor : Qt.ArrowCursor }
                 SymbolIcon {
                     id: applySymbol
                     anchors.centerIn: parent
@@ -89,13 +84,6 @@ Item {
                     size: 14
                     color: root.canApply ? (apply.hovered ? Appearance.applyGlyphHovered : Appearance.applyGlyph)
                                          : Appearance.strongSeparator
-                }
-                MouseArea {
-                    id: applyMouse
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: root.canApply ? Qt.PointingHandCursor : Qt.ArrowCursor
-                    onClicked: if (root.canApply) root.applyRequested()
                 }
             }
         }

@@ -3,14 +3,14 @@ import Halcyonite.Controls
 
 // One category chip of the feedback sheet: symbol and label on a rounded
 // plate, filled with the accent while selected. The label is shown as it
-// stands. Stays live while a post runs.
-Rectangle {
+// stands. Stays live while a post runs. The chips are one set of which one
+// is chosen: a screen reader hears radio buttons, the chosen one checked.
+PressableRadio {
     id: root
 
     property string label
     property string symbol
     property bool selected
-    signal clicked()
 
     readonly property color textColor: selected ? Appearance.textOnSelectedChip : Appearance.chipText
 
@@ -21,20 +21,19 @@ Rectangle {
     // label is set in.
     implicitWidth: Math.ceil(fullLabel.advanceWidth) + chipSymbol.width + chipLabel.spacing + 8 + 16
     implicitHeight: Math.ceil(labelFont.height) + 12
-    radius: 8
-    color: selected ? Appearance.selectedChipFill
-                    : Appearance.controlSurface
-    border.width: activeFocus ? 2 : 1
-    border.color: selected || activeFocus ? Appearance.selectedEdge : Appearance.separator
-    activeFocusOnTab: true
-
-    Accessible.role: Accessible.RadioButton
-    Accessible.name: label
-    Accessible.checkable: true
-    Accessible.checked: selected
-    Accessible.onPressAction: root.clicked()
-    Keys.onSpacePressed: root.clicked()
-    Keys.onReturnPressed: root.clicked()
+    text: label
+    // The sheet's model keeps the choice.
+    checked: selected
+    autoExclusive: false
+    // The plate's own edge is the keyboard's mark.
+    showsFocusRing: false
+    background: Rectangle {
+        radius: 8
+        color: root.selected ? Appearance.selectedChipFill
+                             : Appearance.controlSurface
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.selected || root.activeFocus ? Appearance.selectedEdge : Appearance.separator
+    }
 
     Row {
         id: chipLabel
@@ -69,9 +68,5 @@ Rectangle {
         id: fullLabel
         text: root.label
         font: labelFont.font
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.clicked()
     }
 }

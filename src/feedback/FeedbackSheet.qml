@@ -81,24 +81,23 @@ FocusScope {
             width: parent.width
             height: 16 + 24
 
-            Rectangle {
+            Pressable {
                 id: closeButton
                 objectName: "closeButton"
                 x: parent.width - 16 - width
                 y: 16
                 width: 24
                 height: 24
-                radius: 12
-                color: Appearance.controlFill
-                border.width: activeFocus ? 2 : 0
-                border.color: root.accentBlueLight
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Close")
-                Accessible.onPressAction: root.closeRequested()
-                Keys.onSpacePressed: root.closeRequested()
-                Keys.onReturnPressed: root.closeRequested()
-                Keys.onEnterPressed: root.closeRequested()
+                text: qsTr("Close")
+                // The plate's own edge is the keyboard's mark.
+                showsFocusRing: false
+                onClicked: root.closeRequested()
+                background: Rectangle {
+                    radius: 12
+                    color: Appearance.controlFill
+                    border.width: closeButton.activeFocus ? 2 : 0
+                    border.color: root.accentBlueLight
+                }
 
                 SymbolIcon {
                     anchors.centerIn: parent
@@ -107,10 +106,6 @@ FocusScope {
                     name: "xmark"
                     size: 12
                     color: root.secondaryText
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.closeRequested()
                 }
             }
         }
@@ -290,26 +285,26 @@ FocusScope {
                         }
                     }
 
-                    Rectangle {
+                    Pressable {
                         id: submitButton
                         objectName: "submitButton"
                         readonly property bool live: sheetModel.canSubmit
                         readonly property color labelColor: live ? root.primary : Appearance.feedbackLabelText
                         width: parent.width
                         height: submitLabel.implicitHeight + 22
-                        radius: 10
-                        // Idle, the plate still shows where the button is: white vanishes
-                        // on the light sheet, so the light appearance takes black.
-                        color: live ? root.accentFill : Appearance.controlFill
-                        border.width: activeFocus ? 2 : 0
-                        border.color: root.accentBlueLight
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: submitText.text
-                        Accessible.onPressAction: sheetModel.submit()
-                        Keys.onSpacePressed: sheetModel.submit()
-                        Keys.onReturnPressed: sheetModel.submit()
-                        Keys.onEnterPressed: sheetModel.submit()
+                        text: submitText.text
+                        // Still a Tab stop while there is nothing to send; the
+                        // model sends only what can be sent.
+                        onClicked: sheetModel.submit()
+                        showsFocusRing: false
+                        background: Rectangle {
+                            radius: 10
+                            // Idle, the plate still shows where the button is: white vanishes
+                            // on the light sheet, so the light appearance takes black.
+                            color: submitButton.live ? root.accentFill : Appearance.controlFill
+                            border.width: submitButton.activeFocus ? 2 : 0
+                            border.color: root.accentBlueLight
+                        }
 
                         Row {
                             id: submitLabel
@@ -337,11 +332,6 @@ FocusScope {
                                 font: Appearance.headlineFont
                                 color: submitButton.labelColor
                             }
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: submitButton.live
-                            onClicked: sheetModel.submit()
                         }
                     }
                 }
@@ -409,24 +399,18 @@ FocusScope {
                         border.width: doneButton.activeFocus ? 2 : 0
                         border.color: root.accentBlueLight
 
-                        Text {
+                        Pressable {
                             id: doneButton
                             objectName: "doneButton"
                             anchors.centerIn: parent
                             text: qsTr("Done")
-                            font: Appearance.headlineFont
-                            color: root.primary
-                            activeFocusOnTab: true
-                            Accessible.role: Accessible.Button
-                            Accessible.name: text
-                            Accessible.onPressAction: root.closeRequested()
-                            Keys.onSpacePressed: root.closeRequested()
-                            Keys.onReturnPressed: root.closeRequested()
-                            Keys.onEnterPressed: root.closeRequested()
-
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: root.closeRequested()
+                            // The plate's edge is the keyboard's mark.
+                            showsFocusRing: false
+                            onClicked: root.closeRequested()
+                            contentItem: Text {
+                                text: doneButton.text
+                                font: Appearance.headlineFont
+                                color: root.primary
                             }
                         }
                     }

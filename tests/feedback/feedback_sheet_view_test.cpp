@@ -332,6 +332,34 @@ Item {
     ASSERT_TRUE(spinUntil([&] { return !host->property("showFeedbackSheet").toBool(); }, 5000));
 }
 
+// The category chips are radio buttons to a screen reader, the chosen one
+// checked; its toggle picks a chip as its press does.
+TEST_P(FeedbackSheetViewTest, AReadersToggleOrPressPicksACategoryChip)
+{
+    QAccessible::setActive(true);
+    ASSERT_TRUE(showSheet());
+    const struct {
+        const char* chip;
+        QString action;
+        const char* category;
+    } cases[] = {
+        {"chip-bug", QAccessibleActionInterface::toggleAction(), "bug"},
+        {"chip-feature", QAccessibleActionInterface::pressAction(), "feature"},
+    };
+    for (const auto& picked : cases) {
+        SCOPED_TRACE(picked.chip);
+        QAccessibleInterface* chip = QAccessible::queryAccessibleInterface(item(picked.chip));
+        ASSERT_TRUE(chip && chip->actionInterface());
+        EXPECT_EQ(chip->role(), QAccessible::RadioButton);
+        EXPECT_FALSE(chip->state().checked);
+        chip->actionInterface()->doAction(picked.action);
+        EXPECT_EQ(model->category(), picked.category);
+        EXPECT_TRUE(chip->state().checked);
+    }
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(item("chip-bug"))->state().checked);
+    QAccessible::setActive(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Appearances, FeedbackSheetViewTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Dark" : "Light"; });
 

@@ -7,7 +7,9 @@ import Halcyonite.Main
 // is none), its name in large type, and its "New" or "Popular" badge whose
 // small x dismisses the badge without choosing the theme. The current
 // theme's card carries an accent border and glow; a hovered card grows.
-Item {
+// A screen reader hears a button, checked while its theme is the current
+// one; the strip it stands in decides whether it is a Tab stop.
+Pressable {
     id: root
     required property MainWindowState windowState
     // The catalogue the card is a row of; it keeps the hover.
@@ -16,30 +18,41 @@ Item {
     required property string label
     required property string cardTitle
     required property color accent
-    required property bool selected
-    required property bool hovered
+    // The card's row. Its `selected` (the current theme) goes to the base's
+    // property of that name, which a row does not fill by itself; its
+    // `hovered` (the card or its icon under the pointer) is the catalogue's,
+    // which the template's own name hides.
+    required property QtObject model
+    readonly property bool pointedAt: model.hovered
     required property string badgeText
     required property string cover
     required property bool coverPending
 
     objectName: "card:" + themeId
     width: 272; height: 176
-    scale: hovered && !selected ? 1.03 : 1.0
+    scale: pointedAt && !selected ? 1.03 : 1.0
     Behavior on scale { SpringAnimation { spring: 6; damping: 0.86; epsilon: 0.001 } }
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
-    Accessible.name: label + (badgeText !== "" ? ", " + badgeText : "")
+    selected: model.selected
+    text: label + (badgeText !== "" ? ", " + badgeText : "")
+    // A reader hears the current theme's card checked. The template writes
+    // its own `checked` over the reader's, so that is the current theme
+    // too; not checkable, so a press leaves the choice to the window state.
+    // Checked is what says it: "selected" would make the card a list's row.
+    checked: selected
     Accessible.checkable: true
-    Accessible.checked: selected
-    Accessible.onPressAction: activate()
-    Keys.onSpacePressed: activate()
-    Keys.onReturnPressed: activate()
-    Keys.onEnterPressed: activate()
+    Accessible.checked: checked
+    Accessible.selected: false
+    // The strip decides whether the card is a Tab stop (its
+    // `activeFocusOnTab`); the template's focus policy follows it, where the
+    // base's fixed one, set last, would make every card a stop.
+    focusPolicy: activeFocusOnTab ? Qt.TabFocus : Qt.NoFocus
+    // The card draws its own ring, on the rounded face.
+    showsFocusRing: false
     // The badge's x from the keyboard: Delete on the focused card.
     Keys.onDeletePressed: if (badgeText !== "") windowState.dismissThemeBadge(themeId)
     onActiveFocusChanged: catalog.themeCardHoverChanged(activeFocus, themeId)
-
-    function activate() {
+    onHoveredChanged: catalog.themeCardHoverChanged(hovered, themeId)
+    onClicked: {
         windowState.selectTheme(themeId)
         windowState.dismissThemeBadge(themeId)
     }
@@ -51,7 +64,7 @@ Item {
         glowRadius: root.selected ? 8 : 4
         cornerRadius: 12 + glowRadius
         color: root.selected ? Qt.alpha(root.windowState.themeAccentColor, 0.3)
-                             : root.hovered ? Appearance.coverShadowHovered : Appearance.coverShadow
+                             : root.pointedAt ? Appearance.coverShadowHovered : Appearance.coverShadow
     }
     Item {
         id: face
@@ -111,7 +124,7 @@ Item {
             lineHeight: 0.92
             font.pixelSize: 42
             font.weight: Font.Bold
-            color: root.selected || root.hovered ? Appearance.coverTitle : Appearance.coverTitleQuiet
+            color: root.selected || root.pointedAt ? Appearance.coverTitle : Appearance.coverTitleQuiet
             Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.InOutQuad } }
         }
         Rectangle {
@@ -130,13 +143,7 @@ Item {
         border.width: 2
         border.color: Appearance.coverFocusRing
     }
-    MouseArea {
-        anchors.fill: parent
-        hoverEnabled: true
-        onContainsMouseChanged: root.catalog.themeCardHoverChanged(containsMouse, root.themeId)
-        onClicked: root.activate()
-    }
-    // Above the card's own mouse area, so a click on the x never selects.
+    // A button of its own over the card, so a click on the x never selects.
     Rectangle {
         id: badge
         objectName: "badge"
@@ -170,13 +177,13 @@ Item {
                 width: 10; height: 10
                 anchors.verticalCenter: parent.verticalCenter
                 SymbolIcon { anchors.fill: parent; name: "xmark"; size: 7; color: badge.ink }
-                MouseArea {
+                Pressable {
                     objectName: "badgeDismiss"
                     anchors.fill: parent
                     anchors.margins: -3
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Dismiss badge"
-                    Accessible.onPressAction: root.windowState.dismissThemeBadge(root.themeId)
+                    text: "Dismiss badge"
+                    // Delete on the card is its key: no Tab stop of its own.
+                    focusPolicy: Qt.NoFocus
                     onClicked: root.windowState.dismissThemeBadge(root.themeId)
                 }
             }

@@ -25,20 +25,33 @@ FlowLayout {
     Repeater {
         id: buttons
         model: root.catalog
-        delegate: Item {
+        // A radio member each: a screen reader hears which theme is the
+        // current one; the choice stays the window state's.
+        delegate: PressableRadio {
             id: button
             required property int index
             required property string themeId
             required property string label
-            required property string icon
             required property bool selected
-            required property bool hovered
+            // The row's `icon` and `hovered` are read through the model: the
+            // template's own names hide them. The hover is the catalogue's
+            // (the button or its card under the pointer), the template's the
+            // pointer's alone.
+            required property QtObject model
+            readonly property string symbol: model.icon
+            readonly property bool pointedAt: model.hovered
             required property bool showsTooltip
 
             objectName: "iconBar:" + themeId
             width: 40; height: 37
             z: showsTooltip ? 10 : 0
-            activeFocusOnTab: activeFocus || (!root.holdsFocus && selected)
+            text: label
+            checked: selected
+            // The bar's members are its own to keep apart.
+            autoExclusive: false
+            // Through the focus policy: the template sets the Tab stop from
+            // it after any binding of the stop itself.
+            focusPolicy: activeFocus || (!root.holdsFocus && selected) ? Qt.TabFocus : Qt.NoFocus
             Keys.onLeftPressed: root.focusButton(index - 1)
             Keys.onUpPressed: root.focusButton(index - 1)
             Keys.onRightPressed: root.focusButton(index + 1)
@@ -52,16 +65,11 @@ FlowLayout {
                     return
                 event.accepted = true
             }
-            Accessible.role: Accessible.RadioButton
-            Accessible.name: label
-            Accessible.checkable: true
-            Accessible.checked: selected
-            Accessible.onPressAction: activate()
-            Keys.onSpacePressed: activate()
-            Keys.onReturnPressed: activate()
+            // The button draws its own mark, a thin edge inside its fill.
+            showsFocusRing: false
             onActiveFocusChanged: root.catalog.iconBarHoverChanged(activeFocus, themeId)
-
-            function activate() {
+            onHoveredChanged: root.catalog.iconBarHoverChanged(hovered, themeId)
+            onClicked: {
                 root.windowState.selectTheme(themeId)
                 root.windowState.dismissThemeBadge(themeId)
             }
@@ -69,7 +77,7 @@ FlowLayout {
             Rectangle {
                 anchors.fill: parent
                 radius: 6
-                color: button.selected ? Appearance.hoverFill : button.hovered ? Appearance.wellFill : "transparent"
+                color: button.selected ? Appearance.hoverFill : button.pointedAt ? Appearance.wellFill : "transparent"
                 border.width: button.activeFocus ? 1.5 : 0
                 border.color: Appearance.iconBarFocusRing
                 Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
@@ -79,9 +87,9 @@ FlowLayout {
                 spacing: 3
                 SymbolIcon {
                     width: 28; height: 22
-                    name: button.icon
+                    name: button.symbol
                     size: 12
-                    color: button.selected ? Appearance.controlGlyph : button.hovered ? Appearance.pickerLabelText : Appearance.noteText
+                    color: button.selected ? Appearance.controlGlyph : button.pointedAt ? Appearance.pickerLabelText : Appearance.noteText
                     Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
                 }
                 Rectangle {
@@ -115,12 +123,6 @@ FlowLayout {
                     font.weight: Font.Medium
                     color: Appearance.tileText
                 }
-            }
-            MouseArea {
-                anchors.fill: parent
-                hoverEnabled: true
-                onContainsMouseChanged: root.catalog.iconBarHoverChanged(containsMouse, button.themeId)
-                onClicked: button.activate()
             }
         }
     }

@@ -1174,5 +1174,51 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
     EXPECT_TRUE(faults.empty()) << test::join(faults);
 }
 
+// With a screen reader there, the current theme's card and icon read as
+// checked and the others not, while the bar and the cards stay one Tab stop
+// each (the stop the current theme's); a reader's toggle on an icon chooses
+// its theme, and the marks and the stops follow.
+TEST_F(ContentViewTest, AReaderHearsTheCurrentThemesCardAndIconCheckedAndEachRowOneStop)
+{
+    const ScreenReader reader;
+    settings->setTheme(Theme::contour);
+    ASSERT_TRUE(show());
+    reader.comes();
+    const auto heard = [&](const char* name) {
+        QQuickItem* item = find(name);
+        return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    };
+    const auto expectCurrent = [&](const char* theme) {
+        for (const char* other : {"contour", "net", "weather"}) {
+            SCOPED_TRACE(other);
+            const bool current = QString::fromLatin1(other) == QString::fromLatin1(theme);
+            for (const QString& name :
+                 {"card:" + QString::fromLatin1(other), "iconBar:" + QString::fromLatin1(other)}) {
+                QAccessibleInterface* control = heard(name.toLatin1().constData());
+                ASSERT_TRUE(control) << name.toStdString();
+                EXPECT_TRUE(control->state().checkable) << name.toStdString();
+                EXPECT_EQ(control->state().checked, current) << name.toStdString();
+                EXPECT_FALSE(control->state().selected) << name.toStdString();
+            }
+        }
+        QStringList stops;
+        for (QQuickItem* stop : test::walk(harness.window()).stops)
+            if (stop->objectName().startsWith("card:") || stop->objectName().startsWith("iconBar:"))
+                stops << stop->objectName();
+        EXPECT_EQ(stops, (QStringList{QStringLiteral("iconBar:") + theme, QStringLiteral("card:") + theme}));
+    };
+    expectCurrent("contour");
+    EXPECT_EQ(heard("card:contour")->role(), QAccessible::Button);
+    EXPECT_EQ(heard("iconBar:contour")->role(), QAccessible::RadioButton);
+
+    QAccessibleInterface* net = heard("iconBar:net");
+    ASSERT_TRUE(net && net->actionInterface());
+    ASSERT_TRUE(net->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    net->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(settings->theme(), Theme::net) << "a reader's toggle on an icon chooses its theme";
+    EXPECT_TRUE(settled());
+    expectCurrent("net");
+}
+
 } // namespace
 } // namespace halcyonite
