@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -147,7 +148,8 @@ Rectangle {
                                 Layout.preferredHeight: 28
                                 source: group.modelData.thumbnail
                                 fillMode: Image.PreserveAspectCrop
-                                sourceSize: Qt.size(56, 56)
+                                sourceSize.width: 56
+                                sourceSize.height: 56
                             }
                             ColumnLayout {
                                 spacing: 1
@@ -214,7 +216,8 @@ Rectangle {
                                             visible: folderRow.modelData.icon !== ""
                                             source: folderRow.modelData.icon
                                             fillMode: Image.Stretch
-                                            sourceSize: Qt.size(44, 44)
+                                            sourceSize.width: 44
+                                            sourceSize.height: 44
                                         }
                                         SymbolIcon {
                                             anchors.fill: parent

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -174,6 +175,7 @@ FocusScope {
                         Repeater {
                             model: sheetModel.categories
                             FeedbackCategoryChip {
+                                required property var modelData
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: implicitWidth
                                 objectName: "chip-" + modelData.rawValue

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Halcyonite.Controls
 
@@ -20,17 +21,19 @@ Item {
     Repeater {
         model: 12
         Rectangle {
+            id: spoke
+            required property int index
             x: root.width / 2 - width / 2
             y: 0
             width: Math.max(1.6, root.width / 9)
             height: root.height * 0.28
             radius: width / 2
             color: root.color
-            opacity: 0.2 + 0.8 * index / 11
+            opacity: 0.2 + 0.8 * spoke.index / 11
             transform: Rotation {
-                origin.x: width / 2
+                origin.x: spoke.width / 2
                 origin.y: root.height / 2
-                angle: index * 30
+                angle: spoke.index * 30
             }
         }
     }

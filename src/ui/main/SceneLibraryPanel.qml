@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Dialogs
 import Halcyonite.Controls
 import Halcyonite.Main

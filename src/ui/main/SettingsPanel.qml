@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -129,19 +130,22 @@ ColumnLayout {
             }
             SettingSwitch {
                 title: "Launch At Login"; subtitle: "Start Halcyonite when you log in."; icon: "power"
-                isOn: root.settings ? root.settings.launchAtLogin : false
+                // The settings store reaches this file untyped for now.
+                isOn: root.settings ? root.settings.launchAtLogin : false // qmllint disable type
                 onToggled: on => root.settings.launchAtLogin = on
             }
             SettingSwitch {
                 objectName: "showTaskbarButtonSwitch"
                 title: "Show Taskbar Button"; subtitle: "Show Halcyonite in the taskbar."; icon: "dock.rectangle"
-                isOn: root.settings ? root.settings.showTaskbarButton : false
+                // The settings store reaches this file untyped for now.
+                isOn: root.settings ? root.settings.showTaskbarButton : false // qmllint disable type
                 onToggled: on => root.settings.showTaskbarButton = on
             }
             SettingSwitch {
                 objectName: "showTrayIconSwitch"
                 title: "Show Tray Icon"; subtitle: "Show Halcyonite in the system tray."; icon: "menubar.rectangle"
-                isOn: root.settings ? root.settings.showTrayIcon : false
+                // The settings store reaches this file untyped for now.
+                isOn: root.settings ? root.settings.showTrayIcon : false // qmllint disable type
                 onToggled: on => root.settings.showTrayIcon = on
             }
         }
@@ -195,7 +199,8 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     store: root.settings
-                    statusMessage: root.settings ? root.settings.pauseHotkeyStatusMessage : ""
+                    // The settings store reaches this file untyped for now.
+                    statusMessage: root.settings ? root.settings.pauseHotkeyStatusMessage : "" // qmllint disable type
                     onBeginRecording: root.model.beginShortcutRecording()
                 }
                 PlainButton {
@@ -260,7 +265,8 @@ ColumnLayout {
                     objectName: "displayToggle"
                     isOn: displayRow.displayEnabled
                     accent: Appearance.scaleAccent
-                    onIcon: "display"
+                    // A property named onIcon reads to Qt 6.4's lint as a signal handler.
+                    onIcon: "display" // qmllint disable unqualified
                     offIcon: "display.slash"
                     showsSymbols: true
                     accessibleName: displayRow.title

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -21,7 +22,8 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         Accessible.role: Accessible.StaticText
         Accessible.name: "Halcyonite"
-        Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.MenuBarReference, mark)
+        // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
+        Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.MenuBarReference, mark) // qmllint disable type
         SymbolIcon { name: "water.waves"; size: 15; color: Appearance.controlGlyph; anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: "Halcyonite"
@@ -100,7 +102,8 @@ RowLayout {
             anchors.verticalCenter: parent.verticalCenter
             isOn: root.light
             accent: Appearance.toggleAccent
-            onIcon: "sun.max.fill"
+            // A property named onIcon reads to Qt 6.4's lint as a signal handler.
+            onIcon: "sun.max.fill" // qmllint disable unqualified
             offIcon: "moon.fill"
             accessibleName: "Light appearance"
             onToggled: isOn => root.windowState.setLightAppearance(isOn)

@@ -38,7 +38,8 @@ enum class GardenPlantStyle;
 
 namespace halcyonite::ui {
 
-class GardenInstanceEditor : public WindowPanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class GardenInstanceEditor : public halcyonite::ui::WindowPanelModel {
     Q_OBJECT
     QML_ELEMENT
 

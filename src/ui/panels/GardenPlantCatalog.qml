@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -46,10 +47,11 @@ ColumnLayout {
                     Repeater {
                         model: root.editor.catalogColumns
                         delegate: Column {
+                            id: catalogColumn
                             required property var modelData
                             spacing: 10
                             Repeater {
-                                model: modelData
+                                model: catalogColumn.modelData
                                 delegate: Item {
                                     required property var modelData
                                     width: 126

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Halcyonite.Controls
 import Halcyonite.Pickers
 
@@ -40,7 +40,8 @@ PickerTriggerLabel {
         width: 170
         onOpened: list.forceActiveFocus()
 
-        contentItem: PickerList {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: PickerList { // qmllint disable deferred-property-id
             id: list
             objectName: "list"
             implicitHeight: contentHeight + 16
@@ -52,6 +53,7 @@ PickerTriggerLabel {
             model: root.fonts
             onPicked: index => root.pick(index)
             delegate: PickerRow {
+                id: pickerRow
                 required property int index
                 required property string modelData
                 objectName: "font_" + modelData
@@ -61,7 +63,7 @@ PickerTriggerLabel {
                 current: ListView.isCurrentItem && ListView.view.activeFocus
                 onPicked: root.pick(index)
                 Text {
-                    text: modelData
+                    text: pickerRow.modelData
                     color: Appearance.textPrimary
                     font: Appearance.bodyFont
                 }

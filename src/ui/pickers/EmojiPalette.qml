@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -28,7 +29,8 @@ PickerPopover {
             root.picked(emoji)
     }
 
-    contentItem: Column {
+    // Made with the popup, not when first shown: its parts are reached by id.
+    contentItem: Column { // qmllint disable deferred-property-id
         padding: 10
         spacing: 8
         Row {

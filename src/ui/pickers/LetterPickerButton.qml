@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -72,7 +73,8 @@ Pressable {
         height: 190
         onOpened: grid.forceActiveFocus()
 
-        contentItem: Column {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             padding: 10
             spacing: 10
             Button {

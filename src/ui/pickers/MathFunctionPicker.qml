@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -42,7 +43,8 @@ PickerTriggerLabel {
         width: 340
         onOpened: { search.forceActiveFocus(); list.currentIndex = -1 }
 
-        contentItem: Column {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             spacing: 8
             topPadding: 8
             bottomPadding: 8
@@ -69,6 +71,7 @@ PickerTriggerLabel {
                 currentIndex: -1
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: PickerRow {
+                    id: pickerRow
                     required property int index
                     required property string value
                     required property string name
@@ -84,14 +87,14 @@ PickerTriggerLabel {
                         spacing: 1
                         width: parent.width - 10
                         Text {
-                            text: name
+                            text: pickerRow.name
                             color: Appearance.textPrimary
                             font: Appearance.titleStrongFont
                             maximumLineCount: 1
                         }
                         Text {
                             width: parent.width
-                            text: formula
+                            text: pickerRow.formula
                             color: Appearance.pickerSubtitleText
                             font: Appearance.footnoteFont
                             wrapMode: Text.Wrap

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -46,7 +47,8 @@ PickerTriggerLabel {
         width: 320
         onOpened: { search.forceActiveFocus(); list.currentIndex = -1 }
 
-        contentItem: Column {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             spacing: 8
             topPadding: 8
             bottomPadding: 8
@@ -74,6 +76,7 @@ PickerTriggerLabel {
                 reuseItems: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
                 delegate: PickerRow {
+                    id: pickerRow
                     required property int index
                     required property string fontId
                     required property string displayName
@@ -91,16 +94,16 @@ PickerTriggerLabel {
                         width: parent.width
                         Text {
                             width: parent.width
-                            text: displayName
+                            text: pickerRow.displayName
                             color: Appearance.textPrimary
-                            font.family: family
-                            font.styleName: styleName
+                            font.family: pickerRow.family
+                            font.styleName: pickerRow.styleName
                             font.pixelSize: 13
                             elide: Text.ElideRight
                         }
                         Text {
                             width: parent.width
-                            text: fontId
+                            text: pickerRow.fontId
                             color: Appearance.pickerSubtitleText
                             font.family: Appearance.monospaceFamily
                             font.pixelSize: 10

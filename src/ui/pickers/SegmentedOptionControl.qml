@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -122,19 +123,20 @@ GridLayout {
 
                     Image {
                         objectName: "preview"
-                        visible: tile.layoutKind === "previewRow" && tile.preview.toString() !== ""
+                        visible: tile.layoutKind === "previewRow" && String(tile.preview) !== ""
                         anchors.verticalCenter: parent.verticalCenter
                         width: visible ? 64 : 0
                         height: 64
                         source: tile.preview
                         // Drawn at twice its size, so it stays sharp on a
                         // doubled screen and is not shrunk from a large picture.
-                        sourceSize: Qt.size(128, 128)
+                        sourceSize.width: 128
+                        sourceSize.height: 128
                         fillMode: Image.PreserveAspectFit
                     }
                     SymbolIcon {
                         objectName: "symbol"
-                        visible: row.hasSymbol && !(tile.layoutKind === "previewRow" && tile.preview.toString() !== "")
+                        visible: row.hasSymbol && !(tile.layoutKind === "previewRow" && String(tile.preview) !== "")
                         anchors.verticalCenter: parent.verticalCenter
                         name: tile.symbol
                         size: tile.layoutKind === "previewRow" ? 40

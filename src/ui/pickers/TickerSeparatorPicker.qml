@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Halcyonite.Controls
 import Halcyonite.Pickers
 
@@ -47,7 +47,8 @@ PickerTriggerLabel {
         width: 140
         onOpened: list.forceActiveFocus()
 
-        contentItem: PickerList {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: PickerList { // qmllint disable deferred-property-id
             id: list
             objectName: "list"
             implicitHeight: contentHeight + 16
@@ -59,6 +60,7 @@ PickerTriggerLabel {
             model: separators
             onPicked: index => root.pick(index)
             delegate: PickerRow {
+                id: pickerRow
                 required property int index
                 required property string label
                 required property bool selected
@@ -72,17 +74,17 @@ PickerTriggerLabel {
                 onPicked: root.pick(index)
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: label
+                    text: pickerRow.label
                     color: Appearance.pickerValueText
                     font.family: Appearance.fontFamily
-                    font.pixelSize: isNone ? 12 : 16
+                    font.pixelSize: pickerRow.isNone ? 12 : 16
                     font.weight: Font.Bold
                 }
                 SymbolIcon {
                     objectName: "checkmark"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: selected
+                    visible: pickerRow.selected
                     name: "checkmark"
                     size: 10
                     color: Appearance.pickerValueText
