@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -108,7 +107,10 @@ Rectangle {
                 id: group
                 required property var modelData
                 objectName: "group:" + modelData.iconId
-                readonly property bool expanded: root.page.expandedGroups.indexOf(modelData.iconId) >= 0
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
+                readonly property bool expanded: root.page.expandedGroups.indexOf(modelData.iconId) >= 0 // qmllint disable unqualified
                 Layout.fillWidth: true
                 implicitHeight: groupColumn.implicitHeight
                 radius: 10
@@ -129,12 +131,12 @@ Rectangle {
                         Accessible.role: Accessible.Button
                         Accessible.name: group.modelData.name + ", " + group.modelData.count
                         Accessible.description: group.expanded ? "Hides its folders." : "Shows its folders."
-                        Accessible.onPressAction: root.page.toggleGroup(group.modelData.iconId)
-                        Keys.onSpacePressed: root.page.toggleGroup(group.modelData.iconId)
-                        Keys.onReturnPressed: root.page.toggleGroup(group.modelData.iconId)
+                        Accessible.onPressAction: root.page.toggleGroup(group.modelData.iconId) // qmllint disable unqualified
+                        Keys.onSpacePressed: root.page.toggleGroup(group.modelData.iconId) // qmllint disable unqualified
+                        Keys.onReturnPressed: root.page.toggleGroup(group.modelData.iconId) // qmllint disable unqualified
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: root.page.toggleGroup(group.modelData.iconId)
+                            onClicked: root.page.toggleGroup(group.modelData.iconId) // qmllint disable unqualified
                         }
                         RowLayout {
                             id: header
@@ -173,7 +175,7 @@ Rectangle {
                                 fill: Appearance.controlFill
                                 ink: Appearance.quietValueText
                                 accessibleName: "Reset " + group.modelData.name
-                                onActivated: root.page.resetGroup(group.modelData.iconId)
+                                onActivated: root.page.resetGroup(group.modelData.iconId) // qmllint disable unqualified
                             }
                             SymbolIcon {
                                 name: group.expanded ? "chevron.up" : "chevron.down"
@@ -252,13 +254,16 @@ Rectangle {
                                         fill: Appearance.wellFill
                                         ink: Appearance.placeholderText
                                         accessibleName: "Reset " + folderRow.modelData.name
-                                        onActivated: root.page.resetFolder(folderRow.modelData.path)
+                                        // Lines marked unqualified read ids outside this component. Qt 6.4's
+                                        // lint follows such reads only into components bound to their file,
+                                        // and binding them crashed Qt 6.4 in the animations of a closed view.
+                                        onActivated: root.page.resetFolder(folderRow.modelData.path) // qmllint disable unqualified
                                     }
                                 }
                                 FolderIconScaleSlider {
                                     visible: !folderRow.modelData.missing
                                     Layout.fillWidth: true
-                                    page: root.page
+                                    page: root.page // qmllint disable unqualified
                                     scale: folderRow.modelData.scale
                                     accessibleName: "Icon size of " + folderRow.modelData.name
                                     onCommitted: s => root.page.commitScale(folderRow.modelData.path, s)

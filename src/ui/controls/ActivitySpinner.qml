@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Halcyonite.Controls
 
@@ -23,16 +22,19 @@ Item {
         Rectangle {
             id: spoke
             required property int index
-            x: root.width / 2 - width / 2
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
+            x: root.width / 2 - width / 2 // qmllint disable unqualified
             y: 0
-            width: Math.max(1.6, root.width / 9)
-            height: root.height * 0.28
+            width: Math.max(1.6, root.width / 9) // qmllint disable unqualified
+            height: root.height * 0.28 // qmllint disable unqualified
             radius: width / 2
-            color: root.color
+            color: root.color // qmllint disable unqualified
             opacity: 0.2 + 0.8 * spoke.index / 11
             transform: Rotation {
                 origin.x: spoke.width / 2
-                origin.y: root.height / 2
+                origin.y: root.height / 2 // qmllint disable unqualified
                 angle: spoke.index * 30
             }
         }

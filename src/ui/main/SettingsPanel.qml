@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -252,6 +251,9 @@ ColumnLayout {
         }
         Repeater {
             model: root.model ? root.model.displays : null
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
             delegate: RowLayout {
                 id: displayRow
                 required property int index
@@ -368,9 +370,9 @@ ColumnLayout {
                 width: chip.implicitWidth + (restore.isWarning ? 12 : 14)
                 height: chip.implicitHeight + (restore.isWarning ? 6 : 8)
                 radius: height / 2
-                color: restore.isWarning ? root.warningFill : restore.badgeFill
+                color: restore.isWarning ? root.warningFill : restore.badgeFill // qmllint disable unqualified
                 border.width: 1
-                border.color: restore.isWarning ? root.warningBorder
+                border.color: restore.isWarning ? root.warningBorder // qmllint disable unqualified
                                                 : restore.badge === "Popular" ? Appearance.popularBadgeEdge : Appearance.newBadgeEdge
                 Row {
                     id: chip
@@ -386,7 +388,7 @@ ColumnLayout {
                         visible: restore.isWarning
                         anchors.verticalCenter: parent.verticalCenter
                         name: "exclamationmark.triangle.fill"; size: 9
-                        color: root.warningIcon
+                        color: root.warningIcon // qmllint disable unqualified
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
@@ -394,7 +396,7 @@ ColumnLayout {
                         font.family: Appearance.fontFamily
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
-                        color: restore.isWarning ? root.warningText : restore.badgeText
+                        color: restore.isWarning ? root.warningText : restore.badgeText // qmllint disable unqualified
                     }
                 }
             }

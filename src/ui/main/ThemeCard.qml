@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Halcyonite.Controls
@@ -59,7 +58,10 @@ Item {
         anchors.fill: parent
         layer.enabled: true
         layer.effect: MaskEffect {
-            maskSource: Rectangle { width: face.width; height: face.height; radius: 12 }
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
+            maskSource: Rectangle { width: face.width; height: face.height; radius: 12 } // qmllint disable unqualified
         }
         // The placeholder: the accent from the top-leading to the
         // bottom-trailing corner, on black so the card looks the same on a

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Halcyonite.Controls
 import Halcyonite.Main
@@ -26,6 +25,9 @@ FlowLayout {
     Repeater {
         id: buttons
         model: root.catalog
+        // Lines marked unqualified read ids outside this component. Qt 6.4's
+        // lint follows such reads only into components bound to their file,
+        // and binding them crashed Qt 6.4 in the animations of a closed view.
         delegate: Item {
             id: button
             required property int index
@@ -39,11 +41,11 @@ FlowLayout {
             objectName: "iconBar:" + themeId
             width: 40; height: 37
             z: showsTooltip ? 10 : 0
-            activeFocusOnTab: activeFocus || (!root.holdsFocus && selected)
-            Keys.onLeftPressed: root.focusButton(index - 1)
-            Keys.onUpPressed: root.focusButton(index - 1)
-            Keys.onRightPressed: root.focusButton(index + 1)
-            Keys.onDownPressed: root.focusButton(index + 1)
+            activeFocusOnTab: activeFocus || (!root.holdsFocus && selected) // qmllint disable unqualified
+            Keys.onLeftPressed: root.focusButton(index - 1) // qmllint disable unqualified
+            Keys.onUpPressed: root.focusButton(index - 1) // qmllint disable unqualified
+            Keys.onRightPressed: root.focusButton(index + 1) // qmllint disable unqualified
+            Keys.onDownPressed: root.focusButton(index + 1) // qmllint disable unqualified
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Home)
                     root.focusButton(0)
@@ -60,10 +62,10 @@ FlowLayout {
             Accessible.onPressAction: activate()
             Keys.onSpacePressed: activate()
             Keys.onReturnPressed: activate()
-            onActiveFocusChanged: root.catalog.iconBarHoverChanged(activeFocus, themeId)
+            onActiveFocusChanged: root.catalog.iconBarHoverChanged(activeFocus, themeId) // qmllint disable unqualified
 
             function activate() {
-                root.windowState.selectTheme(themeId)
+                root.windowState.selectTheme(themeId) // qmllint disable unqualified
                 root.windowState.dismissThemeBadge(themeId)
             }
 
@@ -120,7 +122,7 @@ FlowLayout {
             MouseArea {
                 anchors.fill: parent
                 hoverEnabled: true
-                onContainsMouseChanged: root.catalog.iconBarHoverChanged(containsMouse, button.themeId)
+                onContainsMouseChanged: root.catalog.iconBarHoverChanged(containsMouse, button.themeId) // qmllint disable unqualified
                 onClicked: button.activate()
             }
         }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
@@ -56,16 +55,19 @@ RowLayout {
                     { title: "Saved Scenes", icon: "square.stack.3d.up.fill", page: WindowPageState.PanelSelection.SceneLibrary,
                       target: OnboardingState.OnboardingTarget.SceneLibraryPanel }
                 ]
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: PressableTab {
                     id: pageButton
                     required property var modelData
                     objectName: "page:" + modelData.title
-                    selected: !root.windowState.page.showGlobalSettings
+                    selected: !root.windowState.page.showGlobalSettings // qmllint disable unqualified
                               && root.windowState.page.selectedPanel === modelData.page
                     implicitWidth: label.implicitWidth + 28
                     implicitHeight: label.implicitHeight + 14
                     text: modelData.title
-                    onClicked: root.windowState.page.showPanel(modelData.page)
+                    onClicked: root.windowState.page.showPanel(modelData.page) // qmllint disable unqualified
                     Component.onCompleted: if (modelData.target >= 0) root.publishTarget(modelData.target, pageButton)
                     background: Rectangle {
                         radius: 8

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Halcyonite.Controls
 import Halcyonite.Pickers
@@ -52,6 +51,9 @@ PickerTriggerLabel {
             spacing: 6
             model: root.fonts
             onPicked: index => root.pick(index)
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
             delegate: PickerRow {
                 id: pickerRow
                 required property int index
@@ -59,9 +61,9 @@ PickerTriggerLabel {
                 objectName: "font_" + modelData
                 width: ListView.view.width - 16
                 accessibleName: modelData
-                highlighted: modelData === root.selection
+                highlighted: modelData === root.selection // qmllint disable unqualified
                 current: ListView.isCurrentItem && ListView.view.activeFocus
-                onPicked: root.pick(index)
+                onPicked: root.pick(index) // qmllint disable unqualified
                 Text {
                     text: pickerRow.modelData
                     color: Appearance.textPrimary

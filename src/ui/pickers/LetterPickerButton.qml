@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -117,6 +116,9 @@ Pressable {
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 // A cell is a button the grid's keyboard leaves alone: the
                 // grid moves its current cell and picks it.
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: Pressable {
                     id: cell
                     required property int index
@@ -128,11 +130,11 @@ Pressable {
                     // The grid's current cell has its own outline.
                     showsFocusRing: false
                     text: modelData
-                    onClicked: root.pick(index)
+                    onClicked: root.pick(index) // qmllint disable unqualified
                     background: Rectangle {
                         radius: 6
                         color: "transparent"
-                        border.width: cell.GridView.isCurrentItem && grid.activeFocus ? 1 : 0
+                        border.width: cell.GridView.isCurrentItem && grid.activeFocus ? 1 : 0 // qmllint disable unqualified
                         border.color: Appearance.effectAccent
                     }
                     Text {

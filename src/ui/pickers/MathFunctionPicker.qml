@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -70,6 +69,9 @@ PickerTriggerLabel {
                 model: presets
                 currentIndex: -1
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: PickerRow {
                     id: pickerRow
                     required property int index
@@ -82,7 +84,7 @@ PickerTriggerLabel {
                     accessibleName: name
                     highlighted: selected
                     current: ListView.isCurrentItem
-                    onPicked: root.pick(index)
+                    onPicked: root.pick(index) // qmllint disable unqualified
                     Column {
                         spacing: 1
                         width: parent.width - 10

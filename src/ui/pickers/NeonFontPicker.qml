@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -75,6 +74,9 @@ PickerTriggerLabel {
                 currentIndex: -1
                 reuseItems: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: PickerRow {
                     id: pickerRow
                     required property int index
@@ -88,7 +90,7 @@ PickerTriggerLabel {
                     accessibleName: displayName
                     highlighted: selected
                     current: ListView.isCurrentItem
-                    onPicked: root.pick(index)
+                    onPicked: root.pick(index) // qmllint disable unqualified
                     Column {
                         spacing: 1
                         width: parent.width

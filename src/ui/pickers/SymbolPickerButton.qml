@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Halcyonite.Controls
@@ -97,6 +96,9 @@ Pressable {
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 // A cell is a button the grid's keyboard leaves alone: the
                 // search field moves the grid's current cell and picks it.
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: Pressable {
                     id: cell
                     required property int index
@@ -108,7 +110,7 @@ Pressable {
                     // The grid's current cell has its own outline.
                     showsFocusRing: false
                     text: name
-                    onClicked: root.pick(index)
+                    onClicked: root.pick(index) // qmllint disable unqualified
                     background: Rectangle {
                         radius: 8
                         color: Appearance.hoverFill

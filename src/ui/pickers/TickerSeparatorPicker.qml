@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Halcyonite.Controls
 import Halcyonite.Pickers
@@ -59,6 +58,9 @@ PickerTriggerLabel {
             spacing: 5
             model: separators
             onPicked: index => root.pick(index)
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
             delegate: PickerRow {
                 id: pickerRow
                 required property int index
@@ -71,7 +73,7 @@ PickerTriggerLabel {
                 accessibleName: label
                 highlighted: selected
                 current: ListView.isCurrentItem && ListView.view.activeFocus
-                onPicked: root.pick(index)
+                onPicked: root.pick(index) // qmllint disable unqualified
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: pickerRow.label
