@@ -83,3 +83,45 @@ function(halcyonite_benchmarks)
     target_link_libraries(${stem} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   endforeach()
 endfunction()
+
+# halcyonite_qml_lint(<qml module target> [DISABLE <category>...])
+# Runs qmllint over the module's QML files as part of every build; a warning
+# fails the build. It sees what the application sees: the modules' qmldir and
+# qmltypes files as the build writes them under qml/, Qt's own modules, and
+# the module's resources (so each file knows the module it belongs to). Each
+# category in DISABLE is switched off for this module alone; the call says
+# why. Call it after the module's last qt_add_* so every resource is listed.
+# The lint reruns when a QML file of the module or the types of a module
+# linted before it change (modules are added in dependency order).
+function(halcyonite_qml_lint target)
+  cmake_parse_arguments(ARG "" "" "DISABLE" ${ARGN})
+  # An import nothing uses is reported as a warning too, not as a note.
+  set(options --unused-imports warning)
+  foreach(category IN LISTS ARG_DISABLE)
+    list(APPEND options --${category} disable)
+  endforeach()
+  get_target_property(qml_files ${target} QT_QML_LINT_FILES)
+  get_target_property(resources ${target} _qt_generated_qrc_files)
+  get_target_property(output_dir ${target} QT_QML_MODULE_OUTPUT_DIRECTORY)
+  get_target_property(type_info ${target} QT_QML_MODULE_TYPEINFO)
+  foreach(resource IN LISTS resources)
+    list(APPEND options --resource ${resource})
+  endforeach()
+  get_property(linted_types GLOBAL PROPERTY HALCYONITE_QML_LINTED_TYPES)
+  get_property(linted_targets GLOBAL PROPERTY HALCYONITE_QML_LINTED_TARGETS)
+  set(own_types ${output_dir}/qmldir ${output_dir}/${type_info})
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_lint.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND $<TARGET_FILE:Qt6::qmllint> --bare -I ${PROJECT_BINARY_DIR}/qml
+            -I ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML} ${options} ${qml_files}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${qml_files} ${own_types} ${linted_types}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    COMMENT "Linting the QML of ${target}"
+    VERBATIM)
+  add_custom_target(${target}_lint ALL DEPENDS ${stamp})
+  add_dependencies(${target}_lint ${target}_qmltyperegistration ${linted_targets})
+  set_property(GLOBAL APPEND PROPERTY HALCYONITE_QML_LINTED_TYPES ${own_types})
+  set_property(GLOBAL APPEND PROPERTY HALCYONITE_QML_LINTED_TARGETS ${target}_qmltyperegistration)
+endfunction()

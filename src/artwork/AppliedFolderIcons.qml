@@ -107,7 +107,10 @@ Rectangle {
                 id: group
                 required property var modelData
                 objectName: "group:" + modelData.iconId
-                readonly property bool expanded: root.page.expandedGroups.indexOf(modelData.iconId) >= 0
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
+                readonly property bool expanded: root.page.expandedGroups.indexOf(modelData.iconId) >= 0 // qmllint disable unqualified
                 Layout.fillWidth: true
                 implicitHeight: groupColumn.implicitHeight
                 radius: 10
@@ -126,7 +129,7 @@ Rectangle {
                         implicitHeight: header.implicitHeight + 24
                         text: group.modelData.name + ", " + group.modelData.count
                         description: group.expanded ? "Hides its folders." : "Shows its folders."
-                        onClicked: root.page.toggleGroup(group.modelData.iconId)
+                        onClicked: root.page.toggleGroup(group.modelData.iconId) // qmllint disable unqualified
                         // Only the shape the keyboard's ring follows: the
                         // group's rounded corners.
                         background: Rectangle { radius: 10; color: "transparent" }
@@ -142,7 +145,8 @@ Rectangle {
                                 Layout.preferredHeight: 28
                                 source: group.modelData.thumbnail
                                 fillMode: Image.PreserveAspectCrop
-                                sourceSize: Qt.size(56, 56)
+                                sourceSize.width: 56
+                                sourceSize.height: 56
                             }
                             ColumnLayout {
                                 spacing: 1
@@ -166,7 +170,7 @@ Rectangle {
                                 fill: Appearance.controlFill
                                 ink: Appearance.quietValueText
                                 accessibleName: "Reset " + group.modelData.name
-                                onClicked: root.page.resetGroup(group.modelData.iconId)
+                                onClicked: root.page.resetGroup(group.modelData.iconId) // qmllint disable unqualified
                             }
                             SymbolIcon {
                                 name: group.expanded ? "chevron.up" : "chevron.down"
@@ -209,7 +213,8 @@ Rectangle {
                                             visible: folderRow.modelData.icon !== ""
                                             source: folderRow.modelData.icon
                                             fillMode: Image.Stretch
-                                            sourceSize: Qt.size(44, 44)
+                                            sourceSize.width: 44
+                                            sourceSize.height: 44
                                         }
                                         SymbolIcon {
                                             anchors.fill: parent
@@ -244,13 +249,13 @@ Rectangle {
                                         fill: Appearance.wellFill
                                         ink: Appearance.placeholderText
                                         accessibleName: "Reset " + folderRow.modelData.name
-                                        onClicked: root.page.resetFolder(folderRow.modelData.path)
+                                        onClicked: root.page.resetFolder(folderRow.modelData.path) // qmllint disable unqualified
                                     }
                                 }
                                 FolderIconScaleSlider {
                                     visible: !folderRow.modelData.missing
                                     Layout.fillWidth: true
-                                    page: root.page
+                                    page: root.page // qmllint disable unqualified
                                     scale: folderRow.modelData.scale
                                     accessibleName: "Icon size of " + folderRow.modelData.name
                                     onCommitted: s => root.page.commitScale(folderRow.modelData.path, s)

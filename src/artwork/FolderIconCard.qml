@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Halcyonite.Controls
 
 // One icon of the catalogue: its name and the apply button over its

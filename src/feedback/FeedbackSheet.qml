@@ -169,13 +169,17 @@ FocusScope {
                         Repeater {
                             model: sheetModel.categories
                             FeedbackCategoryChip {
+                                required property var modelData
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: implicitWidth
                                 objectName: "chip-" + modelData.rawValue
                                 label: modelData.label
                                 symbol: modelData.symbol
-                                selected: sheetModel.category === modelData.rawValue
-                                onClicked: sheetModel.category = modelData.rawValue
+                                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                                // lint follows such reads only into components bound to their file,
+                                // and binding them crashed Qt 6.4 in the animations of a closed view.
+                                selected: sheetModel.category === modelData.rawValue // qmllint disable unqualified
+                                onClicked: sheetModel.category = modelData.rawValue // qmllint disable unqualified
                             }
                         }
                     }

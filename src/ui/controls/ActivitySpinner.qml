@@ -20,17 +20,22 @@ Item {
     Repeater {
         model: 12
         Rectangle {
-            x: root.width / 2 - width / 2
+            id: spoke
+            required property int index
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
+            x: root.width / 2 - width / 2 // qmllint disable unqualified
             y: 0
-            width: Math.max(1.6, root.width / 9)
-            height: root.height * 0.28
+            width: Math.max(1.6, root.width / 9) // qmllint disable unqualified
+            height: root.height * 0.28 // qmllint disable unqualified
             radius: width / 2
-            color: root.color
-            opacity: 0.2 + 0.8 * index / 11
+            color: root.color // qmllint disable unqualified
+            opacity: 0.2 + 0.8 * spoke.index / 11
             transform: Rotation {
-                origin.x: width / 2
-                origin.y: root.height / 2
-                angle: index * 30
+                origin.x: spoke.width / 2
+                origin.y: root.height / 2 // qmllint disable unqualified
+                angle: spoke.index * 30
             }
         }
     }

@@ -399,7 +399,9 @@ QtObject {
                        from.a + (to.a - from.a) * t)
     }
 
-    readonly property string fontFamily: Qt.application.font.family
+    // Qt 6.4 describes Qt.application as the plain QML application object,
+    // without the font the Qt Quick one has.
+    readonly property string fontFamily: Qt.application.font.family // qmllint disable type
     readonly property string monospaceFamily: "monospace"
 
     // Text styles: the window's family at three sizes (caption 11, body 12,

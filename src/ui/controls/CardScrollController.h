@@ -34,7 +34,8 @@
 
 namespace halcyonite::ui {
 
-class CardScrollController : public HorizontalScrollItem {
+// Qt 6.4 finds the QML type of a base by its full name.
+class CardScrollController : public halcyonite::ui::HorizontalScrollItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double offset READ offset WRITE setOffset NOTIFY offsetChanged)

@@ -52,7 +52,8 @@ Pressable {
         id: colourDialog
         objectName: "colourDialog"
         title: root.accessibleName
-        options: ColorDialog.NoButtons | ColorDialog.DontUseNativeDialog
+        // Qt 6.4 does not describe the colour dialog's options to the lint.
+        options: ColorDialog.NoButtons | ColorDialog.DontUseNativeDialog // qmllint disable type
         onSelectedColorChanged: {
             if (root.showing && visible)
                 root.picked(selectedColor)

@@ -105,7 +105,10 @@ Rectangle {
             id: label
             anchors.centerIn: parent
             text: button.title
-            font.pixelSize: root.buttonPixelSize
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
+            font.pixelSize: root.buttonPixelSize // qmllint disable unqualified
             font.weight: Font.DemiBold
             color: button.textColor
             Accessible.ignored: true

@@ -1,5 +1,4 @@
 import QtQuick
-import Halcyonite.Controls
 
 // A rounded rectangle filled from its top-left corner to its bottom-right
 // corner, and outlined. Qt 6.4's Rectangle runs a gradient along one axis

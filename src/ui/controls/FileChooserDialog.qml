@@ -41,6 +41,8 @@ FileDialog {
     // chooser serves), and its name field when it saves: Qt 6.4 lets Return
     // there only end the editing, and lets the field keep a typed name once
     // another file is selected.
+    // Both are Qt's own items, which it does not describe to the lint: what
+    // is read of them below is marked for it.
     property QtObject shownDialog: null
     property QtObject nameField: null
     // The name as typed: once the typing ends, Qt 6.4 reads the field as an
@@ -50,10 +52,10 @@ FileDialog {
     readonly property Connections nameFieldReturn: Connections {
         target: dialog.nameField
         function onTextEdited() {
-            dialog.typedName = dialog.nameField.text
+            dialog.typedName = dialog.nameField.text // qmllint disable type
         }
         function onAccepted() {
-            if (dialog.visible && (dialog.typedName.length > 0 || dialog.nameField.text.length > 0))
+            if (dialog.visible && (dialog.typedName.length > 0 || dialog.nameField.text.length > 0)) // qmllint disable type
                 dialog.accept()
         }
     }
@@ -62,13 +64,13 @@ FileDialog {
         function onSelectedFileChanged() {
             // A row chosen in the list names a file of its own; what Qt
             // makes of typed text is an address without a scheme.
-            if (String(dialog.shownDialog.selectedFile).startsWith("file:"))
+            if (String(dialog.shownDialog.selectedFile).startsWith("file:")) // qmllint disable type
                 dialog.typedName = ""
             FallbackFileDialog.showSelectedName(dialog.shownDialog)
         }
     }
     function savedFile() {
-        return typedName.length > 0 ? DialogFolders.fileIn(shownDialog.currentFolder, typedName)
+        return typedName.length > 0 ? DialogFolders.fileIn(shownDialog.currentFolder, typedName) // qmllint disable type
                                     : FallbackFileDialog.namedFile(shownDialog, selectedFile)
     }
 
@@ -77,7 +79,8 @@ FileDialog {
     // Opens the chooser; by the time Qt's dialog says it is visible it
     // holds the keyboard already, so the owner is noted here, before.
     function openAndReturn() {
-        keyboardOwner = parentWindow ? parentWindow.activeFocusItem : null
+        // The dialog's window is a Qt Quick window; Qt declares it a plain one.
+        keyboardOwner = parentWindow ? parentWindow.activeFocusItem : null // qmllint disable type
         if (desktop.available)
             desktop.choose(title, fileMode, acceptLabel, nameFilters, currentFolder, selectedFile, parentWindow)
         else

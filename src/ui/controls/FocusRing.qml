@@ -13,7 +13,8 @@ Item {
     // The control ringed; its radius is followed where it has one.
     property Item target: parent
     property bool shown: target ? target.activeFocus : false
-    property real targetRadius: target && target.radius !== undefined ? target.radius : 0
+    // Any item can be ringed, so its radius is looked for, not declared.
+    property real targetRadius: target && target.radius !== undefined ? target.radius : 0 // qmllint disable type
 
     anchors.fill: target
     anchors.margins: -3

@@ -32,7 +32,8 @@
 
 namespace halcyonite::ui {
 
-class HorizontalStripController : public HorizontalScrollItem {
+// Qt 6.4 finds the QML type of a base by its full name.
+class HorizontalStripController : public halcyonite::ui::HorizontalScrollItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(halcyonite::ui::HorizontalStripMetrics metrics READ metrics NOTIFY metricsChanged)

@@ -1,6 +1,11 @@
 import QtQuick
 import Halcyonite.Controls
 
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
+
 // The label row of one control: a symbol (the caller's, or one chosen from
 // the title's keywords), the title, an optional trailing symbol and an
 // optional info button. Only as wide as its parts.

@@ -42,7 +42,8 @@ T.CheckBox {
     function activate() {
         if (!enabled)
             return
-        checkState = nextCheckState ? nextCheckState() : checked ? Qt.Unchecked : Qt.Checked
+        // The template's nextCheckState is a function; Qt 6.4 describes it as a plain value.
+        checkState = nextCheckState ? nextCheckState() : checked ? Qt.Unchecked : Qt.Checked // qmllint disable type
         clicked()
     }
 

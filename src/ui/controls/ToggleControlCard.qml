@@ -149,7 +149,8 @@ Rectangle {
             objectName: "toggle"
             isOn: root.isOn
             accent: root.accent
-            onIcon: root.toggleOnIcon
+            // A property named onIcon reads to Qt 6.4's lint as a signal handler.
+            onIcon: root.toggleOnIcon // qmllint disable unqualified
             offIcon: root.toggleOffIcon
             showsSymbols: root.toggleShowsSymbols
             accessibleName: root.title

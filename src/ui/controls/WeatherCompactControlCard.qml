@@ -2,6 +2,11 @@ import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Controls
 
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
+
 // A small tile for one parameter: a symbol, the title, an optional info
 // button and, at the end, either the value as text or, when the caller gives
 // both an editable value and its range, a number entry; the caller's content

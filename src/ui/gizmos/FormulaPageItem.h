@@ -15,7 +15,8 @@
 
 namespace halcyonite::ui {
 
-class FormulaPageItem : public ShownWebViewItem {
+// Qt 6.4 finds the QML type of a base by its full name.
+class FormulaPageItem : public halcyonite::ui::ShownWebViewItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -2,6 +2,11 @@ import QtQuick
 import Halcyonite.Controls
 import Halcyonite.Gizmos
 
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
+
 // The garden board: the desktop in miniature with every plant and the
 // watering can at their stored places. Clicks select (stacked plants step
 // down), drags move (plants from 2 pt, the can from 1 pt), the handles

@@ -12,7 +12,8 @@
 
 namespace halcyonite::ui {
 
-class GardenPlantPreviewItem : public WebPreviewItem {
+// Qt 6.4 finds the QML type of a base by its full name.
+class GardenPlantPreviewItem : public halcyonite::ui::WebPreviewItem {
     Q_OBJECT
     QML_ELEMENT
 

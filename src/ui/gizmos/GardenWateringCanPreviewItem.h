@@ -11,7 +11,8 @@
 
 namespace halcyonite::ui {
 
-class GardenWateringCanPreviewItem : public WebPreviewItem {
+// Qt 6.4 finds the QML type of a base by its full name.
+class GardenWateringCanPreviewItem : public halcyonite::ui::WebPreviewItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -41,6 +41,9 @@ Item {
 
     Repeater {
         model: markers
+        // Lines marked unqualified read ids outside this component. Qt 6.4's
+        // lint follows such reads only into components bound to their file,
+        // and binding them crashed Qt 6.4 in the animations of a closed view.
         delegate: Item {
             id: marker
             required property int index
@@ -62,7 +65,7 @@ Item {
             Keys.onUpPressed: nudge(0, -1)
             Keys.onDownPressed: nudge(0, 1)
             function nudge(dx, dy) {
-                markers.drag(index, markerX + dx * root.width / 100, markerY + dy * root.height / 100)
+                markers.drag(index, markerX + dx * root.width / 100, markerY + dy * root.height / 100) // qmllint disable unqualified
                 markers.endDrag(index)
             }
 
@@ -86,12 +89,12 @@ Item {
                 anchors.fill: parent
                 preventStealing: true
                 function dragTo(mouse) {
-                    const p = mapToItem(root, mouse.x, mouse.y)
+                    const p = mapToItem(root, mouse.x, mouse.y) // qmllint disable unqualified
                     markers.drag(marker.index, p.x, p.y)
                 }
                 onPressed: mouse => dragTo(mouse)
                 onPositionChanged: mouse => dragTo(mouse)
-                onReleased: markers.endDrag(marker.index)
+                onReleased: markers.endDrag(marker.index) // qmllint disable unqualified
             }
         }
     }

@@ -19,7 +19,7 @@ Item {
     Accessible.name: "Watering can"
 
     readonly property real streamWidth: 3
-    property real streamOffset: 0
+    property real streamOffset
     property real canAngle: -20
 
     // Smooth edges: the drawing is rendered four times over each pixel.
@@ -33,7 +33,8 @@ Item {
         loops: Animation.Infinite
     }
 
-    SequentialAnimation on canAngle {
+    // Qt 6.4's lint takes a starting value beside an animation for a binding.
+    SequentialAnimation on canAngle { // qmllint disable property
         loops: Animation.Infinite
         NumberAnimation { from: -20; to: -28; duration: 1200; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }
         NumberAnimation { from: -28; to: -20; duration: 1200; easing.type: Easing.Bezier; easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1] }

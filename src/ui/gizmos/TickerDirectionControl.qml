@@ -46,6 +46,9 @@ Rectangle {
                     { symbol: "arrow.left", title: "Left", leftward: true },
                     { symbol: "arrow.right", title: "Right", leftward: false }
                 ]
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: PressableRadio {
                     id: button
                     required property var modelData
@@ -59,9 +62,9 @@ Rectangle {
                     implicitHeight: label.implicitHeight + 18
                     text: modelData.title
                     checked: selected
-                    onClicked: root.chosen(modelData.leftward)
-                    Keys.onLeftPressed: root.chosen(true)
-                    Keys.onRightPressed: root.chosen(false)
+                    onClicked: root.chosen(modelData.leftward) // qmllint disable unqualified
+                    Keys.onLeftPressed: root.chosen(true) // qmllint disable unqualified
+                    Keys.onRightPressed: root.chosen(false) // qmllint disable unqualified
 
                     // Its own focus look (an accent edge), in place of the ring.
                     showsFocusRing: false

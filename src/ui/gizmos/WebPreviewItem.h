@@ -21,7 +21,8 @@
 
 namespace halcyonite::ui {
 
-class WebPreviewItem : public ShownWebViewItem {
+// Qt 6.4 finds the QML type of a base by its full name.
+class WebPreviewItem : public halcyonite::ui::ShownWebViewItem {
     Q_OBJECT
     QML_ANONYMOUS
 

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Shapes
 import QtQuick.Window
 import Halcyonite.Controls
 import Halcyonite.Main
@@ -35,7 +33,8 @@ Item {
     ThemeCatalogModel {
         id: catalog
         windowState: root.windowState
-        covers: root.covers
+        // The cover cache is not a QML type yet.
+        covers: root.covers // qmllint disable type
     }
 
     // --- Where the guide can point: the latest visible publisher wins. ---
@@ -140,7 +139,8 @@ Item {
         shown: root.windowState.scenes.hasPendingRenameScene
         onCancelRequested: root.windowState.scenes.cancelRenameScene()
         onOpened: renameField.inputItem.forceActiveFocus()
-        contentItem: ConfirmationCard {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: ConfirmationCard { // qmllint disable deferred-property-id
             title: "Rename Scene"
             question: "Update the scene name shown in Scene Library."
             confirmTitle: "Save"

@@ -1,6 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
+
 // The main window's menu bar, drawn from the application's one table of
 // menu rows (`commands.menus`: each menu a title over rows; a row is a
 // separator, a command with its key text, or a submenu). Picking a row runs

@@ -18,7 +18,8 @@ Item {
     readonly property bool shown: guide.onboardingVisible && !guide.onboardingCompleted
     readonly property var placement: {
         targets; width; height; guide.onboardingStep // re-placed when any of these change
-        return guide.onboardingPlacement(width, height, targetRect(guide.onboardingTarget))
+        // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
+        return guide.onboardingPlacement(width, height, targetRect(guide.onboardingTarget)) // qmllint disable type
     }
     readonly property rect highlight: placement.highlight
 
@@ -41,7 +42,8 @@ Item {
         if (!focused || !onCard(focused))
             focusBefore = focused
         if (stepContent.filled)
-            stepContent.item.takeKeyboard()
+            // The loaded step's own function: a Loader's item is typed only as an object.
+            stepContent.item.takeKeyboard() // qmllint disable type
         else
             skip.forceActiveFocus(Qt.OtherFocusReason)
     }
@@ -57,10 +59,12 @@ Item {
     }
     // From the event loop: the guide may come up while the view is being
     // put into its window.
-    onShownChanged: shown ? Qt.callLater(takeKeyboard) : giveKeyboardBack()
+    // Qt 6.4 describes Qt.callLater as a property, not a method.
+    onShownChanged: shown ? Qt.callLater(takeKeyboard) : giveKeyboardBack() // qmllint disable type
     // Made while the guide is already up (the window opened again): the
     // card takes the keyboard once the view is in its window.
-    Component.onCompleted: if (shown) Qt.callLater(takeKeyboard)
+    // Qt 6.4 describes Qt.callLater as a property, not a method.
+    Component.onCompleted: if (shown) Qt.callLater(takeKeyboard) // qmllint disable type
     opacity: shown ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
 

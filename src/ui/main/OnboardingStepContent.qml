@@ -22,7 +22,8 @@ ColumnLayout {
     // forward button, and Tab and Shift+Tab go round the buttons shown.
     function takeKeyboard() { next.forceActiveFocus(Qt.OtherFocusReason) }
     function moveFocus(from, forward) {
-        const shown = [setBlackWallpaper, skip, back, next].filter(button => button.visible)
+        // Qt 6.4's lint takes a script array for a QVariantList, which has no filter.
+        const shown = [setBlackWallpaper, skip, back, next].filter(button => button.visible) // qmllint disable type
         if (shown.length === 0)
             return false
         const at = shown.indexOf(from)
@@ -69,11 +70,12 @@ ColumnLayout {
         Repeater {
             model: root.guide ? root.guide.bullets : []
             delegate: Row {
+                id: bullet
                 required property string modelData
                 width: parent ? parent.width : 0
                 spacing: 8
                 Body { text: "\u2022"; Accessible.ignored: true }
-                Body { width: parent.width - 16; text: modelData; wrapMode: Text.Wrap }
+                Body { width: parent.width - 16; text: bullet.modelData; wrapMode: Text.Wrap }
             }
         }
     }

@@ -94,7 +94,8 @@ Item {
                 windowState: root.windowState
                 catalog: root.catalog
                 pageColor: root.pageColor
-                Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.ThemeSidebar, carousel)
+                // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
+                Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.ThemeSidebar, carousel) // qmllint disable type
             }
 
             ColumnLayout {
@@ -105,8 +106,10 @@ Item {
                 Layout.topMargin: 4
                 Layout.bottomMargin: 4
                 spacing: 4
-                onVisibleChanged: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls)
-                Component.onCompleted: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls)
+                // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
+                onVisibleChanged: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls) // qmllint disable type
+                // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
+                Component.onCompleted: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls) // qmllint disable type
                 NamedSlot {
                     module: "Halcyonite.Main"
                     typeName: sceneControls.visible ? "SaveSceneRow" : ""

@@ -88,6 +88,7 @@ ColumnLayout {
             anchors.centerIn: parent
             spacing: 6
             SymbolIcon {
+                id: symbolIcon
                 anchors.verticalCenter: parent.verticalCenter
                 name: button.symbol
                 size: 11
@@ -96,7 +97,7 @@ ColumnLayout {
                     running: button.spinning
                     loops: Animation.Infinite
                     from: 0; to: 360; duration: 1000
-                    onStopped: parent.rotation = 0
+                    onStopped: symbolIcon.rotation = 0
                 }
             }
             Text {

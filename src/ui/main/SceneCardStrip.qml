@@ -43,6 +43,9 @@ Item {
                 spacing: 10
                 Repeater {
                     model: root.scenes
+                    // Lines marked unqualified read ids outside this component. Qt 6.4's
+                    // lint follows such reads only into components bound to their file,
+                    // and binding them crashed Qt 6.4 in the animations of a closed view.
                     delegate: SceneCardView {
                         id: cardView
                         required property string sceneId
@@ -50,17 +53,17 @@ Item {
                         required property bool isApplying
                         width: 258
                         card: SceneCardModel {
-                            sceneLibrary: root.sceneStore
+                            sceneLibrary: root.sceneStore // qmllint disable unqualified
                             sceneId: cardView.sceneId
                             isApplied: cardView.isApplied
                             isApplying: cardView.isApplying
-                            isApplyEnabled: root.library !== null && !root.library.isAnyApplying
-                            isActionEnabled: root.library !== null && !root.library.isAnyApplying
+                            isApplyEnabled: root.library !== null && !root.library.isAnyApplying // qmllint disable unqualified
+                            isActionEnabled: root.library !== null && !root.library.isAnyApplying // qmllint disable unqualified
                         }
-                        onApplyRequested: root.library.apply(sceneId)
-                        onRenameRequested: root.library.rename(sceneId)
-                        onExportRequested: root.exportRequested(sceneId)
-                        onDeleteRequested: root.library.remove(sceneId)
+                        onApplyRequested: root.library.apply(sceneId) // qmllint disable unqualified
+                        onRenameRequested: root.library.rename(sceneId) // qmllint disable unqualified
+                        onExportRequested: root.exportRequested(sceneId) // qmllint disable unqualified
+                        onDeleteRequested: root.library.remove(sceneId) // qmllint disable unqualified
                     }
                 }
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Dialogs
 import Halcyonite.Controls
 import Halcyonite.Main
@@ -140,8 +139,11 @@ SectionCard {
         SceneCardStrip {
             width: parent.width
             scenes: section.scenes
-            library: root.model
-            sceneStore: root.windowState ? root.windowState.sceneLibrary : null
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
+            library: root.model // qmllint disable unqualified
+            sceneStore: root.windowState ? root.windowState.sceneLibrary : null // qmllint disable unqualified
             onExportRequested: id => root.beginExport(id)
         }
     }

@@ -129,19 +129,22 @@ ColumnLayout {
             }
             SettingSwitch {
                 title: "Launch At Login"; subtitle: "Start Halcyonite when you log in."; icon: "power"
-                isOn: root.settings ? root.settings.launchAtLogin : false
+                // The settings store reaches this file untyped for now.
+                isOn: root.settings ? root.settings.launchAtLogin : false // qmllint disable type
                 onToggled: on => root.settings.launchAtLogin = on
             }
             SettingSwitch {
                 objectName: "showTaskbarButtonSwitch"
                 title: "Show Taskbar Button"; subtitle: "Show Halcyonite in the taskbar."; icon: "dock.rectangle"
-                isOn: root.settings ? root.settings.showTaskbarButton : false
+                // The settings store reaches this file untyped for now.
+                isOn: root.settings ? root.settings.showTaskbarButton : false // qmllint disable type
                 onToggled: on => root.settings.showTaskbarButton = on
             }
             SettingSwitch {
                 objectName: "showTrayIconSwitch"
                 title: "Show Tray Icon"; subtitle: "Show Halcyonite in the system tray."; icon: "menubar.rectangle"
-                isOn: root.settings ? root.settings.showTrayIcon : false
+                // The settings store reaches this file untyped for now.
+                isOn: root.settings ? root.settings.showTrayIcon : false // qmllint disable type
                 onToggled: on => root.settings.showTrayIcon = on
             }
         }
@@ -195,7 +198,8 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     store: root.settings
-                    statusMessage: root.settings ? root.settings.pauseHotkeyStatusMessage : ""
+                    // The settings store reaches this file untyped for now.
+                    statusMessage: root.settings ? root.settings.pauseHotkeyStatusMessage : "" // qmllint disable type
                     onBeginRecording: root.model.beginShortcutRecording()
                 }
                 PlainButton {
@@ -247,6 +251,9 @@ ColumnLayout {
         }
         Repeater {
             model: root.model ? root.model.displays : null
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
             delegate: RowLayout {
                 id: displayRow
                 required property int index
@@ -260,7 +267,8 @@ ColumnLayout {
                     objectName: "displayToggle"
                     isOn: displayRow.displayEnabled
                     accent: Appearance.scaleAccent
-                    onIcon: "display"
+                    // A property named onIcon reads to Qt 6.4's lint as a signal handler.
+                    onIcon: "display" // qmllint disable unqualified
                     offIcon: "display.slash"
                     showsSymbols: true
                     accessibleName: displayRow.title
@@ -362,9 +370,9 @@ ColumnLayout {
                 width: chip.implicitWidth + (restore.isWarning ? 12 : 14)
                 height: chip.implicitHeight + (restore.isWarning ? 6 : 8)
                 radius: height / 2
-                color: restore.isWarning ? root.warningFill : restore.badgeFill
+                color: restore.isWarning ? root.warningFill : restore.badgeFill // qmllint disable unqualified
                 border.width: 1
-                border.color: restore.isWarning ? root.warningBorder
+                border.color: restore.isWarning ? root.warningBorder // qmllint disable unqualified
                                                 : restore.badge === "Popular" ? Appearance.popularBadgeEdge : Appearance.newBadgeEdge
                 Row {
                     id: chip
@@ -380,7 +388,7 @@ ColumnLayout {
                         visible: restore.isWarning
                         anchors.verticalCenter: parent.verticalCenter
                         name: "exclamationmark.triangle.fill"; size: 9
-                        color: root.warningIcon
+                        color: root.warningIcon // qmllint disable unqualified
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
@@ -388,7 +396,7 @@ ColumnLayout {
                         font.family: Appearance.fontFamily
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
-                        color: restore.isWarning ? root.warningText : restore.badgeText
+                        color: restore.isWarning ? root.warningText : restore.badgeText // qmllint disable unqualified
                     }
                 }
             }

@@ -21,9 +21,10 @@ Pressable {
     // The card's row. Its `selected` (the current theme) goes to the base's
     // property of that name, which a row does not fill by itself; its
     // `hovered` (the card or its icon under the pointer) is the catalogue's,
-    // which the template's own name hides.
+    // which the template's own name hides. The lint does not know a row's
+    // roles, so the two reads through `model` are marked.
     required property QtObject model
-    readonly property bool pointedAt: model.hovered
+    readonly property bool pointedAt: model.hovered // qmllint disable type
     required property string badgeText
     required property string cover
     required property bool coverPending
@@ -32,7 +33,7 @@ Pressable {
     width: 272; height: 176
     scale: pointedAt && !selected ? 1.03 : 1.0
     Behavior on scale { SpringAnimation { spring: 6; damping: 0.86; epsilon: 0.001 } }
-    selected: model.selected
+    selected: model.selected // qmllint disable type
     text: label + (badgeText !== "" ? ", " + badgeText : "")
     // A reader hears the current theme's card checked. The template writes
     // its own `checked` over the reader's, so that is the current theme
@@ -71,7 +72,10 @@ Pressable {
         anchors.fill: parent
         layer.enabled: true
         layer.effect: MaskEffect {
-            maskSource: Rectangle { width: face.width; height: face.height; radius: 12 }
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
+            maskSource: Rectangle { width: face.width; height: face.height; radius: 12 } // qmllint disable unqualified
         }
         // The placeholder: the accent from the top-leading to the
         // bottom-trailing corner, on black so the card looks the same on a

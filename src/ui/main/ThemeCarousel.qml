@@ -67,14 +67,17 @@ Item {
             Repeater {
                 id: cardRepeater
                 model: root.catalog
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: ThemeCard {
                     id: card
                     required property int index
-                    windowState: root.windowState
-                    catalog: root.catalog
-                    activeFocusOnTab: activeFocus || (!cards.holdsFocus && selected)
-                    Keys.onLeftPressed: cards.focusCard(index - 1)
-                    Keys.onRightPressed: cards.focusCard(index + 1)
+                    windowState: root.windowState // qmllint disable unqualified
+                    catalog: root.catalog // qmllint disable unqualified
+                    activeFocusOnTab: activeFocus || (!cards.holdsFocus && selected) // qmllint disable unqualified
+                    Keys.onLeftPressed: cards.focusCard(index - 1) // qmllint disable unqualified
+                    Keys.onRightPressed: cards.focusCard(index + 1) // qmllint disable unqualified
                     Keys.onPressed: event => {
                         if (event.key === Qt.Key_Home)
                             cards.focusCard(0)
@@ -84,8 +87,8 @@ Item {
                             return
                         event.accepted = true
                     }
-                    onActiveFocusChanged: if (activeFocus) strip.reveal(x, width, cards.spacing)
-                    onSelectedChanged: if (selected) strip.reveal(x, width, cards.spacing)
+                    onActiveFocusChanged: if (activeFocus) strip.reveal(x, width, cards.spacing) // qmllint disable unqualified
+                    onSelectedChanged: if (selected) strip.reveal(x, width, cards.spacing) // qmllint disable unqualified
                 }
             }
         }

@@ -27,6 +27,9 @@ FlowLayout {
         model: root.catalog
         // A radio member each: a screen reader hears which theme is the
         // current one; the choice stays the window state's.
+        // Lines marked unqualified read ids outside this component. Qt 6.4's
+        // lint follows such reads only into components bound to their file,
+        // and binding them crashed Qt 6.4 in the animations of a closed view.
         delegate: PressableRadio {
             id: button
             required property int index
@@ -36,10 +39,11 @@ FlowLayout {
             // The row's `icon` and `hovered` are read through the model: the
             // template's own names hide them. The hover is the catalogue's
             // (the button or its card under the pointer), the template's the
-            // pointer's alone.
+            // pointer's alone. The lint does not know a row's roles, so the
+            // two reads through `model` are marked.
             required property QtObject model
-            readonly property string symbol: model.icon
-            readonly property bool pointedAt: model.hovered
+            readonly property string symbol: model.icon // qmllint disable type
+            readonly property bool pointedAt: model.hovered // qmllint disable type
             required property bool showsTooltip
 
             objectName: "iconBar:" + themeId
@@ -51,11 +55,11 @@ FlowLayout {
             autoExclusive: false
             // Through the focus policy: the template sets the Tab stop from
             // it after any binding of the stop itself.
-            focusPolicy: activeFocus || (!root.holdsFocus && selected) ? Qt.TabFocus : Qt.NoFocus
-            Keys.onLeftPressed: root.focusButton(index - 1)
-            Keys.onUpPressed: root.focusButton(index - 1)
-            Keys.onRightPressed: root.focusButton(index + 1)
-            Keys.onDownPressed: root.focusButton(index + 1)
+            focusPolicy: activeFocus || (!root.holdsFocus && selected) ? Qt.TabFocus : Qt.NoFocus // qmllint disable unqualified
+            Keys.onLeftPressed: root.focusButton(index - 1) // qmllint disable unqualified
+            Keys.onUpPressed: root.focusButton(index - 1) // qmllint disable unqualified
+            Keys.onRightPressed: root.focusButton(index + 1) // qmllint disable unqualified
+            Keys.onDownPressed: root.focusButton(index + 1) // qmllint disable unqualified
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Home)
                     root.focusButton(0)
@@ -67,10 +71,10 @@ FlowLayout {
             }
             // The button draws its own mark, a thin edge inside its fill.
             showsFocusRing: false
-            onActiveFocusChanged: root.catalog.iconBarHoverChanged(activeFocus, themeId)
-            onHoveredChanged: root.catalog.iconBarHoverChanged(hovered, themeId)
+            onActiveFocusChanged: root.catalog.iconBarHoverChanged(activeFocus, themeId) // qmllint disable unqualified
+            onHoveredChanged: root.catalog.iconBarHoverChanged(hovered, themeId) // qmllint disable unqualified
             onClicked: {
-                root.windowState.selectTheme(themeId)
+                root.windowState.selectTheme(themeId) // qmllint disable unqualified
                 root.windowState.dismissThemeBadge(themeId)
             }
 

@@ -16,6 +16,9 @@ ColumnLayout {
 
     Repeater {
         model: ThemeSectionsModel { windowState: root.windowState }
+        // Lines marked unqualified read ids outside this component. Qt 6.4's
+        // lint follows such reads only into components bound to their file,
+        // and binding them crashed Qt 6.4 in the animations of a closed view.
         delegate: SectionCard {
             id: section
             // The row as a whole: its role names would hide the card's own
@@ -35,7 +38,7 @@ ColumnLayout {
             NamedSlot {
                 width: parent ? parent.width : 0
                 typeName: section.model.panel
-                windowState: root.windowState
+                windowState: root.windowState // qmllint disable unqualified
             }
         }
     }

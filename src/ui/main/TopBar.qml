@@ -21,7 +21,8 @@ RowLayout {
         Layout.alignment: Qt.AlignVCenter
         Accessible.role: Accessible.StaticText
         Accessible.name: "Halcyonite"
-        Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.MenuBarReference, mark)
+        // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
+        Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.MenuBarReference, mark) // qmllint disable type
         SymbolIcon { name: "water.waves"; size: 15; color: Appearance.controlGlyph; anchors.verticalCenter: parent.verticalCenter }
         Text {
             text: "Halcyonite"
@@ -54,16 +55,19 @@ RowLayout {
                     { title: "Saved Scenes", icon: "square.stack.3d.up.fill", page: WindowPageState.PanelSelection.SceneLibrary,
                       target: OnboardingState.OnboardingTarget.SceneLibraryPanel }
                 ]
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: PressableTab {
                     id: pageButton
                     required property var modelData
                     objectName: "page:" + modelData.title
-                    selected: !root.windowState.page.showGlobalSettings
+                    selected: !root.windowState.page.showGlobalSettings // qmllint disable unqualified
                               && root.windowState.page.selectedPanel === modelData.page
                     implicitWidth: label.implicitWidth + 28
                     implicitHeight: label.implicitHeight + 14
                     text: modelData.title
-                    onClicked: root.windowState.page.showPanel(modelData.page)
+                    onClicked: root.windowState.page.showPanel(modelData.page) // qmllint disable unqualified
                     Component.onCompleted: if (modelData.target >= 0) root.publishTarget(modelData.target, pageButton)
                     background: Rectangle {
                         radius: 8
@@ -100,7 +104,8 @@ RowLayout {
             anchors.verticalCenter: parent.verticalCenter
             isOn: root.light
             accent: Appearance.toggleAccent
-            onIcon: "sun.max.fill"
+            // A property named onIcon reads to Qt 6.4's lint as a signal handler.
+            onIcon: "sun.max.fill" // qmllint disable unqualified
             offIcon: "moon.fill"
             accessibleName: "Light appearance"
             onToggled: isOn => root.windowState.setLightAppearance(isOn)

@@ -5,6 +5,11 @@ import Halcyonite.Controls
 import Halcyonite.Pickers
 import Halcyonite.Panels
 
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
+
 // ASCII art: the shared colour row, then the content mode; while it draws a
 // picture, the picture's source, sizing and levels; the charset, the font,
 // sizes, hover and motion; and "Reset This Mode".
@@ -128,6 +133,7 @@ PanelSection {
     Component {
         id: customCharset
         LabelledPickerRow {
+            id: charsetEntry
             property var row
             label: "Custom Charset"
             CompactTextInput {
@@ -135,8 +141,8 @@ PanelSection {
                 width: 170
                 placeholder: " .:-=+*#%@"
                 accessibleName: "Custom Charset"
-                text: row ? row.model.value : ""
-                onEdited: typed => row.panelModel.setValue(row.index, typed)
+                text: charsetEntry.row ? charsetEntry.row.model.value : ""
+                onEdited: typed => charsetEntry.row.panelModel.setValue(charsetEntry.row.index, typed)
             }
         }
     }
@@ -144,13 +150,14 @@ PanelSection {
     Component {
         id: fontRow
         LabelledPickerRow {
+            id: fontEntry
             property var row
             label: "Font"
             AsciiFontPicker {
                 objectName: "asciiFontPicker"
-                selection: row ? row.model.value : ""
+                selection: fontEntry.row ? fontEntry.row.model.value : ""
                 fonts: ascii.fonts
-                onPicked: family => row.panelModel.setValue(row.index, family)
+                onPicked: family => fontEntry.row.panelModel.setValue(fontEntry.row.index, family)
             }
         }
     }

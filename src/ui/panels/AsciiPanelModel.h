@@ -16,7 +16,8 @@
 
 namespace halcyonite::ui {
 
-class AsciiPanelModel : public PicturePanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class AsciiPanelModel : public halcyonite::ui::PicturePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

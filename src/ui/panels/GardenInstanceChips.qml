@@ -26,7 +26,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         Text {
             objectName: "plantCount"
-            text: plants.count
+            text: root.plants.count
             font: Appearance.monospaceStrongFont
             color: Appearance.textTertiary
         }
@@ -38,22 +38,22 @@ ColumnLayout {
             fill: Appearance.plantFill
             edge: Appearance.plantEdge
             accessibleDescription: "Adds the next plant and selects it."
-            onActivated: plants.addPlant()
+            onActivated: root.plants.addPlant()
         }
     }
 
     Text {
-        visible: plants.count >= 2
-        text: "Selected plant slot " + (plants.selectedIndex + 1)
+        visible: root.plants.count >= 2
+        text: "Selected plant slot " + (root.plants.selectedIndex + 1)
         font: Appearance.bodyStrongFont
         color: Appearance.textSecondary
     }
 
     InstanceChips {
         Layout.fillWidth: true
-        source: plants
-        count: plants.count
-        selectedIndex: plants.selectedIndex
+        source: root.plants
+        count: root.plants.count
+        selectedIndex: root.plants.selectedIndex
         removable: true
         label: i => plants.chipText(i)
         selectedFill: Appearance.selectedPlantChipFill
@@ -72,18 +72,18 @@ ColumnLayout {
         spacing: 10
         Text {
             objectName: "growth"
-            text: plants.growthText
+            text: root.plants.growthText
             font: Appearance.monospaceStrongFont
             color: Appearance.inactiveText
         }
         PanelButton {
             objectName: "resetSelectedGrowth"
-            enabled: plants.growthScale > 0.701
+            enabled: root.plants.growthScale > 0.701
             text: "Reset Selected Growth"
             symbol: "arrow.counterclockwise.circle"
             accessibleName: "Reset selected plant growth"
             accessibleDescription: "Sets leaf or fruit growth for the selected plant back to one times."
-            onActivated: plants.resetSelectedGrowth()
+            onActivated: root.plants.resetSelectedGrowth()
         }
         PanelButton {
             objectName: "resetAllGrowth"
@@ -96,7 +96,7 @@ ColumnLayout {
         Item { Layout.fillWidth: true }
         PanelButton {
             objectName: "wateringCan"
-            readonly property bool removes: plants.wateringCanVisible
+            readonly property bool removes: root.plants.wateringCanVisible
             text: removes ? "Remove Watering Can" : "Add Watering Can"
             symbol: removes ? "minus" : "plus"
             // Adding in green, removing in red.
@@ -107,7 +107,7 @@ ColumnLayout {
             edge: removes ? Appearance.removeControlEdge
                           : Appearance.plantEdge
             accessibleDescription: "Puts the watering can on the board or takes it off."
-            onActivated: plants.toggleWateringCan()
+            onActivated: root.plants.toggleWateringCan()
         }
     }
 }

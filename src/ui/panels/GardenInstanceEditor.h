@@ -55,7 +55,8 @@ public:
     friend bool operator==(const GardenCatalogEntry&, const GardenCatalogEntry&) = default;
 };
 
-class GardenInstanceEditor : public WindowPanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class GardenInstanceEditor : public halcyonite::ui::WindowPanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -46,10 +46,14 @@ ColumnLayout {
                     Repeater {
                         model: root.editor.catalogColumns
                         delegate: Column {
+                            id: catalogColumn
                             required property var modelData
                             spacing: 10
                             Repeater {
-                                model: modelData
+                                model: catalogColumn.modelData
+                                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                                // lint follows such reads only into components bound to their file,
+                                // and binding them crashed Qt 6.4 in the animations of a closed view.
                                 delegate: Item {
                                     required property var modelData
                                     width: 126
@@ -111,7 +115,7 @@ ColumnLayout {
         activeFocusOnTab: visible
         text: "Choose " + (entry.name || "")
         description: "Gives the selected plant this style and its pot colour."
-        onClicked: root.editor.chooseStyle(entry.raw)
+        onClicked: root.editor.chooseStyle(entry.raw) // qmllint disable unqualified
         background: Rectangle {
             radius: 10
             color: card.chosen ? Appearance.selectedPlantCardFill : Appearance.controlSurface
@@ -131,7 +135,7 @@ ColumnLayout {
                 height: Math.min(Math.max(0.72 * (card.height - 16), 66), 92)
                 plant: card.entry.raw || "corgi"
                 vaseColor: card.entry.tint || "white"
-                breezePower: root.editor.breezePower
+                breezePower: root.editor.breezePower // qmllint disable unqualified
                 leafGrowthScale: 1.0
                 renderMode: GardenPlantPreviewItem.Catalog
                 animationsEnabled: true
@@ -156,7 +160,7 @@ ColumnLayout {
             activeFocusOnTab: card.visible
             text: "Add " + (card.entry.name || "")
             description: "Plants a new one of this style and selects it."
-            onClicked: root.editor.addPlant(card.entry.raw)
+            onClicked: root.editor.addPlant(card.entry.raw) // qmllint disable unqualified
             background: Rectangle {
                 radius: 11
                 color: Appearance.plantBadgeFill

@@ -4,6 +4,11 @@ import Halcyonite.Controls
 import Halcyonite.Pickers
 import Halcyonite.Panels
 
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
+
 // The glyph swarm: the shared colour row, the item source with its picker
 // (emoji, symbol, letter) or shape, then sizes, switches and the rows they
 // bring, and "Reset This Mode".
@@ -36,42 +41,45 @@ PanelSection {
     Component {
         id: emojiRow
         LabelledPickerRow {
+            id: emojiEntry
             property var row
             label: "Emoji"
             EmojiPickerButton {
                 objectName: "glyphEmojiPicker"
-                selection: row ? row.model.value : ""
-                onPicked: emoji => row.panelModel.setValue(row.index, emoji)
+                selection: emojiEntry.row ? emojiEntry.row.model.value : ""
+                onPicked: emoji => emojiEntry.row.panelModel.setValue(emojiEntry.row.index, emoji)
             }
         }
     }
     Component {
         id: symbolRow
         LabelledPickerRow {
+            id: symbolEntry
             property var row
             label: "Symbol"
             SymbolPickerButton {
                 objectName: "glyphSymbolPicker"
-                selection: row ? row.model.value : ""
+                selection: symbolEntry.row ? symbolEntry.row.model.value : ""
                 buttonLabel: "Browse"
-                onPicked: name => row.panelModel.setValue(row.index, name)
+                onPicked: name => symbolEntry.row.panelModel.setValue(symbolEntry.row.index, name)
             }
         }
     }
     Component {
         id: letterRow
         LabelledPickerRow {
+            id: letterEntry
             property var row
             label: "Letter"
             LetterPickerButton {
                 objectName: "glyphLetterPicker"
-                letter: row ? row.model.value : ""
+                letter: letterEntry.row ? letterEntry.row.model.value : ""
                 uppercase: root.store ? root.store.glyphLetterUppercase : true
-                onPicked: letter => row.panelModel.setValue(row.index, letter)
+                onPicked: letter => letterEntry.row.panelModel.setValue(letterEntry.row.index, letter)
                 // The case and the letter in it, as two edits: the case first.
                 onCaseSwitched: (upper, letter) => {
                     root.store.glyphLetterUppercase = upper
-                    row.panelModel.setValue(row.index, letter)
+                    letterEntry.row.panelModel.setValue(letterEntry.row.index, letter)
                 }
             }
         }

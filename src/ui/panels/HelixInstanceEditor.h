@@ -26,7 +26,8 @@
 
 namespace halcyonite::ui {
 
-class HelixInstanceEditor : public WindowPanelModel, public HelixListBinding {
+// Qt 6.4 finds the QML type of a base by its full name.
+class HelixInstanceEditor : public halcyonite::ui::WindowPanelModel, public HelixListBinding {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(halcyonite::ui::HelixListBinding)

@@ -52,11 +52,14 @@ Flickable {
         spacing: 8
         Repeater {
             model: root.count
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
             delegate: Item {
                 id: chip
                 required property int index
-                readonly property bool isSelected: index === root.selectedIndex
-                objectName: root.chipName + (index + 1)
+                readonly property bool isSelected: index === root.selectedIndex // qmllint disable unqualified
+                objectName: root.chipName + (index + 1) // qmllint disable unqualified
                 width: face.width + 2
                 height: face.height + 2
                 Pressable {
@@ -65,15 +68,15 @@ Flickable {
                     y: 2
                     width: label.implicitWidth + 20
                     height: 30
-                    text: root.selectName(chip.index)
-                    description: root.selectDescription
+                    text: root.selectName(chip.index) // qmllint disable unqualified
+                    description: root.selectDescription // qmllint disable unqualified
                     selected: chip.isSelected
-                    onClicked: root.selected(chip.index)
+                    onClicked: root.selected(chip.index) // qmllint disable unqualified
                     background: Rectangle {
                         radius: 8
-                        color: chip.isSelected ? root.selectedFill : Appearance.controlSurface
+                        color: chip.isSelected ? root.selectedFill : Appearance.controlSurface // qmllint disable unqualified
                         border.width: 1
-                        border.color: chip.isSelected ? root.selectedEdge : Appearance.separator
+                        border.color: chip.isSelected ? root.selectedEdge : Appearance.separator // qmllint disable unqualified
                     }
                     Row {
                         id: label
@@ -81,14 +84,14 @@ Flickable {
                         spacing: 7
                         Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: root.dotColor !== null
+                            visible: root.dotColor !== null // qmllint disable unqualified
                             width: 8
                             height: 8
                             radius: 4
-                            color: root.revision, root.dotColor ? root.dotColor(chip.index) : "transparent"
+                            color: root.revision, root.dotColor ? root.dotColor(chip.index) : "transparent" // qmllint disable unqualified
                         }
                         Text {
-                            text: root.revision, root.label(chip.index)
+                            text: root.revision, root.label(chip.index) // qmllint disable unqualified
                             font: Appearance.captionStrongFont
                             color: chip.isSelected ? Appearance.textPrimary : Appearance.chipCaptionText
                             Accessible.ignored: true
@@ -96,14 +99,14 @@ Flickable {
                     }
                 }
                 RemoveBadge {
-                    objectName: root.removeName
-                    visible: chip.isSelected && root.removable
+                    objectName: root.removeName // qmllint disable unqualified
+                    visible: chip.isSelected && root.removable // qmllint disable unqualified
                     // The badge's 16-point disc at (-3, -3); its hit area is wider.
                     x: -7
                     y: -7
-                    accessibleName: root.removeAccessibleName(chip.index)
-                    accessibleDescription: root.removeDescription(chip.index)
-                    onActivated: root.removed(chip.index)
+                    accessibleName: root.removeAccessibleName(chip.index) // qmllint disable unqualified
+                    accessibleDescription: root.removeDescription(chip.index) // qmllint disable unqualified
+                    onActivated: root.removed(chip.index) // qmllint disable unqualified
                 }
             }
         }

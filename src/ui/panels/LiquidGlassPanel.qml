@@ -90,13 +90,16 @@ PanelSection {
                         { title: "Fit", symbol: "arrow.down.right.and.arrow.up.left", raw: "fit" },
                         { title: "Original", symbol: "photo", raw: "original" }
                     ]
+                    // Lines marked unqualified read ids outside this component. Qt 6.4's
+                    // lint follows such reads only into components bound to their file,
+                    // and binding them crashed Qt 6.4 in the animations of a closed view.
                     delegate: LiquidGlassChip {
                         required property var modelData
                         objectName: "sizing:" + modelData.raw
                         title: modelData.title
                         symbol: modelData.symbol
-                        selected: glass.imageSizing === modelData.raw
-                        onActivated: glass.setImageSizing(modelData.raw)
+                        selected: glass.imageSizing === modelData.raw // qmllint disable unqualified
+                        onActivated: glass.setImageSizing(modelData.raw) // qmllint disable unqualified
                     }
                 }
             }
@@ -179,14 +182,17 @@ PanelSection {
                             { raw: "hexagon", symbol: "hexagon.fill", tooltip: "Hexagon" },
                             { raw: "diamond", symbol: "diamond.fill", tooltip: "Diamond" }
                         ]
+                        // Lines marked unqualified read ids outside this component. Qt 6.4's
+                        // lint follows such reads only into components bound to their file,
+                        // and binding them crashed Qt 6.4 in the animations of a closed view.
                         delegate: LiquidGlassChip {
                             required property var modelData
                             anchors.verticalCenter: parent.verticalCenter
                             objectName: "shape:" + modelData.raw
                             symbol: modelData.symbol
                             tooltip: modelData.tooltip
-                            selected: glass.lensShape === modelData.raw
-                            onActivated: glass.setLensShape(modelData.raw)
+                            selected: glass.lensShape === modelData.raw // qmllint disable unqualified
+                            onActivated: glass.setLensShape(modelData.raw) // qmllint disable unqualified
                         }
                     }
                     SymbolPickerButton {

@@ -23,7 +23,8 @@
 
 namespace halcyonite::ui {
 
-class LiquidGlassPanelModel : public PicturePanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class LiquidGlassPanelModel : public halcyonite::ui::PicturePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

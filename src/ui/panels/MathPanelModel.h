@@ -26,7 +26,8 @@
 
 namespace halcyonite::ui {
 
-class MathPanelModel : public WindowPanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class MathPanelModel : public halcyonite::ui::WindowPanelModel {
     Q_OBJECT
     QML_ELEMENT
 

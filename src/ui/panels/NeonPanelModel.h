@@ -18,7 +18,8 @@ class SettingsStore;
 
 namespace halcyonite::ui {
 
-class NeonPanelModel : public StorePanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class NeonPanelModel : public halcyonite::ui::StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -3,6 +3,11 @@ import QtQuick.Layouts
 import Halcyonite.Controls
 import Halcyonite.Panels
 
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
+
 // A table group's collapsible header (WeatherEffectDisclosure) over the
 // groups it holds. The effect's switch writes through the header's binding;
 // whether the group is open is the main window's panel editing cell the

@@ -3,6 +3,11 @@ import Halcyonite.Controls
 import Halcyonite.Pickers
 import Halcyonite.Panels
 
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
+
 // One row of a panel table as its control, chosen by the row's kind. The
 // control shows the model's value and hands each change back to the model
 // (`setValue`), which writes it through the row's binding; the store's

@@ -15,7 +15,8 @@
 
 namespace halcyonite::ui {
 
-class PicturePanelModel : public WindowPanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class PicturePanelModel : public halcyonite::ui::WindowPanelModel {
     Q_OBJECT
 
     // Why the last chosen file was refused; empty after an accepted one.

@@ -12,7 +12,8 @@
 
 namespace halcyonite::ui {
 
-class SpaceAutoPilotModel : public StorePanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class SpaceAutoPilotModel : public halcyonite::ui::StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -20,7 +20,8 @@ class SettingsStore;
 
 namespace halcyonite::ui {
 
-class StorePanelModel : public PanelCustomBindings {
+// Qt 6.4 finds the QML type of a base by its full name.
+class StorePanelModel : public halcyonite::ui::PanelCustomBindings {
     Q_OBJECT
     // Known to QML only as the base of the panels' models, so their types
     // reach PanelCustomBindings.

@@ -33,11 +33,14 @@ ColumnLayout {
     Repeater {
         model: Math.max(0, root.groupCount < 0 ? tableInfo.groupCount - root.firstGroup
                                                : Math.min(root.groupCount, tableInfo.groupCount - root.firstGroup))
+        // Lines marked unqualified read ids outside this component. Qt 6.4's
+        // lint follows such reads only into components bound to their file,
+        // and binding them crashed Qt 6.4 in the animations of a closed view.
         delegate: CompactControlGrid {
             id: grid
             required property int index
-            readonly property int group: root.firstGroup + index
-            objectName: "group:" + root.table + ":" + group
+            readonly property int group: root.firstGroup + index // qmllint disable unqualified
+            objectName: "group:" + root.table + ":" + group // qmllint disable unqualified
             Layout.fillWidth: true
             visible: rows.shown
             columns: rows.columns
@@ -66,17 +69,20 @@ ColumnLayout {
 
             ThemePanelModel {
                 id: rows
-                store: root.store
-                table: root.table
+                store: root.store // qmllint disable unqualified
+                table: root.table // qmllint disable unqualified
                 group: grid.group
-                custom: root.custom
+                custom: root.custom // qmllint disable unqualified
             }
 
             Repeater {
                 model: rows
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: PanelRowControl {
-                    panelModel: rows
-                    slots: root.slots
+                    panelModel: rows // qmllint disable unqualified
+                    slots: root.slots // qmllint disable unqualified
                 }
             }
         }

@@ -35,7 +35,8 @@ struct TickerBand;
 
 namespace halcyonite::ui {
 
-class TickerPanelModel : public StorePanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class TickerPanelModel : public halcyonite::ui::StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Halcyonite.Controls
 import Halcyonite.Panels
 
 // The plainest theme panel: the shared colour row, the theme's table, and

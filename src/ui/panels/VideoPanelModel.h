@@ -28,7 +28,8 @@
 
 namespace halcyonite::ui {
 
-class VideoPanelModel : public StorePanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class VideoPanelModel : public halcyonite::ui::StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

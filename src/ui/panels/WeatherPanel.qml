@@ -4,6 +4,11 @@ import Halcyonite.Controls
 import Halcyonite.Gizmos
 import Halcyonite.Panels
 
+// Components here are made by a Loader or createObject, which in Qt 6.4
+// cannot make one bound to this file (pragma ComponentBehavior: Bound):
+// they read the file's ids unbound, which the lint reports as unqualified.
+// qmllint disable unqualified
+
 // The weather theme's panel: "Match Live Weather" with, while it is on, the
 // status line and the lock note; the wind cards; the five effects under
 // their headers; "Reset This Mode". Every control is a row of the "weather"
@@ -210,6 +215,7 @@ ColumnLayout {
     Component {
         id: windAngleCard
         WeatherCompactControlCard {
+            id: windAngleEntry
             property var row
             title: row ? row.model.label : ""
             icon: "angle"
@@ -227,8 +233,8 @@ ColumnLayout {
                     anchors.horizontalCenter: parent.horizontalCenter
                     knobSize: 116
                     label: ""
-                    degrees: row ? row.model.value : 0
-                    onMoved: d => row.panelModel.setValue(row.index, d)
+                    degrees: windAngleEntry.row ? windAngleEntry.row.model.value : 0
+                    onMoved: d => windAngleEntry.row.panelModel.setValue(windAngleEntry.row.index, d)
                 }
             }
         }
@@ -237,6 +243,7 @@ ColumnLayout {
     Component {
         id: intensityCard
         WeatherCompactControlCard {
+            id: intensityEntry
             property var row
             title: row ? row.model.label : ""
             icon: title === "Wind Speed" ? "wind" : "water.waves"
@@ -253,12 +260,12 @@ ColumnLayout {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 44
                     height: 120
-                    minimum: row ? row.model.from : 0
-                    maximum: row ? row.model.to : 1
-                    value: row ? row.model.value : 0
-                    accent: row ? row.model.accent : Appearance.effectAccent
-                    accessibleName: row ? row.model.label : ""
-                    onMoved: v => row.panelModel.setValue(row.index, v)
+                    minimum: intensityEntry.row ? intensityEntry.row.model.from : 0
+                    maximum: intensityEntry.row ? intensityEntry.row.model.to : 1
+                    value: intensityEntry.row ? intensityEntry.row.model.value : 0
+                    accent: intensityEntry.row ? intensityEntry.row.model.accent : Appearance.effectAccent
+                    accessibleName: intensityEntry.row ? intensityEntry.row.model.label : ""
+                    onMoved: v => intensityEntry.row.panelModel.setValue(intensityEntry.row.index, v)
                 }
             }
         }

@@ -33,7 +33,8 @@ class SettingsStore;
 
 namespace halcyonite::ui {
 
-class WeatherPanelModel : public StorePanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class WeatherPanelModel : public halcyonite::ui::StorePanelModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -13,7 +13,8 @@
 
 namespace halcyonite::ui {
 
-class WindowPanelModel : public StorePanelModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class WindowPanelModel : public halcyonite::ui::StorePanelModel {
     Q_OBJECT
     QML_ANONYMOUS
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Halcyonite.Controls
 import Halcyonite.Pickers
 
@@ -40,7 +39,8 @@ PickerTriggerLabel {
         width: 170
         onOpened: list.forceActiveFocus()
 
-        contentItem: PickerList {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: PickerList { // qmllint disable deferred-property-id
             id: list
             objectName: "list"
             implicitHeight: contentHeight + 16
@@ -51,17 +51,21 @@ PickerTriggerLabel {
             spacing: 6
             model: root.fonts
             onPicked: index => root.pick(index)
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
             delegate: PickerRow {
+                id: pickerRow
                 required property int index
                 required property string modelData
                 objectName: "font_" + modelData
                 width: ListView.view.width - 16
                 accessibleName: modelData
-                highlighted: modelData === root.selection
+                highlighted: modelData === root.selection // qmllint disable unqualified
                 current: ListView.isCurrentItem && ListView.view.activeFocus
-                onPicked: root.pick(index)
+                onPicked: root.pick(index) // qmllint disable unqualified
                 Text {
-                    text: modelData
+                    text: pickerRow.modelData
                     color: Appearance.textPrimary
                     font: Appearance.bodyFont
                 }

@@ -28,7 +28,8 @@ PickerPopover {
             root.picked(emoji)
     }
 
-    contentItem: Column {
+    // Made with the popup, not when first shown: its parts are reached by id.
+    contentItem: Column { // qmllint disable deferred-property-id
         padding: 10
         spacing: 8
         Row {
@@ -90,6 +91,9 @@ PickerPopover {
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             // A cell is a button the grid's keyboard leaves alone: the
             // search field moves the grid's current cell and picks it.
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
             delegate: Pressable {
                 id: cell
                 required property int index
@@ -101,7 +105,7 @@ PickerPopover {
                 // The grid's current cell has its own outline.
                 showsFocusRing: false
                 text: name
-                onClicked: root.pick(index)
+                onClicked: root.pick(index) // qmllint disable unqualified
                 background: Rectangle {
                     radius: 8
                     color: "transparent"

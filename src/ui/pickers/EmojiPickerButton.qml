@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Halcyonite.Controls
 import Halcyonite.Pickers
 

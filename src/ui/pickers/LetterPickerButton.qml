@@ -72,7 +72,8 @@ Pressable {
         height: 190
         onOpened: grid.forceActiveFocus()
 
-        contentItem: Column {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             padding: 10
             spacing: 10
             Button {
@@ -115,6 +116,9 @@ Pressable {
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 // A cell is a button the grid's keyboard leaves alone: the
                 // grid moves its current cell and picks it.
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: Pressable {
                     id: cell
                     required property int index
@@ -126,11 +130,11 @@ Pressable {
                     // The grid's current cell has its own outline.
                     showsFocusRing: false
                     text: modelData
-                    onClicked: root.pick(index)
+                    onClicked: root.pick(index) // qmllint disable unqualified
                     background: Rectangle {
                         radius: 6
                         color: "transparent"
-                        border.width: cell.GridView.isCurrentItem && grid.activeFocus ? 1 : 0
+                        border.width: cell.GridView.isCurrentItem && grid.activeFocus ? 1 : 0 // qmllint disable unqualified
                         border.color: Appearance.effectAccent
                     }
                     Text {

@@ -42,7 +42,8 @@ PickerTriggerLabel {
         width: 340
         onOpened: { search.forceActiveFocus(); list.currentIndex = -1 }
 
-        contentItem: Column {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             spacing: 8
             topPadding: 8
             bottomPadding: 8
@@ -68,7 +69,11 @@ PickerTriggerLabel {
                 model: presets
                 currentIndex: -1
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: PickerRow {
+                    id: pickerRow
                     required property int index
                     required property string value
                     required property string name
@@ -79,19 +84,19 @@ PickerTriggerLabel {
                     accessibleName: name
                     highlighted: selected
                     current: ListView.isCurrentItem
-                    onPicked: root.pick(index)
+                    onPicked: root.pick(index) // qmllint disable unqualified
                     Column {
                         spacing: 1
                         width: parent.width - 10
                         Text {
-                            text: name
+                            text: pickerRow.name
                             color: Appearance.textPrimary
                             font: Appearance.titleStrongFont
                             maximumLineCount: 1
                         }
                         Text {
                             width: parent.width
-                            text: formula
+                            text: pickerRow.formula
                             color: Appearance.pickerSubtitleText
                             font: Appearance.footnoteFont
                             wrapMode: Text.Wrap

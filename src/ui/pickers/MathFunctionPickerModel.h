@@ -13,7 +13,8 @@
 
 namespace halcyonite::ui {
 
-class MathFunctionPickerModel : public SearchablePickerModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class MathFunctionPickerModel : public halcyonite::ui::SearchablePickerModel {
     Q_OBJECT
     QML_ELEMENT
 

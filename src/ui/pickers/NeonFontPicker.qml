@@ -46,7 +46,8 @@ PickerTriggerLabel {
         width: 320
         onOpened: { search.forceActiveFocus(); list.currentIndex = -1 }
 
-        contentItem: Column {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             spacing: 8
             topPadding: 8
             bottomPadding: 8
@@ -73,7 +74,11 @@ PickerTriggerLabel {
                 currentIndex: -1
                 reuseItems: true
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: PickerRow {
+                    id: pickerRow
                     required property int index
                     required property string fontId
                     required property string displayName
@@ -85,22 +90,22 @@ PickerTriggerLabel {
                     accessibleName: displayName
                     highlighted: selected
                     current: ListView.isCurrentItem
-                    onPicked: root.pick(index)
+                    onPicked: root.pick(index) // qmllint disable unqualified
                     Column {
                         spacing: 1
                         width: parent.width
                         Text {
                             width: parent.width
-                            text: displayName
+                            text: pickerRow.displayName
                             color: Appearance.textPrimary
-                            font.family: family
-                            font.styleName: styleName
+                            font.family: pickerRow.family
+                            font.styleName: pickerRow.styleName
                             font.pixelSize: 13
                             elide: Text.ElideRight
                         }
                         Text {
                             width: parent.width
-                            text: fontId
+                            text: pickerRow.fontId
                             color: Appearance.pickerSubtitleText
                             font.family: Appearance.monospaceFamily
                             font.pixelSize: 10

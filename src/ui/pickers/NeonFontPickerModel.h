@@ -27,7 +27,8 @@ void sortFontOptions(std::vector<FontOption>& options);
 // The installed faces that open, sorted; built once, safely from any thread.
 const std::vector<FontOption>& installedFontOptions();
 
-class NeonFontPickerModel : public SearchablePickerModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class NeonFontPickerModel : public halcyonite::ui::SearchablePickerModel {
     Q_OBJECT
     QML_ELEMENT
 

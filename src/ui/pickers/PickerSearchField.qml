@@ -27,7 +27,8 @@ TextField {
     }
 
     function move(step) {
-        if (!list || list.count === 0)
+        // The list is any view with a count and a current row.
+        if (!list || list.count === 0) // qmllint disable type
             return
         if (list.currentIndex < 0) {
             list.currentIndex = 0
@@ -47,7 +48,8 @@ TextField {
         if (list instanceof GridView && list.count > 0) list.moveCurrentIndexLeft(); else event.accepted = false
     }
     Keys.onReturnPressed: {
-        if (list && list.currentIndex >= 0 && list.currentIndex < list.count)
+        // The list is any view with a count and a current row.
+        if (list && list.currentIndex >= 0 && list.currentIndex < list.count) // qmllint disable type
             picked(list.currentIndex)
     }
 }

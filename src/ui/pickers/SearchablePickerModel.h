@@ -19,7 +19,8 @@
 
 namespace halcyonite::ui {
 
-class SearchablePickerModel : public PickerListModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class SearchablePickerModel : public halcyonite::ui::PickerListModel {
     Q_OBJECT
     QML_ANONYMOUS
 

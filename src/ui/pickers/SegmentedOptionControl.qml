@@ -34,6 +34,9 @@ GridLayout {
 
     Repeater {
         model: options
+        // Lines marked unqualified read ids outside this component. Qt 6.4's
+        // lint follows such reads only into components bound to their file,
+        // and binding them crashed Qt 6.4 in the animations of a closed view.
         delegate: PressableRadio {
             id: tile
 
@@ -43,8 +46,8 @@ GridLayout {
             required property string symbol
             required property bool selected
             required property url preview
-            readonly property color ink: selected ? options.selectedText : options.unselectedText
-            readonly property string layoutKind: options.layout
+            readonly property color ink: selected ? options.selectedText : options.unselectedText // qmllint disable unqualified
+            readonly property string layoutKind: options.layout // qmllint disable unqualified
 
             objectName: "segment_" + value
             Layout.fillWidth: true
@@ -56,11 +59,11 @@ GridLayout {
                                                            : layoutKind === "wideSymbolRow" ? 7 : 6)
             text: label
             checked: selected
-            onClicked: options.choose(index)
-            Keys.onRightPressed: root.focusTile(index + 1)
-            Keys.onLeftPressed: root.focusTile(index - 1)
-            Keys.onDownPressed: root.focusTile(index + root.columns)
-            Keys.onUpPressed: root.focusTile(index - root.columns)
+            onClicked: options.choose(index) // qmllint disable unqualified
+            Keys.onRightPressed: root.focusTile(index + 1) // qmllint disable unqualified
+            Keys.onLeftPressed: root.focusTile(index - 1) // qmllint disable unqualified
+            Keys.onDownPressed: root.focusTile(index + root.columns) // qmllint disable unqualified
+            Keys.onUpPressed: root.focusTile(index - root.columns) // qmllint disable unqualified
 
             // The selected tile's own border is already the pale accent: the
             // keyboard's tile takes a wider edge in the deep one, in place of
@@ -68,10 +71,10 @@ GridLayout {
             showsFocusRing: false
             background: Rectangle {
                 radius: 8
-                color: tile.selected ? options.selectedFill : options.unselectedFill
+                color: tile.selected ? options.selectedFill : options.unselectedFill // qmllint disable unqualified
                 border.width: tile.activeFocus ? 2 : 1
                 border.color: tile.activeFocus ? Appearance.systemAccent
-                                               : tile.selected ? options.selectedBorder : options.unselectedBorder
+                                               : tile.selected ? options.selectedBorder : options.unselectedBorder // qmllint disable unqualified
             }
             Item {
                 id: content
@@ -122,19 +125,20 @@ GridLayout {
 
                     Image {
                         objectName: "preview"
-                        visible: tile.layoutKind === "previewRow" && tile.preview.toString() !== ""
+                        visible: tile.layoutKind === "previewRow" && String(tile.preview) !== ""
                         anchors.verticalCenter: parent.verticalCenter
                         width: visible ? 64 : 0
                         height: 64
                         source: tile.preview
                         // Drawn at twice its size, so it stays sharp on a
                         // doubled screen and is not shrunk from a large picture.
-                        sourceSize: Qt.size(128, 128)
+                        sourceSize.width: 128
+                        sourceSize.height: 128
                         fillMode: Image.PreserveAspectFit
                     }
                     SymbolIcon {
                         objectName: "symbol"
-                        visible: row.hasSymbol && !(tile.layoutKind === "previewRow" && tile.preview.toString() !== "")
+                        visible: row.hasSymbol && !(tile.layoutKind === "previewRow" && String(tile.preview) !== "")
                         anchors.verticalCenter: parent.verticalCenter
                         name: tile.symbol
                         size: tile.layoutKind === "previewRow" ? 40

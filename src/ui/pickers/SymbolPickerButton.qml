@@ -66,7 +66,8 @@ Pressable {
         height: 320
         onOpened: { search.forceActiveFocus(); grid.currentIndex = -1 }
 
-        contentItem: Column {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             padding: 10
             spacing: 8
             PickerSearchField {
@@ -95,6 +96,9 @@ Pressable {
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 // A cell is a button the grid's keyboard leaves alone: the
                 // search field moves the grid's current cell and picks it.
+                // Lines marked unqualified read ids outside this component. Qt 6.4's
+                // lint follows such reads only into components bound to their file,
+                // and binding them crashed Qt 6.4 in the animations of a closed view.
                 delegate: Pressable {
                     id: cell
                     required property int index
@@ -106,7 +110,7 @@ Pressable {
                     // The grid's current cell has its own outline.
                     showsFocusRing: false
                     text: name
-                    onClicked: root.pick(index)
+                    onClicked: root.pick(index) // qmllint disable unqualified
                     background: Rectangle {
                         radius: 8
                         color: Appearance.hoverFill

@@ -1,7 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Halcyonite.Controls
 import Halcyonite.Pickers
+
+// The list makes its section headers outside this file's context, which in
+// Qt 6.4 refuses a component bound to the file (pragma ComponentBehavior:
+// Bound): without it they read the file's ids unbound, which the lint
+// reports as unqualified.
+// qmllint disable unqualified
 
 // The ticker band's font family: a chip of the width the band editor gives,
 // with the family in its own face; the popover lists the available families
@@ -57,7 +62,8 @@ PickerTriggerLabel {
         height: 420
         onOpened: list.forceActiveFocus()
 
-        contentItem: PickerList {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: PickerList { // qmllint disable deferred-property-id
             id: list
             objectName: "list"
             model: fonts
@@ -81,6 +87,7 @@ PickerTriggerLabel {
                 font.weight: Font.Bold
             }
             delegate: PickerRow {
+                id: pickerRow
                 required property int index
                 required property string name
                 required property string family
@@ -95,9 +102,9 @@ PickerTriggerLabel {
                     anchors.left: parent.left
                     anchors.right: check.left
                     anchors.rightMargin: 10
-                    text: name
+                    text: pickerRow.name
                     color: Appearance.pickerValueText
-                    font.family: family !== "" ? family : Appearance.fontFamily
+                    font.family: pickerRow.family !== "" ? pickerRow.family : Appearance.fontFamily
                     font.pixelSize: 13
                     elide: Text.ElideRight
                 }
@@ -106,7 +113,7 @@ PickerTriggerLabel {
                     objectName: "checkmark"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: selected
+                    visible: pickerRow.selected
                     name: "checkmark"
                     size: 10
                     color: Appearance.pickerValueText

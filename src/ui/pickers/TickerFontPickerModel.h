@@ -36,7 +36,8 @@ std::vector<TickerFontGroup> availableTickerFontGroups(const std::function<bool(
 // The same over the font catalogue, computed once per process.
 const std::vector<TickerFontGroup>& installedTickerFontGroups();
 
-class TickerFontPickerModel : public PickerListModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class TickerFontPickerModel : public halcyonite::ui::PickerListModel {
     Q_OBJECT
     QML_ELEMENT
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Halcyonite.Controls
 import Halcyonite.Pickers
 
@@ -47,7 +46,8 @@ PickerTriggerLabel {
         width: 140
         onOpened: list.forceActiveFocus()
 
-        contentItem: PickerList {
+        // Made with the popup, not when first shown: its parts are reached by id.
+        contentItem: PickerList { // qmllint disable deferred-property-id
             id: list
             objectName: "list"
             implicitHeight: contentHeight + 16
@@ -58,7 +58,11 @@ PickerTriggerLabel {
             spacing: 5
             model: separators
             onPicked: index => root.pick(index)
+            // Lines marked unqualified read ids outside this component. Qt 6.4's
+            // lint follows such reads only into components bound to their file,
+            // and binding them crashed Qt 6.4 in the animations of a closed view.
             delegate: PickerRow {
+                id: pickerRow
                 required property int index
                 required property string label
                 required property bool selected
@@ -69,20 +73,20 @@ PickerTriggerLabel {
                 accessibleName: label
                 highlighted: selected
                 current: ListView.isCurrentItem && ListView.view.activeFocus
-                onPicked: root.pick(index)
+                onPicked: root.pick(index) // qmllint disable unqualified
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: label
+                    text: pickerRow.label
                     color: Appearance.pickerValueText
                     font.family: Appearance.fontFamily
-                    font.pixelSize: isNone ? 12 : 16
+                    font.pixelSize: pickerRow.isNone ? 12 : 16
                     font.weight: Font.Bold
                 }
                 SymbolIcon {
                     objectName: "checkmark"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: selected
+                    visible: pickerRow.selected
                     name: "checkmark"
                     size: 10
                     color: Appearance.pickerValueText

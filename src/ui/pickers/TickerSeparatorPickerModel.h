@@ -11,7 +11,8 @@
 
 namespace halcyonite::ui {
 
-class TickerSeparatorPickerModel : public PickerListModel {
+// Qt 6.4 finds the QML type of a base by its full name.
+class TickerSeparatorPickerModel : public halcyonite::ui::PickerListModel {
     Q_OBJECT
     QML_ELEMENT
 
