@@ -12,12 +12,16 @@
 // manager's close button does, lets the engine settle and reads
 // /proc/<pid>/smaps. The states a person reaches, each from its own start and
 // all in turn, round after round (ROUNDS, default 3): a cold start (a shader
-// cache of its own, empty), a warm one (the cache the earlier runs filled),
-// the main window left open for 5 s before it is closed, the pointer moving
-// all through the settling, and the video theme playing an H.264 movie
-// (made here; needs x264enc and xdotool, scripts/packages-bench.txt). No web
-// page is shown: contour has none, and the main window is closed before
-// memory is read.
+// cache of its own, empty), the same with the main window left open 5 s, a
+// warm one (the cache the earlier runs filled), the main window left open for
+// 5 s before it is closed, the pointer moving all through the settling, and
+// the video theme playing an H.264 movie (made here; needs x264enc and
+// xdotool, scripts/packages-bench.txt). No web page is shown: contour has
+// none, and the main window is closed before memory is read. Where the main
+// window is left open, the time to its first drawn frame is taken too (its
+// content on the X server), and whether it came after the desktop's first
+// picture. STATES (words of the state names, comma-separated, e.g.
+// STATES=cold) measures only the states whose names hold one of them.
 //
 // Run under an X server, e.g.:  bash bench/engine/start_cost.sh
 // An argument names another application binary to measure (an older build,
@@ -142,8 +146,9 @@ struct State {
 
 struct Run {
     std::string what;
-    std::optional<double> firstPicture;   // s
-    std::map<std::string, long> resident; // kB
+    std::optional<double> firstPicture;    // s
+    std::optional<double> mainWindowDrawn; // s, where the window stays open
+    std::map<std::string, long> resident;  // kB
     std::vector<Mapping> mappings;
 };
 
@@ -172,12 +177,22 @@ Run measureStart(XServer& x, const QString& app, const State& state, const QStri
                 return true;
         return false;
     };
+    // The main window's content (its bar and cards), not its first clear.
+    const auto mainWindowDrawn = [&] {
+        for (const xcb_window_t w : x.windowsNamed("Halcyonite"))
+            if (x.isViewable(w) && x.distinctPixels(w) > 16)
+                return true;
+        return false;
+    };
+    const bool watchMainWindow = state.shownFor.count() > 0;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (application.running() && std::chrono::steady_clock::now() < limit) {
-        if (shown()) {
-            run.firstPicture = Seconds(std::chrono::steady_clock::now() - application.startedAt()).count();
-            break;
-        }
+    while (application.running() && std::chrono::steady_clock::now() < limit
+           && (!run.firstPicture || (watchMainWindow && !run.mainWindowDrawn))) {
+        const double now = Seconds(std::chrono::steady_clock::now() - application.startedAt()).count();
+        if (!run.firstPicture && shown())
+            run.firstPicture = now;
+        if (watchMainWindow && !run.mainWindowDrawn && mainWindowDrawn())
+            run.mainWindowDrawn = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (state.shownFor.count() > 0) {
@@ -253,20 +268,25 @@ void printRuns(const std::vector<State>& states, const std::vector<Run>& runs)
                 "runs of each state; \"written\": the pages of it that are not clean file pages), and the first "
                 "picture on the desktop after starting (s):\n",
                 static_cast<long long>(kSettle.count()));
-    std::printf("%-22s %4s %16s %18s %18s %18s %18s", "state", "runs", "first picture", "total", "without driver",
-                "written", "anonymous");
+    std::printf("%-26s %4s %16s %16s %11s %18s %18s %18s %18s", "state", "runs", "first picture", "main window",
+                "desk first", "total", "without driver", "written", "anonymous");
     for (const auto& group : kGroups)
         if (group != "anonymous")
             std::printf(" %12s", group.c_str());
     std::printf("\n");
     for (const State& state : states) {
-        std::vector<double> first, total, withoutDriver, written;
+        std::vector<double> first, mainWindow, total, withoutDriver, written;
+        int desktopFirst = 0;
         std::map<std::string, std::vector<double>> groups;
         for (const Run& run : runs) {
             if (run.what != state.name)
                 continue;
             if (run.firstPicture)
                 first.push_back(*run.firstPicture);
+            if (run.mainWindowDrawn) {
+                mainWindow.push_back(*run.mainWindowDrawn);
+                desktopFirst += run.firstPicture && *run.firstPicture <= *run.mainWindowDrawn ? 1 : 0;
+            }
             total.push_back(totalOf(run));
             // What the application holds apart from the GL driver's own
             // files (LLVM's and Mesa's code and data pages), which every
@@ -276,10 +296,12 @@ void printRuns(const std::vector<State>& states, const std::vector<Run>& runs)
             for (const auto& group : kGroups)
                 groups[group].push_back(megabytes(run, group));
         }
-        std::printf("%-22s %4zu %16s %18s %18s %18s %18s", state.name.c_str(), total.size(),
-                    spread(first, "{:.2f}").c_str(), spread(total, "{:.1f}").c_str(),
-                    spread(withoutDriver, "{:.1f}").c_str(), spread(written, "{:.1f}").c_str(),
-                    spread(groups["anonymous"], "{:.1f}").c_str());
+        const std::string order =
+            mainWindow.empty() ? std::string("-") : fmt::format("{}/{}", desktopFirst, mainWindow.size());
+        std::printf("%-26s %4zu %16s %16s %11s %18s %18s %18s %18s", state.name.c_str(), total.size(),
+                    spread(first, "{:.2f}").c_str(), spread(mainWindow, "{:.2f}").c_str(), order.c_str(),
+                    spread(total, "{:.1f}").c_str(), spread(withoutDriver, "{:.1f}").c_str(),
+                    spread(written, "{:.1f}").c_str(), spread(groups["anonymous"], "{:.1f}").c_str());
         for (const auto& group : kGroups)
             if (group != "anonymous")
                 std::printf(" %12s", spread(groups[group], "{:.1f}").c_str());
@@ -327,20 +349,30 @@ int runMeasurements(const QString& app)
         return 1;
     }
     const auto keepServerUp = halcyonite::testing::X11TestDesktop::keepServerUp();
+    const QStringList wanted = qEnvironmentVariable("STATES").split(u',', Qt::SkipEmptyParts);
+    const auto chosen = [&wanted](const std::string& name) {
+        return wanted.isEmpty() || std::any_of(wanted.begin(), wanted.end(), [&name](const QString& word) {
+                   return QString::fromStdString(name).contains(word);
+               });
+    };
     const QTemporaryDir cache;
     const QString movie = cache.filePath("movie.mp4");
-    const bool video = bench::makeTestMovie(movie, QStringLiteral("x264enc ! mp4mux"), 10);
-    if (!video)
+    const bool video = chosen("video H.264") && bench::makeTestMovie(movie, QStringLiteral("x264enc ! mp4mux"), 10);
+    if (chosen("video H.264") && !video)
         std::fprintf(stderr, "no H.264 movie (x264enc: scripts/packages-bench.txt): no video state\n");
     const bool moving = !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-    if (!moving)
+    if (chosen("pointer moving") && !moving)
         std::fprintf(stderr, "no xdotool (scripts/packages-bench.txt): no pointer-moving state\n");
     const auto seconds = std::chrono::seconds(5);
-    std::vector<State> states{{"cold (empty cache)", true}, {"warm"}, {"shown 5 s, closed", false, seconds}};
+    std::vector<State> states{{"cold (empty cache)", true},
+                              {"cold, shown 5 s, closed", true, seconds},
+                              {"warm"},
+                              {"shown 5 s, closed", false, seconds}};
     if (moving)
         states.push_back({"pointer moving", false, {}, true});
     if (video)
         states.push_back({"video H.264", false, {}, false, true});
+    std::erase_if(states, [&chosen](const State& state) { return !chosen(state.name); });
     const int rounds = std::max(1, qEnvironmentVariableIntValue("ROUNDS") ? qEnvironmentVariableIntValue("ROUNDS") : 3);
     std::printf("application: %s\n", app.toLocal8Bit().constData());
     for (const State& state : states)

@@ -51,6 +51,7 @@ ApplicationLifecycle::ApplicationLifecycle(Dependencies dependencies, QObject* p
       makeCoordinator_(dependencies.makeCoordinator ? std::move(dependencies.makeCoordinator)
                                                     : CoordinatorFactory(makeEngineHandle)),
       uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds)),
+      mainWindowLatest_(dependencies.mainWindowLatest.value_or(mainWindowLatest)),
       makeHotkeyManager_(std::move(dependencies.makeHotkeyManager)),
       makeWorkspace_(dependencies.makeWorkspace ? std::move(dependencies.makeWorkspace)
                                                 : [] { return std::make_unique<platform::SessionEvents>(); })
@@ -120,9 +121,9 @@ void ApplicationLifecycle::start()
 
     // The main window's first frame holds the main thread until Qt Quick's
     // shaders are compiled (most of a second on a software renderer with an
-    // empty shader cache), and the desktop's windows are synchronised on the
-    // main thread too: shown before the desktop's first picture, it would
-    // put that picture off by as long.
+    // empty shader cache, several on a loaded machine), and the desktop's
+    // windows are synchronised on the main thread too: shown before the
+    // desktop's first picture, it would put that picture off by as long.
     const auto showOnce = [this, shown = std::make_shared<bool>(false)] {
         if (std::exchange(*shown, true) || hasTerminated_)
             return;
@@ -137,7 +138,7 @@ void ApplicationLifecycle::start()
         else
             showOnce();
     });
-    QTimer::singleShot(mainWindowLatest, this, showOnce);
+    QTimer::singleShot(mainWindowLatest_, this, showOnce);
     emit launchFinished();
 }
 

@@ -29,6 +29,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,9 @@ struct LifecycleDependencies {
     std::function<std::unique_ptr<GlobalHotkeyManager>(std::function<void()>)> makeHotkeyManager;
     // The session's sleep and screen-sleep events (logind, the screensaver).
     std::function<std::unique_ptr<platform::SessionEvents>()> makeWorkspace;
+    // How long the main window waits at most for the desktop's first picture
+    // (ApplicationLifecycle::mainWindowLatest).
+    std::optional<std::chrono::milliseconds> mainWindowLatest;
 };
 
 class ApplicationLifecycle : public QObject {
@@ -73,9 +77,12 @@ public:
 
     static constexpr double stateFlushMinimumInterval = 0.25; // s
     static constexpr std::chrono::milliseconds mainWindowDelay{100};
-    // The main window waits for the desktop's first picture, but no longer
-    // than this after launch.
-    static constexpr std::chrono::milliseconds mainWindowLatest{1500};
+    // The main window waits for the desktop's first picture (or for the
+    // engine to find it has none to show), but no longer than this after the
+    // engine started: a cold start on a loaded machine takes several seconds
+    // to its first picture, and a GPU that never shows one must not leave
+    // the person without a window.
+    static constexpr std::chrono::milliseconds mainWindowLatest{10000};
 
     ApplicationLifecycle();
     explicit ApplicationLifecycle(Dependencies dependencies, QObject* parent = nullptr);
@@ -157,6 +164,7 @@ private:
     std::unique_ptr<SystemIntegration> system_;
     CoordinatorFactory makeCoordinator_;
     Uptime uptime_;
+    std::chrono::milliseconds mainWindowLatest_;
 
     // In this order: what is made first is destroyed last, so the engine goes
     // before the stores it reads.

@@ -28,8 +28,10 @@ public:
     // a second, so not on the main thread.
     virtual std::optional<QImage> captureSnapshotImage() = 0;
     // Calls `shown` on the main thread once the desktop shows the engine's
-    // first picture (at once if it already does), unless `context` is gone
-    // by then. A stand-in without a desktop calls it at once.
+    // first picture (at once if it already does), or once the engine finds
+    // it has none to show (the wallpaper switched off, every display switched
+    // off or covered), unless `context` is gone by then. A stand-in without
+    // a desktop calls it at once.
     virtual void whenFirstPictureShown(QObject* context, std::function<void()> shown)
     {
         (void)context;

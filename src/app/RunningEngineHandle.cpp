@@ -4,6 +4,9 @@
 #include "engine/WallpaperEngine.h"
 #include "platform/Log.h"
 
+#include <memory>
+#include <utility>
+
 namespace halcyonite {
 
 namespace {
@@ -21,12 +24,18 @@ public:
     void whenFirstPictureShown(QObject* context, std::function<void()> shown) override
     {
         DisplayManager& displays = coordinator_->displayManager();
-        if (displays.hasShownPicture()) {
+        if (displays.hasShownPicture() || displays.hasNothingToShow()) {
             shown();
             return;
         }
-        QObject::connect(&displays, &DisplayManager::firstPictureShown, context, std::move(shown),
-                         Qt::SingleShotConnection);
+        // Whichever comes first; the other finds nothing left to call.
+        auto once = std::make_shared<std::function<void()>>(std::move(shown));
+        const auto call = [once] {
+            if (*once)
+                std::exchange(*once, nullptr)();
+        };
+        QObject::connect(&displays, &DisplayManager::firstPictureShown, context, call, Qt::SingleShotConnection);
+        QObject::connect(&displays, &DisplayManager::nothingToShow, context, call, Qt::SingleShotConnection);
     }
 
 private:
@@ -44,7 +53,12 @@ std::unique_ptr<EngineHandle> makeEngineHandle(SettingsStore& settings)
             + (made.error ? made.error->description().toStdString() : std::string("unknown error"))));
         return nullptr;
     }
-    return std::make_unique<RunningEngineHandle>(std::move(made.coordinator));
+    return makeEngineHandle(std::move(made.coordinator));
+}
+
+std::unique_ptr<EngineHandle> makeEngineHandle(std::unique_ptr<WallpaperEngine> coordinator)
+{
+    return std::make_unique<RunningEngineHandle>(std::move(coordinator));
 }
 
 } // namespace halcyonite

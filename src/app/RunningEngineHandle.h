@@ -9,8 +9,12 @@ namespace halcyonite {
 
 class SettingsStore;
 
+class WallpaperEngine;
+
 // The coordinator over the system's screens and GL; null (with a log line
 // saying why) when it cannot be made.
 std::unique_ptr<EngineHandle> makeEngineHandle(SettingsStore& settings);
+// A coordinator made elsewhere (over screens or ticks of a test's own).
+std::unique_ptr<EngineHandle> makeEngineHandle(std::unique_ptr<WallpaperEngine> coordinator);
 
 } // namespace halcyonite

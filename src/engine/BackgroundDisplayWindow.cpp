@@ -22,6 +22,7 @@ BackgroundDisplayWindow::BackgroundDisplayWindow(const platform::ScreenDescripti
     : container_(new DisplaySurfaceContainer(contentItem()))
 {
     ++liveWindows;
+    qCDebug(frameLog, "%s %p", madeWindowLine, static_cast<const void*>(this));
     setObjectName(QStringLiteral("BackgroundDisplayWindow"));
     setTitle(QStringLiteral("Halcyonite desktop"));
     setScreen(screen.screen ? screen.screen.data() : QGuiApplication::primaryScreen());
@@ -47,7 +48,12 @@ BackgroundDisplayWindow::BackgroundDisplayWindow(const platform::ScreenDescripti
         this, &QQuickWindow::frameSwapped, this,
         [this] {
             qCDebug(frameLog, "%s %p", presentedFrameLine, static_cast<const void*>(this));
-            if (container_->drawable()->shownFrames() > 0 && !pictureSwapped_.exchange(true))
+            const quint64 shown = container_->drawable()->shownFrames();
+            if (shown != shownAtLastSwap_) {
+                shownAtLastSwap_ = shown;
+                qCDebug(frameLog, "%s %p", shownEngineFrameLine, static_cast<const void*>(this));
+            }
+            if (shown > 0 && !pictureSwapped_.exchange(true))
                 emit firstPictureSwapped();
         },
         Qt::DirectConnection);

@@ -42,6 +42,9 @@ protected:
 private:
     DisplaySurfaceContainer* container_;
     std::atomic<bool> pictureSwapped_{false};
+    // The engine's frames the window had taken in at its last swap; read on
+    // the scene graph's thread only.
+    quint64 shownAtLastSwap_ = 0;
 };
 
 } // namespace halcyonite

@@ -153,6 +153,13 @@ void DisplayManager::rebuildSurfaces(bool force)
     reapplyOverlays();
 }
 
+void DisplayManager::noteNothingToShow()
+{
+    if (pictureShown_ || std::exchange(nothingToShow_, true))
+        return;
+    emit nothingToShow();
+}
+
 void DisplayManager::refreshDisplayContexts(bool force)
 {
     const double now = uptimeSeconds();

@@ -117,6 +117,12 @@ public:
     // --- Main thread ---
     // Whether any desktop window has shown a frame of the engine yet.
     bool hasShownPicture() const { return pictureShown_; }
+    // The frame loop found nothing to draw before any picture was shown (the
+    // wallpaper switched off, no screen, every display switched off or
+    // covered): no first picture is on its way for now. Said once, and only
+    // while no picture has been shown.
+    void noteNothingToShow();
+    bool hasNothingToShow() const { return nothingToShow_; }
     float gridScaleFactor() const { return gridScaleFactor_; }
     // The coordinator keeps it within 0.25 ... 1.0 and rebuilds after it.
     void setGridScaleFactor(float factor) { gridScaleFactor_ = factor; }
@@ -142,6 +148,9 @@ signals:
     // Once in the manager's life: the first frame of the engine a desktop
     // window has shown.
     void firstPictureShown();
+    // Once in the manager's life, and only before firstPictureShown: see
+    // noteNothingToShow.
+    void nothingToShow();
     // Why the wanted movie does not play changed (videoBackground().problem()).
     void videoProblemChanged();
 
@@ -164,6 +173,7 @@ private:
     std::atomic<double> lastContextRefresh_{-1.0e300};
     bool observing_ = false;
     bool pictureShown_ = false;
+    bool nothingToShow_ = false;
 
     mutable std::mutex surfacesLock_;
     SurfaceTable table_;

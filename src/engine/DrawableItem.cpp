@@ -98,9 +98,13 @@ void DrawableItem::attach(const std::shared_ptr<gpu::DrawableLayer>& layer)
     if (layer_)
         layer_->setConsumer({});
     layer_ = layer;
+    // A frame waits here until the window's next repaint: the layer lends
+    // no drawable meanwhile, so no frame is drawn only to replace one the
+    // window never showed (a window not on screen yet, say).
     if (layer_)
         layer_->setConsumer(
-            [mailbox = mailbox_](std::shared_ptr<gpu::PresentedDrawable> frame) { mailbox->post(std::move(frame)); });
+            [mailbox = mailbox_](std::shared_ptr<gpu::PresentedDrawable> frame) { mailbox->post(std::move(frame)); },
+            gpu::DrawableLayer::ConsumerPace::whenShown);
 }
 
 void DrawableItem::clearContent()
@@ -154,6 +158,7 @@ QSGNode* DrawableItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     }
     if (!node)
         node = new FrameNode;
+    frame->noteShown();
     std::shared_ptr<gpu::PresentedDrawable> previous = std::exchange(node->frame, std::move(frame));
     node->setTexture(wrapped);
     node->setRect(boundingRect());

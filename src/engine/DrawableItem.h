@@ -9,8 +9,10 @@
 // frame it showed before go, with a fence of its own so the render thread's
 // GPU does not draw into that texture while Qt Quick may still read it.
 //
-// A frame presented while an older one still waits replaces it; the older one
-// goes back to the layer at once. Frames need a GL context that shares
+// While a frame waits for the repaint that shows it, the layer lends the
+// render thread no drawable, so no frame is drawn that the window would
+// never show. (A frame that still came while an older one waits would
+// replace it, the older one going back to the layer at once.) Frames need a GL context that shares
 // objects with the render thread's (Qt::AA_ShareOpenGLContexts and the OpenGL
 // scene graph).
 

@@ -49,6 +49,7 @@ void FrameLoop::runTick()
 
     const DisplaySurfaceTable table = host_.surfaces();
     if (table.surfaces.empty()) {
+        host_.noteNothingToShow();
         pace_ = TickPace::every(hiddenPollInterval);
         return;
     }
@@ -147,6 +148,7 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
     }
 
     if (!settings.isEnabled) {
+        host_.noteNothingToShow();
         if (wasGloballyEnabled_) {
             host_.setAllWindowsVisible(false);
             wasGloballyEnabled_ = false;
@@ -206,6 +208,7 @@ bool FrameLoop::settleDisplays(const SettingsSnapshot& settings, const DisplaySu
     if (!changes.empty())
         host_.applyVisibilityChanges(std::move(changes));
     if (visibleCount == 0) {
+        host_.noteNothingToShow();
         accumulator_ = 0.0f;
         // Covered displays come back when the covering window goes, which
         // only the window list tells: where the stack's events are followed

@@ -15,7 +15,9 @@
 //   12-14. note the autopilot flag, forward the plan's grid scale, count
 //   15. take the surfaces; none: stop
 //   16-19. the wallpaper switched off: hide every window once, stop; switched
-//       on again: let the per-display rules below show the right windows
+//       on again: let the per-display rules below show the right windows.
+//       Switched off, no display, or none left to show: the host hears that
+//       nothing is to be drawn (no first picture is coming)
 //   20. read the window list at the plan's interval (or, where the window
 //       stack's X events are followed, after each change they report): which
 //       displays does the frontmost application cover
@@ -23,7 +25,7 @@
 //       hidden); no visible display: stop. The display contexts follow the
 //       screen list's own change events (RandR, Qt), not the ticks
 //   24. ticker at rest; no visible display's window can take a frame (each
-//       holds both its drawables): wait; autopilot; idle cursor (contour,
+//       holds both its drawables, or has yet to show the last frame): wait; autopilot; idle cursor (contour,
 //       magnetic, glyphs, net rest under a still pointer); the frame
 //       interval; sample the cursor
 //   25. the plan's frame stride

@@ -41,9 +41,11 @@ public:
     // The renderer's shared field: start over / follow the display list.
     virtual void resetSharedField() = 0;
     virtual void prepareSharedField(const std::vector<DisplaySurface>& surfaces) = 0;
-    // Whether the display's window has given back a drawable to draw into:
-    // it holds two, the frame it shows and the one it has yet to show, until
-    // it shows the newer one. A drawable given back wakes the loop.
+    // Whether the display's window can take a frame: it has given back a
+    // drawable to draw into (it holds two, the frame it shows and the one it
+    // has yet to show, until it shows the newer one), and no frame waits for
+    // its next repaint. A drawable given back, or a waiting frame shown,
+    // wakes the loop.
     virtual bool hasFreeDrawable(const DisplaySurface& surface) = 0;
     // True when the frame reached the display's window; false when the
     // renderer skipped it (no field resources yet, say).
@@ -53,6 +55,12 @@ public:
     // (FrameLoop::notePointerMoved); returns once any motion from now on will
     // be. Called only where the loop follows the pointer's events.
     virtual void armPointerMotion() = 0;
+
+    // A tick found nothing to draw on the desktop: the wallpaper switched
+    // off, no screen, or every display switched off or covered. Whoever
+    // waits for the desktop's first picture need not wait for it. Only
+    // queues work to the main thread.
+    virtual void noteNothingToShow() {}
 
     // Queued to the main thread.
     virtual void setAllWindowsVisible(bool visible) = 0;

@@ -22,7 +22,9 @@
 #include "themes/ThemeEngineError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace halcyonite {
 
@@ -83,6 +85,14 @@ public:
         if (c_.pointerMotion_)
             c_.pointerMotion_->arm();
     }
+    void noteNothingToShow() override
+    {
+        // Only the first tells: the display manager says it once.
+        if (nothingToShowTold_.exchange(true))
+            return;
+        DisplayManager* manager = c_.displayManager_.get();
+        queueOnMain(manager, [manager] { manager->noteNothingToShow(); });
+    }
     void setAllWindowsVisible(bool visible) override
     {
         DisplayManager* manager = c_.displayManager_.get();
@@ -104,6 +114,7 @@ public:
 private:
     Renderer& renderer() { return c_.renderThread_->renderer(); }
     WallpaperEngine& c_;
+    std::atomic<bool> nothingToShowTold_{false};
 };
 
 // Wakes the frames for as long as the coordinator lives.
@@ -361,9 +372,13 @@ void WallpaperEngine::resumeRendering(bool force)
     if (force && !systemSleepSuspended_ && uptime - lastWakeRecoveryUptime_ < wakeRecoveryDebounce)
         return;
     lastWakeRecoveryUptime_ = uptime;
-    systemSleepSuspended_ = false;
+    // Only a wake from sleep makes the windows anew. Becoming active (the
+    // main window shown, closed, focused again) keeps them and only fits
+    // them to the screens again: a window made anew starts with nothing on
+    // it, and every frame drawn for the old one is lost.
+    const bool remakeWindows = std::exchange(systemSleepSuspended_, false);
 
-    displayManager_->rebuildSurfaces(true);
+    displayManager_->rebuildSurfaces(remakeWindows);
     displayManager_->refreshDisplayContexts(true);
     displayManager_->reshowVisibleWindows();
     publishSurfaces();

@@ -101,8 +101,10 @@ public:
     // Twice in a row does nothing the second time.
     void suspendRendering();
     // force false: system or screen wake, only after a suspend. force true:
-    // the application became active; at most once a second. Rebuilds every
-    // desktop window, shows those meant to be shown and restarts the frames.
+    // the application became active; at most once a second. After a suspend
+    // every desktop window is made anew; otherwise the windows are kept and
+    // fitted to the screens again. Shows those meant to be shown and
+    // restarts the frames.
     void resumeRendering(bool force);
     // Once, at quit: the timer stops, then the windows are hidden and the
     // tables emptied. No restart.

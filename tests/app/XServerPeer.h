@@ -28,7 +28,8 @@ struct Free {
 
 class XServer {
 public:
-    XServer() : connection_(xcb_connect(nullptr, nullptr))
+    // display: a server other than $DISPLAY's (":3", say).
+    explicit XServer(const char* display = nullptr) : connection_(xcb_connect(display, nullptr))
     {
         if (xcb_connection_has_error(connection_.get()))
             connection_.reset();

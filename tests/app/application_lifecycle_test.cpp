@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,7 @@ protected:
             return made;
         };
         dependencies.uptime = [this] { return now; };
+        dependencies.mainWindowLatest = mainWindowLatest;
         // Sleep is heard on the test's own bus, or not at all.
         dependencies.makeWorkspace = [this] {
             return std::make_unique<platform::SessionEvents>(nullptr, sleepBus, sleepBus);
@@ -155,6 +157,7 @@ protected:
     ApplicationLifecycle* current = nullptr;
     RecordingEngine* engine = nullptr;
     bool engineHoldsPicture = false;
+    std::optional<std::chrono::milliseconds> mainWindowLatest;
     std::optional<QDBusConnection> sleepBus;
 };
 
@@ -191,12 +194,14 @@ TEST_F(ApplicationLifecycleTest, LaunchRunsItsStepsInOrderAndShowsTheMainWindowA
 }
 
 // The main window's first frame would hold the main thread while the desktop's
-// first picture is due: it waits for that picture, but never past
-// mainWindowLatest, and comes once either way.
+// first picture is due: it waits for that picture, but never past its bound
+// (here 1.5 s, to keep the test short), and comes once either way.
 TEST_F(ApplicationLifecycleTest, TheMainWindowWaitsForTheDesktopsFirstPictureButNotLonger)
 {
     using std::chrono::milliseconds;
     engineHoldsPicture = true;
+    mainWindowLatest = milliseconds(1500);
+    const qint64 latest = mainWindowLatest->count();
     for (const bool pictureComes : {true, false}) {
         SCOPED_TRACE(pictureComes ? "the picture is told" : "the picture never comes");
         MainWindow window;
@@ -208,7 +213,7 @@ TEST_F(ApplicationLifecycleTest, TheMainWindowWaitsForTheDesktopsFirstPictureBut
         bool shownEarly = false;
         QObject watching;
         QObject::connect(&window, &QWindow::visibleChanged, &watching, [&](bool visible) {
-            if (visible && !pictureTold && sinceLaunch.elapsed() < ApplicationLifecycle::mainWindowLatest.count())
+            if (visible && !pictureTold && sinceLaunch.elapsed() < latest)
                 shownEarly = true;
         });
         lifecycle->start();
@@ -228,7 +233,7 @@ TEST_F(ApplicationLifecycleTest, TheMainWindowWaitsForTheDesktopsFirstPictureBut
             EXPECT_TRUE(window.isVisible()) << "not shown when the picture was told";
         } else {
             ASSERT_TRUE(shown.wait(5000));
-            EXPECT_GE(sinceLaunch.elapsed(), ApplicationLifecycle::mainWindowLatest.count());
+            EXPECT_GE(sinceLaunch.elapsed(), latest);
             EXPECT_TRUE(window.isVisible());
         }
         EXPECT_EQ(shown.size(), 1);
@@ -236,7 +241,7 @@ TEST_F(ApplicationLifecycleTest, TheMainWindowWaitsForTheDesktopsFirstPictureBut
 
         // The latest time passes, or the picture is told late: nothing more
         // (a fixed time, as it proves that nothing happens).
-        QTest::qWait(int(ApplicationLifecycle::mainWindowLatest.count() - sinceLaunch.elapsed()) + 100);
+        QTest::qWait(int(latest - sinceLaunch.elapsed()) + 100);
         if (!pictureComes)
             engine->heldPicture();
         EXPECT_EQ(shown.size(), 1) << "shown twice";

@@ -6,6 +6,8 @@
 
 #include "engine/BackgroundDisplayWindow.h"
 #include "engine/DisplayManager.h"
+#include "engine/DisplaySurfaceContainer.h"
+#include "engine/DrawableItem.h"
 #include "platform/MemoryPressureSource.h"
 #include "platform/X11Connection.h"
 #include "platform/X11TestDesktop.h"
@@ -106,7 +108,9 @@ TEST_F(DesktopCoordinator, TheFirstPictureOnTheDesktopIsToldOnce)
     };
     EXPECT_TRUE(lit()) << "told before the theme reached the screen";
 
-    engine.resumeRendering(true); // every window replaced
+    engine.suspendRendering();
+    spin(50);
+    engine.resumeRendering(false); // a wake from sleep: every window replaced
     ASSERT_TRUE(framesUntil(lit));
     frames(5);
     EXPECT_EQ(told, 1) << "told again for a later window";
@@ -338,14 +342,19 @@ TEST_F(DesktopCoordinator, AtRestTheTimerSleepsUntilThePointerMoves)
     EXPECT_TRUE(waitUntil([&] { return pace() == TickPace::everyTick(); })) << "the pointer's motion did not wake it";
 }
 
-TEST_F(DesktopCoordinator, ActivationsWithinASecondRebuildTheWindowsOnce)
+// Becoming active (the main window shown, closed, focused again) keeps every
+// desktop window and only fits them to the screens again, at most once a
+// second: a window made anew starts with nothing on it, and every frame drawn
+// for the old one is lost. A wake from sleep makes them anew, however soon.
+TEST_F(DesktopCoordinator, ActivationKeepsTheWindowsAndAWakeFromSleepMakesThemAnew)
 {
     WallpaperEngine& engine = startEngine();
-    ASSERT_TRUE(waitUntil([&] { return !engine.displayManager().windows().empty(); }));
+    DisplayManager& displays = engine.displayManager();
+    ASSERT_TRUE(waitUntil([&] { return !displays.windows().empty(); }));
     engine.resumeRendering(false); // a wake with nothing suspended: nothing
-    const auto pointers = [&engine] {
+    const auto pointers = [&displays] {
         std::vector<QPointer<BackgroundDisplayWindow>> list;
-        for (BackgroundDisplayWindow* window : engine.displayManager().windows())
+        for (BackgroundDisplayWindow* window : displays.windows())
             list.emplace_back(window);
         return list;
     };
@@ -354,11 +363,52 @@ TEST_F(DesktopCoordinator, ActivationsWithinASecondRebuildTheWindowsOnce)
     };
     const auto before = pointers();
     ASSERT_EQ(alive(before), qsizetype(before.size()));
+    const std::uint64_t revision = displays.snapshot().revision;
+
     engine.resumeRendering(true);
-    EXPECT_EQ(alive(before), 0) << "every window replaced";
-    const auto rebuilt = pointers();
+    EXPECT_EQ(alive(before), qsizetype(before.size())) << "an activation made the windows anew";
+    EXPECT_EQ(pointers(), before);
+    const std::uint64_t refitted = displays.snapshot().revision;
+    EXPECT_GT(refitted, revision) << "the activation did not fit the windows to the screens";
     engine.resumeRendering(true);
-    EXPECT_EQ(alive(rebuilt), qsizetype(rebuilt.size())) << "the second activation within a second does nothing";
+    EXPECT_EQ(displays.snapshot().revision, refitted) << "the second activation within a second ran";
+    const auto ids = displays.displayIDSnapshot();
+    EXPECT_TRUE(framesUntil([&] { return viewableDisplays().size() == ids.size(); })) << "the windows are shown";
+
+    engine.suspendRendering();
+    spin(50);
+    engine.resumeRendering(false);
+    EXPECT_EQ(alive(before), 0) << "a wake from sleep kept the old windows";
+    EXPECT_EQ(displays.windows().size(), before.size());
+}
+
+// A desktop window not on the screen yet (its show waits for the main
+// thread, busy right after launch) takes one frame and no other until it has
+// shown it: a frame drawn meanwhile would only replace one no one saw. Once
+// the windows show their frames, every frame drawn for them is shown.
+TEST_F(DesktopCoordinator, AWindowTakesNoNewFrameUntilItHasShownTheLastOne)
+{
+    store().setAutoPilotEnabled(true); // it draws at every frame it can
+    WallpaperEngine& engine = startEngine();
+    DisplayManager& displays = engine.displayManager();
+    ASSERT_TRUE(waitUntil([&] { return !displays.windows().empty(); }));
+    for (int i = 0; i < 10; ++i) {
+        ManualTicks::tick(*ticks_);
+        engine.waitForRenderQueue();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (BackgroundDisplayWindow* window : displays.windows()) {
+        const DrawableItem& item = *window->container()->drawable();
+        EXPECT_EQ(item.shownFrames(), 0u);
+        EXPECT_EQ(item.presentedFrames(), 1u) << "frames drawn for a window that showed none";
+    }
+
+    frames(30);
+    for (BackgroundDisplayWindow* window : displays.windows()) {
+        const DrawableItem& item = *window->container()->drawable();
+        EXPECT_GT(item.shownFrames(), 1u);
+        EXPECT_LE(item.presentedFrames() - item.shownFrames(), 1u) << "frames drawn that the window never showed";
+    }
 }
 
 // Screens come and go (driven through the screen list: a test server cannot

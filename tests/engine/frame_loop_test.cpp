@@ -45,6 +45,8 @@ struct RecordingHost final : FrameLoopHost {
     int drawableRefusals = 0;
     int pointerArms = 0;
     std::function<void()> onPointerArmed;
+    // Ticks that found nothing to draw on the desktop.
+    int nothingToShow = 0;
 
     SharedSettingsSnapshot latestSnapshot() override { return snapshot; }
     void syncOverlays(const SharedSettingsSnapshot&) override { ++overlaySyncs; }
@@ -83,6 +85,7 @@ struct RecordingHost final : FrameLoopHost {
         changes.insert(changes.end(), list.begin(), list.end());
     }
     void applyGridScale(float scale) override { gridScales.push_back(scale); }
+    void noteNothingToShow() override { ++nothingToShow; }
 
     void setDisplays(std::initializer_list<std::uint32_t> ids)
     {
@@ -328,6 +331,45 @@ TEST(FrameLoop, NothingIsDrawnWithoutDisplays)
     rig.ticks(5);
     EXPECT_TRUE(rig.host.rendered.empty());
     EXPECT_EQ(rig.host.previewFrames, 5);
+}
+
+// Whoever waits for the desktop's first picture hears when none is coming:
+// the wallpaper switched off, no display, every display switched off or
+// covered. A tick that draws, or one that only waits for a drawable or the
+// pointer, says nothing of the kind.
+TEST(FrameLoop, ATickWithNothingToDrawSaysSo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> arrange;
+        bool nothingToShow;
+    };
+    const std::vector<Case> cases{
+        {"drawing", [](Rig&) {}, false},
+        {"switched off", [](Rig& rig) { rig.host.edit([](SettingsSnapshot& s) { s.isEnabled = false; }); }, true},
+        {"no display", [](Rig& rig) { rig.host.table = {}; }, true},
+        {"every display switched off",
+         [](Rig& rig) { rig.host.edit([](SettingsSnapshot& s) {
+                            s.displayEnabled = {{1, false}};
+                        }); }, true},
+        {"covered", [](Rig& rig) { rig.coverDisplay(0); }, true},
+        {"waiting for a drawable", [](Rig& rig) { rig.host.drawablesTaken = {1}; }, false},
+        {"at rest under a still pointer",
+         [](Rig& rig) {
+             rig.host.edit([](SettingsSnapshot& s) {
+                 s.autoPilotEnabled = false;
+                 s.theme = Theme::contour;
+             });
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        c.arrange(rig);
+        rig.ticks(5);
+        EXPECT_EQ(rig.host.nothingToShow > 0, c.nothingToShow);
+    }
 }
 
 // A resting pointer stops the contour theme after its first frame; moving it

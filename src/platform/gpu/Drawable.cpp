@@ -29,6 +29,12 @@ void PresentedDrawable::waitOnCurrentContext() const
         glWaitSync(reinterpret_cast<GLsync>(fence_.raw()), 0, GL_TIMEOUT_IGNORED);
 }
 
+void PresentedDrawable::noteShown()
+{
+    if (!released_)
+        layer_->noteShown(slot_);
+}
+
 void PresentedDrawable::release(uintptr_t readerFence)
 {
     if (released_)

@@ -43,6 +43,10 @@ public:
     // before drawing into the texture again (0: nothing to wait for).
     void release(uintptr_t readerFence = 0);
     bool isReleased() const { return released_; }
+    // The consumer shows the frame now (a consumer that shows frames later,
+    // DrawableLayer::ConsumerPace::whenShown): the layer may lend the other
+    // drawable again.
+    void noteShown();
 
 private:
     friend class Drawable;

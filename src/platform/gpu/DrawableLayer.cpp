@@ -94,11 +94,12 @@ Size DrawableLayer::drawableSize() const
     return size_;
 }
 
-void DrawableLayer::setConsumer(Consumer consumer)
+void DrawableLayer::setConsumer(Consumer consumer, ConsumerPace pace)
 {
     auto shared = consumer ? std::make_shared<const Consumer>(std::move(consumer)) : nullptr;
     std::lock_guard lock(mutex_);
     consumer_ = std::move(shared);
+    consumerPace_ = pace;
 }
 
 void DrawableLayer::setOnDrawableFreed(std::function<void()> handler)
@@ -122,12 +123,20 @@ void DrawableLayer::tellDrawableFreed()
 bool DrawableLayer::hasFreeDrawable() const
 {
     std::lock_guard lock(mutex_);
+    return lendsDrawable();
+}
+
+bool DrawableLayer::lendsDrawable() const
+{
     if (size_.width == 0 || size_.height == 0)
         return false;
-    for (const Slot& slot : slots_)
-        if (slot.state == SlotState::free)
-            return true;
-    return false;
+    bool free = false;
+    for (const Slot& slot : slots_) {
+        if (slot.awaitingShow)
+            return false;
+        free = free || slot.state == SlotState::free;
+    }
+    return free;
 }
 
 int DrawableLayer::drawablesInUse() const
@@ -142,7 +151,7 @@ int DrawableLayer::drawablesInUse() const
 std::shared_ptr<Drawable> DrawableLayer::nextDrawable()
 {
     std::unique_lock lock(mutex_);
-    if (size_.width == 0 || size_.height == 0)
+    if (!lendsDrawable())
         return nullptr;
     int chosen = -1;
     for (int i = 0; i < maximumDrawableCount && chosen < 0; ++i)
@@ -185,8 +194,10 @@ void DrawableLayer::presentDrawable(const std::shared_ptr<Drawable>& drawable, c
     std::shared_ptr<const Consumer> consumer;
     {
         std::lock_guard lock(mutex_);
-        slots_[static_cast<size_t>(frame.slot_)].state = SlotState::presented;
+        Slot& slot = slots_[static_cast<size_t>(frame.slot_)];
+        slot.state = SlotState::presented;
         consumer = consumer_;
+        slot.awaitingShow = consumer && consumerPace_ == ConsumerPace::whenShown;
         frame.sequence_ = ++sequence_;
     }
     frame.fence_ = fence;
@@ -215,7 +226,23 @@ void DrawableLayer::releasePresented(int slot, uintptr_t readerFence)
             core_->release(GlObjectKind::sync, entry.readerFence);
         entry.readerFence = readerFence;
         entry.state = SlotState::free;
+        entry.awaitingShow = false;
     }
+    tellDrawableFreed();
+}
+
+void DrawableLayer::noteShown(int slot)
+{
+    {
+        std::lock_guard lock(mutex_);
+        Slot& entry = slots_[static_cast<size_t>(slot)];
+        if (!entry.awaitingShow)
+            return;
+        entry.awaitingShow = false;
+        if (!lendsDrawable())
+            return;
+    }
+    // The other texture was free all along: only now may it be drawn into.
     tellDrawableFreed();
 }
 
