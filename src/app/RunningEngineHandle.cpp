@@ -53,10 +53,10 @@ std::unique_ptr<EngineHandle> makeEngineHandle(SettingsStore& settings)
             + (made.error ? made.error->description().toStdString() : std::string("unknown error"))));
         return nullptr;
     }
-    return makeEngineHandle(std::move(made.coordinator));
+    return engineHandleFor(std::move(made.coordinator));
 }
 
-std::unique_ptr<EngineHandle> makeEngineHandle(std::unique_ptr<WallpaperEngine> coordinator)
+std::unique_ptr<EngineHandle> engineHandleFor(std::unique_ptr<WallpaperEngine> coordinator)
 {
     return std::make_unique<RunningEngineHandle>(std::move(coordinator));
 }

@@ -15,6 +15,6 @@ class WallpaperEngine;
 // saying why) when it cannot be made.
 std::unique_ptr<EngineHandle> makeEngineHandle(SettingsStore& settings);
 // A coordinator made elsewhere (over screens or ticks of a test's own).
-std::unique_ptr<EngineHandle> makeEngineHandle(std::unique_ptr<WallpaperEngine> coordinator);
+std::unique_ptr<EngineHandle> engineHandleFor(std::unique_ptr<WallpaperEngine> coordinator);
 
 } // namespace halcyonite

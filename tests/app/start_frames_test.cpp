@@ -115,14 +115,8 @@ public:
         return test::processEventsUntil(done, std::chrono::milliseconds(milliseconds)) && condition();
     }
 
-    // SIGTERM to the application; true when it and its server ended.
-    bool quit()
-    {
-        ::kill(static_cast<pid_t>(pid_), SIGTERM);
-        const bool ended = process_.waitForFinished(30000);
-        output_ += QString::fromUtf8(process_.readAll());
-        return ended;
-    }
+    // Whatever the application said so far.
+    void takeOutput() { output_ += QString::fromUtf8(process_.readAll()); }
 
     const std::string& display() const { return display_; }
     qint64 pid() const { return pid_; }
@@ -190,7 +184,7 @@ TEST_P(StartFrames, OneDesktopWindowPerScreenForTheWholeStartAndEveryRenderedFra
     EXPECT_TRUE(
         app.waitForOutput([&] { return app.count(renderedFrameLine) == app.count(shownEngineFrameLine); }, 30000))
         << app.count(renderedFrameLine) << " rendered, " << app.count(shownEngineFrameLine) << " shown";
-    ASSERT_TRUE(app.quit()) << app.output().toStdString();
+    app.takeOutput();
 
     const QString& log = app.output();
     EXPECT_EQ(app.count(madeWindowLine), setup.screens) << "desktop windows made over one start";

@@ -97,7 +97,7 @@ protected:
             if (!made.coordinator)
                 return nullptr;
             engine = made.coordinator.get();
-            return makeEngineHandle(std::move(made.coordinator));
+            return engineHandleFor(std::move(made.coordinator));
         };
         // No system-wide grab: other tests press keys on this server.
         dependencies.makeHotkeyManager = [](std::function<void()>) { return std::unique_ptr<GlobalHotkeyManager>(); };
