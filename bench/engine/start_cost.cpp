@@ -21,7 +21,7 @@
 // window is left open, the time to its first drawn frame is taken too (its
 // content on the X server), and whether it came after the desktop's first
 // picture. STATES (words of the state names, comma-separated, e.g.
-// STATES=cold) measures only the states whose names hold one of them.
+// STATES="cold shown") measures only the states whose names hold one of them.
 //
 // Run under an X server, e.g.:  bash bench/engine/start_cost.sh
 // An argument names another application binary to measure (an older build,
@@ -365,7 +365,7 @@ int runMeasurements(const QString& app)
         std::fprintf(stderr, "no xdotool (scripts/packages-bench.txt): no pointer-moving state\n");
     const auto seconds = std::chrono::seconds(5);
     std::vector<State> states{{"cold (empty cache)", true},
-                              {"cold, shown 5 s, closed", true, seconds},
+                              {"cold shown 5 s, closed", true, seconds},
                               {"warm"},
                               {"shown 5 s, closed", false, seconds}};
     if (moving)
