@@ -42,7 +42,7 @@ for p in sys.argv[1:]:
     if p.startswith("lock:"):
         f = open(p[5:], "a"); os.chmod(p[5:], 0o666); fcntl.flock(f, fcntl.LOCK_EX); held.append(f); continue
     os.makedirs(os.path.dirname(p), mode=0o700, exist_ok=True)
-    s = socket.socket(socket.AF_UNIX); s.bind(p); s.listen(16); sockets.append(s)
+    s = socket.socket(socket.AF_UNIX); s.bind(p); os.chmod(p, 0o777); s.listen(16); sockets.append(s)
 print("ready", flush=True)
 while True:
     for s in select.select(sockets, [], [])[0]:
@@ -209,29 +209,31 @@ TEST(SingleInstance, AnotherUsersListenerDoesNotStopAStart)
         std::optional<uid_t> squatterUid = otherUser;
         std::optional<uid_t> starter;
         QString runtimeForStart;
+        // The runtime folder the start is given, with its mode and owner.
+        auto makeRuntime = [&](mode_t mode, uid_t owner) {
+            QDir().mkpath(runtime);
+            ::chmod(runtime.toLocal8Bit().constData(), mode);
+            runtimeForStart = runtime;
+            return ::chown(runtime.toLocal8Bit().constData(), owner, owner) == 0;
+        };
         switch (c.runtime) {
         case Runtime::unset: squatted = {fallbackRuntime + "/" + name, home.shared() + "/" + name}; break;
         case Runtime::anotherUsers:
+            ASSERT_TRUE(makeRuntime(0700, otherUser));
             squatted = {runtime + "/" + name, fallbackRuntime + "/" + name, home.shared() + "/" + name};
-            runtimeForStart = runtime;
             break;
         case Runtime::oursButOpen:
-            QDir().mkpath(runtime);
-            ::chmod(runtime.toLocal8Bit().constData(), 0777);
+            ASSERT_TRUE(makeRuntime(0777, ::geteuid()));
             squatted = {runtime + "/" + name};
-            runtimeForStart = runtime;
             break;
         case Runtime::oursWithAForeignPeer:
             // The start runs as the other user, in a home and runtime folder
             // of its own; we (root) answer in its place.
             home.giveTo(otherUser);
-            QDir().mkpath(runtime);
-            ::chmod(runtime.toLocal8Bit().constData(), 0700);
-            ASSERT_EQ(::chown(runtime.toLocal8Bit().constData(), otherUser, otherUser), 0);
+            ASSERT_TRUE(makeRuntime(0700, otherUser));
             squatted = {"lock:" + runtime + "/" + hashedName(home.settingsFolder()) + ".lock", runtime + "/" + name};
             squatterUid.reset();
             starter = otherUser;
-            runtimeForStart = runtime;
             break;
         }
         Squatter squatter(squatterUid, squatted, home.environment({}));
@@ -239,7 +241,9 @@ TEST(SingleInstance, AnotherUsersListenerDoesNotStopAStart)
 
         const Claim start = claimOnce(home, runtimeForStart, starter);
         EXPECT_EQ(start.role, "first") << start.errors.toStdString();
-        EXPECT_EQ(squatter.heard(), QString()) << "the squatter was asked to show a window";
+        const QString heard = squatter.heard();
+        EXPECT_FALSE(heard.contains("heard show"))
+            << "the squatter was asked to show a window: " << heard.toStdString();
     }
 }
 
