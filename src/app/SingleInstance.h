@@ -1,9 +1,22 @@
 #pragma once
-// One running Halcyonite per settings folder. The first process listens on a
-// local socket named after its settings folder (in the user's runtime
-// folder, readable by the user alone); a later start finds it there, asks it
-// to bring its main window up, and ends without touching any setting — so
-// starting the application again from a launcher is how a user reopens it.
+// One running Halcyonite per settings folder. The first process takes a lock
+// and listens on a local socket, both named after its settings folder, in a
+// folder only this user can write to; a later start finds the lock taken,
+// asks the holder through the socket to bring its main window up, and ends
+// without touching any setting — so starting the application again from a
+// launcher is how a user reopens it.
+//
+// The folder is the user's runtime folder when it is ours and private (mode
+// 0700), else "instance" in the settings folder, made 0700 and checked to be
+// ours: never a shared folder such as /tmp, where another user could answer
+// in our place and keep us from starting. The answering process's user is
+// checked on the connection too, before a start defers to it.
+//
+// The lock (flock) decides who runs: two starts at one moment leave one
+// instance, and only the holder of the lock ever removes a socket (one left
+// by a killed process), so a live instance's socket is never taken away. The
+// holder is also the one writer of the application's own folders
+// (platform/SoleWriter.h).
 
 #include <QObject>
 #include <QString>
@@ -21,12 +34,17 @@ public:
     explicit SingleInstance(const QString& settingsFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket's path for a settings folder.
+    // The folder private to this user that holds the socket and the lock for
+    // a settings folder (made when it is the settings folder's own); empty
+    // when there is none.
+    static QString privateFolder(const QString& settingsFolder);
+    // The socket's path for a settings folder; empty without a private
+    // folder.
     static QString serverName(const QString& settingsFolder);
 
-    // Becomes the running instance, or — when one already runs — asks it to
-    // show its window and reports another. A socket left behind by a process
-    // that died is taken over.
+    // Becomes the running instance, or — when one of ours already runs —
+    // asks it to show its window and reports another. A socket left behind
+    // by a process that died is taken over.
     Role claim();
 
 signals:
@@ -34,9 +52,14 @@ signals:
     void showRequested();
 
 private:
+    enum class Answer { shown, foreignPeer, none };
+    Answer askToShow();
+    void listen();
     void readRequests();
 
+    QString settingsFolder_;
     QString name_;
+    int lock_ = -1;
     QLocalServer* server_ = nullptr;
 };
 

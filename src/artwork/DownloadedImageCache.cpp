@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Paths.h"
+#include "platform/SoleWriter.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -54,8 +55,8 @@ DownloadedImageCache::DownloadedImageCache(Options options, QObject* parent)
     // A process killed while writing a picture leaves its temporary file;
     // the folder holds nothing but ours, so any target name is ours.
     files_.async([directory = options_.directory] {
-        if (const std::size_t removed =
-                platform::removeStaleTemporaryFiles(directory, [](std::string_view) { return true; }))
+        if (const std::size_t removed = platform::removeStaleTemporaryFiles(
+                directory, [](std::string_view) { return true; }, platform::ownFolderLeftoverAge()))
             platform::log::info("image cache: removed " + std::to_string(removed)
                                 + " temporary files left by an "
                                   "interrupted download in "

@@ -139,6 +139,9 @@ void FolderAssignmentStore::keepWithout(const std::vector<std::size_t>& dropped)
 
 platform::Status FolderAssignmentStore::saveAssignments()
 {
+    // The sweep removes temporary files of ours at once in the instance
+    // that holds the claim: it must be done before this write makes one.
+    waitForSweep();
     if (writesBlocked_)
         return platform::Status::failure("\"" + std::string(fileName)
                                          + "\" could not be read nor set aside, so it is not replaced");

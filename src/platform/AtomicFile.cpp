@@ -114,6 +114,10 @@ bool isLeftoverFile(const std::filesystem::path& path, std::chrono::seconds mini
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
         return false;
+    // No age asked for: a file dated in the future (a clock set back) goes
+    // too.
+    if (minimumAge <= std::chrono::seconds(0))
+        return true;
     const auto modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
     return std::chrono::system_clock::now() - modified >= minimumAge;
 }
@@ -141,6 +145,12 @@ std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder,
 void setWriteInterruptionForTests(WriteInterruption interruption)
 {
     writeInterruption = interruption;
+}
+
+void reachWriteInterruption(std::string_view target)
+{
+    if (const WriteInterruption interruption = writeInterruption)
+        interruption(target);
 }
 
 Status writeFileAtomically(const FolderHandle& folder, std::string_view target, std::span<const std::uint8_t> bytes)

@@ -45,6 +45,9 @@ Status writeFileAtomicallyFollowingLink(const std::filesystem::path& path, std::
 // program kills itself there to leave what a crash at that moment leaves.
 using WriteInterruption = void (*)(std::string_view target);
 void setWriteInterruptionForTests(WriteInterruption interruption);
+// For writes that are not files (GIO's metadata, through its daemon): the
+// interruption is called once the write is done, with a name for it.
+void reachWriteInterruption(std::string_view target);
 
 // The name of the file a temporary file of ours stands for ("a.plist" for
 // "a.plist.tmp-Ab12Cd"); nothing for any other name.

@@ -144,18 +144,49 @@ CustomFolderIcon::Outcome CustomFolderIcon::remove(const fs::path& folder, const
 
 std::optional<fs::path> CustomFolderIcon::current(const fs::path& folder)
 {
+    Places shown = places(folder);
+    return shown.gio ? shown.gio : shown.directoryFile;
+}
+
+CustomFolderIcon::Places CustomFolderIcon::places(const fs::path& folder)
+{
+    Places shown;
     if (auto value = GioFileMetadata::string(folder, GioFileMetadata::customIcon))
-        if (auto path = pictureOf(*value))
-            return path;
+        shown.gio = pictureOf(*value);
     auto handle = FolderHandle::open(folder);
     if (!handle)
-        return std::nullopt;
+        return shown;
     bool exists = false;
     auto text = readDirectoryFile(*handle, exists);
     if (text && exists)
         if (auto value = DirectoryFileIcon::icon(*text))
-            return pictureOf(*value);
-    return std::nullopt;
+            shown.directoryFile = pictureOf(*value);
+    return shown;
+}
+
+bool CustomFolderIcon::complete(const fs::path& folder, const fs::path& picture, const fs::path& ownedFolder)
+{
+    // No value at all, or another picture of ours; any other value is an
+    // icon the user set with another program.
+    auto needsPicture = [&](const std::optional<std::string>& value) {
+        if (!value)
+            return true;
+        const auto path = pictureOf(*value);
+        return path && *path != picture && isInside(*path, ownedFolder);
+    };
+    bool written = false;
+    if (needsPicture(GioFileMetadata::string(folder, GioFileMetadata::customIcon))
+        && GioFileMetadata::setString(folder, GioFileMetadata::customIcon, GioFileMetadata::fileUri(picture)))
+        written = true;
+    auto handle = FolderHandle::open(folder);
+    if (!handle)
+        return written;
+    bool exists = false;
+    auto text = readDirectoryFile(*handle, exists);
+    if (text && needsPicture(exists ? DirectoryFileIcon::icon(*text) : std::nullopt)
+        && writeDirectoryFile(*handle, DirectoryFileIcon::setIcon(*text, picture.string())))
+        written = true;
+    return written;
 }
 
 void CustomFolderIcon::refresh(const fs::path& folder)

@@ -49,6 +49,20 @@ public:
     // then the .directory file's; none when neither names one.
     static std::optional<std::filesystem::path> current(const std::filesystem::path& folder);
 
+    // What each place names, read apart: a process killed between the two
+    // writes leaves them naming different pictures, or one of them none.
+    struct Places {
+        std::optional<std::filesystem::path> gio;
+        std::optional<std::filesystem::path> directoryFile;
+    };
+    static Places places(const std::filesystem::path& folder);
+    // Makes each place that names no icon, or another picture inside
+    // `ownedFolder`, name `picture`; a place naming an icon the user set with
+    // another program is left alone, and so is a place GIO cannot write
+    // (no GVfs). Whether anything was written.
+    static bool complete(const std::filesystem::path& folder, const std::filesystem::path& picture,
+                         const std::filesystem::path& ownedFolder);
+
     // Sets the folder's modification time to now; errors are ignored.
     static void refresh(const std::filesystem::path& folder);
     // One org.kde.KDirNotify FilesChanged on the session bus with the

@@ -1,5 +1,7 @@
 #include "platform/GioFileMetadata.h"
 
+#include "platform/AtomicFile.h"
+
 #include <gio/gio.h>
 
 #include <memory>
@@ -35,6 +37,7 @@ Status GioFileMetadata::setString(const std::filesystem::path& file, const char*
     auto gfile = fileFor(file);
     if (!g_file_set_attribute_string(gfile.get(), attribute, value.c_str(), G_FILE_QUERY_INFO_NONE, nullptr, &error))
         return failure(file, error);
+    reachWriteInterruption(std::string("set ") + attribute);
     return {};
 }
 
@@ -45,6 +48,7 @@ Status GioFileMetadata::unset(const std::filesystem::path& file, const char* att
     if (!g_file_set_attribute(gfile.get(), attribute, G_FILE_ATTRIBUTE_TYPE_INVALID, nullptr, G_FILE_QUERY_INFO_NONE,
                               nullptr, &error))
         return failure(file, error);
+    reachWriteInterruption(std::string("unset ") + attribute);
     return {};
 }
 

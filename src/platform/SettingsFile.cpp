@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/NumberText.h"
 #include "platform/Paths.h"
+#include "platform/SoleWriter.h"
 
 #include <cctype>
 #include <charconv>
@@ -129,7 +130,8 @@ void SettingsFile::load()
 {
     const std::string settingsName = file_.filename().string();
     if (const std::size_t removed = removeStaleTemporaryFiles(
-            file_.parent_path(), [&](std::string_view target) { return target == settingsName; });
+            file_.parent_path(), [&](std::string_view target) { return target == settingsName; },
+            ownFolderLeftoverAge());
         removed > 0)
         log::info("Halcyonite: removed " + std::to_string(removed)
                   + " temporary settings files left by an "

@@ -16,11 +16,12 @@ std::variant<StagedImport, SceneLibraryImportError> stageSceneImport(std::span<c
     if (file->version != SceneExchangeFile::currentVersion)
         return SceneLibraryImportError::unsupportedVersion(fileName, file->version);
 
-    StagedImport staged{std::move(file->scene), std::nullopt};
+    StagedImport staged{std::move(file->scene), std::nullopt, {}};
     staged.record.id = newId;
     staged.record.updatedAt = now;
     staged.record.previewFileName.reset();
-    if (file->previewJPEGData && !file->previewJPEGData->empty()) {
+    staged.check.cleanPayload(staged.record.payload);
+    if (file->previewJPEGData && !file->previewJPEGData->empty() && staged.check.keepPreview(*file->previewJPEGData)) {
         staged.record.previewFileName = previewFileNameForId(newId);
         staged.previewData = std::move(file->previewJPEGData);
     }

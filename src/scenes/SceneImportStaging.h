@@ -3,10 +3,13 @@
 // library: it decodes as an exchange record, its version is 1, and its scene
 // takes a new identity (a fresh id, updatedAt the time of the import, the
 // preview name formed from the new id, or none when the file carries no
-// preview bytes). The name, createdAt and payload stay as they are in the
-// file; the preview name the file carried is never used.
+// preview bytes). The name and createdAt stay as they are in the file, and
+// so does the payload but for the entries nothing can use; a preview that is
+// no JPEG picture within bounds is left out (ImportedSceneCheck.h). The
+// preview name the file carried is never used.
 
 #include "platform/PropertyListCoding.h"
+#include "scenes/ImportedSceneCheck.h"
 #include "scenes/SceneRecord.h"
 #include "scenes/SceneLibraryImportError.h"
 
@@ -21,8 +24,11 @@ namespace halcyonite {
 
 struct StagedImport {
     SceneRecord record;
-    // The file's preview JPEG; absent when the file held none or an empty one.
+    // The file's preview JPEG; absent when the file held none, an empty one
+    // or one that is not a picture.
     std::optional<platform::Bytes> previewData;
+    // What was left out of the file.
+    ImportedSceneCheck check;
 };
 
 std::variant<StagedImport, SceneLibraryImportError> stageSceneImport(std::span<const std::uint8_t> fileBytes,

@@ -316,6 +316,9 @@ SceneImportResult SceneLibraryStore::importSceneFiles(const std::vector<fs::path
     }
     SceneImportResult result;
     result.importedCount = static_cast<std::int64_t>(staged.size());
+    for (std::size_t i = 0; i < staged.size(); ++i)
+        if (staged[i].check.leftOutAnything())
+            result.leftOut.push_back(staged[i].check.describe(files[i].filename().string()));
     return result;
 }
 

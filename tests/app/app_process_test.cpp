@@ -1,3 +1,4 @@
+#include "app/ProcessOutput.h"
 #include "app/SettingsFilePeer.h"
 #include "app/XServerPeer.h"
 
@@ -61,15 +62,7 @@ public:
 
     bool waitForOutput(const QString& text, int milliseconds)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!output_.contains(text)) {
-            if (process_.state() == QProcess::NotRunning || timer.elapsed() > milliseconds)
-                return false;
-            process_.waitForReadyRead(100);
-            output_ += QString::fromUtf8(process_.readAllStandardError());
-        }
-        return true;
+        return test::waitForOutput(process_, output_, text, milliseconds);
     }
 
     // Sends the signal; true when the process then ended by itself with 0.
@@ -176,18 +169,7 @@ TEST(AppProcessTest, ACorruptSettingsFileDoesNotTurnLaunchAtLoginBackOn)
 
 using test::XServer;
 
-template <typename Condition>
-bool waitUntil(Condition condition, int milliseconds = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
+using test::waitUntil;
 
 class AppUnderXTest : public testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include <gio/gio.h>
 
 #include "ArtworkTestSupport.h"
+#include "GvfsSessionBus.h"
 #include "artwork/FolderAssignmentStore.h"
 #include "platform/DirectoryFileIcon.h"
 
@@ -31,45 +32,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct PrivateBus {
-    QTemporaryDir home;
-    QString address;
-    long pid = 0;
-
-    PrivateBus()
-    {
-        // GVfs keeps its metadata under the data folder of the daemon's
-        // environment: a temporary one, never the user's.
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        qunsetenv("GIO_USE_VFS");
-        FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-        if (!out)
-            return;
-        char line[1024];
-        if (std::fgets(line, sizeof line, out))
-            address = QString::fromUtf8(line).trimmed();
-        if (std::fgets(line, sizeof line, out))
-            pid = std::strtol(line, nullptr, 10);
-        ::pclose(out);
-        if (!address.isEmpty())
-            qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-    }
-    ~PrivateBus()
-    {
-        if (pid > 0) {
-            ::kill(static_cast<pid_t>(pid), SIGTERM);
-            // GVfs's metadata daemon leaves with the bus; let it go before
-            // its folder is removed.
-            ::usleep(300000);
-        }
-    }
-};
-
-PrivateBus& bus()
+test::GvfsSessionBus& bus()
 {
-    static PrivateBus instance;
-    return instance;
+    return test::gvfsBus();
 }
 const bool busStarted = !bus().address.isEmpty();
 

@@ -1,11 +1,15 @@
 // A process that changes a folder's icon and kills itself inside one write,
 // for the test of what the next start sweeps up:
 //
-//     artwork_folder_icons_kill <data folder> <folder> <plist|directory|png> <apply|resize>
+//     artwork_folder_icons_kill <data folder> <folder> <plist|directory|png|gio-set|gio-unset>
+//                               <apply|resize> [gvfs]
 //
 // "resize" applies an icon first, undisturbed, then changes its size; the
 // kill comes in the first write of the named kind during the apply or the
-// resize, after the temporary file is flushed and before it is renamed.
+// resize, after the temporary file is flushed and before it is renamed, or
+// right after GIO's metadata is set or unset. Without "gvfs" the session bus
+// is out of reach and the .directory file carries the icon alone; with it
+// GIO's metadata is written through GVfs on the bus the test started.
 
 #include "artwork/FolderAssignmentStore.h"
 #include "platform/AtomicFile.h"
@@ -26,7 +30,9 @@ std::string killedKind;
 void killInside(std::string_view target)
 {
     const bool matches = (killedKind == "plist" && target == halcyonite::FolderAssignmentStore::fileName)
-        || (killedKind == "directory" && target == ".directory") || (killedKind == "png" && target.ends_with(".png"));
+        || (killedKind == "directory" && target == ".directory") || (killedKind == "png" && target.ends_with(".png"))
+        || (killedKind == "gio-set" && target == "set metadata::custom-icon")
+        || (killedKind == "gio-unset" && target == "unset metadata::custom-icon");
     if (matches)
         std::raise(SIGKILL);
 }
@@ -35,13 +41,17 @@ void killInside(std::string_view target)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <data folder> <folder> <plist|directory|png> <apply|resize>\n", argv[0]);
+    if (argc != 5 && !(argc == 6 && std::strcmp(argv[5], "gvfs") == 0)) {
+        std::fprintf(stderr,
+                     "usage: %s <data folder> <folder> <plist|directory|png|gio-set|gio-unset> <apply|resize> [gvfs]\n",
+                     argv[0]);
         return 2;
     }
-    // GVfs out of reach: the .directory file carries the icon.
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("GIO_USE_VFS", "local");
+    if (argc == 5) {
+        // GVfs out of reach: the .directory file carries the icon.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("GIO_USE_VFS", "local");
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 

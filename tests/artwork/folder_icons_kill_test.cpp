@@ -4,12 +4,12 @@
 // every folder showing what its stored record says.
 
 #include "ArtworkTestSupport.h"
+#include "FolderIconsKillRun.h"
 #include "LocalFolderMetadata.h"
 #include "artwork/FolderAssignmentStore.h"
 #include "artwork/FolderIconComposer.h"
 #include "platform/CustomFolderIcon.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,25 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::CustomFolderIcon;
 
-std::vector<std::string> temporaryFiles(const std::vector<fs::path>& folders)
-{
-    std::vector<std::string> found;
-    for (const fs::path& folder : folders)
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().filename().string().find(".tmp-") != std::string::npos)
-                found.push_back(entry.path().filename().string());
-    return found;
-}
-
-// What the killed process left is stale once a minute has passed; aged here
-// instead of waiting, each file by the same amount so their order stays.
-void age(const std::vector<fs::path>& folders)
-{
-    for (const fs::path& folder : folders)
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.is_regular_file() && !entry.is_symlink())
-                fs::last_write_time(entry.path(), entry.last_write_time() - std::chrono::minutes(2));
-}
+using test::age;
+using test::temporaryFiles;
 
 TEST(FolderIconsKill, TheNextStartLeavesNoTemporaryFileNoOrphanAndNoFolderUnlikeItsRecord)
 {
@@ -58,19 +41,13 @@ TEST(FolderIconsKill, TheNextStartLeavesNoTemporaryFileNoOrphanAndNoFolderUnlike
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " during " + c.operation);
-        QTemporaryDir dir;
-        const fs::path root = dir.path().toStdString();
-        const fs::path data = root / "data";
-        const fs::path applied = data / FolderIconComposer::folderName;
-        const fs::path folder = root / "Music";
-        fs::create_directories(folder);
+        const test::KillHome home;
+        const fs::path& data = home.data;
+        const fs::path& applied = home.applied;
+        const fs::path& folder = home.folder;
 
-        QProcess child;
-        child.start(
-            QStringLiteral(FOLDER_ICONS_KILL),
-            {QString::fromStdString(data.string()), QString::fromStdString(folder.string()), c.kind, c.operation});
-        ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().toStdString();
+        std::string output;
+        ASSERT_TRUE(test::runKilled(data, folder, c.kind, c.operation, false, output)) << output;
 
         const std::string where = c.leftIn;
         const fs::path leftIn = where == "data" ? data : where == "applied" ? applied : folder;

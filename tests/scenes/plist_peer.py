@@ -9,11 +9,18 @@
     plist_peer.py write-hyx FOLDER
         Writes exchange files of every kind the importer must take or refuse
         into FOLDER and prints their names, one a line.
+
+    plist_peer.py write-unusable-hyx FOLDER
+        Writes exchange files that decode but carry what nothing can use (a
+        number that is not finite, a huge key, a preview that is no picture
+        or too large), and one good file, into FOLDER; prints their names.
 """
 
+import base64
 import datetime
 import json
 import plistlib
+import random
 import sys
 import uuid
 
@@ -75,8 +82,17 @@ def describe(path):
     print(json.dumps(shape))
 
 
-# A small real JPEG is not needed: the importer stores the bytes as given.
-PREVIEW = b"\xff\xd8\xff\xe0" + bytes(range(256)) * 4 + b"\xff\xd9"
+# A real JPEG of 16 x 9 pixels (634 bytes): the importer keeps a preview
+# only when it decodes as a picture.
+PREVIEW = base64.b64decode(
+    "/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAA0JCgsKCA0LCgsODg0PEyAVExISEyccHhcgLikxMC4pLSwzOko+MzZGNywtQFdBRkxOUlNSMj5a"
+    "YVpQYEpRUk//2wBDAQ4ODhMREyYVFSZPNS01T09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT09PT0//wAAR"
+    "CAAJABADAREAAhEBAxEB/8QAHwAAAQUBAQEBAQEAAAAAAAAAAAECAwQFBgcICQoL/8QAtRAAAgEDAwIEAwUFBAQAAAF9AQIDAAQRBRIhMUEG"
+    "E1FhByJxFDKBkaEII0KxwRVS0fAkM2JyggkKFhcYGRolJicoKSo0NTY3ODk6Q0RFRkdISUpTVFVWV1hZWmNkZWZnaGlqc3R1dnd4eXqDhIWG"
+    "h4iJipKTlJWWl5iZmqKjpKWmp6ipqrKztLW2t7i5usLDxMXGx8jJytLT1NXW19jZ2uHi4+Tl5ufo6erx8vP09fb3+Pn6/8QAHwEAAwEBAQEB"
+    "AQEBAQAAAAAAAAECAwQFBgcICQoL/8QAtREAAgECBAQDBAcFBAQAAQJ3AAECAxEEBSExBhJBUQdhcRMiMoEIFEKRobHBCSMzUvAVYnLRChYk"
+    "NOEl8RcYGRomJygpKjU2Nzg5OkNERUZHSElKU1RVVldYWVpjZGVmZ2hpanN0dXZ3eHl6goOEhYaHiImKkpOUlZaXmJmaoqOkpaanqKmqsrO0"
+    "tba3uLm6wsPExcbHyMnK0tPU1dbX2Nna4uPk5ebn6Onq8vP09fb3+Pn6/9oADAMBAAIRAxEAPwD0KgAoAKACgD//2Q==")
 
 
 def good_scene(name="From Python"):
@@ -137,11 +153,49 @@ def write_hyx(folder):
         print(name)
 
 
+def write_unusable_hyx(folder):
+    def binary(value):
+        return plistlib.dumps(value, fmt=plistlib.FMT_BINARY, sort_keys=False)
+
+    def with_number(value):
+        scene = good_scene()
+        scene["payload"]["numbers"]["smokeSpeed"] = value
+        return binary({"version": 1, "scene": scene})
+
+    files = {}
+    files["nan.hyx"] = with_number(float("nan"))
+    files["inf.hyx"] = with_number(float("inf"))
+    files["minus-inf.hyx"] = with_number(float("-inf"))
+    scene = good_scene()
+    scene["payload"]["colors"]["smokeColor"] = [0.1, float("nan"), 0.3]
+    files["nan-colour.hyx"] = binary({"version": 1, "scene": scene})
+    scene = good_scene()
+    scene["payload"]["numbers"]["k" * 100000] = 1.0
+    scene["payload"]["strings"]["s" * 100000] = "long"
+    files["huge-key.hyx"] = binary({"version": 1, "scene": scene})
+    scene = good_scene()
+    scene["payload"]["numbers"]["settingOfALaterVersion"] = 0.5
+    files["unknown-key.hyx"] = binary({"version": 1, "scene": scene})
+    noise = random.Random(56).randbytes(200000)
+    files["random-preview.hyx"] = binary({"version": 1, "scene": good_scene(), "previewJPEGData": noise})
+    files["jpeg-head-preview.hyx"] = binary(
+        {"version": 1, "scene": good_scene(), "previewJPEGData": b"\xff\xd8\xff\xe0" + noise[:1024] + b"\xff\xd9"})
+    files["oversized-preview.hyx"] = binary(
+        {"version": 1, "scene": good_scene(), "previewJPEGData": PREVIEW + bytes(5 * 1024 * 1024)})
+    files["good.hyx"] = binary({"version": 1, "scene": good_scene(), "previewJPEGData": PREVIEW})
+    for name, data in files.items():
+        with open(f"{folder}/{name}", "wb") as handle:
+            handle.write(data)
+        print(name)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "describe":
         describe(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "write-hyx":
         write_hyx(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "write-unusable-hyx":
+        write_unusable_hyx(sys.argv[2])
     else:
         print(__doc__, file=sys.stderr)
         return 2

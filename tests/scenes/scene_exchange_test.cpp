@@ -219,7 +219,7 @@ TEST(SceneExchange, ImportsOrRefusesFilesWrittenByPlistlib)
                 << "the file's own preview name is never used";
             if (peer.hasPreview) {
                 EXPECT_EQ(*record.previewFileName, previewFileNameForId(record.id));
-                EXPECT_EQ(readBytes(*store->previewPath(record)).size(), 1030u);
+                EXPECT_EQ(readBytes(*store->previewPath(record)).size(), 634u);
             }
         } else {
             EXPECT_EQ(result.error, peer.error);
@@ -229,6 +229,76 @@ TEST(SceneExchange, ImportsOrRefusesFilesWrittenByPlistlib)
     }
     EXPECT_FALSE(fs::exists(folder.root() / "outside.jpg"));
     EXPECT_FALSE(fs::exists(folder.library() / "outside.jpg"));
+}
+
+// A file that decodes but carries what nothing can use imports with the rest
+// of its scene; what was left out is said, file by file.
+TEST(SceneExchange, ImportLeavesOutWhatNothingCanUseAndSaysSo)
+{
+    LibraryFolder folder;
+    auto written =
+        test::runPlistPeer({QStringLiteral("write-unusable-hyx"), QString::fromStdString(folder.root().string())});
+    ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
+
+    struct Row {
+        const char* name;
+        // The import's word on the file; empty when nothing was left out.
+        const char* leftOut;
+        bool keepsPreview = false;
+        // A key the stored scene no longer holds (empty: none).
+        const char* droppedNumber = "";
+    };
+    const std::vector<Row> rows{
+        {"nan.hyx", "\"nan.hyx\": 1 setting that is not a finite number was left out.", false, "smokeSpeed"},
+        {"inf.hyx", "\"inf.hyx\": 1 setting that is not a finite number was left out.", false, "smokeSpeed"},
+        {"minus-inf.hyx", "\"minus-inf.hyx\": 1 setting that is not a finite number was left out.", false,
+         "smokeSpeed"},
+        {"nan-colour.hyx", "\"nan-colour.hyx\": 1 setting that is not a finite number was left out."},
+        {"huge-key.hyx", "\"huge-key.hyx\": 2 settings whose names are too long were left out."},
+        {"unknown-key.hyx", ""},
+        {"random-preview.hyx", "\"random-preview.hyx\": its preview (not a JPEG picture) was left out."},
+        {"jpeg-head-preview.hyx", "\"jpeg-head-preview.hyx\": its preview (not a JPEG picture) was left out."},
+        {"oversized-preview.hyx", "\"oversized-preview.hyx\": its preview (larger than 4 MB) was left out."},
+        {"good.hyx", "", true},
+    };
+    ASSERT_EQ(written.out.trimmed().split('\n').size(), qsizetype(rows.size()))
+        << "every file the peer writes is checked";
+
+    auto store = folder.open();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto result = store->importSceneFiles({folder.root() / row.name});
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.importedCount, 1) << "the scene is kept";
+        EXPECT_EQ(result.leftOut,
+                  std::string(row.leftOut).empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{row.leftOut});
+        const SceneRecord& record = store->scenes().back();
+        EXPECT_EQ(record.payload.numbers.at("masterIntensity"), 0.75f) << "the rest of the scene stays";
+        EXPECT_EQ(record.payload.colors.at("tint"), (std::vector<float>{0.5f, 0.25f, 1.0f}));
+        for (const auto& [key, value] : record.payload.numbers) {
+            EXPECT_TRUE(std::isfinite(value)) << key;
+            EXPECT_LE(key.size(), 256u);
+        }
+        for (const auto& [key, components] : record.payload.colors)
+            for (float component : components)
+                EXPECT_TRUE(std::isfinite(component)) << key;
+        for (const auto& [key, value] : record.payload.strings)
+            EXPECT_LE(key.size(), 256u);
+        if (*row.droppedNumber)
+            EXPECT_FALSE(record.payload.numbers.contains(row.droppedNumber));
+        if (std::string(row.name) == "unknown-key.hyx")
+            EXPECT_EQ(record.payload.numbers.at("settingOfALaterVersion"), 0.5f) << "a name of a later version stays";
+        EXPECT_EQ(record.previewFileName.has_value(), row.keepsPreview);
+        if (row.keepsPreview)
+            EXPECT_EQ(readBytes(*store->previewPath(record)).size(), 634u);
+    }
+    EXPECT_EQ(previewCount(folder), 1u) << "only the good file's preview is stored";
+
+    // The library file holds what was kept and reads back the same.
+    auto onDisk = decodeSceneRecords(readBytes(folder.libraryFile()));
+    ASSERT_TRUE(onDisk) << onDisk.error();
+    EXPECT_EQ(onDisk->size(), rows.size());
 }
 
 // ---- our files read by Python's plistlib ------------------------------------

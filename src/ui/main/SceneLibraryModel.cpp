@@ -209,10 +209,14 @@ void SceneLibraryModel::importScenes(const QList<QUrl>& files)
     if (!result.ok())
         state_->scenes().setSceneLibraryMessage(QStringLiteral("Import failed: ")
                                                 + QString::fromStdString(result.error));
-    else if (result.importedCount > 0)
-        state_->scenes().setSceneLibraryMessage(QStringLiteral("Imported ") + QString::number(result.importedCount)
-                                                + QStringLiteral(" .hyx scene file(s)."));
-    else
+    else if (result.importedCount > 0) {
+        // What could not be used is said with the count, file by file.
+        QString message = QStringLiteral("Imported ") + QString::number(result.importedCount)
+            + QStringLiteral(" .hyx scene file(s).");
+        for (const std::string& leftOut : result.leftOut)
+            message += ' ' + QString::fromStdString(leftOut);
+        state_->scenes().setSceneLibraryMessage(message);
+    } else
         state_->scenes().setSceneLibraryMessage(QStringLiteral("No valid .hyx scene files found."));
 }
 

@@ -5,6 +5,7 @@
 #include "support/ModelContract.h"
 #include "MainWindowFixture.h"
 
+#include "scenes/SceneRecordCoding.h"
 #include "ui/controls/DialogFolders.h"
 #include "ui/main/SceneFileNames.h"
 #include "ui/main/SceneLibraryModel.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <limits>
 
 namespace halcyonite {
 namespace {
@@ -231,6 +234,28 @@ TEST_F(SceneLibraryModelTest, ImportKeepsOnlySceneFiles)
     model->importScenes({QUrl::fromLocalFile(home.path() + "/one.hyx"), QUrl::fromLocalFile(home.path() + "/two.hyx")});
     EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Imported 2 .hyx scene file(s).");
     EXPECT_EQ(library->sceneCount(), 3);
+}
+
+// What an import left out is said in the import's message, after the count.
+TEST_F(SceneLibraryModelTest, ImportSaysWhatItLeftOut)
+{
+    SceneExchangeFile file;
+    file.scene.id = QUuid::createUuid();
+    file.scene.name = "Odd";
+    file.scene.payload = settings->captureScenePayload(Theme::contour);
+    file.scene.payload.numbers["masterIntensity"] = std::numeric_limits<float>::quiet_NaN();
+    file.previewJPEGData = platform::PropertyList::Data{0xff, 0xd8, 0xff, 0xe0, 1, 2, 3, 0xff, 0xd9};
+    auto bytes = encodeSceneExchangeFile(file);
+    ASSERT_TRUE(bytes) << bytes.error();
+    QFile out(home.path() + "/odd.hyx");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<qint64>(bytes->size()));
+    out.close();
+
+    model->importScenes({QUrl::fromLocalFile(home.path() + "/odd.hyx")});
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(),
+              "Imported 1 .hyx scene file(s). \"odd.hyx\": 1 setting that is not a finite number and its preview (not "
+              "a JPEG picture) were left out.");
 }
 
 } // namespace
