@@ -36,7 +36,7 @@ Column {
             radius: 8
             color: Appearance.controlSurface
             border.width: 1
-            border.color: field.activeFocus ? Appearance.effectAccent : Appearance.separator
+            border.color: field.activeFocus ? Appearance.focusMark : Appearance.separator
         }
     }
 }

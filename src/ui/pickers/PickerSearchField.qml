@@ -23,7 +23,7 @@ TextField {
         radius: 6
         color: Appearance.searchFieldFill
         border.width: 1
-        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.fieldOutline
+        border.color: root.activeFocus ? Appearance.focusMark : Appearance.fieldOutline
     }
 
     function move(step) {

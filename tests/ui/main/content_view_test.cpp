@@ -1208,7 +1208,9 @@ TEST_F(ContentViewTest, AReaderHearsTheCurrentThemesCardAndIconCheckedAndEachRow
         EXPECT_EQ(stops, (QStringList{QStringLiteral("iconBar:") + theme, QStringLiteral("card:") + theme}));
     };
     expectCurrent("contour");
-    EXPECT_EQ(heard("card:contour")->role(), QAccessible::Button);
+    // A checked push button is read without its state; a radio button is
+    // heard "selected", as the icons are.
+    EXPECT_EQ(heard("card:contour")->role(), QAccessible::RadioButton);
     EXPECT_EQ(heard("iconBar:contour")->role(), QAccessible::RadioButton);
 
     QAccessibleInterface* net = heard("iconBar:net");
