@@ -35,7 +35,7 @@ Column {
         background: Rectangle {
             radius: 8
             color: Appearance.controlSurface
-            border.width: 1
+            border.width: field.activeFocus ? 2 : 1
             border.color: field.activeFocus ? Appearance.focusMark : Appearance.separator
         }
     }

@@ -57,7 +57,7 @@ PickerPopover {
                 background: Rectangle {
                     radius: 6
                     color: Appearance.searchFieldFill
-                    border.width: 1
+                    border.width: insert.activeFocus ? 2 : 1
                     border.color: insert.activeFocus ? Appearance.focusMark : Appearance.fieldOutline
                 }
                 onTextEdited: {

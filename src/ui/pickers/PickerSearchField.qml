@@ -22,7 +22,7 @@ TextField {
     background: Rectangle {
         radius: 6
         color: Appearance.searchFieldFill
-        border.width: 1
+        border.width: root.activeFocus ? 2 : 1
         border.color: root.activeFocus ? Appearance.focusMark : Appearance.fieldOutline
     }
 
