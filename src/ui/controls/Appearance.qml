@@ -362,7 +362,6 @@ QtObject {
     readonly property color coverShadeBottom: Qt.rgba(0, 0, 0, 0.35)
     readonly property color coverTitle: Qt.rgba(1, 1, 1, 1)
     readonly property color coverTitleQuiet: Qt.rgba(1, 1, 1, 0.5)
-    readonly property color coverFocusRing: Qt.rgba(1, 1, 1, 0.8)
     readonly property color coverSpinner: Qt.rgba(1, 1, 1, 0.6)
     readonly property color coverButtonFill: Qt.rgba(0, 0, 0, 0.45)
     readonly property color coverButtonEdge: Qt.rgba(1, 1, 1, 0.2)

@@ -49,8 +49,10 @@ PressableRadio {
     // `activeFocusOnTab`); the template's focus policy follows it, where the
     // base's fixed one, set last, would make every card a stop.
     focusPolicy: activeFocusOnTab ? Qt.TabFocus : Qt.NoFocus
-    // The card draws its own ring, on the rounded face.
-    showsFocusRing: false
+    // The shared ring follows the rounded face (the ring reads the radius of
+    // what it goes round): a white edge drawn on the cover was lost on a
+    // light window and a pale cover.
+    readonly property real radius: 12
     // The badge's x from the keyboard: Delete on the focused card.
     Keys.onDeletePressed: if (badgeText !== "") windowState.dismissThemeBadge(themeId)
     onActiveFocusChanged: catalog.themeCardHoverChanged(activeFocus, themeId)
@@ -140,14 +142,6 @@ PressableRadio {
             border.width: root.selected ? 2 : 0
             border.color: Qt.alpha(root.windowState.themeAccentColor, 0.7)
         }
-    }
-    Rectangle {
-        anchors.fill: parent
-        visible: root.activeFocus
-        color: "transparent"
-        radius: 12
-        border.width: 2
-        border.color: Appearance.coverFocusRing
     }
     // A button of its own over the card, so a click on the x never selects.
     Rectangle {

@@ -13,6 +13,7 @@
 #include "ui/controls/CardScrollController.h"
 #include "ui/gizmos/PlantPagesDrawn.h"
 #include "ui/pickers/PopupItems.h"
+#include "ui/FocusMarkMeasure.h"
 #include "ui/QmlViewHarness.h"
 #include "ui/controls/SwatchEdge.h"
 #include "ui/main/OnboardingGuide.h"
@@ -1220,6 +1221,34 @@ TEST_F(ContentViewTest, AReaderHearsTheCurrentThemesCardAndIconCheckedAndEachRow
     EXPECT_EQ(settings->theme(), Theme::net) << "a reader's toggle on an icon chooses its theme";
     EXPECT_TRUE(settled());
     expectCurrent("net");
+}
+
+// The theme bar's icons and the cards draw their own focus marks: each
+// must stand out (3:1) from the fill it is on, the current icon's selected
+// fill included, and from the window around it, light and dark
+// (FocusMarkMeasure.h). The current theme's card stands where no reveal
+// scrolls the strip, so the focus changes nothing else round it.
+TEST_F(ContentViewTest, TheIconsAndTheCardsFocusMarksStandOut)
+{
+    settings->setTheme(Theme::weather);
+    ASSERT_TRUE(show(false));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+        ASSERT_TRUE(settled());
+        for (const char* name : {"iconBar:weather", "iconBar:net", "card:weather"}) {
+            SCOPED_TRACE(name);
+            QQuickItem* control = find(name);
+            ASSERT_TRUE(control);
+            harness.window()->contentItem()->forceActiveFocus();
+            ASSERT_TRUE(settled());
+            const auto mark = testing::measureFocusMark(harness.window(), control, control);
+            mark.print(name, dark);
+            ASSERT_GT(mark.needed, 0) << "no picture";
+            EXPECT_TRUE(mark.standsOut()) << mark.standing << " of " << mark.changed << " changed pixels stand out, "
+                                          << mark.needed << " needed";
+        }
+    }
 }
 
 } // namespace
