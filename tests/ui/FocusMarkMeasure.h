@@ -1,11 +1,13 @@
 #pragma once
 // The keyboard's mark on a control, measured on the window's pictures: one
 // grab without the focus and one with it. The pixels that change (round the
-// control, 6 points either side of its edge) are the mark; those that
-// contrast 3:1 or more (WCAG's ratio for what is not text) both with the
-// control's fill (the commonest colour well inside it) and with its surround
-// (the commonest in a band beyond where a mark goes) are the ones a person
-// sees. Enough of them: at least half the control's perimeter.
+// control, 6 points either side of its edge) are the mark. Enough of them
+// (at least half the control's perimeter) must contrast 3:1 or more (WCAG's
+// ratio for what is not text) with the control's fill (the commonest colour
+// of a band just inside its edge), and enough with its surround (the
+// commonest colour of a band beyond where a mark goes): a one-colour edge
+// does both; a double ring does it with its inner ring against the fill and
+// its outer one against the window.
 
 #include "QuickWindowWaits.h"
 
@@ -56,22 +58,28 @@ inline QRgb commonestColour(const QImage& image, QRect area, QRect hole = {})
 }
 
 struct FocusMark {
-    QRgb mark = 0; // the commonest colour of the pixels that stand out
     QRgb fill = 0;
     QRgb surround = 0;
+    // The commonest colour of the pixels that stand out from each.
+    QRgb againstFill = 0;
+    QRgb againstSurround = 0;
     int changed = 0;
-    int standing = 0;
+    int standingOnFill = 0;
+    int standingOnSurround = 0;
     int needed = 0;
 
-    bool standsOut() const { return standing >= needed; }
+    bool standsOut() const { return standingOnFill >= needed && standingOnSurround >= needed; }
     // One row of the printed table.
     void print(const char* control, bool dark) const
     {
-        std::printf("%-34s %-5s mark %s  fill %s %5.2f:1  surround %s %5.2f:1  %d of %d changed pixels stand out "
-                    "(needs %d)\n",
-                    control, dark ? "dark" : "light", qPrintable(QColor(mark).name()), qPrintable(QColor(fill).name()),
-                    standing ? contrastRatio(mark, fill) : 0.0, qPrintable(QColor(surround).name()),
-                    standing ? contrastRatio(mark, surround) : 0.0, standing, changed, needed);
+        const auto name = [](QRgb c) { return QColor(c).name().toStdString(); };
+        std::printf("%-32s %-5s fill %s: %s %5.2f:1 (%d px)  surround %s: %s %5.2f:1 (%d px)  of %d changed, "
+                    "needs %d\n",
+                    control, dark ? "dark" : "light", name(fill).c_str(), name(againstFill).c_str(),
+                    standingOnFill ? contrastRatio(againstFill, fill) : 0.0, standingOnFill,
+                    name(surround).c_str(), name(againstSurround).c_str(),
+                    standingOnSurround ? contrastRatio(againstSurround, surround) : 0.0, standingOnSurround, changed,
+                    needed);
         std::fflush(stdout);
     }
 };
@@ -102,35 +110,48 @@ inline FocusMark measureFocusMark(QQuickWindow* window, QQuickItem* focus, QQuic
                         QPoint(int(std::ceil(box.right() * scale)) - 1, int(std::ceil(box.bottom() * scale)) - 1));
     const int reach = int(std::ceil(6 * scale));
     const QRect area = control.adjusted(-reach, -reach, reach, reach);
-    const int in = int(std::ceil(4 * scale));
-    result.fill = commonestColour(plain, control.adjusted(in, in, -in, -in));
+    const int near = int(std::ceil(2 * scale));
+    const int far = int(std::ceil(6 * scale));
+    result.fill = commonestColour(plain, control.adjusted(near, near, -near, -near),
+                                  control.adjusted(far, far, -far, -far));
     result.surround = commonestColour(plain, area.adjusted(-reach, -reach, reach, reach), area);
     result.needed = control.width() + control.height();
 
-    QHash<QRgb, int> colours;
+    QHash<QRgb, int> onFill;
+    QHash<QRgb, int> onSurround;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
             if (!plain.rect().contains(x, y))
                 continue;
             const QRgb before = plain.pixel(x, y);
-            const QRgb after = marked.pixel(x, y);
+            const QRgb after = marked.pixel(x, y) | 0xff000000;
             const int difference = std::max({std::abs(qRed(before) - qRed(after)),
                                              std::abs(qGreen(before) - qGreen(after)),
                                              std::abs(qBlue(before) - qBlue(after))});
             if (difference <= 24)
                 continue;
             ++result.changed;
-            if (contrastRatio(after, result.fill) >= 3 && contrastRatio(after, result.surround) >= 3) {
-                ++result.standing;
-                ++colours[after | 0xff000000];
+            if (contrastRatio(after, result.fill) >= 3) {
+                ++result.standingOnFill;
+                ++onFill[after];
+            }
+            if (contrastRatio(after, result.surround) >= 3) {
+                ++result.standingOnSurround;
+                ++onSurround[after];
             }
         }
-    int most = 0;
-    for (auto it = colours.cbegin(); it != colours.cend(); ++it)
-        if (it.value() > most) {
-            result.mark = it.key();
-            most = it.value();
-        }
+    const auto commonest = [](const QHash<QRgb, int>& counts) {
+        QRgb best = 0;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                best = it.key();
+                most = it.value();
+            }
+        return best;
+    };
+    result.againstFill = commonest(onFill);
+    result.againstSurround = commonest(onSurround);
     return result;
 }
 

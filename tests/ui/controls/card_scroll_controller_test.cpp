@@ -207,10 +207,12 @@ TEST(CardCarousel, ACardIsShownByTheLeastScroll)
         EXPECT_DOUBLE_EQ(c.strip.offsetToShow(c.start, c.end, 14), c.offset) << c.start;
         // Wherever a fade still shows, the card stands clear of it.
         const CardCarousel after{c.offset, c.strip.contentWidth, c.strip.viewportWidth};
-        if (after.canScrollLeft())
+        if (after.canScrollLeft()) {
             EXPECT_GE(c.start - c.offset, CardCarousel::fadeWidth) << c.start;
-        if (after.canScrollRight())
+        }
+        if (after.canScrollRight()) {
             EXPECT_LE(c.end - c.offset, c.strip.viewportWidth - CardCarousel::fadeWidth) << c.start;
+        }
     }
 }
 

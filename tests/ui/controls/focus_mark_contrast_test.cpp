@@ -102,13 +102,12 @@ TEST_P(FocusMarkContrast, StandsOutFromTheFillAndTheSurround)
         const auto mark = measureFocusMark(harness.window(), focus, bounds);
         mark.print(c.name, dark);
         ASSERT_GT(mark.needed, 0) << "no picture";
-        EXPECT_TRUE(mark.standsOut()) << c.name << ": " << mark.standing << " of " << mark.changed
-                                      << " changed pixels stand out, " << mark.needed << " needed";
+        EXPECT_TRUE(mark.standsOut()) << c.name;
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, FocusMarkContrast, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& param) { return std::to_string(param.index); });
 
 } // namespace

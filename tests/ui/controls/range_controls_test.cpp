@@ -163,8 +163,9 @@ TEST_P(RangeControls, AReaderAndTheKeysReachTheSetting)
     value->setCurrentValue(c.readerValue);
     EXPECT_NEAR(stored(), c.storedAfter, 1e-4) << "the reader's value reaches the setting";
     EXPECT_NEAR(value->currentValue().toDouble(), c.readerValue, 1e-4);
-    if (QQuickItem* field = harness.find("field"))
+    if (QQuickItem* field = harness.find("field")) {
         EXPECT_EQ(field->property("text").toString(), QStringLiteral("0.50")) << "the field shows it too";
+    }
     // The owner's later writes still show: the control follows its setting.
     owner->setProperty("stored", c.storedAtHome);
     EXPECT_NEAR(value->currentValue().toDouble(), c.lower, 1e-4);
@@ -197,6 +198,6 @@ TEST_P(RangeControls, AReaderAndTheKeysReachTheSetting)
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, RangeControls, ::testing::ValuesIn(kControls),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& param) { return std::to_string(param.index); });
 
 } // namespace

@@ -1245,8 +1245,7 @@ TEST_F(ContentViewTest, TheIconsAndTheCardsFocusMarksStandOut)
             const auto mark = testing::measureFocusMark(harness.window(), control, control);
             mark.print(name, dark);
             ASSERT_GT(mark.needed, 0) << "no picture";
-            EXPECT_TRUE(mark.standsOut()) << mark.standing << " of " << mark.changed << " changed pixels stand out, "
-                                          << mark.needed << " needed";
+            EXPECT_TRUE(mark.standsOut());
         }
     }
 }
