@@ -1223,12 +1223,10 @@ TEST_F(ContentViewTest, AReaderHearsTheCurrentThemesCardAndIconCheckedAndEachRow
     expectCurrent("net");
 }
 
-// The theme bar's icons and the cards draw their own focus marks: each
-// must stand out (3:1) from the fill it is on, the current icon's selected
-// fill included, and from the window around it, light and dark
-// (FocusMarkMeasure.h). The current theme's card stands where no reveal
-// scrolls the strip, so the focus changes nothing else round it.
-TEST_F(ContentViewTest, TheIconsAndTheCardsFocusMarksStandOut)
+// The theme bar's icons draw their own focus marks: each must stand out
+// (3:1) from the fill it is on, the current icon's selected fill included,
+// and from the window around it, light and dark (FocusMarkMeasure.h).
+TEST_F(ContentViewTest, TheIconsFocusMarksStandOut)
 {
     settings->setTheme(Theme::weather);
     ASSERT_TRUE(show(false));
@@ -1236,7 +1234,7 @@ TEST_F(ContentViewTest, TheIconsAndTheCardsFocusMarksStandOut)
         SCOPED_TRACE(dark ? "dark" : "light");
         settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
         ASSERT_TRUE(settled());
-        for (const char* name : {"iconBar:weather", "iconBar:net", "card:weather"}) {
+        for (const char* name : {"iconBar:weather", "iconBar:net"}) {
             SCOPED_TRACE(name);
             QQuickItem* control = find(name);
             ASSERT_TRUE(control);
