@@ -27,8 +27,7 @@ namespace halcyonite::testing {
 inline double relativeLuminance(QRgb c)
 {
     const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(qRed(c) / 255.0) + 0.7152 * channel(qGreen(c) / 255.0)
-         + 0.0722 * channel(qBlue(c) / 255.0);
+    return 0.2126 * channel(qRed(c) / 255.0) + 0.7152 * channel(qGreen(c) / 255.0) + 0.0722 * channel(qBlue(c) / 255.0);
 }
 
 inline double contrastRatio(QRgb a, QRgb b)
@@ -76,10 +75,9 @@ struct FocusMark {
         std::printf("%-32s %-5s fill %s: %s %5.2f:1 (%d px)  surround %s: %s %5.2f:1 (%d px)  of %d changed, "
                     "needs %d\n",
                     control, dark ? "dark" : "light", name(fill).c_str(), name(againstFill).c_str(),
-                    standingOnFill ? contrastRatio(againstFill, fill) : 0.0, standingOnFill,
-                    name(surround).c_str(), name(againstSurround).c_str(),
-                    standingOnSurround ? contrastRatio(againstSurround, surround) : 0.0, standingOnSurround, changed,
-                    needed);
+                    standingOnFill ? contrastRatio(againstFill, fill) : 0.0, standingOnFill, name(surround).c_str(),
+                    name(againstSurround).c_str(), standingOnSurround ? contrastRatio(againstSurround, surround) : 0.0,
+                    standingOnSurround, changed, needed);
         std::fflush(stdout);
     }
 };
@@ -112,8 +110,8 @@ inline FocusMark measureFocusMark(QQuickWindow* window, QQuickItem* focus, QQuic
     const QRect area = control.adjusted(-reach, -reach, reach, reach);
     const int near = int(std::ceil(2 * scale));
     const int far = int(std::ceil(6 * scale));
-    result.fill = commonestColour(plain, control.adjusted(near, near, -near, -near),
-                                  control.adjusted(far, far, -far, -far));
+    result.fill =
+        commonestColour(plain, control.adjusted(near, near, -near, -near), control.adjusted(far, far, -far, -far));
     result.surround = commonestColour(plain, area.adjusted(-reach, -reach, reach, reach), area);
     result.needed = control.width() + control.height();
 
@@ -125,9 +123,9 @@ inline FocusMark measureFocusMark(QQuickWindow* window, QQuickItem* focus, QQuic
                 continue;
             const QRgb before = plain.pixel(x, y);
             const QRgb after = marked.pixel(x, y) | 0xff000000;
-            const int difference = std::max({std::abs(qRed(before) - qRed(after)),
-                                             std::abs(qGreen(before) - qGreen(after)),
-                                             std::abs(qBlue(before) - qBlue(after))});
+            const int difference =
+                std::max({std::abs(qRed(before) - qRed(after)), std::abs(qGreen(before) - qGreen(after)),
+                          std::abs(qBlue(before) - qBlue(after))});
             if (difference <= 24)
                 continue;
             ++result.changed;

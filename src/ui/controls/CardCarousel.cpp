@@ -20,7 +20,8 @@ double CardCarousel::offsetToShow(double start, double end, double margin) const
 {
     // Where the strip stops at an end no fade shows, and the clamp below
     // lets the card come to its plain margin there.
-    const double wanted = offset + scrollToShow(start - offset, end - offset, viewportWidth, std::max(margin, fadeWidth));
+    const double wanted =
+        offset + scrollToShow(start - offset, end - offset, viewportWidth, std::max(margin, fadeWidth));
     return std::clamp(wanted, 0.0, std::max(contentWidth - viewportWidth, 0.0));
 }
 

@@ -33,21 +33,14 @@ std::optional<double> rangeKeyed(int key, Qt::KeyboardModifiers modifiers, doubl
     const auto by = [&](double amount) { return rangeShown(rangeShown(value, range) + amount, range); };
     switch (key) {
     case Qt::Key_Up:
-    case Qt::Key_Right:
-        return by(arrow);
+    case Qt::Key_Right: return by(arrow);
     case Qt::Key_Down:
-    case Qt::Key_Left:
-        return by(-arrow);
-    case Qt::Key_PageUp:
-        return by(range.pageStep);
-    case Qt::Key_PageDown:
-        return by(-range.pageStep);
-    case Qt::Key_Home:
-        return rangeShown(range.lower, range);
-    case Qt::Key_End:
-        return range.wraps ? rangeShown(range.upper - range.step, range) : rangeShown(range.upper, range);
-    default:
-        return std::nullopt;
+    case Qt::Key_Left: return by(-arrow);
+    case Qt::Key_PageUp: return by(range.pageStep);
+    case Qt::Key_PageDown: return by(-range.pageStep);
+    case Qt::Key_Home: return rangeShown(range.lower, range);
+    case Qt::Key_End: return range.wraps ? rangeShown(range.upper - range.step, range) : rangeShown(range.upper, range);
+    default: return std::nullopt;
     }
 }
 

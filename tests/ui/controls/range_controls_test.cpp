@@ -74,11 +74,19 @@ TEST(RangeSteps, TheShownValueIsAlwaysInsideTheRange)
         Range range;
         double shown;
     };
-    const Case cases[] = {
-        {1.8, kSlider, 1.8},  {-1, kSlider, 0},  {9, kSlider, 3},     {std::nan(""), kSlider, 0},
-        {720, kDial, 0},      {-90, kDial, 270}, {360, kDial, 0},     {359.5, kDial, 359.5},
-        {1, {2, 2, 0, 0, false}, 2}, // no span: the one bound
-    };
+    const Case
+        cases[] =
+            {
+                {1.8, kSlider, 1.8},
+                {-1, kSlider, 0},
+                {9, kSlider, 3},
+                {std::nan(""), kSlider, 0},
+                {720, kDial, 0},
+                {-90, kDial, 270},
+                {360, kDial, 0},
+                {359.5, kDial, 359.5},
+                {1, {2, 2, 0, 0, false}, 2}, // no span: the one bound
+            };
     for (const Case& c : cases)
         EXPECT_NEAR(rangeShown(c.value, c.range), c.shown, 1e-9) << c.value;
     EXPECT_NEAR(rangeStepped(1.5, -2, kSlider), 1.44, 1e-9);
