@@ -125,12 +125,19 @@ QtObject {
     readonly property color disabledGlyph: ink(0.3, 0.28)
 
     // Lines: separators, outlines, strokes and focus rings.
+    // The keyboard's mark where a control draws it as its own edge (fields,
+    // sliders, faders, dials, the icon bar, the toggles and tabs): a deep
+    // blue on the light window and the pale accent on the dark one, each at
+    // least 3:1 against every fill a control here has (white fields, grey
+    // and blue selections) and against the window around it. The pale
+    // accent itself is 1.9:1 on white.
+    readonly property color focusMark: dark ? Qt.rgba(0.46, 0.79, 0.97, 1) : Qt.rgba(0.0, 0.31, 0.66, 1)
     // A pill toggle's focus ring.
-    readonly property color toggleFocusRing: ink(0.5, 0.6)
+    readonly property color toggleFocusRing: focusMark
     // The focus ring of a top-bar page tab.
-    readonly property color tabFocusRing: ink(0.4, 0.5)
+    readonly property color tabFocusRing: focusMark
     // The theme icon bar's focus ring.
-    readonly property color iconBarFocusRing: ink(0.35, 0.45)
+    readonly property color iconBarFocusRing: focusMark
     // The wind knob's pointer.
     readonly property color knobPointer: ink(0.22, 0.92)
     // Ticks of a mini scale; a badge's ring.
@@ -355,7 +362,6 @@ QtObject {
     readonly property color coverShadeBottom: Qt.rgba(0, 0, 0, 0.35)
     readonly property color coverTitle: Qt.rgba(1, 1, 1, 1)
     readonly property color coverTitleQuiet: Qt.rgba(1, 1, 1, 0.5)
-    readonly property color coverFocusRing: Qt.rgba(1, 1, 1, 0.8)
     readonly property color coverSpinner: Qt.rgba(1, 1, 1, 0.6)
     readonly property color coverButtonFill: Qt.rgba(0, 0, 0, 0.45)
     readonly property color coverButtonEdge: Qt.rgba(1, 1, 1, 0.2)

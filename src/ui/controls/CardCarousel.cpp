@@ -18,7 +18,10 @@ double CardCarousel::offsetAfterScrollRight() const
 
 double CardCarousel::offsetToShow(double start, double end, double margin) const
 {
-    const double wanted = offset + scrollToShow(start - offset, end - offset, viewportWidth, margin);
+    // Where the strip stops at an end no fade shows, and the clamp below
+    // lets the card come to its plain margin there.
+    const double wanted =
+        offset + scrollToShow(start - offset, end - offset, viewportWidth, std::max(margin, fadeWidth));
     return std::clamp(wanted, 0.0, std::max(contentWidth - viewportWidth, 0.0));
 }
 

@@ -7,6 +7,10 @@ namespace halcyonite::ui {
 
 struct CardCarousel {
     static constexpr double step = 572;
+    // The fade (and the round arrow over it) at an edge with more cards
+    // beyond: a card under it is half hidden, so a card brought into view
+    // stands at least this far inside such an edge.
+    static constexpr double fadeWidth = 56;
 
     double offset = 0;
     double contentWidth = 0;
@@ -17,8 +21,8 @@ struct CardCarousel {
     double offsetAfterScrollLeft() const;
     double offsetAfterScrollRight() const;
     // The offset that shows the content's [start, end] with `margin` beside
-    // it, moving the least it can and never past either end: the keyboard's
-    // card and the chosen theme's come into view.
+    // it and clear of the edge fades, moving the least it can and never past
+    // either end: the keyboard's card and the chosen theme's come into view.
     double offsetToShow(double start, double end, double margin) const;
 };
 

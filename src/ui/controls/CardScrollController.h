@@ -44,6 +44,9 @@ class CardScrollController : public halcyonite::ui::HorizontalScrollItem {
     // Whether cards lie beyond an edge: that edge's fade and arrow show.
     Q_PROPERTY(bool canScrollLeft READ canScrollLeft NOTIFY scrollLimitsChanged)
     Q_PROPERTY(bool canScrollRight READ canScrollRight NOTIFY scrollLimitsChanged)
+    // How wide the owner draws an edge's fade: a revealed card stands clear
+    // of it.
+    Q_PROPERTY(double fadeWidth READ fadeWidth CONSTANT)
 
 public:
     static constexpr int kAnimationMilliseconds = 300;
@@ -56,6 +59,7 @@ public:
     double viewportWidth() const { return viewportWidth_; }
     bool canScrollLeft() const;
     bool canScrollRight() const;
+    static double fadeWidth() { return CardCarousel::fadeWidth; }
 
     // The arrows: two cards along, never past either end.
     Q_INVOKABLE void scrollLeft();

@@ -23,8 +23,10 @@ Rectangle {
     implicitHeight: input.implicitHeight + 12
     radius: Appearance.fieldRadius
     color: Appearance.controlSurface
-    border.width: 1
-    border.color: Appearance.separator
+    // The keyboard's mark is the plate's edge: the caret alone is too small
+    // to find.
+    border.width: input.activeFocus ? 2 : 1
+    border.color: input.activeFocus ? Appearance.focusMark : Appearance.separator
 
     TextInput {
         id: input

@@ -4,52 +4,21 @@ import Halcyonite.Controls
 // The small vertical gauge of a slider row: a track with end ticks, an accent
 // fill from the bottom to the value, a marker at the value and the bounds
 // printed beside it. A press or a drag anywhere on it sets the value from the
-// pointer's height (see VerticalScaleGeometry); the arrow keys nudge it.
-Item {
+// pointer's height (see VerticalScaleGeometry); the keys and a screen reader
+// move it as RangeControl says.
+RangeControl {
     id: root
 
-    property real value
-    property real minimum: 0
-    property real maximum: 1
     property string format: "%.2f"
     property color accent: "#61c7f7"
     property string label
-    // Emitted with each value the pointer or a key sets.
-    signal moved(real value)
 
     implicitWidth: 72
     implicitHeight: 88
-    activeFocusOnTab: true
-
-    Accessible.role: Accessible.Slider
-    Accessible.name: label !== "" ? label + " scale" : "Scale"
-    Accessible.focusable: true
-    // Read by the accessibility bridge as the slider's bounds and step.
-    readonly property real minimumValue: minimum
-    readonly property real maximumValue: maximum
-    readonly property real stepSize: (maximum - minimum) / 100
+    accessibleName: label !== "" ? label + " scale" : "Scale"
 
     readonly property real trackHeight: Math.max(1, height)
-    readonly property real markerY: VerticalScaleGeometry.markerY(value, minimum, maximum, height)
-
-    // An arrow moves it a hundredth of its range, Page Up and Page Down a
-    // tenth; Home and End go to its ends.
-    function nudge(by) { root.moved(Math.max(minimum, Math.min(maximum, value + by))) }
-    Keys.onUpPressed: nudge(stepSize)
-    Keys.onDownPressed: nudge(-stepSize)
-    Keys.onPressed: event => {
-        if (event.key === Qt.Key_PageUp)
-            nudge(10 * stepSize)
-        else if (event.key === Qt.Key_PageDown)
-            nudge(-10 * stepSize)
-        else if (event.key === Qt.Key_Home)
-            root.moved(minimum)
-        else if (event.key === Qt.Key_End)
-            root.moved(maximum)
-        else
-            return
-        event.accepted = true
-    }
+    readonly property real markerY: VerticalScaleGeometry.markerY(current, minimum, maximum, height)
 
     Row {
         spacing: 6
@@ -62,7 +31,7 @@ Item {
             // The track line and the value segment, drawn as thin bars
             // centred on their lines.
             readonly property var trackLine: MiniVerticalScaleLines.track(root.height)
-            readonly property var valueLine: MiniVerticalScaleLines.valueSegment(root.value, root.minimum, root.maximum, root.height)
+            readonly property var valueLine: MiniVerticalScaleLines.valueSegment(root.current, root.minimum, root.maximum, root.height)
             Rectangle {
                 x: track.trackLine.from.x - 0.5; y: track.trackLine.from.y
                 width: 1; height: track.trackLine.to.y - track.trackLine.from.y
@@ -83,9 +52,10 @@ Item {
                 color: Appearance.intensityThumb
             }
             Rectangle {
+                objectName: "focusMark"
                 visible: root.activeFocus
                 anchors.fill: parent; anchors.margins: -2
-                color: "transparent"; radius: 4; border.width: 1; border.color: root.accent
+                color: "transparent"; radius: 4; border.width: 2; border.color: Appearance.focusMark
             }
         }
         Item {

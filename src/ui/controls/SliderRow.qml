@@ -61,7 +61,7 @@ Rectangle {
                 Layout.preferredWidth: 72
                 Layout.preferredHeight: 88
                 label: root.label
-                value: rowModel.value
+                current: rowModel.value
                 minimum: rowModel.minimum
                 maximum: rowModel.maximum
                 format: rowModel.numericFormat
@@ -86,7 +86,7 @@ Rectangle {
                     color: Appearance.controlSurface
                     border.width: field.activeFocus ? 2 : 1
                     border.color: rowModel.validationMessage !== "" ? Appearance.errorOutline
-                                : field.activeFocus ? Appearance.effectAccent
+                                : field.activeFocus ? Appearance.focusMark
                                 : Appearance.controlStroke
                     TextInput {
                         id: field

@@ -4,33 +4,23 @@ import Halcyonite.Controls
 // A narrow vertical fader: a rounded track, an accent fill rising from the
 // bottom and a small bar at the fill's top. A press or drag anywhere on it
 // sets the value from the pointer's height, and every step is sent with
-// `moved` for the caller to store; Up and Down move it 1 % of the range.
-// Every rule is VerticalIntensityGeometry's.
+// `moved` for the caller to store; the keys and a screen reader move it as
+// RangeControl says (an arrow 1 % of the range). Every rule of the drawing
+// is VerticalIntensityGeometry's.
 //
 //     VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3
-//                                value: store.windSpeed; onMoved: v => store.windSpeed = v }
-Item {
+//                                current: store.windSpeed; onMoved: v => store.windSpeed = v }
+RangeControl {
     id: root
 
-    property real value
-    property real minimum: 0
-    property real maximum: 1
     property color accent: Appearance.effectAccent
-    property string accessibleName: "Intensity"
     readonly property bool dragging: area.pressed
-    signal moved(real value)
 
     implicitWidth: 44
     implicitHeight: 120
-    activeFocusOnTab: true
+    accessibleName: "Intensity"
     scale: dragging ? 1.02 : 1.0
     Behavior on scale { NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
-
-    Accessible.role: Accessible.Slider
-    Accessible.name: accessibleName
-    Accessible.focusable: true
-    Keys.onUpPressed: root.moved(Math.min(maximum, value + (maximum - minimum) / 100))
-    Keys.onDownPressed: root.moved(Math.max(minimum, value - (maximum - minimum) / 100))
 
     readonly property real cornerRadius: 0.45 * width
 
@@ -39,7 +29,7 @@ Item {
         anchors.fill: parent
         radius: root.cornerRadius
         border.width: root.activeFocus ? 2 : 1
-        border.color: root.activeFocus ? root.accent : Appearance.separator
+        border.color: root.activeFocus ? Appearance.focusMark : Appearance.separator
         gradient: Gradient {
             GradientStop { position: 0.0; color: Appearance.controlSurface }
             GradientStop { position: 1.0; color: Appearance.wellFill }
@@ -50,7 +40,7 @@ Item {
         objectName: "fill"
         x: 4
         width: root.width - 8
-        height: VerticalIntensityGeometry.fill(root.value, root.minimum, root.maximum, root.height)
+        height: VerticalIntensityGeometry.fill(root.current, root.minimum, root.maximum, root.height)
         y: root.height - 4 - height
         radius: Math.min(root.cornerRadius, width / 2)
         gradient: Gradient {
@@ -61,7 +51,7 @@ Item {
     // The knob.
     Rectangle {
         objectName: "knob"
-        readonly property real centreY: VerticalIntensityGeometry.knobY(root.value, root.minimum, root.maximum, root.height)
+        readonly property real centreY: VerticalIntensityGeometry.knobY(root.current, root.minimum, root.maximum, root.height)
         width: 0.58 * root.width
         height: 5
         radius: 2.5

@@ -35,7 +35,7 @@ Rectangle {
     radius: 7
     color: Appearance.controlSurface
     border.width: field.activeFocus ? 2 : 1
-    border.color: field.activeFocus ? Appearance.effectAccent : Appearance.controlStroke
+    border.color: field.activeFocus ? Appearance.focusMark : Appearance.controlStroke
 
     Row {
         id: row

@@ -26,12 +26,12 @@ Item {
         topInset: 8; bottomInset: 8; leftInset: 8; rightInset: 8
         text: "Remove " + root.itemName
         onClicked: root.minusClicked()
-        // Its own focus look (a wider edge), in place of the ring.
-        showsFocusRing: false
+        // The shared ring: a wider edge in its own pale red was too faint
+        // a mark.
         background: Rectangle {
             radius: 10
             color: Appearance.removeControlFill
-            border.width: minus.activeFocus ? 2 : 1
+            border.width: 1
             border.color: Appearance.removeControlEdge
         }
         SymbolIcon {
@@ -62,7 +62,7 @@ Item {
             visible: parent.activeFocus
             anchors.fill: parent; anchors.margins: -2
             radius: width / 2; color: "transparent"
-            border.width: 1; border.color: Appearance.effectAccent
+            border.width: 2; border.color: Appearance.focusMark
         }
         SymbolIcon {
             anchors.centerIn: parent

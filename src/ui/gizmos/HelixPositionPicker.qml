@@ -75,7 +75,8 @@ Item {
                 color: marker.selected ? Appearance.chosenHelixMarker
                                        : Appearance.padMarker
                 border.width: marker.activeFocus ? 2 : 1.2
-                border.color: marker.selected ? Appearance.chosenHelixMarkerEdge
+                border.color: marker.activeFocus ? Appearance.focusMark
+                            : marker.selected ? Appearance.chosenHelixMarkerEdge
                                               : Appearance.padMarkerEdge
             }
             SymbolIcon {

@@ -5,8 +5,10 @@ import Halcyonite.Gizmos
 // A round dial with a handle that sets one angle in radians (0 to the right,
 // positive turning clockwise on screen). A drag must begin on the dial and
 // then steers the angle wherever the pointer goes; within 2 points of the
-// centre the angle stays. `rotated` carries each new angle.
-Item {
+// centre the angle stays. `rotated` carries each new angle. The keys and a
+// screen reader turn it as RangeControl says, in whole degrees (5 an arrow,
+// 45 a page), and a reader hears the angle in degrees, 0 to 360.
+RangeControl {
     id: root
 
     // The bound angle, radians.
@@ -15,13 +17,17 @@ Item {
 
     implicitWidth: 118
     implicitHeight: 118
-    activeFocusOnTab: true
-
+    current: angle * 180 / Math.PI
+    minimum: 0
+    maximum: 360
+    wraps: true
+    stepSize: 5
+    pageStep: 45
+    accessibleName: "Rotation"
     Accessible.role: Accessible.Dial
-    Accessible.name: "Rotation"
-    Accessible.focusable: true
-    Keys.onLeftPressed: rotated(angle - Math.PI / 36)
-    Keys.onRightPressed: rotated(angle + Math.PI / 36)
+    // Degrees past a half turn go back as the negative angle a drag there
+    // gives, so the stored angle stays in one turn about 0.
+    onMoved: d => rotated((d > 180 ? d - 360 : d) * Math.PI / 180)
 
     readonly property real side: Math.min(width, height)
     readonly property point handle: PickerGeometry.gizmoHandle(angle, width, height)
@@ -32,7 +38,7 @@ Item {
         width: root.side; height: root.side; radius: root.side / 2
         color: Appearance.wellFill
         border.width: root.activeFocus ? 2 : 1.2
-        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.guideLine
+        border.color: root.activeFocus ? Appearance.focusMark : Appearance.guideLine
     }
     Rectangle {
         anchors.centerIn: parent

@@ -35,8 +35,8 @@ Column {
         background: Rectangle {
             radius: 8
             color: Appearance.controlSurface
-            border.width: 1
-            border.color: field.activeFocus ? Appearance.effectAccent : Appearance.separator
+            border.width: field.activeFocus ? 2 : 1
+            border.color: field.activeFocus ? Appearance.focusMark : Appearance.separator
         }
     }
 }

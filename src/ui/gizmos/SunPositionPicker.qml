@@ -32,7 +32,7 @@ Item {
         startColor: Appearance.sunPadSkyStart
         endColor: Appearance.sunPadSkyEnd
         borderWidth: root.activeFocus ? 2 : 1
-        borderColor: root.activeFocus ? Appearance.effectAccent : Appearance.sunPadEdge
+        borderColor: root.activeFocus ? Appearance.focusMark : Appearance.sunPadEdge
     }
     // The glow, then the sun.
     Rectangle {

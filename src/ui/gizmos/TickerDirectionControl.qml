@@ -66,13 +66,11 @@ Rectangle {
                     Keys.onLeftPressed: root.chosen(true) // qmllint disable unqualified
                     Keys.onRightPressed: root.chosen(false) // qmllint disable unqualified
 
-                    // Its own focus look (an accent edge), in place of the ring.
-                    showsFocusRing: false
+                    // The shared ring: an accent edge was lost on the
+                    // chosen side's accent fill.
                     background: Rectangle {
                         radius: 8
                         color: button.selected ? Appearance.accent : Appearance.controlFill
-                        border.width: button.activeFocus ? 1 : 0
-                        border.color: Appearance.effectAccent
                     }
                     Row {
                         id: label

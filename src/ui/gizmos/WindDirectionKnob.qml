@@ -6,8 +6,10 @@ import Halcyonite.Gizmos
 // A round dial for an angle in degrees: 0 points right, angles grow
 // clockwise. A press anywhere inside the circle (not in the square's corners)
 // and a drag turn the needle to the pointer's direction; every step is sent
-// with `moved` for the caller to store. The arrow keys turn it 1 degree,
-// 15 with Shift. Any angle shows normalised (see WindDirectionKnobGeometry).
+// with `moved` for the caller to store. The keys and a screen reader turn it
+// as RangeControl says: an arrow 1 degree, a page or a Shift arrow 15, and a
+// reader hears the angle 0 to 360. Any angle shows normalised (see
+// WindDirectionKnobGeometry).
 //
 //     WindDirectionKnob { knobSize: 116; degrees: store.windDirection
 //                         onMoved: d => store.windDirection = d }
@@ -32,9 +34,6 @@ Column {
     function needleColour(t) {
         return Appearance.mix(Appearance.windNeedleStart, Appearance.windNeedleEnd, t)
     }
-    function turnBy(step) {
-        root.moved(WindDirectionKnobGeometry.normalized(WindDirectionKnobGeometry.normalized(degrees) + step))
-    }
 
     Row {
         visible: root.showHeader
@@ -58,7 +57,7 @@ Column {
         }
     }
 
-    Item {
+    RangeControl {
         id: dial
         objectName: "dial"
         width: root.side
@@ -66,15 +65,17 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         scale: root.dragging ? 1.02 : 1.0
         Behavior on scale { NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
-        activeFocusOnTab: true
+        current: root.degrees
+        minimum: 0
+        maximum: 360
+        wraps: true
+        stepSize: 1
+        pageStep: 15
+        accessibleName: root.label !== "" ? root.label : "Direction"
+        onMoved: d => root.moved(d)
 
         Accessible.role: Accessible.Dial
-        Accessible.name: root.label !== "" ? root.label : "Direction"
         Accessible.description: WindDirectionKnobGeometry.header(root.degrees)
-        Keys.onLeftPressed: event => root.turnBy(event.modifiers & Qt.ShiftModifier ? -15 : -1)
-        Keys.onDownPressed: event => root.turnBy(event.modifiers & Qt.ShiftModifier ? -15 : -1)
-        Keys.onRightPressed: event => root.turnBy(event.modifiers & Qt.ShiftModifier ? 15 : 1)
-        Keys.onUpPressed: event => root.turnBy(event.modifiers & Qt.ShiftModifier ? 15 : 1)
 
         // The face.
         Shape {
@@ -178,8 +179,8 @@ Column {
             anchors.margins: -2
             radius: width / 2
             color: "transparent"
-            border.width: 1
-            border.color: Appearance.effectAccent
+            border.width: 2
+            border.color: Appearance.focusMark
         }
 
         MouseArea {

@@ -7,9 +7,11 @@ import Halcyonite.Main
 // is none), its name in large type, and its "New" or "Popular" badge whose
 // small x dismisses the badge without choosing the theme. The current
 // theme's card carries an accent border and glow; a hovered card grows.
-// A screen reader hears a button, checked while its theme is the current
-// one; the strip it stands in decides whether it is a Tab stop.
-Pressable {
+// A screen reader hears a radio button, checked while its theme is the
+// current one, as it hears the icon bar's (a checked push button is read
+// without its state); the strip it stands in decides whether it is a Tab
+// stop.
+PressableRadio {
     id: root
     required property MainWindowState windowState
     // The catalogue the card is a row of; it keeps the hover.
@@ -18,12 +20,13 @@ Pressable {
     required property string label
     required property string cardTitle
     required property color accent
-    // The card's row. Its `selected` (the current theme) goes to the base's
-    // property of that name, which a row does not fill by itself; its
-    // `hovered` (the card or its icon under the pointer) is the catalogue's,
-    // which the template's own name hides. The lint does not know a row's
-    // roles, so the two reads through `model` are marked.
+    // The card's row. Its `selected` (the current theme) is read into the
+    // card's property of that name, which a row does not fill by itself;
+    // its `hovered` (the card or its icon under the pointer) is the
+    // catalogue's, which the template's own name hides. The lint does not
+    // know a row's roles, so the two reads through `model` are marked.
     required property QtObject model
+    readonly property bool selected: model.selected // qmllint disable type
     readonly property bool pointedAt: model.hovered // qmllint disable type
     required property string badgeText
     required property string cover
@@ -33,22 +36,23 @@ Pressable {
     width: 272; height: 176
     scale: pointedAt && !selected ? 1.03 : 1.0
     Behavior on scale { SpringAnimation { spring: 6; damping: 0.86; epsilon: 0.001 } }
-    selected: model.selected // qmllint disable type
     text: label + (badgeText !== "" ? ", " + badgeText : "")
-    // A reader hears the current theme's card checked. The template writes
-    // its own `checked` over the reader's, so that is the current theme
-    // too; not checkable, so a press leaves the choice to the window state.
+    // A reader hears the current theme's card checked. The choice is the
+    // window state's: the press goes to `clicked`, and `checked` follows the
+    // current theme (the template's own check on a press is the same theme
+    // an instant early); the cards are no exclusive group of their own.
     // Checked is what says it: "selected" would make the card a list's row.
     checked: selected
-    Accessible.checkable: true
-    Accessible.checked: checked
+    autoExclusive: false
     Accessible.selected: false
     // The strip decides whether the card is a Tab stop (its
     // `activeFocusOnTab`); the template's focus policy follows it, where the
     // base's fixed one, set last, would make every card a stop.
     focusPolicy: activeFocusOnTab ? Qt.TabFocus : Qt.NoFocus
-    // The card draws its own ring, on the rounded face.
-    showsFocusRing: false
+    // The shared ring follows the rounded face (the ring reads the radius of
+    // what it goes round): a white edge drawn on the cover was lost on a
+    // light window and a pale cover.
+    readonly property real radius: 12
     // The badge's x from the keyboard: Delete on the focused card.
     Keys.onDeletePressed: if (badgeText !== "") windowState.dismissThemeBadge(themeId)
     onActiveFocusChanged: catalog.themeCardHoverChanged(activeFocus, themeId)
@@ -138,14 +142,6 @@ Pressable {
             border.width: root.selected ? 2 : 0
             border.color: Qt.alpha(root.windowState.themeAccentColor, 0.7)
         }
-    }
-    Rectangle {
-        anchors.fill: parent
-        visible: root.activeFocus
-        color: "transparent"
-        radius: 12
-        border.width: 2
-        border.color: Appearance.coverFocusRing
     }
     // A button of its own over the card, so a click on the x never selects.
     Rectangle {

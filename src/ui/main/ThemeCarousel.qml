@@ -96,7 +96,7 @@ Item {
 
     Rectangle {
         objectName: "leftFade"
-        width: 56; height: parent.height
+        width: strip.fadeWidth; height: parent.height
         opacity: strip.canScrollLeft ? 1 : 0
         gradient: Gradient {
             orientation: Gradient.Horizontal
@@ -107,7 +107,7 @@ Item {
     Rectangle {
         objectName: "rightFade"
         anchors.right: parent.right
-        width: 56; height: parent.height
+        width: strip.fadeWidth; height: parent.height
         opacity: strip.canScrollRight ? 1 : 0
         gradient: Gradient {
             orientation: Gradient.Horizontal

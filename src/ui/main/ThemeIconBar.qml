@@ -82,7 +82,7 @@ FlowLayout {
                 anchors.fill: parent
                 radius: 6
                 color: button.selected ? Appearance.hoverFill : button.pointedAt ? Appearance.wellFill : "transparent"
-                border.width: button.activeFocus ? 1.5 : 0
+                border.width: button.activeFocus ? 2 : 0
                 border.color: Appearance.iconBarFocusRing
                 Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
             }

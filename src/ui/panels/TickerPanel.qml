@@ -84,7 +84,7 @@ PanelSection {
                         radius: 10
                         color: Appearance.controlSurface
                         border.width: contentEdit.activeFocus ? 2 : 1
-                        border.color: contentEdit.activeFocus ? Appearance.effectAccent : Appearance.separator
+                        border.color: contentEdit.activeFocus ? Appearance.focusMark : Appearance.separator
                         TextEdit {
                             id: contentEdit
                             objectName: "bandContent"

@@ -262,7 +262,7 @@ ColumnLayout {
                     height: 120
                     minimum: intensityEntry.row ? intensityEntry.row.model.from : 0
                     maximum: intensityEntry.row ? intensityEntry.row.model.to : 1
-                    value: intensityEntry.row ? intensityEntry.row.model.value : 0
+                    current: intensityEntry.row ? intensityEntry.row.model.value : 0
                     accent: intensityEntry.row ? intensityEntry.row.model.accent : Appearance.effectAccent
                     accessibleName: intensityEntry.row ? intensityEntry.row.model.label : ""
                     onMoved: v => intensityEntry.row.panelModel.setValue(intensityEntry.row.index, v)

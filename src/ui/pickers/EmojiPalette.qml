@@ -57,8 +57,8 @@ PickerPopover {
                 background: Rectangle {
                     radius: 6
                     color: Appearance.searchFieldFill
-                    border.width: 1
-                    border.color: insert.activeFocus ? Appearance.effectAccent : Appearance.fieldOutline
+                    border.width: insert.activeFocus ? 2 : 1
+                    border.color: insert.activeFocus ? Appearance.focusMark : Appearance.fieldOutline
                 }
                 onTextEdited: {
                     const kept = emojis.lastGraphemeCluster(text)
@@ -109,8 +109,8 @@ PickerPopover {
                 background: Rectangle {
                     radius: 8
                     color: "transparent"
-                    border.width: cell.GridView.isCurrentItem ? 1 : 0
-                    border.color: Appearance.effectAccent
+                    border.width: cell.GridView.isCurrentItem ? 2 : 0
+                    border.color: Appearance.focusMark
                 }
                 Text {
                     anchors.centerIn: parent

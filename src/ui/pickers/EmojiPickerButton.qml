@@ -23,7 +23,7 @@ Pressable {
         radius: 8
         color: Appearance.controlSurface
         border.width: root.activeFocus ? 2 : 1
-        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.separator
+        border.color: root.activeFocus ? Appearance.focusMark : Appearance.separator
     }
 
     Row {

@@ -29,7 +29,7 @@ Pressable {
         radius: 8
         color: Appearance.controlSurface
         border.width: root.activeFocus ? 2 : 1
-        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.separator
+        border.color: root.activeFocus ? Appearance.focusMark : Appearance.separator
     }
 
     LetterPickerModel { id: letters }
@@ -94,7 +94,7 @@ Pressable {
                     radius: 6
                     color: caseSwitch.down ? Appearance.downFill : Appearance.controlSurface
                     border.width: caseSwitch.activeFocus ? 2 : 1
-                    border.color: caseSwitch.activeFocus ? Appearance.effectAccent : Appearance.fieldOutline
+                    border.color: caseSwitch.activeFocus ? Appearance.focusMark : Appearance.fieldOutline
                 }
                 onClicked: root.caseSwitched(!letters.uppercase, letters.letterInOtherCase())
                 KeyNavigation.tab: grid
@@ -134,8 +134,8 @@ Pressable {
                     background: Rectangle {
                         radius: 6
                         color: "transparent"
-                        border.width: cell.GridView.isCurrentItem && grid.activeFocus ? 1 : 0 // qmllint disable unqualified
-                        border.color: Appearance.effectAccent
+                        border.width: cell.GridView.isCurrentItem && grid.activeFocus ? 2 : 0 // qmllint disable unqualified
+                        border.color: Appearance.focusMark
                     }
                     Text {
                         anchors.centerIn: parent

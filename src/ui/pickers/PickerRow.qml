@@ -24,8 +24,8 @@ PressableListItem {
     background: Rectangle {
         radius: 6
         color: root.highlighted ? Appearance.highlightFill : "transparent"
-        border.width: root.current ? 1 : 0
-        border.color: Appearance.effectAccent
+        border.width: root.current ? 2 : 0
+        border.color: Appearance.focusMark
     }
     Item {
         id: body

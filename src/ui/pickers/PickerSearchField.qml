@@ -22,8 +22,8 @@ TextField {
     background: Rectangle {
         radius: 6
         color: Appearance.searchFieldFill
-        border.width: 1
-        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.fieldOutline
+        border.width: root.activeFocus ? 2 : 1
+        border.color: root.activeFocus ? Appearance.focusMark : Appearance.fieldOutline
     }
 
     function move(step) {

@@ -27,7 +27,7 @@ Pressable {
         radius: 8
         color: Appearance.controlSurface
         border.width: root.activeFocus ? 2 : 1
-        border.color: root.activeFocus ? Appearance.effectAccent : Appearance.separator
+        border.color: root.activeFocus ? Appearance.focusMark : Appearance.separator
     }
 
     SymbolPickerModel { id: symbols }
@@ -114,8 +114,8 @@ Pressable {
                     background: Rectangle {
                         radius: 8
                         color: Appearance.hoverFill
-                        border.width: cell.GridView.isCurrentItem ? 1 : 0
-                        border.color: Appearance.effectAccent
+                        border.width: cell.GridView.isCurrentItem ? 2 : 0
+                        border.color: Appearance.focusMark
                     }
                     SymbolIcon {
                         anchors.centerIn: parent

@@ -183,7 +183,9 @@ TEST(CardScrollController, ATargetCutShortBeforeLayoutIsAimedAgain)
     EXPECT_EQ(view.position(), 500);
 }
 
-// The keyboard's card comes into view by the least move, never past an end.
+// The keyboard's card comes into view by the least move, never past an end,
+// and clear of the 56-point fades (and their arrows) at an edge with more
+// cards beyond it.
 TEST(CardCarousel, ACardIsShownByTheLeastScroll)
 {
     struct Case {
@@ -191,15 +193,27 @@ TEST(CardCarousel, ACardIsShownByTheLeastScroll)
         double start, end, offset;
     };
     const Case cases[] = {
-        {{0, 4904, 924}, 28, 300, 0},          // in view: stays
-        {{0, 4904, 924}, 888, 1160, 250},      // past the right edge: its end shows with the margin
-        {{1000, 4904, 924}, 602, 874, 588},    // past the left edge: its start shows with the margin
-        {{3000, 4904, 924}, 4632, 4904, 3980}, // the last card: never past the content's end
+        {{0, 4904, 924}, 100, 372, 0},         // in view and clear of the fades: stays
+        {{0, 4904, 924}, 28, 300, 0},          // the first card at the start: no fade there
+        {{0, 4904, 924}, 888, 1160, 292},      // past the right edge: its end stands 56 inside it
+        {{0, 4904, 924}, 600, 880, 12},        // in view but under the right fade: moves out of it
+        {{1000, 4904, 924}, 602, 874, 546},    // past the left edge: its start stands 56 inside it
+        {{1000, 4904, 924}, 1020, 1292, 964},  // under the left fade: moves out of it
+        {{3000, 4904, 924}, 4604, 4876, 3980}, // the last card: never past the content's end
         {{500, 4904, 924}, 10, 282, 0},        // the first: never before the start
         {{0, 800, 924}, 500, 772, 0},          // the strip fits: nothing moves
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(c.strip.offsetToShow(c.start, c.end, 14), c.offset) << c.start;
+        // Wherever a fade still shows, the card stands clear of it.
+        const CardCarousel after{c.offset, c.strip.contentWidth, c.strip.viewportWidth};
+        if (after.canScrollLeft()) {
+            EXPECT_GE(c.start - c.offset, CardCarousel::fadeWidth) << c.start;
+        }
+        if (after.canScrollRight()) {
+            EXPECT_LE(c.end - c.offset, c.strip.viewportWidth - CardCarousel::fadeWidth) << c.start;
+        }
+    }
 }
 
 TEST(CardCarousel, ArrowsAndFadesFollowTheOffset)

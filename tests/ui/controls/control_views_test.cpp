@@ -62,7 +62,7 @@ SliderRow {
     Component.onCompleted: { model.editInput("abc"); model.commitInput() }
 })"},
     {"mini-vertical-scale", {120, 120}, R"(
-MiniVerticalScale { value: 108; minimum: 36; maximum: 180; format: "%.0f"; accent: "#61c7f7" })"},
+MiniVerticalScale { current: 108; minimum: 36; maximum: 180; format: "%.0f"; accent: "#61c7f7" })"},
     {"weather-effect-disclosure", {380, 300}, R"(
 Column { width: 348; spacing: 10
     WeatherEffectDisclosure {

@@ -42,7 +42,7 @@ Row { spacing: 24
 Row { spacing: 12
     WeatherCompactControlCard { width: 240; title: "Wind Speed"; icon: "wind"; infoText: "How fast the wind blows."
         editableValue: 1.2; editableRange: [0, 3]; editableFormat: "%.2f"; editableSuffix: "m/s"
-        VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value: 1.2 } }
+        VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; current: 1.2 } }
     WeatherCompactControlCard { width: 220; title: "Drops"; icon: "drop"; valueText: "240" }
 })"},
     {"pill-toggle", {280, 64}, R"(
@@ -63,9 +63,9 @@ Column { spacing: 10
 })"},
     {"vertical-intensity", {200, 160}, R"(
 Row { spacing: 16
-    VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value: 1.2 }
-    VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value: 0; accent: "#a5b4fc" }
-    VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value: 3; accent: "#86efac" }
+    VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; current: 1.2 }
+    VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; current: 0; accent: "#a5b4fc" }
+    VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; current: 3; accent: "#86efac" }
 })"},
     {"visual-effect-background", {300, 100}, R"(
 Row { spacing: 8
@@ -280,8 +280,8 @@ TEST(VerticalIntensityInput, DragPastTheTopPinsTheUpperBound)
 {
     QmlViewHarness harness;
     QQuickItem* fader = harness.show(R"(
-VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value: 0
-                           onMoved: v => value = v })",
+VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; current: 0
+                           onMoved: v => current = v })",
                                      {100, 200});
     ASSERT_TRUE(fader);
     fader->setY(60);
@@ -289,10 +289,10 @@ VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value
     QWindow* window = harness.window();
     const QPoint middle = fader->mapToScene({22, 60}).toPoint();
     QTest::mousePress(window, Qt::LeftButton, {}, middle);
-    EXPECT_NEAR(readReal(fader, "value"), 1.5, 0.03);
+    EXPECT_NEAR(readReal(fader, "current"), 1.5, 0.03);
     QTest::mouseMove(window, fader->mapToScene({22, 20}).toPoint(), 5);
     QTest::mouseMove(window, fader->mapToScene({22, -40}).toPoint(), 5);
-    EXPECT_EQ(readReal(fader, "value"), 3);
+    EXPECT_EQ(readReal(fader, "current"), 3);
     EXPECT_TRUE(settlesTo(fader, 1.02)) << fader->scale();
     QTest::mouseRelease(window, Qt::LeftButton, {}, fader->mapToScene({22, -40}).toPoint());
     // The knob is at 5 from the top when full.
@@ -300,7 +300,7 @@ VerticalIntensityControl { width: 44; height: 120; minimum: 0; maximum: 3; value
     EXPECT_DOUBLE_EQ(knob->y() + knob->height() / 2, 5);
     fader->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Down);
-    EXPECT_NEAR(readReal(fader, "value"), 2.97, 1e-9);
+    EXPECT_NEAR(readReal(fader, "current"), 2.97, 1e-9);
 }
 
 TEST(CompactTextInputKeys, ReturnOnlyReportsAndPlaceholderIsLiteral)

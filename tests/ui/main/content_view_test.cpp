@@ -13,6 +13,7 @@
 #include "ui/controls/CardScrollController.h"
 #include "ui/gizmos/PlantPagesDrawn.h"
 #include "ui/pickers/PopupItems.h"
+#include "ui/FocusMarkMeasure.h"
 #include "ui/QmlViewHarness.h"
 #include "ui/controls/SwatchEdge.h"
 #include "ui/main/OnboardingGuide.h"
@@ -1208,7 +1209,9 @@ TEST_F(ContentViewTest, AReaderHearsTheCurrentThemesCardAndIconCheckedAndEachRow
         EXPECT_EQ(stops, (QStringList{QStringLiteral("iconBar:") + theme, QStringLiteral("card:") + theme}));
     };
     expectCurrent("contour");
-    EXPECT_EQ(heard("card:contour")->role(), QAccessible::Button);
+    // A checked push button is read without its state; a radio button is
+    // heard "selected", as the icons are.
+    EXPECT_EQ(heard("card:contour")->role(), QAccessible::RadioButton);
     EXPECT_EQ(heard("iconBar:contour")->role(), QAccessible::RadioButton);
 
     QAccessibleInterface* net = heard("iconBar:net");
@@ -1218,6 +1221,31 @@ TEST_F(ContentViewTest, AReaderHearsTheCurrentThemesCardAndIconCheckedAndEachRow
     EXPECT_EQ(settings->theme(), Theme::net) << "a reader's toggle on an icon chooses its theme";
     EXPECT_TRUE(settled());
     expectCurrent("net");
+}
+
+// The theme bar's icons draw their own focus marks: each must stand out
+// (3:1) from the fill it is on, the current icon's selected fill included,
+// and from the window around it, light and dark (FocusMarkMeasure.h).
+TEST_F(ContentViewTest, TheIconsFocusMarksStandOut)
+{
+    settings->setTheme(Theme::weather);
+    ASSERT_TRUE(show(false));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+        ASSERT_TRUE(settled());
+        for (const char* name : {"iconBar:weather", "iconBar:net"}) {
+            SCOPED_TRACE(name);
+            QQuickItem* control = find(name);
+            ASSERT_TRUE(control);
+            harness.window()->contentItem()->forceActiveFocus();
+            ASSERT_TRUE(settled());
+            const auto mark = testing::measureFocusMark(harness.window(), control, control);
+            mark.print(name, dark);
+            ASSERT_GT(mark.needed, 0) << "no picture";
+            EXPECT_TRUE(mark.standsOut());
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+import QtQuick
+import Halcyonite.Controls
+
+// The base of every slider and dial: what each owes a keyboard and a screen
+// reader, so none builds it again. The owner binds `current` to its setting
+// and stores every value `moved` carries; the keys (RangeSteps' rule), a
+// reader's Increase and Decrease, a value a reader sets and the pointer (the
+// control's own) all go that one way, so none of them reaches the marker
+// without reaching the setting.
+//
+// The accessibility bridge reads `value`, `minimumValue`, `maximumValue` and
+// `stepSize` by name, and writes a reader's value into `value`: that write
+// is taken as a move, and `value` goes back to following `current`. So the
+// owner never binds `value` itself.
+//
+//     RangeControl { current: store.speed; minimum: 0; maximum: 3
+//                    onMoved: v => store.speed = v }
+Item {
+    id: control
+
+    // The setting shown, in the unit a reader hears.
+    property real current
+    property real minimum: 0
+    property real maximum: 1
+    // An arrow's move; Page Up, Page Down and a Shift arrow move a page.
+    property real stepSize: (maximum - minimum) / 100
+    property real pageStep: 10 * stepSize
+    // A dial turns on past its ends.
+    property bool wraps: false
+    property string accessibleName
+    // Every value the keyboard, a reader or the pointer sets.
+    signal moved(real value)
+
+    readonly property real shownValue: RangeSteps.shown(current, minimum, maximum, wraps)
+    property real value: shownValue
+    readonly property real minimumValue: minimum
+    readonly property real maximumValue: maximum
+
+    onValueChanged: {
+        if (value === shownValue)
+            return
+        const asked = RangeSteps.shown(value, minimum, maximum, wraps)
+        value = Qt.binding(() => control.shownValue)
+        moved(asked)
+    }
+    function step(steps) {
+        moved(RangeSteps.stepped(current, steps, minimum, maximum, stepSize, wraps))
+    }
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Slider
+    Accessible.name: accessibleName
+    Accessible.focusable: true
+    Accessible.onIncreaseAction: step(1)
+    Accessible.onDecreaseAction: step(-1)
+    Keys.onPressed: event => {
+        const to = RangeSteps.keyed(event.key, event.modifiers, current, minimum, maximum, stepSize, pageStep, wraps)
+        if (to === undefined)
+            return
+        moved(to)
+        event.accepted = true
+    }
+}
