@@ -210,8 +210,10 @@ void SceneLibraryModel::importScenes(const QList<QUrl>& files)
         state_->scenes().setSceneLibraryMessage(QStringLiteral("Import failed: ")
                                                 + QString::fromStdString(result.error));
     else if (result.importedCount > 0)
-        state_->scenes().setSceneLibraryMessage(QStringLiteral("Imported ") + QString::number(result.importedCount)
-                                                + QStringLiteral(" .hyx scene file(s)."));
+        state_->scenes().setSceneLibraryMessage(
+            QStringLiteral("Imported %1 .hyx scene %2.")
+                .arg(result.importedCount)
+                .arg(result.importedCount == 1 ? QStringLiteral("file") : QStringLiteral("files")));
     else
         state_->scenes().setSceneLibraryMessage(QStringLiteral("No valid .hyx scene files found."));
 }
