@@ -368,6 +368,19 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
     EXPECT_GT(checked, 20);
 }
 
+// The panels spell the feature one way, "Autopilot", as the menus and the
+// guide do: no label, header or info text says "AutoPilot".
+TEST(PanelTables, EveryTextSpellsAutopilotOneWay)
+{
+    for (const PanelTable* table : PanelRegistry::tables())
+        for (const PanelGroup& group : table->groups) {
+            EXPECT_EQ(group.header.title.find("AutoPilot"), std::string_view::npos) << group.header.title;
+            for (const PanelRow& row : group.rows)
+                for (std::string_view text : {row.label, row.info, row.style.subtitle})
+                    EXPECT_EQ(text.find("AutoPilot"), std::string_view::npos) << table->id << ": " << text;
+        }
+}
+
 // A choice condition names cases its key has: each one written shows the
 // row (a misspelt case would read back as the key's fallback).
 TEST_F(PanelModelTest, EveryChoiceConditionNamesCasesOfItsKey)
