@@ -720,7 +720,14 @@ TEST_F(PanelModelTest, TheFontAndWireStyleHeadersShowWhatIsStored)
     n.wireStyle = NeonWireStyle::dual;
     store_.setNeon(n);
     EXPECT_EQ(sign.fontName(), "NoSuchFont-Regular");
+    EXPECT_EQ(sign.fontDisplayName(), "NoSuchFont-Regular") << "a name no font carries shows as stored";
     EXPECT_EQ(sign.wireStyleName(), "Dual Rail");
+    // The default sign's PostScript name reads as the family it is drawn in.
+    n.fontName = NeonParameters{}.fontName;
+    store_.setNeon(n);
+    EXPECT_EQ(sign.fontName(), "TimesNewRomanPSMT");
+    EXPECT_EQ(sign.fontDisplayName(), "Liberation Serif");
+    EXPECT_EQ(store_.neon().fontName, "TimesNewRomanPSMT");
     sign.pickFont(QStringLiteral("DejaVuSans"));
     EXPECT_EQ(store_.neon().fontName, "DejaVuSans");
 }
