@@ -6,7 +6,7 @@
 //               Ctrl+, opens About)  ·  Quit Halcyonite  Ctrl+Q
 //   Controls:   the tray menu's Pause (no tool tip here), Appearance, Theme
 //               and Autopilot rows (ControlsMenu), between separators
-//   Window:     Minimize, Maximize, Bring All to Front and the list of our
+//   Window:     Minimize, Maximize, Raise All Windows and the list of our
 //               windows (WindowArrangementMenu)  ·  Check for Updates…  ·
 //               About Halcyonite
 //

@@ -63,7 +63,7 @@ std::vector<TrayMenuItem> WindowArrangementMenu::rows() const
                              main->showMaximized();
                      }},
         TrayMenuItem{false,
-                     QStringLiteral("Bring All to Front"),
+                     QStringLiteral("Raise All Windows"),
                      {},
                      {},
                      [main] {

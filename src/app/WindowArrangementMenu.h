@@ -5,7 +5,7 @@
 //
 //   Minimize                   the main window to the taskbar
 //   Maximize | Restore         the main window, by whether it is maximized
-//   Bring All to Front         our shown windows raised, the main window
+//   Raise All Windows          our shown windows raised, the main window
 //                              last and active (shown again when closed)
 //   ──────────
 //   ✓ Halcyonite               one row per shown window of ours, the

@@ -155,7 +155,7 @@ Item {
                 visible: root.unavailableReason === ""
                 Repeater {
                     // The dialog's own keys: Ctrl adds a folder, Shift a range.
-                    model: [["Hold ", false], ["Ctrl", true], [" for multiple, ", false], ["\u21e7 Shift", true],
+                    model: [["Hold ", false], ["Ctrl", true], [" for multiple, ", false], ["Shift", true],
                             [" for range", false]]
                     Text {
                         required property var modelData

@@ -565,7 +565,7 @@ def main():
             table.check("menu title %r has an action" % name, actions, ", ".join(actions))
         press(title("Window"))
         rows = rows_when(lambda r: "About Halcyonite" in r, "the Window menu's rows")
-        for name in ("Minimize", "Bring All to Front", "Halcyonite", "Check for Updates\u2026", "About Halcyonite"):
+        for name in ("Minimize", "Raise All Windows", "Halcyonite", "Check for Updates\u2026", "About Halcyonite"):
             row = rows.get(name)
             table.check("Window menu row %r, with an action" % name, row and action_names(row),
                         row and ", ".join(action_names(row)))

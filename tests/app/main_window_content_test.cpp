@@ -208,7 +208,7 @@ TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
             .toString()
             .endsWith(QString("|Halcyonite||Check for Updates\u2026|About Halcyonite"));
     })) << onMenuBar(windowRows).toString().toStdString();
-    EXPECT_TRUE(onMenuBar(windowRows).toString().startsWith("Minimize|Maximize|Bring All to Front|"))
+    EXPECT_TRUE(onMenuBar(windowRows).toString().startsWith("Minimize|Maximize|Raise All Windows|"))
         << onMenuBar(windowRows).toString().toStdString();
 
     // Photographed for scripts/screenshots.sh, with the menu bar.

@@ -56,7 +56,7 @@ TEST_F(MainWindowMenusTest, MenusInOrderWithTheirKeysAndActions)
     const auto& window = menus[2].children;
     ASSERT_GE(window.size(), 6u);
     EXPECT_EQ(titles({window.begin(), window.begin() + 3}),
-              QStringList({"Minimize", "Maximize", "Bring All to Front"}));
+              QStringList({"Minimize", "Maximize", "Raise All Windows"}));
     EXPECT_TRUE(window[window.size() - 3].isSeparator);
     const TrayMenuItem& updates = window[window.size() - 2];
     const TrayMenuItem& about = window.back();
@@ -164,14 +164,14 @@ TEST_F(MainWindowMenusTest, TheWindowMenuArrangesAndListsOurWindows)
     EXPECT_FALSE(window.windowStates().testFlag(Qt::WindowMaximized));
     row("Minimize").action();
     EXPECT_TRUE(window.windowStates().testFlag(Qt::WindowMinimized));
-    row("Bring All to Front").action();
+    row("Raise All Windows").action();
     EXPECT_FALSE(window.windowStates().testFlag(Qt::WindowMinimized));
     EXPECT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
 
-    // Closed (hidden), the main window comes back with Bring All to Front.
+    // Closed (hidden), the main window comes back with Raise All Windows.
     window.close();
     ASSERT_FALSE(window.isVisible());
-    row("Bring All to Front").action();
+    row("Raise All Windows").action();
     EXPECT_TRUE(window.isVisible());
 }
 

@@ -23,7 +23,7 @@ constexpr std::array<StepText, 6> steps{{
     {"Build and Save Your Own Scenes", "Save your current setup as a Scene. Export and import .hyx scene files."},
     {"Custom Folder Icons",
      "Replace default folder icons with artisan-crafted designs. Click the folder button on any card to apply."},
-    {"Autopilot by Mode", "Autopilot animates supported modes automatically. Some modes are autopilot-only."},
+    {"Autopilot by Theme", "Autopilot animates supported themes automatically. Some themes are autopilot-only."},
 }};
 
 constexpr int lastStep = int(steps.size()) - 1;

@@ -211,8 +211,9 @@ void SceneLibraryModel::importScenes(const QList<QUrl>& files)
                                                 + QString::fromStdString(result.error));
     else if (result.importedCount > 0) {
         // What could not be used is said with the count, file by file.
-        QString message = QStringLiteral("Imported ") + QString::number(result.importedCount)
-            + QStringLiteral(" .hyx scene file(s).");
+        QString message = QStringLiteral("Imported %1 .hyx scene %2.")
+                              .arg(result.importedCount)
+                              .arg(result.importedCount == 1 ? QStringLiteral("file") : QStringLiteral("files"));
         for (const std::string& leftOut : result.leftOut)
             message += ' ' + QString::fromStdString(leftOut);
         state_->scenes().setSceneLibraryMessage(message);

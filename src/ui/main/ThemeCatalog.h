@@ -20,7 +20,7 @@ namespace halcyonite::ui {
 // popular badges are on and that theme's badge was not dismissed.
 enum class ThemeBadge { none, isNew, popular };
 
-// Which AutoPilot section sits above the theme's own: none, the one the
+// Which Autopilot section sits above the theme's own: none, the one the
 // drifting themes share, or the space theme's camera autopilot.
 enum class AutoPilotSection { none, drifting, camera };
 

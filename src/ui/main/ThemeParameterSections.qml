@@ -5,7 +5,7 @@ import Halcyonite.Main
 
 // The current theme's parameter sections, top to bottom (ThemeSectionsModel):
 // each a section card whose body is the theme's panel, loaded by name. The
-// AutoPilot section publishes itself as the guide's autopilot target; the
+// Autopilot section publishes itself as the guide's autopilot target; the
 // math section reloads the expression drafts each time it appears.
 ColumnLayout {
     id: root

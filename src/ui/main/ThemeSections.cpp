@@ -19,8 +19,8 @@ std::vector<ThemeSection> ThemeSections::forTheme(Theme theme)
 {
     std::vector<ThemeSection> sections;
     switch (ThemeCatalog::entry(theme).autoPilot) {
-    case AutoPilotSection::camera: sections.push_back({"AutoPilot", "airplane", "SpaceAutoPilotSection", true}); break;
-    case AutoPilotSection::drifting: sections.push_back({"AutoPilot", "airplane", "AutoPilotSection", true}); break;
+    case AutoPilotSection::camera: sections.push_back({"Autopilot", "airplane", "SpaceAutoPilotSection", true}); break;
+    case AutoPilotSection::drifting: sections.push_back({"Autopilot", "airplane", "AutoPilotSection", true}); break;
     case AutoPilotSection::none: break;
     }
     sections.push_back(themeSection(theme));

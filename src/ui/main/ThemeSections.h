@@ -1,6 +1,6 @@
 #pragma once
 // Which parameter sections the Wallpapers page shows for a theme, top to
-// bottom: an "AutoPilot" section for the space theme (its camera autopilot)
+// bottom: an "Autopilot" section for the space theme (its camera autopilot)
 // and for the seven themes that share the drifting autopilot, then the
 // theme's own section. What each theme has is a column of the theme
 // catalogue (ThemeCatalog.h); this is how the page reads it.

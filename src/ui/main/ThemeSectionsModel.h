@@ -1,7 +1,7 @@
 #pragma once
 // The parameter sections of the current theme (ThemeSections), as rows the
 // Wallpapers page repeats: title, symbol, the panel's QML type name and
-// whether the row is the AutoPilot section. Rebuilt when the theme changes.
+// whether the row is the Autopilot section. Rebuilt when the theme changes.
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Panels
 
-// The AutoPilot card's content for the themes that share the drifting
+// The Autopilot card's content for the themes that share the drifting
 // autopilot: its switch, then while it runs the speed, the net's wave rows
 // and the pulse's centred origin (the "autoPilot" table).
 PanelSection {

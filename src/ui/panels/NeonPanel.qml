@@ -56,7 +56,7 @@ PanelSection {
     NeonTextBlock {
         Layout.fillWidth: true
         title: "Sign Font"
-        value: sign.fontName
+        value: sign.fontDisplayName
         caption: "Select any installed system font. Preview labels render using their own typeface."
         NeonFontPicker {
             objectName: "signFont"

@@ -1,6 +1,7 @@
 #include "ui/panels/NeonPanelModel.h"
 
 #include "settings/SettingsStore.h"
+#include "ui/pickers/NeonFontPickerModel.h"
 #include "ui/pickers/SegmentedOptionMembers.h"
 
 #include <QTextBoundaryFinder>
@@ -27,6 +28,11 @@ QString NeonPanelModel::counterText() const
 QString NeonPanelModel::fontName() const
 {
     return settings() ? settings()->neon().fontName : QString();
+}
+
+QString NeonPanelModel::fontDisplayName() const
+{
+    return ui::fontDisplayName(installedFontOptions(), fontName());
 }
 
 QString NeonPanelModel::wireStyleName() const

@@ -4,7 +4,8 @@
 // sees as one (a grapheme cluster: an emoji with its skin tone counts
 // once), and the header's counter counts the stored text the same way
 // ("12/56"). The font: the stored PostScript name as it stands (also one no
-// installed font has), and a pick stores the picked one. The wire style's
+// installed font has), shown by the name of the face it is drawn in
+// (fontDisplayName), and a pick stores the picked one. The wire style's
 // header names the stored style. The rest of the panel is a table.
 
 #include "ui/panels/StorePanelModel.h"
@@ -26,6 +27,7 @@ class NeonPanelModel : public halcyonite::ui::StorePanelModel {
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(QString counterText READ counterText NOTIFY textChanged)
     Q_PROPERTY(QString fontName READ fontName NOTIFY textChanged)
+    Q_PROPERTY(QString fontDisplayName READ fontDisplayName NOTIFY textChanged)
     Q_PROPERTY(QString wireStyleName READ wireStyleName NOTIFY textChanged)
 
 public:
@@ -36,6 +38,7 @@ public:
     QString text() const;
     QString counterText() const;
     QString fontName() const;
+    QString fontDisplayName() const;
     QString wireStyleName() const;
 
     // The field's text changed: the cut text is stored.

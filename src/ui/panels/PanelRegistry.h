@@ -4,7 +4,7 @@
 //   - "colours": the colour rows several themes show ("Behavior Intensity",
 //     "Color Brightness" — to 5 for contour, else 2.5 — and "Color" or
 //     "Net Color"), each row shown only for the themes that have it;
-//   - "autoPilot": the AutoPilot card's content ("Enable AutoPilot", then
+//   - "autoPilot": the Autopilot card's content ("Enable Autopilot", then
 //     while it is on "Speed", the net theme's wave rows and the pulse
 //     theme's "Center Pulse Origin").
 // Then one table per theme panel.

@@ -31,7 +31,7 @@ constexpr PanelGroup colourGroups[] = {
 };
 
 constexpr PanelRow autoPilotSwitch[] = {
-    toggle("Enable AutoPilot", B::property("autoPilotEnabled"),
+    toggle("Enable Autopilot", B::property("autoPilotEnabled"),
            {"Autonomous flowing animation with no cursor input", autoPilotAccent}),
 };
 

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Halcyonite.Panels
 
-// The AutoPilot card of the star field, in place of the shared one: the
+// The Autopilot card of the star field, in place of the shared one: the
 // camera's own switch, then while it flies its speed, how near stars fade
 // and the direction.
 PanelSection {

@@ -43,6 +43,21 @@ const std::vector<FontOption>& installedFontOptions()
     return options;
 }
 
+QString fontDisplayName(const std::vector<FontOption>& options, const QString& name)
+{
+    const auto listed = [&options](const QString& id) {
+        return std::find_if(options.begin(), options.end(), [&id](const FontOption& o) { return o.id == id; });
+    };
+    if (const auto option = listed(name); option != options.end())
+        return option->displayName;
+    const auto face = platform::FontCatalog::find(name);
+    if (!face || face->family.isEmpty())
+        return name;
+    if (const auto option = listed(face->postScriptName); !face->postScriptName.isEmpty() && option != options.end())
+        return option->displayName;
+    return face->styleName.isEmpty() ? face->family : face->family + u' ' + face->styleName;
+}
+
 NeonFontPickerModel::NeonFontPickerModel(QObject* parent) : NeonFontPickerModel(installedFontOptions(), parent) {}
 
 NeonFontPickerModel::NeonFontPickerModel(std::vector<FontOption> options, QObject* parent)
@@ -61,8 +76,7 @@ const FontOption* NeonFontPickerModel::selectedOption() const
 
 QString NeonFontPickerModel::selectedDisplayName() const
 {
-    const FontOption* option = selectedOption();
-    return option ? option->displayName : selection();
+    return fontDisplayName(options_, selection());
 }
 
 QString NeonFontPickerModel::selectedFamily() const

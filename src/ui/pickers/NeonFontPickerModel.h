@@ -5,7 +5,8 @@
 // name, so equal display names keep one order on every run. Built once per
 // process. The search is trimmed and keeps faces whose display name or
 // PostScript name contains it in any letter case. A selection that is no
-// installed face is shown as its own text, with no row highlighted.
+// listed face is shown by the name of the face it is drawn in, or, naming
+// none, as its own text, with no row highlighted.
 
 #include "ui/pickers/SearchablePickerModel.h"
 
@@ -26,6 +27,14 @@ struct FontOption {
 void sortFontOptions(std::vector<FontOption>& options);
 // The installed faces that open, sorted; built once, safely from any thread.
 const std::vector<FontOption>& installedFontOptions();
+
+// What a person reads for the stored font name `name`: a listed face's
+// display name; for a name the font catalogue resolves otherwise (a family
+// name, or a PostScript name of the default scenes such as
+// "TimesNewRomanPSMT" that stands for an installed family), the family and
+// style the sign is drawn in; any other name as it is stored, so a name no
+// font carries still shows. The stored value itself never changes.
+QString fontDisplayName(const std::vector<FontOption>& options, const QString& name);
 
 // Qt 6.4 finds the QML type of a base by its full name.
 class NeonFontPickerModel : public halcyonite::ui::SearchablePickerModel {

@@ -155,7 +155,7 @@ TEST_F(ContentViewTest, ShowsTheWallpapersPageInBothAppearances)
         ASSERT_TRUE(show(dark));
         const QImage picture = harness.grab();
         EXPECT_TRUE(testing::drewSomething(picture));
-        ASSERT_TRUE(find("section:AutoPilot"));
+        ASSERT_TRUE(find("section:Autopilot"));
         ASSERT_TRUE(find("section:Contour Parameters"));
         EXPECT_TRUE(find("page:Wallpapers"));
         shoot("main-window-wallpapers", dark);
@@ -175,8 +175,8 @@ TEST_F(ContentViewTest, ThePanelInASectionTakesTheSectionsWidth)
 {
     settings->setTheme(Theme::net);
     ASSERT_TRUE(show());
-    QQuickItem* section = find("section:AutoPilot");
-    QQuickItem* row = find("row:Enable AutoPilot");
+    QQuickItem* section = find("section:Autopilot");
+    QQuickItem* row = find("row:Enable Autopilot");
     ASSERT_TRUE(section && row);
     const QRectF inSection = row->mapRectToItem(section, QRectF(0, 0, row->width(), row->height()));
     EXPECT_GT(inSection.width(), section->width() * 0.9) << "the switch card spans the section";
@@ -184,7 +184,7 @@ TEST_F(ContentViewTest, ThePanelInASectionTakesTheSectionsWidth)
 }
 
 // The star field, ASCII, liquid glass and video themes each load their own
-// panel into their section; the star field's AutoPilot card is its camera's.
+// panel into their section; the star field's Autopilot card is its camera's.
 TEST_F(ContentViewTest, TheMediaThemesLoadTheirPanels)
 {
     const struct {
@@ -193,7 +193,7 @@ TEST_F(ContentViewTest, TheMediaThemesLoadTheirPanels)
         const char* part;
     } cases[] = {
         {Theme::space, "section:Space Parameters", "row:Star Density"},
-        {Theme::space, "section:AutoPilot", "row:Camera Autopilot"},
+        {Theme::space, "section:Autopilot", "row:Camera Autopilot"},
         {Theme::ascii, "section:ASCII Parameters", "row:Content Mode"},
         {Theme::liquidGlass, "section:Liquid Glass", "uploadWallpaper"},
         {Theme::video, "section:Video Background", "uploadVideo"},
@@ -210,7 +210,7 @@ TEST_F(ContentViewTest, TheMediaThemesLoadTheirPanels)
         EXPECT_TRUE(part->isVisible());
         EXPECT_TRUE(section->isAncestorOf(part));
         if (c.theme == Theme::space) {
-            EXPECT_FALSE(find("row:Enable AutoPilot")) << "not the shared autopilot card";
+            EXPECT_FALSE(find("row:Enable Autopilot")) << "not the shared autopilot card";
         }
     }
 }

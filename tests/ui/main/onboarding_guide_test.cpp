@@ -49,7 +49,7 @@ TEST_F(OnboardingGuideTest, EachStep)
         {"3/6", "Scene Library Starter Packs", true, "Next", Page::SceneLibrary},
         {"4/6", "Build and Save Your Own Scenes", true, "Next", Page::Mode},
         {"5/6", "Custom Folder Icons", true, "Next", Page::Folders},
-        {"6/6", "Autopilot by Mode", true, "Finish", Page::Mode},
+        {"6/6", "Autopilot by Theme", true, "Finish", Page::Mode},
     };
     state->onboarding().setOnboardingStep(Step::Wallpaper);
     for (std::size_t i = 0; i < rows.size(); ++i) {

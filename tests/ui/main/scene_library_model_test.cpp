@@ -232,7 +232,7 @@ TEST_F(SceneLibraryModelTest, ImportKeepsOnlySceneFiles)
     EXPECT_EQ(library->sceneCount(), 1);
 
     model->importScenes({QUrl::fromLocalFile(home.path() + "/one.hyx"), QUrl::fromLocalFile(home.path() + "/two.hyx")});
-    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Imported 2 .hyx scene file(s).");
+    EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Imported 2 .hyx scene files.");
     EXPECT_EQ(library->sceneCount(), 3);
 }
 
@@ -254,8 +254,28 @@ TEST_F(SceneLibraryModelTest, ImportSaysWhatItLeftOut)
 
     model->importScenes({QUrl::fromLocalFile(home.path() + "/odd.hyx")});
     EXPECT_EQ(state->scenes().sceneLibraryMessage(),
-              "Imported 1 .hyx scene file(s). \"odd.hyx\": 1 setting that is not a finite number and its preview (not "
+              "Imported 1 .hyx scene file. \"odd.hyx\": 1 setting that is not a finite number and its preview (not "
               "a JPEG picture) were left out.");
+}
+
+// The message counts in words a person reads: one file, two files.
+TEST_F(SceneLibraryModelTest, TheImportMessageSaysFileForOneAndFilesForMore)
+{
+    const QString id = add("Dawn", Theme::contour);
+    QList<QUrl> files;
+    for (const char* name : {"/one.hyx", "/two.hyx", "/three.hyx"}) {
+        files << QUrl::fromLocalFile(home.path() + name);
+        model->exportScene(id, files.back());
+    }
+    const struct {
+        qsizetype files;
+        const char* message;
+    } cases[] = {
+        {1, "Imported 1 .hyx scene file."}, {2, "Imported 2 .hyx scene files."}, {3, "Imported 3 .hyx scene files."}};
+    for (const auto& c : cases) {
+        model->importScenes(files.first(c.files));
+        EXPECT_EQ(state->scenes().sceneLibraryMessage(), c.message);
+    }
 }
 
 } // namespace

@@ -368,6 +368,19 @@ TEST_F(PanelModelTest, EveryRowWritesItsOwnFieldThroughOneChangeHook)
     EXPECT_GT(checked, 20);
 }
 
+// The panels spell the feature one way, "Autopilot", as the menus and the
+// guide do: no label, header or info text says "AutoPilot".
+TEST(PanelTables, EveryTextSpellsAutopilotOneWay)
+{
+    for (const PanelTable* table : PanelRegistry::tables())
+        for (const PanelGroup& group : table->groups) {
+            EXPECT_EQ(group.header.title.find("AutoPilot"), std::string_view::npos) << group.header.title;
+            for (const PanelRow& row : group.rows)
+                for (std::string_view text : {row.label, row.info, row.style.subtitle})
+                    EXPECT_EQ(text.find("AutoPilot"), std::string_view::npos) << table->id << ": " << text;
+        }
+}
+
 // A choice condition names cases its key has: each one written shows the
 // row (a misspelt case would read back as the key's fallback).
 TEST_F(PanelModelTest, EveryChoiceConditionNamesCasesOfItsKey)
@@ -707,7 +720,14 @@ TEST_F(PanelModelTest, TheFontAndWireStyleHeadersShowWhatIsStored)
     n.wireStyle = NeonWireStyle::dual;
     store_.setNeon(n);
     EXPECT_EQ(sign.fontName(), "NoSuchFont-Regular");
+    EXPECT_EQ(sign.fontDisplayName(), "NoSuchFont-Regular") << "a name no font carries shows as stored";
     EXPECT_EQ(sign.wireStyleName(), "Dual Rail");
+    // The default sign's PostScript name reads as the family it is drawn in.
+    n.fontName = NeonParameters{}.fontName;
+    store_.setNeon(n);
+    EXPECT_EQ(sign.fontName(), "TimesNewRomanPSMT");
+    EXPECT_EQ(sign.fontDisplayName(), "Liberation Serif");
+    EXPECT_EQ(store_.neon().fontName, "TimesNewRomanPSMT");
     sign.pickFont(QStringLiteral("DejaVuSans"));
     EXPECT_EQ(store_.neon().fontName, "DejaVuSans");
 }

@@ -250,7 +250,7 @@ TEST_F(PanelViews, TheAutoPilotCardOfTheNetThemeFollowsItsSwitch)
         EXPECT_TRUE(row("Auto Wave Speed"));
         photograph(QStringLiteral("autopilot-net"), dark);
     }
-    QQuickItem* toggle = part(row("Enable AutoPilot"), "toggle");
+    QQuickItem* toggle = part(row("Enable Autopilot"), "toggle");
     ASSERT_TRUE(toggle);
     click(toggle);
     EXPECT_FALSE(settings->autoPilotEnabled());
@@ -645,7 +645,7 @@ QString panelFixture(const char* name)
 }
 
 // The star field, ASCII, liquid glass and video panels and the star field's
-// AutoPilot card in both appearances, each with rows a user looks for.
+// Autopilot card in both appearances, each with rows a user looks for.
 TEST_F(PanelViews, TheMediaPanelsShowTheirRowsInBothAppearances)
 {
     SpaceParameters space = settings->space();

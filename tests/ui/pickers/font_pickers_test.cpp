@@ -83,6 +83,34 @@ TEST(NeonFontPickerModelTest, ASelectionThatIsNoInstalledFaceShowsItsOwnText)
     EXPECT_TRUE(model.data(model.index(0), NeonFontPickerModel::SelectedRole).toBool());
 }
 
+// A stored font name reads as the face the sign is drawn in: the default
+// scenes' PostScript names (aliases of installed families) by that family,
+// never as "TimesNewRomanPSMT"; a name no font carries as it is stored.
+TEST(NeonFontPickerModelTest, AStoredNameShowsAsTheFaceItIsDrawnIn)
+{
+    const std::vector<FontOption> options{
+        {"LiberationSerif", "Liberation Serif", "Liberation Serif", {}},
+        {"LiberationSerif-Bold", "Liberation Serif Bold", "Liberation Serif", "Bold"}};
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"LiberationSerif", "Liberation Serif"},
+        {"TimesNewRomanPSMT", "Liberation Serif"},
+        {"TimesNewRomanPS-BoldMT", "Liberation Serif Bold"},
+        {"Liberation Serif", "Liberation Serif"},
+        {"AvenirNext-Heavy", "AvenirNext-Heavy"},
+        {"", ""},
+    };
+    NeonFontPickerModel model(options);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(halcyonite::ui::fontDisplayName(options, QString::fromUtf8(c.stored)), c.shown);
+        model.setSelection(QString::fromUtf8(c.stored));
+        EXPECT_EQ(model.selectedDisplayName(), c.shown);
+    }
+}
+
 TEST(FontPickersView, NeonSearchedAndPickedAsciiShowsAnyNameAndPicksByKeys)
 {
     QmlViewHarness harness;
