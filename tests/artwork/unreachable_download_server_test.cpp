@@ -168,7 +168,7 @@ TEST_P(UnreachableServerTest, ThemeCoversStandOnTheShippedPictures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, UnreachableServerTest, testing::ValuesIn(unreachable),
-                         [](const testing::TestParamInfo<Unreachable>& info) { return std::string(info.param.what); });
+                         [](const testing::TestParamInfo<Unreachable>& param) { return std::string(param.param.what); });
 
 } // namespace
 } // namespace halcyonite
