@@ -26,6 +26,7 @@
 #include "settings/SettingsSnapshot.h"
 #include "support/RenderHarness.h"
 #include "support/ThemeTestSupport.h"
+#include "themes/SignText.h"
 
 #include <QGuiApplication>
 
@@ -138,6 +139,9 @@ const std::vector<StarterScene>& starterScenes()
          [](SettingsValues& v) {
              v.tint = {1.0f, 0.35f, 0.7f};
              v.neon.text = QStringLiteral("Open All Night");
+             // The default 140 points cut these words to "Open All …": the
+             // sign's picture holds about ten letters at that size.
+             v.neon.fontSize = 100.0f;
              v.neon.wireStyle = NeonWireStyle::dual;
              v.neon.glowIntensity = 1.0f;
          }},
@@ -186,6 +190,16 @@ int generate(const std::filesystem::path& resources)
         SettingsValues values;
         values.theme = scene.theme;
         scene.tune(values);
+
+        // A starter scene shows its words whole, or it is not shipped.
+        if (scene.theme == Theme::neon) {
+            const QString words = SignText::prepare(values.neon.text);
+            if (SignText::line(values.neon.fontName, words, values.neon.fontSize) != words) {
+                std::fprintf(stderr, "the sign of %s is cut at %.0f points: choose a smaller font size\n", scene.name,
+                             double(values.neon.fontSize));
+                return 1;
+            }
+        }
 
         SceneRecord record;
         record.id = QUuid::createUuidV5(idSpace, QString::fromUtf8(scene.name));

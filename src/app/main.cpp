@@ -1,5 +1,6 @@
 #include "app/HalcyoniteApp.h"
 #include "app/QuickAccessibilityTypes.h"
+#include "app/ServiceAddressCommand.h"
 #include "app/SingleInstance.h"
 #include "engine/WallpaperEngine.h"
 #include "platform/FreedMemory.h"
@@ -11,6 +12,9 @@
 int main(int argc, char** argv)
 {
     halcyonite::platform::keepFewHeaps();
+    // Setting a service address from a terminal: no window, no display.
+    if (halcyonite::ServiceAddressCommand::requested(argc, argv))
+        return halcyonite::ServiceAddressCommand::run(argc, argv, halcyonite::platform::Paths::configDirectory());
     // The render thread's GL context shares its textures with Qt Quick's,
     // so every window draws with OpenGL in a shared context.
     halcyonite::WallpaperEngine::prepareApplication();

@@ -52,6 +52,7 @@ CoverImageManager::CoverImageManager(const DownloadServer& server, QString bundl
 {
     connect(&cache_, &DownloadedImageCache::imagePublished, this, &CoverImageManager::imagesChanged);
     connect(&cache_, &DownloadedImageCache::imagesCleared, this, &CoverImageManager::imagesChanged);
+    connect(&cache_, &DownloadedImageCache::failuresChanged, this, &CoverImageManager::imagesChanged);
     std::vector<DownloadedImageCache::Item> items;
     for (const auto& cover : coverFileNames())
         items.push_back(itemFor(cover));
@@ -60,8 +61,7 @@ CoverImageManager::CoverImageManager(const DownloadServer& server, QString bundl
 
 std::function<QImage(const QString&)> CoverImageManager::bundledLookup() const
 {
-    const QString folder = downloadsEnabled() ? QString() : bundledFolder_;
-    return [folder](const QString& theme) {
+    return [folder = bundledFolder_](const QString& theme) {
         if (folder.isEmpty() || !parseEnum<Theme>(theme.toStdString()))
             return QImage();
         const QString path = folder + QLatin1Char('/') + theme + QStringLiteral(".png");
@@ -82,6 +82,11 @@ QString CoverImageManager::imageUrl(const QString& theme) const
     if (!cache_.images().contains(theme))
         return bundledLookup()(theme).isNull() ? QString() : QStringLiteral("image://covers/%1?r=0").arg(theme);
     return QStringLiteral("image://covers/%1?r=%2").arg(theme).arg(cache_.revision(theme));
+}
+
+bool CoverImageManager::coverPending(const QString& theme) const
+{
+    return downloadsEnabled() && imageUrl(theme).isEmpty() && !cache_.hasFailed(theme);
 }
 
 void CoverImageManager::requestAllCovers()

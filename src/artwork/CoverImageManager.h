@@ -4,9 +4,11 @@
 // loads and downloads at once when made, and asks for every cover again
 // after a clear, so the cards fill by themselves.
 //
-// With no download server set, a theme's cover is its own picture shipped
-// with the application (":/covers/<theme>.png") when there is one, so a card
-// never waits for a download that will not come.
+// Until a downloaded cover is here (no download server set, a download on
+// its way, or one that failed: a server set but down), a theme's cover is
+// its own picture shipped with the application (":/covers/<theme>.png")
+// when there is one, so a card never waits for a download that may not come
+// and never goes blank.
 
 #include "artwork/DownloadServer.h"
 #include "artwork/DownloadedImageCache.h"
@@ -41,9 +43,11 @@ public:
 
     bool downloadsEnabled() const { return cache_.downloadsEnabled(); }
 
-    // The downloaded cover, else (without a download server) the bundled
-    // one, else a null image.
+    // The downloaded cover, else the bundled one, else a null image.
     QImage image(Theme theme) const;
+    // Whether a cover may still come for a card that has none: a server is
+    // set and the theme's download has not failed.
+    Q_INVOKABLE bool coverPending(const QString& theme) const;
     // "image://covers/<theme>?r=<revision>", or empty when there is none.
     Q_INVOKABLE QString imageUrl(const QString& theme) const;
 
@@ -52,8 +56,7 @@ public:
     Q_INVOKABLE bool clearCoverCache();
 
     static QString addressPath(const Cover& cover);
-    // The bundled cover by theme raw value, callable from any thread; null
-    // images while a download server is set.
+    // The bundled cover by theme raw value, callable from any thread.
     std::function<QImage(const QString&)> bundledLookup() const;
     DownloadedImageCache& cache() { return cache_; }
     const DownloadedImageCache& cache() const { return cache_; }

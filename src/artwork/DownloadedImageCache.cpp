@@ -134,6 +134,8 @@ void DownloadedImageCache::fetch(const Item& item)
         request.setSslConfiguration(tls);
     }
     QNetworkReply* reply = network_.get(request);
+    if (failed_.remove(item.key))
+        emit failuresChanged();
     const std::uint64_t generation = *generation_;
     const std::int64_t cap = options_.bodyCap;
     // A body past the cap is given up as soon as it passes, announced or not.
@@ -152,6 +154,29 @@ void DownloadedImageCache::fetch(const Item& item)
     inFlight_.insert(item.key, Download{reply, id});
 }
 
+void DownloadedImageCache::retryFailed()
+{
+    const auto items = failed_.values();
+    for (const Item& item : items)
+        fetch(item);
+}
+
+void DownloadedImageCache::fail(const Item& item, std::uint64_t id, const QString& why)
+{
+    auto found = inFlight_.find(item.key);
+    if (found == inFlight_.end() || found->id != id)
+        return; // a later download of the key decides
+    inFlight_.erase(found);
+    failed_.insert(item.key, item);
+    if (!failureLogged_) {
+        failureLogged_ = true;
+        platform::log::info("image cache: cannot download " + (options_.baseUrl + item.addressPath).toStdString() + ": "
+                            + why.toStdString() + " (further failures in " + options_.directory.string()
+                            + " are not logged until a download succeeds)");
+    }
+    emit failuresChanged();
+}
+
 void DownloadedImageCache::dropInFlight(const QString& key, std::uint64_t id)
 {
     auto found = inFlight_.find(key);
@@ -166,8 +191,14 @@ void DownloadedImageCache::finished(const Item& item, QNetworkReply* reply, std:
         return; // a download from before a clear: its entry is gone already
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-    if (reply->error() != QNetworkReply::NoError || status != 200 || body.isEmpty() || body.size() > options_.bodyCap) {
-        dropInFlight(item.key, id);
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(item, id, reply->errorString());
+        return;
+    }
+    if (status != 200 || body.isEmpty() || body.size() > options_.bodyCap) {
+        fail(item, id,
+             status != 200 ? QStringLiteral("the server answered %1").arg(status)
+                           : QStringLiteral("the body is empty or too large"));
         return;
     }
 
@@ -187,8 +218,12 @@ void DownloadedImageCache::finished(const Item& item, QNetworkReply* reply, std:
         platform::runOnMain([self, generation, item, id, image] {
             if (!self || !self->currentGeneration(generation))
                 return;
-            if (!image.isNull())
-                self->publish(item.key, image);
+            if (image.isNull()) {
+                self->fail(item, id, QStringLiteral("the body is not a picture"));
+                return;
+            }
+            self->publish(item.key, image);
+            self->failureLogged_ = false;
             self->dropInFlight(item.key, id);
         });
     });
@@ -199,6 +234,8 @@ bool DownloadedImageCache::clear()
     generation_->fetch_add(1);
     const auto downloads = inFlight_;
     inFlight_.clear();
+    failed_.clear();
+    failureLogged_ = false;
     for (const auto& download : downloads)
         if (download.reply)
             download.reply->abort();

@@ -9,7 +9,12 @@
 // downloads what is missing or stale. A download counts only when the server
 // answers 200 with a body that decodes as a picture within the image guard's
 // bounds; the body is capped and the transfer given up once it passes the
-// cap. Failures are silent and leave the old file and picture in place.
+// cap, and a server that sends nothing for the transfer time-out is given up
+// too, so every download ends. A failure leaves the old file and picture in
+// place and marks the key failed until a download of it starts again
+// (retryFailed(), a clear, the next pass), so a view stops waiting for it.
+// The first failure is logged, once, until a download succeeds again: a
+// server that is down fails every picture alike and one line says so.
 //
 // Temporary files a killed writer left in the folder are removed, off the
 // GUI thread, when the cache is made.
@@ -81,6 +86,8 @@ public:
     // Grows each time a picture is published under the key; 0 before.
     std::uint64_t revision(const QString& key) const { return revisions_.value(key); }
     bool isDownloading(const QString& key) const { return inFlight_.contains(key); }
+    // The last download of the key failed and none runs now.
+    bool hasFailed(const QString& key) const { return failed_.contains(key); }
     // What image providers read, from any thread.
     const std::shared_ptr<ImageSnapshot>& snapshot() const { return snapshot_; }
 
@@ -90,6 +97,8 @@ public:
     // Downloads the item unless it is downloading, or its file is fresh and
     // its picture published.
     void fetch(const Item& item);
+    // Downloads every item whose last download failed, again.
+    void retryFailed();
     // Cancels the downloads, empties the pictures at once and removes every
     // file of the folder. True when every file went.
     bool clear();
@@ -100,6 +109,8 @@ public:
 signals:
     void imagePublished(const QString& key);
     void imagesCleared();
+    // A key became failed, or failed keys are downloading again.
+    void failuresChanged();
 
 private:
     struct Download {
@@ -111,6 +122,7 @@ private:
     void publish(const QString& key, const QImage& image);
     void finished(const Item& item, QNetworkReply* reply, std::uint64_t generation, std::uint64_t id);
     void dropInFlight(const QString& key, std::uint64_t id);
+    void fail(const Item& item, std::uint64_t id, const QString& why);
     bool currentGeneration(std::uint64_t generation) const { return *generation_ == generation; }
 
     Options options_;
@@ -118,6 +130,9 @@ private:
     QHash<QString, QImage> images_;
     QHash<QString, std::uint64_t> revisions_;
     QHash<QString, Download> inFlight_;
+    QHash<QString, Item> failed_;
+    // A failure has been logged since the last picture came (or the clear).
+    bool failureLogged_ = false;
     std::shared_ptr<ImageSnapshot> snapshot_;
     // Read by file work on the queue, written on the GUI thread.
     std::shared_ptr<std::atomic<std::uint64_t>> generation_;

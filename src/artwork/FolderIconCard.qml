@@ -3,7 +3,7 @@ import Halcyonite.Controls
 
 // One icon of the catalogue: its name and the apply button over its
 // picture, or a faint field until the picture is here (with a spinner while
-// it is on its way). The card rises a little under the pointer; pointing at
+// it is on its way, or a plain line and Retry when its download failed). The card rises a little under the pointer; pointing at
 // the apply button shows how to choose folders, or why it is off. The
 // button asks for folders (`applyRequested`) only when the picture is here.
 Item {
@@ -16,7 +16,10 @@ Item {
     property bool waiting: true
     // Why the apply button is off ("" when on or waiting).
     property string unavailableReason
+    // Why no picture will come ("" while one may): its download failed.
+    property string failureText
     signal applyRequested()
+    signal retryRequested()
 
     readonly property bool hovered: cardHover.hovered || apply.hovered
     z: hovered ? 1 : 0
@@ -112,6 +115,49 @@ Item {
                     height: 22
                     visible: root.waiting
                     running: parent.visible && root.waiting
+                }
+                Column {
+                    objectName: "downloadFailure"
+                    anchors.centerIn: parent
+                    width: parent.width - 24
+                    spacing: 8
+                    visible: root.failureText !== ""
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: root.failureText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        font: Appearance.captionFont
+                        color: Appearance.descriptionText
+                    }
+                    Pressable {
+                        id: retry
+                        objectName: "retryButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        implicitWidth: retryLabel.implicitWidth + 20
+                        implicitHeight: retryLabel.implicitHeight + 10
+                        text: "Retry"
+                        description: "Download the icons that failed again"
+                        onClicked: root.retryRequested()
+                        // The plate's own edge is the keyboard's mark.
+                        showsFocusRing: false
+                        background: Rectangle {
+                            radius: 6
+                            color: retry.hovered ? Appearance.hoverFill : Appearance.controlFill
+                            border.width: retry.activeFocus ? 2 : 1
+                            border.color: retry.activeFocus ? Appearance.effectAccent : Appearance.controlEdge
+                        }
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        Text {
+                            id: retryLabel
+                            anchors.centerIn: parent
+                            text: retry.text
+                            font: Appearance.captionFont
+                            color: Appearance.textPrimary
+                            Accessible.ignored: true
+                        }
+                    }
                 }
             }
         }

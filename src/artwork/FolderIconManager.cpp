@@ -16,6 +16,7 @@ FolderIconManager::FolderIconManager(const DownloadServer& server, QObject* pare
 {
     connect(&cache_, &DownloadedImageCache::imagePublished, this, &FolderIconManager::imagesChanged);
     connect(&cache_, &DownloadedImageCache::imagesCleared, this, &FolderIconManager::imagesChanged);
+    connect(&cache_, &DownloadedImageCache::failuresChanged, this, &FolderIconManager::failuresChanged);
 }
 
 QString FolderIconManager::addressPath(const FolderIcon& icon)

@@ -36,6 +36,12 @@ public:
     // True when every file went.
     Q_INVOKABLE bool clearCache();
 
+    // The icon's last download failed and none runs now: no picture is on
+    // its way until retryFailed().
+    bool hasFailed(const QString& id) const { return cache_.hasFailed(id); }
+    // Downloads every icon whose download failed, again.
+    Q_INVOKABLE void retryFailed() { cache_.retryFailed(); }
+
     QImage image(const QString& id) const { return cache_.image(id); }
     const QHash<QString, QImage>& images() const { return cache_.images(); }
     // "image://folder-icons/<id>?r=<revision>", or empty when there is no
@@ -53,6 +59,8 @@ signals:
     void hasTriggeredFetchChanged();
     // A picture was published or all were cleared.
     void imagesChanged();
+    // An icon's download failed, or failed ones are downloading again.
+    void failuresChanged();
 
 private:
     DownloadedImageCache cache_;

@@ -89,12 +89,19 @@ const FolderIconServices& FolderIconServices::installed()
 
 FoldersPageModel::FoldersPageModel(QObject* parent) : QObject(parent), services_(FolderIconServices::installed())
 {
-    if (services_.manager)
+    if (services_.manager) {
         connect(services_.manager, &FolderIconManager::imagesChanged, this, [this] {
             ++imagesRevision_;
             emit imagesChanged();
             emit appliedChanged();
         });
+        // A card that stops (or starts again) waiting redraws as a picture's
+        // arrival makes it.
+        connect(services_.manager, &FolderIconManager::failuresChanged, this, [this] {
+            ++imagesRevision_;
+            emit imagesChanged();
+        });
+    }
     if (services_.assignments) {
         connect(services_.assignments, &FolderAssignmentStore::assignmentsChanged, this,
                 &FoldersPageModel::appliedChanged);
@@ -228,14 +235,34 @@ QString FoldersPageModel::downloadServerNotice() const
     return downloadServerMissing() ? DownloadServer::notSetNotice() : QString();
 }
 
+bool FoldersPageModel::downloadFailed(const QString& iconId) const
+{
+    return !canApply(iconId) && services_.manager && services_.manager->hasFailed(iconId);
+}
+
 bool FoldersPageModel::isWaiting(const QString& iconId) const
 {
-    return !canApply(iconId) && !downloadServerMissing();
+    return !canApply(iconId) && !downloadServerMissing() && !downloadFailed(iconId);
+}
+
+QString FoldersPageModel::downloadFailureText(const QString& iconId) const
+{
+    return downloadFailed(iconId) ? QStringLiteral("Couldn't download this icon.") : QString();
+}
+
+void FoldersPageModel::retryDownloads()
+{
+    if (services_.manager)
+        services_.manager->retryFailed();
 }
 
 QString FoldersPageModel::applyUnavailableReason(const QString& iconId) const
 {
-    return !canApply(iconId) && downloadServerMissing() ? DownloadServer::notSetReason() : QString();
+    if (canApply(iconId))
+        return {};
+    if (downloadServerMissing())
+        return DownloadServer::notSetReason();
+    return downloadFailed(iconId) ? QStringLiteral("The icon could not be downloaded") : QString();
 }
 
 bool FoldersPageModel::applyIcon(const QString& iconId, const QList<QUrl>& folders)

@@ -124,8 +124,15 @@ public:
     // The icon's picture, for an Image; empty while it is not here.
     Q_INVOKABLE QString imageUrl(const QString& iconId) const;
     Q_INVOKABLE bool canApply(const QString& iconId) const;
-    // Whether the card waits for a picture that is on its way (a spinner).
+    // Whether the card waits for a picture that is on its way (a spinner):
+    // not once its download has failed (every download ends within the
+    // transfer time-out).
     Q_INVOKABLE bool isWaiting(const QString& iconId) const;
+    // The card's picture could not be downloaded: the card says so in a
+    // plain line (empty otherwise) and offers Retry, which downloads every
+    // failed icon again (a server that was down failed them all).
+    Q_INVOKABLE QString downloadFailureText(const QString& iconId) const;
+    Q_INVOKABLE void retryDownloads();
     // Why the apply action is off, empty when it is on or still waiting.
     Q_INVOKABLE QString applyUnavailableReason(const QString& iconId) const;
     // Records the folders the store does not know yet (saved one by one),
@@ -157,6 +164,7 @@ signals:
     void statusTextChanged();
 
 private:
+    bool downloadFailed(const QString& iconId) const;
     std::string hiddenRaw() const;
     void setHiddenRaw(const std::string& raw);
 

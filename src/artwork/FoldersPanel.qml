@@ -188,6 +188,9 @@ Item {
                                     waiting: page.imagesRevision >= 0 && page.isWaiting(modelData.id) // qmllint disable unqualified
                                     unavailableReason: page.imagesRevision >= 0 // qmllint disable unqualified
                                                        ? page.applyUnavailableReason(modelData.id) : ""
+                                    failureText: page.imagesRevision >= 0 // qmllint disable unqualified
+                                                 ? page.downloadFailureText(modelData.id) : ""
+                                    onRetryRequested: page.retryDownloads() // qmllint disable unqualified
                                     onApplyRequested: page.chooseFoldersAndApply(modelData.id) // qmllint disable unqualified
                                 }
                             }

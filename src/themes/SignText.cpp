@@ -40,6 +40,32 @@ QFont SignText::font(const QString& fontName, float pointSize)
     return platform::FontCatalog::systemFont(pointSize, QFont::Bold);
 }
 
+namespace {
+
+// The sign's letters: the font at its kept size, spaced and kerned.
+QFont letterFont(const QString& fontName, float fontSize)
+{
+    QFont letters = SignText::font(fontName, SignText::pointSize(fontSize));
+    letters.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+    letters.setKerning(true);
+    return letters;
+}
+
+// One line, cut at the tail when it does not fit.
+QString fittedLine(const QFontMetricsF& metrics, const QString& text, int pixelWidth)
+{
+    return metrics.elidedText(text, Qt::ElideRight, pixelWidth);
+}
+
+} // namespace
+
+QString SignText::line(const QString& fontName, const QString& text, float fontSize, int pixelWidth)
+{
+    // Measured on a picture of the sign's own kind, so at its resolution.
+    QImage device(1, 1, QImage::Format_RGBA8888_Premultiplied);
+    return fittedLine(QFontMetricsF(letterFont(fontName, fontSize), &device), text, pixelWidth);
+}
+
 QImage SignText::draw(int pixelWidth, int pixelHeight, const QString& fontName, const QString& text, float fontSize)
 {
     if (pixelWidth < 1 || pixelHeight < 1)
@@ -49,9 +75,7 @@ QImage SignText::draw(int pixelWidth, int pixelHeight, const QString& fontName, 
         return {};
     image.fill(Qt::transparent);
 
-    QFont letters = font(fontName, pointSize(fontSize));
-    letters.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
-    letters.setKerning(true);
+    const QFont letters = letterFont(fontName, fontSize);
     QPainter painter(&image);
     if (!painter.isActive())
         return {};
@@ -60,16 +84,15 @@ QImage SignText::draw(int pixelWidth, int pixelHeight, const QString& fontName, 
     painter.setFont(letters);
     painter.setPen(Qt::white);
 
-    // One line, cut at the tail when it does not fit.
     const QFontMetricsF metrics(letters, &image);
-    const QString line = metrics.elidedText(text, Qt::ElideRight, pixelWidth);
+    const QString shown = fittedLine(metrics, text, pixelWidth);
     const QRectF box = metrics.boundingRect(QRectF(0, 0, pixelWidth, pixelHeight),
-                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
     const qreal left = (pixelWidth - box.width()) * 0.5;
     // 2 pixels below the middle.
     const qreal top = (pixelHeight - box.height()) * 0.5 + 2.0;
     painter.drawText(QRectF(left, top, box.width(), box.height()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, line);
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, shown);
     painter.end();
     return image;
 }

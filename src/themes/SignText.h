@@ -33,6 +33,11 @@ public:
     // The font `fontName` at `pointSize`, or the bold sans-serif.
     static QFont font(const QString& fontName, float pointSize);
 
+    // The line `text` is drawn as in a picture `pixelWidth` wide: the text
+    // itself when it fits, else cut with an ellipsis. The sign shows the
+    // picture whole at any screen size, so this alone decides what is cut.
+    static QString line(const QString& fontName, const QString& text, float fontSize, int pixelWidth = width);
+
     // `text` drawn white on transparent into a `pixelWidth` x `pixelHeight`
     // picture (RGBA, premultiplied, top row first); a null image when the
     // picture cannot be made.

@@ -92,7 +92,7 @@ QVariant ThemeCatalogModel::data(const QModelIndex& index, int role) const
     case CoverRole: {
         return covers_ ? covers_->imageUrl(id) : QString();
     }
-    case CoverPendingRole: return covers_ && covers_->downloadsEnabled() && covers_->imageUrl(id).isEmpty();
+    case CoverPendingRole: return covers_ && covers_->coverPending(id);
     default: return {};
     }
 }
