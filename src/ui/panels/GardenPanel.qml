@@ -27,10 +27,20 @@ PanelSection {
         editor: plants
     }
 
+    // A press anywhere in the panel, seen without taking it from the control
+    // pressed: while it lasts, a plant grown by its size slider (or its
+    // handle on the board) does not grow the board and push the slider away
+    // from the pointer; the board takes its new height on release.
+    PointHandler {
+        id: pointerDown
+        acceptedButtons: Qt.LeftButton
+    }
+
     GardenBoardCard {
         Layout.fillWidth: true
         windowState: root.windowState
         editor: plants
+        holdsBoardHeight: pointerDown.active
     }
 
     GardenPlantCatalog {
