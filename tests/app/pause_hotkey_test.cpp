@@ -249,8 +249,9 @@ TEST_F(PauseHotkeyTest, AStoredShortcutThatCannotBeGrabbedFallsBackToTheDefault)
         SettingsStore(*defaults).setPauseResumeShortcut(row.stored);
         const auto key = *keys::xKeyCode(row.stored.keyCode);
         const auto mods = keys::xModifiers(row.stored.modifiers);
-        if (row.heldByAnother)
+        if (row.heldByAnother) {
             ASSERT_TRUE(other->grab(key, mods));
+        }
         restart();
         EXPECT_EQ(store().pauseResumeShortcut(), row.stored) << row.status;
         EXPECT_EQ(store().pauseHotkeyStatusMessage(), QString::fromUtf8(row.status));

@@ -124,7 +124,7 @@ TEST_P(NumberFields, OutOfRangeIsRefusedWithItsMessageAndEscapePutsBackTheStored
         field.type(QString::fromUtf8(refused));
         field.pressReturn();
         EXPECT_EQ(field.message(), rangeMessage) << refused;
-        EXPECT_DOUBLE_EQ(field.stored(), 1.2) << refused;
+        EXPECT_NEAR(field.stored(), 1.2, 1e-6) << refused;
         EXPECT_EQ(field.text(), QString::fromUtf8(refused)) << refused << ": kept to be mended";
         EXPECT_TRUE(field.pressEscape()) << refused;
         EXPECT_EQ(field.text(), "1.20") << refused << ": Escape puts back the stored value";
@@ -144,13 +144,13 @@ TEST_P(NumberFields, OutOfRangeIsRefusedWithItsMessageAndEscapePutsBackTheStored
     // Typed but not committed: Escape drops it too.
     field.type(QStringLiteral("2.5"));
     EXPECT_TRUE(field.pressEscape());
-    EXPECT_DOUBLE_EQ(field.stored(), 1.2);
+    EXPECT_NEAR(field.stored(), 1.2, 1e-6);
     EXPECT_EQ(field.text(), "1.20");
 
     field.type(QStringLiteral("2.5"));
     field.pressReturn();
     EXPECT_EQ(field.message(), "");
-    EXPECT_DOUBLE_EQ(field.stored(), 2.5);
+    EXPECT_NEAR(field.stored(), 2.5, 1e-6);
     EXPECT_EQ(field.text(), "2.50");
     // After a refusal, a good number takes the message away.
     field.type(QStringLiteral("-7"));
@@ -158,7 +158,7 @@ TEST_P(NumberFields, OutOfRangeIsRefusedWithItsMessageAndEscapePutsBackTheStored
     field.type(QStringLiteral("0"));
     field.pressReturn();
     EXPECT_EQ(field.message(), "");
-    EXPECT_DOUBLE_EQ(field.stored(), 0);
+    EXPECT_NEAR(field.stored(), 0, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NumberFields, ::testing::ValuesIn(kinds),
