@@ -166,8 +166,8 @@ TEST_F(ControlsMenuTest, TheAutopilotRowIsGreyedExactlyWhereTheThemeForcesIt)
         EXPECT_EQ(commands.trigger(shown.path), !forced);
         EXPECT_EQ(store->autoPilotEnabled(), true) << "picked: on again, or kept on";
     }
-    // The table is not empty: the two themes people met with it.
-    EXPECT_EQ(forcedThemes, QStringList({"Tide", "Neon Wireframe"}));
+    // Not an empty table: the themes whose animation is the autopilot's.
+    EXPECT_EQ(forcedThemes, QStringList({"Math", "DNA", "Tide", "Neon Wireframe"}));
 }
 
 } // namespace

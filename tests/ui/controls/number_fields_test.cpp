@@ -72,8 +72,9 @@ const Kind kinds[] = {
          row->setFormat(QStringLiteral("%.2f"));
          row->setTarget(&store);
          row->setPayloadKey(QStringLiteral("smokeDensity"));
-         row->setValue(1.2);
-         row->syncInputText();
+         // Stored through the key, as any writer of the row stores.
+         row->editInput(QStringLiteral("1.2"));
+         row->commitInput();
          return sliderRow(
              row, [&store] { return double(store.smoke().density); }, std::make_shared<int>(0));
      }},
