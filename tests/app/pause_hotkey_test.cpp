@@ -256,6 +256,7 @@ TEST_F(PauseHotkeyTest, AStoredShortcutThatCannotBeGrabbedFallsBackToTheDefault)
         EXPECT_EQ(store().pauseResumeShortcut(), row.stored) << row.status;
         EXPECT_EQ(store().pauseHotkeyStatusMessage(), QString::fromUtf8(row.status));
         EXPECT_TRUE(heldByUs(KeyboardShortcut::defaultPauseResume())) << row.status;
+        ASSERT_TRUE(delegate->localShortcutMonitor()) << row.status;
         EXPECT_EQ(delegate->localShortcutMonitor()->shortcut(), KeyboardShortcut::defaultPauseResume());
         if (row.heldByAnother)
             other->ungrab(key, mods);
