@@ -374,17 +374,39 @@ void ApplicationLifecycle::installGlobalHotkey()
 
 void ApplicationLifecycle::applyPauseShortcut(const KeyboardShortcut& shortcut)
 {
-    // A shortcut without a modifier must not become a local monitor either:
-    // it would swallow that plain key in every field of the window.
-    if (const auto refused = GlobalHotkeyManager::check(shortcut)) {
-        settingsStore_->setPauseHotkeyStatusMessage(refused->errorDescription());
+    const KeyboardShortcut fallback = KeyboardShortcut::defaultPauseResume();
+    const std::optional<KeyboardShortcut> before =
+        globalHotkeyManager_ ? globalHotkeyManager_->registeredShortcut() : std::nullopt;
+    const auto error =
+        globalHotkeyManager_ ? globalHotkeyManager_->registerShortcut(shortcut) : GlobalHotkeyManager::check(shortcut);
+    if (!error) {
+        installLocalShortcutMonitor(shortcut);
+        settingsStore_->setPauseHotkeyStatusMessage(QString());
         return;
     }
-    installLocalShortcutMonitor(shortcut);
-    if (!globalHotkeyManager_)
+    const std::optional<KeyboardShortcut> held =
+        globalHotkeyManager_ ? globalHotkeyManager_->registeredShortcut() : std::nullopt;
+    if (held && held == before) {
+        // A new shortcut that cannot pause is not kept: the store goes back
+        // to the one the hot key still holds, so the settings show what
+        // pauses and the next start grabs it again.
+        settingsStore_->setPauseResumeShortcut(*held);
+        settingsStore_->setPauseHotkeyStatusMessage(GlobalHotkeyManager::refusedStatus(shortcut, *error, *held, false));
         return;
-    const auto error = globalHotkeyManager_->registerShortcut(shortcut);
-    settingsStore_->setPauseHotkeyStatusMessage(error ? error->errorDescription() : QString());
+    }
+    // Nothing held (the start, or the X server lost): the default pauses
+    // instead, and the store keeps what the person chose for the next time.
+    if (globalHotkeyManager_ && shortcut != fallback && !globalHotkeyManager_->registerShortcut(fallback)) {
+        installLocalShortcutMonitor(fallback);
+        settingsStore_->setPauseHotkeyStatusMessage(
+            GlobalHotkeyManager::refusedStatus(shortcut, *error, fallback, true));
+        return;
+    }
+    // No hot key at all (no X server, or every candidate taken): the
+    // window's own key still answers, but never to a combination that would
+    // swallow a plain key in every field of the window.
+    installLocalShortcutMonitor(shortcut.refusal() ? fallback : shortcut);
+    settingsStore_->setPauseHotkeyStatusMessage(error->errorDescription());
 }
 
 void ApplicationLifecycle::installLocalShortcutMonitor(const KeyboardShortcut& shortcut)

@@ -137,8 +137,10 @@ public:
     void activate();
     void installGlobalHotkey();
     // Watches for the shortcut inside the application and grabs it
-    // system-wide; a shortcut refused for its modifiers changes neither and
-    // only sets the status message.
+    // system-wide. One that cannot pause (refused by the shortcut rule, or
+    // held by another program) leaves the shortcut grabbed before in place
+    // and puts it back in the store; with none grabbed before (at start) the
+    // default pauses instead. The status message says which, and why.
     void applyPauseShortcut(const KeyboardShortcut& shortcut);
     void installLocalShortcutMonitor(const KeyboardShortcut& shortcut);
     void removeLocalShortcutMonitor();

@@ -1,6 +1,7 @@
 #include "app/ControlsMenu.h"
 
 #include "settings/SettingsStore.h"
+#include "settings/ThemeControlValues.h"
 #include "ui/main/ThemeCatalog.h"
 
 namespace halcyonite {
@@ -78,9 +79,21 @@ TrayMenuItem ControlsMenu::autopilotItem() const
     SettingsStore& settings = settings_;
     // The setter keeps the flag in the theme's memory and rebuilds the
     // snapshot.
-    return TrayMenuItem{false, autopilotTitle(settings.autoPilotEnabled()), {}, autopilotKey(), [&settings] {
-                            settings.setAutoPilotEnabled(!settings.autoPilotEnabled());
-                        }};
+    TrayMenuItem item{false, autopilotTitle(settings.autoPilotEnabled()), {}, autopilotKey(), [&settings] {
+                          settings.setAutoPilotEnabled(!settings.autoPilotEnabled());
+                      }};
+    // A theme that always runs on autopilot puts it straight back on: the
+    // row would do nothing, so it says why instead.
+    if (autoPilotIsForced(settings.theme())) {
+        item.isEnabled = false;
+        item.toolTip = autopilotForcedReason(settings.theme());
+    }
+    return item;
+}
+
+QString ControlsMenu::autopilotForcedReason(Theme theme)
+{
+    return text(displayName(theme)) + QStringLiteral(" always runs on autopilot.");
 }
 
 } // namespace halcyonite

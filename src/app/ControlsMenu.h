@@ -7,6 +7,8 @@
 //   Theme ▸        the seventeen themes in the window's order (its theme
 //                  catalogue), the current one with "✓ "
 //   Enable Autopilot | Disable Autopilot      Ctrl+Shift+A
+//                  greyed, with the reason as its tool tip, on a theme
+//                  that always runs on autopilot
 //
 // A choice's title is "✓ " and its name when it is the current one, else
 // four spaces and its name, so the names line up with or without the mark.
@@ -33,6 +35,8 @@ public:
     static QString choiceTitle(bool isCurrent, const QString& name);
     static QString pauseTitle(bool isEnabled);
     static QString autopilotTitle(bool autoPilotEnabled);
+    // "Tide always runs on autopilot."
+    static QString autopilotForcedReason(Theme theme);
     static QKeySequence autopilotKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A); }
 
 private:

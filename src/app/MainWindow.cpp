@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/MainWindowPlacement.h"
+
 #include "platform/BehindWindowBlur.h"
 #include "platform/Log.h"
 #include "platform/TaskbarPresence.h"
@@ -34,12 +36,12 @@ MainWindow::MainWindow(QWindow* parent) : QQuickWindow(parent), translucent_(com
         setFormat(format);
     }
     setTitle(title);
-    setMinimumSize(minimumContentSize);
-    resize(minimumContentSize);
-    if (QScreen* screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        setPosition(available.center() - QPoint(width() / 2, height() / 2));
-    }
+    // A monitor narrower or shorter than the content's minimum gets a
+    // window that fits it rather than one whose edge and menu are cut off.
+    const MainWindowPlacement placement =
+        placeMainWindow(minimumContentSize, screen() ? screen()->availableGeometry() : QRect());
+    setMinimumSize(placement.minimumSize);
+    setGeometry(placement.geometry);
     applyAppearance(UIAppearanceMode::dark);
     // Without a handler Qt Quick ends the process when it cannot draw; the
     // application (tray, wallpaper) must keep running with a blank window.

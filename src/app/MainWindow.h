@@ -1,5 +1,6 @@
 #pragma once
-// The main settings window, titled "Halcyonite", at least 980 by 640. Made
+// The main settings window, titled "Halcyonite", at least 980 by 640 (less
+// on a screen smaller than that: MainWindowPlacement.h). Made
 // hidden at start and shown by the application lifecycle; closing it only
 // hides it, so the same window comes back when it is opened again.
 //

@@ -20,6 +20,8 @@ QList<MainWindowMenuRow> rowsOf(const std::vector<TrayMenuItem>& rows, const QSt
             .title = row.title,
             .shortcut = row.keyEquivalent.toString(QKeySequence::NativeText),
             .checked = row.isChecked,
+            .enabled = row.isEnabled,
+            .toolTip = row.toolTip,
             .separator = row.isSeparator,
             .path = path,
             .children = rowsOf(row.children, path),
@@ -69,7 +71,7 @@ bool MainWindowCommands::trigger(const QString& path) const
         row = &(*rows)[static_cast<std::size_t>(index)];
         rows = &row->children;
     }
-    if (!row || !row->action)
+    if (!row || !row->action || !row->isEnabled)
         return false;
     row->action();
     return true;

@@ -17,6 +17,8 @@ struct MainWindowMenuRow {
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString shortcut MEMBER shortcut)
     Q_PROPERTY(bool checked MEMBER checked)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    Q_PROPERTY(QString toolTip MEMBER toolTip)
     Q_PROPERTY(bool separator MEMBER separator)
     Q_PROPERTY(QString path MEMBER path)
     Q_PROPERTY(QList<halcyonite::MainWindowMenuRow> children MEMBER children)
@@ -26,6 +28,9 @@ public:
     // The row's key in the platform's own notation; empty when it has none.
     QString shortcut;
     bool checked = false;
+    // False for a command that cannot act now; toolTip then says why.
+    bool enabled = true;
+    QString toolTip;
     bool separator = false;
     QString path;
     // A submenu's rows; empty for every other row.
@@ -38,8 +43,8 @@ public:
 
 inline bool operator==(const MainWindowMenuRow& a, const MainWindowMenuRow& b)
 {
-    return a.title == b.title && a.shortcut == b.shortcut && a.checked == b.checked && a.separator == b.separator
-        && a.path == b.path && a.children == b.children;
+    return a.title == b.title && a.shortcut == b.shortcut && a.checked == b.checked && a.enabled == b.enabled
+        && a.toolTip == b.toolTip && a.separator == b.separator && a.path == b.path && a.children == b.children;
 }
 
 struct MainWindowMenu {

@@ -24,7 +24,8 @@ std::function<void()> MenuKeyEquivalents::actionFor(const std::vector<TrayMenuIt
         if (auto action = actionFor(row.children, key))
             return action;
         if (!row.isSeparator && row.action && row.keyEquivalent.count() == 1 && row.keyEquivalent[0] == key)
-            return row.action;
+            // A greyed row's key is still its own: taken, and does nothing.
+            return row.isEnabled ? row.action : [] {};
     }
     return {};
 }

@@ -102,6 +102,11 @@ void TrayIcon::fillMenu(QMenu& menu, const std::vector<TrayMenuItem>& rows)
         }
         QAction* action = menu.addAction(row.title);
         action->setToolTip(row.toolTip.isEmpty() ? row.title : row.toolTip);
+        // A greyed row's tool tip is why it cannot act; the status tip
+        // carries it too, for what shows that rather than tool tips.
+        action->setEnabled(row.isEnabled);
+        if (!row.isEnabled)
+            action->setStatusTip(row.toolTip);
         action->setShortcut(row.keyEquivalent);
         QObject::connect(action, &QAction::triggered, &menu, [action = row.action] {
             if (action)

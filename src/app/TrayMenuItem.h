@@ -22,6 +22,9 @@ struct TrayMenuItem {
     bool isChecked = false;
     // Non-empty for a submenu.
     std::vector<TrayMenuItem> children = {};
+    // A command that cannot act now (its tool tip says why): shown greyed,
+    // and neither a pick nor its key runs it.
+    bool isEnabled = true;
 
     bool isSubmenu() const { return !children.empty(); }
 

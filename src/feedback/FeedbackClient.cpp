@@ -93,20 +93,29 @@ void FeedbackClient::deliverLater(Outcome outcome, Completion done)
         this, [outcome = std::move(outcome), done = std::move(done)] { done(outcome); }, Qt::QueuedConnection);
 }
 
-void FeedbackClient::submit(const std::optional<QString>& email, const QString& category, const QString& message,
-                            const std::optional<QString>& appVersion, Completion done)
+QUrl FeedbackClient::endpoint() const
 {
     const auto base = platform::ServiceBaseUrl::read(defaults_, platform::ServiceBaseUrl::feedbackServiceKey,
                                                      options_.buildDefaultBaseUrl);
-    const QUrl url = base ? QUrl(*base + QLatin1String(endpointPath), QUrl::StrictMode) : QUrl();
-    if (!url.isValid()
-        && !platform::ServiceBaseUrl::isNamed(defaults_, platform::ServiceBaseUrl::feedbackServiceKey,
-                                              options_.buildDefaultBaseUrl)) {
-        deliverLater(FeedbackClientError::notSet(), std::move(done));
-        return;
-    }
+    return base ? QUrl(*base + QLatin1String(endpointPath), QUrl::StrictMode) : QUrl();
+}
+
+std::optional<FeedbackClientError> FeedbackClient::addressError() const
+{
+    if (endpoint().isValid())
+        return std::nullopt;
+    if (!platform::ServiceBaseUrl::isNamed(defaults_, platform::ServiceBaseUrl::feedbackServiceKey,
+                                           options_.buildDefaultBaseUrl))
+        return FeedbackClientError::notSet();
+    return FeedbackClientError::configuration();
+}
+
+void FeedbackClient::submit(const std::optional<QString>& email, const QString& category, const QString& message,
+                            const std::optional<QString>& appVersion, Completion done)
+{
+    const QUrl url = endpoint();
     if (!url.isValid()) {
-        deliverLater(FeedbackClientError::configuration(), std::move(done));
+        deliverLater(*addressError(), std::move(done));
         return;
     }
 

@@ -30,6 +30,7 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QSslCertificate>
+#include <QUrl>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -80,6 +81,11 @@ public:
     static FeedbackClient& shared();
     static const char* buildDefaultBaseUrl();
 
+    // Why no post can go out with the address as it is now (none is set,
+    // or the one set is refused); nothing when posts can be made. Read
+    // afresh each time: the address is a setting.
+    std::optional<FeedbackClientError> addressError() const;
+
     // `email` is sent when given and not empty, `appVersion` when given.
     void submit(const std::optional<QString>& email, const QString& category, const QString& message,
                 const std::optional<QString>& appVersion, Completion done);
@@ -91,6 +97,7 @@ private:
         Completion done;
     };
 
+    QUrl endpoint() const;
     void deliverLater(Outcome outcome, Completion done);
     void send(const QNetworkRequest& request, const QByteArray& body, Completion done);
     void sendWaitingPosts();

@@ -92,6 +92,11 @@ QString FeedbackSheetModel::trimmedMessage(const QString& message)
 void FeedbackSheetModel::shown()
 {
     setEmail(prefillEmail_);
+    // Said as the sheet opens, not after the person has written a message
+    // that cannot go anywhere.
+    const FeedbackClient& sender = client_ ? *client_ : FeedbackClient::shared();
+    const auto unusable = sender.addressError();
+    setErrorMessage(unusable ? unusable->description() : QString());
 }
 
 void FeedbackSheetModel::setSubmitting(bool submitting)

@@ -2,7 +2,9 @@
 // The state of one feedback sheet: the category, message and e-mail the user
 // enters, and where the post stands. The sheet's QML only lays this out.
 //
-//   Editing     submitted false, isSubmitting false (errorMessage may show)
+//   Editing     submitted false, isSubmitting false (errorMessage may show;
+//               from the moment the sheet is shown when the client has no
+//               usable service address)
 //   Submitting  isSubmitting true: the fields and the submit button are off
 //   Submitted   submitted true: the thank-you panel, for good
 //

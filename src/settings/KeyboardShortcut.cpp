@@ -7,6 +7,26 @@
 
 namespace halcyonite {
 
+QString shortcutRefusalMessage(ShortcutRefusal refusal)
+{
+    switch (refusal) {
+    case ShortcutRefusal::noModifier: return QStringLiteral("Shortcut must include a modifier key.");
+    case ShortcutRefusal::shiftTypesText:
+        return QStringLiteral("Shift alone can't go with a key that types text; add Ctrl, Alt or Super.");
+    }
+    return {};
+}
+
+std::optional<ShortcutRefusal> KeyboardShortcut::refusal() const
+{
+    const std::uint64_t held = modifiers & platform::ShortcutKeys::modifierMask;
+    if (held == 0)
+        return ShortcutRefusal::noModifier;
+    if (held == shiftBit && platform::ShortcutKeys::typesText(keyCode))
+        return ShortcutRefusal::shiftTypesText;
+    return std::nullopt;
+}
+
 QString KeyboardShortcut::displayString() const
 {
     return platform::ShortcutKeys::displayText(keyCode, modifiers);

@@ -23,6 +23,20 @@
 
 namespace halcyonite {
 
+// Why a key combination cannot be the pause shortcut. The recorder refuses
+// it before it is stored and the hot key refuses it before anything is
+// grabbed, by this one rule.
+enum class ShortcutRefusal {
+    // None of Ctrl, Alt, Super, Shift: it would take a plain key everywhere.
+    noModifier,
+    // Shift alone with a key that types text (a letter, Space, Return…):
+    // taking it would steal typing from every program.
+    shiftTypesText,
+};
+
+// What the person is told, as a sentence.
+QString shortcutRefusalMessage(ShortcutRefusal refusal);
+
 inline constexpr std::string_view pauseResumeShortcutDefaultsKey = "pause_resume_shortcut_v1";
 
 struct KeyboardShortcut {
@@ -41,6 +55,10 @@ struct KeyboardShortcut {
     // "Ctrl+Alt+Shift+Super+Space", as Linux desktops print shortcuts; the
     // stored bits read as the keys they stand for here (platform/ShortcutKeys.h).
     QString displayString() const;
+
+    // Whether the combination can pause the wallpaper at all; why not when
+    // it cannot. Bits outside the four modifiers count for nothing.
+    std::optional<ShortcutRefusal> refusal() const;
 
     // The modifier mask of the hot-key registration: 256 command, 512 shift,
     // 2048 option, 4096 control; other bits add nothing.

@@ -1,8 +1,11 @@
 // The rows the tray menu and the main window's Controls menu share, checked
 // through each menu as it is built.
 
+#include "app/MainWindowCommands.h"
 #include "app/MainWindowMenus.h"
 #include "app/TrayMenu.h"
+#include "settings/EnumTable.h"
+#include "ui/main/ThemeCatalog.h"
 #include "SettingsStoreOnFile.h"
 
 #include <QSignalSpy>
@@ -129,6 +132,42 @@ TEST_F(ControlsMenuTest, RowsWriteTheirSettings)
         rowsOf(*store).appearance.children[0].action();
         EXPECT_EQ(store->uiAppearanceMode(), UIAppearanceMode::dark);
     }
+}
+
+// On a theme that puts the autopilot straight back on, the Autopilot row of
+// both menus is greyed with the reason, and neither a pick nor its key runs
+// it; on every other theme it works. Which themes those are is found by
+// trying to switch the autopilot off, not read from the rule the menus use.
+TEST_F(ControlsMenuTest, TheAutopilotRowIsGreyedExactlyWhereTheThemeForcesIt)
+{
+    auto store = makeStore();
+    QStringList forcedThemes;
+    for (const ui::ThemeCatalogEntry& entry : ui::ThemeCatalog::entries()) {
+        const QString name = QString::fromUtf8(displayName(entry.theme).data());
+        SCOPED_TRACE(name.toStdString());
+        store->setTheme(entry.theme);
+        store->setAutoPilotEnabled(false);
+        const bool forced = store->autoPilotEnabled();
+        if (forced)
+            forcedThemes << name;
+        const QString reason = forced ? name + QStringLiteral(" always runs on autopilot.") : QString();
+        for (const auto& [menu, rowsOf] : bothMenus) {
+            SCOPED_TRACE(menu);
+            const TrayMenuItem row = rowsOf(*store).autopilot;
+            EXPECT_EQ(row.isEnabled, !forced);
+            EXPECT_EQ(row.toolTip, reason);
+        }
+        // The window's menu bar as its QML reads it, and as it runs a pick.
+        MainWindowCommands commands(*store, MainWindowMenus(*store, {}, {}, {}));
+        const MainWindowMenuRow shown = commands.menus()[1].rows[6];
+        EXPECT_EQ(shown.title, forced ? "Disable Autopilot" : "Enable Autopilot");
+        EXPECT_EQ(shown.enabled, !forced);
+        EXPECT_EQ(shown.toolTip, reason);
+        EXPECT_EQ(commands.trigger(shown.path), !forced);
+        EXPECT_EQ(store->autoPilotEnabled(), true) << "picked: on again, or kept on";
+    }
+    // Not an empty table: the themes whose animation is the autopilot's.
+    EXPECT_EQ(forcedThemes, QStringList({"Math", "DNA", "Tide", "Neon Wireframe"}));
 }
 
 } // namespace

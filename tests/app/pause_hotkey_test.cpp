@@ -6,6 +6,7 @@
 #include "platform/SettingsFile.h"
 #include "support/TempHome.h"
 #include "support/XTestKeyboard.h"
+#include "ui/controls/KeyboardShortcutRecorderModel.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,7 +29,9 @@ constexpr std::uint64_t shift = KeyboardShortcut::shiftBit;
 constexpr std::uint8_t xKeyP = 25 + 8;
 constexpr std::uint8_t xKeyK = 37 + 8;
 constexpr std::uint8_t xKeyF5 = 63 + 8;
-const QString modifierMessage = QStringLiteral("Shortcuts must include a modifier key.");
+const QString modifierMessage = QStringLiteral("Shortcut must include a modifier key.");
+const QString shiftTextMessage =
+    QStringLiteral("Shift alone can't go with a key that types text; add Ctrl, Alt or Super.");
 const QString refusedMessage = QStringLiteral("Unable to register the global shortcut.");
 
 // A delegate over its own settings file with the pause shortcut installed,
@@ -74,6 +77,30 @@ protected:
 
     SettingsStore& store() { return delegate->settingsStore(); }
 
+    // Quits and starts again over the same settings file, as a person
+    // restarting the application does.
+    void restart()
+    {
+        defaults->synchronize();
+        delegate.reset();
+        const std::string file = (home.path() + "/settings.plist").toStdString();
+        defaults = std::make_unique<platform::SettingsFile>(file);
+        start();
+    }
+
+    // Whether this application's hot key holds the combination now: another
+    // program's grab of it is refused exactly then.
+    bool heldByUs(const KeyboardShortcut& shortcut)
+    {
+        const auto key = keys::xKeyCode(shortcut.keyCode);
+        if (!key || other->grab(*key, keys::xModifiers(shortcut.modifiers))) {
+            if (key)
+                other->ungrab(*key, keys::xModifiers(shortcut.modifiers));
+            return false;
+        }
+        return true;
+    }
+
     void pressCtrlAltShift(std::uint8_t key)
     {
         keyboard->chord({XTestKeyboard::leftCtrl, XTestKeyboard::leftAlt, XTestKeyboard::leftShift}, key);
@@ -111,29 +138,131 @@ TEST_F(PauseHotkeyTest, EachPressFlipsTheSwitchOnce)
     EXPECT_TRUE(store().latestSnapshot()->isEnabled);
 }
 
-TEST_F(PauseHotkeyTest, ARefusedShortcutChangesNeitherGrabNorMonitor)
+TEST_F(PauseHotkeyTest, ARefusedShortcutIsPutBackAndChangesNeitherGrabNorMonitor)
 {
     start();
     const KeyboardShortcut before = store().pauseResumeShortcut();
     struct Row {
         KeyboardShortcut shortcut;
-        const char* why;
+        const char* status;
     };
     const Row refused[] = {
-        {{35, 0}, "no modifier"},
-        {{35, 0x10000 | 0x800000}, "only Caps Lock and Fn bits"},
-        {{35, shift}, "Shift with a letter"},
-        {{49, shift}, "Shift with Space"},
-        {{36, shift}, "Shift with Return"},
+        {{35, 0}, "Couldn't use P. Shortcut must include a modifier key. Ctrl+Alt+Shift+P still pauses."},
+        {{35, 0x10000 | 0x800000},
+         "Couldn't use P. Shortcut must include a modifier key. Ctrl+Alt+Shift+P still pauses."},
+        {{35, shift},
+         "Couldn't use Shift+P. Shift alone can't go with a key that types text; add Ctrl, Alt or Super. "
+         "Ctrl+Alt+Shift+P still pauses."},
+        {{49, shift},
+         "Couldn't use Shift+Space. Shift alone can't go with a key that types text; add Ctrl, Alt or Super. "
+         "Ctrl+Alt+Shift+P still pauses."},
+        {{36, shift},
+         "Couldn't use Shift+Return. Shift alone can't go with a key that types text; add Ctrl, Alt or Super. "
+         "Ctrl+Alt+Shift+P still pauses."},
     };
     for (const auto& row : refused) {
         store().setPauseResumeShortcut(row.shortcut);
-        EXPECT_EQ(store().pauseHotkeyStatusMessage(), modifierMessage) << row.why;
-        EXPECT_EQ(delegate->localShortcutMonitor()->shortcut(), before) << row.why;
+        EXPECT_EQ(store().pauseResumeShortcut(), before) << row.status;
+        EXPECT_EQ(store().pauseHotkeyStatusMessage(), QString::fromUtf8(row.status));
+        EXPECT_EQ(delegate->localShortcutMonitor()->shortcut(), before) << row.status;
     }
     // The earlier shortcut still works system-wide.
     pressCtrlAltShift(xKeyP);
     EXPECT_TRUE(togglesReach(1));
+}
+
+// What the shortcut recorder stores, what the hot key holds at once, and
+// what it holds after a restart over the same settings file. A combination
+// the recorder refuses keeps the shortcut before it in all three.
+struct RecorderRow {
+    const char* name;
+    int qtKey;
+    std::uint8_t xKey;
+    Qt::KeyboardModifiers modifiers;
+    KeyboardShortcut expected;
+    const char* message;
+};
+
+class RecordedShortcut : public PauseHotkeyTest, public ::testing::WithParamInterface<RecorderRow> {};
+
+TEST_P(RecordedShortcut, IsStoredGrabbedAndGrabbedAfterARestart)
+{
+    const RecorderRow& row = GetParam();
+    const KeyboardShortcut defaultShortcut = KeyboardShortcut::defaultPauseResume();
+    start();
+    ui::KeyboardShortcutRecorderModel recorder;
+    recorder.setStore(&store());
+    recorder.startRecording();
+    recorder.handleKeyPress(row.qtKey, row.xKey, row.modifiers);
+    EXPECT_EQ(recorder.validationMessage(), QString::fromUtf8(row.message));
+    EXPECT_EQ(recorder.isRecording(), *row.message != 0);
+    recorder.stopRecording();
+
+    EXPECT_EQ(store().pauseResumeShortcut(), row.expected) << "stored";
+    EXPECT_TRUE(heldByUs(row.expected)) << "grabbed now";
+    if (row.expected != defaultShortcut)
+        EXPECT_FALSE(heldByUs(defaultShortcut)) << "the old one let go";
+    EXPECT_TRUE(store().pauseHotkeyStatusMessage().isEmpty()) << store().pauseHotkeyStatusMessage().toStdString();
+
+    restart();
+    EXPECT_EQ(store().pauseResumeShortcut(), row.expected) << "stored after a restart";
+    EXPECT_TRUE(heldByUs(row.expected)) << "grabbed after a restart";
+    EXPECT_TRUE(store().pauseHotkeyStatusMessage().isEmpty()) << store().pauseHotkeyStatusMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorder, RecordedShortcut,
+    ::testing::Values(RecorderRow{"ShiftLetter", Qt::Key_K, xKeyK, Qt::ShiftModifier,
+                                  KeyboardShortcut::defaultPauseResume(),
+                                  "Shift alone can't go with a key that types text; add Ctrl, Alt or Super."},
+                      RecorderRow{"BareKey", Qt::Key_K, xKeyK, Qt::NoModifier, KeyboardShortcut::defaultPauseResume(),
+                                  "Shortcut must include a modifier key."},
+                      RecorderRow{"ShiftF5", Qt::Key_F5, xKeyF5, Qt::ShiftModifier, KeyboardShortcut{96, shift}, ""},
+                      RecorderRow{"CtrlAltLetter", Qt::Key_K, xKeyK, Qt::ControlModifier | Qt::AltModifier,
+                                  KeyboardShortcut{40, command | option}, ""}),
+    [](const ::testing::TestParamInfo<RecorderRow>& param) { return std::string(param.param.name); });
+
+// A stored shortcut that cannot be grabbed at start, whether an older
+// version stored a combination the rule refuses or another program holds
+// it: the default pauses instead, the settings say so, and the stored
+// choice is kept for the next start.
+TEST_F(PauseHotkeyTest, AStoredShortcutThatCannotBeGrabbedFallsBackToTheDefault)
+{
+    struct Row {
+        KeyboardShortcut stored;
+        bool heldByAnother;
+        const char* status;
+    };
+    const Row rows[] = {
+        {{40, shift},
+         false,
+         "Couldn't use Shift+K. Shift alone can't go with a key that types text; add Ctrl, Alt or Super. "
+         "Ctrl+Alt+Shift+P pauses instead."},
+        {{40, 0}, false, "Couldn't use K. Shortcut must include a modifier key. Ctrl+Alt+Shift+P pauses instead."},
+        {{40, command | option},
+         true,
+         "Couldn't use Ctrl+Alt+K. Another program uses it. Ctrl+Alt+Shift+P pauses instead."},
+    };
+    for (const Row& row : rows) {
+        // Written as a settings file holds it, with no hot key running.
+        delegate.reset();
+        SettingsStore(*defaults).setPauseResumeShortcut(row.stored);
+        const auto key = *keys::xKeyCode(row.stored.keyCode);
+        const auto mods = keys::xModifiers(row.stored.modifiers);
+        if (row.heldByAnother) {
+            ASSERT_TRUE(other->grab(key, mods));
+        }
+        restart();
+        EXPECT_EQ(store().pauseResumeShortcut(), row.stored) << row.status;
+        EXPECT_EQ(store().pauseHotkeyStatusMessage(), QString::fromUtf8(row.status));
+        EXPECT_TRUE(heldByUs(KeyboardShortcut::defaultPauseResume())) << row.status;
+        ASSERT_TRUE(delegate->localShortcutMonitor()) << row.status;
+        EXPECT_EQ(delegate->localShortcutMonitor()->shortcut(), KeyboardShortcut::defaultPauseResume());
+        if (row.heldByAnother)
+            other->ungrab(key, mods);
+    }
+    pressCtrlAltShift(xKeyP);
+    EXPECT_TRUE(togglesReach(1)) << "the default pauses";
 }
 
 TEST_F(PauseHotkeyTest, ShiftWithAFunctionKeyIsAShortcut)
@@ -158,17 +287,21 @@ TEST_F(PauseHotkeyTest, ANewShortcutLeavesOneGrab)
     EXPECT_TRUE(togglesReach(1));
 }
 
-TEST_F(PauseHotkeyTest, ACombinationAnotherProgramHoldsGivesTheMessage)
+TEST_F(PauseHotkeyTest, ACombinationAnotherProgramHoldsIsNotKept)
 {
     ASSERT_TRUE(other->grab(xKeyK, keys::xModifiers(command | option)));
     start();
     store().setPauseResumeShortcut({40, command | option});
-    EXPECT_EQ(store().pauseHotkeyStatusMessage(), refusedMessage);
-    EXPECT_FALSE(delegate->globalHotkeyManager()->isRegistered());
+    EXPECT_EQ(store().pauseHotkeyStatusMessage(),
+              QStringLiteral("Couldn't use Ctrl+Alt+K. Another program uses it. Ctrl+Alt+Shift+P still pauses."));
+    EXPECT_EQ(store().pauseResumeShortcut(), KeyboardShortcut::defaultPauseResume());
+    EXPECT_EQ(delegate->globalHotkeyManager()->registeredShortcut(), KeyboardShortcut::defaultPauseResume());
+    pressCtrlAltShift(xKeyP);
+    EXPECT_TRUE(togglesReach(1));
     // Success again clears it.
-    store().setPauseResumeShortcut(KeyboardShortcut::defaultPauseResume());
-    EXPECT_TRUE(store().pauseHotkeyStatusMessage().isEmpty());
     other->ungrab(xKeyK, keys::xModifiers(command | option));
+    store().setPauseResumeShortcut({40, command | option});
+    EXPECT_TRUE(store().pauseHotkeyStatusMessage().isEmpty());
 }
 
 TEST(GlobalHotkeyManager, Refusals)

@@ -175,6 +175,8 @@ TEST_F(TrayMenuTest, TheTrayMenuShowsTheRowsAndFollowsTheSettings)
     EXPECT_EQ(store->theme(), Theme::liquidGlass);
     EXPECT_EQ(store->uiAppearanceMode(), UIAppearanceMode::light);
 
+    EXPECT_TRUE(menu->actions()[10]->isEnabled());
+
     menu->popup(QPoint(0, 0));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(theme.isNull()) << "the previous build's submenus are gone";
@@ -182,6 +184,16 @@ TEST_F(TrayMenuTest, TheTrayMenuShowsTheRowsAndFollowsTheSettings)
     EXPECT_EQ(titles(*menu->actions()[2]->menu()), QStringList({"    Dark", QStringLiteral("\u2713 Light")}));
     EXPECT_EQ(menu->actions()[4]->menu()->actions()[1]->text(), "    Weather");
     EXPECT_EQ(menu->actions()[4]->menu()->actions()[5]->text(), QStringLiteral("\u2713 Liquid Glass"));
+    menu->hide();
+
+    // Tide keeps its autopilot on: the row is greyed and says why.
+    menu->actions()[4]->menu()->actions()[13]->trigger();
+    menu->popup(QPoint(0, 0));
+    QAction* autopilot = menu->actions()[10];
+    EXPECT_EQ(autopilot->text(), "Disable Autopilot");
+    EXPECT_FALSE(autopilot->isEnabled());
+    EXPECT_EQ(autopilot->toolTip(), "Tide always runs on autopilot.");
+    EXPECT_EQ(autopilot->statusTip(), "Tide always runs on autopilot.");
     menu->hide();
 }
 

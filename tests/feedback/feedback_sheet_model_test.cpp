@@ -173,6 +173,35 @@ TEST_F(FeedbackSheetModelPostTest, ARefusedServiceIsTheConfigurationText)
     EXPECT_TRUE(service.server.requests().isEmpty());
 }
 
+// What the sheet cannot do is said as it opens, before anything is typed,
+// and each opening reads the address afresh.
+TEST_F(FeedbackSheetModelPostTest, AnUnusableServiceIsSaidAsTheSheetOpens)
+{
+    struct Row {
+        const char* baseUrl; // null: the loopback service
+        const char* said;
+    };
+    const Row rows[] = {
+        {"", "No feedback service is set, so feedback cannot be sent."},
+        {"not a url", "Feedback service is temporarily unavailable."},
+        {nullptr, ""},
+        {"", "No feedback service is set, so feedback cannot be sent."},
+    };
+    const QString loopback = service.server.baseUrl();
+    for (const Row& row : rows) {
+        service.setBaseUrl(row.baseUrl ? QString::fromUtf8(row.baseUrl) : loopback);
+        FeedbackSheetModel opened;
+        opened.setClient(client.get());
+        opened.shown();
+        EXPECT_EQ(opened.errorMessage().toStdString(), row.said) << (row.baseUrl ? row.baseUrl : "loopback");
+        EXPECT_TRUE(opened.message().isEmpty());
+        // Shown again after the address changed: it says what holds now.
+        model.shown();
+        EXPECT_EQ(model.errorMessage().toStdString(), row.said);
+    }
+    EXPECT_TRUE(service.server.requests().isEmpty());
+}
+
 // Closing the sheet mid-post: the post runs on, its answer reaches nothing.
 TEST_F(FeedbackSheetModelPostTest, AModelGoneBeforeTheAnswerIsNotTouched)
 {

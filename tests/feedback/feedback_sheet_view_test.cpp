@@ -169,6 +169,18 @@ TEST_P(FeedbackSheetViewTest, AServerErrorShowsItsTextUntilTheNextClick)
     ASSERT_TRUE(spinUntil([&] { return item("errorLine")->isVisible(); }));
 }
 
+// With no service set the sheet says so as it opens, before a word is typed.
+TEST_P(FeedbackSheetViewTest, AnUnsetServiceIsSaidAsTheSheetOpens)
+{
+    service.setBaseUrl("");
+    QQuickItem* sheet = showSheet();
+    ASSERT_TRUE(sheet && model);
+    EXPECT_TRUE(item("errorLine")->isVisible());
+    EXPECT_EQ(item("errorLine")->property("text").toString().toStdString(),
+              "No feedback service is set, so feedback cannot be sent.");
+    EXPECT_TRUE(model->message().isEmpty());
+}
+
 TEST_P(FeedbackSheetViewTest, TheCategoryChipsSetTheirLabelsAtOneSizeInsideThePlates)
 {
     // Equal thirds left "Feature Request" no room for its 11-point label,

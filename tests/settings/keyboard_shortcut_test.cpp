@@ -43,6 +43,35 @@ TEST(KeyboardShortcut, DisplayTextAndHotKeyMask)
     }
 }
 
+// The one rule the recorder and the hot key both follow: some modifier,
+// and Shift alone only with a key that types nothing.
+TEST(KeyboardShortcut, WhichCombinationsCanPause)
+{
+    struct Row {
+        KeyboardShortcut shortcut;
+        std::optional<ShortcutRefusal> refusal;
+    };
+    const Row rows[] = {
+        {{40, shift}, ShortcutRefusal::shiftTypesText},   // Shift+K
+        {{49, shift}, ShortcutRefusal::shiftTypesText},   // Shift+Space
+        {{0x52, shift}, ShortcutRefusal::shiftTypesText}, // Shift+Num 0
+        {{40, 0}, ShortcutRefusal::noModifier},           // K
+        {{96, 0}, ShortcutRefusal::noModifier},           // F5
+        {{40, capsLock | function}, ShortcutRefusal::noModifier},
+        {{96, shift}, std::nullopt},            // Shift+F5
+        {{123, shift}, std::nullopt},           // Shift+Left
+        {{40, command | option}, std::nullopt}, // Ctrl+Alt+K
+        {{40, shift | control}, std::nullopt},  // Shift+Super+K
+        {{40, shift | capsLock}, ShortcutRefusal::shiftTypesText},
+        {KeyboardShortcut::defaultPauseResume(), std::nullopt},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.shortcut.refusal(), row.refusal) << row.shortcut.displayString().toStdString();
+    EXPECT_EQ(shortcutRefusalMessage(ShortcutRefusal::noModifier), "Shortcut must include a modifier key.");
+    EXPECT_EQ(shortcutRefusalMessage(ShortcutRefusal::shiftTypesText),
+              "Shift alone can't go with a key that types text; add Ctrl, Alt or Super.");
+}
+
 TEST(KeyboardShortcut, DefaultIsCommandOptionShiftP)
 {
     EXPECT_EQ(KeyboardShortcut::defaultPauseResume(), (KeyboardShortcut{35, 0x1A0000}));

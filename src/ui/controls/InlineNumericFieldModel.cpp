@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/NumberText.h"
+#include "ui/controls/ModelProperty.h"
+#include "ui/controls/TypedNumber.h"
 
 namespace halcyonite::ui {
 
@@ -112,22 +113,28 @@ void InlineNumericFieldModel::resetText()
 
 void InlineNumericFieldModel::commit()
 {
-    const QByteArray text = inputText_.trimmed().toUtf8();
-    const std::optional<double> read = platform::parseDouble(
-        std::string_view(text.constData(), std::size_t(text.size())), platform::Overflow::infinity);
-    if (!read || std::isnan(*read)) {
-        resetText();
+    const TypedNumber typed = TypedNumber::read(inputText_, minimum_, maximum_);
+    setValidationMessage(typed.refusal);
+    if (!typed.value)
         return;
-    }
-    double v = *read;
-    if (v < minimum_)
-        v = minimum_;
-    if (v > maximum_)
-        v = maximum_;
-    value_ = v;
+    value_ = *typed.value;
     emit valueChanged();
-    emit committed(v);
-    setInputText(parsed_.format(v), false);
+    emit committed(value_);
+    setInputText(parsed_.format(value_), false);
+}
+
+bool InlineNumericFieldModel::revert()
+{
+    const QString shown = inputText_;
+    const bool hadMessage = !validationMessage_.isEmpty();
+    setValidationMessage(QString());
+    resetText();
+    return hadMessage || inputText_ != shown;
+}
+
+void InlineNumericFieldModel::setValidationMessage(const QString& message)
+{
+    updateProperty(this, validationMessage_, message, &InlineNumericFieldModel::validationMessageChanged);
 }
 
 } // namespace halcyonite::ui

@@ -9,11 +9,11 @@
 // field neither rounds the value to the format nor puts back a value that
 // changed elsewhere meanwhile.
 //
-// Committing reads the trimmed text as strtod does in the C locale, whole
-// text only; not-a-number or anything unread restores the text and writes
-// nothing. A number is clamped into the range (an infinity, typed or from an
-// overflow like 1e999, becomes its bound), sent with `committed` for the
-// caller to store, and shown formatted.
+// Committing reads the text as every number field does (TypedNumber): text
+// that is no number, or a number outside the range, writes nothing and
+// keeps the typed text with its message (validationMessage) for the person
+// to mend; Escape (revert) puts back the stored value. A number in range is
+// sent with `committed` for the caller to store, and shown formatted.
 //
 // The format is a C-style format of one floating-point conversion, "%.1f";
 // the field's unit is its separate suffix. A format that is not one such
@@ -38,6 +38,8 @@ class InlineNumericFieldModel : public QObject {
     Q_PROPERTY(QString inputText READ inputText NOTIFY inputTextChanged)
     Q_PROPERTY(bool focused READ focused WRITE setFocused NOTIFY focusedChanged)
     Q_PROPERTY(double fieldWidth READ fieldWidth NOTIFY fieldWidthChanged)
+    // Why the last typed text was refused; empty otherwise.
+    Q_PROPERTY(QString validationMessage READ validationMessage NOTIFY validationMessageChanged)
 
 public:
     explicit InlineNumericFieldModel(QObject* parent = nullptr);
@@ -52,6 +54,7 @@ public:
     QString format() const { return format_; }
     void setFormat(const QString& format);
     QString inputText() const { return inputText_; }
+    QString validationMessage() const { return validationMessage_; }
     bool focused() const { return focused_; }
     void setFocused(bool focused);
 
@@ -66,6 +69,10 @@ public:
     Q_INVOKABLE void resetText();
     // Return in the field.
     Q_INVOKABLE void commit();
+    // Escape in the field: the stored value again, without a message.
+    // False when there was nothing to put back, so the key may go on to
+    // whatever else answers it.
+    Q_INVOKABLE bool revert();
 
 signals:
     void valueChanged();
@@ -74,11 +81,13 @@ signals:
     void inputTextChanged();
     void focusedChanged();
     void fieldWidthChanged();
+    void validationMessageChanged();
     // A typed number, clamped, for the caller to store.
     void committed(double value);
 
 private:
     void setInputText(const QString& text, bool edited);
+    void setValidationMessage(const QString& message);
 
     double value_ = 0;
     double minimum_ = 0;
@@ -86,6 +95,7 @@ private:
     QString format_ = QStringLiteral("%.2f");
     FloatFormat parsed_ = FloatFormat::parse(format_);
     QString inputText_;
+    QString validationMessage_;
     bool edited_ = false;
     bool focused_ = false;
 };

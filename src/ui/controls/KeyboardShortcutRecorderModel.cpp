@@ -142,8 +142,13 @@ void KeyboardShortcutRecorderModel::handleKeyPress(int qtKey, std::uint32_t nati
         setValidationMessage(unknownKeyMessage);
         return;
     }
+    const KeyboardShortcut shortcut{*code, bits};
+    if (const auto refusal = shortcut.refusal()) {
+        setValidationMessage(shortcutRefusalMessage(*refusal));
+        return;
+    }
     if (store_)
-        store_->setPauseResumeShortcut(KeyboardShortcut{*code, bits});
+        store_->setPauseResumeShortcut(shortcut);
     stopRecording();
 }
 

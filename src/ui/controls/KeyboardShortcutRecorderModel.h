@@ -1,13 +1,16 @@
 #pragma once
 // The recorder of the pause shortcut: a click starts recording, the next key
-// pressed with at least one modifier becomes the store's
-// pauseResumeShortcut, Escape cancels.
+// pressed that can pause the wallpaper (KeyboardShortcut::refusal, the rule
+// the hot key follows too) becomes the store's pauseResumeShortcut, Escape
+// cancels. A refused combination is never stored: the store keeps the
+// shortcut the hot key holds, and recording goes on with the reason shown.
 //
 // While recording, and only then, an application-wide event filter takes
 // every key press, release and shortcut override, so no other control (and
 // no window shortcut) sees them. A modifier pressed alone arrives as a key
-// press of its own: it is swallowed and judged not at all. A key that has
-// no stored key code keeps recording with a message; the message goes as
+// press of its own: it is swallowed and judged not at all. A refused
+// combination, or a key that has no stored key code, keeps recording with a
+// message; the message goes as
 // soon as recording ends (a valid shortcut stored, Escape, or the view
 // hiding), so it never sits beside a shortcut it no longer describes.
 // Destroying the model
@@ -22,6 +25,8 @@
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include "settings/KeyboardShortcut.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,7 +57,7 @@ class KeyboardShortcutRecorderModel : public QObject {
 public:
     static constexpr std::uint16_t escapeKeyCode = 53;
     static constexpr std::uint64_t modifierMask = 0x1E0000; // the four stored modifier bits
-    static inline const QString needsModifierMessage = QStringLiteral("Shortcut must include a modifier key.");
+    static inline const QString needsModifierMessage = shortcutRefusalMessage(ShortcutRefusal::noModifier);
     static inline const QString unknownKeyMessage = QStringLiteral("This key can't be part of a shortcut.");
 
     explicit KeyboardShortcutRecorderModel(QObject* parent = nullptr);

@@ -109,6 +109,7 @@ Rectangle {
                         Accessible.name: root.label + " value"
                         onTextEdited: rowModel.editInput(text)
                         onAccepted: rowModel.commitInput()
+                        Keys.onEscapePressed: event => event.accepted = rowModel.revertInput()
                         onActiveFocusChanged: rowModel.inputFocused = activeFocus
                     }
                 }

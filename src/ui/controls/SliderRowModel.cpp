@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/NumberText.h"
 #include "settings/PayloadKeyRange.h"
 #include "settings/PayloadKeyTable.h"
 #include "settings/SettingsStore.h"
 #include "ui/controls/ModelProperty.h"
+#include "ui/controls/TypedNumber.h"
 
 #include <charconv>
 
@@ -32,11 +32,6 @@ std::uint32_t fnv1a(const QByteArray& bytes)
         hash *= 16777619u;
     }
     return hash;
-}
-
-QString twoDecimals(double value)
-{
-    return QString::fromStdString(platform::formatFixed(value, 2));
 }
 
 // The double the table's text means: 0.05f is the table's "0.05", not the
@@ -288,24 +283,21 @@ void SliderRowModel::step(int direction)
 
 void SliderRowModel::commitInput()
 {
-    QString text = inputText_.trimmed();
-    text.remove(QLatin1Char('%'));
-    const QByteArray utf8 = text.toUtf8();
-    const std::optional<double> parsed =
-        platform::parseDouble(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-    if (!parsed) {
-        setValidationMessage(invalidNumberMessage);
+    const TypedNumber typed = TypedNumber::read(inputText_, minimum(), maximum());
+    setValidationMessage(typed.refusal);
+    if (!typed.value)
         return;
-    }
-    const double v = *parsed;
-    // Not-a-number fails both comparisons, so it is refused as out of range.
-    if (!(minimum() <= v && v <= maximum())) {
-        setValidationMessage(QStringLiteral("Enter %1 to %2.").arg(twoDecimals(minimum()), twoDecimals(maximum())));
-        return;
-    }
-    setValidationMessage(QString());
-    writeValue(v);
+    writeValue(*typed.value);
     syncInputText();
+}
+
+bool SliderRowModel::revertInput()
+{
+    const QString shown = inputText_;
+    const bool hadMessage = !validationMessage_.isEmpty();
+    setValidationMessage(QString());
+    syncInputText();
+    return hadMessage || inputText_ != shown;
 }
 
 QColor SliderRowModel::accentColorFor(const QString& label)

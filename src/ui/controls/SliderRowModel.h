@@ -16,10 +16,10 @@
 // "autoPilotSpeed") takes its bounds from there, the bounds the shaders
 // clamp to; `minimum` and `maximum` as written hold only for other rows.
 //
-// Typed text is parsed in the C locale with the whole text consumed, after
-// trimming white space and dropping every "%"; a number outside the range,
-// not-a-number included, is refused with "Enter <lo> to <hi>." and neither
-// the value nor the typed text changes. Return always commits; leaving the
+// Typed text is read as every number field reads it (TypedNumber): a text
+// that is no number or a number outside the range is refused with its
+// message and neither the value nor the typed text changes; Escape puts
+// back the stored value and takes the message away. Return always commits; leaving the
 // field commits only text the user edited since the field last showed the
 // value, so a value changed meanwhile elsewhere is not put back.
 
@@ -32,6 +32,7 @@
 
 #include "settings/PayloadKey.h"
 #include "ui/controls/FloatFormat.h"
+#include "ui/controls/TypedNumber.h"
 
 #include <optional>
 #include <vector>
@@ -64,7 +65,7 @@ class SliderRowModel : public QObject {
     Q_PROPERTY(QString lowerLabel READ lowerLabel NOTIFY controlWidthChanged)
 
 public:
-    static inline const QString invalidNumberMessage = QStringLiteral("Enter a valid number.");
+    static inline const QString invalidNumberMessage = TypedNumber::invalidNumberMessage;
 
     explicit SliderRowModel(QObject* parent = nullptr);
 
@@ -109,6 +110,10 @@ public:
     Q_INVOKABLE void step(int direction);
     // Return in the field.
     Q_INVOKABLE void commitInput();
+    // Escape in the field: the stored value again, without a message.
+    // False when there was nothing to put back, so the key may go on to
+    // whatever else answers it.
+    Q_INVOKABLE bool revertInput();
 
     // The scale's accent for a label: one of four colours by a fixed hash
     // of the label (FNV-1a), so a row keeps its colour across launches.

@@ -33,6 +33,8 @@ Rectangle {
     property string editableSuffix
     default property alias content: contentColumn.data
     readonly property bool showsEntry: CompactControlCardRules.showsEntry(editableValue, editableRange)
+    // The entry's refusal of what was typed, if any.
+    property string entryMessage
     signal editableValueCommitted(real value)
 
     implicitWidth: 220
@@ -90,6 +92,7 @@ Rectangle {
                     suffix: root.editableSuffix
                     accessibleName: root.title
                     onCommitted: v => root.editableValueCommitted(v)
+                    onValidationMessageChanged: root.entryMessage = validationMessage
                 }
             }
             Text {
@@ -100,6 +103,17 @@ Rectangle {
                 font: Appearance.monospaceStrongFont
                 color: Appearance.cardValueText
             }
+        }
+        // Why the typed number was refused, under the title row.
+        Text {
+            objectName: "validationMessage"
+            width: parent.width
+            visible: text !== ""
+            text: root.entryMessage
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Appearance.captionFont
+            color: Appearance.errorText
         }
         Column {
             id: contentColumn

@@ -3,9 +3,10 @@ import Halcyonite.Controls
 
 // The compact number entry of a parameter card: right-aligned monospaced
 // digits and an optional unit. What was typed applies on Return, or on
-// leaving the field when it was edited; the number is clamped into the range
-// and sent with `committed` for the caller to store. Every rule is
-// InlineNumericFieldModel's.
+// leaving the field when it was edited, when it is a number in the range; it
+// is sent with `committed` for the caller to store. Refused text keeps its
+// outline red and `model.validationMessage` says why (the card shows it);
+// Escape puts back the stored value. Every rule is InlineNumericFieldModel's.
 //
 //     WeatherInlineNumericField { value: store.windSpeed; minimum: 0; maximum: 3
 //                                 format: "%.2f"; suffix: "m/s"; onCommitted: v => store.windSpeed = v }
@@ -19,6 +20,7 @@ Rectangle {
     property string suffix
     property string accessibleName: "Value"
     readonly property alias model: fieldModel
+    readonly property string validationMessage: fieldModel.validationMessage
     signal committed(real value)
 
     InlineNumericFieldModel {
@@ -35,7 +37,9 @@ Rectangle {
     radius: 7
     color: Appearance.controlSurface
     border.width: field.activeFocus ? 2 : 1
-    border.color: field.activeFocus ? Appearance.focusMark : Appearance.controlStroke
+    border.color: fieldModel.validationMessage !== "" ? Appearance.errorOutline
+                : field.activeFocus ? Appearance.focusMark
+                : Appearance.controlStroke
 
     Row {
         id: row
@@ -58,6 +62,7 @@ Rectangle {
             Accessible.name: root.accessibleName
             onTextEdited: fieldModel.editInput(text)
             onAccepted: fieldModel.commit()
+            Keys.onEscapePressed: event => event.accepted = fieldModel.revert()
             onActiveFocusChanged: fieldModel.focused = activeFocus
         }
         Text {

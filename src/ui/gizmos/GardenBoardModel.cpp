@@ -121,6 +121,17 @@ void GardenBoardModel::setStore(SettingsStore* store)
     emit geometryChanged();
 }
 
+void GardenBoardModel::setHeightHeld(bool held)
+{
+    if (held == heightHeld())
+        return;
+    if (held)
+        heldHeight_ = boardHeight();
+    else
+        heldHeight_.reset();
+    emit geometryChanged();
+}
+
 void GardenBoardModel::setViewSize(QSizeF size)
 {
     updateProperty(this, viewSize_, size, &GardenBoardModel::geometryChanged);

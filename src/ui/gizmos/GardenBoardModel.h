@@ -49,7 +49,12 @@ class GardenBoardModel : public QObject {
     // What the view draws; `revision` changes whenever any of it may have.
     Q_PROPERTY(int plantCount READ plantCount NOTIFY geometryChanged)
     // The height the garden panel gives the board: room for the largest plant.
+    // While heightHeld (a pointer is down in the panel: a plant's size being
+    // dragged on its slider or on the board) it stays what it was when the
+    // hold began, so nothing below the board moves away from the pointer;
+    // it follows the plants again when the hold ends.
     Q_PROPERTY(double boardHeight READ boardHeight NOTIFY geometryChanged)
+    Q_PROPERTY(bool heightHeld READ heightHeld WRITE setHeightHeld NOTIFY geometryChanged)
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 
 public:
@@ -81,7 +86,12 @@ public:
     std::optional<QPointF> liveDragCenter() const { return liveDragCenter_; }
 
     int plantCount() const { return int(garden().instances.size()); }
-    double boardHeight() const { return GardenBoardGeometry::boardHeight(garden().instances); }
+    double boardHeight() const
+    {
+        return heldHeight_ ? *heldHeight_ : GardenBoardGeometry::boardHeight(garden().instances);
+    }
+    bool heightHeld() const { return heldHeight_.has_value(); }
+    void setHeightHeld(bool held);
     int revision() const { return revision_; }
     // Plant i as drawn; the empty record outside the garden.
     Q_INVOKABLE halcyonite::ui::GardenBoardPlant plantItem(int index) const;
@@ -140,6 +150,7 @@ private:
 
     QPointer<SettingsStore> store_;
     QSizeF viewSize_;
+    std::optional<double> heldHeight_;
     bool canSelected_ = false;
     int requestID_ = 0;
     int revision_ = 0;

@@ -22,6 +22,8 @@ Item {
     property alias store: board.store
     property alias isWateringCanSelected: board.isWateringCanSelected
     property alias selectWateringCanRequestID: board.selectWateringCanRequestID
+    // Keeps model.boardHeight as it is while true (see GardenBoardModel).
+    property alias heightHeld: board.heightHeld
     readonly property alias model: board
 
     implicitWidth: 420

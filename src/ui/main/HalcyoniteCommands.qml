@@ -62,7 +62,12 @@ MenuBar {
         MenuItem {
             property string path
             property string keyText
+            // Why a greyed row cannot act now ("Tide always runs on
+            // autopilot."); Qt Quick shows no tool tip over a disabled item,
+            // so a screen reader reads it as the row's description.
+            property string reason
             Accessible.name: text
+            Accessible.description: reason
             // Qt Quick 6.4 gives a menu item no press action on the
             // accessibility bus: a screen reader's press runs the row as a
             // click does (the menus close).
@@ -96,7 +101,8 @@ MenuBar {
                 menu.addMenu(sub)
             } else {
                 menu.addItem(itemComponent.createObject(root, { text: row.title, path: row.path,
-                                                                keyText: row.shortcut }))
+                                                                keyText: row.shortcut, enabled: row.enabled,
+                                                                reason: row.toolTip }))
             }
         }
     }

@@ -17,6 +17,9 @@ Rectangle {
     // The window's PanelEditingState; its type lives in Halcyonite.Main, which stands on this module.
     readonly property QtObject editing: windowState ? windowState.panelEditing : null
     required property GardenInstanceEditor editor
+    // True while a pointer is down in the panel: the board keeps its height,
+    // so a size slider below it stays under the pointer dragging it.
+    property bool holdsBoardHeight
 
     implicitHeight: content.implicitHeight + 24
     Layout.topMargin: 4
@@ -52,6 +55,7 @@ Rectangle {
             objectName: "gardenBoard"
             Layout.fillWidth: true
             Layout.preferredHeight: board.model.boardHeight
+            heightHeld: root.holdsBoardHeight
             store: root.editor.store
             isWateringCanSelected: root.editing ? root.editing.selectedGardenWateringCan : false
             selectWateringCanRequestID: root.editing ? root.editing.selectGardenWateringCanRequestID : 0

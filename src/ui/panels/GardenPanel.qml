@@ -27,10 +27,40 @@ PanelSection {
         editor: plants
     }
 
+    // A press anywhere in the window, seen without taking it from the
+    // control pressed: while it lasts, a plant grown by its size slider (or
+    // its handle on the board) does not grow the board and push the slider
+    // away from the pointer; the board takes its new height on release. The
+    // handler sits on a bare layer made over the window's content, never in
+    // this column's layout, because a control that takes a press keeps it
+    // from the handlers of the items under it.
+    property bool pointerDown: false
+    property Item pointerLayer: null
+    readonly property Item windowContent: Window.window ? Window.window.contentItem : null
+    onWindowContentChanged: {
+        if (pointerLayer)
+            pointerLayer.destroy()
+        pointerLayer = windowContent ? pointerLayerComponent.createObject(windowContent) : null
+    }
+    Component.onDestruction: if (pointerLayer) pointerLayer.destroy()
+    Component {
+        id: pointerLayerComponent
+        Item {
+            anchors.fill: parent
+            z: 1000000
+            PointHandler {
+                acceptedButtons: Qt.LeftButton
+                // Made by createObject, so it cannot be bound to this file.
+                onActiveChanged: root.pointerDown = active // qmllint disable unqualified
+            }
+        }
+    }
+
     GardenBoardCard {
         Layout.fillWidth: true
         windowState: root.windowState
         editor: plants
+        holdsBoardHeight: root.pointerDown
     }
 
     GardenPlantCatalog {

@@ -25,7 +25,7 @@ struct TypedCase {
 class FieldCommit : public ::testing::TestWithParam<TypedCase> {};
 
 // Range 0 to 100, no decimals, starting at 50.
-TEST_P(FieldCommit, ReturnClampsOrKeepsTheValue)
+TEST_P(FieldCommit, ReturnStoresANumberInRangeOrKeepsTheValue)
 {
     const TypedCase& c = GetParam();
     InlineNumericFieldModel field;
@@ -45,15 +45,18 @@ TEST_P(FieldCommit, ReturnClampsOrKeepsTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, FieldCommit,
-                         ::testing::Values(TypedCase{"150", true, 100, "100"}, TypedCase{"-5", true, 0, "0"},
-                                           TypedCase{"42", true, 42, "42"}, TypedCase{" 42\n", true, 42, "42"},
+                         ::testing::Values(TypedCase{"42", true, 42, "42"}, TypedCase{" 42\n", true, 42, "42"},
                                            TypedCase{"1e2", true, 100, "100"}, TypedCase{"0x10", true, 16, "16"},
-                                           TypedCase{"inf", true, 100, "100"}, TypedCase{"-infinity", true, 0, "0"},
-                                           TypedCase{"1e999", true, 100, "100"}, TypedCase{"-1e999", true, 0, "0"},
-                                           // Refused: the value stays, the text shows it again.
-                                           TypedCase{"abc", false, 50, "50"}, TypedCase{"", false, 50, "50"},
-                                           TypedCase{"12,5", false, 50, "50"}, TypedCase{"5 kg", false, 50, "50"},
-                                           TypedCase{"nan", false, 50, "50"}, TypedCase{"-nan", false, 50, "50"}));
+                                           TypedCase{"0", true, 0, "0"},
+                                           // Refused: the value stays, the typed text stays to be mended.
+                                           TypedCase{"150", false, 50, "150"}, TypedCase{"-5", false, 50, "-5"},
+                                           TypedCase{"inf", false, 50, "inf"},
+                                           TypedCase{"-infinity", false, 50, "-infinity"},
+                                           TypedCase{"1e999", false, 50, "1e999"},
+                                           TypedCase{"-1e999", false, 50, "-1e999"}, TypedCase{"abc", false, 50, "abc"},
+                                           TypedCase{"", false, 50, ""}, TypedCase{"12,5", false, 50, "12,5"},
+                                           TypedCase{"5 kg", false, 50, "5 kg"}, TypedCase{"nan", false, 50, "nan"},
+                                           TypedCase{"-nan", false, 50, "-nan"}));
 
 TEST(FieldFocus, PassingThroughWritesNothing)
 {

@@ -28,7 +28,7 @@ using halcyonite::ui::KeyboardShortcutRecorderModel;
 
 // X key codes of the keys these cases press (evdev + 8); the recorder reads
 // them through the platform's key-position table.
-constexpr std::uint32_t xA = 38, xK = 45, xEscape = 9, xUnknown = 8; // 8: evdev 0, no key
+constexpr std::uint32_t xA = 38, xK = 45, xF5 = 71, xEscape = 9, xUnknown = 8; // 8: evdev 0, no key
 
 // Counts the releases of one key anywhere in the application. Installed
 // after the recorder's own filter, it sees each before the recorder takes it.
@@ -95,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, RecorderKeys,
     ::testing::Values(KeyCase{"CtrlShiftK", Qt::Key_K, xK, Qt::ControlModifier | Qt::ShiftModifier,
                               KeyboardShortcut{40, 0x120000}, false, ""},
-                      KeyCase{"ShiftA", Qt::Key_A, xA, Qt::ShiftModifier, KeyboardShortcut{0, 0x20000}, false, ""},
+                      // Shift alone goes only with a key that types nothing.
+                      KeyCase{"ShiftA", Qt::Key_A, xA, Qt::ShiftModifier, std::nullopt, true,
+                              "Shift alone can't go with a key that types text; add Ctrl, Alt or Super."},
+                      KeyCase{"ShiftF5", Qt::Key_F5, xF5, Qt::ShiftModifier, KeyboardShortcut{96, 0x20000}, false, ""},
                       KeyCase{"SuperAltA", Qt::Key_A, xA, Qt::MetaModifier | Qt::AltModifier,
                               KeyboardShortcut{0, 0xC0000}, false, ""},
                       // Caps Lock is no modifier of ours; the keypad flag is never stored.

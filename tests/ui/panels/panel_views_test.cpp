@@ -174,6 +174,10 @@ TEST_F(PanelViews, TypedGlowReachesTheStoreAndTheNextFrameAndBadTextIsRefused)
         typeInto(field, refused);
         EXPECT_EQ(settings->neon().glowIntensity, 1.5f) << refused;
         EXPECT_FALSE(part(glow, "validationMessage")->property("text").toString().isEmpty()) << refused;
+        // Escape puts back the stored value and takes the message away.
+        QTest::keyClick(harness_.window(), Qt::Key_Escape);
+        EXPECT_EQ(field->property("text").toString(), "1.50") << refused;
+        EXPECT_FALSE(part(glow, "validationMessage")->isVisible()) << refused;
     }
 }
 
@@ -413,15 +417,31 @@ TEST_F(PanelViews, MatchLiveWeatherLocksSnowAndLeavesTheSplashes)
 }
 
 // The wind cards are table rows: what is typed into a card's editor or
-// dragged on its fader reaches the store, kept inside the card's range.
+// dragged on its fader reaches the store, kept inside the card's range. A
+// number out of the range is refused as every number field refuses it, and
+// Escape puts back the stored value.
 TEST_F(PanelViews, TheWindCardsWriteThroughTheirRows)
 {
     ASSERT_TRUE(showPanel("WeatherPanel", Theme::weather, true, {860, 900}));
     QQuickItem* speed = row("Wind Speed");
     ASSERT_TRUE(speed);
-    typeInto(part(speed, "field"), "5");
-    EXPECT_EQ(settings->weather().sharedWindSpeed, 3.0f) << "typed past the range: the top of it";
+    QQuickItem* field = part(speed, "field");
+    ASSERT_TRUE(field);
+    typeInto(field, "3");
+    EXPECT_EQ(settings->weather().sharedWindSpeed, 3.0f);
     EXPECT_EQ(settings->latestSnapshot()->weather.sharedWindSpeed, 3.0f) << "the next frame draws it";
+    for (const char* refused : {"-7", "5"}) {
+        typeInto(field, refused);
+        EXPECT_EQ(settings->weather().sharedWindSpeed, 3.0f) << refused;
+        EXPECT_EQ(field->property("text").toString(), refused) << "kept to be mended";
+        QQuickItem* message = part(speed, "validationMessage");
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(message->isVisible()) << refused;
+        EXPECT_EQ(message->property("text").toString(), "Enter 0.00 to 3.00.") << refused;
+        QTest::keyClick(harness_.window(), Qt::Key_Escape);
+        EXPECT_EQ(field->property("text").toString(), "3.00") << "Escape puts back the stored value";
+        EXPECT_FALSE(message->isVisible());
+    }
 
     QQuickItem* fader = part(speed, "intensity");
     ASSERT_TRUE(fader);
@@ -595,6 +615,34 @@ TEST_F(PanelViews, PlantsAreAddedSelectedAndRemovedFromTheirChips)
     EXPECT_TRUE(state->page().showResetAllGrowthConfirmation());
     click(harness_.find("applyVaseColorToAll"));
     EXPECT_TRUE(state->page().showGardenApplyVaseColorConfirmation());
+}
+
+// Dragging the selected plant's size up grows the plant, but the board
+// above the slider keeps its height until the drag ends: the slider stays
+// under the pointer, and the top of the slider is the top of the range.
+TEST_F(PanelViews, DraggingPlantSizeKeepsTheSliderUnderThePointer)
+{
+    ASSERT_TRUE(showPanel("GardenPanel", Theme::garden, true, {820, 1500}));
+    QQuickItem* scale = part(row("Plant Size"), "scale");
+    QQuickItem* board = harness_.find("gardenBoard");
+    ASSERT_TRUE(scale && board);
+    ASSERT_FALSE(settings->garden().instances.empty());
+    const double boardBefore = board->height();
+    const QPointF origin = scale->mapToScene({0, 0});
+    const auto at = [&](double f) {
+        return QPointF(origin.x() + scale->width() / 2, origin.y() + scale->height() * f).toPoint();
+    };
+    QTest::mousePress(harness_.window(), Qt::LeftButton, {}, at(0.5));
+    for (int step = 9; step >= 0; --step) {
+        QTest::mouseMove(harness_.window(), at(step * 0.05));
+        QTest::qWait(30);
+        EXPECT_EQ(scale->mapToScene({0, 0}), origin) << "step " << step;
+        EXPECT_EQ(board->height(), boardBefore) << "step " << step;
+    }
+    QTest::mouseRelease(harness_.window(), Qt::LeftButton, {}, at(0));
+    EXPECT_NEAR(settings->garden().instances[0].scale, 1.8f, 0.01f);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board->height() > boardBefore + 80; }))
+        << "the board takes the plant's new height once the drag ends: " << board->height();
 }
 
 // The catalogue: a card restyles the selected plant, its badge plants a
