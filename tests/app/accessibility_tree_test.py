@@ -1,22 +1,25 @@
 #!/usr/bin/python3
 """The application as a screen reader meets it on a desktop session.
 
-Run inside a private D-Bus session (dbus-run-session) on an X server: starts
-the accessibility bus (at-spi-bus-launcher) and switches accessibility on
-before the application starts, as a desktop with a screen reader does, then
+Runs on an X server in a private D-Bus session with a private home of its
+own (it starts itself again under dbus-run-session): starts the
+accessibility bus (at-spi-bus-launcher) and switches accessibility on before
+the application starts, as a desktop with a screen reader does, then
 starts the real binary on a fresh home and reads its tree from outside the
 process through AT-SPI (pyatspi): the controls a person uses, by role and
 name, a slider's value, and the actions a screen reader's "activate" runs.
 What is chosen that way is checked where it lands: the settings file (read
 with plistlib) and the picture of the desktop window.
 
-    dbus-run-session -- /usr/bin/python3 accessibility_tree_test.py BINARY
+    /usr/bin/python3 accessibility_tree_test.py BINARY
 
-Prints a table of the checks and the tree's counts; exits 1 on any failure.
+Prints a table of the checks and the tree's counts; exits 1 on any failure,
+and when any file under the real home's settings places changed meanwhile.
 """
 
 import os
 import plistlib
+import pwd
 import shutil
 import struct
 import subprocess
@@ -45,6 +48,87 @@ def wait_until(condition, what, patience=PATIENCE):
         if time.monotonic() > deadline:
             raise AssertionError("timed out waiting for " + what)
         time.sleep(0.1)
+
+
+# --- A private home for the whole run ---
+
+# Set in the environment of the run started again inside its private
+# session: the home it was started from, to be left as it was.
+REAL_HOME_MARK = "HALCYONITE_A11Y_REAL_HOME"
+
+
+def real_home():
+    return os.environ.get(REAL_HOME_MARK) or os.path.expanduser("~") or pwd.getpwuid(os.getuid()).pw_dir
+
+
+def settings_places(home):
+    """Where a desktop session keeps what a switch like the accessibility one
+    writes: dconf's database and every program's settings and data. The
+    compiler cache is left out (parallel builds write it meanwhile)."""
+    places = [os.path.join(home, ".config"), os.path.join(home, ".local", "share"), os.path.join(home, ".cache")]
+    runtime = os.environ.get("XDG_RUNTIME_DIR")
+    if runtime:
+        places.append(os.path.join(runtime, "dconf"))
+    return places
+
+
+def snapshot(home):
+    """Every file and folder under the settings places: path -> (size, mtime)."""
+    seen = {}
+    skipped = {os.path.join(home, ".cache", "ccache")}
+    for place in settings_places(home):
+        for folder, dirs, files in os.walk(place):
+            dirs[:] = [d for d in dirs if os.path.join(folder, d) not in skipped]
+            for name in dirs + files:
+                path = os.path.join(folder, name)
+                try:
+                    info = os.lstat(path)
+                except OSError:  # gone while listed
+                    continue
+                seen[path] = (info.st_size, info.st_mtime_ns) if name in files else ("folder",)
+    return seen
+
+
+def changes(before, after):
+    changed = [("new " if path not in before else "changed ") + path for path in sorted(after)
+               if before.get(path) != after[path]]
+    return changed + ["removed " + path for path in sorted(before) if path not in after]
+
+
+def run_in_private_session(main):
+    """Runs `main` in a private D-Bus session whose home is a fresh folder.
+
+    The session bus starts the accessibility bus's launcher and dconf's
+    service with its own environment, and switching accessibility on writes
+    the desktop's setting through dconf: so the whole session, not only the
+    application, gets the private HOME and XDG folders. Called as a script's
+    entry point, it starts the script again under dbus-run-session with them
+    and returns its exit status, after checking that no file under the real
+    home's settings places changed meanwhile (1 if any did). Inside that
+    session it runs `main` and returns what `main` returns."""
+    if os.environ.get(REAL_HOME_MARK):
+        return main()
+    home = real_home()
+    private = tempfile.mkdtemp(prefix="halcyonite-a11y-session-")
+    try:
+        env = dict(os.environ, HOME=private, XDG_CONFIG_HOME=os.path.join(private, ".config"),
+                   XDG_CACHE_HOME=os.path.join(private, ".cache"), XDG_DATA_HOME=os.path.join(private, ".local", "share"),
+                   XDG_RUNTIME_DIR=os.path.join(private, "runtime"), **{REAL_HOME_MARK: home})
+        for folder in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+            os.makedirs(env[folder])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        # The session's bus, not the caller's, is the one the run talks to.
+        for inherited in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+            env.pop(inherited, None)
+        before = snapshot(home)
+        status = subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(sys.argv[0])] +
+                                 sys.argv[1:], env=env)
+        changed = changes(before, snapshot(home))
+    finally:
+        shutil.rmtree(private, ignore_errors=True)
+    print("%-4s no file under the real home's settings places changed  %s" % (
+        "FAIL" if changed else "ok", "; ".join(changed[:8]) or "checked " + ", ".join(settings_places(home))))
+    return status or (1 if changed else 0)
 
 
 # --- The accessibility bus, as a desktop session has it ---
@@ -599,4 +683,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_in_private_session(main))
