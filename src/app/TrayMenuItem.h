@@ -22,8 +22,13 @@ struct TrayMenuItem {
     bool isChecked = false;
     // Non-empty for a submenu.
     std::vector<TrayMenuItem> children = {};
+    // A choice's plain name, without the mark its title carries; empty for
+    // every other row. A menu that shows the mark itself (the main window's
+    // menu bar) names the row by this and marks it as checked.
+    QString choiceName = {};
 
     bool isSubmenu() const { return !children.empty(); }
+    bool isChoice() const { return !choiceName.isEmpty(); }
 
     static TrayMenuItem separator() { return TrayMenuItem{true, {}, {}, {}, {}}; }
     static TrayMenuItem submenu(QString title, std::vector<TrayMenuItem> children)

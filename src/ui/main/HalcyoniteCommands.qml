@@ -38,9 +38,12 @@ MenuBar {
         Menu {
             palette: root.palette
             // The rows Qt Quick makes for submenus ("Appearance", "Theme"),
-            // opened by a screen reader's press as by a click.
+            // opened by a screen reader's press as by a click. Qt Quick 6.4
+            // cannot mark an item expandable on the accessibility bus: the
+            // description says what the row opens.
             delegate: MenuItem {
                 Accessible.name: text
+                Accessible.description: "Submenu"
                 Accessible.onPressAction: triggered()
             }
             // As wide as its widest row: Qt Quick's menu keeps the style's
@@ -60,14 +63,24 @@ MenuBar {
     Component {
         id: itemComponent
         MenuItem {
+            id: row
             property string path
             property string keyText
+            // A choice's: whether it is the current one.
+            property bool current
             Accessible.name: text
+            // A choice shows its mark as a checked menu item does (the bus
+            // reads it as checkable, and checked when current); a click on
+            // it asks the application, whose answer sets the mark.
+            checked: current
             // Qt Quick 6.4 gives a menu item no press action on the
             // accessibility bus: a screen reader's press runs the row as a
             // click does (the menus close).
             Accessible.onPressAction: triggered()
-            onTriggered: root.commands.trigger(path)
+            onTriggered: {
+                root.commands.trigger(path)
+                checked = Qt.binding(() => row.current)
+            }
             // Room for the key after the title, so the menu is wide enough
             // for both.
             rightPadding: keyText !== "" ? keyLabel.implicitWidth + 36 : padding
@@ -82,6 +95,9 @@ MenuBar {
                 font.pixelSize: 12
                 opacity: 0.6
                 color: parent.palette.text
+                // The row's name says the title; the key is the row's own
+                // shortcut, not a second thing to read.
+                Accessible.ignored: true
             }
         }
     }
@@ -96,7 +112,8 @@ MenuBar {
                 menu.addMenu(sub)
             } else {
                 menu.addItem(itemComponent.createObject(root, { text: row.title, path: row.path,
-                                                                keyText: row.shortcut }))
+                                                                keyText: row.shortcut, checkable: row.checkable,
+                                                                current: row.checked }))
             }
         }
     }
@@ -114,11 +131,61 @@ MenuBar {
             addMenu(built)
         }
     }
+    // The same rows saying something else (a theme choice moves the Theme
+    // submenu's mark): each row changes where it stands, so a screen reader
+    // hears of the rows that changed and nothing else.
+    function refill(menu, rows) {
+        for (let i = 0; i < rows.length; ++i) {
+            const row = rows[i]
+            if (row.separator)
+                continue
+            if (row.children.length > 0) {
+                const sub = menu.menuAt(i)
+                if (sub) {
+                    sub.title = row.title
+                    refill(sub, row.children)
+                }
+                continue
+            }
+            const item = menu.itemAt(i)
+            if (!item)
+                continue
+            item.text = row.title
+            item.keyText = row.shortcut
+            item.current = row.checked
+        }
+    }
+    function update() {
+        const menus = commands.menus
+        for (let i = 0; i < menus.length; ++i) {
+            const menu = menuAt(i)
+            if (menu)
+                refill(menu, menus[i].rows)
+        }
+    }
+    // F10: the first menu opens with its first row current, so the arrows
+    // walk on from there; pressed again, the open menu closes.
+    function toggleFirstMenu() {
+        for (let i = 0; i < count; ++i) {
+            const open = menuAt(i)
+            if (open && open.visible) {
+                open.dismiss()
+                return
+            }
+        }
+        const first = menuAt(0)
+        if (!first)
+            return
+        itemAt(0).triggered()
+        first.currentIndex = 0
+    }
     onCommandsChanged: rebuild()
     Component.onCompleted: rebuild()
     Connections {
         target: root.commands
         ignoreUnknownSignals: true
         function onMenusChanged() { root.rebuild() }
+        function onRowsChanged() { root.update() }
+        function onMenuKeyPressed() { root.toggleFirstMenu() }
     }
 }
