@@ -17,6 +17,7 @@ Prints a table of the checks and the tree's counts; exits 1 on any failure,
 and when any file under the real home's settings places changed meanwhile.
 """
 
+import collections
 import os
 import plistlib
 import pwd
@@ -308,6 +309,13 @@ def action_names(node):
     return [action.getName(i) for i in range(action.nActions)]
 
 
+# Every press's call over the bus: (what, seconds until its reply, whether
+# it replied). A screen reader waits for each reply before it does anything
+# else, so an action answers at once and what it opens comes after.
+ACTION_REPLIES = []
+REPLY_PATIENCE = 5.0
+
+
 def press(node):
     """Runs the object's press action, as a screen reader's "activate"."""
     action = node.accessible.queryAction()
@@ -315,12 +323,26 @@ def press(node):
     if not names:
         raise AssertionError("%s %r has no action" % (node.role, node.name))
     index = next((i for i, name in enumerate(names) if name.lower() in ("press", "toggle", "click")), 0)
+    what = "%s %r" % (node.role, node.name)
+    started = time.monotonic()
     try:
         action.doAction(index)
+        ACTION_REPLIES.append((what, time.monotonic() - started, True))
     except GLib.Error as error:
         # A busy application may answer after the bus stops waiting; what
         # the action did is checked after it either way.
+        ACTION_REPLIES.append((what, time.monotonic() - started, False))
         print("note: the action's reply did not come: %s" % error.message)
+
+
+def slow_replies():
+    """The presses so far whose reply took longer than REPLY_PATIENCE or
+    never came, and the slowest press, as a table row's words."""
+    slow = ["%s %s" % (what, "%.1f s" % seconds if replied else "no reply after %.1f s" % seconds)
+            for what, seconds, replied in ACTION_REPLIES if not replied or seconds > REPLY_PATIENCE]
+    slowest = max(ACTION_REPLIES, key=lambda reply: reply[1], default=None)
+    return slow, ("%d presses, the slowest %s in %.2f s" % (len(ACTION_REPLIES), slowest[0], slowest[1])
+                  if slowest else "no press")
 
 
 def theme_card(nodes, theme):
@@ -424,6 +446,92 @@ def reading_order_faults(listed):
     return faults
 
 
+class EventCount:
+    """The events the application sends over the accessibility bus, as a
+    screen reader listening for them receives them, by kind, from `start`
+    to `stop`; `settle` takes in what came until the bus is quiet. Only
+    while counting: the application sends events only to listeners, and
+    sending every one costs it time the rest of the test would wait for."""
+    KINDS = ("object", "window", "focus")
+
+    def __init__(self):
+        self.kinds = collections.Counter()
+
+    def start(self):
+        import pyatspi
+        pyatspi.Registry.registerEventListener(self.heard, *self.KINDS)
+        # The application hears of the listener over the bus, after this.
+        time.sleep(1.0)
+        self.settle(quiet=1.0, patience=20.0)
+        self.kinds.clear()
+
+    def stop(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self.heard, *self.KINDS)
+
+    def heard(self, event):
+        self.kinds[":".join(str(event.type).split(":")[:2])] += 1
+
+    def settle(self, quiet=3.0, patience=60.0):
+        """Takes in the events until none came for `quiet` seconds."""
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + patience
+        last, seen = time.monotonic(), -1
+        while time.monotonic() < deadline:
+            while context.pending():
+                context.iteration(False)
+            if self.total() != seen:
+                last, seen = time.monotonic(), self.total()
+            elif time.monotonic() - last > quiet:
+                return
+            time.sleep(0.05)
+
+    def total(self):
+        return sum(self.kinds.values())
+
+    def described(self):
+        return "%d events: %s" % (self.total(), ", ".join("%s %d" % kind for kind in self.kinds.most_common(6)))
+
+
+MENU_ROLES = {"popup menu", "menu"}
+
+
+def menu_objects(nodes):
+    """The open menus and everything in them, as a reader walks them."""
+    inside = []
+    depth = None
+    for node in nodes:
+        if depth is not None and node.depth <= depth:
+            depth = None
+        if depth is None and node.role in MENU_ROLES and node.showing():
+            depth = node.depth
+        if depth is not None:
+            inside.append(node)
+    return inside
+
+
+def unnamed_in_menus(nodes):
+    """Shown objects of the open menus a reader could not name (a separator
+    says what it is by its role)."""
+    return [n for n in menu_objects(nodes) if n.showing() and not n.name.strip() and n.role != "separator"]
+
+
+def key(name):
+    """A key pressed on the X server, to whichever window has the keyboard."""
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+def focus_window(pid, title):
+    """Gives the keyboard to `pid`'s shown window called `title`."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % title],
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        raise AssertionError("no shown window %r" % title)
+    subprocess.run(["xdotool", "windowraise", found[0]], check=False)
+    subprocess.run(["xdotool", "windowfocus", found[0]], check=True)
+    return found[0]
+
+
 def described(nodes):
     return ", ".join("%s at depth %d" % (n.role, n.depth) for n in nodes[:8])
 
@@ -477,6 +585,7 @@ def main():
             return None
 
         window = wait_until(frame, "the main window on the accessibility bus")
+        events = EventCount()
         # The theme's panel fades in after the window comes up.
         try:
             nodes = wait_until(lambda: (lambda t: t if find(t, "Next") and theme_card(t, THEMES[-1])
@@ -560,11 +669,21 @@ def main():
             theme_card(tree(window), "Neon Wireframe")), "the chosen card checked")
         table.check("the chosen card reads as checked", card)
 
+        # What a theme choice tells a screen reader: the rows that changed,
+        # not a flood it would read for a minute.
+        events.start()
+        press(theme_card(tree(window), "Contour"))
+        wait_until(lambda: app.stored("selected_theme_raw_value") == "contour", "the stored theme")
+        events.settle()
+        events.stop()
+        table.check("a theme choice sends fewer than 300 events", events.total() < 300, events.described())
+
         # Stopped, the wallpaper leaves the machine to the window.
         press(find(tree(window), "Stop wallpaper", BUTTON_ROLES))
         wait_until(lambda: find(tree(window), "Start wallpaper", BUTTON_ROLES), "the wallpaper to stop")
         table.check("the power button stops the wallpaper", True)
 
+        events.start()
         press(find(tree(window), "Saved Scenes"))
         # Both pages keep the theme bar and cards; below them the scene
         # library, made for its page, shows in place of the theme's panel.
@@ -573,6 +692,9 @@ def main():
                                        and not find(t, "Contour Parameters") else None)(tree(window)),
                               "the Saved Scenes page in place of the Wallpapers page")
         table.check("activating a page tab switches the page", switched)
+        events.settle()
+        events.stop()
+        print("a page switch: " + events.described())
 
         # --- Every page, panel and sheet: no control a reader cannot name ---
         def page_named(what, ready):
@@ -655,18 +777,91 @@ def main():
                         row and ", ".join(action_names(row)))
         unnamed = [n for n in rows.values() if not n.name.strip()]
         table.check("every row of the open menu named", not unnamed and "" not in rows, described(unnamed))
+        unnamed = unnamed_in_menus(tree(window))
+        table.check("nothing unnamed shown in the open Window menu", not unnamed, described(unnamed))
         # Another title's action goes to its menu, as a click on it does.
         press(title("Controls"))
         press(rows_when(lambda r: "Appearance" in r, "the Controls menu's rows")["Appearance"])
+        press(rows_when(lambda r: "Theme" in r, "the Controls menu's rows")["Theme"])
+        themes = rows_when(lambda r: all(t in r for t in THEMES), "the Theme submenu's rows")
+        nodes = tree(window)
+        unnamed = unnamed_in_menus(nodes)
+        table.check("nothing unnamed shown in the open Controls > Theme menus", not unnamed, described(unnamed))
+        opened = [n for n in nodes if n.role in MENU_ROLES and n.showing()]
+        table.check("each open menu named", opened and all(n.name for n in opened),
+                    ", ".join("%s %r" % (n.role, n.name) for n in opened))
+        submenu = rows_when(lambda r: "Theme" in r, "the Controls menu's rows")["Theme"]
+        table.check("a submenu's row says it opens a submenu", submenu.accessible.description == "Submenu",
+                    repr(submenu.accessible.description))
+        # A choice reads by its name, checkable, the current one checked.
+        choice_rows = [themes[t] for t in THEMES]
+        checked = [n.name for n in choice_rows if n.has_state(pyatspi.STATE_CHECKED)]
+        table.check("Theme rows named by the theme alone", [n.name for n in choice_rows] == THEMES,
+                    ", ".join(repr(n.name) for n in choice_rows[:3]))
+        current = [t for t in THEMES if (lambda c: c and c.has_state(pyatspi.STATE_CHECKED))(theme_card(nodes, t))]
+        table.check("Theme rows checkable, the current one checked",
+                    all(n.has_state(pyatspi.STATE_CHECKABLE) for n in choice_rows) and checked == current,
+                    "checked: %s, the current card: %s" % (checked, current))
         choices = rows_when(lambda r: "Light" in r and "Dark" in r, "the Appearance submenu's rows")
-        # The choice not marked current, so that picking it changes the window.
-        other = next(name for name in ("Light", "Dark") if not choices[name].name.startswith("\u2713"))
+        # The choice not current, so that picking it changes the window.
+        other = next(name for name in ("Light", "Dark") if not choices[name].has_state(pyatspi.STATE_CHECKED))
         press(choices[other])
         stored = wait_until(lambda: app.stored("ui_appearance_mode") == other.lower(), "the stored appearance")
         table.check("picking %r in Controls > Appearance stores it" % other, stored, app.stored("ui_appearance_mode"))
         switch = wait_until(lambda: (lambda n: n if n and n.has_state(pyatspi.STATE_CHECKED) == (other == "Light")
                                      else None)(find(tree(window), "Light appearance")), "the appearance switch")
         table.check("and the window's appearance switch follows", switch)
+        choices = rows_when(lambda r: "Light" in r and "Dark" in r and r[other].has_state(pyatspi.STATE_CHECKED),
+                            "the Appearance rows' marks")
+        table.check("and its row reads checked, the other not",
+                    not choices["Light" if other == "Dark" else "Dark"].has_state(pyatspi.STATE_CHECKED))
+
+        # --- The menu bar from the keyboard: F10 opens the first menu, the
+        # arrows walk on to the next, Escape closes it ---
+        focus_window(app.process.pid, "Halcyonite")
+        wait_until(lambda: window.getState().contains(pyatspi.STATE_ACTIVE), "the main window to have the keyboard",
+                   patience=20.0)
+        key("F10")
+        opened = wait_until(lambda: (lambda r: r if "Quit Halcyonite" in r else None)(menu_rows(tree(window))),
+                            "the first menu after F10", patience=20.0)
+        table.check("F10 opens the first menu", opened, ", ".join(opened))
+        key("Right")
+        walked = wait_until(lambda: (lambda r: r if "Appearance" in r and "Quit Halcyonite" not in r else None)(
+            menu_rows(tree(window))), "the next menu after Right", patience=20.0)
+        table.check("Right walks on to the next menu", walked, ", ".join(walked))
+        key("Escape")
+        key("Escape")
+        wait_until(lambda: not menu_rows(tree(window)), "the menus to close", patience=20.0)
+        table.check("Escape closes them", True)
+
+        # --- Rows that open something: their press still answers at once ---
+        for row_name, shown in (("About Halcyonite", "About Halcyonite"), ("Check for Updates\u2026", None)):
+            press(title("Window"))
+            rows = rows_when(lambda r: row_name in r, "the Window menu's rows")
+            started = len(ACTION_REPLIES)
+            press(rows[row_name])
+            what, seconds, replied = ACTION_REPLIES[started]
+            table.check("Window > %s answers within %g s" % (row_name, REPLY_PATIENCE),
+                        replied and seconds < REPLY_PATIENCE, "%.2f s" % seconds)
+            if shown:
+                # The dialog opens after the answer, in a window of its own.
+                def dialog():
+                    found = application()
+                    for i in range(found.childCount if found else 0):
+                        child = found.getChildAtIndex(i)
+                        if child is not None and child.name == shown and child.getState().contains(
+                                pyatspi.STATE_SHOWING):
+                            return child
+                    return None
+                box = wait_until(dialog, "the %s dialog" % shown)
+                table.check("and then opens %r" % shown, box)
+                ok = find(tree(box), "OK", BUTTON_ROLES)
+                if ok:
+                    press(ok)
+                wait_until(lambda: not dialog(), "the %s dialog to close" % shown)
+
+        slow, seen = slow_replies()
+        table.check("every press answered within %g s" % REPLY_PATIENCE, not slow, "; ".join(slow[:4]) or seen)
 
     except AssertionError as error:
         table.check(str(error), False)
