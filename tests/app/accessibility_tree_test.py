@@ -64,9 +64,12 @@ def real_home():
 
 def settings_places(home):
     """Where a desktop session keeps what a switch like the accessibility one
-    writes: dconf's database and every program's settings and data. The
-    compiler cache is left out (parallel builds write it meanwhile)."""
-    places = [os.path.join(home, ".config"), os.path.join(home, ".local", "share"), os.path.join(home, ".cache")]
+    writes: every program's settings and data, dconf's database and its and
+    the accessibility bus's caches. The rest of ~/.cache is left out: the
+    compiler's and Mesa's shader caches are written by whatever else runs
+    on the machine meanwhile."""
+    places = [os.path.join(home, ".config"), os.path.join(home, ".local", "share"),
+              os.path.join(home, ".cache", "dconf"), os.path.join(home, ".cache", "at-spi")]
     runtime = os.environ.get("XDG_RUNTIME_DIR")
     if runtime:
         places.append(os.path.join(runtime, "dconf"))
@@ -74,12 +77,13 @@ def settings_places(home):
 
 
 def snapshot(home):
-    """Every file and folder under the settings places: path -> (size, mtime)."""
+    """Every file and folder under the settings places, and the places
+    themselves: path -> (size, mtime)."""
     seen = {}
-    skipped = {os.path.join(home, ".cache", "ccache")}
     for place in settings_places(home):
+        if os.path.isdir(place):
+            seen[place] = ("folder",)
         for folder, dirs, files in os.walk(place):
-            dirs[:] = [d for d in dirs if os.path.join(folder, d) not in skipped]
             for name in dirs + files:
                 path = os.path.join(folder, name)
                 try:
@@ -798,9 +802,10 @@ def main():
         checked = [n.name for n in choice_rows if n.has_state(pyatspi.STATE_CHECKED)]
         table.check("Theme rows named by the theme alone", [n.name for n in choice_rows] == THEMES,
                     ", ".join(repr(n.name) for n in choice_rows[:3]))
+        # Qt 6.4's bridge says "checked" but never "checkable": the checked
+        # state is what a reader hears.
         current = [t for t in THEMES if (lambda c: c and c.has_state(pyatspi.STATE_CHECKED))(theme_card(nodes, t))]
-        table.check("Theme rows checkable, the current one checked",
-                    all(n.has_state(pyatspi.STATE_CHECKABLE) for n in choice_rows) and checked == current,
+        table.check("the current Theme row checked, the others not", checked == current,
                     "checked: %s, the current card: %s" % (checked, current))
         choices = rows_when(lambda r: "Light" in r and "Dark" in r, "the Appearance submenu's rows")
         # The choice not current, so that picking it changes the window.
@@ -811,10 +816,15 @@ def main():
         switch = wait_until(lambda: (lambda n: n if n and n.has_state(pyatspi.STATE_CHECKED) == (other == "Light")
                                      else None)(find(tree(window), "Light appearance")), "the appearance switch")
         table.check("and the window's appearance switch follows", switch)
+        # Picking closed the menus: opened again, the rows read the new choice.
+        press(title("Controls"))
+        press(rows_when(lambda r: "Appearance" in r, "the Controls menu's rows")["Appearance"])
         choices = rows_when(lambda r: "Light" in r and "Dark" in r and r[other].has_state(pyatspi.STATE_CHECKED),
                             "the Appearance rows' marks")
         table.check("and its row reads checked, the other not",
                     not choices["Light" if other == "Dark" else "Dark"].has_state(pyatspi.STATE_CHECKED))
+        press(title("Controls"))  # closes the open menu
+        wait_until(lambda: not menu_rows(tree(window)), "the menus to close", patience=20.0)
 
         # --- The menu bar from the keyboard: F10 opens the first menu, the
         # arrows walk on to the next, Escape closes it ---

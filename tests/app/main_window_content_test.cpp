@@ -379,7 +379,12 @@ TEST_F(MainWindowContentTest, AThemeChoiceMovesTheMarkWithoutBuildingTheMenusAga
 {
     store->setTheme(Theme::weather);
     window.show();
+    window.requestActivate();
     ASSERT_TRUE(content->view());
+    // The window shown and active joins the Window menu's list: rows come,
+    // the menus are built again, once, before the choice.
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(300));
     const QString net = "menuAt(1).itemAt(4).subMenu.itemAt(16)";
     const QString weather = "menuAt(1).itemAt(4).subMenu.itemAt(1)";
     QPointer<QObject> row = qvariant_cast<QObject*>(onMenuBar(net));

@@ -194,7 +194,11 @@ TEST_F(MainWindowMenusTest, ASettingChangeUpdatesTheRowsAndOnlyNewRowsRebuildThe
         std::function<void()> change;
     } cases[] = {
         {"autopilot", [&] { store->setAutoPilotEnabled(!store->autoPilotEnabled()); }},
-        {"an appearance choice", [&] { store->setUiAppearanceMode(UIAppearanceMode::light); }},
+        {"an appearance choice",
+         [&] {
+             store->setUiAppearanceMode(store->uiAppearanceMode() == UIAppearanceMode::light ? UIAppearanceMode::dark
+                                                                                             : UIAppearanceMode::light);
+         }},
         {"pause", [&] { store->setIsEnabled(!store->isEnabled()); }},
         {"a theme choice", [&] { store->setTheme(Theme::net); }},
         {"the same theme again", [&] { store->setTheme(Theme::net); }},

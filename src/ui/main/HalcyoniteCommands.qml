@@ -169,16 +169,18 @@ MenuBar {
         for (let i = 0; i < count; ++i) {
             const open = menuAt(i)
             if (open && open.visible) {
-                open.dismiss()
+                open.close()
                 return
             }
         }
         const first = menuAt(0)
         if (!first)
             return
-        itemAt(0).triggered()
+        press(itemAt(0))
         first.currentIndex = 0
     }
+    // What a click on a title does: its menu opens (the bar's own answer).
+    function press(title) { title.triggered() }
     onCommandsChanged: rebuild()
     Component.onCompleted: rebuild()
     Connections {
