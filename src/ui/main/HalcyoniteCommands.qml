@@ -36,7 +36,23 @@ MenuBar {
     Component {
         id: menuComponent
         Menu {
+            id: menu
             palette: root.palette
+            // The rows in a plain list: the style's list carries a scroll
+            // indicator, which a screen reader meets as an unnamed object
+            // in every open menu (the menus are never taller than the
+            // window).
+            contentItem: ListView {
+                implicitHeight: contentHeight
+                model: menu.contentModel
+                interactive: false
+                clip: true
+                currentIndex: menu.currentIndex
+            }
+            // An open menu reads by its title: Qt Quick 6.4 names the item
+            // a menu shows in by that item's own title alone.
+            Component.onCompleted: root.entitle(contentItem.parent, title)
+            onTitleChanged: root.entitle(contentItem.parent, title)
             // The rows Qt Quick makes for submenus ("Appearance", "Theme"),
             // opened by a screen reader's press as by a click. Qt Quick 6.4
             // cannot mark an item expandable on the accessibility bus: the
@@ -178,6 +194,10 @@ MenuBar {
             return
         press(itemAt(0))
         first.currentIndex = 0
+    }
+    function entitle(shownIn, title) {
+        if (shownIn)
+            shownIn.title = title
     }
     // What a click on a title does: its menu opens (the bar's own answer).
     function press(title) { title.triggered() }
