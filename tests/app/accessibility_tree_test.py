@@ -64,12 +64,11 @@ def real_home():
 
 def settings_places(home):
     """Where a desktop session keeps what a switch like the accessibility one
-    writes: every program's settings and data, dconf's database and its and
-    the accessibility bus's caches. The rest of ~/.cache is left out: the
-    compiler's and Mesa's shader caches are written by whatever else runs
+    writes: every program's settings and data, dconf's database among them.
+    ~/.cache is left out: the compiler's and Mesa's shader caches, and the
+    caches of other accessibility buses, are written by whatever else runs
     on the machine meanwhile."""
-    places = [os.path.join(home, ".config"), os.path.join(home, ".local", "share"),
-              os.path.join(home, ".cache", "dconf"), os.path.join(home, ".cache", "at-spi")]
+    places = [os.path.join(home, ".config"), os.path.join(home, ".local", "share")]
     runtime = os.environ.get("XDG_RUNTIME_DIR")
     if runtime:
         places.append(os.path.join(runtime, "dconf"))
@@ -823,14 +822,16 @@ def main():
                             "the Appearance rows' marks")
         table.check("and its row reads checked, the other not",
                     not choices["Light" if other == "Dark" else "Dark"].has_state(pyatspi.STATE_CHECKED))
-        press(title("Controls"))  # closes the open menu
-        wait_until(lambda: not menu_rows(tree(window)), "the menus to close", patience=20.0)
 
         # --- The menu bar from the keyboard: F10 opens the first menu, the
         # arrows walk on to the next, Escape closes it ---
         focus_window(app.process.pid, "Halcyonite")
         wait_until(lambda: window.getState().contains(pyatspi.STATE_ACTIVE), "the main window to have the keyboard",
                    patience=20.0)
+        # The menus the rows above were picked from close first.
+        for _ in range(3):
+            key("Escape")
+        wait_until(lambda: not menu_rows(tree(window)), "the menus to close", patience=20.0)
         key("F10")
         opened = wait_until(lambda: (lambda r: r if "Quit Halcyonite" in r else None)(menu_rows(tree(window))),
                             "the first menu after F10", patience=20.0)
