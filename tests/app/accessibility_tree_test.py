@@ -339,10 +339,11 @@ def press(node):
 
 
 def slow_replies():
-    """The presses so far whose reply took longer than REPLY_PATIENCE or
-    never came, and the slowest press, as a table row's words."""
+    """The presses so far whose call held the caller longer than
+    REPLY_PATIENCE (a reply or an error: either frees a screen reader), and
+    the slowest press, as a table row's words."""
     slow = ["%s %s" % (what, "%.1f s" % seconds if replied else "no reply after %.1f s" % seconds)
-            for what, seconds, replied in ACTION_REPLIES if not replied or seconds > REPLY_PATIENCE]
+            for what, seconds, replied in ACTION_REPLIES if seconds > REPLY_PATIENCE]
     slowest = max(ACTION_REPLIES, key=lambda reply: reply[1], default=None)
     return slow, ("%d presses, the slowest %s in %.2f s" % (len(ACTION_REPLIES), slowest[0], slowest[1])
                   if slowest else "no press")
