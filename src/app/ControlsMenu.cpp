@@ -20,6 +20,11 @@ QString ControlsMenu::choiceTitle(bool isCurrent, const QString& name)
     return (isCurrent ? QStringLiteral("\u2713 ") : QStringLiteral("    ")) + name;
 }
 
+TrayMenuItem ControlsMenu::choice(bool isCurrent, const QString& name, std::function<void()> action)
+{
+    return TrayMenuItem{false, choiceTitle(isCurrent, name), {}, {}, std::move(action), isCurrent, {}, name};
+}
+
 QString ControlsMenu::pauseTitle(bool isEnabled)
 {
     return isEnabled ? QStringLiteral("Pause") : QStringLiteral("Start");
@@ -44,13 +49,8 @@ TrayMenuItem ControlsMenu::appearanceMenu() const
     std::vector<TrayMenuItem> rows;
     for (const auto& [mode, name] : {std::pair{UIAppearanceMode::dark, QStringLiteral("Dark")},
                                      std::pair{UIAppearanceMode::light, QStringLiteral("Light")}}) {
-        const bool current = settings.uiAppearanceMode() == mode;
-        rows.push_back(TrayMenuItem{false,
-                                    choiceTitle(current, name),
-                                    {},
-                                    {},
-                                    [&settings, mode] { settings.setUiAppearanceMode(mode); },
-                                    current});
+        rows.push_back(choice(settings.uiAppearanceMode() == mode, name,
+                              [&settings, mode] { settings.setUiAppearanceMode(mode); }));
     }
     return TrayMenuItem::submenu(QStringLiteral("Appearance"), std::move(rows));
 }
@@ -61,15 +61,10 @@ TrayMenuItem ControlsMenu::themeMenu() const
     std::vector<TrayMenuItem> rows;
     for (const ui::ThemeCatalogEntry& entry : ui::ThemeCatalog::entries()) {
         const Theme theme = entry.theme;
-        const bool current = settings.theme() == theme;
         // Picking the current theme again still switches to it: the store
         // puts its remembered controls back.
-        rows.push_back(TrayMenuItem{false,
-                                    choiceTitle(current, text(displayName(theme))),
-                                    {},
-                                    {},
-                                    [&settings, theme] { settings.setTheme(theme); },
-                                    current});
+        rows.push_back(choice(settings.theme() == theme, text(displayName(theme)),
+                              [&settings, theme] { settings.setTheme(theme); }));
     }
     return TrayMenuItem::submenu(QStringLiteral("Theme"), std::move(rows));
 }

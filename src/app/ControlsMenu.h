@@ -33,6 +33,9 @@ public:
     TrayMenuItem autopilotItem() const;
 
     static QString choiceTitle(bool isCurrent, const QString& name);
+    // A row of a one-of-many choice: titled by choiceTitle, checked when it
+    // is the current one, its plain name kept beside the title.
+    static TrayMenuItem choice(bool isCurrent, const QString& name, std::function<void()> action);
     static QString pauseTitle(bool isEnabled);
     static QString autopilotTitle(bool autoPilotEnabled);
     // "Tide always runs on autopilot."

@@ -3,6 +3,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QWindow>
 
@@ -17,8 +18,9 @@ QList<MainWindowMenuRow> rowsOf(const std::vector<TrayMenuItem>& rows, const QSt
         const TrayMenuItem& row = rows[i];
         const QString path = prefix.isEmpty() ? QString::number(i) : prefix + QLatin1Char('/') + QString::number(i);
         list.append({
-            .title = row.title,
+            .title = row.isChoice() ? row.choiceName : row.title,
             .shortcut = row.keyEquivalent.toString(QKeySequence::NativeText),
+            .checkable = row.isChoice(),
             .checked = row.isChecked,
             .enabled = row.isEnabled,
             .toolTip = row.toolTip,
@@ -33,23 +35,53 @@ QList<MainWindowMenuRow> rowsOf(const std::vector<TrayMenuItem>& rows, const QSt
 } // namespace
 
 MainWindowCommands::MainWindowCommands(SettingsStore& settings, MainWindowMenus menus, QObject* parent)
-    : QObject(parent), menus_(std::move(menus))
+    : QObject(parent), menus_(std::move(menus)), shown_(read())
 {
     for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::uiAppearanceModeChanged,
                          &SettingsStore::themeChanged, &SettingsStore::autoPilotEnabledChanged})
-        connect(&settings, changed, this, &MainWindowCommands::menusChanged, Qt::QueuedConnection);
+        connect(&settings, changed, this, &MainWindowCommands::refresh, Qt::QueuedConnection);
     // The Window menu lists our windows, marks the active one and names
     // Maximize or Restore by the main window's state.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::focusWindowChanged, this, &MainWindowCommands::menusChanged,
-                Qt::QueuedConnection);
+        connect(app, &QGuiApplication::focusWindowChanged, this, &MainWindowCommands::refresh, Qt::QueuedConnection);
     if (QWindow* window = menus_.window()) {
-        connect(window, &QWindow::windowStateChanged, this, &MainWindowCommands::menusChanged, Qt::QueuedConnection);
-        connect(window, &QWindow::visibleChanged, this, &MainWindowCommands::menusChanged, Qt::QueuedConnection);
+        connect(window, &QWindow::windowStateChanged, this, &MainWindowCommands::refresh, Qt::QueuedConnection);
+        connect(window, &QWindow::visibleChanged, this, &MainWindowCommands::refresh, Qt::QueuedConnection);
+        window->installEventFilter(this);
     }
 }
 
-QList<MainWindowMenu> MainWindowCommands::menus() const
+bool MainWindowCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    // Read at the window, before its focused item: a text field or the
+    // getting-started guide's card has no use for F10.
+    if (event->type() == QEvent::KeyPress && watched == menus_.window() && !QGuiApplication::modalWindow()) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers chord =
+            key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (key->key() == Qt::Key_F10 && chord == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                emit menuKeyPressed();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainWindowCommands::refresh()
+{
+    QList<MainWindowMenu> now = read();
+    if (now == shown_)
+        return;
+    const bool sameRows = sameLayout(now, shown_);
+    shown_ = std::move(now);
+    if (sameRows)
+        emit rowsChanged();
+    else
+        emit menusChanged();
+}
+
+QList<MainWindowMenu> MainWindowCommands::read() const
 {
     QList<MainWindowMenu> list;
     const std::vector<TrayMenuItem> table = menus_.menus();
@@ -58,7 +90,7 @@ QList<MainWindowMenu> MainWindowCommands::menus() const
     return list;
 }
 
-bool MainWindowCommands::trigger(const QString& path) const
+bool MainWindowCommands::trigger(const QString& path)
 {
     const std::vector<TrayMenuItem> table = menus_.menus();
     const std::vector<TrayMenuItem>* rows = &table;
@@ -73,7 +105,7 @@ bool MainWindowCommands::trigger(const QString& path) const
     }
     if (!row || !row->action || !row->isEnabled)
         return false;
-    row->action();
+    QMetaObject::invokeMethod(this, row->action, Qt::QueuedConnection);
     return true;
 }
 

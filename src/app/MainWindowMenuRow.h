@@ -1,7 +1,8 @@
 #pragma once
 // The main window's menu bar as its QML reads it: a menu is a title over
-// rows; a row is a separator, a command with its key as text, or a submenu
-// (rows of its own). A row's path ("1/4/2": menu, row, submenu row) is what
+// rows; a row is a separator, a command with its key as text, a choice of a
+// one-of-many submenu (its plain name, checkable, checked when current), or
+// a submenu (rows of its own). A row's path ("1/4/2": menu, row, submenu row) is what
 // MainWindowCommands::trigger runs. Not registered with a QML module (this
 // folder has none): QML reads the fields through the gadgets' own meta
 // objects.
@@ -16,6 +17,7 @@ struct MainWindowMenuRow {
     Q_GADGET
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(QString shortcut MEMBER shortcut)
+    Q_PROPERTY(bool checkable MEMBER checkable)
     Q_PROPERTY(bool checked MEMBER checked)
     Q_PROPERTY(bool enabled MEMBER enabled)
     Q_PROPERTY(QString toolTip MEMBER toolTip)
@@ -27,6 +29,7 @@ public:
     QString title;
     // The row's key in the platform's own notation; empty when it has none.
     QString shortcut;
+    bool checkable = false;
     bool checked = false;
     // False for a command that cannot act now; toolTip then says why.
     bool enabled = true;
@@ -43,8 +46,23 @@ public:
 
 inline bool operator==(const MainWindowMenuRow& a, const MainWindowMenuRow& b)
 {
-    return a.title == b.title && a.shortcut == b.shortcut && a.checked == b.checked && a.enabled == b.enabled
-        && a.toolTip == b.toolTip && a.separator == b.separator && a.path == b.path && a.children == b.children;
+    return a.title == b.title && a.shortcut == b.shortcut && a.checkable == b.checkable && a.checked == b.checked
+        && a.enabled == b.enabled && a.toolTip == b.toolTip && a.separator == b.separator && a.path == b.path
+        && a.children == b.children;
+}
+
+// Whether two lists of rows are laid out alike: the same kinds of rows in
+// the same places, submenus alike. Rows so alike differ at most in what
+// they say (title, key, mark) and can be updated where they stand.
+inline bool sameLayout(const QList<MainWindowMenuRow>& a, const QList<MainWindowMenuRow>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].separator != b[i].separator || a[i].checkable != b[i].checkable || a[i].path != b[i].path
+            || !sameLayout(a[i].children, b[i].children))
+            return false;
+    return true;
 }
 
 struct MainWindowMenu {
@@ -58,5 +76,15 @@ public:
 
     friend bool operator==(const MainWindowMenu&, const MainWindowMenu&) = default;
 };
+
+inline bool sameLayout(const QList<MainWindowMenu>& a, const QList<MainWindowMenu>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameLayout(a[i].rows, b[i].rows))
+            return false;
+    return true;
+}
 
 } // namespace halcyonite

@@ -25,8 +25,13 @@ struct TrayMenuItem {
     // A command that cannot act now (its tool tip says why): shown greyed,
     // and neither a pick nor its key runs it.
     bool isEnabled = true;
+    // A choice's plain name, without the mark its title carries; empty for
+    // every other row. A menu that shows the mark itself (the main window's
+    // menu bar) names the row by this and marks it as checked.
+    QString choiceName = {};
 
     bool isSubmenu() const { return !children.empty(); }
+    bool isChoice() const { return !choiceName.isEmpty(); }
 
     static TrayMenuItem separator() { return TrayMenuItem{true, {}, {}, {}, {}}; }
     static TrayMenuItem submenu(QString title, std::vector<TrayMenuItem> children)

@@ -78,16 +78,11 @@ std::vector<TrayMenuItem> WindowArrangementMenu::rows() const
     if (!windows.empty())
         rows.push_back(TrayMenuItem::separator());
     for (QWindow* window : windows) {
-        const bool active = window == QGuiApplication::focusWindow();
-        rows.push_back(TrayMenuItem{false,
-                                    ControlsMenu::choiceTitle(active, window->title()),
-                                    {},
-                                    {},
-                                    [target = QPointer<QWindow>(window)] {
-                                        if (target)
-                                            bringForward(*target);
-                                    },
-                                    active});
+        rows.push_back(ControlsMenu::choice(window == QGuiApplication::focusWindow(), window->title(),
+                                            [target = QPointer<QWindow>(window)] {
+                                                if (target)
+                                                    bringForward(*target);
+                                            }));
     }
     return rows;
 }

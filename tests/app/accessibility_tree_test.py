@@ -1,22 +1,26 @@
 #!/usr/bin/python3
 """The application as a screen reader meets it on a desktop session.
 
-Run inside a private D-Bus session (dbus-run-session) on an X server: starts
-the accessibility bus (at-spi-bus-launcher) and switches accessibility on
-before the application starts, as a desktop with a screen reader does, then
+Runs on an X server in a private D-Bus session with a private home of its
+own (it starts itself again under dbus-run-session): starts the
+accessibility bus (at-spi-bus-launcher) and switches accessibility on before
+the application starts, as a desktop with a screen reader does, then
 starts the real binary on a fresh home and reads its tree from outside the
 process through AT-SPI (pyatspi): the controls a person uses, by role and
 name, a slider's value, and the actions a screen reader's "activate" runs.
 What is chosen that way is checked where it lands: the settings file (read
 with plistlib) and the picture of the desktop window.
 
-    dbus-run-session -- /usr/bin/python3 accessibility_tree_test.py BINARY
+    /usr/bin/python3 accessibility_tree_test.py BINARY
 
-Prints a table of the checks and the tree's counts; exits 1 on any failure.
+Prints a table of the checks and the tree's counts; exits 1 on any failure,
+and when any file under the real home's settings places changed meanwhile.
 """
 
+import collections
 import os
 import plistlib
+import pwd
 import shutil
 import struct
 import subprocess
@@ -45,6 +49,90 @@ def wait_until(condition, what, patience=PATIENCE):
         if time.monotonic() > deadline:
             raise AssertionError("timed out waiting for " + what)
         time.sleep(0.1)
+
+
+# --- A private home for the whole run ---
+
+# Set in the environment of the run started again inside its private
+# session: the home it was started from, to be left as it was.
+REAL_HOME_MARK = "HALCYONITE_A11Y_REAL_HOME"
+
+
+def real_home():
+    return os.environ.get(REAL_HOME_MARK) or os.path.expanduser("~") or pwd.getpwuid(os.getuid()).pw_dir
+
+
+def settings_places(home):
+    """Where a desktop session keeps what a switch like the accessibility one
+    writes: every program's settings and data, dconf's database among them.
+    ~/.cache is left out: the compiler's and Mesa's shader caches, and the
+    caches of other accessibility buses, are written by whatever else runs
+    on the machine meanwhile."""
+    places = [os.path.join(home, ".config"), os.path.join(home, ".local", "share")]
+    runtime = os.environ.get("XDG_RUNTIME_DIR")
+    if runtime:
+        places.append(os.path.join(runtime, "dconf"))
+    return places
+
+
+def snapshot(home):
+    """Every file and folder under the settings places, and the places
+    themselves: path -> (size, mtime)."""
+    seen = {}
+    for place in settings_places(home):
+        if os.path.isdir(place):
+            seen[place] = ("folder",)
+        for folder, dirs, files in os.walk(place):
+            for name in dirs + files:
+                path = os.path.join(folder, name)
+                try:
+                    info = os.lstat(path)
+                except OSError:  # gone while listed
+                    continue
+                seen[path] = (info.st_size, info.st_mtime_ns) if name in files else ("folder",)
+    return seen
+
+
+def changes(before, after):
+    changed = [("new " if path not in before else "changed ") + path for path in sorted(after)
+               if before.get(path) != after[path]]
+    return changed + ["removed " + path for path in sorted(before) if path not in after]
+
+
+def run_in_private_session(main):
+    """Runs `main` in a private D-Bus session whose home is a fresh folder.
+
+    The session bus starts the accessibility bus's launcher and dconf's
+    service with its own environment, and switching accessibility on writes
+    the desktop's setting through dconf: so the whole session, not only the
+    application, gets the private HOME and XDG folders. Called as a script's
+    entry point, it starts the script again under dbus-run-session with them
+    and returns its exit status, after checking that no file under the real
+    home's settings places changed meanwhile (1 if any did). Inside that
+    session it runs `main` and returns what `main` returns."""
+    if os.environ.get(REAL_HOME_MARK):
+        return main()
+    home = real_home()
+    private = tempfile.mkdtemp(prefix="halcyonite-a11y-session-")
+    try:
+        env = dict(os.environ, HOME=private, XDG_CONFIG_HOME=os.path.join(private, ".config"),
+                   XDG_CACHE_HOME=os.path.join(private, ".cache"), XDG_DATA_HOME=os.path.join(private, ".local", "share"),
+                   XDG_RUNTIME_DIR=os.path.join(private, "runtime"), **{REAL_HOME_MARK: home})
+        for folder in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+            os.makedirs(env[folder])
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        # The session's bus, not the caller's, is the one the run talks to.
+        for inherited in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+            env.pop(inherited, None)
+        before = snapshot(home)
+        status = subprocess.call(["dbus-run-session", "--", sys.executable, os.path.abspath(sys.argv[0])] +
+                                 sys.argv[1:], env=env)
+        changed = changes(before, snapshot(home))
+    finally:
+        shutil.rmtree(private, ignore_errors=True)
+    print("%-4s no file under the real home's settings places changed  %s" % (
+        "FAIL" if changed else "ok", "; ".join(changed[:8]) or "checked " + ", ".join(settings_places(home))))
+    return status or (1 if changed else 0)
 
 
 # --- The accessibility bus, as a desktop session has it ---
@@ -224,6 +312,13 @@ def action_names(node):
     return [action.getName(i) for i in range(action.nActions)]
 
 
+# Every press's call over the bus: (what, seconds until its reply, whether
+# it replied). A screen reader waits for each reply before it does anything
+# else, so an action answers at once and what it opens comes after.
+ACTION_REPLIES = []
+REPLY_PATIENCE = 5.0
+
+
 def press(node):
     """Runs the object's press action, as a screen reader's "activate"."""
     action = node.accessible.queryAction()
@@ -231,12 +326,27 @@ def press(node):
     if not names:
         raise AssertionError("%s %r has no action" % (node.role, node.name))
     index = next((i for i, name in enumerate(names) if name.lower() in ("press", "toggle", "click")), 0)
+    what = "%s %r" % (node.role, node.name)
+    started = time.monotonic()
     try:
         action.doAction(index)
+        ACTION_REPLIES.append((what, time.monotonic() - started, True))
     except GLib.Error as error:
         # A busy application may answer after the bus stops waiting; what
         # the action did is checked after it either way.
+        ACTION_REPLIES.append((what, time.monotonic() - started, False))
         print("note: the action's reply did not come: %s" % error.message)
+
+
+def slow_replies():
+    """The presses so far whose call held the caller longer than
+    REPLY_PATIENCE (a reply or an error: either frees a screen reader), and
+    the slowest press, as a table row's words."""
+    slow = ["%s %s" % (what, "%.1f s" % seconds if replied else "no reply after %.1f s" % seconds)
+            for what, seconds, replied in ACTION_REPLIES if seconds > REPLY_PATIENCE]
+    slowest = max(ACTION_REPLIES, key=lambda reply: reply[1], default=None)
+    return slow, ("%d presses, the slowest %s in %.2f s" % (len(ACTION_REPLIES), slowest[0], slowest[1])
+                  if slowest else "no press")
 
 
 def theme_card(nodes, theme):
@@ -340,6 +450,92 @@ def reading_order_faults(listed):
     return faults
 
 
+class EventCount:
+    """The events the application sends over the accessibility bus, as a
+    screen reader listening for them receives them, by kind, from `start`
+    to `stop`; `settle` takes in what came until the bus is quiet. Only
+    while counting: the application sends events only to listeners, and
+    sending every one costs it time the rest of the test would wait for."""
+    KINDS = ("object", "window", "focus")
+
+    def __init__(self):
+        self.kinds = collections.Counter()
+
+    def start(self):
+        import pyatspi
+        pyatspi.Registry.registerEventListener(self.heard, *self.KINDS)
+        # The application hears of the listener over the bus, after this.
+        time.sleep(1.0)
+        self.settle(quiet=1.0, patience=20.0)
+        self.kinds.clear()
+
+    def stop(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self.heard, *self.KINDS)
+
+    def heard(self, event):
+        self.kinds[":".join(str(event.type).split(":")[:2])] += 1
+
+    def settle(self, quiet=3.0, patience=60.0):
+        """Takes in the events until none came for `quiet` seconds."""
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + patience
+        last, seen = time.monotonic(), -1
+        while time.monotonic() < deadline:
+            while context.pending():
+                context.iteration(False)
+            if self.total() != seen:
+                last, seen = time.monotonic(), self.total()
+            elif time.monotonic() - last > quiet:
+                return
+            time.sleep(0.05)
+
+    def total(self):
+        return sum(self.kinds.values())
+
+    def described(self):
+        return "%d events: %s" % (self.total(), ", ".join("%s %d" % kind for kind in self.kinds.most_common(6)))
+
+
+MENU_ROLES = {"popup menu", "menu"}
+
+
+def menu_objects(nodes):
+    """The open menus and everything in them, as a reader walks them."""
+    inside = []
+    depth = None
+    for node in nodes:
+        if depth is not None and node.depth <= depth:
+            depth = None
+        if depth is None and node.role in MENU_ROLES and node.showing():
+            depth = node.depth
+        if depth is not None:
+            inside.append(node)
+    return inside
+
+
+def unnamed_in_menus(nodes):
+    """Shown objects of the open menus a reader could not name (a separator
+    says what it is by its role)."""
+    return [n for n in menu_objects(nodes) if n.showing() and not n.name.strip() and n.role != "separator"]
+
+
+def key(name):
+    """A key pressed on the X server, to whichever window has the keyboard."""
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+def focus_window(pid, title):
+    """Gives the keyboard to `pid`'s shown window called `title`."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % title],
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        raise AssertionError("no shown window %r" % title)
+    subprocess.run(["xdotool", "windowraise", found[0]], check=False)
+    subprocess.run(["xdotool", "windowfocus", found[0]], check=True)
+    return found[0]
+
+
 def described(nodes):
     return ", ".join("%s at depth %d" % (n.role, n.depth) for n in nodes[:8])
 
@@ -393,6 +589,7 @@ def main():
             return None
 
         window = wait_until(frame, "the main window on the accessibility bus")
+        events = EventCount()
         # The theme's panel fades in after the window comes up.
         try:
             nodes = wait_until(lambda: (lambda t: t if find(t, "Next") and theme_card(t, THEMES[-1])
@@ -476,11 +673,21 @@ def main():
             theme_card(tree(window), "Neon Wireframe")), "the chosen card checked")
         table.check("the chosen card reads as checked", card)
 
+        # What a theme choice tells a screen reader: the rows that changed,
+        # not a flood it would read for a minute.
+        events.start()
+        press(theme_card(tree(window), "Contour"))
+        wait_until(lambda: app.stored("selected_theme_raw_value") == "contour", "the stored theme")
+        events.settle()
+        events.stop()
+        table.check("a theme choice sends fewer than 300 events", events.total() < 300, events.described())
+
         # Stopped, the wallpaper leaves the machine to the window.
         press(find(tree(window), "Stop wallpaper", BUTTON_ROLES))
         wait_until(lambda: find(tree(window), "Start wallpaper", BUTTON_ROLES), "the wallpaper to stop")
         table.check("the power button stops the wallpaper", True)
 
+        events.start()
         press(find(tree(window), "Saved Scenes"))
         # Both pages keep the theme bar and cards; below them the scene
         # library, made for its page, shows in place of the theme's panel.
@@ -489,6 +696,9 @@ def main():
                                        and not find(t, "Contour Parameters") else None)(tree(window)),
                               "the Saved Scenes page in place of the Wallpapers page")
         table.check("activating a page tab switches the page", switched)
+        events.settle()
+        events.stop()
+        print("a page switch: " + events.described())
 
         # --- Every page, panel and sheet: no control a reader cannot name ---
         def page_named(what, ready):
@@ -571,18 +781,99 @@ def main():
                         row and ", ".join(action_names(row)))
         unnamed = [n for n in rows.values() if not n.name.strip()]
         table.check("every row of the open menu named", not unnamed and "" not in rows, described(unnamed))
+        unnamed = unnamed_in_menus(tree(window))
+        table.check("nothing unnamed shown in the open Window menu", not unnamed, described(unnamed))
         # Another title's action goes to its menu, as a click on it does.
         press(title("Controls"))
         press(rows_when(lambda r: "Appearance" in r, "the Controls menu's rows")["Appearance"])
+        press(rows_when(lambda r: "Theme" in r, "the Controls menu's rows")["Theme"])
+        themes = rows_when(lambda r: all(t in r for t in THEMES), "the Theme submenu's rows")
+        nodes = tree(window)
+        unnamed = unnamed_in_menus(nodes)
+        table.check("nothing unnamed shown in the open Controls > Theme menus", not unnamed, described(unnamed))
+        opened = [n for n in nodes if n.role in MENU_ROLES and n.showing()]
+        table.check("each open menu named", opened and all(n.name for n in opened),
+                    ", ".join("%s %r" % (n.role, n.name) for n in opened))
+        submenu = rows_when(lambda r: "Theme" in r, "the Controls menu's rows")["Theme"]
+        table.check("a submenu's row says it opens a submenu", submenu.accessible.description == "Submenu",
+                    repr(submenu.accessible.description))
+        # A choice reads by its name, checkable, the current one checked.
+        choice_rows = [themes[t] for t in THEMES]
+        checked = [n.name for n in choice_rows if n.has_state(pyatspi.STATE_CHECKED)]
+        table.check("Theme rows named by the theme alone", [n.name for n in choice_rows] == THEMES,
+                    ", ".join(repr(n.name) for n in choice_rows[:3]))
+        # Qt 6.4's bridge says "checked" but never "checkable": the checked
+        # state is what a reader hears.
+        current = [t for t in THEMES if (lambda c: c and c.has_state(pyatspi.STATE_CHECKED))(theme_card(nodes, t))]
+        table.check("the current Theme row checked, the others not", checked == current,
+                    "checked: %s, the current card: %s" % (checked, current))
         choices = rows_when(lambda r: "Light" in r and "Dark" in r, "the Appearance submenu's rows")
-        # The choice not marked current, so that picking it changes the window.
-        other = next(name for name in ("Light", "Dark") if not choices[name].name.startswith("\u2713"))
+        # The choice not current, so that picking it changes the window.
+        other = next(name for name in ("Light", "Dark") if not choices[name].has_state(pyatspi.STATE_CHECKED))
         press(choices[other])
         stored = wait_until(lambda: app.stored("ui_appearance_mode") == other.lower(), "the stored appearance")
         table.check("picking %r in Controls > Appearance stores it" % other, stored, app.stored("ui_appearance_mode"))
         switch = wait_until(lambda: (lambda n: n if n and n.has_state(pyatspi.STATE_CHECKED) == (other == "Light")
                                      else None)(find(tree(window), "Light appearance")), "the appearance switch")
         table.check("and the window's appearance switch follows", switch)
+        # Picking closed the menus: opened again, the rows read the new choice.
+        press(title("Controls"))
+        press(rows_when(lambda r: "Appearance" in r, "the Controls menu's rows")["Appearance"])
+        choices = rows_when(lambda r: "Light" in r and "Dark" in r and r[other].has_state(pyatspi.STATE_CHECKED),
+                            "the Appearance rows' marks")
+        table.check("and its row reads checked, the other not",
+                    not choices["Light" if other == "Dark" else "Dark"].has_state(pyatspi.STATE_CHECKED))
+
+        # --- The menu bar from the keyboard: F10 opens the first menu, the
+        # arrows walk on to the next, Escape closes it ---
+        focus_window(app.process.pid, "Halcyonite")
+        wait_until(lambda: window.getState().contains(pyatspi.STATE_ACTIVE), "the main window to have the keyboard",
+                   patience=20.0)
+        # The menus the rows above were picked from close first.
+        for _ in range(3):
+            key("Escape")
+        wait_until(lambda: not menu_rows(tree(window)), "the menus to close", patience=20.0)
+        key("F10")
+        opened = wait_until(lambda: (lambda r: r if "Quit Halcyonite" in r else None)(menu_rows(tree(window))),
+                            "the first menu after F10", patience=20.0)
+        table.check("F10 opens the first menu", opened, ", ".join(opened))
+        key("Right")
+        walked = wait_until(lambda: (lambda r: r if "Appearance" in r and "Quit Halcyonite" not in r else None)(
+            menu_rows(tree(window))), "the next menu after Right", patience=20.0)
+        table.check("Right walks on to the next menu", walked, ", ".join(walked))
+        key("Escape")
+        key("Escape")
+        wait_until(lambda: not menu_rows(tree(window)), "the menus to close", patience=20.0)
+        table.check("Escape closes them", True)
+
+        # --- Rows that open something: their press still answers at once ---
+        for row_name, shown in (("About Halcyonite", "About Halcyonite"), ("Check for Updates\u2026", None)):
+            press(title("Window"))
+            rows = rows_when(lambda r: row_name in r, "the Window menu's rows")
+            started = len(ACTION_REPLIES)
+            press(rows[row_name])
+            what, seconds, replied = ACTION_REPLIES[started]
+            table.check("Window > %s answers within %g s" % (row_name, REPLY_PATIENCE),
+                        replied and seconds < REPLY_PATIENCE, "%.2f s" % seconds)
+            if shown:
+                # The dialog opens after the answer, in a window of its own.
+                def dialog():
+                    found = application()
+                    for i in range(found.childCount if found else 0):
+                        child = found.getChildAtIndex(i)
+                        if child is not None and child.name == shown and child.getState().contains(
+                                pyatspi.STATE_SHOWING):
+                            return child
+                    return None
+                box = wait_until(dialog, "the %s dialog" % shown)
+                table.check("and then opens %r" % shown, box)
+                ok = find(tree(box), "OK", BUTTON_ROLES)
+                if ok:
+                    press(ok)
+                wait_until(lambda: not dialog(), "the %s dialog to close" % shown)
+
+        slow, seen = slow_replies()
+        table.check("every press answered within %g s" % REPLY_PATIENCE, not slow, "; ".join(slow[:4]) or seen)
 
     except AssertionError as error:
         table.check(str(error), False)
@@ -599,4 +890,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_in_private_session(main))

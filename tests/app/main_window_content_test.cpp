@@ -30,6 +30,11 @@ using test::XTestKeyboard;
 
 constexpr std::uint8_t xKeyA = 30 + 8;
 constexpr std::uint8_t xKeyComma = 51 + 8;
+constexpr std::uint8_t xKeyF10 = 68 + 8;
+constexpr std::uint8_t xKeyEscape = 1 + 8;
+constexpr std::uint8_t xKeyRight = 106 + 8;
+constexpr std::uint8_t xKeyLeft = 105 + 8;
+constexpr std::uint8_t xKeyDown = 108 + 8;
 
 QQuickItem* findItem(QQuickItem* item, const char* className)
 {
@@ -226,9 +231,10 @@ TEST_F(MainWindowContentTest, TheViewFillsTheWindowUnderItsMenuBar)
         }
     }
 
-    // Picking a row runs its action: the theme submenu's "Net".
+    // Picking a row runs its action, after the pick: the theme submenu's
+    // "Net".
     onMenuBar("menuAt(1).itemAt(4).subMenu.itemAt(16).triggered()");
-    EXPECT_EQ(store->theme(), Theme::net);
+    EXPECT_TRUE(test::processEventsUntil([&] { return store->theme() == Theme::net; }));
 }
 
 TEST_F(MainWindowContentTest, AutopilotAndAboutKeysWorkInTheWindowAndTheMenuFollows)
@@ -363,6 +369,81 @@ TEST_F(MainWindowContentTest, AScreenReaderOpensTheMenusFromTheirTitlesAndPicksA
     row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(test::processEventsUntil([&] { return store->autoPilotEnabled(); })) << "the row did not run";
     EXPECT_TRUE(test::processEventsUntil([&] { return !onMenuBar("menuAt(1).opened").toBool(); }));
+}
+
+// A theme choice moves the Theme submenu's mark where the rows stand: the
+// bar's rows are the same objects after it (a screen reader hears of the two
+// rows whose mark moved, not of a bar built again), named by the theme alone,
+// checkable, the current one checked.
+TEST_F(MainWindowContentTest, AThemeChoiceMovesTheMarkWithoutBuildingTheMenusAgain)
+{
+    store->setTheme(Theme::weather);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(content->view());
+    // The window shown and active joins the Window menu's list: rows come,
+    // the menus are built again, once, before the choice.
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(300));
+    const QString net = "menuAt(1).itemAt(4).subMenu.itemAt(16)";
+    const QString weather = "menuAt(1).itemAt(4).subMenu.itemAt(1)";
+    QPointer<QObject> row = qvariant_cast<QObject*>(onMenuBar(net));
+    QPointer<QObject> menu = qvariant_cast<QObject*>(onMenuBar("menuAt(1)"));
+    ASSERT_TRUE(row && menu);
+    EXPECT_EQ(onMenuBar(net + ".text").toString(), "Net");
+    EXPECT_TRUE(onMenuBar(net + ".checkable").toBool());
+    EXPECT_FALSE(onMenuBar(net + ".checked").toBool());
+    EXPECT_TRUE(onMenuBar(weather + ".checked").toBool());
+
+    store->setTheme(Theme::net);
+    EXPECT_TRUE(test::processEventsUntil([&] { return onMenuBar(net + ".checked").toBool(); }));
+    EXPECT_FALSE(onMenuBar(weather + ".checked").toBool());
+    EXPECT_EQ(qvariant_cast<QObject*>(onMenuBar(net)), row.get()) << "the row was made again";
+    EXPECT_EQ(qvariant_cast<QObject*>(onMenuBar("menuAt(1)")), menu.get()) << "the menu was made again";
+
+    // Picked from the menu, the choice keeps its mark from the application:
+    // picking the current one again leaves it checked.
+    onMenuBar(net + ".triggered()");
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(onMenuBar(net + ".checked").toBool());
+}
+
+// F10 opens the first menu with its first row current, as on GNOME and KDE,
+// whatever has the keyboard; the arrows walk the bar and the rows; Escape
+// closes; F10 again closes the open menu.
+TEST_F(MainWindowContentTest, F10OpensTheFirstMenuAndTheArrowsWalkTheBar)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs Qt on X";
+    auto keyboard = XTestKeyboard::open();
+    ASSERT_TRUE(keyboard);
+    window.resize(1100, 760);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
+    ASSERT_TRUE(content->view());
+    const auto key = [&](std::uint8_t code) {
+        keyboard->tap(code);
+        keyboard->sync();
+    };
+    const auto open = [&](int index) { return onMenuBar(QStringLiteral("menuAt(%1).opened").arg(index)).toBool(); };
+
+    key(xKeyF10);
+    ASSERT_TRUE(test::processEventsUntil([&] { return open(0); })) << "F10 opened nothing";
+    EXPECT_EQ(onMenuBar("menuAt(0).currentIndex").toInt(), 0);
+    key(xKeyRight);
+    EXPECT_TRUE(test::processEventsUntil([&] { return open(1) && !open(0); })) << "Right stayed on the first menu";
+    key(xKeyDown);
+    EXPECT_TRUE(test::processEventsUntil([&] { return onMenuBar("menuAt(1).currentIndex").toInt() >= 0; }));
+    key(xKeyLeft);
+    EXPECT_TRUE(test::processEventsUntil([&] { return open(0) && !open(1); })) << "Left did not come back";
+    key(xKeyEscape);
+    EXPECT_TRUE(test::processEventsUntil([&] { return !open(0) && !open(1); })) << "Escape left a menu open";
+
+    key(xKeyF10);
+    ASSERT_TRUE(test::processEventsUntil([&] { return open(0); }));
+    key(xKeyF10);
+    EXPECT_TRUE(test::processEventsUntil([&] { return !open(0); })) << "F10 again left the menu open";
 }
 
 // Closed, the window lets its view and QML engine go (the window's state

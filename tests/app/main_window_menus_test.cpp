@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/MainWindowCommands.h"
 #include "app/MainWindowMenus.h"
 #include "app/TrayMenu.h"
 #include "platform/DesktopWindowHints.h"
@@ -6,6 +7,7 @@
 #include "support/XTestKeyboard.h"
 
 #include <QGuiApplication>
+#include <QSignalSpy>
 
 namespace halcyonite {
 namespace {
@@ -16,6 +18,7 @@ using test::XTestKeyboard;
 constexpr std::uint8_t xKeyA = 30 + 8;
 constexpr std::uint8_t xKeyQ = 16 + 8;
 constexpr std::uint8_t xKeyComma = 51 + 8;
+constexpr std::uint8_t xKeyF10 = 68 + 8;
 
 class MainWindowMenusTest : public test::SettingsStoreOnFile {
 protected:
@@ -173,6 +176,140 @@ TEST_F(MainWindowMenusTest, TheWindowMenuArrangesAndListsOurWindows)
     ASSERT_FALSE(window.isVisible());
     row("Raise All Windows").action();
     EXPECT_TRUE(window.isVisible());
+}
+
+// The bar's table as its QML reads it. What a setting changes is told as
+// the same rows saying something else, so the bar updates them where they
+// stand; only rows that come or go (a window opens) build the menus again.
+// Each object a bar makes is an object a screen reader hears of.
+TEST_F(MainWindowMenusTest, ASettingChangeUpdatesTheRowsAndOnlyNewRowsRebuildTheMenus)
+{
+    auto store = makeStore();
+    store->setTheme(Theme::weather); // a theme whose autopilot can be switched
+    MainWindowCommands commands(*store, makeMenus(*store));
+    QSignalSpy rebuilt(&commands, &MainWindowCommands::menusChanged);
+    QSignalSpy updated(&commands, &MainWindowCommands::rowsChanged);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"autopilot", [&] { store->setAutoPilotEnabled(!store->autoPilotEnabled()); }},
+        {"an appearance choice",
+         [&] {
+             store->setUiAppearanceMode(store->uiAppearanceMode() == UIAppearanceMode::light ? UIAppearanceMode::dark
+                                                                                             : UIAppearanceMode::light);
+         }},
+        {"pause", [&] { store->setIsEnabled(!store->isEnabled()); }},
+        {"a theme choice", [&] { store->setTheme(Theme::net); }},
+        {"the same theme again", [&] { store->setTheme(Theme::net); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<MainWindowMenu> before = commands.menus();
+        const qsizetype updates = updated.size();
+        c.change();
+        test::processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(rebuilt.size(), 0) << "the menus were built again";
+        EXPECT_EQ(updated.size(), updates + (commands.menus() == before ? 0 : 1));
+        EXPECT_TRUE(sameLayout(commands.menus(), before));
+    }
+    EXPECT_EQ(updated.size(), 4) << "every change but the repeated choice is told once";
+
+    // A window shown adds a row to the Window menu's list.
+    MainWindow window;
+    const MainWindowMenus arranging = makeMenus(*store, &window);
+    MainWindowCommands withWindow(*store, arranging);
+    QSignalSpy windowRebuilt(&withWindow, &MainWindowCommands::menusChanged);
+    QWindow other;
+    other.setTitle("Another Window");
+    other.resize(200, 100);
+    other.show();
+    window.show();
+    EXPECT_TRUE(test::processEventsUntil([&] { return windowRebuilt.size() > 0; }));
+}
+
+// A one-of-many choice reads by its plain name, checkable, the current one
+// checked; the tray keeps its marked titles.
+TEST_F(MainWindowMenusTest, AChoiceRowIsNamedByItsNameAndMarkedByItsState)
+{
+    auto store = makeStore();
+    store->setUiAppearanceMode(UIAppearanceMode::light);
+    store->setTheme(Theme::tide);
+    MainWindowCommands commands(*store, makeMenus(*store));
+    const QList<MainWindowMenuRow> controls = commands.menus()[1].rows;
+    const QList<MainWindowMenuRow> appearance = controls[2].children;
+    ASSERT_EQ(appearance.size(), 2);
+    EXPECT_EQ(appearance[0].title, "Dark");
+    EXPECT_EQ(appearance[1].title, "Light");
+    EXPECT_TRUE(appearance[0].checkable && appearance[1].checkable);
+    EXPECT_FALSE(appearance[0].checked);
+    EXPECT_TRUE(appearance[1].checked);
+    QStringList checked;
+    for (const MainWindowMenuRow& row : controls[4].children) {
+        EXPECT_TRUE(row.checkable) << row.title.toStdString();
+        EXPECT_EQ(row.title, row.title.trimmed());
+        EXPECT_FALSE(row.title.contains(u'\u2713')) << row.title.toStdString();
+        if (row.checked)
+            checked << row.title;
+    }
+    EXPECT_EQ(checked, QStringList{"Tide"});
+    for (const MainWindowMenuRow& row : controls)
+        EXPECT_FALSE(row.checkable) << row.title.toStdString() << " is a command or a submenu, not a choice";
+    EXPECT_EQ(makeMenus(*store).menus()[1].children[2].children[1].title, QStringLiteral("\u2713 Light"));
+}
+
+// A picked row runs after the call that picked it returns: a screen
+// reader's press is such a call, and About opens a modal dialog.
+TEST_F(MainWindowMenusTest, APickedRowRunsAfterThePickReturns)
+{
+    auto store = makeStore();
+    MainWindowCommands commands(*store, makeMenus(*store));
+    const auto pathOf = [&](int menu, const QString& title) {
+        for (const MainWindowMenuRow& row : commands.menus()[menu].rows)
+            if (row.title == title)
+                return row.path;
+        return QString();
+    };
+    const struct {
+        QString path;
+        const char* action;
+    } rows[] = {{pathOf(0, TrayMenu::aboutTitle()), "showAbout"},
+                {pathOf(2, TrayMenu::checkForUpdatesTitle()), "checkForUpdates"},
+                {pathOf(2, TrayMenu::aboutTitle()), "showAbout"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        called.clear();
+        ASSERT_TRUE(commands.trigger(row.path));
+        EXPECT_TRUE(called.empty()) << "ran inside the pick";
+        EXPECT_TRUE(test::processEventsUntil([&] { return !called.empty(); }));
+        EXPECT_EQ(called, std::vector<std::string>{row.action});
+    }
+    EXPECT_FALSE(commands.trigger("0/1")) << "a separator";
+    EXPECT_FALSE(commands.trigger("9"));
+}
+
+// F10 in the main window asks the bar for its first menu, whatever item
+// has the keyboard; with a modifier it is not the bar's key.
+TEST_F(MainWindowMenusTest, F10InTheMainWindowAsksForTheMenuBar)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs Qt on X";
+    auto keyboard = XTestKeyboard::open();
+    ASSERT_TRUE(keyboard);
+    auto store = makeStore();
+    MainWindow window;
+    MainWindowCommands commands(*store, makeMenus(*store, &window));
+    QSignalSpy asked(&commands, &MainWindowCommands::menuKeyPressed);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isActive(); }));
+    keyboard->tap(xKeyF10);
+    keyboard->sync();
+    EXPECT_TRUE(test::processEventsUntil([&] { return asked.size() == 1; }));
+    keyboard->chord({XTestKeyboard::leftCtrl}, xKeyF10);
+    keyboard->sync();
+    test::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(asked.size(), 1);
 }
 
 } // namespace

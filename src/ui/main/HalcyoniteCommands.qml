@@ -36,11 +36,30 @@ MenuBar {
     Component {
         id: menuComponent
         Menu {
+            id: menu
             palette: root.palette
+            // The rows in a plain list: the style's list carries a scroll
+            // indicator, which a screen reader meets as an unnamed object
+            // in every open menu (the menus are never taller than the
+            // window).
+            contentItem: ListView {
+                implicitHeight: contentHeight
+                model: menu.contentModel
+                interactive: false
+                clip: true
+                currentIndex: menu.currentIndex
+            }
+            // An open menu reads by its title: Qt Quick 6.4 names the item
+            // a menu shows in by that item's own title alone.
+            Component.onCompleted: root.entitle(contentItem.parent, title)
+            onTitleChanged: root.entitle(contentItem.parent, title)
             // The rows Qt Quick makes for submenus ("Appearance", "Theme"),
-            // opened by a screen reader's press as by a click.
+            // opened by a screen reader's press as by a click. Qt Quick 6.4
+            // cannot mark an item expandable on the accessibility bus: the
+            // description says what the row opens.
             delegate: MenuItem {
                 Accessible.name: text
+                Accessible.description: "Submenu"
                 Accessible.onPressAction: triggered()
             }
             // As wide as its widest row: Qt Quick's menu keeps the style's
@@ -60,19 +79,29 @@ MenuBar {
     Component {
         id: itemComponent
         MenuItem {
+            id: row
             property string path
             property string keyText
             // Why a greyed row cannot act now ("Tide always runs on
             // autopilot."); Qt Quick shows no tool tip over a disabled item,
             // so a screen reader reads it as the row's description.
             property string reason
+            // A choice's: whether it is the current one.
+            property bool current
             Accessible.name: text
             Accessible.description: reason
+            // A choice shows its mark as a checked menu item does (the bus
+            // reads it as checkable, and checked when current); a click on
+            // it asks the application, whose answer sets the mark.
+            checked: current
             // Qt Quick 6.4 gives a menu item no press action on the
             // accessibility bus: a screen reader's press runs the row as a
             // click does (the menus close).
             Accessible.onPressAction: triggered()
-            onTriggered: root.commands.trigger(path)
+            onTriggered: {
+                root.commands.trigger(path)
+                checked = Qt.binding(() => row.current)
+            }
             // Room for the key after the title, so the menu is wide enough
             // for both.
             rightPadding: keyText !== "" ? keyLabel.implicitWidth + 36 : padding
@@ -87,6 +116,9 @@ MenuBar {
                 font.pixelSize: 12
                 opacity: 0.6
                 color: parent.palette.text
+                // The row's name says the title; the key is the row's own
+                // shortcut, not a second thing to read.
+                Accessible.ignored: true
             }
         }
     }
@@ -102,7 +134,8 @@ MenuBar {
             } else {
                 menu.addItem(itemComponent.createObject(root, { text: row.title, path: row.path,
                                                                 keyText: row.shortcut, enabled: row.enabled,
-                                                                reason: row.toolTip }))
+                                                                reason: row.toolTip, checkable: row.checkable,
+                                                                current: row.checked }))
             }
         }
     }
@@ -120,11 +153,69 @@ MenuBar {
             addMenu(built)
         }
     }
+    // The same rows saying something else (a theme choice moves the Theme
+    // submenu's mark): each row changes where it stands, so a screen reader
+    // hears of the rows that changed and nothing else.
+    function refill(menu, rows) {
+        for (let i = 0; i < rows.length; ++i) {
+            const row = rows[i]
+            if (row.separator)
+                continue
+            if (row.children.length > 0) {
+                const sub = menu.menuAt(i)
+                if (sub) {
+                    sub.title = row.title
+                    refill(sub, row.children)
+                }
+                continue
+            }
+            const item = menu.itemAt(i)
+            if (!item)
+                continue
+            item.text = row.title
+            item.keyText = row.shortcut
+            item.enabled = row.enabled
+            item.reason = row.toolTip
+            item.current = row.checked
+        }
+    }
+    function update() {
+        const menus = commands.menus
+        for (let i = 0; i < menus.length; ++i) {
+            const menu = menuAt(i)
+            if (menu)
+                refill(menu, menus[i].rows)
+        }
+    }
+    // F10: the first menu opens with its first row current, so the arrows
+    // walk on from there; pressed again, the open menu closes.
+    function toggleFirstMenu() {
+        for (let i = 0; i < count; ++i) {
+            const open = menuAt(i)
+            if (open && open.visible) {
+                open.close()
+                return
+            }
+        }
+        const first = menuAt(0)
+        if (!first)
+            return
+        press(itemAt(0))
+        first.currentIndex = 0
+    }
+    function entitle(shownIn, title) {
+        if (shownIn)
+            shownIn.title = title
+    }
+    // What a click on a title does: its menu opens (the bar's own answer).
+    function press(title) { title.triggered() }
     onCommandsChanged: rebuild()
     Component.onCompleted: rebuild()
     Connections {
         target: root.commands
         ignoreUnknownSignals: true
         function onMenusChanged() { root.rebuild() }
+        function onRowsChanged() { root.update() }
+        function onMenuKeyPressed() { root.toggleFirstMenu() }
     }
 }
