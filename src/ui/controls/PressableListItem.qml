@@ -34,10 +34,11 @@ T.ItemDelegate {
     Accessible.selected: highlighted
 
     // Space is the template's own; Return and Enter press as it does, and
-    // so does a screen reader's press.
+    // so does a screen reader's press, which the template offers and this
+    // answers (a handler would list "Press" twice).
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
-    Accessible.onPressAction: activate()
+    function accessiblePressAction() { activate() }
     function activate() {
         if (enabled)
             clicked()

@@ -31,9 +31,11 @@ T.TabButton {
     Accessible.description: description
     Accessible.selected: selected
 
+    // The template offers a reader its press; this answers it (a handler
+    // would list "Press" twice).
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
-    Accessible.onPressAction: activate()
+    function accessiblePressAction() { activate() }
     function activate() {
         if (enabled)
             clicked()
