@@ -304,9 +304,12 @@ FocusScope {
                         height: submitLabel.implicitHeight + 22
                         text: submitText.text
                         // Off while there is nothing to send or a post is under
-                        // way, as it looks: a reader hears it unavailable, and
-                        // Tab passes it by.
+                        // way, as it looks: Tab passes it by and a press does
+                        // nothing. Qt 6.4 tells a screen reader no Qt Quick
+                        // control is disabled, so a reader hears why in its
+                        // description.
                         enabled: live
+                        description: live || sheetModel.isSubmitting ? "" : qsTr("Write your feedback to send it.")
                         onClicked: sheetModel.submit()
                         showsFocusRing: false
                         background: Rectangle {

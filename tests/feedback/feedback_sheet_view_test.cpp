@@ -338,9 +338,10 @@ Item {
     ASSERT_TRUE(spinUntil([&] { return !host->property("showFeedbackSheet").toBool(); }, 5000));
 }
 
-// Submit is what it looks like: off, and heard unavailable, while there is
-// nothing to send (or a post is under way), so a press does nothing no one
-// hears; on, and heard available, once the message holds a character.
+// Submit is what it looks like: off while there is nothing to send (or a
+// post is under way), so a press does nothing, and a reader hears why (Qt
+// 6.4 reports no Qt Quick control disabled: its description says it); on,
+// with nothing more to hear, once the message holds a character.
 TEST_P(FeedbackSheetViewTest, SubmitIsOffWhileThereIsNothingToSend)
 {
     QAccessible::setActive(true);
@@ -359,7 +360,8 @@ TEST_P(FeedbackSheetViewTest, SubmitIsOffWhileThereIsNothingToSend)
         EXPECT_EQ(submit->property("live").toBool(), step.sendable);
         QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(submit);
         ASSERT_TRUE(heard);
-        EXPECT_EQ(heard->state().disabled, !step.sendable);
+        EXPECT_EQ(heard->text(QAccessible::Description).isEmpty(), step.sendable)
+            << heard->text(QAccessible::Description).toStdString();
     }
     QAccessible::setActive(false);
 }

@@ -34,11 +34,11 @@ T.ItemDelegate {
     Accessible.selected: highlighted
 
     // Space is the template's own; Return and Enter press as it does, and
-    // so does a screen reader's press, which the template offers and this
-    // answers (a handler would list "Press" twice).
+    // so does a screen reader's press (Qt offers a list item none of its
+    // own: the handler is the one that lists it).
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
-    function accessiblePressAction() { activate() }
+    Accessible.onPressAction: activate()
     function activate() {
         if (enabled)
             clicked()

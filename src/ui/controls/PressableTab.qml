@@ -31,11 +31,11 @@ T.TabButton {
     Accessible.description: description
     Accessible.selected: selected
 
-    // The template offers a reader its press; this answers it (a handler
-    // would list "Press" twice).
+    // Qt offers a page tab no press of its own: the handler is the one
+    // that lists it (the other bases answer their template's instead).
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
-    function accessiblePressAction() { activate() }
+    Accessible.onPressAction: activate()
     function activate() {
         if (enabled)
             clicked()
