@@ -223,8 +223,19 @@ def main():
 
         # --- The garden's two cards ---
         actions.press(find(tree(window), "Wallpapers"))
-        garden = wait_until(lambda: theme_card(tree(window), "Garden"), "the Garden card")
-        actions.press(garden)
+        # A card's press whose reply is lost on a loaded run is pressed
+        # again: choosing a theme twice is choosing it once.
+        pressed = [0.0]
+
+        def garden_panel(t):
+            if find(t, "Apply Vase Color To All", BUTTON_ROLES, showing=False):
+                return True
+            card = theme_card(t, "Garden")
+            if card and time.monotonic() - pressed[0] > 20.0:
+                actions.press(card)
+                pressed[0] = time.monotonic()
+            return False
+        when(garden_panel, "the Garden panel")
         for button, dialog_title, question in (
                 ("Apply Vase Color To All", "Apply Vase Color", "Apply selected vase color to every plant?"),
                 ("Reset all plant growth", "Reset All Growth", "Reset leaf growth for every plant back to 1.0x?")):
