@@ -39,8 +39,7 @@ TEST_P(PressableBases, EveryWayInRunsClickedOnceWhileEnabledAndNeverWhileDisable
 {
     const Base& base = GetParam();
     QmlViewHarness harness;
-    QQuickItem* column = harness.show(QByteArray("Column {\n    spacing: 10\n    ") + base.type
-                                          + R"( {
+    QQuickItem* column = harness.show(QByteArray("Column {\n    spacing: 10\n    ") + base.type + R"( {
         objectName: "pressed"; width: 80; height: 30; text: "Go"
         property int presses: 0
         onClicked: presses++
@@ -74,13 +73,11 @@ TEST_P(PressableBases, EveryWayInRunsClickedOnceWhileEnabledAndNeverWhileDisable
         {"Space", key(Qt::Key_Space)},
         {"Return", key(Qt::Key_Return)},
         {"Enter", key(Qt::Key_Enter)},
-        {"press action",
-         [&] { accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }},
+        {"press action", [&] { accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }},
     };
     if (actions.contains(QAccessibleActionInterface::toggleAction()))
-        ways.push_back({"toggle action", [&] {
-                            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-                        }});
+        ways.push_back({"toggle action",
+                        [&] { accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction()); }});
     EXPECT_TRUE(actions.contains(QAccessibleActionInterface::pressAction())) << actions.join(", ").toStdString();
 
     for (const bool enabled : {true, false}) {
@@ -136,7 +133,6 @@ INSTANTIATE_TEST_SUITE_P(Bases, PressableBases,
                                            Base{"PressableTab", QAccessible::PageTab, false},
                                            Base{"PressableCheck", QAccessible::CheckBox, true}),
                          [](const ::testing::TestParamInfo<Base>& info) { return std::string(info.param.type); });
-
 
 // A screen reader lists each action a control offers once (Qt's templates
 // offer their role's own press, and toggle where they have one), and each

@@ -1312,7 +1312,7 @@ TEST_F(ContentViewTest, AReaderHearsEachSheetsQuestion)
         return false;
     };
     const std::function<bool(QAccessibleInterface*, const QString&)> readsText = [&](QAccessibleInterface* in,
-                                                                                       const QString& text) {
+                                                                                     const QString& text) {
         for (int i = 0; i < in->childCount(); ++i) {
             QAccessibleInterface* child = in->child(i);
             if (!child)
@@ -1382,8 +1382,7 @@ TEST_F(ContentViewTest, EscapeFromTheGuideLeavesTheKeyboardOnAShownControl)
     QQuickItem* focused = harness.window()->activeFocusItem();
     ASSERT_TRUE(focused);
     EXPECT_TRUE(focused->isVisible() && !overlay->isAncestorOf(focused) && focused->activeFocusOnTab())
-        << "the keyboard went to " << focused->metaObject()->className() << " "
-        << focused->objectName().toStdString();
+        << "the keyboard went to " << focused->metaObject()->className() << " " << focused->objectName().toStdString();
     QAccessibleInterface* nextHeard = QAccessible::queryAccessibleInterface(next);
     ASSERT_TRUE(nextHeard);
     EXPECT_FALSE(nextHeard->state().focused) << "the hidden guide's button still reads as focused";

@@ -133,10 +133,8 @@ TEST(PickerPopover, TheInfoPopoverLetsTheKeyboardGoOn)
         Qt::KeyboardModifiers modifiers;
         const char* focused; // after the key
     } cases[] = {
-        {"Tab", Qt::Key_Tab, {}, "after"},
-        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "before"},
-        {"Space", Qt::Key_Space, {}, "info"},
-        {"Return", Qt::Key_Return, {}, "info"},
+        {"Tab", Qt::Key_Tab, {}, "after"},    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "before"},
+        {"Space", Qt::Key_Space, {}, "info"}, {"Return", Qt::Key_Return, {}, "info"},
         {"Enter", Qt::Key_Enter, {}, "info"},
     };
     for (const auto& step : cases) {
