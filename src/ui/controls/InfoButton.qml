@@ -102,11 +102,15 @@ Pressable {
         function moveOn(forward) {
             // The keyboard goes back where it was (onClosed) and moves on from
             // there as the key asks; from the button when it was nowhere.
-            const from = focusBefore && focusBefore.visible ? focusBefore : root
+            const before = focusBefore
+            const wasShown = before !== null && before.visible
             close()
-            const next = from.nextItemInFocusChain(forward)
+            let next = root.nextItemInFocusChain(forward)
+            if (wasShown)
+                next = before.nextItemInFocusChain(forward)
+            // Qt 6.4 describes the next item in the chain as a plain object.
             if (next)
-                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason) // qmllint disable type
         }
     }
 }

@@ -27,9 +27,8 @@ Popup {
     Component.onCompleted: {
         // The frame the popup puts round its content (its contentItem's
         // parent) has no accessible name to give.
-        // Qt 6.4's lint cannot follow an attached object read through another item.
         if (contentItem && contentItem.parent)
-            contentItem.parent.Accessible.ignored = true // qmllint disable missing-property
+            contentItem.parent.Accessible.ignored = true
         if (shown)
             open()
     }
