@@ -44,6 +44,11 @@ FocusScope {
 
     Accessible.role: Accessible.Dialog
     Accessible.name: qsTr("Send Feedback")
+    Accessible.description: qsTr("Help us improve Halcyonite")
+    // The form has the keyboard as it comes up (its presenter gives it the
+    // sheet's): a reader hears the named dialog, and Tab goes to its first
+    // control.
+    focus: true
 
     FeedbackSheetModel {
         id: sheetModel
@@ -279,8 +284,9 @@ FocusScope {
                                     else if (cursorRectangle.y + cursorRectangle.height > messageScroll.contentY + messageScroll.height)
                                         messageScroll.contentY = cursorRectangle.y + cursorRectangle.height - messageScroll.height
                                 }
-                                // Tab moves on; the message itself takes no tabs.
-                                Keys.onTabPressed: event => submitButton.forceActiveFocus(Qt.TabFocusReason)
+                                // Tab moves on (to Submit while there is something to
+                                // send); the message itself takes no tabs.
+                                Keys.onTabPressed: event => messageEditor.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                                 Keys.onBacktabPressed: event => emailInput.forceActiveFocus(Qt.BacktabFocusReason)
                                 Accessible.role: Accessible.EditableText
                                 Accessible.name: qsTr("Describe your feedback...")
@@ -297,8 +303,13 @@ FocusScope {
                         width: parent.width
                         height: submitLabel.implicitHeight + 22
                         text: submitText.text
-                        // Still a Tab stop while there is nothing to send; the
-                        // model sends only what can be sent.
+                        // Off while there is nothing to send or a post is under
+                        // way, as it looks: Tab passes it by and a press does
+                        // nothing. Qt 6.4 tells a screen reader no Qt Quick
+                        // control is disabled, so a reader hears why in its
+                        // description.
+                        enabled: live
+                        description: live || sheetModel.isSubmitting ? "" : qsTr("Write your feedback to send it.")
                         onClicked: sheetModel.submit()
                         showsFocusRing: false
                         background: Rectangle {

@@ -17,6 +17,8 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
@@ -225,19 +227,23 @@ TEST_P(FeedbackSheetViewTest, EveryControlIsNamedAndReachedByTab)
     typeText(harness.window(), "me@example.org");
     EXPECT_EQ(model->email(), "me@example.org");
 
-    // From the close button round the form in order.
-    item("closeButton")->forceActiveFocus();
-    const char* order[] = {"chip-bug",      "chip-feature", "chip-general", "emailField",
-                           "messageEditor", "submitButton", "closeButton"};
-    for (const char* name : order) {
-        QTest::keyClick(harness.window(), Qt::Key_Tab);
-        QQuickItem* focused = harness.window()->activeFocusItem();
-        ASSERT_TRUE(focused);
-        EXPECT_EQ(focused->objectName().toStdString(), name);
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
-        ASSERT_TRUE(accessible);
-        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << name;
-    }
+    // From the close button round the form in order; Submit only once
+    // there is something to send.
+    const auto walk = [&](std::vector<const char*> order) {
+        item("closeButton")->forceActiveFocus();
+        for (const char* name : order) {
+            QTest::keyClick(harness.window(), Qt::Key_Tab);
+            QQuickItem* focused = harness.window()->activeFocusItem();
+            ASSERT_TRUE(focused);
+            EXPECT_EQ(focused->objectName().toStdString(), name);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+            ASSERT_TRUE(accessible);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << name;
+        }
+    };
+    walk({"chip-bug", "chip-feature", "chip-general", "emailField", "messageEditor", "closeButton"});
+    model->setMessage("It froze");
+    walk({"chip-bug", "chip-feature", "chip-general", "emailField", "messageEditor", "submitButton", "closeButton"});
     // Space picks a chip from the keyboard.
     item("chip-feature")->forceActiveFocus();
     QTest::keyClick(harness.window(), Qt::Key_Space);
@@ -342,6 +348,34 @@ Item {
     EXPECT_EQ(second->email(), "me@example.org");
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(inSheet("closeButton")));
     ASSERT_TRUE(spinUntil([&] { return !host->property("showFeedbackSheet").toBool(); }, 5000));
+}
+
+// Submit is what it looks like: off while there is nothing to send (or a
+// post is under way), so a press does nothing, and a reader hears why (Qt
+// 6.4 reports no Qt Quick control disabled: its description says it); on,
+// with nothing more to hear, once the message holds a character.
+TEST_P(FeedbackSheetViewTest, SubmitIsOffWhileThereIsNothingToSend)
+{
+    QAccessible::setActive(true);
+    ASSERT_TRUE(showSheet());
+    QQuickItem* submit = item("submitButton");
+    ASSERT_TRUE(submit);
+    const struct {
+        const char* message;
+        bool sendable;
+    } cases[] = {{"", false}, {"  \n ", false}, {"It froze", true}, {"", false}};
+    for (const auto& step : cases) {
+        SCOPED_TRACE(std::string("message \"") + step.message + "\"");
+        model->setMessage(QString::fromLatin1(step.message));
+        ASSERT_EQ(model->canSubmit(), step.sendable);
+        EXPECT_EQ(submit->isEnabled(), step.sendable);
+        EXPECT_EQ(submit->property("live").toBool(), step.sendable);
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(submit);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->text(QAccessible::Description).isEmpty(), step.sendable)
+            << heard->text(QAccessible::Description).toStdString();
+    }
+    QAccessible::setActive(false);
 }
 
 // The category chips are radio buttons to a screen reader, the chosen one

@@ -38,6 +38,8 @@ WebEngineView {
     backgroundColor: "transparent"
     property bool pageScripts: true
     settings.javascriptEnabled: pageScripts
+    property bool pageForReaders: true
+    Accessible.ignored: !pageForReaders
     function evaluate(token, script) {
         view.runJavaScript(script, function (result) { view.scriptAnswered(token, result) })
     }
@@ -175,6 +177,7 @@ WebView::WebView(QQuickItem* parentItem, Options options)
             item_->setProperty("profile", QVariant::fromValue(profile_->profile.get()));
     }
     item_->setProperty("pageScripts", options.pageScripts);
+    item_->setProperty("pageForReaders", options.pageForReaders);
     component->completeCreate();
     connect(item_, SIGNAL(scriptAnswered(int, QVariant)), this, SLOT(onScriptAnswered(int, QVariant)));
     connect(item_, SIGNAL(loadEnded(bool)), this, SLOT(onLoadEnded(bool)));

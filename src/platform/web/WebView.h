@@ -68,6 +68,10 @@ public:
         // CSS alone cannot do more than it shows. evaluate() is then of no
         // use on the view.
         bool pageScripts = true;
+        // Off: the page is a picture whose owner names it to a screen
+        // reader; the page's own document (empty to a reader) is left out of
+        // the reader's tree.
+        bool pageForReaders = true;
     };
 
     // A hidden, empty view inside `parentItem`.

@@ -5,8 +5,11 @@ import Halcyonite.Controls
 // The frame every confirmation card shares: a title, a question, an
 // optional third row (a switch or a field), and Cancel and the confirming
 // button at the trailing end. Colours follow Appearance. The confirming button
-// is the card's default: Return or Enter anywhere on the card presses it,
-// unless the focused control takes the key itself (Cancel, a switch).
+// is the card's default: it has the keyboard each time the card comes up, and
+// Return or Enter anywhere on the card presses it, unless the focused control
+// takes the key itself (Cancel, a switch). A screen reader meets a dialog
+// named by the title and described by the question, which it can also read
+// as the card's text.
 Rectangle {
     id: root
     property string title
@@ -29,9 +32,13 @@ Rectangle {
     border.color: Appearance.separator
     Accessible.role: Accessible.Dialog
     Accessible.name: title
-    // The sheet hands the keyboard to the card as it opens, so the default
-    // button answers before any Tab.
+    Accessible.description: question
+    // Each time the card comes up the keyboard starts on the confirming
+    // button, so Return answers before any Tab. The sheet's focus scope
+    // remembers the control that last had the keyboard in it (the switch
+    // after a Tab, say), and would hand the keyboard back there.
     focus: true
+    onVisibleChanged: if (visible) confirmButton.forceActiveFocus(Qt.PopupFocusReason)
     Keys.onReturnPressed: root.confirmed()
     Keys.onEnterPressed: root.confirmed()
 
@@ -51,6 +58,8 @@ Rectangle {
             objectName: "cardQuestion"
             Layout.fillWidth: true
             text: root.question
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             font.pixelSize: 13
@@ -71,6 +80,7 @@ Rectangle {
                 onActivated: root.cancelled()
             }
             CardButton {
+                id: confirmButton
                 objectName: "confirmButton"
                 title: root.confirmTitle
                 fill: root.confirmStyle === "blue" ? Appearance.accent

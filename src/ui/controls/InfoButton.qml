@@ -7,6 +7,12 @@ import Halcyonite.Controls
 // it, and so does Escape. The popover has no arrow here; where the window
 // has no room above the button it opens below, and it keeps inside the
 // window's edges.
+//
+// The popover holds text alone, nothing to Tab to: it is a tip, not a place
+// to keep the keyboard. Space, Return and Enter close it as they opened it,
+// and Tab or Shift+Tab close it and go on to the next or previous control
+// from where the keyboard was, as if it had not been open, the way a
+// desktop's tip goes when the keyboard moves on.
 Pressable {
     id: root
 
@@ -78,10 +84,33 @@ Pressable {
             border.color: Appearance.separator
         }
         contentItem: Text {
+            objectName: "infoText"
             text: root.text
             wrapMode: Text.Wrap
             font: Appearance.bodyPlainFont
             color: Appearance.textPrimary
+            // The popover's keys land here.
+            focus: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Keys.onSpacePressed: popover.close()
+            Keys.onReturnPressed: popover.close()
+            Keys.onEnterPressed: popover.close()
+            Keys.onTabPressed: popover.moveOn(true)
+            Keys.onBacktabPressed: popover.moveOn(false)
+        }
+        function moveOn(forward) {
+            // The keyboard goes back where it was (onClosed) and moves on from
+            // there as the key asks; from the button when it was nowhere.
+            const before = focusBefore
+            const wasShown = before !== null && before.visible
+            close()
+            let next = root.nextItemInFocusChain(forward)
+            if (wasShown)
+                next = before.nextItemInFocusChain(forward)
+            // Qt 6.4 describes the next item in the chain as a plain object.
+            if (next)
+                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason) // qmllint disable type
         }
     }
 }

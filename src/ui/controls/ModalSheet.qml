@@ -5,7 +5,9 @@ import QtQuick.Controls
 // `shown`, closed by Escape as by Cancel (`cancelRequested`). The owner
 // lowers `shown` when the user answers. Closing gives the keyboard back to
 // the control that had it, so Tab goes on from there rather than from the
-// window's first control.
+// window's first control. A screen reader meets the content as the dialog
+// (it names and describes itself): the popup's own frame, an unnamed dialog
+// of its own round it, is left out of the reader's tree.
 //
 //     ModalSheet { shown: model.asking; onCancelRequested: model.cancel()
 //                  contentItem: ConfirmationCard { ... } }
@@ -22,7 +24,14 @@ Popup {
     background: null
     Overlay.modal: Rectangle { color: Appearance.modalScrim }
     onShownChanged: shown ? open() : close()
-    Component.onCompleted: if (shown) open()
+    Component.onCompleted: {
+        // The frame the popup puts round its content (its contentItem's
+        // parent) has no accessible name to give.
+        if (contentItem && contentItem.parent)
+            contentItem.parent.Accessible.ignored = true
+        if (shown)
+            open()
+    }
 
     // Made null by QML if the control goes while the sheet is open (a
     // deleted scene's card).

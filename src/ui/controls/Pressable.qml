@@ -50,10 +50,12 @@ T.AbstractButton {
     Accessible.selected: selected
 
     // Space is the template's own; Return and Enter press as it does, and
-    // so does a screen reader's press (which the template leaves unheard).
+    // so does a screen reader's press. The template already offers the
+    // reader its press: the function below answers it (an
+    // Accessible.onPressAction handler would list "Press" a second time).
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
-    Accessible.onPressAction: activate()
+    function accessiblePressAction() { activate() }
     function activate() {
         if (enabled)
             clicked()

@@ -34,11 +34,14 @@ T.CheckBox {
     Accessible.checkable: checkable
 
     // Space is the template's own, and flips as a click does; Return, Enter
-    // and a screen reader's press or toggle do the same.
+    // and a screen reader's press or toggle do the same. The template offers
+    // the reader both actions; these functions answer them (handlers would
+    // list each a second time, and the template's own toggle would flip a
+    // state its owner keeps).
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
-    Accessible.onPressAction: activate()
-    Accessible.onToggleAction: activate()
+    function accessiblePressAction() { activate() }
+    function accessibleToggleAction() { activate() }
     function activate() {
         if (!enabled)
             return

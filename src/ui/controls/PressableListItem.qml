@@ -34,7 +34,8 @@ T.ItemDelegate {
     Accessible.selected: highlighted
 
     // Space is the template's own; Return and Enter press as it does, and
-    // so does a screen reader's press.
+    // so does a screen reader's press (Qt offers a list item none of its
+    // own: the handler is the one that lists it).
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
     Accessible.onPressAction: activate()

@@ -35,11 +35,12 @@ T.RadioButton {
     Accessible.description: description
 
     // Space is the template's own; Return and Enter press as it does, and
-    // so does a screen reader's press or toggle.
+    // so does a screen reader's press or toggle, which the template offers
+    // and these functions answer (handlers would list each a second time).
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
-    Accessible.onPressAction: activate()
-    Accessible.onToggleAction: activate()
+    function accessiblePressAction() { activate() }
+    function accessibleToggleAction() { activate() }
     function activate() {
         if (!enabled)
             return

@@ -31,6 +31,8 @@ T.TabButton {
     Accessible.description: description
     Accessible.selected: selected
 
+    // Qt offers a page tab no press of its own: the handler is the one
+    // that lists it (the other bases answer their template's instead).
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
     Accessible.onPressAction: activate()

@@ -29,6 +29,7 @@ struct GardenBoardPlant {
     Q_PROPERTY(int z MEMBER z)
     Q_PROPERTY(QColor vaseColor MEMBER vaseColor)
     Q_PROPERTY(QString style MEMBER style)
+    Q_PROPERTY(QString styleName MEMBER styleName)
     Q_PROPERTY(double leafGrowthScale MEMBER leafGrowthScale)
     Q_PROPERTY(double breezePower MEMBER breezePower)
     Q_PROPERTY(bool animationsEnabled MEMBER animationsEnabled)
@@ -44,8 +45,10 @@ public:
     bool dragging = false;
     int z = 0;
     QColor vaseColor;
-    // The plant's raw style value ("corgi").
+    // The plant's raw style value ("cactusSaguaro").
     QString style;
+    // Its name as the catalogue shows it ("Saguaro"), for a reader.
+    QString styleName;
     double leafGrowthScale = 0;
     double breezePower = 0;
     // Not the garden's suppressPlantAnimations.

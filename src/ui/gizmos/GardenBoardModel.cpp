@@ -12,6 +12,8 @@
 #include <mutex>
 #include <vector>
 
+#include "settings/EnumTable.h"
+#include "settings/GardenPlantStyle.h"
 #include "settings/SettingsStore.h"
 #include "ui/controls/ModelProperty.h"
 
@@ -28,6 +30,14 @@ double steadySeconds()
 double resizedScale(double start, double dx, double dy, double lo, double hi)
 {
     return std::clamp(start * std::exp((dx - dy) * 0.0035), lo, hi);
+}
+
+// A style no plant has reads as the corgi, as the store reads it.
+QString plantStyleName(const QString& raw)
+{
+    const std::string text = raw.toStdString();
+    const std::string_view name = displayName(parseEnumOr(std::string_view(text), GardenPlantStyle::corgi));
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
 } // namespace
@@ -76,6 +86,7 @@ GardenBoardPlant GardenBoardModel::plantItem(int index) const
                        : index,
         .vaseColor = QColor::fromRgbF(plant.vaseColorR, plant.vaseColorG, plant.vaseColorB),
         .style = plant.plantRawValue,
+        .styleName = plantStyleName(plant.plantRawValue),
         .leafGrowthScale = double(plant.leafGrowthScale),
         .breezePower = double(garden.breezePower),
         .animationsEnabled = !garden.suppressPlantAnimations,

@@ -80,7 +80,7 @@ Item {
             width: item.width || 0
             height: (item.height || 0) + extra
             z: item.z || 0
-            text: "Plant " + (index + 1) + " (" + (item.style || "") + ")"
+            text: "Plant " + (index + 1) + " (" + (item.styleName || "") + ")"
             onClicked: board.boardTap(x + width / 2, y + height / 2, 0)
             Keys.onDeletePressed: board.deletePlant(index)
             Keys.onLeftPressed: nudge(-4, 0)

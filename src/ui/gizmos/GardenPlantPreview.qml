@@ -25,7 +25,8 @@ Item {
     implicitHeight: 120
 
     Accessible.role: Accessible.Graphic
-    Accessible.name: "Plant " + root.plant
+    // The name the catalogue shows, never the stored value.
+    Accessible.name: pageItem.plantName
 
     GardenPlantPreviewItem {
         id: pageItem

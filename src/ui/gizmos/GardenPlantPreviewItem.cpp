@@ -24,6 +24,12 @@ void GardenPlantPreviewItem::setPlant(const QString& raw)
     update(plant_, raw);
 }
 
+QString GardenPlantPreviewItem::plantName() const
+{
+    const std::string_view name = displayName(inputs_.plant);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
 void GardenPlantPreviewItem::setVaseColor(const QColor& colour)
 {
     inputs_.vaseColor = GardenPlantPreviewCoordinator::pageColor(colour);

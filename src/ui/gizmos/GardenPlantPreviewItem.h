@@ -18,6 +18,8 @@ class GardenPlantPreviewItem : public halcyonite::ui::WebPreviewItem {
     QML_ELEMENT
 
     Q_PROPERTY(QString plant READ plant WRITE setPlant NOTIFY inputChanged)
+    // The plant's name as the catalogue shows it ("Saguaro"), for a reader.
+    Q_PROPERTY(QString plantName READ plantName NOTIFY inputChanged)
     Q_PROPERTY(QColor vaseColor READ vaseColor WRITE setVaseColor NOTIFY inputChanged)
     Q_PROPERTY(double breezePower READ breezePower WRITE setBreezePower NOTIFY inputChanged)
     Q_PROPERTY(double leafGrowthScale READ leafGrowthScale WRITE setLeafGrowthScale NOTIFY inputChanged)
@@ -34,6 +36,7 @@ public:
 
     QString plant() const { return plant_; }
     void setPlant(const QString& raw);
+    QString plantName() const;
     QColor vaseColor() const { return vaseColor_; }
     void setVaseColor(const QColor& colour);
     double breezePower() const { return inputs_.breezePower; }

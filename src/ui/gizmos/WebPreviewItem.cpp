@@ -6,7 +6,8 @@ WebPreviewItem::WebPreviewItem(QQuickItem* parent)
     : ShownWebViewItem(platform::WebView::Options{.privateProfile = true,
                                                   .refuseNetwork = true,
                                                   .sharedProfile = QString::fromLatin1(sharedProfileName),
-                                                  .pageScripts = false},
+                                                  .pageScripts = false,
+                                                  .pageForReaders = false},
                        parent)
 {}
 

@@ -2,7 +2,8 @@
 // The web view under a small picture of the settings window that a web page
 // draws (the garden's plant and watering-can previews): transparent, no page
 // scripts (the pictures move by CSS animation alone), no network, no input
-// (the page is a picture; the items above it take the clicks), and one
+// (the page is a picture; the items above it take the clicks), out of a
+// screen reader's tree (the preview's item names the picture), and one
 // private profile shared by every such preview.
 //
 // The web view exists only while the item is shown (ShownWebViewItem). A

@@ -208,6 +208,8 @@ Item {
         onCancelRequested: root.windowState.page.showFeedbackSheet = false
         contentItem: NamedSlot {
             module: "Halcyonite.Feedback"
+            // The form takes the keyboard the sheet is given.
+            focus: true
             typeName: feedbackSheet.shown ? "FeedbackSheet" : ""
             windowState: root.windowState
             onCloseRequested: root.windowState.page.showFeedbackSheet = false

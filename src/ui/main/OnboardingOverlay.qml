@@ -51,11 +51,26 @@ Item {
         const focused = Window.window ? Window.window.activeFocusItem : null
         if (!focused || !onCard(focused))
             return
-        if (focusBefore && focusBefore.visible)
-            focusBefore.forceActiveFocus(Qt.OtherFocusReason)
-        else
-            focused.focus = false
+        const back = focusBefore && focusBefore.visible && !onCard(focusBefore) ? focusBefore : firstControlOutside(focused)
         focusBefore = null
+        // Never left on the card as it fades: a reader would hear the hidden
+        // guide, and its button would stay focused. When nothing had the
+        // keyboard before (a first start) the window's first control takes it.
+        if (back)
+            back.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    // The first control of the window's Tab cycle after `from` that is
+    // shown and not on the guide's card.
+    function firstControlOutside(from) {
+        let item = from
+        for (let i = 0; i < 1000; ++i) {
+            item = item.nextItemInFocusChain(true)
+            if (!item || item === from)
+                return null
+            if (item.visible && !onCard(item))
+                return item
+        }
+        return null
     }
     // From the event loop: the guide may come up while the view is being
     // put into its window.

@@ -39,8 +39,7 @@ TEST_P(PressableBases, EveryWayInRunsClickedOnceWhileEnabledAndNeverWhileDisable
 {
     const Base& base = GetParam();
     QmlViewHarness harness;
-    QQuickItem* column = harness.show(QByteArray("Column {\n    spacing: 10\n    ") + base.type
-                                          + R"( {
+    QQuickItem* column = harness.show(QByteArray("Column {\n    spacing: 10\n    ") + base.type + R"( {
         objectName: "pressed"; width: 80; height: 30; text: "Go"
         property int presses: 0
         onClicked: presses++
@@ -74,13 +73,11 @@ TEST_P(PressableBases, EveryWayInRunsClickedOnceWhileEnabledAndNeverWhileDisable
         {"Space", key(Qt::Key_Space)},
         {"Return", key(Qt::Key_Return)},
         {"Enter", key(Qt::Key_Enter)},
-        {"press action",
-         [&] { accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }},
+        {"press action", [&] { accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }},
     };
     if (actions.contains(QAccessibleActionInterface::toggleAction()))
-        ways.push_back({"toggle action", [&] {
-                            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-                        }});
+        ways.push_back({"toggle action",
+                        [&] { accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction()); }});
     EXPECT_TRUE(actions.contains(QAccessibleActionInterface::pressAction())) << actions.join(", ").toStdString();
 
     for (const bool enabled : {true, false}) {
@@ -136,5 +133,47 @@ INSTANTIATE_TEST_SUITE_P(Bases, PressableBases,
                                            Base{"PressableTab", QAccessible::PageTab, false},
                                            Base{"PressableCheck", QAccessible::CheckBox, true}),
                          [](const ::testing::TestParamInfo<Base>& info) { return std::string(info.param.type); });
+
+// A screen reader lists each action a control offers once (Qt's templates
+// offer their role's own press, and toggle where they have one), and each
+// runs `clicked` once.
+class PressableActions : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { QAccessible::setActive(true); }
+    void TearDown() override { QAccessible::setActive(false); }
+};
+
+TEST_P(PressableActions, EachActionIsListedOnceAndRunsClickedOnce)
+{
+    QmlViewHarness harness;
+    ASSERT_TRUE(harness.show(QByteArray(GetParam()) + R"( {
+    objectName: "pressed"; width: 80; height: 30; text: "Go"
+    property int presses: 0
+    onClicked: presses++
+})",
+                             {240, 160}));
+    QQuickItem* control = harness.find("pressed");
+    ASSERT_TRUE(control);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_TRUE(accessible && accessible->actionInterface());
+    const QStringList actions = accessible->actionInterface()->actionNames();
+    EXPECT_EQ(actions.count(QAccessibleActionInterface::pressAction()), 1) << actions.join(", ").toStdString();
+    for (const QString& action : actions) {
+        SCOPED_TRACE(action.toStdString());
+        EXPECT_EQ(actions.count(action), 1) << actions.join(", ").toStdString();
+        if (action == QAccessibleActionInterface::setFocusAction())
+            continue;
+        const int presses = control->property("presses").toInt();
+        accessible->actionInterface()->doAction(action);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(control->property("presses").toInt() - presses, 1);
+    }
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, PressableActions,
+                         ::testing::Values("Pressable", "PressableTab", "PressableCheck", "PressableRadio",
+                                           "PressableListItem"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "ui/gizmos/GardenPlantPreviewItem.h"
 #include "ui/gizmos/GardenWateringCanPreviewItem.h"
 
+#include <QAccessible>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -421,6 +423,56 @@ TEST(GardenBoardPreviews, TheBoardDrawsItsPlantsAndCanInBothAppearances)
         EXPECT_TRUE(harness.warnings().isEmpty()) << (dark ? "dark\n" : "light\n") << harness.warningText();
         halcyonite::testing::saveScreenshot(image, QStringLiteral("garden-board"), dark);
     }
+}
+
+// A screen reader hears the board's plants by the names the catalogue
+// shows, never by their stored values, and meets no web page: each preview
+// is a picture its item names, and the page inside it (an empty document to
+// a reader) is left out of the tree.
+TEST(GardenBoardPreviews, AReaderHearsThePlantsByNameAndNoEmptyPage)
+{
+    QAccessible::setActive(true);
+    QmlViewHarness harness;
+    GardenFixture garden;
+    harness.context()->setContextProperty(QStringLiteral("gardenStore"), &garden.store);
+    QQuickItem* board = harness.show("GardenBoardPicker { width: 420; height: 240; store: gardenStore }", {460, 280});
+    ASSERT_TRUE(board);
+    const auto plants = itemsOf<GardenPlantPreviewItem>(board);
+    const auto cans = itemsOf<GardenWateringCanPreviewItem>(board);
+    ASSERT_EQ(plants.size(), 3u);
+    ASSERT_TRUE(waitUntil([&] {
+        for (GardenPlantPreviewItem* plant : plants)
+            if (plant->finishedLoads() < 1)
+                return false;
+        return !cans.empty() && cans[0]->finishedLoads() >= 1;
+    }));
+    QStringList heard;
+    QStringList unnamed;
+    const std::function<void(QAccessibleInterface*)> read = [&](QAccessibleInterface* accessible) {
+        for (int i = 0; i < accessible->childCount(); ++i) {
+            QAccessibleInterface* child = accessible->child(i);
+            if (!child)
+                continue;
+            const QString name = child->text(QAccessible::Name);
+            if (name.isEmpty())
+                unnamed << QString::number(int(child->role()), 16);
+            else if (child->role() == QAccessible::Button || child->role() == QAccessible::Graphic)
+                heard << name;
+            read(child);
+        }
+    };
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(board);
+    ASSERT_TRUE(top);
+    read(top);
+    heard.sort();
+    for (const char* name : {"Saguaro", "Corgi", "Mochi", "Watering can"})
+        EXPECT_TRUE(heard.contains(QString::fromLatin1(name))) << name << " in " << heard.join(", ").toStdString();
+    for (const QString& name : heard)
+        EXPECT_FALSE(name.contains(QStringLiteral("cactus"))) << name.toStdString();
+    EXPECT_TRUE(heard.filter(QStringLiteral("(Saguaro)")).size() == 1) << heard.join(", ").toStdString();
+    EXPECT_TRUE(unnamed.isEmpty()) << "unnamed objects of roles " << unnamed.join(", ").toStdString();
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+    QAccessible::setActive(false);
 }
 
 } // namespace

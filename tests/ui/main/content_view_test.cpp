@@ -1248,5 +1248,173 @@ TEST_F(ContentViewTest, TheIconsFocusMarksStandOut)
     }
 }
 
+// A card opened again after Tab moved the keyboard inside it and Escape
+// closed it starts on its confirming button once more: Return confirms, and
+// "Don't ask me again" stays as it was (the sheet's focus scope kept the
+// control that last had the keyboard, and gave it back on the next opening).
+TEST_F(ContentViewTest, AReopenedCardStartsOnItsConfirmingButton)
+{
+    settings->setTheme(Theme::garden);
+    ASSERT_TRUE(show());
+    const QString doomed = addScene("Harbour Dawn");
+    struct Card {
+        const char* sheet;
+        std::function<void()> open;
+        std::function<bool()> asking;
+        const char* askFirst; // the stored choice to ask first, where the card has a switch
+    };
+    const Card cards[] = {
+        {"deleteSceneSheet", [&] { state->scenes().requestDeleteScene(doomed); },
+         [&] { return state->scenes().hasPendingDeleteScene(); }, "scene_delete_confirmation_enabled"},
+        {"resetModeSheet", [&] { state->page().requestModeReset(); },
+         [&] { return state->page().showResetConfirmation(); }, "mode_reset_confirmation_enabled"},
+        {"applyVaseColorSheet", [&] { state->page().setShowGardenApplyVaseColorConfirmation(true); },
+         [&] { return state->page().showGardenApplyVaseColorConfirmation(); }, nullptr},
+        {"resetAllGrowthSheet", [&] { state->page().setShowResetAllGrowthConfirmation(true); },
+         [&] { return state->page().showResetAllGrowthConfirmation(); }, nullptr},
+    };
+    for (const Card& card : cards) {
+        SCOPED_TRACE(card.sheet);
+        card.open();
+        ASSERT_TRUE(sheetOpens(card.sheet));
+        EXPECT_EQ(harness.window()->activeFocusItem(), findShown("confirmButton")) << "first opening";
+        QTest::keyClick(harness.window(), Qt::Key_Tab);
+        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        ASSERT_TRUE(sheetCloses(card.sheet));
+        ASSERT_FALSE(card.asking());
+
+        card.open();
+        ASSERT_TRUE(sheetOpens(card.sheet));
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        EXPECT_EQ(focused, findShown("confirmButton"))
+            << "opened again on " << (focused ? focused->objectName().toStdString() : "nothing");
+        QQuickItem* frame = shownCard();
+        ASSERT_TRUE(frame);
+        QSignalSpy confirmed(frame, SIGNAL(confirmed()));
+        QTest::keyClick(harness.window(), Qt::Key_Return);
+        EXPECT_EQ(confirmed.count(), 1);
+        EXPECT_TRUE(sheetCloses(card.sheet));
+        EXPECT_FALSE(card.asking());
+        if (card.askFirst)
+            EXPECT_NE(defaults->boolValue(card.askFirst), false) << "\"Don't ask me again\" was turned on";
+    }
+    EXPECT_EQ(library->sceneCount(), 0);
+}
+
+// A screen reader meets each card as one dialog, named by its title and
+// described by its question, which it can also read as the card's text; no
+// unnamed dialog stands round it. The feedback sheet comes up with the
+// keyboard on its own named dialog.
+TEST_F(ContentViewTest, AReaderHearsEachSheetsQuestion)
+{
+    const ScreenReader reader;
+    reader.comes();
+    settings->setTheme(Theme::garden);
+    ASSERT_TRUE(show());
+    const QString scene = addScene("Harbour Dawn");
+    struct Card {
+        const char* sheet;
+        std::function<void(bool)> open;
+        QString title;
+        QString question;
+    };
+    const Card cards[] = {
+        {"deleteSceneSheet",
+         [&](bool on) { on ? state->scenes().requestDeleteScene(scene) : state->scenes().cancelDeleteScene(); },
+         "Delete Scene", "Are you sure you want to delete \"Harbour Dawn\"?"},
+        {"renameSceneSheet",
+         [&](bool on) { on ? state->scenes().requestRenameScene(scene) : state->scenes().cancelRenameScene(); },
+         "Rename Scene", "Update the scene name shown in Scene Library."},
+        {"resetModeSheet", [&](bool on) { on ? state->page().requestModeReset() : state->page().cancelModeReset(); },
+         "Reset Garden", "Are you sure you want to reset this mode to default values?"},
+        {"applyVaseColorSheet", [&](bool on) { state->page().setShowGardenApplyVaseColorConfirmation(on); },
+         "Apply Vase Color", "Apply selected vase color to every plant?"},
+        {"resetAllGrowthSheet", [&](bool on) { state->page().setShowResetAllGrowthConfirmation(on); },
+         "Reset All Growth", "Reset leaf growth for every plant back to 1.0x?"},
+    };
+    // Any unnamed dialog from `accessible` up to the window.
+    const auto unnamedDialogAbove = [](QAccessibleInterface* accessible) {
+        for (QAccessibleInterface* up = accessible->parent(); up; up = up->parent())
+            if (up->role() == QAccessible::Dialog && up->text(QAccessible::Name).isEmpty())
+                return true;
+        return false;
+    };
+    const std::function<bool(QAccessibleInterface*, const QString&)> readsText = [&](QAccessibleInterface* in,
+                                                                                     const QString& text) {
+        for (int i = 0; i < in->childCount(); ++i) {
+            QAccessibleInterface* child = in->child(i);
+            if (!child)
+                continue;
+            if (child->role() == QAccessible::StaticText && child->text(QAccessible::Name) == text)
+                return true;
+            if (readsText(child, text))
+                return true;
+        }
+        return false;
+    };
+    for (const Card& card : cards) {
+        SCOPED_TRACE(card.sheet);
+        card.open(true);
+        ASSERT_TRUE(sheetOpens(card.sheet));
+        QQuickItem* frame = shownCard();
+        ASSERT_TRUE(frame);
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(frame);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+        EXPECT_EQ(dialog->text(QAccessible::Name), card.title);
+        EXPECT_EQ(dialog->text(QAccessible::Description), card.question);
+        EXPECT_TRUE(readsText(dialog, card.question));
+        EXPECT_FALSE(unnamedDialogAbove(dialog));
+        card.open(false);
+        EXPECT_TRUE(sheetCloses(card.sheet));
+    }
+
+    state->page().setShowFeedbackSheet(true);
+    ASSERT_TRUE(sheetOpens("feedbackSheet"));
+    QAccessibleInterface* focused = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* item = harness.window()->activeFocusItem();
+        focused = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return focused && focused->role() == QAccessible::Dialog;
+    })) << "the feedback sheet came up without the keyboard on its dialog";
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused->text(QAccessible::Name), "Send Feedback");
+    EXPECT_FALSE(unnamedDialogAbove(focused));
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    EXPECT_TRUE(sheetCloses("feedbackSheet"));
+}
+
+// Escape ends the guide on a first start, when nothing had the keyboard
+// before it: the keyboard goes to a shown control of the window, not to the
+// hidden card, whose button no longer reads as focused.
+TEST_F(ContentViewTest, EscapeFromTheGuideLeavesTheKeyboardOnAShownControl)
+{
+    const ScreenReader reader;
+    reader.comes();
+    defaults->setBool("onboarding_completed_v3", false);
+    open();
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(state->onboarding().onboardingVisible());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* focused = harness.window()->activeFocusItem();
+            return focused && focused->objectName() == "onboardingNext";
+        },
+        2000));
+    QQuickItem* next = harness.window()->activeFocusItem();
+    QQuickItem* overlay = find("onboardingOverlay");
+    ASSERT_TRUE(overlay);
+    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    EXPECT_TRUE(state->onboarding().onboardingCompleted());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 5000));
+    QQuickItem* focused = harness.window()->activeFocusItem();
+    ASSERT_TRUE(focused);
+    EXPECT_TRUE(focused->isVisible() && !overlay->isAncestorOf(focused) && focused->activeFocusOnTab())
+        << "the keyboard went to " << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+    QAccessibleInterface* nextHeard = QAccessible::queryAccessibleInterface(next);
+    ASSERT_TRUE(nextHeard);
+    EXPECT_FALSE(nextHeard->state().focused) << "the hidden guide's button still reads as focused";
+}
+
 } // namespace
 } // namespace halcyonite

@@ -122,4 +122,44 @@ Column {
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 
+// The info popover holds text alone: the keyboard is not kept there. Space,
+// Return and Enter close it back to its button; Tab and Shift+Tab close it
+// and go on to the next or previous control, as if it had not been open.
+TEST(PickerPopover, TheInfoPopoverLetsTheKeyboardGoOn)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focused; // after the key
+    } cases[] = {
+        {"Tab", Qt::Key_Tab, {}, "after"},    {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "before"},
+        {"Space", Qt::Key_Space, {}, "info"}, {"Return", Qt::Key_Return, {}, "info"},
+        {"Enter", Qt::Key_Enter, {}, "info"},
+    };
+    for (const auto& step : cases) {
+        SCOPED_TRACE(step.name);
+        halcyonite::testing::QmlViewHarness harness;
+        ASSERT_TRUE(harness.show(R"(
+Row {
+    spacing: 20
+    Pressable { objectName: "before"; width: 40; height: 20; text: "Before" }
+    InfoButton { objectName: "info"; text: "Help."; helpFor: "Speed" }
+    Pressable { objectName: "after"; width: 40; height: 20; text: "After" }
+})",
+                                 {480, 360}));
+        QQuickItem* info = harness.find("info");
+        ASSERT_TRUE(info);
+        auto* popup = info->property("popup").value<QObject*>();
+        info->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(harness.window(), Qt::Key_Space);
+        ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
+        QTest::keyClick(harness.window(), step.key, step.modifiers);
+        EXPECT_TRUE(halcyonite::testing::waitForPopup(popup, false));
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        EXPECT_EQ(focused ? focused->objectName().toStdString() : std::string(), step.focused);
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+    }
+}
+
 } // namespace

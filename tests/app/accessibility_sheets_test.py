@@ -1,0 +1,296 @@
+#!/usr/bin/python3
+"""The confirmation sheets and the feedback sheet as a screen reader meets them.
+
+A sibling of accessibility_tree_test.py, on the same footing (and its
+helpers): it starts a private D-Bus session with a private home on an X
+server (run_in_private_session), starts the accessibility bus, starts the real binary on a fresh
+home and reads its tree from outside the process through AT-SPI (pyatspi).
+Keys are typed into the window through XTEST (xdotool), as a person types
+them.
+
+For each confirmation sheet a reader can open: the sheet is one dialog named
+by its title, whose description (and a text inside it) carries its
+question; no unnamed object is shown while it is up; opened a second time
+after Tab and Escape, Return confirms it and leaves "Don't ask me again" as
+it was. The feedback sheet comes up with the keyboard on its named dialog.
+Every action the test runs over the bus replies within 5 s.
+
+    /usr/bin/python3 accessibility_sheets_test.py BINARY
+
+Prints a table of the checks; exits 1 on any failure.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+from gi.repository import GLib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from accessibility_tree_test import (BUTTON_ROLES, App, Table, find, run_in_private_session,  # noqa: E402
+                                     start_accessibility_bus, theme_card, tree, wait_until)
+
+# What an action over the bus may take to reply: a reader waits for it.
+REPLY_BOUND = 5.0
+
+
+class Actions:
+    """Runs objects' actions as a screen reader's "activate" does, and keeps
+    how long each took to reply."""
+
+    def __init__(self):
+        self.replies = []
+
+    def press(self, node, what=None):
+        action = node.accessible.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if not names:
+            raise AssertionError("%s %r has no action" % (node.role, node.name))
+        index = next((i for i, name in enumerate(names) if name.lower() in ("press", "toggle", "click")), 0)
+        started = time.monotonic()
+        error = None
+        try:
+            action.doAction(index)
+        except GLib.Error as failure:
+            error = failure.message
+        self.replies.append((what or "%s %r" % (node.role, node.name), time.monotonic() - started, error))
+
+
+class Keyboard:
+    """Keys typed into the application's main window through XTEST."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.window = None
+
+    def focus(self):
+        if self.window is None:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid), "--name",
+                                    "^Halcyonite$"], capture_output=True, text=True).stdout.split()
+            # The desktop windows of the wallpaper carry the name too.
+            for window in found:
+                kind = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], capture_output=True,
+                                      text=True).stdout
+                if "_NET_WM_WINDOW_TYPE_DESKTOP" not in kind:
+                    self.window = window
+            if self.window is None:
+                raise AssertionError("the main window is not on the X server")
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=False, timeout=30)
+
+    def type(self, *keys):
+        self.focus()
+        for key in keys:
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True, timeout=30)
+            time.sleep(0.3)
+
+
+def shown_dialogs(nodes):
+    return [n for n in nodes if n.role == "dialog" and n.showing()]
+
+
+def unnamed_shown(nodes):
+    """Shown objects a reader meets without a name: every dialog, control,
+    picture, document, text and unknown object (the window's own panes and
+    groupings are passed through, as readers do)."""
+    named_roles = BUTTON_ROLES | {"dialog", "check box", "slider", "spin button", "text", "page tab", "combo box",
+                                  "menu item", "list item", "link", "image", "document web", "document frame",
+                                  "label", "static", "unknown", "filler", "menu"}
+    return [n for n in nodes if n.role in named_roles and not n.name.strip() and n.showing()]
+
+
+def described(nodes):
+    return ", ".join("%s at depth %d" % (n.role, n.depth) for n in nodes[:8])
+
+
+def subtree(nodes, top):
+    """The nodes under `top` in a depth-first list made by tree()."""
+    start = next(i for i, n in enumerate(nodes) if n.accessible == top.accessible)
+    end = next((i for i in range(start + 1, len(nodes)) if nodes[i].depth <= nodes[start].depth), len(nodes))
+    return nodes[start + 1:end]
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    if not os.environ.get("DISPLAY"):
+        print("needs an X server (DISPLAY)")
+        return 1
+    launcher = start_accessibility_bus()
+    import pyatspi  # after the bus is up: it connects as it loads
+
+    app = App(sys.argv[1])
+    table = Table()
+    actions = Actions()
+    keyboard = Keyboard(app.process.pid)
+    try:
+        def frame():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                candidate = desktop.getChildAtIndex(i)
+                if candidate is None or candidate.get_process_id() != app.process.pid:
+                    continue
+                for j in range(candidate.childCount):
+                    child = candidate.getChildAtIndex(j)
+                    if child is not None and child.name == "Halcyonite" and child.getRoleName() == "frame":
+                        return child
+            return None
+
+        window = wait_until(frame, "the main window on the accessibility bus")
+
+        def when(ready, what):
+            return wait_until(lambda: (lambda t: t if ready(t) else None)(tree(window)), what)
+
+        nodes = when(lambda t: find(t, "Skip", BUTTON_ROLES), "the guide")
+        actions.press(find(nodes, "Skip", BUTTON_ROLES))
+        when(lambda t: not find(t, "Getting Started", {"dialog"}), "the guide to close")
+
+        def sheet(title):
+            return lambda t: next((d for d in shown_dialogs(t) if d.name == title), None)
+
+        def asks(dialog_title, question, opened, done, stored_key=None):
+            """Opens a sheet twice with `opened` (Tab and Escape the first
+            time), checks what a reader meets, and confirms the second with
+            Return; `done` says on the tree whether the confirmation acted."""
+            what = "the %r sheet" % dialog_title
+            nodes = when(sheet(dialog_title), what)
+            dialog = sheet(dialog_title)(nodes)
+            description = dialog.accessible.description or ""
+            inside = subtree(nodes, dialog)
+            texts = [n.name for n in inside if n.role in ("label", "static") and n.showing()]
+            table.check("%s: its description is its question" % what, description == question, repr(description))
+            table.check("%s: it holds its question as text" % what, question in texts, "; ".join(texts))
+            unnamed = unnamed_shown(nodes)
+            table.check("%s: no unnamed object shown" % what, not unnamed, described(unnamed))
+            table.check("%s: one dialog, not one inside another" % what,
+                        not any(n.role == "dialog" for n in inside) and
+                        not any(d.name == "" for d in shown_dialogs(nodes)),
+                        ", ".join("%r" % d.name for d in shown_dialogs(nodes)))
+            # The keyboard moves inside the card; Escape closes it.
+            keyboard.type("Tab", "Escape")
+            when(lambda t: not sheet(dialog_title)(t), "%s to close on Escape" % what)
+            before = app.stored(stored_key) if stored_key else None
+            opened()
+            when(sheet(dialog_title), "%s again" % what)
+            keyboard.type("Return")
+            try:
+                when(lambda t: not sheet(dialog_title)(t) and done(t), "%s to confirm on Return" % what)
+                table.check("%s: opened again, Return confirms it" % what, True)
+            except AssertionError as error:
+                table.check("%s: opened again, Return confirms it" % what, False, str(error))
+                # Out of the way for the next sheet.
+                keyboard.type("Escape")
+            if stored_key:
+                after = app.stored(stored_key)
+                table.check("%s: \"Don't ask me again\" left as it was" % what, after is not False and after == before,
+                            "%s: %r, then %r" % (stored_key, before, after))
+
+        # --- The theme's reset card ---
+        def reset_card():
+            actions.press(wait_until(lambda: find(tree(window), "Reset This Mode", BUTTON_ROLES, showing=False),
+                                     "the theme's Reset This Mode"))
+
+        reset_card()
+        title = wait_until(lambda: next((d.name for d in shown_dialogs(tree(window)) if d.name.startswith("Reset ")),
+                                        None), "the reset card")
+        asks(title, "Are you sure you want to reset this mode to default values?", reset_card,
+             lambda t: True, "mode_reset_confirmation_enabled")
+
+        # --- A starter scene's Delete card ---
+        actions.press(find(tree(window), "Saved Scenes"))
+        scenes = when(lambda t: find(t, "Scene Library"), "the Saved Scenes page")
+        # A scene card: the nearest named grouping round a Delete button.
+        card = None
+        delete = next((n for n in scenes if n.name == "Delete" and n.role in BUTTON_ROLES), None)
+        up = delete.accessible.parent if delete else None
+        while up is not None and card is None:
+            if up.getRoleName() in ("grouping", "panel") and up.name:
+                card = next(n for n in scenes if n.accessible == up)
+            up = up.parent
+        if table.check("a scene card with its Delete button", card, card and card.name):
+            scene = card.name
+
+            def delete_card():
+                nodes = tree(window)
+                group = next(n for n in nodes if n.role == card.role and n.name == scene)
+                actions.press(next(n for n in subtree(nodes, group) if n.name == "Delete" and n.role in BUTTON_ROLES))
+
+            delete_card()
+            asks("Delete Scene", "Are you sure you want to delete \"%s\"?" % scene, delete_card,
+                 lambda t: not any(n.name == scene and n.role == card.role for n in t),
+                 "scene_delete_confirmation_enabled")
+
+        # --- The garden's two cards ---
+        actions.press(find(tree(window), "Wallpapers"))
+        # A card's press whose reply is lost on a loaded run is pressed
+        # again: choosing a theme twice is choosing it once.
+        pressed = [0.0]
+
+        def garden_panel(t):
+            if find(t, "Apply Vase Color To All", BUTTON_ROLES, showing=False):
+                return True
+            card = theme_card(t, "Garden")
+            if card and time.monotonic() - pressed[0] > 20.0:
+                actions.press(card)
+                pressed[0] = time.monotonic()
+            return False
+        when(garden_panel, "the Garden panel")
+        for button, dialog_title, question in (
+                ("Apply Vase Color To All", "Apply Vase Color", "Apply selected vase color to every plant?"),
+                ("Reset all plant growth", "Reset All Growth", "Reset leaf growth for every plant back to 1.0x?")):
+            def open_card(button=button):
+                actions.press(wait_until(lambda: find(tree(window), button, BUTTON_ROLES, showing=False),
+                                         "the garden's %r" % button))
+
+            open_card()
+            asks(dialog_title, question, open_card, lambda t: True)
+
+        # --- The feedback sheet ---
+        actions.press(find(tree(window), "Settings", BUTTON_ROLES))
+        actions.press(wait_until(lambda: find(tree(window), "Send Feedback", BUTTON_ROLES, showing=False),
+                                 "the settings' Send Feedback"))
+        nodes = when(sheet("Send Feedback"), "the feedback sheet")
+        focused = wait_until(lambda: next((n for n in tree(window) if n.showing() and
+                                           n.has_state(pyatspi.STATE_FOCUSED)), None),
+                             "the keyboard in the feedback sheet")
+        table.check("the feedback sheet comes up with the keyboard on its named dialog",
+                    focused.role == "dialog" and focused.name == "Send Feedback", "%s %r" % (focused.role,
+                                                                                           focused.name))
+        unnamed = unnamed_shown(nodes)
+        table.check("the feedback sheet: no unnamed object shown", not unnamed, described(unnamed))
+        submit = find(nodes, "Submit", BUTTON_ROLES)
+        # Qt 6.4 reports no Qt Quick control disabled over the bus: what a
+        # reader hears of it is its description.
+        table.check("its Submit says it has nothing to send",
+                    submit and submit.accessible.description == "Write your feedback to send it.",
+                    submit and repr(submit.accessible.description))
+        actions.press(find(nodes, "Close", BUTTON_ROLES))
+        when(lambda t: not sheet("Send Feedback")(t), "the feedback sheet to close")
+
+        slow = [(what, took) for what, took, _ in actions.replies if took > REPLY_BOUND]
+        table.check("every action over the bus answered within %g s" % REPLY_BOUND, not slow,
+                    "; ".join("%s: %.1f s" % row for row in slow[:4]) or
+                    "%d actions, the slowest %.2f s" % (len(actions.replies),
+                                                        max(took for _, took, _ in actions.replies)))
+        # An answer that is an error rather than the action's reply (the
+        # object went while its action ran) is told, not judged here.
+        for what, took, error in actions.replies:
+            if error:
+                print("note: %s answered with an error after %.1f s: %s" % (what, took, error))
+    except AssertionError as error:
+        table.check(str(error), False)
+    finally:
+        output = app.output()
+        app.stop()
+        launcher.terminate()
+        launcher.wait()
+    table.print()
+    if table.failed():
+        print("--- the application's output ---\n" + output)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(run_in_private_session(main))
