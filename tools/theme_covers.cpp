@@ -151,15 +151,15 @@ bool photograph(const Cover& cover, const QString& outFolder)
     if (!cover.prepare(store, home.path()))
         return false;
 
-    CoordinatorOptions options;
+    EngineOptions options;
     options.memoryPressurePath = "/nonexistent/pressure/memory";
     auto made = WallpaperEngine::create(store, std::move(options));
-    if (!made.coordinator) {
+    if (!made.engine) {
         std::fprintf(stderr, "%s: the engine did not start: %s\n", cover.name,
                      made.error ? made.error->what() : "unknown");
         return false;
     }
-    WallpaperEngine& engine = *made.coordinator;
+    WallpaperEngine& engine = *made.engine;
     engine.start();
     BackgroundDisplayWindow* window = nullptr;
     const bool shown = waitFor(

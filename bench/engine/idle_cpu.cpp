@@ -23,7 +23,7 @@
 // window manager publishes, _NET_CLIENT_LIST_STACKING, _NET_ACTIVE_WINDOW and
 // each window's _NET_WM_PID, set by hand, naming this process as the
 // frontmost application), and an engine stand-in: this same binary run with
-// --engine, which builds the settings store and the engine's coordinator as
+// --engine, which builds the settings store and the wallpaper engine as
 // the application does (same frame timer, frame loop, render thread and
 // desktop windows, no main window or tray) and switches the enabled flag
 // through the store when told "pause" on its standard input.
@@ -109,11 +109,11 @@ int runEngineStandIn(int argc, char** argv)
     platform::SettingsFile& defaults = platform::SettingsFile::standard();
     SettingsStore store(defaults);
     auto made = WallpaperEngine::create(store);
-    if (!made.coordinator) {
+    if (!made.engine) {
         std::cerr << "no engine: " << (made.error ? made.error->what() : "unknown") << std::endl;
         return 1;
     }
-    made.coordinator->start();
+    made.engine->start();
 
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&commands, &QSocketNotifier::activated, &app, [&] {
@@ -130,7 +130,7 @@ int runEngineStandIn(int argc, char** argv)
     });
     std::cout << "ready" << std::endl;
     const int status = QApplication::exec();
-    made.coordinator->shutdown();
+    made.engine->shutdown();
     return status;
 }
 

@@ -46,10 +46,9 @@ std::string boolText(bool value)
 
 ApplicationLifecycle::ApplicationLifecycle(Dependencies dependencies, QObject* parent)
     : QObject(parent),
-      defaults_(dependencies.userDefaults ? *dependencies.userDefaults : platform::SettingsFile::standard()),
+      defaults_(dependencies.settingsFile ? *dependencies.settingsFile : platform::SettingsFile::standard()),
       system_(dependencies.system ? std::move(dependencies.system) : std::make_unique<LinuxSystemIntegration>()),
-      makeCoordinator_(dependencies.makeCoordinator ? std::move(dependencies.makeCoordinator)
-                                                    : CoordinatorFactory(makeEngineHandle)),
+      makeEngine_(dependencies.makeEngine ? std::move(dependencies.makeEngine) : EngineFactory(makeEngineHandle)),
       uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds)),
       mainWindowLatest_(dependencies.mainWindowLatest.value_or(mainWindowLatest)),
       makeHotkeyManager_(std::move(dependencies.makeHotkeyManager)),
@@ -63,7 +62,7 @@ ApplicationLifecycle::ApplicationLifecycle(Dependencies dependencies, QObject* p
     sceneLibraryStore_ = std::make_unique<SceneLibraryStore>(std::move(dependencies.sceneLibrary));
     updater_ = std::make_unique<AppUpdater>();
     // The main window's preview finds the engine through the lifecycle.
-    CurrentEngine::setProvider([this] { return coordinator_ ? coordinator_->coordinator() : nullptr; });
+    CurrentEngine::setProvider([this] { return engine_ ? engine_->engine() : nullptr; });
 }
 
 ApplicationLifecycle::ApplicationLifecycle() : ApplicationLifecycle(Dependencies{}) {}
@@ -97,16 +96,16 @@ void ApplicationLifecycle::start()
     const bool wanted = settingsStore_->showTaskbarButton();
     if (system_->showsInTaskbar() != wanted)
         system_->setShowsInTaskbar(wanted);
-    system_->applyDockIconStyle(settingsStore_->dockIconStyle());
+    system_->applyTaskbarIconStyle(settingsStore_->taskbarIconStyle());
     subscribeToSettings();
     system_->syncLaunchAtLogin(settingsStore_->launchAtLogin());
 
     updater_->setSettingsStore(settingsStore_.get(), &defaults_);
     updater_->startUpdater();
 
-    coordinator_ = makeCoordinator_(*settingsStore_);
-    if (coordinator_)
-        coordinator_->start();
+    engine_ = makeEngine_(*settingsStore_);
+    if (engine_)
+        engine_->start();
     else
         log::error("Halcyonite: no wallpaper engine; the application runs without drawing the desktop");
 
@@ -133,8 +132,8 @@ void ApplicationLifecycle::start()
         emit mainWindowShown();
     };
     QTimer::singleShot(mainWindowDelay, this, [this, showOnce] {
-        if (coordinator_)
-            coordinator_->whenFirstPictureShown(this, showOnce);
+        if (engine_)
+            engine_->whenFirstPictureShown(this, showOnce);
         else
             showOnce();
     });
@@ -157,9 +156,9 @@ void ApplicationLifecycle::subscribeToSettings()
     connections_.push_back(connect(store, &SettingsStore::showTrayIconChanged, this, logTrayIcon));
     logTrayIcon();
 
-    connections_.push_back(connect(store, &SettingsStore::dockIconStyleChanged, this,
-                                   [this] { system_->applyDockIconStyle(settingsStore_->dockIconStyle()); }));
-    system_->applyDockIconStyle(store->dockIconStyle());
+    connections_.push_back(connect(store, &SettingsStore::taskbarIconStyleChanged, this,
+                                   [this] { system_->applyTaskbarIconStyle(settingsStore_->taskbarIconStyle()); }));
+    system_->applyTaskbarIconStyle(store->taskbarIconStyle());
 
     // The current value is applied once, right after, by start-up itself.
     connections_.push_back(connect(store, &SettingsStore::launchAtLoginChanged, this,
@@ -184,8 +183,8 @@ void ApplicationLifecycle::shutDown()
 {
     flushState("quit", true);
     // No process activity to end (see start).
-    if (coordinator_)
-        coordinator_->shutdown();
+    if (engine_)
+        engine_->shutdown();
     removeLocalShortcutMonitor();
     removeLifecycleObservers();
 }
@@ -312,13 +311,13 @@ void ApplicationLifecycle::installLifecycleObservers()
     const auto sleepObserver = [this](const char* reason) {
         return [this, reason] {
             flushState(reason, true);
-            if (coordinator_)
-                coordinator_->suspendRendering();
+            if (engine_)
+                engine_->suspendRendering();
         };
     };
     const auto wakeObserver = [this] {
-        if (coordinator_)
-            coordinator_->resumeRendering(false);
+        if (engine_)
+            engine_->resumeRendering(false);
     };
     const platform::SessionEvents* workspace = workspace_.get();
     lifecycleObservers_.push_back(
@@ -342,8 +341,8 @@ void ApplicationLifecycle::activate()
     // engine it has stopped stays stopped.
     if (hasTerminated_)
         return;
-    if (coordinator_)
-        coordinator_->resumeRendering(true);
+    if (engine_)
+        engine_->resumeRendering(true);
     normalizeMainWindows();
     // The tray menu is a window of ours too: opening it makes the
     // application active, and must not pull the main window up behind it.

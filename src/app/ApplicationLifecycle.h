@@ -48,15 +48,15 @@ class LocalShortcutMonitor;
 // real one.
 struct LifecycleDependencies {
     // Makes the engine; null when it cannot be made (no GL 4.5, no shaders).
-    using CoordinatorFactory = std::function<std::unique_ptr<EngineHandle>(SettingsStore&)>;
+    using EngineFactory = std::function<std::unique_ptr<EngineHandle>(SettingsStore&)>;
     // Seconds on a monotonic clock.
     using Uptime = std::function<double()>;
 
-    platform::SettingsFile* userDefaults = nullptr; // the standard settings file
+    platform::SettingsFile* settingsFile = nullptr; // the standard settings file
     SettingsStoreServices settingsServices;         // no liveWeather: LiveWeatherSync over the defaults
     SceneLibraryStore::Options sceneLibrary;
     std::unique_ptr<SystemIntegration> system; // LinuxSystemIntegration
-    CoordinatorFactory makeCoordinator;        // the engine's coordinator
+    EngineFactory makeEngine;                  // the wallpaper engine
     Uptime uptime;                             // CLOCK_MONOTONIC
     // The system-wide pause shortcut's manager, given the action of a press;
     // by default over a hot key on $DISPLAY.
@@ -71,7 +71,7 @@ struct LifecycleDependencies {
 class ApplicationLifecycle : public QObject {
     Q_OBJECT
 public:
-    using CoordinatorFactory = LifecycleDependencies::CoordinatorFactory;
+    using EngineFactory = LifecycleDependencies::EngineFactory;
     using Uptime = LifecycleDependencies::Uptime;
     using Dependencies = LifecycleDependencies;
 
@@ -93,10 +93,10 @@ public:
     SettingsStore& settingsStore() { return *settingsStore_; }
     SceneLibraryStore& sceneLibraryStore() { return *sceneLibraryStore_; }
     AppUpdater& updater() { return *updater_; }
-    platform::SettingsFile& userDefaults() { return defaults_; }
+    platform::SettingsFile& settingsFile() { return defaults_; }
     // Absent until launch finishes, and for good when the engine could not
     // be made.
-    EngineHandle* coordinator() const { return coordinator_.get(); }
+    EngineHandle* engine() const { return engine_.get(); }
     QWindow* primaryWindow() const { return primaryWindow_; }
 
     // --- The application's life, called by the application object ---
@@ -164,7 +164,7 @@ private:
 
     platform::SettingsFile& defaults_;
     std::unique_ptr<SystemIntegration> system_;
-    CoordinatorFactory makeCoordinator_;
+    EngineFactory makeEngine_;
     Uptime uptime_;
     std::chrono::milliseconds mainWindowLatest_;
 
@@ -173,7 +173,7 @@ private:
     std::unique_ptr<SettingsStore> settingsStore_;
     std::unique_ptr<SceneLibraryStore> sceneLibraryStore_;
     std::unique_ptr<AppUpdater> updater_;
-    std::unique_ptr<EngineHandle> coordinator_;
+    std::unique_ptr<EngineHandle> engine_;
     QPointer<QWindow> primaryWindow_;
     std::function<std::unique_ptr<GlobalHotkeyManager>(std::function<void()>)> makeHotkeyManager_;
     std::function<std::unique_ptr<platform::SessionEvents>()> makeWorkspace_;

@@ -1,7 +1,7 @@
 #pragma once
 // The wallpaper engine as the application shell drives it: made and started
 // once when launch completes, suspended for sleep, resumed on wake and on
-// activation, shut down at quit. The engine's coordinator is the real one
+// activation, shut down at quit. The wallpaper engine is the real one
 // (RunningEngineHandle); tests stand in their own.
 
 #include <QImage>
@@ -38,9 +38,9 @@ public:
         shown();
     }
 
-    // The coordinator behind it, for the main window's live preview; none
+    // The engine behind it, for the main window's live preview; none
     // for a stand-in.
-    virtual WallpaperEngine* coordinator() { return nullptr; }
+    virtual WallpaperEngine* engine() { return nullptr; }
 };
 
 } // namespace halcyonite

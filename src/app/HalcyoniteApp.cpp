@@ -25,12 +25,12 @@ HalcyoniteApp::HalcyoniteApp(LifecycleDependencies dependencies, QObject* parent
     : QObject(parent), lifecycle_(std::make_unique<ApplicationLifecycle>(std::move(dependencies)))
 {
     ApplicationLifecycle& lifecycle = *lifecycle_;
-    showTrayIcon_ = std::make_unique<TrayIconVisibility>(lifecycle.userDefaults(), lifecycle.settingsStore());
+    showTrayIcon_ = std::make_unique<TrayIconVisibility>(lifecycle.settingsFile(), lifecycle.settingsStore());
 
     // The main window: made now, shown by the lifecycle shortly after launch.
     mainWindow_ = std::make_unique<MainWindow>();
     // The Dock-icon style picker previews the tiles the taskbar shows.
-    ui::SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"),
+    ui::SegmentedOptionModel::setPreviewImages(QStringLiteral("TaskbarIconSegmentedControl"),
                                                ui::AppIconImageProvider::previewUrls());
 
     // The actions the tray menu and the main window's menus share.
@@ -51,7 +51,7 @@ HalcyoniteApp::HalcyoniteApp(LifecycleDependencies dependencies, QObject* parent
     mainWindowCommands_ = std::make_unique<MainWindowCommands>(lifecycle.settingsStore(), std::move(windowMenus));
     mainWindowContent_ = std::make_unique<MainWindowContent>(
         MainWindowContent::Parts{*mainWindow_, lifecycle.settingsStore(), lifecycle.sceneLibraryStore(),
-                                 lifecycle.userDefaults(), mainWindowCommands_.get()});
+                                 lifecycle.settingsFile(), mainWindowCommands_.get()});
     // A new scene's preview is the wallpaper as drawn at the save.
     lifecycle.sceneLibraryStore().setPreviewCapture(previewCapture());
     // Queued: a menu entry's own action may change these while its menu is
@@ -85,7 +85,7 @@ HalcyoniteApp::~HalcyoniteApp()
 HalcyoniteApp::PreviewCapture HalcyoniteApp::previewCapture()
 {
     return [lifecycle = lifecycle_.get()]() -> std::optional<QImage> {
-        if (EngineHandle* engine = lifecycle->coordinator())
+        if (EngineHandle* engine = lifecycle->engine())
             return engine->captureSnapshotImage();
         return std::nullopt;
     };

@@ -21,9 +21,9 @@ FontRegistration registerFontFile(const QString& family, const QString& file)
     return FontRegistration::registered;
 }
 
-void applyDockIconStyle(AppDockIconStyle style, const ui::AppIconArtwork& artwork)
+void applyTaskbarIconStyle(TaskbarIconStyle style, const ui::AppIconArtwork& artwork)
 {
-    const QIcon icon = ui::dockIcon(style, artwork);
+    const QIcon icon = ui::taskbarIcon(style, artwork);
     if (icon.isNull())
         return;
     const qint64 previous = QGuiApplication::windowIcon().cacheKey();
@@ -50,9 +50,9 @@ void LinuxSystemIntegration::setShowsInTaskbar(bool shown)
             mainWindow->setShowsInTaskbar(shown);
 }
 
-void LinuxSystemIntegration::applyDockIconStyle(AppDockIconStyle style)
+void LinuxSystemIntegration::applyTaskbarIconStyle(TaskbarIconStyle style)
 {
-    halcyonite::applyDockIconStyle(style, artwork_);
+    halcyonite::applyTaskbarIconStyle(style, artwork_);
 }
 
 void LinuxSystemIntegration::syncLaunchAtLogin(bool enabled)

@@ -24,7 +24,7 @@ FontRegistration registerFontFile(const QString& family, const QString& file);
 
 // The window icon in the style's look: its tile, else the plain application
 // icon; left as it is when neither can be drawn.
-void applyDockIconStyle(AppDockIconStyle style, const ui::AppIconArtwork& artwork = {});
+void applyTaskbarIconStyle(TaskbarIconStyle style, const ui::AppIconArtwork& artwork = {});
 
 class LinuxSystemIntegration : public SystemIntegration {
 public:
@@ -36,7 +36,7 @@ public:
     void registerBundledFonts() override;
     bool showsInTaskbar() const override { return showsInTaskbar_; }
     void setShowsInTaskbar(bool shown) override;
-    void applyDockIconStyle(AppDockIconStyle style) override;
+    void applyTaskbarIconStyle(TaskbarIconStyle style) override;
     void syncLaunchAtLogin(bool enabled) override;
 
 private:

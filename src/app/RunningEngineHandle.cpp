@@ -13,17 +13,17 @@ namespace {
 
 class RunningEngineHandle : public EngineHandle {
 public:
-    explicit RunningEngineHandle(std::unique_ptr<WallpaperEngine> coordinator) : coordinator_(std::move(coordinator)) {}
+    explicit RunningEngineHandle(std::unique_ptr<WallpaperEngine> engine) : engine_(std::move(engine)) {}
 
-    void start() override { coordinator_->start(); }
-    void suspendRendering() override { coordinator_->suspendRendering(); }
-    void resumeRendering(bool force) override { coordinator_->resumeRendering(force); }
-    void shutdown() override { coordinator_->shutdown(); }
-    std::optional<QImage> captureSnapshotImage() override { return coordinator_->captureSnapshotImage(); }
-    WallpaperEngine* coordinator() override { return coordinator_.get(); }
+    void start() override { engine_->start(); }
+    void suspendRendering() override { engine_->suspendRendering(); }
+    void resumeRendering(bool force) override { engine_->resumeRendering(force); }
+    void shutdown() override { engine_->shutdown(); }
+    std::optional<QImage> captureSnapshotImage() override { return engine_->captureSnapshotImage(); }
+    WallpaperEngine* engine() override { return engine_.get(); }
     void whenFirstPictureShown(QObject* context, std::function<void()> shown) override
     {
-        DisplayManager& displays = coordinator_->displayManager();
+        DisplayManager& displays = engine_->displayManager();
         if (displays.hasShownPicture() || displays.hasNothingToShow()) {
             shown();
             return;
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    std::unique_ptr<WallpaperEngine> coordinator_;
+    std::unique_ptr<WallpaperEngine> engine_;
 };
 
 } // namespace
@@ -47,18 +47,18 @@ private:
 std::unique_ptr<EngineHandle> makeEngineHandle(SettingsStore& settings)
 {
     auto made = WallpaperEngine::create(settings);
-    if (!made.coordinator) {
+    if (!made.engine) {
         platform::log::error(platform::log::withProductPrefix(
             "wallpaper engine unavailable: "
             + (made.error ? made.error->description().toStdString() : std::string("unknown error"))));
         return nullptr;
     }
-    return engineHandleFor(std::move(made.coordinator));
+    return engineHandleFor(std::move(made.engine));
 }
 
-std::unique_ptr<EngineHandle> engineHandleFor(std::unique_ptr<WallpaperEngine> coordinator)
+std::unique_ptr<EngineHandle> engineHandleFor(std::unique_ptr<WallpaperEngine> engine)
 {
-    return std::make_unique<RunningEngineHandle>(std::move(coordinator));
+    return std::make_unique<RunningEngineHandle>(std::move(engine));
 }
 
 } // namespace halcyonite

@@ -1,5 +1,5 @@
 #pragma once
-// The engine's coordinator behind the shell's EngineHandle face.
+// The wallpaper engine behind the shell's EngineHandle face.
 
 #include "app/EngineHandle.h"
 
@@ -11,10 +11,10 @@ class SettingsStore;
 
 class WallpaperEngine;
 
-// The coordinator over the system's screens and GL; null (with a log line
+// The engine over the system's screens and GL; null (with a log line
 // saying why) when it cannot be made.
 std::unique_ptr<EngineHandle> makeEngineHandle(SettingsStore& settings);
-// A coordinator made elsewhere (over screens or ticks of a test's own).
-std::unique_ptr<EngineHandle> engineHandleFor(std::unique_ptr<WallpaperEngine> coordinator);
+// An engine made elsewhere (over screens or ticks of a test's own).
+std::unique_ptr<EngineHandle> engineHandleFor(std::unique_ptr<WallpaperEngine> engine);
 
 } // namespace halcyonite

@@ -23,7 +23,7 @@ public:
 
     // The application icon in the chosen style; left as it is when the
     // artwork is missing.
-    virtual void applyDockIconStyle(AppDockIconStyle style) = 0;
+    virtual void applyTaskbarIconStyle(TaskbarIconStyle style) = 0;
 
     // Starts the application at login, or stops doing so. A failure is
     // logged; the setting is not changed back.

@@ -9,7 +9,7 @@ namespace halcyonite {
 TrayIconVisibility::TrayIconVisibility(platform::SettingsFile& defaults, SettingsStore& settings, QObject* parent)
     : QObject(parent), defaults_(defaults), settings_(settings)
 {
-    stored_ = defaults_.boolValue(defaults_keys::showTrayIcon).value_or(true);
+    stored_ = defaults_.boolValue(settings_keys::showTrayIcon).value_or(true);
     connect(&settings_, &SettingsStore::showTrayIconChanged, this, &TrayIconVisibility::settingsDidChange);
 }
 
@@ -23,7 +23,7 @@ void TrayIconVisibility::setInserted(bool inserted)
     if (inserted == stored_)
         return;
     stored_ = inserted;
-    defaults_.setBool(defaults_keys::showTrayIcon, inserted);
+    defaults_.setBool(settings_keys::showTrayIcon, inserted);
     platform::log::info(std::string("Tray icon visibility updated via scene binding: ")
                         + (inserted ? "visible" : "hidden"));
     emit isInsertedChanged();

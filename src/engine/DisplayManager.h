@@ -124,7 +124,7 @@ public:
     void noteNothingToShow();
     bool hasNothingToShow() const { return nothingToShow_; }
     float gridScaleFactor() const { return gridScaleFactor_; }
-    // The coordinator keeps it within 0.25 ... 1.0 and rebuilds after it.
+    // The engine keeps it within 0.25 ... 1.0 and rebuilds after it.
     void setGridScaleFactor(float factor) { gridScaleFactor_ = factor; }
     BackgroundDisplayWindow* window(std::uint32_t displayID) const;
     std::vector<BackgroundDisplayWindow*> windows() const;

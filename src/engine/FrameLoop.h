@@ -122,7 +122,7 @@ public:
     void suspend() { renderSuspended_ = true; }
     bool isSuspended() const { return renderSuspended_; }
 
-    // Read-outs for the coordinator and tests.
+    // Read-outs for the engine and tests.
     std::int64_t frameCounter() const { return frameCounter_; }
     float simulationClock() const { return simulationClock_; }
     bool hasPresentedFrameForCurrentTheme() const { return hasPresentedFrameForCurrentTheme_; }

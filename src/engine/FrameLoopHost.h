@@ -1,5 +1,5 @@
 #pragma once
-// What the frame loop asks of the engine around it. The coordinator is the
+// What the frame loop asks of the engine around it. The engine is the
 // real host (renderer, display manager, overlays, preview); tests give a host
 // of their own to run the loop's rules without a GPU or a window.
 //

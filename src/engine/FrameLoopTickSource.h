@@ -1,7 +1,7 @@
 #pragma once
 // What drives the frame loop: a tick 60 times a second on a thread of its own
 // (the engine's frame timer), paused across sleep and stopped at shutdown.
-// Tests drive the coordinator with ticks of their own instead.
+// Tests drive the engine with ticks of their own instead.
 
 #include <functional>
 #include <limits>

@@ -4,7 +4,7 @@
 //
 // Deadlines are absolute on the monotonic clock, so ticks do not drift, and a
 // late tick counts once for all it missed rather than as a burst. The
-// coordinator sets the callback, starts the driver, pauses it across sleep
+// engine sets the callback, starts the driver, pauses it across sleep
 // (ticks keep firing and are dropped) and stops it at shutdown; a stopped
 // driver never starts again. The frame loop slows it or stops it while there
 // is nothing to draw (setPace): then its thread sleeps too.

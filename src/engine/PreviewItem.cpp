@@ -27,8 +27,8 @@ PreviewItem::~PreviewItem()
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [] {
-            if (WallpaperEngine* coordinator = CurrentEngine::get())
-                coordinator->setPreviewLayer(nullptr);
+            if (WallpaperEngine* engine = CurrentEngine::get())
+                engine->setPreviewLayer(nullptr);
         },
         Qt::QueuedConnection);
 }
@@ -37,10 +37,10 @@ void PreviewItem::makeBackingLayer()
 {
     if (layer_)
         return;
-    WallpaperEngine* coordinator = CurrentEngine::get();
-    if (!coordinator)
+    WallpaperEngine* engine = CurrentEngine::get();
+    if (!engine)
         return;
-    layer_ = coordinator->makePreviewLayer();
+    layer_ = engine->makePreviewLayer();
     if (!layer_)
         return;
     layer_->label = "preview";
@@ -72,22 +72,22 @@ void PreviewItem::updateDrawableSize()
         layer_->setDrawableSize(std::uint32_t(wanted.width()), std::uint32_t(wanted.height()));
 }
 
-void PreviewItem::attachToCoordinator()
+void PreviewItem::attachToEngine()
 {
     if (isAttached_ || !layer_)
         return;
     setAttached(true);
-    if (WallpaperEngine* coordinator = CurrentEngine::get())
-        coordinator->setPreviewLayer(layer_);
+    if (WallpaperEngine* engine = CurrentEngine::get())
+        engine->setPreviewLayer(layer_);
 }
 
-void PreviewItem::detachFromCoordinator()
+void PreviewItem::detachFromEngine()
 {
     if (!isAttached_)
         return;
     setAttached(false);
-    if (WallpaperEngine* coordinator = CurrentEngine::get())
-        coordinator->setPreviewLayer(nullptr);
+    if (WallpaperEngine* engine = CurrentEngine::get())
+        engine->setPreviewLayer(nullptr);
 }
 
 void PreviewItem::setAttached(bool attached)
@@ -104,9 +104,9 @@ void PreviewItem::itemChange(ItemChange change, const ItemChangeData& value)
             makeBackingLayer();
         updateDrawableSize();
         if (value.window)
-            attachToCoordinator();
+            attachToEngine();
         else
-            detachFromCoordinator();
+            detachFromEngine();
     } else if (change == ItemDevicePixelRatioHasChanged) {
         updateDrawableSize();
     }

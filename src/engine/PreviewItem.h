@@ -3,7 +3,7 @@
 // layer the engine draws into once per frame, on a quarter-resolution grid
 // of its own, always in autopilot (see WallpaperEngine).
 //
-// Entering a window, the view hands its layer to the running coordinator
+// Entering a window, the view hands its layer to the running engine
 // (found through CurrentEngine); leaving it, or being destroyed, it
 // takes it back. The layer is made by the engine's GPU device the first time
 // the view enters a window while an engine runs; without an engine the view
@@ -35,15 +35,15 @@ public:
     explicit PreviewItem(QQuickItem* parent = nullptr);
     ~PreviewItem() override;
 
-    // The layer has been offered to the coordinator.
+    // The layer has been offered to the engine.
     bool isAttached() const { return isAttached_; }
     // None until an engine made one.
     const std::shared_ptr<gpu::DrawableLayer>& layer() const { return layer_; }
 
     // Pixels of the layer: the view's size at its window's pixel ratio.
     void updateDrawableSize();
-    void attachToCoordinator();
-    void detachFromCoordinator();
+    void attachToEngine();
+    void detachFromEngine();
 
     // At least one pixel each way, rounded down.
     static QSize drawableSize(const QSizeF& bounds, double scale);

@@ -117,7 +117,7 @@ private:
     std::atomic<bool> nothingToShowTold_{false};
 };
 
-// Wakes the frames for as long as the coordinator lives.
+// Wakes the frames for as long as the engine lives.
 struct WallpaperEngine::FrameWaker {
     std::mutex lock;
     WallpaperEngine* owner = nullptr;
@@ -143,11 +143,11 @@ void WallpaperEngine::prepareApplication()
         qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
 }
 
-WallpaperEngine::Creation WallpaperEngine::create(SettingsStore& settings, CoordinatorOptions options)
+WallpaperEngine::Creation WallpaperEngine::create(SettingsStore& settings, EngineOptions options)
 {
     Creation creation;
     try {
-        creation.coordinator.reset(new WallpaperEngine(settings, options));
+        creation.engine.reset(new WallpaperEngine(settings, options));
     } catch (const RenderingError& error) {
         creation.error = error;
     } catch (const ThemeEngineError& error) {
@@ -160,7 +160,7 @@ WallpaperEngine::Creation WallpaperEngine::create(SettingsStore& settings, Coord
     return creation;
 }
 
-WallpaperEngine::WallpaperEngine(SettingsStore& settings, CoordinatorOptions& options)
+WallpaperEngine::WallpaperEngine(SettingsStore& settings, EngineOptions& options)
     : settings_(settings),
       clock_(options.clock ? options.clock : PerformanceController::steadySeconds),
       x11_(options.x11 ? options.x11 : platform::X11Connection::open()),

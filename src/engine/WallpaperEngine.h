@@ -10,16 +10,16 @@
 //     QGuiApplication app(argc, argv);
 //     ...
 //     auto made = WallpaperEngine::create(settingsStore);
-//     if (!made.coordinator) { /* run without the wallpaper; made.error says why */ }
-//     made.coordinator->start();                      // windows and frames come up shortly
+//     if (!made.engine) { /* run without the wallpaper; made.error says why */ }
+//     made.engine->start();                      // windows and frames come up shortly
 //     ... suspendRendering() on sleep / screen sleep, resumeRendering(false) on
 //     ... wake, resumeRendering(true) when the application becomes active
-//     made.coordinator->shutdown();                   // at quit, then destroy it
+//     made.engine->shutdown();                   // at quit, then destroy it
 //
 // Threads: the frame timer only ticks; each tick that finds no frame running
 // queues one frame on the render thread (a tick that finds one running is
 // dropped). The render thread draws and never touches a window; window work
-// is queued to the main thread. Queued work of a destroyed coordinator does
+// is queued to the main thread. Queued work of a destroyed engine does
 // nothing.
 
 #include "engine/DisplayManager.h"
@@ -63,7 +63,7 @@ class RenderThread;
 class SettingsStore;
 
 // What the engine is built on; every empty field means "the system's own".
-struct CoordinatorOptions {
+struct EngineOptions {
     std::shared_ptr<platform::ScreenList> screens;
     std::shared_ptr<platform::SessionEvents> workspace;
     // The engine's reads of the pointer and the window stack.
@@ -79,8 +79,8 @@ public:
     static constexpr double wakeRecoveryDebounce = 1.0; // s
 
     struct Creation {
-        std::unique_ptr<WallpaperEngine> coordinator; // null on failure
-        std::optional<RenderingError> error;          // why, on failure
+        std::unique_ptr<WallpaperEngine> engine; // null on failure
+        std::optional<RenderingError> error;     // why, on failure
     };
 
     // The GL, Qt Quick and web engine settings the engine needs; call before the
@@ -89,7 +89,7 @@ public:
     // Builds the engine; fails with the renderer's error (no GL 4.5, no
     // shaders, the chosen theme's engine that cannot be built), and then
     // nothing renders. The other themes' engines are built when first shown.
-    static Creation create(SettingsStore& settings, CoordinatorOptions options = {});
+    static Creation create(SettingsStore& settings, EngineOptions options = {});
     ~WallpaperEngine();
     WallpaperEngine(const WallpaperEngine&) = delete;
     WallpaperEngine& operator=(const WallpaperEngine&) = delete;
@@ -139,7 +139,7 @@ private:
     class Host;
     struct FrameWaker;
 
-    WallpaperEngine(SettingsStore& settings, CoordinatorOptions& options);
+    WallpaperEngine(SettingsStore& settings, EngineOptions& options);
 
     void startFrameTimer();
     void publishSurfaces();
@@ -187,10 +187,10 @@ private:
     // main thread, armed from the render thread.
     std::unique_ptr<platform::PointerMotionEvents> pointerMotion_;
     // How the desktop windows' layers wake the loop when they give a drawable
-    // back; they may outlive the coordinator.
+    // back; they may outlive the engine.
     std::shared_ptr<FrameWaker> frameWaker_;
     std::string memoryPressurePath_;
-    // Context of the work queued to the main thread: gone with the coordinator.
+    // Context of the work queued to the main thread: gone with the engine.
     QObject lifetime_;
 
     // Main thread.

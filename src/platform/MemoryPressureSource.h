@@ -47,7 +47,7 @@ public:
     bool isArmed() const { return armedCount_ > 0; }
 
     // Delivers an event as if the kernel had raised it (tests, and the
-    // coordinator's own checks).
+    // engine's own checks).
     void injectEvent(MemoryPressureEvent event);
 
 private:

@@ -18,12 +18,12 @@ struct EnumTraits<FrameRateLimit> {
     };
 };
 
-enum class AppDockIconStyle { light, classic };
+enum class TaskbarIconStyle { light, classic };
 template <>
-struct EnumTraits<AppDockIconStyle> {
+struct EnumTraits<TaskbarIconStyle> {
     static constexpr std::array cases{
-        EnumCase{AppDockIconStyle::light, "light"},
-        EnumCase{AppDockIconStyle::classic, "classic"},
+        EnumCase{TaskbarIconStyle::light, "light"},
+        EnumCase{TaskbarIconStyle::classic, "classic"},
     };
 };
 

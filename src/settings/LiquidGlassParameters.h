@@ -33,7 +33,7 @@ struct LiquidGlassParameters {
     bool lensEnabled = true;
     LiquidGlassLensShape lensShape = LiquidGlassLensShape::circle;
     // The system symbol drawn when lensShape is sfSymbol.
-    QString lensSFSymbol = QStringLiteral("drop.fill");
+    QString lensSymbol = QStringLiteral("drop.fill");
     float lensSize = 0.05f;
     float lensCornerRadius = 0.3f;
     float lensEdgeSoftness = 0.075f;

@@ -400,7 +400,7 @@ constexpr std::array liquidGlassKeys{
     number<&V::liquidGlass, &LiquidGlassParameters::saturation>("liquidGlassSaturation"),
     flag<&V::liquidGlass, &LiquidGlassParameters::lensEnabled>("liquidGlassLensEnabled"),
     choice<LiquidGlassLensShape::circle, &V::liquidGlass, &LiquidGlassParameters::lensShape>("liquidGlassLensShape"),
-    text<&V::liquidGlass, &LiquidGlassParameters::lensSFSymbol>("liquidGlassLensSFSymbol"),
+    text<&V::liquidGlass, &LiquidGlassParameters::lensSymbol>("liquidGlassLensSFSymbol"),
     number<&V::liquidGlass, &LiquidGlassParameters::lensSize>("liquidGlassLensSize"),
     number<&V::liquidGlass, &LiquidGlassParameters::lensCornerRadius>("liquidGlassLensCornerRadius"),
     number<&V::liquidGlass, &LiquidGlassParameters::lensEdgeSoftness>("liquidGlassLensEdgeSoftness"),
@@ -484,7 +484,7 @@ constexpr std::array magneticKeys{
 constexpr std::array glyphsKeys{
     choice<GlyphItemSource::sfSymbol, &V::glyphItemSource>("glyphItemSource"),
     text<&V::glyphEmoji>("glyphEmoji"),
-    text<&V::glyphSFSymbol>("glyphSFSymbol"),
+    text<&V::glyphSymbol>("glyphSFSymbol"),
     choice<GlyphShapePreset::circle, &V::glyphShape>("glyphShape"),
     text<&V::glyphLetter>("glyphLetter"),
     flag<&V::glyphLetterUppercase>("glyphLetterUppercase"),

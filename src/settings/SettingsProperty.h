@@ -32,7 +32,7 @@ enum class SettingsProperty {
     video,
     glyphItemSource,
     glyphEmoji,
-    glyphSFSymbol,
+    glyphSymbol,
     glyphShape,
     glyphLetter,
     glyphLetterUppercase,

@@ -38,7 +38,7 @@ using Rows = std::tuple<
     PublishedProperty<P::magnetic, &V::magnetic>, PublishedProperty<P::glyph, &V::glyph>,
     PublishedProperty<P::ascii, &V::ascii>, PublishedProperty<P::pulse, &V::pulse>, PublishedProperty<P::net, &V::net>,
     PublishedProperty<P::video, &V::video>, PublishedProperty<P::glyphItemSource, &V::glyphItemSource>,
-    PublishedProperty<P::glyphEmoji, &V::glyphEmoji>, PublishedProperty<P::glyphSFSymbol, &V::glyphSFSymbol>,
+    PublishedProperty<P::glyphEmoji, &V::glyphEmoji>, PublishedProperty<P::glyphSymbol, &V::glyphSymbol>,
     PublishedProperty<P::glyphShape, &V::glyphShape>, PublishedProperty<P::glyphLetter, &V::glyphLetter>,
     PublishedProperty<P::glyphLetterUppercase, &V::glyphLetterUppercase>,
     PublishedProperty<P::magneticFilamentColor, &V::magneticFilamentColor>,

@@ -114,7 +114,7 @@ void SettingsStore::readApplicationKeys()
             (this->*setter)(stored.value_or(false));
         } else {
             (this->*setter)(fallback);
-            writeUserDefault(key, fallback);
+            writeSetting(key, fallback);
         }
     };
     const auto storedText = [this](std::string_view key) { return defaults_.stringValue(key).value_or(std::string()); };
@@ -122,56 +122,56 @@ void SettingsStore::readApplicationKeys()
     // Settings that could not be read are lost, not missing: the user may
     // have switched launch at login off, so the default's "on" would be
     // their file's fault. What the desktop has now stands in for it.
-    readFlag(defaults_keys::launchAtLogin, &SettingsStore::setLaunchAtLogin,
+    readFlag(settings_keys::launchAtLogin, &SettingsStore::setLaunchAtLogin,
              defaults_.startedFromUnreadableFile() ? services_.launchAtLoginRegistered() : true);
-    readFlag(defaults_keys::showTaskbarButton, &SettingsStore::setShowTaskbarButton, true);
-    readFlag(defaults_keys::showTrayIcon, &SettingsStore::setShowTrayIcon, true);
+    readFlag(settings_keys::showTaskbarButton, &SettingsStore::setShowTaskbarButton, true);
+    readFlag(settings_keys::showTrayIcon, &SettingsStore::setShowTrayIcon, true);
     if (!showTaskbarButton_ && !showTrayIcon_)
         setShowTaskbarButton(true);
 
-    if (const auto style = parseEnum<AppDockIconStyle>(storedText(defaults_keys::dockIconStyle))) {
-        setDockIconStyle(*style);
+    if (const auto style = parseEnum<TaskbarIconStyle>(storedText(settings_keys::taskbarIconStyle))) {
+        setTaskbarIconStyle(*style);
     } else {
-        if (defaults_.contains(defaults_keys::dockIconStyle))
-            logUnusableSetting(defaults_keys::dockIconStyle, "is not one of the known styles",
-                               rawValue(AppDockIconStyle::light));
-        setDockIconStyle(AppDockIconStyle::light);
-        writeUserDefault(defaults_keys::dockIconStyle, rawValue(AppDockIconStyle::light));
+        if (defaults_.contains(settings_keys::taskbarIconStyle))
+            logUnusableSetting(settings_keys::taskbarIconStyle, "is not one of the known styles",
+                               rawValue(TaskbarIconStyle::light));
+        setTaskbarIconStyle(TaskbarIconStyle::light);
+        writeSetting(settings_keys::taskbarIconStyle, rawValue(TaskbarIconStyle::light));
     }
 
-    if (const auto mode = parseEnum<UIAppearanceMode>(storedText(defaults_keys::uiAppearanceMode))) {
+    if (const auto mode = parseEnum<UIAppearanceMode>(storedText(settings_keys::uiAppearanceMode))) {
         setUiAppearanceMode(*mode);
     } else {
-        if (defaults_.contains(defaults_keys::uiAppearanceMode))
-            logUnusableSetting(defaults_keys::uiAppearanceMode, "is not one of the known modes",
+        if (defaults_.contains(settings_keys::uiAppearanceMode))
+            logUnusableSetting(settings_keys::uiAppearanceMode, "is not one of the known modes",
                                "the system's appearance");
         setUiAppearanceMode(services_.systemAppearance());
-        writeUserDefault(defaults_keys::uiAppearanceMode, rawValue(uiAppearanceMode_));
+        writeSetting(settings_keys::uiAppearanceMode, rawValue(uiAppearanceMode_));
     }
 
-    readFlag(defaults_keys::showPopularThemeBadges, &SettingsStore::setShowPopularThemeBadges, true);
-    readFlag(defaults_keys::weatherPopularBadgeDismissed, &SettingsStore::setWeatherPopularBadgeDismissed, false);
+    readFlag(settings_keys::showPopularThemeBadges, &SettingsStore::setShowPopularThemeBadges, true);
+    readFlag(settings_keys::weatherPopularBadgeDismissed, &SettingsStore::setWeatherPopularBadgeDismissed, false);
 
     KeyboardShortcut shortcut = KeyboardShortcut::defaultPauseResume();
-    if (const auto data = defaults_.dataValue(defaults_keys::pauseResumeShortcut)) {
+    if (const auto data = defaults_.dataValue(settings_keys::pauseResumeShortcut)) {
         const std::string_view json(reinterpret_cast<const char*>(data->data()), data->size());
         if (auto decoded = decodeKeyboardShortcut(json))
             shortcut = *decoded;
         else
-            logUnusableSetting(defaults_keys::pauseResumeShortcut, "cannot be read", "the standard shortcut");
-    } else if (defaults_.contains(defaults_keys::pauseResumeShortcut)) {
-        logUnusableSetting(defaults_keys::pauseResumeShortcut, "is not data", "the standard shortcut");
+            logUnusableSetting(settings_keys::pauseResumeShortcut, "cannot be read", "the standard shortcut");
+    } else if (defaults_.contains(settings_keys::pauseResumeShortcut)) {
+        logUnusableSetting(settings_keys::pauseResumeShortcut, "is not data", "the standard shortcut");
     }
     setPauseResumeShortcut(shortcut);
 
-    if (const auto limit = parseEnum<FrameRateLimit>(storedText(defaults_keys::frameRateLimit))) {
+    if (const auto limit = parseEnum<FrameRateLimit>(storedText(settings_keys::frameRateLimit))) {
         setFrameRateLimit(*limit);
     } else {
-        if (defaults_.contains(defaults_keys::frameRateLimit))
-            logUnusableSetting(defaults_keys::frameRateLimit, "is not one of the known limits",
+        if (defaults_.contains(settings_keys::frameRateLimit))
+            logUnusableSetting(settings_keys::frameRateLimit, "is not one of the known limits",
                                rawValue(FrameRateLimit::fps48));
         setFrameRateLimit(FrameRateLimit::fps48);
-        writeUserDefault(defaults_keys::frameRateLimit, rawValue(FrameRateLimit::fps48));
+        writeSetting(settings_keys::frameRateLimit, rawValue(FrameRateLimit::fps48));
     }
 }
 
@@ -185,10 +185,10 @@ void SettingsStore::restoreStartupTheme()
         autoPilotSpeedByTheme_[caseIndex(current)] = static_cast<float>(autoPilotSpeed());
         return;
     }
-    if (const auto savedTheme = parseEnum<Theme>(defaults_.stringValue(defaults_keys::selectedTheme).value_or("")))
+    if (const auto savedTheme = parseEnum<Theme>(defaults_.stringValue(settings_keys::selectedTheme).value_or("")))
         setTheme(*savedTheme);
-    else if (defaults_.contains(defaults_keys::selectedTheme))
-        logUnusableSetting(defaults_keys::selectedTheme, "is not one of the known themes", rawValue(theme()));
+    else if (defaults_.contains(settings_keys::selectedTheme))
+        logUnusableSetting(settings_keys::selectedTheme, "is not one of the known themes", rawValue(theme()));
     applyThemeControls(theme());
 }
 
@@ -235,23 +235,23 @@ void SettingsStore::buildSettingsSnapshot()
     persistRuntimeState();
 }
 
-// --- User defaults ---
+// --- The settings file ---
 //
 // Writes land in memory at once (reads see them straight away); the file is
 // rewritten from a background queue a moment later, one write for a burst of
 // changes. Quitting and sleeping flush it through SettingsFile::synchronize.
 
-void SettingsStore::writeUserDefault(std::string_view key, bool value)
+void SettingsStore::writeSetting(std::string_view key, bool value)
 {
     defaults_.setBool(key, value);
 }
 
-void SettingsStore::writeUserDefault(std::string_view key, std::string_view value)
+void SettingsStore::writeSetting(std::string_view key, std::string_view value)
 {
     defaults_.setString(key, std::string(value));
 }
 
-void SettingsStore::writeUserDefaultData(std::string_view key, std::string_view bytes)
+void SettingsStore::writeSettingData(std::string_view key, std::string_view bytes)
 {
     defaults_.setData(key, platform::PropertyList::Data(bytes.begin(), bytes.end()));
 }
@@ -319,7 +319,7 @@ HALCYONITE_HOOKED_SETTER(setMagnetic, const MagneticParameters&, magnetic)
 HALCYONITE_HOOKED_SETTER(setGlyph, const GlyphParameters&, glyph)
 HALCYONITE_HOOKED_SETTER(setGlyphItemSource, GlyphItemSource, glyphItemSource)
 HALCYONITE_HOOKED_SETTER(setGlyphEmoji, const QString&, glyphEmoji)
-HALCYONITE_HOOKED_SETTER(setGlyphSFSymbol, const QString&, glyphSFSymbol)
+HALCYONITE_HOOKED_SETTER(setGlyphSymbol, const QString&, glyphSymbol)
 HALCYONITE_HOOKED_SETTER(setGlyphShape, GlyphShapePreset, glyphShape)
 HALCYONITE_HOOKED_SETTER(setGlyphLetter, const QString&, glyphLetter)
 HALCYONITE_HOOKED_SETTER(setGlyphLetterUppercase, bool, glyphLetterUppercase)
@@ -378,7 +378,7 @@ void SettingsStore::setFrameRateLimit(FrameRateLimit limit)
 void SettingsStore::setLaunchAtLogin(bool enabled)
 {
     publish(launchAtLogin_, enabled, &SettingsStore::launchAtLoginChanged);
-    writeUserDefault(defaults_keys::launchAtLogin, launchAtLogin_);
+    writeSetting(settings_keys::launchAtLogin, launchAtLogin_);
 }
 
 void SettingsStore::setShowTaskbarButton(bool shown)
@@ -393,28 +393,28 @@ void SettingsStore::setShowTrayIcon(bool shown)
     showTrayIconDidChange();
 }
 
-void SettingsStore::setDockIconStyle(AppDockIconStyle style)
+void SettingsStore::setTaskbarIconStyle(TaskbarIconStyle style)
 {
-    publish(dockIconStyle_, style, &SettingsStore::dockIconStyleChanged);
-    writeUserDefault(defaults_keys::dockIconStyle, rawValue(dockIconStyle_));
+    publish(taskbarIconStyle_, style, &SettingsStore::taskbarIconStyleChanged);
+    writeSetting(settings_keys::taskbarIconStyle, rawValue(taskbarIconStyle_));
 }
 
 void SettingsStore::setUiAppearanceMode(UIAppearanceMode mode)
 {
     publish(uiAppearanceMode_, mode, &SettingsStore::uiAppearanceModeChanged);
-    writeUserDefault(defaults_keys::uiAppearanceMode, rawValue(uiAppearanceMode_));
+    writeSetting(settings_keys::uiAppearanceMode, rawValue(uiAppearanceMode_));
 }
 
 void SettingsStore::setShowPopularThemeBadges(bool shown)
 {
     publish(showPopularThemeBadges_, shown, &SettingsStore::showPopularThemeBadgesChanged);
-    writeUserDefault(defaults_keys::showPopularThemeBadges, showPopularThemeBadges_);
+    writeSetting(settings_keys::showPopularThemeBadges, showPopularThemeBadges_);
 }
 
 void SettingsStore::setWeatherPopularBadgeDismissed(bool dismissed)
 {
     publish(weatherPopularBadgeDismissed_, dismissed, &SettingsStore::weatherPopularBadgeDismissedChanged);
-    writeUserDefault(defaults_keys::weatherPopularBadgeDismissed, weatherPopularBadgeDismissed_);
+    writeSetting(settings_keys::weatherPopularBadgeDismissed, weatherPopularBadgeDismissed_);
 }
 
 void SettingsStore::setPauseResumeShortcut(const KeyboardShortcut& shortcut)
@@ -491,7 +491,7 @@ void SettingsStore::syncGardenVaseColor()
 
 void SettingsStore::frameRateLimitDidChange()
 {
-    writeUserDefault(defaults_keys::frameRateLimit, rawValue(frameRateLimit_));
+    writeSetting(settings_keys::frameRateLimit, rawValue(frameRateLimit_));
     buildSettingsSnapshot();
 }
 
@@ -499,7 +499,7 @@ void SettingsStore::frameRateLimitDidChange()
 // while the other is off turns the other back on.
 void SettingsStore::showTaskbarButtonDidChange()
 {
-    writeUserDefault(defaults_keys::showTaskbarButton, showTaskbarButton_);
+    writeSetting(settings_keys::showTaskbarButton, showTaskbarButton_);
     if (isAdjustingAppIconVisibility_ || showTaskbarButton_ || showTrayIcon_)
         return;
     FlagScope adjusting(isAdjustingAppIconVisibility_);
@@ -508,7 +508,7 @@ void SettingsStore::showTaskbarButtonDidChange()
 
 void SettingsStore::showTrayIconDidChange()
 {
-    writeUserDefault(defaults_keys::showTrayIcon, showTrayIcon_);
+    writeSetting(settings_keys::showTrayIcon, showTrayIcon_);
     if (isAdjustingAppIconVisibility_ || showTaskbarButton_ || showTrayIcon_)
         return;
     FlagScope adjusting(isAdjustingAppIconVisibility_);
@@ -517,7 +517,7 @@ void SettingsStore::showTrayIconDidChange()
 
 void SettingsStore::pauseResumeShortcutDidChange()
 {
-    writeUserDefaultData(defaults_keys::pauseResumeShortcut, encodeKeyboardShortcut(pauseResumeShortcut_));
+    writeSettingData(settings_keys::pauseResumeShortcut, encodeKeyboardShortcut(pauseResumeShortcut_));
 }
 
 // --- Per-display enablement ---

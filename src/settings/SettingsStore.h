@@ -66,11 +66,11 @@ class SettingsFile;
 }
 
 // The user-defaults keys of the store.
-namespace defaults_keys {
+namespace settings_keys {
 inline constexpr std::string_view launchAtLogin = "launch_at_login_enabled";
 inline constexpr std::string_view showTaskbarButton = "show_dock_icon_enabled";
 inline constexpr std::string_view showTrayIcon = "show_menu_bar_icon_enabled";
-inline constexpr std::string_view dockIconStyle = "dock_icon_style";
+inline constexpr std::string_view taskbarIconStyle = "dock_icon_style";
 inline constexpr std::string_view uiAppearanceMode = "ui_appearance_mode";
 inline constexpr std::string_view showPopularThemeBadges = "show_popular_theme_badges";
 inline constexpr std::string_view weatherPopularBadgeDismissed = "weather_popular_badge_dismissed";
@@ -78,7 +78,7 @@ inline constexpr std::string_view pauseResumeShortcut = pauseResumeShortcutDefau
 inline constexpr std::string_view frameRateLimit = "frame_rate_limit";
 inline constexpr std::string_view selectedTheme = "selected_theme_raw_value";
 inline constexpr std::string_view runtimeScenePayload = "runtime_scene_payload_v1";
-} // namespace defaults_keys
+} // namespace settings_keys
 
 using DisplayToggles = std::map<std::uint32_t, bool>;
 using DisplayIdSet = std::set<std::uint32_t>;
@@ -125,7 +125,7 @@ class SettingsStore : public QObject {
     Q_PROPERTY(halcyonite::GlyphItemSource glyphItemSource READ glyphItemSource WRITE setGlyphItemSource NOTIFY
                    glyphItemSourceChanged)
     Q_PROPERTY(QString glyphEmoji READ glyphEmoji WRITE setGlyphEmoji NOTIFY glyphEmojiChanged)
-    Q_PROPERTY(QString glyphSFSymbol READ glyphSFSymbol WRITE setGlyphSFSymbol NOTIFY glyphSFSymbolChanged)
+    Q_PROPERTY(QString glyphSymbol READ glyphSymbol WRITE setGlyphSymbol NOTIFY glyphSymbolChanged)
     Q_PROPERTY(halcyonite::GlyphShapePreset glyphShape READ glyphShape WRITE setGlyphShape NOTIFY glyphShapeChanged)
     Q_PROPERTY(QString glyphLetter READ glyphLetter WRITE setGlyphLetter NOTIFY glyphLetterChanged)
     Q_PROPERTY(bool glyphLetterUppercase READ glyphLetterUppercase WRITE setGlyphLetterUppercase NOTIFY
@@ -155,8 +155,8 @@ class SettingsStore : public QObject {
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
     Q_PROPERTY(bool showTaskbarButton READ showTaskbarButton WRITE setShowTaskbarButton NOTIFY showTaskbarButtonChanged)
     Q_PROPERTY(bool showTrayIcon READ showTrayIcon WRITE setShowTrayIcon NOTIFY showTrayIconChanged)
-    Q_PROPERTY(halcyonite::AppDockIconStyle dockIconStyle READ dockIconStyle WRITE setDockIconStyle NOTIFY
-                   dockIconStyleChanged)
+    Q_PROPERTY(halcyonite::TaskbarIconStyle taskbarIconStyle READ taskbarIconStyle WRITE setTaskbarIconStyle NOTIFY
+                   taskbarIconStyleChanged)
     Q_PROPERTY(halcyonite::UIAppearanceMode uiAppearanceMode READ uiAppearanceMode WRITE setUiAppearanceMode NOTIFY
                    uiAppearanceModeChanged)
     Q_PROPERTY(bool showPopularThemeBadges READ showPopularThemeBadges WRITE setShowPopularThemeBadges NOTIFY
@@ -227,8 +227,8 @@ public:
     void setGlyphItemSource(GlyphItemSource value);
     QString glyphEmoji() const { return values_.glyphEmoji; }
     void setGlyphEmoji(const QString& value);
-    QString glyphSFSymbol() const { return values_.glyphSFSymbol; }
-    void setGlyphSFSymbol(const QString& value);
+    QString glyphSymbol() const { return values_.glyphSymbol; }
+    void setGlyphSymbol(const QString& value);
     GlyphShapePreset glyphShape() const { return values_.glyphShape; }
     void setGlyphShape(GlyphShapePreset value);
     QString glyphLetter() const { return values_.glyphLetter; }
@@ -280,8 +280,8 @@ public:
     void setShowTaskbarButton(bool shown);
     bool showTrayIcon() const { return showTrayIcon_; }
     void setShowTrayIcon(bool shown);
-    AppDockIconStyle dockIconStyle() const { return dockIconStyle_; }
-    void setDockIconStyle(AppDockIconStyle style);
+    TaskbarIconStyle taskbarIconStyle() const { return taskbarIconStyle_; }
+    void setTaskbarIconStyle(TaskbarIconStyle style);
     UIAppearanceMode uiAppearanceMode() const { return uiAppearanceMode_; }
     void setUiAppearanceMode(UIAppearanceMode mode);
     bool showPopularThemeBadges() const { return showPopularThemeBadges_; }
@@ -377,7 +377,7 @@ signals:
     void glyphChanged();
     void glyphItemSourceChanged();
     void glyphEmojiChanged();
-    void glyphSFSymbolChanged();
+    void glyphSymbolChanged();
     void glyphShapeChanged();
     void glyphLetterChanged();
     void glyphLetterUppercaseChanged();
@@ -400,7 +400,7 @@ signals:
     void launchAtLoginChanged();
     void showTaskbarButtonChanged();
     void showTrayIconChanged();
-    void dockIconStyleChanged();
+    void taskbarIconStyleChanged();
     void uiAppearanceModeChanged();
     void showPopularThemeBadgesChanged();
     void weatherPopularBadgeDismissedChanged();
@@ -460,9 +460,9 @@ private:
     void writeProperty(SettingsProperty property, const SettingsValues& next);
 
     SettingsSnapshot makeSnapshot() const;
-    void writeUserDefault(std::string_view key, bool value);
-    void writeUserDefault(std::string_view key, std::string_view value);
-    void writeUserDefaultData(std::string_view key, std::string_view bytes);
+    void writeSetting(std::string_view key, bool value);
+    void writeSetting(std::string_view key, std::string_view value);
+    void writeSettingData(std::string_view key, std::string_view bytes);
 
     platform::SettingsFile& defaults_;
     SettingsStoreServices services_;
@@ -478,7 +478,7 @@ private:
     bool launchAtLogin_ = true;
     bool showTaskbarButton_ = true;
     bool showTrayIcon_ = true;
-    AppDockIconStyle dockIconStyle_ = AppDockIconStyle::light;
+    TaskbarIconStyle taskbarIconStyle_ = TaskbarIconStyle::light;
     UIAppearanceMode uiAppearanceMode_ = UIAppearanceMode::dark;
     bool showPopularThemeBadges_ = true;
     bool weatherPopularBadgeDismissed_ = false;

@@ -131,7 +131,7 @@ void SettingsStore::persistWeatherBackup()
         return;
     // Not finite numbers cannot be written; the copy in memory still serves.
     if (const auto encoded = encodeWeatherBackup(*weatherParamsBeforeLiveSync_))
-        writeUserDefaultData(weatherParamsBeforeLiveSyncKey, *encoded);
+        writeSettingData(weatherParamsBeforeLiveSyncKey, *encoded);
 }
 
 void SettingsStore::startWeatherRefreshTimer()

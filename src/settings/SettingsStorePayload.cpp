@@ -54,7 +54,7 @@ using PropertySetters = std::tuple<
     PropertySetter<P::magnetic, &S::setMagnetic>, PropertySetter<P::glyph, &S::setGlyph>,
     PropertySetter<P::ascii, &S::setAscii>, PropertySetter<P::pulse, &S::setPulse>, PropertySetter<P::net, &S::setNet>,
     PropertySetter<P::video, &S::setVideo>, PropertySetter<P::glyphItemSource, &S::setGlyphItemSource>,
-    PropertySetter<P::glyphEmoji, &S::setGlyphEmoji>, PropertySetter<P::glyphSFSymbol, &S::setGlyphSFSymbol>,
+    PropertySetter<P::glyphEmoji, &S::setGlyphEmoji>, PropertySetter<P::glyphSymbol, &S::setGlyphSymbol>,
     PropertySetter<P::glyphShape, &S::setGlyphShape>, PropertySetter<P::glyphLetter, &S::setGlyphLetter>,
     PropertySetter<P::glyphLetterUppercase, &S::setGlyphLetterUppercase>,
     PropertySetter<P::magneticFilamentColor, &S::setMagneticFilamentColor>,
@@ -107,13 +107,13 @@ void SettingsStore::persistRuntimeState()
     const auto encoded = encodeScenePayload(captureScenePayload(values_.theme));
     if (!encoded)
         return;
-    writeUserDefaultData(defaults_keys::runtimeScenePayload, *encoded);
+    writeSettingData(settings_keys::runtimeScenePayload, *encoded);
     emit runtimeStatePersisted();
 }
 
 bool SettingsStore::restoreRuntimeState()
 {
-    const auto data = defaults_.dataValue(defaults_keys::runtimeScenePayload);
+    const auto data = defaults_.dataValue(settings_keys::runtimeScenePayload);
     if (!data)
         return false;
     const std::string_view json(reinterpret_cast<const char*>(data->data()), data->size());
@@ -121,7 +121,7 @@ bool SettingsStore::restoreRuntimeState()
     if (!payload) {
         auto salvaged = salvageUnreadableRuntimePayload(json, payload.error());
         if (!salvaged) {
-            defaults_.remove(defaults_keys::runtimeScenePayload);
+            defaults_.remove(settings_keys::runtimeScenePayload);
             return false;
         }
         payload = std::move(*salvaged);
@@ -140,14 +140,14 @@ std::optional<ScenePayload> SettingsStore::salvageUnreadableRuntimePayload(std::
 {
     const std::filesystem::path folder = defaults_.filePath().parent_path();
     const std::filesystem::path aside =
-        platform::setAsideName(folder / std::string(defaults_keys::runtimeScenePayload), ".json");
+        platform::setAsideName(folder / std::string(settings_keys::runtimeScenePayload), ".json");
     platform::Paths::ensureDirectory(folder);
     const platform::Status kept = platform::writeFileAtomically(
         aside, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
 
     auto salvaged = salvageScenePayload(json);
     std::string message = "Halcyonite: the saved theme configuration ("
-        + std::string(defaults_keys::runtimeScenePayload) + ") could not be read at "
+        + std::string(settings_keys::runtimeScenePayload) + ") could not be read at "
         + (error.path.empty() ? std::string("its top level") : error.path) + "; "
         + (kept ? "kept as " + aside.string() : "not kept: " + kept.error()) + "; ";
     if (!salvaged) {

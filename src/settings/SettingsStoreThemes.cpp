@@ -19,7 +19,7 @@ void SettingsStore::setTheme(Theme theme)
 void SettingsStore::themeDidChange()
 {
     applyThemeControls(values_.theme);
-    writeUserDefault(defaults_keys::selectedTheme, rawValue(values_.theme));
+    writeSetting(settings_keys::selectedTheme, rawValue(values_.theme));
     buildSettingsSnapshot();
 }
 

@@ -66,7 +66,7 @@ struct SettingsValues {
     // The item the glyph swarm draws, held beside GlyphParameters.
     GlyphItemSource glyphItemSource = GlyphItemSource::sfSymbol;
     QString glyphEmoji = QStringLiteral("\u2728");
-    QString glyphSFSymbol = QStringLiteral("leaf");
+    QString glyphSymbol = QStringLiteral("leaf");
     GlyphShapePreset glyphShape = GlyphShapePreset::circle;
     QString glyphLetter = QStringLiteral("A");
     bool glyphLetterUppercase = true;

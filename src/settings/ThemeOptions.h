@@ -28,7 +28,7 @@ struct EnumTraits<VideoScaleMode> {
     };
 };
 
-// sfSymbol draws the symbol named by LiquidGlassParameters::lensSFSymbol.
+// sfSymbol draws the symbol named by LiquidGlassParameters::lensSymbol.
 enum class LiquidGlassLensShape { circle, roundedSquare, hexagon, diamond, sfSymbol };
 template <>
 struct EnumTraits<LiquidGlassLensShape> {

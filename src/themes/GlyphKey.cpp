@@ -9,7 +9,7 @@ GlyphKey GlyphKey::from(const SettingsSnapshot& settings)
     GlyphKey key;
     key.source = settings.glyphItemSource;
     key.emoji = settings.glyphEmoji;
-    key.sfSymbol = settings.glyphSFSymbol;
+    key.sfSymbol = settings.glyphSymbol;
     key.shape = settings.glyphShape;
     key.letter = settings.glyphLetterUppercase ? settings.glyphLetter.toUpper() : settings.glyphLetter.toLower();
     return key;

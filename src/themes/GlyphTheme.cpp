@@ -57,7 +57,7 @@ void GlyphTheme::updateResources(const SettingsSnapshot& settings)
     // from the settings as they are: building the key puts the letter into
     // its case, a new string each time.
     if (keySettings_ && settings.glyphItemSource == currentKey_.source && settings.glyphShape == currentKey_.shape
-        && settings.glyphEmoji == currentKey_.emoji && settings.glyphSFSymbol == currentKey_.sfSymbol
+        && settings.glyphEmoji == currentKey_.emoji && settings.glyphSymbol == currentKey_.sfSymbol
         && settings.glyphLetter == keySettings_->letter && settings.glyphLetterUppercase == keySettings_->uppercase)
         return;
     keySettings_ = KeySettings{settings.glyphLetter, settings.glyphLetterUppercase};

@@ -83,7 +83,7 @@ void LiquidGlassTheme::updateResources(const SettingsSnapshot& settings)
     const LiquidGlassParameters& glass = settings.liquidGlass;
     lens_ = glass.lensEnabled ? std::optional(glass.lensShape) : std::nullopt;
     updateImage(glass.imagePath);
-    updateSymbol(glass.lensSFSymbol);
+    updateSymbol(glass.lensSymbol);
 }
 
 std::shared_ptr<gpu::RenderPipelineState> LiquidGlassTheme::renderPipeline() const

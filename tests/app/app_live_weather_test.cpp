@@ -19,7 +19,7 @@ TEST(AppLiveWeather, theStoreOfTheApplicationFetchesWithThePositionSourceOfTheSe
     platform::SettingsFile defaults(home.configHome().toStdString() + "/settings.plist");
     defaults.setString(weatherLocationSourceKey, R"({"plugin":"no-such-positioning-plugin","parameters":{}})");
     ApplicationLifecycle::Dependencies dependencies;
-    dependencies.userDefaults = &defaults;
+    dependencies.settingsFile = &defaults;
     ApplicationLifecycle lifecycle(std::move(dependencies));
     SettingsStore& store = lifecycle.settingsStore();
 

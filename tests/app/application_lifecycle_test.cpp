@@ -45,10 +45,10 @@ public:
         showsInTaskbar_ = shown;
         journal_.push_back("setShowsInTaskbar(" + shownText(shown) + ")");
     }
-    void applyDockIconStyle(AppDockIconStyle style) override
+    void applyTaskbarIconStyle(TaskbarIconStyle style) override
     {
-        journal_.push_back(std::string("applyDockIconStyle(") + (style == AppDockIconStyle::light ? "light" : "classic")
-                           + ")");
+        journal_.push_back(std::string("applyTaskbarIconStyle(")
+                           + (style == TaskbarIconStyle::light ? "light" : "classic") + ")");
     }
     void syncLaunchAtLogin(bool enabled) override
     {
@@ -76,7 +76,7 @@ public:
             onShutdown();
     }
     std::optional<QImage> captureSnapshotImage() override { return std::nullopt; }
-    WallpaperEngine* coordinator() override { return reportedCoordinator; }
+    WallpaperEngine* engine() override { return reportedEngine; }
     void whenFirstPictureShown(QObject*, std::function<void()> shown) override
     {
         if (holdsPicture)
@@ -89,8 +89,8 @@ public:
     // The desktop's first picture is told only when the test calls heldPicture.
     bool holdsPicture = false;
     std::function<void()> heldPicture;
-    // Compared only, never used as a coordinator.
-    WallpaperEngine* reportedCoordinator = nullptr;
+    // Compared only, never used as an engine.
+    WallpaperEngine* reportedEngine = nullptr;
 
 private:
     Journal& journal_;
@@ -116,12 +116,12 @@ protected:
     std::unique_ptr<ApplicationLifecycle> makeLifecycle(bool engineCanBeMade = true)
     {
         LifecycleDependencies dependencies;
-        dependencies.userDefaults = defaults.get();
+        dependencies.settingsFile = defaults.get();
         dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
         dependencies.system = std::make_unique<RecordingSystem>(journal, initiallyInTaskbar);
-        dependencies.makeCoordinator = [this, engineCanBeMade](SettingsStore& store) -> std::unique_ptr<EngineHandle> {
+        dependencies.makeEngine = [this, engineCanBeMade](SettingsStore& store) -> std::unique_ptr<EngineHandle> {
             // What must already stand when the engine is made.
-            journal.push_back(std::string("makeCoordinator(updater ")
+            journal.push_back(std::string("makeEngine(updater ")
                               + (current->updater().isStarted() ? "started" : "not started") + ", store "
                               + (current->updater().settingsStore() == &store ? "handed over" : "missing") + ")");
             if (!engineCanBeMade)
@@ -173,10 +173,10 @@ TEST_F(ApplicationLifecycleTest, LaunchRunsItsStepsInOrderAndShowsTheMainWindowA
     const Journal expected{
         "registerBundledFonts",
         "setShowsInTaskbar(false)",
-        "applyDockIconStyle(light)", // the explicit step
-        "applyDockIconStyle(light)", // the subscription's first delivery
-        "syncLaunchAtLogin(true)",   // once: its subscription skips the current value
-        "makeCoordinator(updater started, store handed over)",
+        "applyTaskbarIconStyle(light)", // the explicit step
+        "applyTaskbarIconStyle(light)", // the subscription's first delivery
+        "syncLaunchAtLogin(true)",      // once: its subscription skips the current value
+        "makeEngine(updater started, store handed over)",
         "engine.start",
     };
     EXPECT_EQ(journal, expected);
@@ -270,14 +270,14 @@ TEST_F(ApplicationLifecycleTest, SettingsSubscriptionsFollowLaterChanges)
     SettingsStore& store = lifecycle->settingsStore();
 
     store.setLaunchAtLogin(false);
-    store.setDockIconStyle(AppDockIconStyle::classic);
+    store.setTaskbarIconStyle(TaskbarIconStyle::classic);
     store.setShowTaskbarButton(false);
     store.setShowTaskbarButton(false); // already accessory: not set again
     store.setShowTaskbarButton(true);
 
     const Journal expected{
         "syncLaunchAtLogin(false)",
-        "applyDockIconStyle(classic)",
+        "applyTaskbarIconStyle(classic)",
         "setShowsInTaskbar(false)",
         "setShowsInTaskbar(true)",
     };
@@ -323,7 +323,7 @@ TEST_F(ApplicationLifecycleTest, ThePreviewFindsTheEngineThroughTheDelegate)
     EXPECT_EQ(CurrentEngine::get(), nullptr);
     lifecycle->start();
     ASSERT_NE(engine, nullptr);
-    engine->reportedCoordinator = marker;
+    engine->reportedEngine = marker;
     EXPECT_EQ(CurrentEngine::get(), marker);
     lifecycle->quit();
     lifecycle.reset();
@@ -336,14 +336,14 @@ TEST_F(ApplicationLifecycleTest, WithoutAnEngineLaunchGoesOnAndQuitTouchesNoEngi
     auto lifecycle = makeLifecycle(false);
 
     lifecycle->start();
-    EXPECT_EQ(lifecycle->coordinator(), nullptr);
+    EXPECT_EQ(lifecycle->engine(), nullptr);
     ASSERT_TRUE(waitForMainWindow(*lifecycle));
     EXPECT_TRUE(window.isVisible());
 
     const int writesBefore = fileWrites;
     lifecycle->quit();
     EXPECT_EQ(fileWrites, writesBefore + 1) << "the state is still flushed";
-    EXPECT_EQ(journal.back(), "makeCoordinator(updater started, store handed over)");
+    EXPECT_EQ(journal.back(), "makeEngine(updater started, store handed over)");
 }
 
 // Hiding the tray icon from its own menu while the taskbar button is off:

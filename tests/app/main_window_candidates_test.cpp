@@ -104,7 +104,7 @@ TEST(MainWindowCandidates, NormalisingPicksHidesAndKeeps)
     test::TempHome home;
     platform::SettingsFile defaults((home.path() + "/settings.plist").toStdString());
     LifecycleDependencies dependencies;
-    dependencies.userDefaults = &defaults;
+    dependencies.settingsFile = &defaults;
     dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
     ApplicationLifecycle delegate(std::move(dependencies));
 

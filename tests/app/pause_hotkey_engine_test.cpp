@@ -3,7 +3,7 @@
 // wallpaper's switch, and the running engine takes its desktop windows off
 // the screen; the next press puts them back.
 
-#include "engine/DesktopCoordinatorFixture.h"
+#include "engine/DesktopEngineFixture.h"
 
 #include "app/ApplicationLifecycle.h"
 #include "support/XTestKeyboard.h"
@@ -19,11 +19,11 @@ using testing::waitUntil;
 
 constexpr std::uint8_t xKeyP = 25 + 8;
 
-class PauseShortcutOnTheDesktop : public testing::DesktopCoordinatorFixture {
+class PauseShortcutOnTheDesktop : public testing::DesktopEngineFixture {
 protected:
     void SetUp() override
     {
-        DesktopCoordinatorFixture::SetUp();
+        DesktopEngineFixture::SetUp();
         if (IsSkipped())
             return;
         keyboard = XTestKeyboard::open();
@@ -33,7 +33,7 @@ protected:
         applicationDefaults =
             std::make_unique<platform::SettingsFile>((folder.path() + "/settings.plist").toStdString());
         LifecycleDependencies dependencies;
-        dependencies.userDefaults = applicationDefaults.get();
+        dependencies.settingsFile = applicationDefaults.get();
         dependencies.sceneLibrary.libraryDirectory = (folder.path() + "/SceneLibrary").toStdString();
         delegate = std::make_unique<ApplicationLifecycle>(std::move(dependencies));
         delegate->installGlobalHotkey();

@@ -63,7 +63,7 @@ protected:
     void start(bool systemWide = true)
     {
         LifecycleDependencies dependencies;
-        dependencies.userDefaults = defaults.get();
+        dependencies.settingsFile = defaults.get();
         dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
         if (!systemWide)
             dependencies.makeHotkeyManager = [](std::function<void()> action) {

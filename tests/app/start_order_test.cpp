@@ -52,7 +52,7 @@ public:
     void registerBundledFonts() override {}
     bool showsInTaskbar() const override { return true; }
     void setShowsInTaskbar(bool) override {}
-    void applyDockIconStyle(AppDockIconStyle) override {}
+    void applyTaskbarIconStyle(TaskbarIconStyle) override {}
     void syncLaunchAtLogin(bool) override {}
 };
 
@@ -84,20 +84,20 @@ protected:
                                                         std::optional<std::chrono::milliseconds> latest = {})
     {
         LifecycleDependencies dependencies;
-        dependencies.userDefaults = defaults.get();
+        dependencies.settingsFile = defaults.get();
         dependencies.sceneLibrary.libraryDirectory = (home.dataHome() + "/SceneLibrary").toStdString();
         dependencies.system = std::make_unique<MinimalSystem>();
-        dependencies.makeCoordinator = [this, screens](SettingsStore& store) -> std::unique_ptr<EngineHandle> {
-            CoordinatorOptions options;
+        dependencies.makeEngine = [this, screens](SettingsStore& store) -> std::unique_ptr<EngineHandle> {
+            EngineOptions options;
             options.screens = screens;
             options.tickSource = std::make_unique<ManualTicks>(ticks);
             options.memoryPressurePath = "/nonexistent/pressure/memory";
             auto made = WallpaperEngine::create(store, std::move(options));
-            EXPECT_TRUE(made.coordinator) << (made.error ? made.error->what() : "");
-            if (!made.coordinator)
+            EXPECT_TRUE(made.engine) << (made.error ? made.error->what() : "");
+            if (!made.engine)
                 return nullptr;
-            engine = made.coordinator.get();
-            return engineHandleFor(std::move(made.coordinator));
+            engine = made.engine.get();
+            return engineHandleFor(std::move(made.engine));
         };
         // No system-wide grab: other tests press keys on this server.
         dependencies.makeHotkeyManager = [](std::function<void()>) { return std::unique_ptr<GlobalHotkeyManager>(); };

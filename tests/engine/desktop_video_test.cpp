@@ -3,7 +3,7 @@
 // server dimmed as asked and sized to fill or fit each screen; the engine's
 // sleep pauses it and its wake plays it again; shutdown releases the player
 // for good.
-#include "DesktopCoordinatorFixture.h"
+#include "DesktopEngineFixture.h"
 #include "VideoTestClip.h"
 
 #include "engine/DisplaySurfaceContainer.h"
@@ -30,11 +30,11 @@ using halcyonite::testing::waitUntil;
 
 namespace {
 
-class DesktopVideo : public halcyonite::testing::DesktopCoordinatorFixture {
+class DesktopVideo : public halcyonite::testing::DesktopEngineFixture {
 protected:
     void SetUp() override
     {
-        DesktopCoordinatorFixture::SetUp();
+        DesktopEngineFixture::SetUp();
         if (IsSkipped())
             return;
         ASSERT_TRUE(folder_.isValid());
@@ -82,7 +82,7 @@ protected:
     // its left edge show grey levels within the ranges given.
     bool everyWindowShows(std::pair<int, int> middle, std::function<std::pair<int, int>(QSize)> leftEdge)
     {
-        const auto windows = coordinator_->displayManager().windows();
+        const auto windows = engine_->displayManager().windows();
         if (windows.size() != 2)
             return false;
         for (BackgroundDisplayWindow* window : windows) {
@@ -102,7 +102,7 @@ protected:
         return true;
     }
 
-    VideoPlayer* player() { return coordinator_->displayManager().videoBackground().player(); }
+    VideoPlayer* player() { return engine_->displayManager().videoBackground().player(); }
 
     QTemporaryDir folder_;
     QString movie_;
@@ -203,7 +203,7 @@ TEST_F(DesktopVideo, UnderTheMovieEachWindowPresentsOnlyTheMoviesFrames)
     FrameLogLines lines;
     startMovie(0.0f, VideoScaleMode::fill);
     ASSERT_TRUE(framesUntil([&] { return everyWindowShows(white, [](QSize) { return white; }); }));
-    const auto windows = coordinator_->displayManager().windows();
+    const auto windows = engine_->displayManager().windows();
     std::map<BackgroundDisplayWindow*, quint64> enginePresented;
     for (BackgroundDisplayWindow* window : windows)
         enginePresented[window] = window->container()->drawable()->presentedFrames();

@@ -3,7 +3,7 @@
 // moving (in autopilot even when the settings have it off), gives its layer
 // back when it leaves its window or goes away, stands still after memory
 // pressure until it enters a window again, and stays empty without an engine.
-#include "DesktopCoordinatorFixture.h"
+#include "DesktopEngineFixture.h"
 
 #include "engine/CurrentEngine.h"
 #include "engine/PreviewItem.h"
@@ -23,14 +23,14 @@ using halcyonite::testing::waitUntil;
 
 namespace {
 
-class PreviewView : public halcyonite::testing::DesktopCoordinatorFixture {
+class PreviewView : public halcyonite::testing::DesktopEngineFixture {
 protected:
     void SetUp() override
     {
-        DesktopCoordinatorFixture::SetUp();
+        DesktopEngineFixture::SetUp();
         if (IsSkipped())
             return;
-        CurrentEngine::setProvider([this] { return coordinator_.get(); });
+        CurrentEngine::setProvider([this] { return engine_.get(); });
         window_.resize(400, 300);
         view_ = new PreviewItem;
         view_->setSize({400, 300});
@@ -39,7 +39,7 @@ protected:
     {
         delete view_;
         spin(20);
-        DesktopCoordinatorFixture::TearDown();
+        DesktopEngineFixture::TearDown();
         CurrentEngine::setProvider({});
     }
 
@@ -128,7 +128,7 @@ TEST_F(PreviewView, GivesItsLayerBackWhenItLeavesItsWindowOrGoesAway)
     view_ = nullptr;
     auto presented = std::make_shared<std::atomic<int>>(0);
     spin(20); // the withdrawal goes out on the main thread's next turn
-    coordinator_->waitForRenderQueue();
+    engine_->waitForRenderQueue();
     layer->setConsumer([presented](std::shared_ptr<gpu::PresentedDrawable>) { ++*presented; });
     frames(5);
     EXPECT_EQ(presented->load(), 0);
@@ -140,9 +140,9 @@ TEST_F(PreviewView, AfterMemoryPressureItStandsStillUntilItEntersAWindowAgain)
     enterWindow();
     ASSERT_TRUE(showsNewFrames());
     for (const bool critical : {false, true}) {
-        ASSERT_NE(coordinator_->memoryPressureSource(), nullptr);
-        coordinator_->memoryPressureSource()->injectEvent({.warning = !critical, .critical = critical});
-        coordinator_->waitForRenderQueue();
+        ASSERT_NE(engine_->memoryPressureSource(), nullptr);
+        engine_->memoryPressureSource()->injectEvent({.warning = !critical, .critical = critical});
+        engine_->waitForRenderQueue();
         EXPECT_TRUE(view_->isAttached()) << "the view does not know";
         EXPECT_TRUE(standsStill()) << (critical ? "critical" : "warning");
 

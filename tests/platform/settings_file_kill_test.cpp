@@ -30,7 +30,7 @@ std::vector<fs::path> temporaryFiles(const fs::path& folder)
     return found;
 }
 
-TEST(UserDefaultsKill, EveryKillLeavesTheNewestConfirmedValueAndNoStaleTemporaryFile)
+TEST(SettingsFileKill, EveryKillLeavesTheNewestConfirmedValueAndNoStaleTemporaryFile)
 {
     QTemporaryDir folder;
     const fs::path directory = folder.path().toStdString();

@@ -57,7 +57,7 @@ struct WriteCounter {
     }
 };
 
-class UserDefaultsTest : public ::testing::Test {
+class SettingsFileTest : public ::testing::Test {
 protected:
     fs::path file() const { return fs::path(home_.configHome().toStdString()) / "Halcyonite" / "settings.plist"; }
 
@@ -94,7 +94,7 @@ protected:
     test::TempHome home_;
 };
 
-TEST_F(UserDefaultsTest, EveryTypeSurvivesTheFile)
+TEST_F(SettingsFileTest, EveryTypeSurvivesTheFile)
 {
     const Data blob = {0, 1, 2, 0xFE, 0xFF};
     const PropertyList list = Array{1, "two", 3.0, Dictionary{{"four", true}}};
@@ -121,7 +121,7 @@ TEST_F(UserDefaultsTest, EveryTypeSurvivesTheFile)
     EXPECT_EQ(reread.value("list"), list);
 }
 
-TEST_F(UserDefaultsTest, MissingAndPresentAreTellable)
+TEST_F(SettingsFileTest, MissingAndPresentAreTellable)
 {
     SettingsFile defaults(file());
     EXPECT_FALSE(defaults.contains("launch_at_login_enabled"));
@@ -138,7 +138,7 @@ TEST_F(UserDefaultsTest, MissingAndPresentAreTellable)
     EXPECT_FALSE(SettingsFile(file()).contains("launch_at_login_enabled"));
 }
 
-TEST_F(UserDefaultsTest, ValuesOfAnotherTypeConvertWhereMeaningful)
+TEST_F(SettingsFileTest, ValuesOfAnotherTypeConvertWhereMeaningful)
 {
     SettingsFile defaults(file());
     defaults.setValue("int", 3);
@@ -168,7 +168,7 @@ TEST_F(UserDefaultsTest, ValuesOfAnotherTypeConvertWhereMeaningful)
 }
 
 // A value the file format cannot hold would make every later write fail.
-TEST_F(UserDefaultsTest, AValueTheFileCannotHoldIsRefusedAndLaterWritesStillWork)
+TEST_F(SettingsFileTest, AValueTheFileCannotHoldIsRefusedAndLaterWritesStillWork)
 {
     SettingsFile defaults(file());
     defaults.setString("broken", "bad \xC3\x28");
@@ -180,7 +180,7 @@ TEST_F(UserDefaultsTest, AValueTheFileCannotHoldIsRefusedAndLaterWritesStillWork
     EXPECT_EQ(SettingsFile(file()).stringValue("good"), "fine");
 }
 
-TEST_F(UserDefaultsTest, PythonSeesOurFileWithTheRightTypes)
+TEST_F(SettingsFileTest, PythonSeesOurFileWithTheRightTypes)
 {
     {
         SettingsFile defaults(file());
@@ -217,7 +217,7 @@ print(json.dumps({'binary': raw.startswith(b'bplist00'),
     EXPECT_EQ(seen["name"].toString(), "Halcyonite");
 }
 
-TEST_F(UserDefaultsTest, WeReadFilesPythonWroteInBothForms)
+TEST_F(SettingsFileTest, WeReadFilesPythonWroteInBothForms)
 {
     // Under a comma locale, as Qt leaves the process for a German user.
     const std::string previous = std::setlocale(LC_ALL, nullptr);
@@ -247,7 +247,7 @@ with open(sys.argv[1], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.%1)
 
 // A file we cannot read gives empty settings, is moved aside whole, and is
 // never overwritten by the next save.
-TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndNeverOverwritten)
+TEST_F(SettingsFileTest, AnUnreadableFileIsMovedAsideAndNeverOverwritten)
 {
     Bytes valid = *encodeBinaryPropertyList(Dictionary{{"a", "some text long enough to cut"}, {"b", 1}});
     const std::vector<std::pair<const char*, std::string>> cases = {
@@ -285,7 +285,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndNeverOverwritten)
 // When the bad file cannot be moved aside the settings work in memory and the
 // file is left alone. Here its name is too long to take the ".corrupt-..."
 // suffix, though short enough for the temporary file of a write.
-TEST_F(UserDefaultsTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten)
+TEST_F(SettingsFileTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten)
 {
     const fs::path longName = file().parent_path() / (std::string(234, 's') + ".plist");
     put(longName, "unreadable");
@@ -306,7 +306,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileThatCannotBeMovedIsNotOverwritten)
     EXPECT_EQ(counter.writes, 1);
 }
 
-TEST_F(UserDefaultsTest, TwoUnreadableFilesInOneSecondBothSurvive)
+TEST_F(SettingsFileTest, TwoUnreadableFilesInOneSecondBothSurvive)
 {
     put(file(), "first bad file");
     fs::path firstAside = SettingsFile(file()).setAsidePath();
@@ -322,7 +322,7 @@ TEST_F(UserDefaultsTest, TwoUnreadableFilesInOneSecondBothSurvive)
 // The reader takes what the writer refuses. Such a value, written by
 // another program, is dropped at load so that it cannot stop the saves: a
 // change made afterwards reaches the file, and the other values stay.
-TEST_F(UserDefaultsTest, AValueTheWriterRefusesIsDroppedAndSavesGoOn)
+TEST_F(SettingsFileTest, AValueTheWriterRefusesIsDroppedAndSavesGoOn)
 {
     struct Case {
         const char* name;
@@ -364,7 +364,7 @@ with open(sys.argv[1], 'wb') as f: plistlib.dump(d, f, fmt=plistlib.FMT_BINARY)
 }
 
 // A new settings file is as private as the user's umask asks.
-TEST_F(UserDefaultsTest, ANewFileFollowsTheUmask)
+TEST_F(SettingsFileTest, ANewFileFollowsTheUmask)
 {
     const mode_t before = ::umask(077);
     bool saved = false;
@@ -381,7 +381,7 @@ TEST_F(UserDefaultsTest, ANewFileFollowsTheUmask)
 // A write killed between the temporary file and the rename leaves the
 // temporary file behind; the settings still load from the old file, and the
 // next start removes it once it is old enough that no writer can still own it.
-TEST_F(UserDefaultsTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
+TEST_F(SettingsFileTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
 {
     {
         SettingsFile defaults(file());
@@ -407,7 +407,7 @@ TEST_F(UserDefaultsTest, ATemporaryFileLeftByAKilledWriteIsIgnored)
     EXPECT_EQ(SettingsFile(file()).stringValue("theme"), "neon");
 }
 
-TEST_F(UserDefaultsTest, ManyQuickChangesCostOneWrite)
+TEST_F(SettingsFileTest, ManyQuickChangesCostOneWrite)
 {
     WriteCounter counter;
     SettingsFile defaults(file(), neverOnItsOwn(counter));
@@ -424,7 +424,7 @@ TEST_F(UserDefaultsTest, ManyQuickChangesCostOneWrite)
     EXPECT_EQ(counter.writes, 1); // nothing new to write
 }
 
-TEST_F(UserDefaultsTest, TheBackgroundWriteComesSoonAndCoalesces)
+TEST_F(SettingsFileTest, TheBackgroundWriteComesSoonAndCoalesces)
 {
     WriteCounter counter;
     SettingsFile defaults(file(), {std::chrono::milliseconds(50), counter.writer()});
@@ -438,7 +438,7 @@ TEST_F(UserDefaultsTest, TheBackgroundWriteComesSoonAndCoalesces)
     EXPECT_LE(counter.writes, 20);
 }
 
-TEST_F(UserDefaultsTest, DestructionWritesWhatIsUnsaved)
+TEST_F(SettingsFileTest, DestructionWritesWhatIsUnsaved)
 {
     WriteCounter counter;
     {
@@ -449,7 +449,7 @@ TEST_F(UserDefaultsTest, DestructionWritesWhatIsUnsaved)
     EXPECT_EQ(SettingsFile(file()).stringValue("frame_rate_limit"), "fps30");
 }
 
-TEST_F(UserDefaultsTest, AFailedWriteLosesNothing)
+TEST_F(SettingsFileTest, AFailedWriteLosesNothing)
 {
     WriteCounter counter;
     SettingsFile defaults(file(), neverOnItsOwn(counter));
@@ -467,7 +467,7 @@ TEST_F(UserDefaultsTest, AFailedWriteLosesNothing)
     EXPECT_EQ(SettingsFile(file()).stringValue("theme"), "pulse");
 }
 
-TEST_F(UserDefaultsTest, ChangesFromManyThreadsAllReachTheFile)
+TEST_F(SettingsFileTest, ChangesFromManyThreadsAllReachTheFile)
 {
     SettingsFile defaults(file(), {std::chrono::milliseconds(1), {}});
     std::vector<std::thread> writers;
@@ -489,7 +489,7 @@ TEST_F(UserDefaultsTest, ChangesFromManyThreadsAllReachTheFile)
             EXPECT_EQ(reread.integerValue("thread" + std::to_string(t) + "_" + std::to_string(k)), 270 + k);
 }
 
-TEST_F(UserDefaultsTest, TheStandardSettingsLiveInTheConfigFolder)
+TEST_F(SettingsFileTest, TheStandardSettingsLiveInTheConfigFolder)
 {
     EXPECT_EQ(SettingsFile::standard().filePath(), Paths::configDirectory() / "settings.plist");
     EXPECT_EQ(SettingsFile::standard().filePath(), file());

@@ -31,7 +31,7 @@ inline bool sameThemeSettings(Theme theme, const SettingsValues& a, const Settin
     case Theme::magnetic: return a.magnetic == b.magnetic && a.magneticFilamentColor == b.magneticFilamentColor;
     case Theme::glyphs:
         return a.glyph == b.glyph && a.glyphItemSource == b.glyphItemSource && a.glyphEmoji == b.glyphEmoji
-            && a.glyphSFSymbol == b.glyphSFSymbol && a.glyphShape == b.glyphShape && a.glyphLetter == b.glyphLetter
+            && a.glyphSymbol == b.glyphSymbol && a.glyphShape == b.glyphShape && a.glyphLetter == b.glyphLetter
             && a.glyphLetterUppercase == b.glyphLetterUppercase;
     case Theme::ascii: return a.ascii == b.ascii;
     case Theme::pulse: return a.pulse == b.pulse;
@@ -60,7 +60,7 @@ struct ApplicationSettings {
     bool isEnabled;
     FrameRateLimit frameRateLimit;
     bool launchAtLogin, showTaskbarButton, showTrayIcon;
-    AppDockIconStyle dockIconStyle;
+    TaskbarIconStyle taskbarIconStyle;
     UIAppearanceMode uiAppearanceMode;
     bool showPopularThemeBadges, weatherPopularBadgeDismissed;
     KeyboardShortcut pauseResumeShortcut;
@@ -70,7 +70,7 @@ struct ApplicationSettings {
     static ApplicationSettings of(const SettingsStore& s)
     {
         return {s.isEnabled(),           s.frameRateLimit(),         s.launchAtLogin(),
-                s.showTaskbarButton(),   s.showTrayIcon(),           s.dockIconStyle(),
+                s.showTaskbarButton(),   s.showTrayIcon(),           s.taskbarIconStyle(),
                 s.uiAppearanceMode(),    s.showPopularThemeBadges(), s.weatherPopularBadgeDismissed(),
                 s.pauseResumeShortcut(), s.displayToggles(),         s.activeDisplayIDs()};
     }

@@ -63,7 +63,7 @@ TEST(Enumerations, RawValuesInDeclarationOrder)
                    {"ticker", "weather", "math", "helix", "garden", "space", "liquidGlass", "tide", "neon", "contour",
                     "smoke", "magnetic", "glyphs", "ascii", "pulse", "net", "video"}),
         row<FrameRateLimit>("FrameRateLimit", {"fps30", "fps48", "fps60", "unlimited"}),
-        row<AppDockIconStyle>("AppDockIconStyle", {"light", "classic"}),
+        row<TaskbarIconStyle>("TaskbarIconStyle", {"light", "classic"}),
         row<UIAppearanceMode>("UIAppearanceMode", {"dark", "light"}),
         row<VideoQualityPreset>("VideoQualityPreset", {"performance", "balanced", "high", "ultra"}),
         row<VideoScaleMode>("VideoScaleMode", {"fill", "fit"}),

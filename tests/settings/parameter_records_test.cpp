@@ -190,7 +190,7 @@ TEST(ParameterRecords, equalityComparesEveryField)
 {
     LiquidGlassParameters a, b;
     EXPECT_EQ(a, b);
-    b.lensSFSymbol = QStringLiteral("drop");
+    b.lensSymbol = QStringLiteral("drop");
     EXPECT_NE(a, b);
     b = a;
     b.imagePath = QStringLiteral("/tmp/x.png");

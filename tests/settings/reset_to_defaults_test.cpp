@@ -173,10 +173,10 @@ TEST_F(ResetToDefaultsTest, theGlyphItemReturnsToTheLeafSymbol)
     s.setGlyphShape(GlyphShapePreset::star);
     s.setGlyphLetter(QStringLiteral("q"));
     s.setGlyphLetterUppercase(false);
-    s.setGlyphSFSymbol(QStringLiteral("star"));
+    s.setGlyphSymbol(QStringLiteral("star"));
     s.resetThemeToDefaults();
     EXPECT_EQ(s.glyphItemSource(), GlyphItemSource::sfSymbol);
-    EXPECT_EQ(s.glyphSFSymbol(), "leaf");
+    EXPECT_EQ(s.glyphSymbol(), "leaf");
     EXPECT_EQ(s.glyphEmoji(), QStringLiteral("\u2728"));
     EXPECT_EQ(s.glyphShape(), GlyphShapePreset::circle);
     EXPECT_EQ(s.glyphLetter(), "A");

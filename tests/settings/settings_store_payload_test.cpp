@@ -67,7 +67,7 @@ TEST_F(SettingsStorePayloadTest, everyThemeSurvivesCaptureJsonAndApplyIntoAFresh
         target.setFrameRateLimit(FrameRateLimit::fps30);
         target.updateActiveDisplays({3, 4});
         target.setDisplayEnabled(false, 4);
-        target.setDockIconStyle(AppDockIconStyle::classic);
+        target.setTaskbarIconStyle(TaskbarIconStyle::classic);
         const SettingsValues before = target.values();
         const ApplicationSettings application = ApplicationSettings::of(target);
 

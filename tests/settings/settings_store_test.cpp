@@ -31,7 +31,7 @@ TEST_F(SettingsStoreTest, firstStartWritesTheApplicationKeysAndThePayloadButNoTh
     EXPECT_TRUE(s.showTrayIcon());
     EXPECT_TRUE(s.showPopularThemeBadges());
     EXPECT_FALSE(s.weatherPopularBadgeDismissed());
-    EXPECT_EQ(s.dockIconStyle(), AppDockIconStyle::light);
+    EXPECT_EQ(s.taskbarIconStyle(), TaskbarIconStyle::light);
     EXPECT_EQ(s.uiAppearanceMode(), UIAppearanceMode::dark);
     EXPECT_EQ(s.pauseResumeShortcut(), KeyboardShortcut::defaultPauseResume());
     EXPECT_EQ(s.frameRateLimit(), FrameRateLimit::fps48);
@@ -135,7 +135,7 @@ TEST_F(SettingsStoreTest, storedApplicationKeysAreReadAndUnusableOnesRewritten)
          [](const SettingsStore& s) { EXPECT_FALSE(s.launchAtLogin()); },
          [](const UD& d) { EXPECT_EQ(d.value("launch_at_login_enabled"), platform::PropertyList(false)); }},
         {"a style differing in letter case is no style", [](UD& d) { d.setString("dock_icon_style", "Classic"); },
-         [](const SettingsStore& s) { EXPECT_EQ(s.dockIconStyle(), AppDockIconStyle::light); },
+         [](const SettingsStore& s) { EXPECT_EQ(s.taskbarIconStyle(), TaskbarIconStyle::light); },
          [](const UD& d) { EXPECT_EQ(d.stringValue("dock_icon_style"), "light"); }},
         {"a stored style and appearance are kept",
          [](UD& d) {
@@ -143,7 +143,7 @@ TEST_F(SettingsStoreTest, storedApplicationKeysAreReadAndUnusableOnesRewritten)
              d.setString("ui_appearance_mode", "light");
          },
          [](const SettingsStore& s) {
-             EXPECT_EQ(s.dockIconStyle(), AppDockIconStyle::classic);
+             EXPECT_EQ(s.taskbarIconStyle(), TaskbarIconStyle::classic);
              EXPECT_EQ(s.uiAppearanceMode(), UIAppearanceMode::light);
          },
          [](const UD& d) { EXPECT_EQ(d.stringValue("ui_appearance_mode"), "light"); }},
@@ -268,12 +268,12 @@ TEST_F(SettingsStoreTest, oneOfTheTwoIconsStaysOn)
 TEST_F(SettingsStoreTest, aWriteOfTheSameValueStillNotifiesAndRunsItsObserver)
 {
     SettingsStore& s = launch();
-    QSignalSpy styleChanged(&s, &SettingsStore::dockIconStyleChanged);
+    QSignalSpy styleChanged(&s, &SettingsStore::taskbarIconStyleChanged);
     QSignalSpy contourChanged(&s, &SettingsStore::contourChanged);
     QSignalSpy rebuilt(&s, &SettingsStore::snapshotRebuilt);
 
     defaults().remove("dock_icon_style");
-    s.setDockIconStyle(s.dockIconStyle());
+    s.setTaskbarIconStyle(s.taskbarIconStyle());
     EXPECT_EQ(styleChanged.count(), 1);
     EXPECT_EQ(defaults().stringValue("dock_icon_style"), "light") << "the observer wrote the key again";
 
@@ -286,7 +286,7 @@ TEST_F(SettingsStoreTest, applicationSettingsAreWrittenAtOnceAndKeptOverARestart
 {
     SettingsStore& s = launch();
     s.setLaunchAtLogin(false);
-    s.setDockIconStyle(AppDockIconStyle::classic);
+    s.setTaskbarIconStyle(TaskbarIconStyle::classic);
     s.setUiAppearanceMode(UIAppearanceMode::light);
     s.setShowPopularThemeBadges(false);
     s.setWeatherPopularBadgeDismissed(true);
@@ -298,7 +298,7 @@ TEST_F(SettingsStoreTest, applicationSettingsAreWrittenAtOnceAndKeptOverARestart
 
     SettingsStore& again = relaunch();
     EXPECT_FALSE(again.launchAtLogin());
-    EXPECT_EQ(again.dockIconStyle(), AppDockIconStyle::classic);
+    EXPECT_EQ(again.taskbarIconStyle(), TaskbarIconStyle::classic);
     EXPECT_EQ(again.uiAppearanceMode(), UIAppearanceMode::light);
     EXPECT_FALSE(again.showPopularThemeBadges());
     EXPECT_TRUE(again.weatherPopularBadgeDismissed());

@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(BusiestThemes, ThemeLikeItsScreenshot,
                                            Photograph{"liquidGlass-symbol-picture", Theme::liquidGlass,
                                                       [](SettingsSnapshot& s) {
                                                           s.liquidGlass.lensShape = LiquidGlassLensShape::sfSymbol;
-                                                          s.liquidGlass.lensSFSymbol = QStringLiteral("heart.fill");
+                                                          s.liquidGlass.lensSymbol = QStringLiteral("heart.fill");
                                                           s.liquidGlass.lensSize = 0.14f;
                                                           s.liquidGlass.lensShowBorder = true;
                                                       },

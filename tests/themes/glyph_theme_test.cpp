@@ -170,7 +170,7 @@ TEST_F(GlyphThemeTest, ThePictureIsDrawnForTheItemAndOnlyWhenTheItemChanges)
 
     // Each change of item draws a new picture that differs from the last.
     const std::vector<std::pair<const char*, std::function<void(SettingsSnapshot&)>>> changes = {
-        {"another symbol", [](SettingsSnapshot& s) { s.glyphSFSymbol = QStringLiteral("star.fill"); }},
+        {"another symbol", [](SettingsSnapshot& s) { s.glyphSymbol = QStringLiteral("star.fill"); }},
         {"shapes", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::shape; }},
         {"a hexagon", [](SettingsSnapshot& s) { s.glyphShape = GlyphShapePreset::hexagon; }},
         {"a star", [](SettingsSnapshot& s) { s.glyphShape = GlyphShapePreset::star; }},
@@ -248,7 +248,7 @@ TEST_F(GlyphThemeTest, AnUnknownSymbolIsAWhiteDiscInTheInsetSquare)
 {
     GlyphTheme engine(device, shaders, gpu::PixelFormat::bgra8Unorm);
     SettingsSnapshot settings = glyphDefaults();
-    settings.glyphSFSymbol = QStringLiteral("no.such.symbol");
+    settings.glyphSymbol = QStringLiteral("no.such.symbol");
     EXPECT_NO_THROW(engine.updateResources(settings));
     const QImage disc = makeGlyphImage(128, engine.currentKey());
     // Diameter 0.72 x 128 = 92.16, centred: solid white inside, clear outside.
@@ -327,7 +327,7 @@ TEST_F(GlyphThemeTest, TheSwarmDriftsAndFollowsTheCursor)
 TEST_F(GlyphThemeTest, ChangingTheItemChangesTheSwarm)
 {
     SettingsSnapshot stars = glyphDefaults();
-    stars.glyphSFSymbol = QStringLiteral("star.fill");
+    stars.glyphSymbol = QStringLiteral("star.fill");
     SettingsSnapshot letters = glyphDefaults();
     letters.glyphItemSource = GlyphItemSource::letter;
     SettingsSnapshot emoji = glyphDefaults();
@@ -478,7 +478,7 @@ TEST_F(GlyphThemeTest, PicturesToLookAt)
         {"leaves", [](SettingsSnapshot&) {}},
         {"hearts",
          [](SettingsSnapshot& s) {
-             s.glyphSFSymbol = QStringLiteral("heart.fill");
+             s.glyphSymbol = QStringLiteral("heart.fill");
              s.tint = {1.0f, 0.4f, 0.55f};
          }},
         {"emoji", [](SettingsSnapshot& s) { s.glyphItemSource = GlyphItemSource::emoji; }},

@@ -397,14 +397,14 @@ TEST_F(LiquidGlassThemeTest, TheLensSymbolIsDrawnOnEveryChangeOfNameAndBlankWhen
     engine.updateResources(settings);
     EXPECT_EQ(engine.symbolTexture(), drop);
 
-    settings.liquidGlass.lensSFSymbol = QStringLiteral("no.such.symbol");
+    settings.liquidGlass.lensSymbol = QStringLiteral("no.such.symbol");
     EXPECT_NO_THROW(engine.updateResources(settings));
     EXPECT_TRUE(isTransparentPixel(*engine.symbolTexture()));
-    settings.liquidGlass.lensSFSymbol.clear();
+    settings.liquidGlass.lensSymbol.clear();
     engine.updateResources(settings);
     EXPECT_TRUE(isTransparentPixel(*engine.symbolTexture()));
 
-    settings.liquidGlass.lensSFSymbol = QStringLiteral("heart.fill");
+    settings.liquidGlass.lensSymbol = QStringLiteral("heart.fill");
     engine.updateResources(settings);
     EXPECT_EQ(engine.symbolTexture()->width(), 256u);
     EXPECT_NE(textureBytes(*engine.symbolTexture()), textureBytes(*drop));
@@ -604,7 +604,7 @@ TEST_F(LiquidGlassThemeTest, PicturesToLookAt)
          [&](SettingsSnapshot& s) {
              s.liquidGlass.imagePath = picture;
              s.liquidGlass.lensShape = LiquidGlassLensShape::sfSymbol;
-             s.liquidGlass.lensSFSymbol = QStringLiteral("heart.fill");
+             s.liquidGlass.lensSymbol = QStringLiteral("heart.fill");
              s.liquidGlass.lensSize = 0.12f;
              s.liquidGlass.lensShowBorder = true;
          }},

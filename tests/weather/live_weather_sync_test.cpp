@@ -228,7 +228,7 @@ TEST_F(LiveWeatherEndToEnd, switchingBackOnWhileTheLocationWaitsTakesOverThatReq
 // user's value over the build's default, https only; a refused value is
 // handed on as it stands for the client to refuse (and name), never the
 // default in its place.
-TEST(LiveWeatherOptions, theForecastAddressComesFromTheUserDefaults)
+TEST(LiveWeatherOptions, theForecastAddressComesFromTheSettingsFile)
 {
     struct Case {
         const char* stored; // nullptr: not set

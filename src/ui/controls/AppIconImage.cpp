@@ -81,18 +81,18 @@ std::optional<QImage> makeAppIconImage(const AppIconArtwork& artwork)
     return appIconTile(artwork.light);
 }
 
-std::optional<QImage> dockIconImage(AppDockIconStyle style, int side, const AppIconArtwork& artwork)
+std::optional<QImage> taskbarIconImage(TaskbarIconStyle style, int side, const AppIconArtwork& artwork)
 {
     if (auto tile = appIconTile(artwork.of(style), side))
         return tile;
     return drawnArtwork(artwork.plain, side);
 }
 
-QIcon dockIcon(AppDockIconStyle style, const AppIconArtwork& artwork)
+QIcon taskbarIcon(TaskbarIconStyle style, const AppIconArtwork& artwork)
 {
     QIcon icon;
     for (int side : kWindowIconSides)
-        if (auto image = dockIconImage(style, side, artwork))
+        if (auto image = taskbarIconImage(style, side, artwork))
             icon.addPixmap(QPixmap::fromImage(*image));
     return icon;
 }

@@ -29,7 +29,7 @@ struct AppIconArtwork {
     QString classic = QStringLiteral(":/icons/Halcyonite-Classic.svg");
     QString plain = QStringLiteral(":/icons/AppIcon.svg");
 
-    const QString& of(AppDockIconStyle style) const { return style == AppDockIconStyle::classic ? classic : light; }
+    const QString& of(TaskbarIconStyle style) const { return style == TaskbarIconStyle::classic ? classic : light; }
 };
 
 inline constexpr int appIconTileSide = 512;
@@ -44,11 +44,11 @@ std::optional<QImage> makeAppIconImage(const AppIconArtwork& artwork = {});
 
 // The picture a style wears at `side` pixels: its tile, else the plain
 // application icon as it is drawn (not cut into a tile), else nothing.
-std::optional<QImage> dockIconImage(AppDockIconStyle style, int side = appIconTileSide,
-                                    const AppIconArtwork& artwork = {});
+std::optional<QImage> taskbarIconImage(TaskbarIconStyle style, int side = appIconTileSide,
+                                       const AppIconArtwork& artwork = {});
 
-// dockIconImage at the sizes desktops ask a window for; a null icon when
+// taskbarIconImage at the sizes desktops ask a window for; a null icon when
 // there is nothing to show.
-QIcon dockIcon(AppDockIconStyle style, const AppIconArtwork& artwork = {});
+QIcon taskbarIcon(TaskbarIconStyle style, const AppIconArtwork& artwork = {});
 
 } // namespace halcyonite::ui

@@ -12,7 +12,7 @@ AppIconImageProvider::AppIconImageProvider(AppIconArtwork artwork)
 
 QImage AppIconImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
-    const auto style = parseEnum<AppDockIconStyle>(id.toStdString());
+    const auto style = parseEnum<TaskbarIconStyle>(id.toStdString());
     const int wanted = std::max(requestedSize.width(), requestedSize.height());
     const int side = wanted > 0 ? std::min(wanted, appIconTileSide) : appIconTileSide;
     std::optional<QImage> tile;
@@ -28,7 +28,7 @@ QImage AppIconImageProvider::requestImage(const QString& id, QSize* size, const 
 QHash<QString, QUrl> AppIconImageProvider::previewUrls(const AppIconArtwork& artwork)
 {
     QHash<QString, QUrl> urls;
-    for (auto style : {AppDockIconStyle::light, AppDockIconStyle::classic}) {
+    for (auto style : {TaskbarIconStyle::light, TaskbarIconStyle::classic}) {
         // A small draw is enough to know the artwork reads.
         if (!appIconTile(artwork.of(style), 16))
             continue;

@@ -32,7 +32,7 @@ QString GardenPlantPreviewItem::plantName() const
 
 void GardenPlantPreviewItem::setVaseColor(const QColor& colour)
 {
-    inputs_.vaseColor = GardenPlantPreviewCoordinator::pageColor(colour);
+    inputs_.vaseColor = GardenPlantPreviewLoader::pageColor(colour);
     update(vaseColor_, colour);
 }
 
@@ -64,12 +64,12 @@ void GardenPlantPreviewItem::setAnimationsEnabled(bool enabled)
 
 std::optional<QString> GardenPlantPreviewItem::pageToLoad()
 {
-    return coordinator_.pageToLoad(inputs_);
+    return loader_.pageToLoad(inputs_);
 }
 
 void GardenPlantPreviewItem::forgetLoadedPage()
 {
-    coordinator_ = {};
+    loader_ = {};
 }
 
 } // namespace halcyonite::ui

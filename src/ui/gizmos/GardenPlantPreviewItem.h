@@ -1,11 +1,11 @@
 #pragma once
 // The web view under GardenPlantPreview: one potted plant as the desktop
 // garden draws it (GardenPlantHTML's page), loaded again only when the
-// page's render key changes (see GardenPlantPreviewCoordinator). The plant is
+// page's render key changes (see GardenPlantPreviewLoader). The plant is
 // its raw value; one no plant has is the corgi, as the store reads it. A
 // vase colour that is not a valid colour is white.
 
-#include "ui/gizmos/GardenPlantPreviewCoordinator.h"
+#include "ui/gizmos/GardenPlantPreviewLoader.h"
 #include "ui/gizmos/WebPreviewItem.h"
 
 #include <QColor>
@@ -65,7 +65,7 @@ private:
     QString plant_ = QStringLiteral("corgi");
     QColor vaseColor_ = Qt::white;
     GardenPlantPreviewInputs inputs_;
-    GardenPlantPreviewCoordinator coordinator_;
+    GardenPlantPreviewLoader loader_;
 };
 
 } // namespace halcyonite::ui

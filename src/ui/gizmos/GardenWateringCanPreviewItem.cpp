@@ -1,6 +1,6 @@
 #include "ui/gizmos/GardenWateringCanPreviewItem.h"
 
-#include "ui/gizmos/GardenPlantPreviewCoordinator.h"
+#include "ui/gizmos/GardenPlantPreviewLoader.h"
 
 namespace halcyonite::ui {
 
@@ -17,12 +17,12 @@ void GardenWateringCanPreviewItem::setCanColor(const QColor& colour)
 
 std::optional<QString> GardenWateringCanPreviewItem::pageToLoad()
 {
-    return coordinator_.pageToLoad(GardenPlantPreviewCoordinator::pageColor(canColor_));
+    return loader_.pageToLoad(GardenPlantPreviewLoader::pageColor(canColor_));
 }
 
 void GardenWateringCanPreviewItem::forgetLoadedPage()
 {
-    coordinator_ = {};
+    loader_ = {};
 }
 
 } // namespace halcyonite::ui

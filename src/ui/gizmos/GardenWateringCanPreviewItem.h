@@ -1,10 +1,10 @@
 #pragma once
 // The web view under GardenWateringCanPreview: the watering can in its
 // colour, pouring, loaded again only when the colour's body text ("#rrggbb")
-// changes (see GardenWateringCanPreviewCoordinator). A colour that is not
+// changes (see GardenWateringCanPreviewLoader). A colour that is not
 // valid is white.
 
-#include "ui/gizmos/GardenWateringCanPreviewCoordinator.h"
+#include "ui/gizmos/GardenWateringCanPreviewLoader.h"
 #include "ui/gizmos/WebPreviewItem.h"
 
 #include <QColor>
@@ -33,7 +33,7 @@ protected:
 
 private:
     QColor canColor_ = QColor::fromRgbF(0.95f, 0.61f, 0.61f);
-    GardenWateringCanPreviewCoordinator coordinator_;
+    GardenWateringCanPreviewLoader loader_;
 };
 
 } // namespace halcyonite::ui

@@ -107,9 +107,9 @@ ColumnLayout {
             SettingLabel { text: "Taskbar Icon" }
             SegmentedOptionControl {
                 width: parent.width
-                member: "DockIconSegmentedControl"
+                member: "TaskbarIconSegmentedControl"
                 target: root.settings
-                targetProperty: "dockIconStyle"
+                targetProperty: "taskbarIconStyle"
             }
         }
 

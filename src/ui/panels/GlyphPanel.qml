@@ -29,7 +29,7 @@ PanelSection {
         Layout.fillWidth: true
         store: root.store
         table: "glyphs"
-        slots: ({ glyphEmoji: emojiRow, glyphSFSymbol: symbolRow, glyphLetter: letterRow })
+        slots: ({ glyphEmoji: emojiRow, "glyphSFSymbol": symbolRow, glyphLetter: letterRow })
     }
 
     ResetThisModeRow {

@@ -57,7 +57,7 @@ QString LiquidGlassPanelModel::lensShape() const
 
 QString LiquidGlassPanelModel::lensSymbol() const
 {
-    return settings() ? settings()->liquidGlass().lensSFSymbol : QString();
+    return settings() ? settings()->liquidGlass().lensSymbol : QString();
 }
 
 bool LiquidGlassPanelModel::chooseWallpaper(const QVariant& chosen)
@@ -102,7 +102,7 @@ void LiquidGlassPanelModel::pickLensSymbol(const QString& name)
     if (!store)
         return;
     LiquidGlassParameters glass = store->liquidGlass();
-    glass.lensSFSymbol = name;
+    glass.lensSymbol = name;
     store->setLiquidGlass(glass);
     glass = store->liquidGlass();
     glass.lensShape = LiquidGlassLensShape::sfSymbol;

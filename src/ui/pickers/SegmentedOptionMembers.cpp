@@ -71,7 +71,7 @@ const std::vector<SegmentedOptionMember>& table()
                                0.85, L::text),
         // The symbols are the previews' fallbacks; the app may register the
         // pictures themselves (see SegmentedOptionModel::previewSource).
-        member<AppDockIconStyle>("DockIconSegmentedControl", {"Default", "Dark"}, {"sun.max.fill", "moon.fill"},
+        member<TaskbarIconStyle>("TaskbarIconSegmentedControl", {"Default", "Dark"}, {"sun.max.fill", "moon.fill"},
                                  kBlueFill, 0.34, 0.60, kBlueBorder, 0.88, L::previewRow, 0.62),
         member<GlyphItemSource>("GlyphSourceSegmentedControl", {"Emoji", "Symbol", "Shape", "Letter"},
                                 {"face.smiling", "star.circle", "seal", "textformat"},

@@ -1,4 +1,4 @@
-// The ticker and the garden as the desktop shows them: the coordinator with
+// The ticker and the garden as the desktop shows them: the engine with
 // real desktop windows on both screens of the test X server, frames given by
 // hand, and the overlays' pages in real QtWebEngine views inside the windows.
 // As root the test command turns the web engine's sandbox off.
@@ -105,33 +105,33 @@ protected:
 
     void TearDown() override
     {
-        if (coordinator_) {
-            coordinator_->shutdown();
+        if (engine_) {
+            engine_->shutdown();
             halcyonite::testing::spin(50);
-            coordinator_.reset();
+            engine_.reset();
         }
     }
 
     DisplayManager& startEngine()
     {
-        CoordinatorOptions options;
+        EngineOptions options;
         options.tickSource = std::make_unique<ManualTicks>(ticks_);
         auto made = WallpaperEngine::create(store(), std::move(options));
-        EXPECT_TRUE(made.coordinator) << (made.error ? made.error->what() : "");
-        coordinator_ = std::move(made.coordinator);
-        coordinator_->start();
+        EXPECT_TRUE(made.engine) << (made.error ? made.error->what() : "");
+        engine_ = std::move(made.engine);
+        engine_->start();
         EXPECT_TRUE(halcyonite::testing::waitUntil([this] {
             const std::lock_guard lock(ticks_->mutex);
             return ticks_->running;
         }));
-        return coordinator_->displayManager();
+        return engine_->displayManager();
     }
 
     void frames(int count)
     {
         for (int i = 0; i < count; ++i) {
             ManualTicks::tick(*ticks_);
-            coordinator_->waitForRenderQueue();
+            engine_->waitForRenderQueue();
             halcyonite::testing::spin(15);
         }
     }
@@ -169,7 +169,7 @@ protected:
             && std::all_of(views.begin(), views.end(), [&](platform::WebView* v) { return run(*v, script).toBool(); });
     }
 
-    std::vector<BackgroundDisplayWindow*> windows() { return coordinator_->displayManager().windows(); }
+    std::vector<BackgroundDisplayWindow*> windows() { return engine_->displayManager().windows(); }
 
     // True when `check` holds for every desktop window.
     bool everyWindow(const std::function<bool(BackgroundDisplayWindow*)>& check)
@@ -179,7 +179,7 @@ protected:
     }
 
     std::shared_ptr<ManualTicks::State> ticks_ = std::make_shared<ManualTicks::State>();
-    std::unique_ptr<WallpaperEngine> coordinator_;
+    std::unique_ptr<WallpaperEngine> engine_;
     XProbe probe_;
     int baselineRenderers_ = 0;
 };
@@ -323,8 +323,8 @@ TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme
 
     // New windows (a forced rebuild, as on wake) come up with the garden;
     // the old windows' views go with them.
-    coordinator_->displayManager().rebuildSurfaces(true);
-    coordinator_->displayManager().reshowVisibleWindows();
+    engine_->displayManager().rebuildSurfaces(true);
+    engine_->displayManager().reshowVisibleWindows();
     ASSERT_TRUE(framesUntil([&] {
         return everyWindow([&](BackgroundDisplayWindow* window) {
             return shownPlantFrames(*window) == plantFrames(garden, *window)

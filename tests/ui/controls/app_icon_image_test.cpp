@@ -75,8 +75,8 @@ bool near(QColor a, QColor b, int tolerance = 24)
 TEST(AppIconTile, EachStyleIsA512TileWithClearMarginsAndCorners)
 {
     const AppIconArtwork artwork;
-    for (AppDockIconStyle style : {AppDockIconStyle::light, AppDockIconStyle::classic}) {
-        const bool classic = style == AppDockIconStyle::classic;
+    for (TaskbarIconStyle style : {TaskbarIconStyle::light, TaskbarIconStyle::classic}) {
+        const bool classic = style == TaskbarIconStyle::classic;
         SCOPED_TRACE(classic ? "classic" : "light");
         const auto tile = appIconTile(artwork.of(style));
         ASSERT_TRUE(tile);
@@ -164,7 +164,7 @@ bool samePicture(const QImage& a, const QImage& b)
     return true;
 }
 
-TEST(DockIconImage, AStyleWithoutArtworkWearsThePlainIconAsItIs)
+TEST(TaskbarIconImage, AStyleWithoutArtworkWearsThePlainIconAsItIs)
 {
     ArtworkFolder folder;
     const AppIconArtwork shipped;
@@ -172,26 +172,26 @@ TEST(DockIconImage, AStyleWithoutArtworkWearsThePlainIconAsItIs)
     struct Case {
         const char* name;
         AppIconArtwork artwork;
-        AppDockIconStyle style;
+        TaskbarIconStyle style;
         Expect expect;
     };
     const QString missing = folder.path("missing.svg");
     const QString garbage = folder.unreadable("garbage.svg");
     const QString garbageJpeg = folder.unreadable("garbage.jpeg");
     const Case cases[] = {
-        {"light shipped", shipped, AppDockIconStyle::light, Expect::styleTile},
-        {"light missing", {missing, shipped.classic, shipped.plain}, AppDockIconStyle::light, Expect::plain},
-        {"light unreadable", {garbage, shipped.classic, shipped.plain}, AppDockIconStyle::light, Expect::plain},
+        {"light shipped", shipped, TaskbarIconStyle::light, Expect::styleTile},
+        {"light missing", {missing, shipped.classic, shipped.plain}, TaskbarIconStyle::light, Expect::plain},
+        {"light unreadable", {garbage, shipped.classic, shipped.plain}, TaskbarIconStyle::light, Expect::plain},
         {"light missing, classic unaffected",
          {missing, shipped.classic, shipped.plain},
-         AppDockIconStyle::classic,
+         TaskbarIconStyle::classic,
          Expect::styleTile},
-        {"classic unreadable", {shipped.light, garbageJpeg, shipped.plain}, AppDockIconStyle::classic, Expect::plain},
-        {"nothing readable", {missing, garbage, garbageJpeg}, AppDockIconStyle::light, Expect::nothing},
+        {"classic unreadable", {shipped.light, garbageJpeg, shipped.plain}, TaskbarIconStyle::classic, Expect::plain},
+        {"nothing readable", {missing, garbage, garbageJpeg}, TaskbarIconStyle::light, Expect::nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto image = dockIconImage(c.style, 512, c.artwork);
+        const auto image = taskbarIconImage(c.style, 512, c.artwork);
         switch (c.expect) {
         case Expect::styleTile:
             ASSERT_TRUE(image);
@@ -206,7 +206,7 @@ TEST(DockIconImage, AStyleWithoutArtworkWearsThePlainIconAsItIs)
             break;
         case Expect::nothing:
             EXPECT_FALSE(image);
-            EXPECT_TRUE(dockIcon(c.style, c.artwork).isNull());
+            EXPECT_TRUE(taskbarIcon(c.style, c.artwork).isNull());
             break;
         }
     }
@@ -260,16 +260,16 @@ std::vector<QQuickItem*> itemsNamed(QQuickItem* item, const QString& objectName)
 }
 
 // The style picker with the tiles as its previews, as the settings show it.
-TEST(DockIconPickerView, ShowsEachStylesTileInItsSegment)
+TEST(TaskbarIconPickerView, ShowsEachStylesTileInItsSegment)
 {
-    SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"),
+    SegmentedOptionModel::setPreviewImages(QStringLiteral("TaskbarIconSegmentedControl"),
                                            AppIconImageProvider::previewUrls());
     for (const bool dark : {false, true}) {
         testing::QmlViewHarness harness;
         harness.engine().addImageProvider(QLatin1String(AppIconImageProvider::providerId), new AppIconImageProvider);
         harness.setDark(dark);
         ASSERT_TRUE(harness.show(R"(
-SegmentedOptionControl { width: 340; member: "DockIconSegmentedControl"; selection: "light" })",
+SegmentedOptionControl { width: 340; member: "TaskbarIconSegmentedControl"; selection: "light" })",
                                  {372, 120}));
         const std::vector<QQuickItem*> previews = itemsNamed(harness.root(), QStringLiteral("preview"));
         ASSERT_EQ(previews.size(), 2);
@@ -296,7 +296,7 @@ SegmentedOptionControl { width: 340; member: "DockIconSegmentedControl"; selecti
         EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
         testing::saveScreenshot(shot, QStringLiteral("dock-icon-picker"), dark);
     }
-    SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"), {});
+    SegmentedOptionModel::setPreviewImages(QStringLiteral("TaskbarIconSegmentedControl"), {});
 }
 
 } // namespace

@@ -113,7 +113,7 @@ KeyboardShortcutRecorder { width: 288; store: helixStore })"},
 Column { width: 420; spacing: 10
     Repeater {
         model: [["FrameRateSegmentedControl", "fps48"], ["VideoQualitySegmentedControl", "high"],
-                ["VideoScaleSegmentedControl", "fill"], ["DockIconSegmentedControl", "classic"],
+                ["VideoScaleSegmentedControl", "fill"], ["TaskbarIconSegmentedControl", "classic"],
                 ["GlyphSourceSegmentedControl", "sfSymbol"], ["NetShapeSegmentedControl", "spider"],
                 ["MagneticModeSegmentedControl", "realWorld"], ["GlyphShapeWrapControl", "roundedSquare"],
                 ["NeonWireStyleSegmentedControl", "dual"], ["AsciiModeSegmentedControl", "random"],

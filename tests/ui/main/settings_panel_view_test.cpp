@@ -29,7 +29,7 @@ protected:
         settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
         harness.setDark(dark);
         // The icon style picker shows each style's tile, as in the app.
-        ui::SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"),
+        ui::SegmentedOptionModel::setPreviewImages(QStringLiteral("TaskbarIconSegmentedControl"),
                                                    ui::AppIconImageProvider::previewUrls());
         if (!harness.engine().imageProvider(QLatin1String(ui::AppIconImageProvider::providerId)))
             harness.engine().addImageProvider(QLatin1String(ui::AppIconImageProvider::providerId),

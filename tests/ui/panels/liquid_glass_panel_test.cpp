@@ -163,7 +163,7 @@ TEST_F(LiquidGlassPanelTest, APickedSymbolIsTheNameThenTheShape)
                      [&] { steps.push_back(settings->liquidGlass()); });
     glass.pickLensSymbol("star.fill");
     ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps[0].lensSFSymbol, "star.fill");
+    EXPECT_EQ(steps[0].lensSymbol, "star.fill");
     EXPECT_EQ(steps[0].lensShape, LiquidGlassLensShape::hexagon);
     EXPECT_EQ(steps[1].lensShape, LiquidGlassLensShape::sfSymbol);
     EXPECT_EQ(glass.lensShape(), "sfSymbol") << "no drawn chip is selected";
@@ -171,7 +171,7 @@ TEST_F(LiquidGlassPanelTest, APickedSymbolIsTheNameThenTheShape)
     glass.setLensShape("diamond");
     EXPECT_EQ(glass.lensSymbol(), "star.fill");
     glass.pickLensSymbol("");
-    EXPECT_EQ(settings->liquidGlass().lensSFSymbol, "") << "stored as it comes";
+    EXPECT_EQ(settings->liquidGlass().lensSymbol, "") << "stored as it comes";
 }
 
 TEST_F(LiquidGlassPanelTest, LensRowsFollowTheSwitchAndTheShape)

@@ -58,7 +58,7 @@ SegmentedOptionControl { width: 320; member: "NetShapeSegmentedControl"; store: 
     EXPECT_FALSE(harness_.find("segment_square")->property("selected").toBool());
 }
 
-TEST_F(SegmentedOptionInput, FrameRateClickIsStoredUnderItsUserDefault)
+TEST_F(SegmentedOptionInput, FrameRateClickIsStoredUnderItsSettingsKey)
 {
     ASSERT_TRUE(harness_.show(R"(
 SegmentedOptionControl { width: 320; member: "FrameRateSegmentedControl"; target: settings; targetProperty: "frameRateLimit" })"));

@@ -84,8 +84,8 @@ std::vector<ExpectedMember> expectedMembers()
          0.85,
          0.64,
          "text"},
-        {"DockIconSegmentedControl",
-         declaredRawValues<AppDockIconStyle>(),
+        {"TaskbarIconSegmentedControl",
+         declaredRawValues<TaskbarIconStyle>(),
          {"Default", "Dark"},
          {"sun.max.fill", "moon.fill"},
          blue,
@@ -305,13 +305,13 @@ TEST(SegmentedOptionModelTest, PreviewsComeFromTheRegisteredImagesElseNone)
 {
     SegmentedOptionModel model;
     halcyonite::test::checkModelContract(&model);
-    model.setMember(QStringLiteral("DockIconSegmentedControl"));
+    model.setMember(QStringLiteral("TaskbarIconSegmentedControl"));
     EXPECT_TRUE(model.data(model.index(1), SegmentedOptionModel::PreviewRole).toUrl().isEmpty());
-    SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"),
+    SegmentedOptionModel::setPreviewImages(QStringLiteral("TaskbarIconSegmentedControl"),
                                            {{QStringLiteral("light"), QUrl(QStringLiteral("image://icon/light"))}});
     EXPECT_EQ(model.data(model.index(0), SegmentedOptionModel::PreviewRole).toUrl(), QUrl("image://icon/light"));
     EXPECT_TRUE(model.data(model.index(1), SegmentedOptionModel::PreviewRole).toUrl().isEmpty());
-    SegmentedOptionModel::setPreviewImages(QStringLiteral("DockIconSegmentedControl"), {});
+    SegmentedOptionModel::setPreviewImages(QStringLiteral("TaskbarIconSegmentedControl"), {});
 }
 
 } // namespace

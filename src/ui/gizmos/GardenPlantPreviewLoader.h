@@ -1,5 +1,5 @@
 #pragma once
-// Decides when a plant preview's web view loads a page: one coordinator per
+// Decides when a plant preview's web view loads a page: one loader per
 // web view remembers the key of the page it last loaded, and a change of the
 // inputs loads a page only when the key changes. The key quantises what the
 // page shows (colour bytes, thousandths of the clamped breeze and growth), so
@@ -8,8 +8,8 @@
 // animations, while a new plant, pot byte, render mode or animations flag
 // loads once.
 //
-//     GardenPlantPreviewCoordinator coordinator;      // one per web view
-//     if (auto page = coordinator.pageToLoad(inputs))
+//     GardenPlantPreviewLoader loader;      // one per web view
+//     if (auto page = loader.pageToLoad(inputs))
 //         view.loadHtml(*page);
 
 #include "engine/overlays/GardenPlantHTML.h"
@@ -32,7 +32,7 @@ struct GardenPlantPreviewInputs {
     GardenPlantHTML::RenderCacheKey renderCacheKey() const;
 };
 
-class GardenPlantPreviewCoordinator {
+class GardenPlantPreviewLoader {
 public:
     // The page the web view should load for `inputs`, or none when it already
     // shows the page of the same key. A page returned counts as loaded.

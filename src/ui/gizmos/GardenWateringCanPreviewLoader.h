@@ -1,6 +1,6 @@
 #pragma once
 // Decides when the watering-can preview's web view loads a page: one
-// coordinator per web view remembers the body colour text ("#rrggbb") of the
+// loader per web view remembers the body colour text ("#rrggbb") of the
 // page it last loaded; a colour that gives the same text keeps the running
 // page. The first page always loads.
 
@@ -13,7 +13,7 @@
 
 namespace halcyonite::ui {
 
-class GardenWateringCanPreviewCoordinator {
+class GardenWateringCanPreviewLoader {
 public:
     // The page for the can colour, or none when the web view shows it already.
     std::optional<QString> pageToLoad(RGBColor canColor);

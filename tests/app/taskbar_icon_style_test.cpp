@@ -42,12 +42,12 @@ Icons iconsIn(const std::vector<std::uint32_t>& values)
     return icons;
 }
 
-QImage expectedAt(AppDockIconStyle style, int side, const ui::AppIconArtwork& artwork)
+QImage expectedAt(TaskbarIconStyle style, int side, const ui::AppIconArtwork& artwork)
 {
-    return ui::dockIconImage(style, side, artwork)->convertToFormat(QImage::Format_ARGB32);
+    return ui::taskbarIconImage(style, side, artwork)->convertToFormat(QImage::Format_ARGB32);
 }
 
-class DockIconStyleTest : public testing::Test {
+class TaskbarIconStyleTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -76,25 +76,25 @@ protected:
     QWindow window;
 };
 
-TEST_F(DockIconStyleTest, TheWindowIconFollowsTheStyle)
+TEST_F(TaskbarIconStyleTest, TheWindowIconFollowsTheStyle)
 {
     QTemporaryDir dir;
     const ui::AppIconArtwork shipped;
     const ui::AppIconArtwork lightMissing{dir.filePath("missing.svg"), shipped.classic, shipped.plain};
     struct Case {
         const char* name;
-        AppDockIconStyle style;
+        TaskbarIconStyle style;
         ui::AppIconArtwork artwork;
     };
     const Case cases[] = {
-        {"light", AppDockIconStyle::light, shipped},
-        {"classic", AppDockIconStyle::classic, shipped},
-        {"light with its artwork missing: the plain icon", AppDockIconStyle::light, lightMissing},
-        {"light again", AppDockIconStyle::light, shipped},
+        {"light", TaskbarIconStyle::light, shipped},
+        {"classic", TaskbarIconStyle::classic, shipped},
+        {"light with its artwork missing: the plain icon", TaskbarIconStyle::light, lightMissing},
+        {"light again", TaskbarIconStyle::light, shipped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LinuxSystemIntegration(c.artwork).applyDockIconStyle(c.style);
+        LinuxSystemIntegration(c.artwork).applyTaskbarIconStyle(c.style);
         Icons icons;
         ASSERT_TRUE(iconsCome(expectedAt(c.style, 256, c.artwork), icons))
             << "the 256 px icon never reached the server";
@@ -105,18 +105,18 @@ TEST_F(DockIconStyleTest, TheWindowIconFollowsTheStyle)
     }
 }
 
-TEST_F(DockIconStyleTest, NothingToDrawLeavesTheIconAsItWas)
+TEST_F(TaskbarIconStyleTest, NothingToDrawLeavesTheIconAsItWas)
 {
     QTemporaryDir dir;
     const ui::AppIconArtwork nothing{dir.filePath("a.svg"), dir.filePath("b.svg"), dir.filePath("c.svg")};
     const ui::AppIconArtwork shipped;
-    applyDockIconStyle(AppDockIconStyle::classic, shipped);
-    const QImage classic = expectedAt(AppDockIconStyle::classic, 64, shipped);
+    applyTaskbarIconStyle(TaskbarIconStyle::classic, shipped);
+    const QImage classic = expectedAt(TaskbarIconStyle::classic, 64, shipped);
     Icons before;
     ASSERT_TRUE(iconsCome(classic, before)) << "the classic icon never reached the server";
 
     const qint64 shown = window.icon().cacheKey();
-    applyDockIconStyle(AppDockIconStyle::light, nothing);
+    applyTaskbarIconStyle(TaskbarIconStyle::light, nothing);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.icon().cacheKey(), shown);
     const Icons icons = iconsIn(server.cardinals(xcb_window_t(window.winId()), "_NET_WM_ICON"));

@@ -1,8 +1,8 @@
-// The engine as the desktop shows it: the coordinator with its render thread,
+// The engine as the desktop shows it: the wallpaper engine with its render thread,
 // real desktop windows on the test X server (two screens), frames drawn on
 // llvmpipe and read back from the X server itself. Ticks are given by hand so
 // every test decides how many frames it wants.
-#include "DesktopCoordinatorFixture.h"
+#include "DesktopEngineFixture.h"
 
 #include "engine/BackgroundDisplayWindow.h"
 #include "engine/DisplayManager.h"
@@ -34,12 +34,12 @@ using halcyonite::testing::spin;
 using halcyonite::testing::waitUntil;
 using halcyonite::testing::XProbe;
 
-using DesktopCoordinator = halcyonite::testing::DesktopCoordinatorFixture;
+using DesktopEngine = halcyonite::testing::DesktopEngineFixture;
 
 // One window per screen, covering it, marked as the desktop's own (type,
 // below, sticky, out of taskbar and pager) and with an empty input shape; the
 // default theme shows in it and moves.
-TEST_F(DesktopCoordinator, OpensADesktopWindowPerScreenAndDrawsTheThemeIntoIt)
+TEST_F(DesktopEngine, OpensADesktopWindowPerScreenAndDrawsTheThemeIntoIt)
 {
     store().setAutoPilotEnabled(true); // the contour theme moves on its own
     WallpaperEngine& engine = startEngine();
@@ -86,7 +86,7 @@ TEST_F(DesktopCoordinator, OpensADesktopWindowPerScreenAndDrawsTheThemeIntoIt)
 // What the application's main window waits for at start: said once, when a
 // desktop window has shown a frame of the engine (the theme's pixels are on
 // the X server by then), and not again for the windows a rebuild makes.
-TEST_F(DesktopCoordinator, TheFirstPictureOnTheDesktopIsToldOnce)
+TEST_F(DesktopEngine, TheFirstPictureOnTheDesktopIsToldOnce)
 {
     WallpaperEngine& engine = startEngine();
     DisplayManager& displays = engine.displayManager();
@@ -122,7 +122,7 @@ TEST_F(DesktopCoordinator, TheFirstPictureOnTheDesktopIsToldOnce)
 // reaches the desktop once they take them again, with the pointer at rest:
 // the new theme's first frames find no free drawable, and a theme that rests
 // under a still pointer must not count them as shown.
-TEST_F(DesktopCoordinator, AThemeChosenWhileTheWindowsCannotTakeFramesReachesTheDesktop)
+TEST_F(DesktopEngine, AThemeChosenWhileTheWindowsCannotTakeFramesReachesTheDesktop)
 {
     for (const Theme theme : {Theme::pulse, Theme::contour}) {
         store().setTheme(theme);
@@ -173,7 +173,7 @@ TEST_F(DesktopCoordinator, AThemeChosenWhileTheWindowsCannotTakeFramesReachesThe
 
 // The still of a saved scene: the largest display's window, taken on a
 // background thread while the main thread runs.
-TEST_F(DesktopCoordinator, CapturesTheLargestDisplayForASavedScene)
+TEST_F(DesktopEngine, CapturesTheLargestDisplayForASavedScene)
 {
     store().setAutoPilotEnabled(true);
     WallpaperEngine& engine = startEngine();
@@ -192,7 +192,7 @@ TEST_F(DesktopCoordinator, CapturesTheLargestDisplayForASavedScene)
 // Switching the wallpaper off hides every window; switching it on shows only
 // displays that are switched on and not covered by the frontmost application,
 // and never, even for a frame, the others. The same across sleep and wake.
-TEST_F(DesktopCoordinator, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncoveredOnes)
+TEST_F(DesktopEngine, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncoveredOnes)
 {
     auto desktop = halcyonite::testing::X11TestDesktop::open(0);
     if (!desktop)
@@ -245,7 +245,7 @@ TEST_F(DesktopCoordinator, PauseHidesEveryWindowAndResumeShowsOnlyEnabledUncover
 // window list; the covering window unmapped, moved off the display, dropped
 // from the window manager's list or made see-through wakes it at once (no
 // tick needed), and the first frame after shows the display again.
-TEST_F(DesktopCoordinator, CoveredTheTimerRestsUntilTheWindowStackMoves)
+TEST_F(DesktopEngine, CoveredTheTimerRestsUntilTheWindowStackMoves)
 {
     auto desktop = halcyonite::testing::X11TestDesktop::open(0);
     if (!desktop)
@@ -296,7 +296,7 @@ TEST_F(DesktopCoordinator, CoveredTheTimerRestsUntilTheWindowStackMoves)
 // just given it - the engine's timer rests instead of trying to draw at every
 // tick; the window showing the newer frame gives the older drawable back,
 // and that wakes the timer.
-TEST_F(DesktopCoordinator, TheTimerRestsUntilTheWindowGivesADrawableBack)
+TEST_F(DesktopEngine, TheTimerRestsUntilTheWindowGivesADrawableBack)
 {
     auto screens = std::make_shared<ScriptedScreenList>();
     screens->list = {ScriptedScreenList::display(11, 0, {0, 0, 640, 720})};
@@ -316,7 +316,7 @@ TEST_F(DesktopCoordinator, TheTimerRestsUntilTheWindowGivesADrawableBack)
 
 // A picture at rest under a still pointer leaves the timer asleep - no poll of
 // the pointer - until the pointer moves: its X events wake it.
-TEST_F(DesktopCoordinator, AtRestTheTimerSleepsUntilThePointerMoves)
+TEST_F(DesktopEngine, AtRestTheTimerSleepsUntilThePointerMoves)
 {
     auto x = platform::X11Connection::open();
     ASSERT_TRUE(x);
@@ -346,7 +346,7 @@ TEST_F(DesktopCoordinator, AtRestTheTimerSleepsUntilThePointerMoves)
 // desktop window and only fits them to the screens again, at most once a
 // second: a window made anew starts with nothing on it, and every frame drawn
 // for the old one is lost. A wake from sleep makes them anew, however soon.
-TEST_F(DesktopCoordinator, ActivationKeepsTheWindowsAndAWakeFromSleepMakesThemAnew)
+TEST_F(DesktopEngine, ActivationKeepsTheWindowsAndAWakeFromSleepMakesThemAnew)
 {
     WallpaperEngine& engine = startEngine();
     DisplayManager& displays = engine.displayManager();
@@ -386,7 +386,7 @@ TEST_F(DesktopCoordinator, ActivationKeepsTheWindowsAndAWakeFromSleepMakesThemAn
 // thread, busy right after launch) takes one frame and no other until it has
 // shown it: a frame drawn meanwhile would only replace one no one saw. Once
 // the windows show their frames, every frame drawn for them is shown.
-TEST_F(DesktopCoordinator, AWindowTakesNoNewFrameUntilItHasShownTheLastOne)
+TEST_F(DesktopEngine, AWindowTakesNoNewFrameUntilItHasShownTheLastOne)
 {
     store().setAutoPilotEnabled(true); // it draws at every frame it can
     WallpaperEngine& engine = startEngine();
@@ -414,7 +414,7 @@ TEST_F(DesktopCoordinator, AWindowTakesNoNewFrameUntilItHasShownTheLastOne)
 // Screens come and go (driven through the screen list: a test server cannot
 // plug screens in), with frames running all the while: no crash, and every
 // window of a screen that left is gone.
-TEST_F(DesktopCoordinator, ScreenChangesRebuildTheWindowsWithoutLeakingAny)
+TEST_F(DesktopEngine, ScreenChangesRebuildTheWindowsWithoutLeakingAny)
 {
     auto screens = std::make_shared<ScriptedScreenList>();
     const auto a = ScriptedScreenList::display(21, 0, {0, 0, 640, 720});
@@ -452,7 +452,7 @@ TEST_F(DesktopCoordinator, ScreenChangesRebuildTheWindowsWithoutLeakingAny)
 
 // A monitor unplugged and plugged back under the same id gets a new, hidden
 // window: it is shown again, whether or not a frame ran while it was gone.
-TEST_F(DesktopCoordinator, ADisplayPluggedBackUnderTheSameIdIsShownAgain)
+TEST_F(DesktopEngine, ADisplayPluggedBackUnderTheSameIdIsShownAgain)
 {
     auto screens = std::make_shared<ScriptedScreenList>();
     const auto a = ScriptedScreenList::display(31, 0, {0, 0, 640, 720});
@@ -475,7 +475,7 @@ TEST_F(DesktopCoordinator, ADisplayPluggedBackUnderTheSameIdIsShownAgain)
     }
 }
 
-TEST_F(DesktopCoordinator, ShutdownHidesEveryWindowAndEndsTheFrames)
+TEST_F(DesktopEngine, ShutdownHidesEveryWindowAndEndsTheFrames)
 {
     store().setAutoPilotEnabled(true);
     WallpaperEngine& engine = startEngine();
@@ -493,7 +493,7 @@ TEST_F(DesktopCoordinator, ShutdownHidesEveryWindowAndEndsTheFrames)
 // The main window's preview draws on every tick, also while the wallpaper is
 // switched off, never for the themes without a GPU preview, and not while
 // the engine sleeps.
-TEST_F(DesktopCoordinator, ThePreviewDrawsOnEveryTickUnlessAsleep)
+TEST_F(DesktopEngine, ThePreviewDrawsOnEveryTickUnlessAsleep)
 {
     WallpaperEngine& engine = startEngine();
     auto layer = engine.makePreviewLayer();
@@ -527,7 +527,7 @@ TEST_F(DesktopCoordinator, ThePreviewDrawsOnEveryTickUnlessAsleep)
 // Switched off with no preview shown, the engine lets its timer sleep; new
 // settings wake it at once (before any tick), and so does a preview, which
 // then keeps it ticking.
-TEST_F(DesktopCoordinator, SwitchedOffTheTimerSleepsUntilSettingsOrAPreviewWakeIt)
+TEST_F(DesktopEngine, SwitchedOffTheTimerSleepsUntilSettingsOrAPreviewWakeIt)
 {
     store().setAutoPilotEnabled(true);
     WallpaperEngine& engine = startEngine();
@@ -561,7 +561,7 @@ TEST_F(DesktopCoordinator, SwitchedOffTheTimerSleepsUntilSettingsOrAPreviewWakeI
 // layer (no more preview frames) and keeps its field, a critical event drops
 // the field as well. The desktop displays keep their fields either way, and a
 // preview attached again afterwards draws as before.
-TEST_F(DesktopCoordinator, MemoryPressureShedsThePreviewAndKeepsTheDesktops)
+TEST_F(DesktopEngine, MemoryPressureShedsThePreviewAndKeepsTheDesktops)
 {
     store().setAutoPilotEnabled(true);
     WallpaperEngine& engine = startEngine();

@@ -1,4 +1,4 @@
-#include "ui/gizmos/GardenPlantPreviewCoordinator.h"
+#include "ui/gizmos/GardenPlantPreviewLoader.h"
 
 namespace halcyonite::ui {
 
@@ -8,7 +8,7 @@ GardenPlantHTML::RenderCacheKey GardenPlantPreviewInputs::renderCacheKey() const
                                            leafGrowthScale);
 }
 
-std::optional<QString> GardenPlantPreviewCoordinator::pageToLoad(const GardenPlantPreviewInputs& inputs)
+std::optional<QString> GardenPlantPreviewLoader::pageToLoad(const GardenPlantPreviewInputs& inputs)
 {
     GardenPlantHTML::RenderCacheKey key = inputs.renderCacheKey();
     if (lastRenderCacheKey_ == key)
@@ -19,7 +19,7 @@ std::optional<QString> GardenPlantPreviewCoordinator::pageToLoad(const GardenPla
                                      inputs.breezePower, inputs.leafGrowthScale);
 }
 
-RGBColor GardenPlantPreviewCoordinator::pageColor(const QColor& colour)
+RGBColor GardenPlantPreviewLoader::pageColor(const QColor& colour)
 {
     if (!colour.isValid())
         return {1.0f, 1.0f, 1.0f};

@@ -1,6 +1,6 @@
 #pragma once
 // A fixture for tests of the whole engine on the test X server: the
-// coordinator with its render thread over a settings store of the test's own,
+// engine with its render thread over a settings store of the test's own,
 // real desktop windows on both screens, frames drawn on llvmpipe and read back
 // from the X server itself. Ticks are given by hand, so each test decides how
 // many frames it wants.
@@ -18,7 +18,7 @@
 
 namespace halcyonite::testing {
 
-class DesktopCoordinatorFixture : public StoreFixture {
+class DesktopEngineFixture : public StoreFixture {
 protected:
     void SetUp() override
     {
@@ -28,10 +28,10 @@ protected:
     }
     void TearDown() override
     {
-        if (coordinator_) {
-            coordinator_->shutdown();
+        if (engine_) {
+            engine_->shutdown();
             spin(50);
-            coordinator_.reset();
+            engine_.reset();
         }
     }
 
@@ -40,7 +40,7 @@ protected:
     // (the application's, say).
     WallpaperEngine& startEngine(std::shared_ptr<platform::ScreenList> screens = {}, SettingsStore* settings = nullptr)
     {
-        CoordinatorOptions options;
+        EngineOptions options;
         options.screens = std::move(screens);
         options.tickSource = std::make_unique<ManualTicks>(ticks_);
         // The machine's own memory pressure must not shed the preview in the
@@ -48,16 +48,16 @@ protected:
         // inject the events they mean.
         options.memoryPressurePath = "/nonexistent/pressure/memory";
         auto made = WallpaperEngine::create(settings ? *settings : store(), std::move(options));
-        EXPECT_TRUE(made.coordinator) << (made.error ? made.error->what() : "");
-        coordinator_ = std::move(made.coordinator);
-        if (coordinator_) {
-            coordinator_->start();
+        EXPECT_TRUE(made.engine) << (made.error ? made.error->what() : "");
+        engine_ = std::move(made.engine);
+        if (engine_) {
+            engine_->start();
             EXPECT_TRUE(waitUntil([this] {
                 const std::lock_guard lock(ticks_->mutex);
                 return ticks_->running;
             }));
         }
-        return *coordinator_;
+        return *engine_;
     }
 
     // Frames, each followed by the main thread's share of the work.
@@ -65,7 +65,7 @@ protected:
     {
         for (int i = 0; i < count; ++i) {
             ManualTicks::tick(*ticks_);
-            coordinator_->waitForRenderQueue();
+            engine_->waitForRenderQueue();
             spin(msBetween);
         }
     }
@@ -91,14 +91,14 @@ protected:
     std::set<std::uint32_t> viewableDisplays()
     {
         std::set<std::uint32_t> viewable;
-        for (const std::uint32_t id : coordinator_->displayManager().displayIDSnapshot())
-            if (auto* window = coordinator_->displayManager().window(id); window && probe_.isViewable(window->winId()))
+        for (const std::uint32_t id : engine_->displayManager().displayIDSnapshot())
+            if (auto* window = engine_->displayManager().window(id); window && probe_.isViewable(window->winId()))
                 viewable.insert(id);
         return viewable;
     }
 
     std::shared_ptr<ManualTicks::State> ticks_ = std::make_shared<ManualTicks::State>();
-    std::unique_ptr<WallpaperEngine> coordinator_;
+    std::unique_ptr<WallpaperEngine> engine_;
     XProbe probe_;
 };
 

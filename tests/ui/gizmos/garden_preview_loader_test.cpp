@@ -1,9 +1,9 @@
-// When the garden previews load a page, without a window: a coordinator
+// When the garden previews load a page, without a window: a loader
 // starts with nothing loaded, and after that loads only when what the page
 // shows changes (the plant's render key, the can's body colour text).
 
-#include "ui/gizmos/GardenPlantPreviewCoordinator.h"
-#include "ui/gizmos/GardenWateringCanPreviewCoordinator.h"
+#include "ui/gizmos/GardenPlantPreviewLoader.h"
+#include "ui/gizmos/GardenWateringCanPreviewLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ namespace {
 using halcyonite::GardenPlantHTML;
 using halcyonite::GardenPlantStyle;
 using halcyonite::RGBColor;
-using halcyonite::ui::GardenPlantPreviewCoordinator;
 using halcyonite::ui::GardenPlantPreviewInputs;
-using halcyonite::ui::GardenWateringCanPreviewCoordinator;
+using halcyonite::ui::GardenPlantPreviewLoader;
+using halcyonite::ui::GardenWateringCanPreviewLoader;
 
 struct PlantChange {
     const char* name;
@@ -56,24 +56,24 @@ class PlantPreviewLoads : public ::testing::TestWithParam<PlantChange> {};
 TEST_P(PlantPreviewLoads, OnlyWhenTheKeyChanges)
 {
     const PlantChange& change = GetParam();
-    GardenPlantPreviewCoordinator coordinator;
+    GardenPlantPreviewLoader loader;
     GardenPlantPreviewInputs inputs;
     change.before(inputs);
-    const auto first = coordinator.pageToLoad(inputs);
+    const auto first = loader.pageToLoad(inputs);
     ASSERT_TRUE(first) << "a new web view always loads its first page";
     EXPECT_EQ(*first,
               GardenPlantHTML::document(inputs.plant, inputs.vaseColor, inputs.renderMode, inputs.animationsEnabled,
                                         inputs.breezePower, inputs.leafGrowthScale));
 
     change.after(inputs);
-    const auto second = coordinator.pageToLoad(inputs);
+    const auto second = loader.pageToLoad(inputs);
     EXPECT_EQ(second.has_value(), change.loads);
     if (second) {
         EXPECT_NE(*second, *first);
     }
-    EXPECT_EQ(coordinator.lastRenderCacheKey(), inputs.renderCacheKey());
+    EXPECT_EQ(loader.lastRenderCacheKey(), inputs.renderCacheKey());
     // Loaded once: asking again with the same inputs loads nothing.
-    EXPECT_FALSE(coordinator.pageToLoad(inputs));
+    EXPECT_FALSE(loader.pageToLoad(inputs));
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, PlantPreviewLoads, ::testing::ValuesIn(kPlantChanges),
@@ -84,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(Changes, PlantPreviewLoads, ::testing::ValuesIn(kPlantC
 TEST(PlantPreviewColour, AColourThatIsNotValidIsWhiteForTheKeyAndThePage)
 {
     const RGBColor white{1.0f, 1.0f, 1.0f};
-    const RGBColor invalid = GardenPlantPreviewCoordinator::pageColor(QColor());
+    const RGBColor invalid = GardenPlantPreviewLoader::pageColor(QColor());
     GardenPlantPreviewInputs whitePot;
     whitePot.vaseColor = white;
     GardenPlantPreviewInputs invalidPot;
     invalidPot.vaseColor = invalid;
     EXPECT_EQ(invalidPot.renderCacheKey(), whitePot.renderCacheKey());
     // A colour given in another model reaches the page as its RGB bytes.
-    const RGBColor fromHsv = GardenPlantPreviewCoordinator::pageColor(QColor::fromHsv(0, 255, 255));
+    const RGBColor fromHsv = GardenPlantPreviewLoader::pageColor(QColor::fromHsv(0, 255, 255));
     EXPECT_FLOAT_EQ(fromHsv.red, 1.0f);
     EXPECT_FLOAT_EQ(fromHsv.green, 0.0f);
     EXPECT_FLOAT_EQ(fromHsv.blue, 0.0f);
@@ -99,21 +99,21 @@ TEST(PlantPreviewColour, AColourThatIsNotValidIsWhiteForTheKeyAndThePage)
 
 TEST(CanPreviewLoads, OnlyWhenTheBodyColourTextChanges)
 {
-    GardenWateringCanPreviewCoordinator coordinator;
-    EXPECT_EQ(coordinator.lastBodyHex(), "");
-    const auto first = coordinator.pageToLoad(RGBColor::fromBytes(0xf2, 0x9b, 0x9b));
+    GardenWateringCanPreviewLoader loader;
+    EXPECT_EQ(loader.lastBodyHex(), "");
+    const auto first = loader.pageToLoad(RGBColor::fromBytes(0xf2, 0x9b, 0x9b));
     ASSERT_TRUE(first) << "a new web view always loads its first page";
     EXPECT_TRUE(first->contains(QStringLiteral("#f29b9b")));
-    EXPECT_EQ(coordinator.lastBodyHex(), "#f29b9b");
+    EXPECT_EQ(loader.lastBodyHex(), "#f29b9b");
     // Within the same bytes: the same text, no page.
-    EXPECT_FALSE(coordinator.pageToLoad({0xf2 / 255.0f + 0.001f, 0x9b / 255.0f - 0.001f, 0x9b / 255.0f}));
+    EXPECT_FALSE(loader.pageToLoad({0xf2 / 255.0f + 0.001f, 0x9b / 255.0f - 0.001f, 0x9b / 255.0f}));
     // One byte bluer: a page, once.
-    const auto bluer = coordinator.pageToLoad(RGBColor::fromBytes(0xf2, 0x9b, 0x9c));
+    const auto bluer = loader.pageToLoad(RGBColor::fromBytes(0xf2, 0x9b, 0x9c));
     ASSERT_TRUE(bluer);
     EXPECT_TRUE(bluer->contains(QStringLiteral("#f29b9c")));
-    EXPECT_FALSE(coordinator.pageToLoad(RGBColor::fromBytes(0xf2, 0x9b, 0x9c)));
-    // A fresh coordinator (a new web view) loads even the same colour.
-    EXPECT_TRUE(GardenWateringCanPreviewCoordinator().pageToLoad(RGBColor::fromBytes(0xf2, 0x9b, 0x9c)));
+    EXPECT_FALSE(loader.pageToLoad(RGBColor::fromBytes(0xf2, 0x9b, 0x9c)));
+    // A fresh loader (a new web view) loads even the same colour.
+    EXPECT_TRUE(GardenWateringCanPreviewLoader().pageToLoad(RGBColor::fromBytes(0xf2, 0x9b, 0x9c)));
 }
 
 } // namespace

@@ -1,10 +1,10 @@
-#include "ui/gizmos/GardenWateringCanPreviewCoordinator.h"
+#include "ui/gizmos/GardenWateringCanPreviewLoader.h"
 
 #include "engine/overlays/WateringCanHTML.h"
 
 namespace halcyonite::ui {
 
-std::optional<QString> GardenWateringCanPreviewCoordinator::pageToLoad(RGBColor canColor)
+std::optional<QString> GardenWateringCanPreviewLoader::pageToLoad(RGBColor canColor)
 {
     const WateringCanHTML::CanColors colours = WateringCanHTML::canColors(canColor);
     if (colours.bodyHex == lastBodyHex_)
