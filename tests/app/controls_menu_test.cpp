@@ -8,6 +8,7 @@
 #include "ui/main/ThemeCatalog.h"
 #include "SettingsStoreOnFile.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 namespace halcyonite {
@@ -164,6 +165,8 @@ TEST_F(ControlsMenuTest, TheAutopilotRowIsGreyedExactlyWhereTheThemeForcesIt)
         EXPECT_EQ(shown.enabled, !forced);
         EXPECT_EQ(shown.toolTip, reason);
         EXPECT_EQ(commands.trigger(shown.path), !forced);
+        // A pick runs after the call that asked for it returns.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         EXPECT_EQ(store->autoPilotEnabled(), true) << "picked: on again, or kept on";
     }
     // Not an empty table: the themes whose animation is the autopilot's.

@@ -62,7 +62,10 @@ const RecordReads recordReads[] = {
      &ui::ScaleSegment::staticMetaObject},
     {"ui/main/HalcyoniteCommands.qml", "function fill", "function rebuild", R"(\brow\.(\w+))",
      &MainWindowMenuRow::staticMetaObject},
-    {"ui/main/HalcyoniteCommands.qml", "function rebuild", "", R"(\bmenu\.(\w+))", &MainWindowMenu::staticMetaObject},
+    {"ui/main/HalcyoniteCommands.qml", "function rebuild", "function refill", R"(\bmenu\.(\w+))",
+     &MainWindowMenu::staticMetaObject},
+    {"ui/main/HalcyoniteCommands.qml", "function refill", "function update", R"(\brow\.(\w+))",
+     &MainWindowMenuRow::staticMetaObject},
 };
 
 void PrintTo(const RecordReads& r, std::ostream* os)

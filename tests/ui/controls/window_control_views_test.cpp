@@ -146,7 +146,7 @@ WindDirectionKnob { knobSize: 116; degrees: 0; property int writes: 0
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 
-TEST(InlineNumericFieldInput, TypedValueIsClampedShownAndStored)
+TEST(InlineNumericFieldInput, ATypedValueOutOfRangeIsRefusedAndEscapePutsBackTheStoredOne)
 {
     QmlViewHarness harness;
     QQuickItem* card = harness.show(R"(
@@ -176,18 +176,31 @@ WeatherCompactControlCard {
     QTest::keySequence(window, QKeySequence::SelectAll);
     typeText(window, "150");
     EXPECT_EQ(card->property("writes").toInt(), 0); // typing writes nothing
+    // Out of range: refused, nothing written, the text left to be mended.
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_EQ(card->property("writes").toInt(), 1);
-    EXPECT_EQ(readReal(card, "stored"), 100);
-    EXPECT_EQ(field->property("text").toString(), "100");
-    EXPECT_TRUE(field->hasActiveFocus()); // Return keeps the focus
+    EXPECT_EQ(card->property("writes").toInt(), 0);
+    EXPECT_EQ(readReal(card, "stored"), 50);
+    EXPECT_EQ(field->property("text").toString(), "150");
+    // Escape puts the stored value back.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(field->property("text").toString(), "50");
 
-    // Text that is not a number is put back.
+    // Text that is not a number is refused the same way.
     QTest::keySequence(window, QKeySequence::SelectAll);
     typeText(window, "12,5");
     QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(card->property("writes").toInt(), 0);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(field->property("text").toString(), "50");
+
+    // A number in range is written, shown as stored, and keeps the focus.
+    QTest::keySequence(window, QKeySequence::SelectAll);
+    typeText(window, "80");
+    QTest::keyClick(window, Qt::Key_Return);
     EXPECT_EQ(card->property("writes").toInt(), 1);
-    EXPECT_EQ(field->property("text").toString(), "100");
+    EXPECT_EQ(readReal(card, "stored"), 80);
+    EXPECT_EQ(field->property("text").toString(), "80");
+    EXPECT_TRUE(field->hasActiveFocus()); // Return keeps the focus
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 

@@ -92,9 +92,9 @@ TEST(ThemeCatalog, EveryCardHasAPictureCarriedByTheApplication)
 }
 
 // With a download server set, a card waits for its cover with a spinner
-// until the cover is there; a cover already cached shows at once, and a
-// download that fails leaves the card waiting. Without a server the bundled
-// covers stand in and no card waits.
+// only while the cover may still come: a cover already cached shows at once,
+// and once a download has failed the card stops waiting (the bundled cover
+// stands in). Without a server the bundled covers stand in and no card waits.
 TEST(ThemeCatalog, ACardWaitsForItsCoverOnlyWhileOneCanCome)
 {
     QTemporaryDir support;
@@ -123,7 +123,7 @@ TEST(ThemeCatalog, ACardWaitsForItsCoverOnlyWhileOneCanCome)
         },
         15000));
     for (int row = 0; row < model.rowCount(); ++row)
-        EXPECT_EQ(pending(row), id(row) != QStringLiteral("pulse")) << id(row).toStdString();
+        EXPECT_FALSE(pending(row)) << id(row).toStdString() << ": its download failed, nothing more can come";
 
     DownloadServer none;
     none.applicationSupport = support.path().toStdString();
