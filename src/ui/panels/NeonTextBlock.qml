@@ -16,17 +16,32 @@ ColumnLayout {
 
     readonly property color valueInk: Appearance.quietValueText
 
-    RowLayout {
+    // The header: the title at the leading end, the value at the trailing
+    // end, cut short past half the block. Plain bindings to the header's
+    // width, not a row layout's hints: a hint bound to the width the same
+    // layout pass hands out is read too late in that pass and then kept, so
+    // a block built narrow (its panel made out of sight, on Saved Scenes)
+    // kept its value cut to the narrow width once shown wide.
+    Item {
         Layout.fillWidth: true
+        implicitHeight: Math.max(titleText.implicitHeight, valueText.implicitHeight)
         Text {
+            id: titleText
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, parent.width - valueText.width - 5))
             text: root.title
+            elide: Text.ElideRight
+            maximumLineCount: 1
             font: Appearance.titleFont
             color: Appearance.textSecondary
         }
-        Item { Layout.fillWidth: true }
         Text {
+            id: valueText
             objectName: "blockValue"
-            Layout.maximumWidth: root.width / 2
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, parent.width / 2)
             text: root.value
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -9,6 +9,7 @@
 #include "artwork/CoverImageManager.h"
 #include "artwork/DownloadServer.h"
 #include "platform/web/WebView.h"
+#include "scenes/StarterScenes.h"
 #include "support/ProcessEventsUntil.h"
 #include "ui/controls/CardScrollController.h"
 #include "ui/gizmos/PlantPagesDrawn.h"
@@ -181,6 +182,75 @@ TEST_F(ContentViewTest, ThePanelInASectionTakesTheSectionsWidth)
     const QRectF inSection = row->mapRectToItem(section, QRectF(0, 0, row->width(), row->height()));
     EXPECT_GT(inSection.width(), section->width() * 0.9) << "the switch card spans the section";
     EXPECT_LE(inSection.right(), section->width());
+}
+
+// Where a shown label of a section's panel runs past its section card (or
+// past the window) or is cut short (elided, or given no width at all, which
+// shows none of it); none when every label is inside and whole. A label in a
+// part that clips (a scrolling strip) is the strip's to show and is left out.
+std::vector<std::string> labelsOutside(QQuickItem* section, QQuickItem* window)
+{
+    std::vector<std::string> outside;
+    std::function<void(QQuickItem*, bool)> walk = [&](QQuickItem* item, bool clipped) {
+        if (!item->isVisible())
+            return;
+        clipped = clipped || (item != section && item->clip());
+        if (!clipped && item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+            const bool cut = item->property("truncated").toBool() || item->width() < 1;
+            const QRectF box = item->mapRectToItem(section, QRectF(0, 0, item->width(), item->height()));
+            const QRectF inWindow = item->mapRectToItem(window, QRectF(0, 0, item->width(), item->height()));
+            if (cut || box.left() < -0.5 || box.right() > section->width() + 0.5
+                || inWindow.right() > window->width() + 0.5)
+                outside.push_back(item->property("text").toString().toStdString() + (cut ? " (cut)" : "") + " at "
+                                  + std::to_string(box.left()) + ".." + std::to_string(box.right()) + " of "
+                                  + std::to_string(section->width()));
+        }
+        for (QQuickItem* child : item->childItems())
+            walk(child, clipped);
+    };
+    walk(section, false);
+    return outside;
+}
+
+// A scene applied from Saved Scenes while another theme is current builds
+// the new theme's panel out of sight; on Wallpapers its labels must be laid
+// out as the panel lays them out when shown: each inside its card, whole.
+TEST_F(ContentViewTest, APanelShownAfterAStarterSceneIsAppliedKeepsItsLabelsInItsCards)
+{
+    const auto starters = StarterScenes(QStringLiteral(HALCYONITE_SOURCE_DIR "/resources/scenes")).readStarterFile();
+    ASSERT_TRUE(starters && !starters->empty());
+    bool sawNeon = false;
+    ASSERT_TRUE(show());
+    for (const SceneRecord& scene : *starters) {
+        SCOPED_TRACE(scene.name);
+        settings->setTheme(Theme::net);
+        state->page().showPanel(Page::Mode);
+        ASSERT_TRUE(settled());
+        state->page().showPanel(Page::SceneLibrary);
+        ASSERT_TRUE(settled());
+        settings->applyScenePayload(scene.payload);
+        ASSERT_TRUE(settled());
+        state->page().showPanel(Page::Mode);
+        ASSERT_TRUE(settled());
+        QList<QQuickItem*> shownSections;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName().startsWith("section:"))
+                shownSections << item;
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+        };
+        collect(harness.window()->contentItem());
+        const int sections = int(shownSections.size());
+        for (QQuickItem* section : shownSections) {
+            for (const std::string& label : labelsOutside(section, harness.window()->contentItem()))
+                ADD_FAILURE() << section->objectName().toStdString() << ": " << label;
+        }
+        EXPECT_GT(sections, 0);
+        sawNeon = sawNeon || scene.payload.themeRawValue == "neon";
+    }
+    EXPECT_TRUE(sawNeon) << "the neon starter scene is among them";
 }
 
 // The star field, ASCII, liquid glass and video themes each load their own
