@@ -153,7 +153,8 @@ TEST_F(MainWindowMenusTest, TheWindowMenuArrangesAndListsOurWindows)
     for (const TrayMenuItem& item : rows())
         if (item.title.contains("Halcyonite") || item.title.contains("Window") || item.title.contains("Wallpaper"))
             listed << item.title;
-    EXPECT_EQ(listed, QStringList({QStringLiteral("\u2713 Halcyonite"), "    Another Window", "About Halcyonite"}));
+    EXPECT_EQ(listed, QStringList({"Raise All Windows", QStringLiteral("\u2713 Halcyonite"), "    Another Window",
+                                   "About Halcyonite"}));
 
     ASSERT_TRUE(row("Another Window").action);
     row("Another Window").action();
