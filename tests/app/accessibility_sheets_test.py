@@ -28,8 +28,8 @@ import time
 from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accessibility_tree_test import (BUTTON_ROLES, App, Table, find, run_in_private_session,  # noqa: E402
-                                     start_accessibility_bus, theme_card, tree, wait_until)
+from accessibility_tree_test import (BUTTON_ROLES, App, Table, find, report, run_in_private_session,  # noqa: E402
+                                     start_accessibility_bus, stop, theme_card, tree, wait_until)
 
 # What an action over the bus may take to reply: a reader waits for it.
 REPLY_BOUND = 5.0
@@ -281,15 +281,8 @@ def main():
     except AssertionError as error:
         table.check(str(error), False)
     finally:
-        output = app.output()
-        app.stop()
-        launcher.terminate()
-        launcher.wait()
-    table.print()
-    if table.failed():
-        print("--- the application's output ---\n" + output)
-        return 1
-    return 0
+        output = stop(app, launcher)
+    return report(table, output)
 
 
 if __name__ == "__main__":

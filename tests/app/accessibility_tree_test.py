@@ -549,6 +549,26 @@ def described(nodes):
     return ", ".join("%s at depth %d" % (n.role, n.depth) for n in nodes[:8])
 
 
+def stop(app, launcher):
+    """Stops the application and the bus's launcher; gives the application's
+    output."""
+    output = app.output()
+    app.stop()
+    launcher.terminate()
+    launcher.wait()
+    return output
+
+
+def report(table, output):
+    """Prints the table, and the application's output after a failure; gives
+    the script's exit status."""
+    table.print()
+    if table.failed():
+        print("--- the application's output ---\n" + output)
+        return 1
+    return 0
+
+
 class Table:
     def __init__(self):
         self.rows = []
@@ -893,15 +913,8 @@ def main():
     except AssertionError as error:
         table.check(str(error), False)
     finally:
-        output = app.output()
-        app.stop()
-        launcher.terminate()
-        launcher.wait()
-    table.print()
-    if table.failed():
-        print("--- the application's output ---\n" + output)
-        return 1
-    return 0
+        output = stop(app, launcher)
+    return report(table, output)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ shown slider and dial of its panel from outside the process:
   - with the keyboard's focus on it (Component.grabFocus), the Home key
     takes it to its minimum, and that reaches the stored setting too.
 
-    dbus-run-session -- /usr/bin/python3 accessibility_values_test.py BINARY
+    /usr/bin/python3 accessibility_values_test.py BINARY
 
 Prints a table of the checks; exits 1 on any failure.
 """
@@ -28,8 +28,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from accessibility_tree_test import (App, BUTTON_ROLES, THEMES, Table, find, press, start_accessibility_bus,  # noqa: E402
-                                     theme_card, tree, wait_until)
+from accessibility_tree_test import (App, BUTTON_ROLES, THEMES, Table, find, press, report,  # noqa: E402
+                                     run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
+                                     wait_until)
 
 RANGE_ROLES = {"slider", "dial"}
 # A setting's write reaches the file after a short pause; a loaded machine
@@ -252,16 +253,9 @@ def main():
     except AssertionError as error:
         table.check(str(error), False)
     finally:
-        output = app.output()
-        app.stop()
-        launcher.terminate()
-        launcher.wait()
-    table.print()
-    if table.failed():
-        print("--- the application's output ---\n" + output)
-        return 1
-    return 0
+        output = stop(app, launcher)
+    return report(table, output)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_in_private_session(main))
