@@ -22,7 +22,9 @@ QString ControlsMenu::choiceTitle(bool isCurrent, const QString& name)
 
 TrayMenuItem ControlsMenu::choice(bool isCurrent, const QString& name, std::function<void()> action)
 {
-    return TrayMenuItem{false, choiceTitle(isCurrent, name), {}, {}, std::move(action), isCurrent, {}, name};
+    TrayMenuItem item{false, choiceTitle(isCurrent, name), {}, {}, std::move(action), isCurrent};
+    item.choiceName = name;
+    return item;
 }
 
 QString ControlsMenu::pauseTitle(bool isEnabled)
