@@ -266,7 +266,9 @@ TEST_F(MainWindowMenusTest, APickedRowRunsAfterThePickReturns)
     auto store = makeStore();
     MainWindowCommands commands(*store, makeMenus(*store));
     const auto pathOf = [&](int menu, const QString& title) {
-        for (const MainWindowMenuRow& row : commands.menus()[menu].rows)
+        // A copy held for the loop: the list the call returns would be gone.
+        const QList<MainWindowMenu> menus = commands.menus();
+        for (const MainWindowMenuRow& row : menus[menu].rows)
             if (row.title == title)
                 return row.path;
         return QString();
