@@ -63,7 +63,7 @@ void FrameTimer::stop()
     // The clock thread is joined outside the lock: a tick waiting for the
     // lock must not hold up its own timer's end.
     timer.reset();
-    platform::log::info(platform::log::withProductPrefix("Display link timer cancelled"));
+    platform::log::info(platform::log::withProductPrefix("Frame timer stopped"));
 }
 
 void FrameTimer::setPaused(bool paused)

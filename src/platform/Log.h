@@ -5,7 +5,7 @@
 // written whole. Debug lines reach standard error only when HALCYONITE_DEBUG
 // is set.
 //
-//     log::info(log::withProductPrefix("Display link timer cancelled"));
+//     log::info(log::withProductPrefix("Frame timer stopped"));
 
 #include <string>
 #include <string_view>

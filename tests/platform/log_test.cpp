@@ -20,9 +20,9 @@ using test::CapturedStandardError;
 TEST(Log, LinesReachStandardErrorWithTheProductPrefixWhereAsked)
 {
     CapturedStandardError captured;
-    log::info(log::withProductPrefix("Display link timer cancelled"));
+    log::info(log::withProductPrefix("Frame timer stopped"));
     log::error("plain error line");
-    EXPECT_EQ(captured.finish(), "Halcyonite: Display link timer cancelled\nplain error line\n");
+    EXPECT_EQ(captured.finish(), "Halcyonite: Frame timer stopped\nplain error line\n");
 }
 
 TEST(Log, LinesFromManyThreadsNeverInterleave)

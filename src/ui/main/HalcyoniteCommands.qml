@@ -52,7 +52,7 @@ MenuBar {
             // An open menu reads by its title: Qt Quick 6.4 names the item
             // a menu shows in by that item's own title alone.
             Component.onCompleted: root.entitle(contentItem.parent, title)
-            onTitleChanged: root.entitle(contentItem.parent, title)
+            onTitleChanged: root.entitle(contentItem.parent, menu.title)
             // The rows Qt Quick makes for submenus ("Appearance", "Theme"),
             // opened by a screen reader's press as by a click. Qt Quick 6.4
             // cannot mark an item expandable on the accessibility bus: the
