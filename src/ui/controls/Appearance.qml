@@ -320,8 +320,11 @@ QtObject {
     readonly property color pageBackground: dark ? Qt.rgba(0.09, 0.09, 0.12, 1) : Qt.rgba(0.97, 0.97, 0.97, 1)
     // The tint over the window's (possibly blurred) background.
     readonly property color windowTint: dark ? Qt.rgba(0.06, 0.06, 0.09, 0.5) : Qt.rgba(1, 1, 1, 0.97)
-    // Popovers, confirmation sheets and the guide's card.
-    readonly property color popoverBackground: dark ? Qt.rgba(0.1, 0.1, 0.13, 1) : Qt.rgba(1, 1, 1, 0.98)
+    // Popovers, confirmation sheets and the guide's card: opaque in both
+    // schemes. They open over the theme cards and the panels, and a light fill
+    // a hair short of opaque let a cover's bright bands and white type (the
+    // ticker card's) and the labels behind show through under their own text.
+    readonly property color popoverBackground: dark ? Qt.rgba(0.1, 0.1, 0.13, 1) : Qt.rgba(1, 1, 1, 1)
     readonly property color tooltipBackground: dark ? Qt.rgba(0.10, 0.10, 0.13, 1) : Qt.rgba(0.90, 0.90, 0.92, 1)
     // The theme icon bar's name tip.
     readonly property color tipBackground: dark ? Qt.rgba(0.18, 0.18, 0.21, 0.95) : Qt.rgba(1, 1, 1, 0.95)

@@ -15,6 +15,7 @@
 #include "ui/gizmos/PlantPagesDrawn.h"
 #include "ui/pickers/PopupItems.h"
 #include "ui/FocusMarkMeasure.h"
+#include "ui/PopoverBackdrop.h"
 #include "ui/QmlViewHarness.h"
 #include "ui/controls/SwatchEdge.h"
 #include "ui/main/OnboardingGuide.h"
@@ -520,6 +521,65 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
     EXPECT_FALSE(state->scenes().hasPendingRenameScene());
     EXPECT_EQ(library->scenes().front().name, "Harbour at dusk");
     EXPECT_EQ(state->scenes().sceneLibraryMessage(), "Scene renamed.");
+}
+
+// Rename and Delete open over the theme cards, the ticker card's bright
+// bands and white type partly under them (as in the window's photographs).
+// With the card made clear, nothing inside the sheet may change: a light
+// card fill a little short of opaque let the ticker card's words show
+// through. The card costs the sheets' texts nothing, in both appearances.
+TEST_F(ContentViewTest, SheetsHideTheTickerCardBehindThem)
+{
+    const testing::SteadyCaret caret; // the Rename field's, steady in both pictures
+    const QString id = addScene("Evening");
+    const struct {
+        const char* sheet;
+        std::function<void()> open;
+        std::function<void()> cancel;
+    } sheets[] = {
+        {"renameSceneSheet", [&] { state->scenes().requestRenameScene(id); },
+         [&] { state->scenes().cancelRenameScene(); }},
+        {"deleteSceneSheet", [&] { state->scenes().requestDeleteScene(id); },
+         [&] { state->scenes().cancelDeleteScene(); }},
+    };
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show(dark));
+        for (const auto& sheet : sheets) {
+            SCOPED_TRACE(std::string(sheet.sheet) + (dark ? " dark" : " light"));
+            sheet.open();
+            ASSERT_TRUE(sheetOpens(sheet.sheet));
+            (void)harness.waitForStillPicture();
+            QQuickItem* card = shownCard();
+            QQuickItem* ticker = find("card:ticker");
+            ASSERT_TRUE(card && ticker);
+            const QRectF frame = testing::frameInWindow(card);
+            const QRectF under = frame & testing::frameInWindow(ticker);
+            ASSERT_GT(under.width() * under.height(), 2000) << "the ticker card lies under the sheet";
+            const QImage over = harness.grab();
+
+            ticker->setOpacity(0);
+            EXPECT_TRUE(settled());
+            const QImage bare = harness.grab();
+            ticker->setOpacity(1);
+            ASSERT_NE(over, bare) << "the card was not drawn";
+
+            const auto through = testing::showThrough(over, bare, frame, card->property("radius").toReal());
+            EXPECT_EQ(through.difference, 0)
+                << through.pixels << " pixels of the sheet change with the card behind "
+                << "it, by up to " << through.difference << " at " << through.at.x() << "," << through.at.y();
+            const auto texts = testing::textsOnPlates(card, over, frame);
+            const auto bareTexts = testing::textsOnPlates(card, bare, frame);
+            EXPECT_GE(texts.size(), 4u) << "title, question, Cancel and the confirming button";
+            ASSERT_EQ(texts.size(), bareTexts.size());
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                EXPECT_GE(texts[i].ratio, std::min(4.5, bareTexts[i].ratio) - 0.01)
+                    << '"' << texts[i].text << "\" reads at " << texts[i].ratio << ":1 over the picture, "
+                    << bareTexts[i].ratio << ":1 without it";
+
+            sheet.cancel();
+            EXPECT_TRUE(sheetCloses(sheet.sheet));
+        }
+    }
 }
 
 // Each card's confirming button is its default: Return or Enter, with no

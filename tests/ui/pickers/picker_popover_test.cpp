@@ -1,9 +1,11 @@
 // Every picker's popover (and the info button's) stays inside the window,
 // whichever edge its trigger sits at, and clear of its trigger: a popover
 // that ran past the window's edge was cut off there (the letter picker at
-// the right of the glyph panel).
+// the right of the glyph panel). Each hides what lies behind it, in both
+// appearances: a picture behind costs its texts nothing.
 
 #include "PopupItems.h"
+#include "ui/PopoverBackdrop.h"
 #include "ui/QmlViewHarness.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,20 @@ constexpr Corner kCorners[] = {
     {"bottom left", "anchors.left: parent.left; anchors.bottom: parent.bottom"},
 };
 
+// Opens the shown picker's popover and gives its background (its frame);
+// null if either is missing or it does not open.
+QQuickItem* openedPopover(halcyonite::testing::QmlViewHarness& harness, const Picker& picker)
+{
+    QQuickItem* trigger = harness.find("picker");
+    auto* popup = trigger ? trigger->property(picker.popup).value<QObject*>() : nullptr;
+    if (!popup)
+        return nullptr;
+    QMetaObject::invokeMethod(popup, "open");
+    if (!halcyonite::testing::waitForPopup(popup, true))
+        return nullptr;
+    return popup->property("background").value<QQuickItem*>();
+}
+
 TEST(PickerPopover, ThePopoverStaysInsideTheWindowAtEveryEdge)
 {
     const QSize windowSize(480, 560);
@@ -54,14 +70,9 @@ TEST(PickerPopover, ThePopoverStaysInsideTheWindowAtEveryEdge)
                 + corner.anchors + "\n        width: childrenRect.width; height: childrenRect.height\n        "
                 + picker.trigger + "\n    }\n}";
             ASSERT_TRUE(harness.show(body, windowSize));
-            QQuickItem* trigger = harness.find("picker");
-            ASSERT_TRUE(trigger);
-            auto* popup = trigger->property(picker.popup).value<QObject*>();
-            ASSERT_TRUE(popup);
-            QMetaObject::invokeMethod(popup, "open");
-            ASSERT_TRUE(halcyonite::testing::waitForPopup(popup, true));
-            auto* background = popup->property("background").value<QQuickItem*>();
+            QQuickItem* background = openedPopover(harness, picker);
             ASSERT_TRUE(background);
+            QQuickItem* trigger = harness.find("picker");
             const QRectF frame = background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
             EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(windowSize)).contains(frame))
                 << "popover at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
@@ -71,6 +82,64 @@ TEST(PickerPopover, ThePopoverStaysInsideTheWindowAtEveryEdge)
             EXPECT_FALSE(frame.intersects(chip))
                 << "trigger at " << chip.x() << "," << chip.y() << " " << chip.width() << "x" << chip.height()
                 << ", popover at " << frame.x() << "," << frame.y();
+            EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+        }
+    }
+}
+
+// Each popover opened over the ticker theme's cover, a picture of bright
+// bands and white type, then the picture taken away: nothing inside the
+// popover's frame may change. A light fill a little short of opaque let the
+// card's words show through the ticker font list and the symbol search.
+TEST(PickerPopover, ThePopoverHidesThePictureBehindIt)
+{
+    const halcyonite::testing::SteadyCaret caret;
+    const QSize windowSize(480, 560);
+    const QByteArray picture =
+        "Image { objectName: \"busyPicture\"; anchors.fill: parent; anchors.margins: -16; source: \""
+        + QUrl::fromLocalFile(halcyonite::testing::busyPicturePath()).toEncoded()
+        + "\"; fillMode: Image.PreserveAspectCrop }";
+    for (const Picker& picker : kPickers) {
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(std::string(picker.name) + (dark ? " dark" : " light"));
+            halcyonite::testing::QmlViewHarness harness;
+            harness.setDark(dark);
+            // Halfway down, so a popover that opens above (the info button's)
+            // lies over the picture as one that opens below does.
+            const QByteArray body = QByteArray("Item {\n    width: 448; height: 528\n    ") + picture
+                + "\n    Item {\n        anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter\n"
+                  "        width: childrenRect.width; height: childrenRect.height\n        "
+                + picker.trigger + "\n    }\n}";
+            ASSERT_TRUE(harness.show(body, windowSize));
+            QQuickItem* busy = harness.find("busyPicture");
+            ASSERT_TRUE(busy);
+            ASSERT_EQ(busy->property("status").toInt(), 1) << "the picture is missing"; // Image.Ready
+            QQuickItem* background = openedPopover(harness, picker);
+            ASSERT_TRUE(background);
+            ASSERT_TRUE(harness.waitForStillPicture());
+            const QRectF frame = halcyonite::testing::frameInWindow(background);
+            ASSERT_TRUE(halcyonite::testing::frameInWindow(busy).contains(frame)) << "the picture is behind it all";
+            const QImage over = harness.grab();
+
+            busy->setVisible(false);
+            ASSERT_TRUE(harness.waitForFrame());
+            ASSERT_TRUE(harness.waitForStillPicture());
+            const QImage bare = harness.grab();
+            ASSERT_NE(over, bare) << "the picture was not drawn";
+
+            const auto through =
+                halcyonite::testing::showThrough(over, bare, frame, background->property("radius").toReal());
+            EXPECT_EQ(through.difference, 0)
+                << through.pixels << " pixels of the popover change with what is behind "
+                << "it, by up to " << through.difference << " at " << through.at.x() << "," << through.at.y();
+            const auto texts = halcyonite::testing::textsOnPlates(background->parentItem(), over, frame);
+            const auto bareTexts = halcyonite::testing::textsOnPlates(background->parentItem(), bare, frame);
+            EXPECT_FALSE(texts.empty());
+            ASSERT_EQ(texts.size(), bareTexts.size());
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                EXPECT_GE(texts[i].ratio, std::min(4.5, bareTexts[i].ratio) - 0.01)
+                    << '"' << texts[i].text << "\" reads at " << texts[i].ratio << ":1 over the picture, "
+                    << bareTexts[i].ratio << ":1 without it";
             EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
         }
     }
