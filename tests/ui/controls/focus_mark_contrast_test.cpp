@@ -2,7 +2,8 @@
 // each control is drawn in a real window, unfocused and then focused, in
 // the light and the dark appearance, and its mark measured as
 // FocusMarkMeasure.h says (3:1 against its fill and its surround). Prints
-// the table of what was measured.
+// the table of what was measured. The theme bar's icons and the theme cards
+// are measured in the main window's view test, over their real covers.
 
 #include "ui/FocusMarkMeasure.h"
 #include "ui/QmlViewHarness.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -109,5 +111,63 @@ TEST_P(FocusMarkContrast, StandsOutFromTheFillAndTheSurround)
 
 INSTANTIATE_TEST_SUITE_P(Controls, FocusMarkContrast, ::testing::ValuesIn(kCases),
                          [](const auto& param) { return std::to_string(param.index); });
+
+// What the measure refuses and what it takes, on plain fixtures: a faint
+// mark (the pale blue edge that once marked the fields and sliders, 1.9:1
+// on white) is refused however it is placed; a one-colour ring as dark as
+// the fill it touches is refused; the shared two-tone ring round the same
+// near-black face (a dark cover's edge) stands out, its white inner ring
+// parting the black one from the face.
+struct Fixture {
+    const char* name;
+    const char* qml;
+    bool dark;
+    bool standsOut;
+};
+
+const char* const kFaintEdge = R"(
+Item { width: 260; height: 80
+       Rectangle { objectName: "control"; x: 30; y: 20; width: 180; height: 28; radius: 6; color: "white"
+                   border.width: activeFocus ? 2 : 0; border.color: "#61c7f7" } })";
+const char* const kFaintRingApart = R"(
+Item { width: 260; height: 80
+       Rectangle { objectName: "control"; x: 30; y: 20; width: 180; height: 28; radius: 6; color: "white"
+                   Rectangle { anchors.fill: parent; anchors.margins: -4; radius: 10; color: "transparent"
+                               visible: parent.activeFocus; border.width: 2; border.color: "#61c7f7" } } })";
+const char* const kOneColourRingOnDark = R"(
+Item { width: 260; height: 120
+       Rectangle { objectName: "control"; x: 30; y: 20; width: 180; height: 72; radius: 12; color: "#101014"
+                   Rectangle { anchors.fill: parent; anchors.margins: -2; radius: 14; color: "transparent"
+                               visible: parent.activeFocus; border.width: 2; border.color: "black" } } })";
+const char* const kTwoToneRingOnDark = R"(
+Item { width: 260; height: 120
+       Rectangle { objectName: "control"; x: 30; y: 20; width: 180; height: 72; radius: 12; color: "#101014"
+                   FocusRing {} } })";
+
+const Fixture kFixtures[] = {
+    {"the old faint edge", kFaintEdge, false, false},
+    {"the old faint edge", kFaintEdge, true, false},
+    {"a faint ring apart from the field", kFaintRingApart, false, false},
+    {"a black ring on a near-black face", kOneColourRingOnDark, false, false},
+    {"the two-tone ring on a near-black face", kTwoToneRingOnDark, false, true},
+    {"the two-tone ring on a near-black face", kTwoToneRingOnDark, true, true},
+};
+
+TEST(FocusMarkJudgement, RefusesFaintOrUnpartedMarksAndTakesTheTwoToneRing)
+{
+    for (const Fixture& f : kFixtures) {
+        SCOPED_TRACE(std::string(f.name) + (f.dark ? " dark" : " light"));
+        QmlViewHarness harness;
+        harness.setDark(f.dark);
+        ASSERT_TRUE(harness.show(f.qml, {360, 260}));
+        QQuickItem* control = harness.find("control");
+        ASSERT_TRUE(control);
+        const auto mark = measureFocusMark(harness.window(), control, control);
+        mark.print(f.name, f.dark);
+        ASSERT_GT(mark.needed, 0) << "no picture";
+        EXPECT_EQ(mark.standsOut(), f.standsOut);
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+    }
+}
 
 } // namespace

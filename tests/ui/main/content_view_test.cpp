@@ -1378,6 +1378,35 @@ TEST_F(ContentViewTest, TheIconsFocusMarksStandOut)
     }
 }
 
+// The theme card's mark (the shared two-tone ring) round its cover, the
+// picture a user sees, light and dark: the current theme's card, which Tab
+// reaches from the icon bar and which stands revealed already, so the focus
+// moves nothing else round it. The covers whose edges are hardest on the
+// ring: near-black under the card's shade (the ring's black half touches
+// the same black there), and the palest edge (the custom video's dusk blue).
+TEST_F(ContentViewTest, TheThemeCardsFocusMarkStandsOutRoundItsCover)
+{
+    settings->setTheme(Theme::weather);
+    ASSERT_TRUE(show(false));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+        for (const Theme theme : {Theme::weather, Theme::helix, Theme::liquidGlass, Theme::smoke, Theme::video}) {
+            const std::string name = "card:" + std::string(rawValue(theme));
+            SCOPED_TRACE(name);
+            settings->setTheme(theme);
+            harness.window()->contentItem()->forceActiveFocus();
+            ASSERT_TRUE(settled());
+            QQuickItem* card = find(name.c_str());
+            ASSERT_TRUE(card);
+            const auto mark = testing::measureFocusMark(harness.window(), card, card);
+            mark.print(name.c_str(), dark);
+            ASSERT_GT(mark.needed, 0) << "no picture";
+            EXPECT_TRUE(mark.standsOut());
+        }
+    }
+}
+
 // A card opened again after Tab moved the keyboard inside it and Escape
 // closed it starts on its confirming button once more: Return confirms, and
 // "Don't ask me again" stays as it was (the sheet's focus scope kept the
