@@ -8,6 +8,16 @@
 // commonest colour of a band beyond where a mark goes): a one-colour edge
 // does both; a double ring does it with its inner ring against the fill and
 // its outer one against the window.
+//
+// A mark outside the control that is as dark (or as light) as the fill
+// still stands out from it when a line contrasting 3:1 with both lies
+// between them in the focused picture: the inner ring of a two-tone ring
+// (black and white, so that one of them contrasts with any fill) or a gap
+// of window. That line need not be a change: the white inner ring on a
+// light window is drawn over nearly the same colour, yet it is what parts
+// the black ring from a near-black picture. A mark touching the fill, or
+// parted from it only by what is as faint against it (a pale ring round a
+// white field with the window between), is still judged by its own colour.
 
 #include "QuickWindowWaits.h"
 
@@ -21,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace halcyonite::testing {
 
@@ -59,7 +70,8 @@ inline QRgb commonestColour(const QImage& image, QRect area, QRect hole = {})
 struct FocusMark {
     QRgb fill = 0;
     QRgb surround = 0;
-    // The commonest colour of the pixels that stand out from each.
+    // The commonest colour of the pixels that stand out from each (against
+    // the fill, of a parted mark's parting line).
     QRgb againstFill = 0;
     QRgb againstSurround = 0;
     int changed = 0;
@@ -81,6 +93,27 @@ struct FocusMark {
         std::fflush(stdout);
     }
 };
+
+// The first pixel of `picture` on the straight way from `from` (outside
+// `control`) to the control's nearest pixel that contrasts 3:1 with both
+// `fill` and `colour` (the colour at `from`): the line that parts them.
+inline std::optional<QRgb> partingLine(const QImage& picture, QPoint from, QRect control, QRgb fill, QRgb colour)
+{
+    const QPoint to(std::clamp(from.x(), control.left(), control.right()),
+                    std::clamp(from.y(), control.top(), control.bottom()));
+    const QPoint way = to - from;
+    const int steps = std::max(std::abs(way.x()), std::abs(way.y()));
+    for (int step = 1; step < steps; ++step) {
+        const QPoint at(from.x() + int(std::lround(double(way.x()) * step / steps)),
+                        from.y() + int(std::lround(double(way.y()) * step / steps)));
+        if (control.contains(at) || !picture.rect().contains(at))
+            break;
+        const QRgb line = picture.pixel(at) | 0xff000000;
+        if (contrastRatio(line, fill) >= 3 && contrastRatio(line, colour) >= 3)
+            return line;
+    }
+    return std::nullopt;
+}
 
 // Grabs `window` before and after `focus` takes the focus (by Tab) and
 // measures the mark round `bounds`; the focus stays. `mark.needed` is 0
@@ -129,9 +162,16 @@ inline FocusMark measureFocusMark(QQuickWindow* window, QQuickItem* focus, QQuic
             if (difference <= 24)
                 continue;
             ++result.changed;
-            if (contrastRatio(after, result.fill) >= 3) {
+            // What stands against the fill: the pixel itself, else the line
+            // that parts it from the fill.
+            std::optional<QRgb> onFillColour;
+            if (contrastRatio(after, result.fill) >= 3)
+                onFillColour = after;
+            else if (!control.contains(x, y))
+                onFillColour = partingLine(marked, {x, y}, control, result.fill, after);
+            if (onFillColour) {
                 ++result.standingOnFill;
-                ++onFill[after];
+                ++onFill[*onFillColour];
             }
             if (contrastRatio(after, result.surround) >= 3) {
                 ++result.standingOnSurround;
