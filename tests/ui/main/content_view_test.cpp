@@ -93,6 +93,21 @@ protected:
     }
 
     QQuickItem* find(const char* name) { return testing::findInWindow(harness, name); }
+    // The mark the item named `name` takes with the keyboard, measured from
+    // the window's pictures with the keyboard off it before, stands out
+    // (FocusMarkMeasure.h); the measured row is printed.
+    void expectFocusMarkStandsOut(const std::string& name, bool dark)
+    {
+        SCOPED_TRACE(name);
+        QQuickItem* control = find(name.c_str());
+        ASSERT_TRUE(control);
+        harness.window()->contentItem()->forceActiveFocus();
+        ASSERT_TRUE(settled());
+        const auto mark = testing::measureFocusMark(harness.window(), control, control);
+        mark.print(name.c_str(), dark);
+        ASSERT_GT(mark.needed, 0) << "no picture";
+        EXPECT_TRUE(mark.standsOut());
+    }
     // The theme cards' strip, which keeps the carousel's scroll state.
     ui::CardScrollController* strip() { return qobject_cast<ui::CardScrollController*>(find("cardStrip")); }
     // One of the view's sheets (popups, not items).
@@ -1364,17 +1379,8 @@ TEST_F(ContentViewTest, TheIconsFocusMarksStandOut)
         SCOPED_TRACE(dark ? "dark" : "light");
         settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
         ASSERT_TRUE(settled());
-        for (const char* name : {"iconBar:weather", "iconBar:net"}) {
-            SCOPED_TRACE(name);
-            QQuickItem* control = find(name);
-            ASSERT_TRUE(control);
-            harness.window()->contentItem()->forceActiveFocus();
-            ASSERT_TRUE(settled());
-            const auto mark = testing::measureFocusMark(harness.window(), control, control);
-            mark.print(name, dark);
-            ASSERT_GT(mark.needed, 0) << "no picture";
-            EXPECT_TRUE(mark.standsOut());
-        }
+        for (const char* name : {"iconBar:weather", "iconBar:net"})
+            expectFocusMarkStandsOut(name, dark);
     }
 }
 
@@ -1382,8 +1388,9 @@ TEST_F(ContentViewTest, TheIconsFocusMarksStandOut)
 // picture a user sees, light and dark: the current theme's card, which Tab
 // reaches from the icon bar and which stands revealed already, so the focus
 // moves nothing else round it. The covers whose edges are hardest on the
-// ring: near-black under the card's shade (the ring's black half touches
-// the same black there), and the palest edge (the custom video's dusk blue).
+// ring: near-black under the card's shade (the ring's black outer ring is
+// as dark as the edge there, and its white inner ring parts the two), and
+// the palest edge (the custom video's dusk blue).
 TEST_F(ContentViewTest, TheThemeCardsFocusMarkStandsOutRoundItsCover)
 {
     settings->setTheme(Theme::weather);
@@ -1392,17 +1399,8 @@ TEST_F(ContentViewTest, TheThemeCardsFocusMarkStandsOutRoundItsCover)
         SCOPED_TRACE(dark ? "dark" : "light");
         settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
         for (const Theme theme : {Theme::weather, Theme::helix, Theme::liquidGlass, Theme::smoke, Theme::video}) {
-            const std::string name = "card:" + std::string(rawValue(theme));
-            SCOPED_TRACE(name);
             settings->setTheme(theme);
-            harness.window()->contentItem()->forceActiveFocus();
-            ASSERT_TRUE(settled());
-            QQuickItem* card = find(name.c_str());
-            ASSERT_TRUE(card);
-            const auto mark = testing::measureFocusMark(harness.window(), card, card);
-            mark.print(name.c_str(), dark);
-            ASSERT_GT(mark.needed, 0) << "no picture";
-            EXPECT_TRUE(mark.standsOut());
+            expectFocusMarkStandsOut("card:" + std::string(rawValue(theme)), dark);
         }
     }
 }
