@@ -1368,39 +1368,35 @@ TEST_F(ContentViewTest, AReaderHearsTheCurrentThemesCardAndIconCheckedAndEachRow
     expectCurrent("net");
 }
 
-// The theme bar's icons draw their own focus marks: each must stand out
-// (3:1) from the fill it is on, the current icon's selected fill included,
-// and from the window around it, light and dark (FocusMarkMeasure.h).
-TEST_F(ContentViewTest, TheIconsFocusMarksStandOut)
+// The theme bar's icons and the theme cards take their focus marks: each
+// must stand out (3:1) from the fill it is on and from the window around
+// it, light and dark (FocusMarkMeasure.h). The icons draw their own, on
+// the current icon's selected fill too. A card wears the shared two-tone
+// ring round its cover, the picture a user sees: the current theme's card,
+// which Tab reaches from the icon bar and which stands revealed already, so
+// the focus moves nothing else round it. Its covers are those whose edges
+// are hardest on the ring: near-black under the card's shade (the ring's
+// black outer ring is as dark as the edge there, and its white inner ring
+// parts the two), and the palest edge (the custom video's dusk blue).
+TEST_F(ContentViewTest, TheThemeIconsAndCardsFocusMarksStandOut)
 {
+    struct Row {
+        Theme current;
+        const char* control;
+    };
+    const Row rows[] = {
+        {Theme::weather, "iconBar:weather"}, {Theme::weather, "iconBar:net"},          {Theme::weather, "card:weather"},
+        {Theme::helix, "card:helix"},        {Theme::liquidGlass, "card:liquidGlass"}, {Theme::smoke, "card:smoke"},
+        {Theme::video, "card:video"},
+    };
     settings->setTheme(Theme::weather);
     ASSERT_TRUE(show(false));
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
-        ASSERT_TRUE(settled());
-        for (const char* name : {"iconBar:weather", "iconBar:net"})
-            expectFocusMarkStandsOut(name, dark);
-    }
-}
-
-// The theme card's mark (the shared two-tone ring) round its cover, the
-// picture a user sees, light and dark: the current theme's card, which Tab
-// reaches from the icon bar and which stands revealed already, so the focus
-// moves nothing else round it. The covers whose edges are hardest on the
-// ring: near-black under the card's shade (the ring's black outer ring is
-// as dark as the edge there, and its white inner ring parts the two), and
-// the palest edge (the custom video's dusk blue).
-TEST_F(ContentViewTest, TheThemeCardsFocusMarkStandsOutRoundItsCover)
-{
-    settings->setTheme(Theme::weather);
-    ASSERT_TRUE(show(false));
-    for (const bool dark : {false, true}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
-        for (const Theme theme : {Theme::weather, Theme::helix, Theme::liquidGlass, Theme::smoke, Theme::video}) {
-            settings->setTheme(theme);
-            expectFocusMarkStandsOut("card:" + std::string(rawValue(theme)), dark);
+        for (const Row& row : rows) {
+            settings->setTheme(row.current);
+            expectFocusMarkStandsOut(row.control, dark);
         }
     }
 }
