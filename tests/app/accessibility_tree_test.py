@@ -37,6 +37,9 @@ PATIENCE = 90.0
 THEMES = ["Custom Video", "Weather", "Ticker", "Garden", "Space", "Liquid Glass", "Contour", "Magnetic Field",
           "Math", "DNA", "ASCII Field", "Glyph Swarm", "Smoke", "Tide", "Pulse Rings", "Neon Wireframe", "Net"]
 BUTTON_ROLES = {"push button", "toggle button", "radio button"}
+# The objects in the tree that are not shown, on a page that is: the window's
+# own hidden parts, never a whole page.
+HIDDEN_OBJECTS_AT_MOST = 60
 
 
 def wait_until(condition, what, patience=PATIENCE):
@@ -735,6 +738,19 @@ def main():
         events.stop()
         print("a page switch: " + events.described())
 
+        # --- A page not shown is not in the tree ---
+        # The Wallpapers page (theme icons, cards, the theme's sections) was
+        # kept, hidden, under the other pages: two thirds of the tree on the
+        # Folder Icons page. What stays hidden is the window's own (the
+        # menu bar's closed menus, a sheet's parts), a few dozen at most.
+        def hidden_page_objects(what, nodes):
+            hidden = [n for n in nodes if not n.showing()]
+            wallpapers = [n for n in hidden if n.role in BUTTON_ROLES and (n.name in THEMES or n.name == "Reset This Mode")]
+            table.check("%s: no hidden page's objects in the tree" % what,
+                        not wallpapers and len(hidden) <= HIDDEN_OBJECTS_AT_MOST,
+                        "%d of %d objects not shown (%s)" % (len(hidden), len(nodes), ", ".join(
+                            "%d %s" % (c, r) for r, c in collections.Counter(n.role for n in hidden).most_common(6))))
+
         # --- Every page, panel and sheet: no control a reader cannot name ---
         def page_named(what, ready):
             shown = wait_until(lambda: (lambda t: t if ready(t) else None)(tree(window)), what)
@@ -762,7 +778,8 @@ def main():
 
         page_named("the Saved Scenes page", lambda t: find(t, "Scene Library"))
         press(find(tree(window), "Folder Icons"))
-        page_named("the Folder Icons page", lambda t: selected(find(t, "Folder Icons")))
+        folders = page_named("the Folder Icons page", lambda t: selected(find(t, "Folder Icons")))
+        hidden_page_objects("the Folder Icons page", folders)
         press(find(tree(window), "Wallpapers"))
         for theme, panel in (("Ticker", "Ticker Bands"), ("Garden", "Garden Board"), ("Math", "Math Parameters"),
                              ("DNA", "DNA Parameters")):
@@ -785,6 +802,7 @@ def main():
         # The settings page is taller than the window: its last buttons are
         # below the fold, where a screen reader still reaches them.
         settings = page_named("the settings", lambda t: find(t, "Send Feedback", BUTTON_ROLES, showing=False))
+        hidden_page_objects("the settings", settings)
         press(find(settings, "Send Feedback", BUTTON_ROLES, showing=False))
         feedback = page_named("the feedback sheet", lambda t: find(t, "Send Feedback", {"dialog"}))
         press(find(feedback, "Close", BUTTON_ROLES))

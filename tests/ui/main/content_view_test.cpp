@@ -25,8 +25,10 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
@@ -445,11 +447,12 @@ TEST_F(ContentViewTest, GearOpensSettingsAndAPageButtonClosesThem)
     EXPECT_TRUE(state->page().showGlobalSettings());
     EXPECT_TRUE(settled());
     EXPECT_TRUE(find("settingsPage")->isVisible());
-    EXPECT_FALSE(find("panelPage")->isVisible());
+    EXPECT_FALSE(find("panelPage")) << "a page not shown is not made (nor in a screen reader's tree)";
     EXPECT_FALSE(find("page:Wallpapers")->property("selected").toBool()) << "no page is selected under settings";
     click(find("page:Wallpapers"));
     EXPECT_FALSE(state->page().showGlobalSettings());
     EXPECT_TRUE(settled());
+    ASSERT_TRUE(find("panelPage"));
     EXPECT_TRUE(find("panelPage")->isVisible());
     EXPECT_TRUE(find("page:Wallpapers")->property("selected").toBool());
     click(find("page:Saved Scenes"));
@@ -1215,7 +1218,11 @@ struct ScreenReader {
 // Every control Tab reaches on the pages a screen reader user visits answers
 // the keys that press it: Space runs its action, and on a push button Return
 // and Enter do too. The page is put back as it was after each key (a press
-// may open a sheet or a picker, or leave the page).
+// may open a sheet or a picker, leave the page, start recording a shortcut,
+// or grey its button out for a moment, as Clear Image Cache does while it
+// shows "Cleared"). A control is known by what it is and what it reads, so
+// one made anew by the way back (the settings panel after a page tab took
+// the window to another page) is pressed all the same.
 TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnter)
 {
     addScene("Evening");
@@ -1249,11 +1256,20 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
             if (popup->inherits("QQuickPopup") && popup->property("visible").toBool())
                 QMetaObject::invokeMethod(popup, "close");
     };
+    // A shortcut recorder a press set recording takes every key until
+    // Escape, as it tells the person.
+    const auto endRecording = [&] {
+        for (QObject* recorder : top()->findChildren<QObject*>())
+            if (recorder->inherits("halcyonite::ui::KeyboardShortcutRecorderModel")
+                && recorder->property("isRecording").toBool())
+                QTest::keyClick(harness.window(), Qt::Key_Escape);
+    };
     std::vector<std::string> faults;
     int pressed = 0;
     for (const auto& visited : pages) {
         SCOPED_TRACE(visited.name);
         const auto restore = [&] {
+            endRecording();
             closePopups();
             EXPECT_TRUE(settled());
             visited.open();
@@ -1274,28 +1290,61 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
         const auto current = [&](const QPointer<QQuickItem>& stop) {
             return stop && stop->window() == harness.window() && test::onScreen(stop);
         };
+        // What a stop is and reads, counted among its likes: the same
+        // control in the page made anew has the same one.
+        const auto identities = [&](const std::vector<QPointer<QQuickItem>>& stops) {
+            std::vector<std::string> out;
+            std::map<std::string, int> seen;
+            for (const QPointer<QQuickItem>& stop : stops) {
+                const std::string what = test::describe(stop).toStdString() + " "
+                    + test::accessibleName(stop).toStdString();
+                out.push_back(what + " #" + std::to_string(seen[what]++));
+            }
+            return out;
+        };
         std::vector<QPointer<QQuickItem>> stops = collect();
         ASSERT_FALSE(stops.empty());
-        for (std::size_t at = 0; at < stops.size(); ++at) {
-            if (!current(stops[at]))
+        std::vector<std::string> found = identities(stops);
+        const std::vector<std::string> visiting = found;
+        // The stop that is `identity` now, found again if the page was made
+        // anew since; none if it is gone or not shown.
+        const auto now = [&](const std::string& identity) -> QQuickItem* {
+            for (int tries = 0; tries < 2; ++tries) {
+                const auto it = std::find(found.begin(), found.end(), identity);
+                if (it != found.end() && current(stops[std::size_t(it - found.begin())]))
+                    return stops[std::size_t(it - found.begin())];
+                if (tries == 0) {
+                    stops = collect();
+                    found = identities(stops);
+                }
+            }
+            return nullptr;
+        };
+        for (const std::string& identity : visiting) {
+            QQuickItem* stop = now(identity);
+            if (!stop)
                 continue;
-            const test::Actionable kind = test::actionable(stops[at]);
+            const test::Actionable kind = test::actionable(stop);
             if (!kind.acts)
                 continue;
-            const std::string what = std::string(visited.name) + ": " + test::describe(stops[at]).toStdString() + " "
-                + test::accessibleName(stops[at]).toStdString();
+            const std::string what = std::string(visited.name) + ": " + identity;
             for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
                 if (key != Qt::Key_Space && !kind.pushButton)
                     break;
-                if (!current(stops[at]))
-                    stops = collect();
-                if (at >= stops.size() || !current(stops[at]))
+                stop = now(identity);
+                if (!stop)
                     break;
-                const std::string fault = test::keyFault(harness.window(), stops[at], key);
+                const std::string fault = test::keyFault(harness.window(), stop, key);
                 ++pressed;
                 if (!fault.empty())
                     faults.push_back(what + ": " + QKeySequence(key).toString().toStdString() + " " + fault);
+                const QPointer<QQuickItem> pressedStop = stop;
                 restore();
+                // A button greyed out by its press comes back by itself
+                // ("Cleared"); one its press left with nothing more to do
+                // (a scene applied reads "Applied") has no more keys to take.
+                if (!QTest::qWaitFor([&] { return !pressedStop || pressedStop->isEnabled(); }, 5000))
+                    break;
             }
         }
         closePopups();
@@ -1303,6 +1352,73 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
     }
     EXPECT_GT(pressed, 50);
     EXPECT_TRUE(faults.empty()) << test::join(faults);
+}
+
+// A page not shown is not in a screen reader's tree: under the Folder Icons
+// and the settings page the reader meets none of the Wallpapers page's theme
+// icons, cards or parameter sections (they were there, hidden, two thirds of
+// the tree). Back on the Wallpapers page they are there again, with the
+// cards' strip where it was left.
+TEST_F(ContentViewTest, APageNotShownIsNotInAScreenReadersTree)
+{
+    const ScreenReader reader;
+    reader.comes();
+    settings->setTheme(Theme::contour);
+    ASSERT_TRUE(show());
+    // The objects a reader can reach from the window, by the bridge's own
+    // parent-to-child walk.
+    const auto heard = [&] {
+        std::vector<QObject*> out;
+        const std::function<void(QAccessibleInterface*, int)> visit = [&](QAccessibleInterface* in, int depth) {
+            if (!in || depth > 64)
+                return;
+            out.push_back(in->object());
+            for (int i = 0; i < in->childCount(); ++i)
+                visit(in->child(i), depth + 1);
+        };
+        visit(QAccessible::queryAccessibleInterface(harness.window()), 0);
+        return out;
+    };
+    const auto ofThePanelPage = [](QObject* object) {
+        auto* item = qobject_cast<QQuickItem*>(object);
+        for (; item; item = item->parentItem())
+            if (item->objectName() == "panelPage")
+                return true;
+        return false;
+    };
+    const auto count = [&](const std::vector<QObject*>& objects) {
+        return std::count_if(objects.begin(), objects.end(), ofThePanelPage);
+    };
+    const long onWallpapers = count(heard());
+    EXPECT_GT(onWallpapers, 50) << "the Wallpapers page's icons, cards and sections are heard";
+    // Scrolled along the strip, then away and back.
+    ASSERT_TRUE(strip());
+    strip()->scrollRight();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip()->offset() > 100 && !strip()->isAnimating(); }, 5000));
+    const double left = strip()->offset();
+
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } pages[] = {
+        {"folder icons", [&] { state->page().showPanel(Page::Folders); }},
+        {"settings", [&] { state->page().setShowGlobalSettings(true); }},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        page.open();
+        ASSERT_TRUE(settled());
+        std::vector<std::string> hidden;
+        for (QObject* object : heard())
+            if (ofThePanelPage(object) && hidden.size() < 8)
+                hidden.push_back(object->metaObject()->className() + std::string(" ") + object->objectName().toStdString());
+        EXPECT_EQ(count(heard()), 0) << "of the Wallpapers page, in the tree though not shown:\n" << test::join(hidden);
+        state->page().showPanel(Page::Mode);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(count(heard()), onWallpapers) << "back on the Wallpapers page";
+        ASSERT_TRUE(strip());
+        EXPECT_NEAR(strip()->offset(), left, 1.0) << "the cards' strip is where it was left";
+    }
 }
 
 // With a screen reader there, the current theme's card and icon read as
