@@ -37,9 +37,6 @@ PATIENCE = 90.0
 THEMES = ["Custom Video", "Weather", "Ticker", "Garden", "Space", "Liquid Glass", "Contour", "Magnetic Field",
           "Math", "DNA", "ASCII Field", "Glyph Swarm", "Smoke", "Tide", "Pulse Rings", "Neon Wireframe", "Net"]
 BUTTON_ROLES = {"push button", "toggle button", "radio button"}
-# The objects in the tree that are not shown, on a page that is: the window's
-# own hidden parts, never a whole page.
-HIDDEN_OBJECTS_AT_MOST = 60
 
 
 def wait_until(condition, what, patience=PATIENCE):
@@ -740,16 +737,16 @@ def main():
 
         # --- A page not shown is not in the tree ---
         # The Wallpapers page (theme icons, cards, the theme's sections) was
-        # kept, hidden, under the other pages: two thirds of the tree on the
-        # Folder Icons page. What stays hidden is the window's own (the
-        # menu bar's closed menus, a sheet's parts), a few dozen at most.
+        # kept, hidden, under the other pages: 34 of its theme controls and
+        # a hundred more objects on the Folder Icons page. What is hidden
+        # there now is the shown page's own (a folder's Retry, a spinner).
         def hidden_page_objects(what, nodes):
             hidden = [n for n in nodes if not n.showing()]
-            wallpapers = [n for n in hidden if n.role in BUTTON_ROLES and (n.name in THEMES or n.name == "Reset This Mode")]
-            table.check("%s: no hidden page's objects in the tree" % what,
-                        not wallpapers and len(hidden) <= HIDDEN_OBJECTS_AT_MOST,
-                        "%d of %d objects not shown (%s)" % (len(hidden), len(nodes), ", ".join(
-                            "%d %s" % (c, r) for r, c in collections.Counter(n.role for n in hidden).most_common(6))))
+            wallpapers = [n for n in nodes if n.role in BUTTON_ROLES and (n.name in THEMES or n.name == "Reset This Mode")]
+            table.check("%s: no hidden page's objects in the tree" % what, not wallpapers,
+                        "%d theme controls; %d of %d objects not shown (%s)" % (
+                            len(wallpapers), len(hidden), len(nodes), ", ".join(
+                                "%d %s" % (c, r) for r, c in collections.Counter(n.role for n in hidden).most_common(6))))
 
         # --- Every page, panel and sheet: no control a reader cannot name ---
         def page_named(what, ready):

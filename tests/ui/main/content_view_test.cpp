@@ -1334,11 +1334,12 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
                 stop = now(identity);
                 if (!stop)
                     break;
+                // Held before the key: a press may take the control away.
+                const QPointer<QQuickItem> pressedStop = stop;
                 const std::string fault = test::keyFault(harness.window(), stop, key);
                 ++pressed;
                 if (!fault.empty())
                     faults.push_back(what + ": " + QKeySequence(key).toString().toStdString() + " " + fault);
-                const QPointer<QQuickItem> pressedStop = stop;
                 restore();
                 // A button greyed out by its press comes back by itself
                 // ("Cleared"); one its press left with nothing more to do
