@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
@@ -1220,9 +1219,7 @@ struct ScreenReader {
 // and Enter do too. The page is put back as it was after each key (a press
 // may open a sheet or a picker, leave the page, start recording a shortcut,
 // or grey its button out for a moment, as Clear Image Cache does while it
-// shows "Cleared"). A control is known by what it is and what it reads, so
-// one made anew by the way back (the settings panel after a page tab took
-// the window to another page) is pressed all the same.
+// shows "Cleared").
 TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnter)
 {
     addScene("Evening");
@@ -1258,11 +1255,16 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
     };
     // A shortcut recorder a press set recording takes every key until
     // Escape, as it tells the person.
+    const std::function<bool(QQuickItem*)> recording = [&](QQuickItem* item) {
+        const auto* model = qvariant_cast<QObject*>(item->property("model"));
+        if (model && model->property("isRecording").toBool())
+            return true;
+        const QList<QQuickItem*> children = item->childItems();
+        return std::any_of(children.begin(), children.end(), recording);
+    };
     const auto endRecording = [&] {
-        for (QObject* recorder : top()->findChildren<QObject*>())
-            if (recorder->inherits("halcyonite::ui::KeyboardShortcutRecorderModel")
-                && recorder->property("isRecording").toBool())
-                QTest::keyClick(harness.window(), Qt::Key_Escape);
+        if (recording(top()))
+            QTest::keyClick(harness.window(), Qt::Key_Escape);
     };
     std::vector<std::string> faults;
     int pressed = 0;
@@ -1290,53 +1292,26 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
         const auto current = [&](const QPointer<QQuickItem>& stop) {
             return stop && stop->window() == harness.window() && test::onScreen(stop);
         };
-        // What a stop is and reads, counted among its likes: the same
-        // control in the page made anew has the same one.
-        const auto identities = [&](const std::vector<QPointer<QQuickItem>>& stops) {
-            std::vector<std::string> out;
-            std::map<std::string, int> seen;
-            for (const QPointer<QQuickItem>& stop : stops) {
-                const std::string what = test::describe(stop).toStdString() + " "
-                    + test::accessibleName(stop).toStdString();
-                out.push_back(what + " #" + std::to_string(seen[what]++));
-            }
-            return out;
-        };
         std::vector<QPointer<QQuickItem>> stops = collect();
         ASSERT_FALSE(stops.empty());
-        std::vector<std::string> found = identities(stops);
-        const std::vector<std::string> visiting = found;
-        // The stop that is `identity` now, found again if the page was made
-        // anew since; none if it is gone or not shown.
-        const auto now = [&](const std::string& identity) -> QQuickItem* {
-            for (int tries = 0; tries < 2; ++tries) {
-                const auto it = std::find(found.begin(), found.end(), identity);
-                if (it != found.end() && current(stops[std::size_t(it - found.begin())]))
-                    return stops[std::size_t(it - found.begin())];
-                if (tries == 0) {
-                    stops = collect();
-                    found = identities(stops);
-                }
-            }
-            return nullptr;
-        };
-        for (const std::string& identity : visiting) {
-            QQuickItem* stop = now(identity);
-            if (!stop)
+        for (std::size_t at = 0; at < stops.size(); ++at) {
+            if (!current(stops[at]))
                 continue;
-            const test::Actionable kind = test::actionable(stop);
+            const test::Actionable kind = test::actionable(stops[at]);
             if (!kind.acts)
                 continue;
-            const std::string what = std::string(visited.name) + ": " + identity;
+            const std::string what = std::string(visited.name) + ": " + test::describe(stops[at]).toStdString() + " "
+                + test::accessibleName(stops[at]).toStdString();
             for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
                 if (key != Qt::Key_Space && !kind.pushButton)
                     break;
-                stop = now(identity);
-                if (!stop)
+                if (!current(stops[at]))
+                    stops = collect();
+                if (at >= stops.size() || !current(stops[at]))
                     break;
                 // Held before the key: a press may take the control away.
-                const QPointer<QQuickItem> pressedStop = stop;
-                const std::string fault = test::keyFault(harness.window(), stop, key);
+                const QPointer<QQuickItem> pressedStop = stops[at];
+                const std::string fault = test::keyFault(harness.window(), stops[at], key);
                 ++pressed;
                 if (!fault.empty())
                     faults.push_back(what + ": " + QKeySequence(key).toString().toStdString() + " " + fault);
