@@ -735,6 +735,19 @@ def main():
         events.stop()
         print("a page switch: " + events.described())
 
+        # --- A page not shown is not in the tree ---
+        # The Wallpapers page (theme icons, cards, the theme's sections) was
+        # kept, hidden, under the other pages: 34 of its theme controls and
+        # a hundred more objects on the Folder Icons page. What is hidden
+        # there now is the shown page's own (a folder's Retry, a spinner).
+        def hidden_page_objects(what, nodes):
+            hidden = [n for n in nodes if not n.showing()]
+            wallpapers = [n for n in nodes if n.role in BUTTON_ROLES and (n.name in THEMES or n.name == "Reset This Mode")]
+            table.check("%s: no hidden page's objects in the tree" % what, not wallpapers,
+                        "%d theme controls; %d of %d objects not shown (%s)" % (
+                            len(wallpapers), len(hidden), len(nodes), ", ".join(
+                                "%d %s" % (c, r) for r, c in collections.Counter(n.role for n in hidden).most_common(6))))
+
         # --- Every page, panel and sheet: no control a reader cannot name ---
         def page_named(what, ready):
             shown = wait_until(lambda: (lambda t: t if ready(t) else None)(tree(window)), what)
@@ -762,7 +775,8 @@ def main():
 
         page_named("the Saved Scenes page", lambda t: find(t, "Scene Library"))
         press(find(tree(window), "Folder Icons"))
-        page_named("the Folder Icons page", lambda t: selected(find(t, "Folder Icons")))
+        folders = page_named("the Folder Icons page", lambda t: selected(find(t, "Folder Icons")))
+        hidden_page_objects("the Folder Icons page", folders)
         press(find(tree(window), "Wallpapers"))
         for theme, panel in (("Ticker", "Ticker Bands"), ("Garden", "Garden Board"), ("Math", "Math Parameters"),
                              ("DNA", "DNA Parameters")):
@@ -785,6 +799,7 @@ def main():
         # The settings page is taller than the window: its last buttons are
         # below the fold, where a screen reader still reaches them.
         settings = page_named("the settings", lambda t: find(t, "Send Feedback", BUTTON_ROLES, showing=False))
+        hidden_page_objects("the settings", settings)
         press(find(settings, "Send Feedback", BUTTON_ROLES, showing=False))
         feedback = page_named("the feedback sheet", lambda t: find(t, "Send Feedback", {"dialog"}))
         press(find(feedback, "Close", BUTTON_ROLES))

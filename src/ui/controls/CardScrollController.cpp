@@ -47,6 +47,15 @@ void CardScrollController::reveal(double x, double width, double margin)
     setOffset(carousel().offsetToShow(x, x + width, margin));
 }
 
+void CardScrollController::placeAt(double offset)
+{
+    stopAnimation();
+    const double x = clamp(offset);
+    lastRequestedOffset_ = x;
+    lastAppliedOffset_ = x;
+    scrollTo(x);
+}
+
 void CardScrollController::setOffset(double offset)
 {
     if (offset == offset_)

@@ -53,86 +53,101 @@ Item {
         windowState: root.windowState
     }
 
-    Flickable {
-        id: panelPage
-        objectName: "panelPage"
+    // Made only while it is shown, as the other two pages are: a hidden page
+    // kept its cards and controls on the accessibility bus (most of the tree
+    // under the folder icons page), and a screen reader hears of every
+    // object on a page being laid out again.
+    // The page is made by a Loader, which in Qt 6.4 cannot make a component
+    // bound to this file: it reads the file's ids unbound, which the lint
+    // reports as unqualified.
+    // qmllint disable unqualified
+    Loader {
         anchors.fill: parent
-        visible: root.detail === "panel"
-        contentHeight: page.implicitHeight
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        active: root.detail === "panel"
+        sourceComponent: panelPageComponent
+    }
 
-        FocusScrollFollower { flickable: panelPage }
+    Component {
+        id: panelPageComponent
+        Flickable {
+            id: panelPage
+            objectName: "panelPage"
+            contentHeight: page.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-        Connections {
-            target: root.pageState
-            // Every bump scrolls back to the top, at once.
-            function onPanelScrollToTopTriggerChanged() { panelPage.contentY = 0 }
-        }
+            FocusScrollFollower { flickable: panelPage }
 
-        ColumnLayout {
-            id: page
-            x: 28
-            width: panelPage.width - 56
-            spacing: 16
-
-            Item { objectName: "panelTop"; Layout.preferredHeight: 8 }
-
-            ThemeIconBar {
-                Layout.fillWidth: true
-                Layout.leftMargin: 28
-                Layout.rightMargin: 28
-                Layout.bottomMargin: 6
-                windowState: root.windowState
-                catalog: root.catalog
-            }
-
-            ThemeCarousel {
-                id: carousel
-                Layout.fillWidth: true
-                Layout.preferredHeight: 188
-                windowState: root.windowState
-                catalog: root.catalog
-                pageColor: root.pageColor
-                // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
-                Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.ThemeSidebar, carousel) // qmllint disable type
+            Connections {
+                target: root.pageState
+                // Every bump scrolls back to the top, at once.
+                function onPanelScrollToTopTriggerChanged() { panelPage.contentY = 0 }
             }
 
             ColumnLayout {
-                id: sceneControls
-                objectName: "sceneControls"
-                visible: root.pageState.selectedPanel === WindowPageState.PanelSelection.Mode
-                Layout.fillWidth: true
-                Layout.topMargin: 4
-                Layout.bottomMargin: 4
-                spacing: 4
-                // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
-                onVisibleChanged: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls) // qmllint disable type
-                // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
-                Component.onCompleted: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls) // qmllint disable type
+                id: page
+                x: 28
+                width: panelPage.width - 56
+                spacing: 16
+
+                Item { objectName: "panelTop"; Layout.preferredHeight: 8 }
+
+                ThemeIconBar {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 28
+                    Layout.rightMargin: 28
+                    Layout.bottomMargin: 6
+                    windowState: root.windowState
+                    catalog: root.catalog
+                }
+
+                ThemeCarousel {
+                    id: carousel
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 188
+                    windowState: root.windowState
+                    catalog: root.catalog
+                    pageColor: root.pageColor
+                    // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
+                    Component.onCompleted: root.publishTarget(OnboardingState.OnboardingTarget.ThemeSidebar, carousel) // qmllint disable type
+                }
+
+                ColumnLayout {
+                    id: sceneControls
+                    objectName: "sceneControls"
+                    visible: root.pageState.selectedPanel === WindowPageState.PanelSelection.Mode
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
+                    Layout.bottomMargin: 4
+                    spacing: 4
+                    // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
+                    onVisibleChanged: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls) // qmllint disable type
+                    // A function handed down in a property: Qt 6.4's lint cannot tell it is one.
+                    Component.onCompleted: if (visible) root.publishTarget(OnboardingState.OnboardingTarget.SceneControls, sceneControls) // qmllint disable type
+                    NamedSlot {
+                        module: "Halcyonite.Main"
+                        typeName: sceneControls.visible ? "SaveSceneRow" : ""
+                        windowState: root.windowState
+                    }
+                }
+
+                ThemeParameterSections {
+                    visible: root.pageState.selectedPanel === WindowPageState.PanelSelection.Mode
+                    Layout.fillWidth: true
+                    windowState: root.windowState
+                    publishTarget: root.publishTarget
+                }
+
                 NamedSlot {
+                    objectName: "sceneLibrarySlot"
+                    Layout.fillWidth: true
                     module: "Halcyonite.Main"
-                    typeName: sceneControls.visible ? "SaveSceneRow" : ""
+                    typeName: root.pageState.selectedPanel === WindowPageState.PanelSelection.SceneLibrary ? "SceneLibraryPanel" : ""
                     windowState: root.windowState
                 }
-            }
 
-            ThemeParameterSections {
-                visible: root.pageState.selectedPanel === WindowPageState.PanelSelection.Mode
-                Layout.fillWidth: true
-                windowState: root.windowState
-                publishTarget: root.publishTarget
+                Item { Layout.preferredHeight: 16 }
             }
-
-            NamedSlot {
-                objectName: "sceneLibrarySlot"
-                Layout.fillWidth: true
-                module: "Halcyonite.Main"
-                typeName: root.pageState.selectedPanel === WindowPageState.PanelSelection.SceneLibrary ? "SceneLibraryPanel" : ""
-                windowState: root.windowState
-            }
-
-            Item { Layout.preferredHeight: 16 }
         }
     }
 }

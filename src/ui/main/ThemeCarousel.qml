@@ -50,6 +50,20 @@ Item {
         objectName: "cardStrip"
         anchors.fill: parent
 
+        // The panel page is made anew each time it is shown: the strip
+        // opens where it was left, once it knows its widths, and from then
+        // on the window keeps where it is.
+        property bool placed: false
+        function placeOnce() {
+            if (placed || contentWidth <= 0 || viewportWidth <= 0)
+                return
+            placed = true
+            placeAt(root.windowState.page.cardScrollOffset)
+        }
+        onContentWidthChanged: placeOnce()
+        onViewportWidthChanged: placeOnce()
+        onOffsetChanged: if (placed) root.windowState.page.cardScrollOffset = offset
+
         Row {
             id: cards
             leftPadding: 28; rightPadding: 28; topPadding: 6; bottomPadding: 6

@@ -45,6 +45,9 @@ public:
     HALCYONITE_WINDOW_CELL(bool, showGlobalSettings, setShowGlobalSettings, false)
     // Every bump scrolls the panel page back to its top.
     HALCYONITE_WINDOW_CELL(int, panelScrollToTopTrigger, setPanelScrollToTopTrigger, 0)
+    // Where the theme cards' strip was last scrolled to: the panel page is
+    // made anew each time it is shown, and its strip opens there.
+    HALCYONITE_WINDOW_CELL(double, cardScrollOffset, setCardScrollOffset, 0)
     // The settings page's "cache cleared" note.
     HALCYONITE_WINDOW_CELL(bool, showCacheClearedSuccess, setShowCacheClearedSuccess, false)
     HALCYONITE_WINDOW_CELL(bool, showFeedbackSheet, setShowFeedbackSheet, false)

@@ -25,6 +25,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -460,11 +461,12 @@ TEST_F(ContentViewTest, GearOpensSettingsAndAPageButtonClosesThem)
     EXPECT_TRUE(state->page().showGlobalSettings());
     EXPECT_TRUE(settled());
     EXPECT_TRUE(find("settingsPage")->isVisible());
-    EXPECT_FALSE(find("panelPage")->isVisible());
+    EXPECT_FALSE(find("panelPage")) << "a page not shown is not made (nor in a screen reader's tree)";
     EXPECT_FALSE(find("page:Wallpapers")->property("selected").toBool()) << "no page is selected under settings";
     click(find("page:Wallpapers"));
     EXPECT_FALSE(state->page().showGlobalSettings());
     EXPECT_TRUE(settled());
+    ASSERT_TRUE(find("panelPage"));
     EXPECT_TRUE(find("panelPage")->isVisible());
     EXPECT_TRUE(find("page:Wallpapers")->property("selected").toBool());
     click(find("page:Saved Scenes"));
@@ -1230,7 +1232,9 @@ struct ScreenReader {
 // Every control Tab reaches on the pages a screen reader user visits answers
 // the keys that press it: Space runs its action, and on a push button Return
 // and Enter do too. The page is put back as it was after each key (a press
-// may open a sheet or a picker, or leave the page).
+// may open a sheet or a picker, leave the page, start recording a shortcut,
+// or grey its button out for a moment, as Clear Image Cache does while it
+// shows "Cleared").
 TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnter)
 {
     addScene("Evening");
@@ -1264,11 +1268,25 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
             if (popup->inherits("QQuickPopup") && popup->property("visible").toBool())
                 QMetaObject::invokeMethod(popup, "close");
     };
+    // A shortcut recorder a press set recording takes every key until
+    // Escape, as it tells the person.
+    const std::function<bool(QQuickItem*)> recording = [&](QQuickItem* item) {
+        const auto* model = qvariant_cast<QObject*>(item->property("model"));
+        if (model && model->property("isRecording").toBool())
+            return true;
+        const QList<QQuickItem*> children = item->childItems();
+        return std::any_of(children.begin(), children.end(), recording);
+    };
+    const auto endRecording = [&] {
+        if (recording(top()))
+            QTest::keyClick(harness.window(), Qt::Key_Escape);
+    };
     std::vector<std::string> faults;
     int pressed = 0;
     for (const auto& visited : pages) {
         SCOPED_TRACE(visited.name);
         const auto restore = [&] {
+            endRecording();
             closePopups();
             EXPECT_TRUE(settled());
             visited.open();
@@ -1306,11 +1324,18 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
                     stops = collect();
                 if (at >= stops.size() || !current(stops[at]))
                     break;
+                // Held before the key: a press may take the control away.
+                const QPointer<QQuickItem> pressedStop = stops[at];
                 const std::string fault = test::keyFault(harness.window(), stops[at], key);
                 ++pressed;
                 if (!fault.empty())
                     faults.push_back(what + ": " + QKeySequence(key).toString().toStdString() + " " + fault);
                 restore();
+                // A button greyed out by its press comes back by itself
+                // ("Cleared"); one its press left with nothing more to do
+                // (a scene applied reads "Applied") has no more keys to take.
+                if (!QTest::qWaitFor([&] { return !pressedStop || pressedStop->isEnabled(); }, 5000))
+                    break;
             }
         }
         closePopups();
@@ -1318,6 +1343,73 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
     }
     EXPECT_GT(pressed, 50);
     EXPECT_TRUE(faults.empty()) << test::join(faults);
+}
+
+// A page not shown is not in a screen reader's tree: under the Folder Icons
+// and the settings page the reader meets none of the Wallpapers page's theme
+// icons, cards or parameter sections (they were there, hidden, two thirds of
+// the tree). Back on the Wallpapers page they are there again, with the
+// cards' strip where it was left.
+TEST_F(ContentViewTest, APageNotShownIsNotInAScreenReadersTree)
+{
+    const ScreenReader reader;
+    reader.comes();
+    settings->setTheme(Theme::contour);
+    ASSERT_TRUE(show());
+    // The objects a reader can reach from the window, by the bridge's own
+    // parent-to-child walk.
+    const auto heard = [&] {
+        std::vector<QObject*> out;
+        const std::function<void(QAccessibleInterface*, int)> visit = [&](QAccessibleInterface* in, int depth) {
+            if (!in || depth > 64)
+                return;
+            out.push_back(in->object());
+            for (int i = 0; i < in->childCount(); ++i)
+                visit(in->child(i), depth + 1);
+        };
+        visit(QAccessible::queryAccessibleInterface(harness.window()), 0);
+        return out;
+    };
+    const auto ofThePanelPage = [](QObject* object) {
+        auto* item = qobject_cast<QQuickItem*>(object);
+        for (; item; item = item->parentItem())
+            if (item->objectName() == "panelPage")
+                return true;
+        return false;
+    };
+    const auto count = [&](const std::vector<QObject*>& objects) {
+        return std::count_if(objects.begin(), objects.end(), ofThePanelPage);
+    };
+    const long onWallpapers = count(heard());
+    EXPECT_GT(onWallpapers, 50) << "the Wallpapers page's icons, cards and sections are heard";
+    // Scrolled along the strip, then away and back.
+    ASSERT_TRUE(strip());
+    strip()->scrollRight();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip()->offset() > 100 && !strip()->isAnimating(); }, 5000));
+    const double left = strip()->offset();
+
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } pages[] = {
+        {"folder icons", [&] { state->page().showPanel(Page::Folders); }},
+        {"settings", [&] { state->page().setShowGlobalSettings(true); }},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        page.open();
+        ASSERT_TRUE(settled());
+        std::vector<std::string> hidden;
+        for (QObject* object : heard())
+            if (ofThePanelPage(object) && hidden.size() < 8)
+                hidden.push_back(object->metaObject()->className() + std::string(" ") + object->objectName().toStdString());
+        EXPECT_EQ(count(heard()), 0) << "of the Wallpapers page, in the tree though not shown:\n" << test::join(hidden);
+        state->page().showPanel(Page::Mode);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(count(heard()), onWallpapers) << "back on the Wallpapers page";
+        ASSERT_TRUE(strip());
+        EXPECT_NEAR(strip()->offset(), left, 1.0) << "the cards' strip is where it was left";
+    }
 }
 
 // With a screen reader there, the current theme's card and icon read as
