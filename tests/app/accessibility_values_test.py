@@ -8,7 +8,8 @@ AT-SPI (pyatspi); keys are typed into the main window through XTEST
 (accessibility_sheets_test's keyboard). The wallpaper is stopped first, to
 leave the machine to the window. For each of the seventeen themes in turn,
 chosen through its card, a table row per check of each slider and dial of
-its panel, those below the window's fold too:
+its panel, those below the window's fold and in its folded sections (opened
+first) too:
   - it takes the keyboard's focus (Component.grabFocus), which scrolls it
     into view;
   - its Value interface reads bounds with minimum < maximum and a current
@@ -61,6 +62,12 @@ def same(value):
     return value
 
 
+# The buttons that open a panel's folded sections, whose sliders a reader
+# reaches once open.
+FOLDED = {
+    "Weather": ["Open Rain", "Open Snow", "Open Clouds", "Open Lightning", "Open Sun"],
+}
+
 # For one control of each kind on each panel: the setting it shows, as the
 # path into the stored configuration, and how a value a reader hears is
 # stored there.
@@ -68,6 +75,7 @@ STORED = {
     ("Custom Video", "Playback Speed scale"): ("numbers/videoPlaybackSpeed", same),
     ("Weather", "Wind Speed"): ("numbers/weatherSharedWindSpeed", same),
     ("Weather", "Direction"): ("numbers/weatherSharedWindDirection", same),
+    ("Weather", "Drop Length scale"): ("numbers/rainDropLength", same),
     # The first band is the one selected at start.
     ("Ticker", "Height scale"): ("strings/tickerBands/0/height", same),
     ("Garden", "Breeze Power scale"): ("numbers/gardenBreezePower", same),
@@ -222,6 +230,8 @@ def main():
                     pressed_at[0] = time.monotonic()
                 return False
             wait_until(lambda: current(tree(window)), "the %s card checked" % theme)
+            for name in FOLDED.get(theme, []):
+                press(wait_until(lambda: find(tree(window), name, BUTTON_ROLES, showing=False), "%r" % name))
             # The panel has come once two readings a second apart list the
             # same sliders and dials (every theme's panel has some).
             readings = [None]
