@@ -1,24 +1,34 @@
 #!/usr/bin/python3
 """Every slider and dial of every theme's panel, as a screen reader uses it.
 
-Runs the real binary with the accessibility bus up (the helpers of
-accessibility_tree_test.py, beside this file) and, for each of the
-seventeen themes in turn, chosen through its card over AT-SPI, checks each
-shown slider and dial of its panel from outside the process:
+A sibling of accessibility_tree_test.py, on the same footing (and its
+helpers): a private D-Bus session with a private home, the accessibility
+bus, the real binary on a fresh home, read from outside the process through
+AT-SPI (pyatspi); keys are typed into the main window through XTEST
+(accessibility_sheets_test's keyboard). The wallpaper is stopped first, to
+leave the machine to the window. For each of the seventeen themes in turn,
+chosen through its card, a table row per check of each slider and dial of
+its panel, those below the window's fold and in its folded sections (opened
+first) too:
+  - it takes the keyboard's focus (Component.grabFocus), which scrolls it
+    into view;
   - its Value interface reads bounds with minimum < maximum and a current
     value inside them;
-  - a value set through the Value interface is read back and reaches the
-    stored setting (the settings file, read with plistlib: one number in
-    it changes to that value; a dial read in degrees may store radians);
-  - the reader's Increase action moves it a step up;
-  - with the keyboard's focus on it (Component.grabFocus), the Home key
-    takes it to its minimum, and that reaches the stored setting too.
+  - a value set through the Value interface reads back;
+  - the reader's Increase action moves it one step (its minimum
+    increment) up;
+  - Home typed takes it to its minimum, and Up one step from there;
+and for one control of each kind on each panel (a row's scale, a fader, a
+dial), named in STORED with the setting it shows, that the value set over
+the bus and the one Home set reach that setting in the settings file (read
+with plistlib: the current theme's configuration is JSON text inside it).
 
     /usr/bin/python3 accessibility_values_test.py BINARY
 
 Prints a table of the checks; exits 1 on any failure.
 """
 
+import json
 import math
 import os
 import plistlib
@@ -28,19 +38,76 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from accessibility_sheets_test import Keyboard  # noqa: E402
 from accessibility_tree_test import (App, BUTTON_ROLES, THEMES, Table, find, press, report,  # noqa: E402
                                      run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
                                      wait_until)
 
 RANGE_ROLES = {"slider", "dial"}
-# A setting's write reaches the file after a short pause; a loaded machine
-# may take longer.
+# The settings file is rewritten half a second after a change; a loaded
+# machine may take longer.
 STORE_PATIENCE = 20.0
+# What a value set over the bus or a key may take to show.
+MOVE_PATIENCE = 10.0
+
+# The current theme's configuration, kept as JSON text in the settings file.
+PAYLOAD = "runtime_scene_payload_v1"
+
+
+def degrees_as_radians(value):
+    return math.radians(value)
+
+
+def same(value):
+    return value
+
+
+# The buttons that open a panel's folded sections, whose sliders a reader
+# reaches once open.
+FOLDED = {
+    "Weather": ["Open Rain", "Open Snow", "Open Clouds", "Open Lightning", "Open Sun"],
+}
+
+# For one control of each kind on each panel: the setting it shows, as the
+# path into the stored configuration, and how a value a reader hears is
+# stored there.
+STORED = {
+    ("Custom Video", "Playback Speed scale"): ("numbers/videoPlaybackSpeed", same),
+    ("Weather", "Wind Speed"): ("numbers/weatherSharedWindSpeed", same),
+    ("Weather", "Direction"): ("numbers/weatherSharedWindDirection", same),
+    ("Weather", "Drop Length scale"): ("numbers/rainDropLength", same),
+    # The first band is the one selected at start.
+    ("Ticker", "Height scale"): ("strings/tickerBands/0/height", same),
+    ("Garden", "Breeze Power scale"): ("numbers/gardenBreezePower", same),
+    ("Space", "Star Density scale"): ("numbers/spaceStarDensity", same),
+    ("Liquid Glass", "Refraction scale"): ("numbers/liquidGlassRefraction", same),
+    ("Contour", "Line Density scale"): ("numbers/contourLineDensity", same),
+    ("Magnetic Field", "Filings Density scale"): ("numbers/magneticFilingDensity", same),
+    ("Math", "a scale"): ("numbers/mathA", same),
+    # The first helix is the one selected at start.
+    ("DNA", "Rotation"): ("strings/helixInstances/0/rotation", degrees_as_radians),
+    ("DNA", "Camera Distance scale"): ("numbers/helixDistanceToCamera", same),
+    ("ASCII Field", "Density scale"): ("numbers/asciiDensity", same),
+    ("Glyph Swarm", "Density scale"): ("numbers/glyphDensity", same),
+    ("Smoke", "Cloud Coverage scale"): ("numbers/smokeCoverage", same),
+    ("Tide", "Wave Amplitude scale"): ("numbers/tideWaveAmplitude", same),
+    ("Pulse Rings", "Ring Density scale"): ("numbers/pulseDensity", same),
+    ("Neon Wireframe", "Glow Intensity scale"): ("numbers/neonGlowIntensity", same),
+    ("Net", "Line Thickness scale"): ("numbers/netLineThickness", same),
+}
 
 
 def numbers(value, path=""):
     """Every number of a property list, by its path (dictionary keys and list
-    indices joined with '/'); truth values are left out."""
+    indices joined with '/'); truth values are left out. Text and data that
+    hold a JSON object or list (the theme's configuration, the list of
+    helices inside it) are read as such."""
+    if isinstance(value, (bytes, str)):
+        try:
+            decoded = json.loads(value)
+        except ValueError:
+            return {}
+        return numbers(decoded, path) if isinstance(decoded, (dict, list)) else {}
     found = {}
     if isinstance(value, dict):
         for key, item in value.items():
@@ -53,35 +120,15 @@ def numbers(value, path=""):
     return found
 
 
-def stored_numbers(app):
+def stored_number(app, path):
+    """The number stored at `path` in the theme's configuration; None while
+    the file is being written or holds none there."""
     try:
         with open(app.settings_file(), "rb") as f:
-            return numbers(plistlib.load(f))
-    except (OSError, plistlib.InvalidFileException, ValueError):
-        return None  # being written
-
-
-def stored_forms(value, role):
-    """The numbers a control's `value` may be stored as: itself, and for a
-    dial read in degrees the angle in radians within a turn about 0."""
-    forms = [value]
-    if role == "dial":
-        forms += [math.radians(value), math.radians(value - 360.0)]
-    return forms
-
-
-def lands(app, before, value, role, tolerance):
-    """The path of a stored number that changed from `before` to one of the
-    forms of `value`; None while there is none."""
-    now = stored_numbers(app)
-    if now is None:
+            found = numbers(plistlib.load(f).get(PAYLOAD))
+    except (OSError, ValueError):
         return None
-    for path, number in now.items():
-        if before.get(path) is not None and abs(before[path] - number) < 1e-9:
-            continue
-        if any(abs(number - form) <= tolerance for form in stored_forms(value, role)):
-            return path
-    return None
+    return found.get("/" + path)
 
 
 def value_of(node):
@@ -97,21 +144,10 @@ def action_index(node, name):
 
 
 def range_controls(nodes):
-    return [n for n in nodes if n.role in RANGE_ROLES and n.showing()]
-
-
-def focus_window(pid):
-    """Gives the main window the X keyboard focus, so typed keys reach it
-    (a test X server may run no window manager)."""
-    found = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", "^Halcyonite$"], capture_output=True,
-                           text=True).stdout.split()
-    for window in found:
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True, timeout=10)
-    return bool(found)
-
-
-def key(name):
-    subprocess.run(["xdotool", "key", name], capture_output=True, timeout=10)
+    """The sliders and dials of the panel shown, those scrolled out of the
+    window's view among them (a reader reaches them all: the page follows
+    the keyboard's focus); a hidden panel's controls are not in the tree."""
+    return [n for n in nodes if n.role in RANGE_ROLES]
 
 
 def target_for(low, high, current):
@@ -126,6 +162,22 @@ def target_for(low, high, current):
     return low + 0.5 * span
 
 
+def key(name):
+    """A key typed to whichever window has the keyboard; what it does is
+    waited for where it shows."""
+    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True, timeout=30)
+
+
+def settled(node, expected, tolerance):
+    """Waits for the control to read `expected`; gives what it reads then."""
+    try:
+        wait_until(lambda: abs(value_of(node).currentValue - expected) <= tolerance, "%g" % expected,
+                   patience=MOVE_PATIENCE)
+    except AssertionError:
+        pass
+    return value_of(node).currentValue
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -138,7 +190,9 @@ def main():
 
     app = App(sys.argv[1])
     table = Table()
+    keyboard = Keyboard(app.process.pid)
     checked_controls = 0
+    stored_seen = set()
     try:
         def frame():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -157,8 +211,12 @@ def main():
                                     else None)(tree(window)), "the view and its guide on the bus")
         press(find(nodes, "Skip", BUTTON_ROLES))
         wait_until(lambda: not find(tree(window), "Getting Started", {"dialog"}), "the guide to close")
+        # Stopped, the wallpaper leaves the machine to the window.
+        press(find(tree(window), "Stop wallpaper", BUTTON_ROLES))
+        wait_until(lambda: find(tree(window), "Start wallpaper", BUTTON_ROLES), "the wallpaper to stop")
 
         for theme in THEMES:
+            started = time.monotonic()
             # A press whose reply is lost on a slow run is pressed again:
             # choosing a theme twice is choosing it once.
             pressed_at = [0.0]
@@ -172,83 +230,103 @@ def main():
                     pressed_at[0] = time.monotonic()
                 return False
             wait_until(lambda: current(tree(window)), "the %s card checked" % theme)
+            for name in FOLDED.get(theme, []):
+                press(wait_until(lambda: find(tree(window), name, BUTTON_ROLES, showing=False), "%r" % name))
             # The panel has come once two readings a second apart list the
-            # same sliders and dials.
+            # same sliders and dials (every theme's panel has some).
             readings = [None]
 
             def at_rest():
                 time.sleep(1.0)
                 key_now = [(n.role, n.name) for n in range_controls(tree(window))]
                 still, readings[0] = key_now == readings[0], key_now
-                return still
+                return still and key_now
             wait_until(at_rest, "the %s panel to come to rest" % theme, patience=30.0)
             controls = range_controls(tree(window))
+            keyboard.focus()
             print("%s: %s" % (theme, ", ".join("%s %r" % (n.role, n.name) for n in controls) or "no slider or dial"))
 
-            for position in range(len(controls)):
-                # Read afresh: a write may rebuild a panel's rows.
-                node = range_controls(tree(window))[position]
+            for node in controls:
                 what = "%s: %s %r" % (theme, node.role, node.name)
                 checked_controls += 1
+                # A reader's move to it, as Tab's: the page scrolls it into
+                # view, and the keys go to it.
+                node.accessible.queryComponent().grabFocus()
+                try:
+                    wait_until(lambda: (lambda s: s.contains(pyatspi.STATE_FOCUSED) and s.contains(
+                        pyatspi.STATE_SHOWING))(node.accessible.getState()), "the focus on it", patience=MOVE_PATIENCE)
+                    focused = True
+                except AssertionError:
+                    focused = False
+                table.check(what + " takes the keyboard's focus, in view", focused)
                 value = value_of(node)
                 low, high, now = value.minimumValue, value.maximumValue, value.currentValue
+                step = value.minimumIncrement
                 if not table.check(what + " has min < max and its value inside", low < high and low <= now <= high,
                                    "%g in [%g, %g]" % (now, low, high)):
                     continue
                 tolerance = max(1e-4, 1e-3 * (high - low))
+                stored = STORED.get((theme, node.name))
+                if stored:
+                    stored_seen.add((theme, node.name))
+
+                def lands(expected, stored=stored, tolerance=tolerance):
+                    """The stored value once it is `expected`, or the last
+                    one seen after STORE_PATIENCE."""
+                    path, form = stored
+                    seen = [None]
+
+                    def there():
+                        seen[0] = stored_number(app, path)
+                        return seen[0] is not None and abs(seen[0] - form(expected)) <= form(tolerance) + 1e-6
+                    try:
+                        wait_until(there, "%s stored" % path, patience=STORE_PATIENCE)
+                    except AssertionError:
+                        pass
+                    return seen[0]
+
+                def check_stored(how, expected, stored=stored, tolerance=tolerance):
+                    kept = lands(expected)
+                    table.check(what + " stores " + how,
+                                kept is not None and abs(kept - stored[1](expected)) <= stored[1](tolerance) + 1e-6,
+                                "%g: %s holds %s" % (expected, stored[0], kept))
 
                 # A value set over the bus: read back, and stored.
-                before = stored_numbers(app) or {}
                 wanted = target_for(low, high, now)
                 value.currentValue = wanted
-                try:
-                    path = wait_until(lambda: lands(app, before, wanted, node.role, tolerance),
-                                      "%g stored" % wanted, patience=STORE_PATIENCE)
-                except AssertionError:
-                    path = None
-                read = value_of(node).currentValue
+                read = settled(node, wanted, tolerance)
                 table.check(what + " takes a value set over the bus", abs(read - wanted) <= tolerance,
                             "set %g, reads %g" % (wanted, read))
-                table.check(what + " stores a value set over the bus", path, "%g at %s" % (wanted, path))
+                if stored:
+                    check_stored("a value set over the bus", wanted)
 
-                # The reader's Increase: a step up.
+                # The reader's Increase: one step up.
                 action, increase = action_index(node, "increase")
                 if table.check(what + " has Increase", increase is not None):
                     action.doAction(increase)
-                    try:
-                        wait_until(lambda: value_of(node).currentValue > wanted + 1e-9, "a step up", patience=10.0)
-                    except AssertionError:
-                        pass
-                    stepped = value_of(node).currentValue
-                    table.check(what + " steps up on Increase", stepped > wanted, "%g after %g" % (stepped, wanted))
+                    up = min(read + step, high)
+                    stepped = settled(node, up, tolerance)
+                    table.check(what + " steps up on Increase", abs(stepped - up) <= tolerance,
+                                "%g after %g, step %g" % (stepped, read, step))
 
-                # A key on the focused control: Home to the minimum, stored.
-                node.accessible.queryComponent().grabFocus()
-                try:
-                    wait_until(lambda: (lambda n: n.has_state(pyatspi.STATE_FOCUSED))(
-                        range_controls(tree(window))[position]), "the focus on it", patience=10.0)
-                    focused = True
-                except (AssertionError, IndexError):
-                    focused = False
-                if not table.check(what + " takes the keyboard's focus", focused):
+                # Keys on the focused control: Home to the minimum, Up a step.
+                if not focused:
                     continue
-                focus_window(app.process.pid)
-                before = stored_numbers(app) or {}
                 key("Home")
-                try:
-                    homed = wait_until(lambda: abs(value_of(node).currentValue - low) <= tolerance, "Home",
-                                       patience=10.0)
-                except AssertionError:
-                    homed = False
-                table.check(what + " goes to its minimum on Home", homed,
-                            "reads %g, minimum %g" % (value_of(node).currentValue, low))
-                try:
-                    path = wait_until(lambda: lands(app, before, low, node.role, tolerance), "Home stored",
-                                      patience=STORE_PATIENCE) if homed else None
-                except AssertionError:
-                    path = None
-                table.check(what + " stores the key's value", path, "%g at %s" % (low, path))
+                homed = settled(node, low, tolerance)
+                table.check(what + " goes to its minimum on Home", abs(homed - low) <= tolerance,
+                            "reads %g, minimum %g" % (homed, low))
+                if stored:
+                    check_stored("the value Home set", low)
+                key("Up")
+                raised = settled(node, low + step, tolerance)
+                table.check(what + " goes a step up on Up", abs(raised - (low + step)) <= tolerance,
+                            "reads %g, step %g" % (raised, step))
+            print("%s: %d controls in %.1f s" % (theme, len(controls), time.monotonic() - started))
 
+        missing = [key for key in STORED if key not in stored_seen]
+        table.check("each control named for the store check was on its panel", not missing,
+                    "; ".join("%s: %r" % key for key in missing))
         table.check("sliders and dials found on the panels", checked_controls >= 17, "%d" % checked_controls)
     except AssertionError as error:
         table.check(str(error), False)
