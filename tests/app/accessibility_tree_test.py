@@ -713,9 +713,11 @@ def main():
         # theme choice moves one mark in the Theme menu and nothing else.
         table.check("a theme choice sends at most 20 events from the menus", events.from_menus <= 20,
                     "%d from the menus" % events.from_menus)
-        # The panel swap (the old theme's controls hidden, the new one's
-        # shown) still sends hundreds; printed, not yet bounded.
+        # The panel swap: the new theme's controls appear (each shown and
+        # named); the old section leaves as one card, not control by control
+        # as it is torn down.
         print("a theme choice: " + events.described())
+        table.check("a theme choice sends fewer than 300 events", events.total() < 300, events.described())
 
         # Stopped, the wallpaper leaves the machine to the window.
         press(find(tree(window), "Stop wallpaper", BUTTON_ROLES))

@@ -16,6 +16,9 @@ ColumnLayout {
 
     Repeater {
         model: ThemeSectionsModel { windowState: root.windowState }
+        // A section that goes (another theme's) leaves the reader's tree
+        // as one card, not control by control while it is torn down.
+        onItemRemoved: (index, item) => ReaderTree.leave(item)
         // Lines marked unqualified read ids outside this component. Qt 6.4's
         // lint follows such reads only into components bound to their file,
         // and binding them crashed Qt 6.4 in the animations of a closed view.
