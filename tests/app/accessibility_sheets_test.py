@@ -239,9 +239,21 @@ def main():
         for button, dialog_title, question in (
                 ("Apply Vase Color To All", "Apply Vase Color", "Apply selected vase color to every plant?"),
                 ("Reset all plant growth", "Reset All Growth", "Reset leaf growth for every plant back to 1.0x?")):
-            def open_card(button=button):
-                actions.press(wait_until(lambda: find(tree(window), button, BUTTON_ROLES, showing=False),
-                                         "the garden's %r" % button))
+            def open_card(button=button, dialog_title=dialog_title):
+                # As with the card above: a press lost while the garden's
+                # previews hold a loaded machine is pressed again; pressing
+                # it while its card shows asks for what already shows.
+                pressed_at = [0.0]
+
+                def shown_or_pressed(t):
+                    if sheet(dialog_title)(t):
+                        return True
+                    found = find(t, button, BUTTON_ROLES, showing=False)
+                    if found and time.monotonic() - pressed_at[0] > 20.0:
+                        actions.press(found)
+                        pressed_at[0] = time.monotonic()
+                    return False
+                when(shown_or_pressed, "the %r sheet from the garden's %r" % (dialog_title, button))
 
             open_card()
             asks(dialog_title, question, open_card, lambda t: True)
