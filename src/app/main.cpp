@@ -15,6 +15,8 @@ int main(int argc, char** argv)
     // Setting a service address from a terminal: no window, no display.
     if (halcyonite::ServiceAddressCommand::requested(argc, argv))
         return halcyonite::ServiceAddressCommand::run(argc, argv, halcyonite::platform::Paths::configDirectory());
+    // From here a quit signal waits for its handler (made below).
+    halcyonite::platform::QuitSignals::holdUntilReady();
     // The render thread's GL context shares its textures with Qt Quick's,
     // so every window draws with OpenGL in a shared context.
     halcyonite::WallpaperEngine::prepareApplication();

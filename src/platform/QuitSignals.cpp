@@ -23,13 +23,8 @@ sigset_t quitSignalSet()
     return set;
 }
 
-// A quit request that arrives while the application is still starting must
-// not kill it half-way: the signals are held from process start until the
-// handlers below are in place, then delivered to them.
-const bool quitSignalsHeld = [] {
-    const sigset_t set = quitSignalSet();
-    return ::pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
-}();
+// Whether holdUntilReady() holds the signals on this process's main thread.
+bool quitSignalsHeld = false;
 
 void onSignal(int number)
 {
@@ -39,6 +34,12 @@ void onSignal(int number)
 }
 
 } // namespace
+
+void QuitSignals::holdUntilReady()
+{
+    const sigset_t set = quitSignalSet();
+    quitSignalsHeld = ::pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
+}
 
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
 {
@@ -56,6 +57,7 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
     if (quitSignalsHeld) {
         const sigset_t set = quitSignalSet();
         ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        quitSignalsHeld = false;
     }
 }
 

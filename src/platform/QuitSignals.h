@@ -12,6 +12,15 @@ namespace halcyonite::platform {
 class QuitSignals : public QObject {
     Q_OBJECT
 public:
+    // A quit request that arrives while the application is still starting
+    // must not kill it half-way: the application calls this first in main,
+    // before any thread starts, and the signals wait until a QuitSignals is
+    // made, then reach its handlers. Only on request: a held signal is held
+    // in every process started meanwhile too (a mask survives exec), so a
+    // program that merely links this file — a test starting an X server —
+    // would start children that ignore the polite way to stop them.
+    static void holdUntilReady();
+
     explicit QuitSignals(QObject* parent = nullptr);
     ~QuitSignals() override;
 
