@@ -8,9 +8,31 @@ ShownWebViewItem::ShownWebViewItem(platform::WebView::Options options, QQuickIte
     : QQuickItem(parent), options_(std::move(options))
 {}
 
-ShownWebViewItem::~ShownWebViewItem() = default;
+ShownWebViewItem::~ShownWebViewItem()
+{
+    QObject::disconnect(frameWatch_);
+}
 
 void ShownWebViewItem::viewGoing(platform::WebView&) {}
+
+void ShownWebViewItem::setDrawsOnlyInSight(bool only)
+{
+    drawsOnlyInSight_ = only;
+    followWindow(window());
+    updateSight();
+}
+
+bool ShownWebViewItem::inSight() const
+{
+    const QQuickWindow* shownIn = window();
+    if (!shownIn || !isVisible() || width() <= 0 || height() <= 0)
+        return false;
+    QRectF seen = mapRectToScene(boundingRect()).intersected(QRectF(0, 0, shownIn->width(), shownIn->height()));
+    for (const QQuickItem* up = parentItem(); up && !seen.isEmpty(); up = up->parentItem())
+        if (up->clip())
+            seen = seen.intersected(up->mapRectToScene(up->boundingRect()));
+    return !seen.isEmpty();
+}
 
 void ShownWebViewItem::componentComplete()
 {
@@ -21,6 +43,8 @@ void ShownWebViewItem::componentComplete()
 void ShownWebViewItem::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        followWindow(value.window);
     if (change == ItemVisibleHasChanged || change == ItemSceneChange)
         updateView();
 }
@@ -30,6 +54,26 @@ void ShownWebViewItem::geometryChange(const QRectF& newGeometry, const QRectF& o
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (view_)
         view_->setGeometry({{0, 0}, newGeometry.size()});
+    updateSight();
+}
+
+void ShownWebViewItem::followWindow(QQuickWindow* window)
+{
+    QObject::disconnect(frameWatch_);
+    frameWatch_ = {};
+    // Before each frame is synchronised: after a scroll moved the item and
+    // before the frame that shows it is drawn.
+    if (drawsOnlyInSight_ && window)
+        frameWatch_ = connect(window, &QQuickWindow::afterAnimating, this, &ShownWebViewItem::updateSight);
+}
+
+void ShownWebViewItem::updateSight()
+{
+    if (!view_)
+        return;
+    const bool draws = !drawsOnlyInSight_ || inSight();
+    if (view_->isVisible() != draws)
+        view_->setVisible(draws);
 }
 
 void ShownWebViewItem::updateView()
@@ -45,7 +89,7 @@ void ShownWebViewItem::updateView()
     }
     view_ = std::make_unique<platform::WebView>(this, options_);
     view_->setGeometry({{0, 0}, size()});
-    view_->setVisible(true);
+    updateSight();
     emit hasViewChanged();
     viewMade(*view_);
 }

@@ -5,9 +5,19 @@
 // covers the item. A subclass says how the view is made (its options), what
 // to do with a new view (connect it, load its page) and what to keep from a
 // view before it goes.
+//
+// A subclass whose pages move on their own may also ask that its view stop
+// drawing while no part of the item is in sight: scrolled out of a clipping
+// ancestor (a scrolling page, a strip) or out of the window. The view is then
+// hidden, not destroyed, so its page stays loaded and comes back as it was;
+// the web engine draws no frames for a hidden view. The garden catalogue's
+// animated plants below the fold otherwise kept the window drawing pictures
+// nobody saw, and on software rendering its main thread too busy to answer
+// a screen reader in time.
 
 #include "platform/web/WebView.h"
 
+#include <QMetaObject>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,6 +35,9 @@ public:
     ~ShownWebViewItem() override;
 
     bool hasView() const { return view_ != nullptr; }
+    // Whether some part of the item lies inside the window and every
+    // clipping ancestor.
+    bool inSight() const;
     // The view while there is one (tests read the page through it).
     platform::WebView* view() const { return view_.get(); }
 
@@ -38,6 +51,8 @@ protected:
     virtual void viewMade(platform::WebView& view) = 0;
     // The view is about to be destroyed.
     virtual void viewGoing(platform::WebView& view);
+    // Off by default: the view draws whenever the item is shown.
+    void setDrawsOnlyInSight(bool only);
 
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
@@ -45,9 +60,14 @@ protected:
 
 private:
     void updateView();
+    void followWindow(QQuickWindow* window);
+    void updateSight();
 
     platform::WebView::Options options_;
     std::unique_ptr<platform::WebView> view_;
+    bool drawsOnlyInSight_ = false;
+    // Checked once a frame: scrolling moves the item without telling it.
+    QMetaObject::Connection frameWatch_;
 };
 
 } // namespace halcyonite::ui

@@ -9,7 +9,10 @@ WebPreviewItem::WebPreviewItem(QQuickItem* parent)
                                                   .pageScripts = false,
                                                   .pageForReaders = false},
                        parent)
-{}
+{
+    // The pictures move on their own: out of sight they would draw for nobody.
+    setDrawsOnlyInSight(true);
+}
 
 void WebPreviewItem::inputsChanged()
 {

@@ -6,10 +6,11 @@
 // screen reader's tree (the preview's item names the picture), and one
 // private profile shared by every such preview.
 //
-// The web view exists only while the item is shown (ShownWebViewItem). A
-// subclass says which page to load: pageToLoad() after any change
-// of its inputs (none when the view shows that page already), and
-// forgetLoadedPage() when a new view starts empty. Changes made together
+// The web view exists only while the item is shown (ShownWebViewItem), and
+// draws only while some part of the item is in sight. A subclass says which
+// page to load: pageToLoad() after any change of its inputs (none when the
+// view shows that page already), and forgetLoadedPage() when a new view
+// starts empty. Changes made together
 // (one binding update setting several inputs) load at most one page: the
 // check runs once, after the current event.
 

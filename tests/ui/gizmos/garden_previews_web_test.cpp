@@ -1,8 +1,8 @@
 // The garden previews in real web views on the test X server: a plant page
 // loads and draws on a transparent background, changes load a page only when
 // the page would differ, every preview shares one private profile and runs
-// no page script, a hidden preview keeps no web view, and the garden board
-// draws its plants and can through them. With HALCYONITE_SCREENSHOT_UI_DIR
+// no page script, a hidden preview keeps no web view, one out of sight draws
+// nothing, and the garden board draws its plants and can through them. With HALCYONITE_SCREENSHOT_UI_DIR
 // set it also saves garden-board-light.png and garden-board-dark.png.
 
 #include "ui/QmlViewHarness.h"
@@ -300,6 +300,63 @@ TEST_F(GardenPreviewWeb, AHiddenPreviewKeepsNoWebViewAndLoadsAgainWhenShown)
     EXPECT_EQ(can->loads(), 2) << "a new web view starts empty and loads its first page";
     ASSERT_TRUE(waitUntil([&] { return can->finishedLoads() == 2; }));
     EXPECT_TRUE(can->view()->item()->property("url").toString().startsWith(QStringLiteral("data:")));
+}
+
+// A preview scrolled out of its page, or lying beyond the window, keeps its
+// web view and page but the view is hidden, so the engine draws nothing for
+// it; scrolled into sight it draws again without loading its page anew.
+TEST_F(GardenPreviewWeb, APreviewOutOfSightStopsDrawingAndKeepsItsPage)
+{
+    // The window is 232 wide: the third plant starts beyond it.
+    QQuickItem* root = harness_.show(R"(
+Item { width: 400; height: 200
+    Flickable { objectName: "page"; width: 200; height: 200; clip: true; contentHeight: 900
+        GardenPlantPreview { y: 0; width: 100; height: 120; plant: "mochi" }
+        GardenPlantPreview { y: 700; width: 100; height: 120; plant: "nori" }
+    }
+    GardenPlantPreview { x: 240; width: 100; height: 120; plant: "tofu" }
+})",
+                                     {232, 232});
+    ASSERT_TRUE(root);
+    auto* page = harness_.find("page");
+    ASSERT_TRUE(page);
+    std::map<QString, GardenPlantPreviewItem*> plants;
+    for (GardenPlantPreviewItem* preview : itemsOf<GardenPlantPreviewItem>(root))
+        plants[preview->plant()] = preview;
+    ASSERT_EQ(plants.size(), 3u);
+    auto draws = [&](const char* plant) {
+        platform::WebView* view = plants.at(QString::fromLatin1(plant))->view();
+        return view && view->isVisible();
+    };
+    struct Sight {
+        const char* plant;
+        bool drawsAtTop;
+        bool drawsScrolled;
+    };
+    const Sight table[] = {{"mochi", true, false}, {"nori", false, true}, {"tofu", false, false}};
+
+    for (const Sight& row : table) {
+        EXPECT_TRUE(plants.at(QString::fromLatin1(row.plant))->hasView()) << row.plant << ": shown, so it has a view";
+        EXPECT_EQ(draws(row.plant), row.drawsAtTop) << row.plant << " at the top of the page";
+    }
+    ASSERT_TRUE(waitUntil([&] { return plants.at(QStringLiteral("mochi"))->finishedLoads() >= 1; }));
+
+    page->setProperty("contentY", 650);
+    EXPECT_TRUE(waitUntil([&] { return draws("nori") && !draws("mochi"); }, 10000))
+        << "the frame after the scroll shows what came into sight";
+    for (const Sight& row : table)
+        EXPECT_EQ(draws(row.plant), row.drawsScrolled) << row.plant << " with the page scrolled";
+    GardenPlantPreviewItem* nori = plants.at(QStringLiteral("nori"));
+    const QRect area = sceneRect(nori);
+    const QRgb background = harness_.window()->color().rgba();
+    EXPECT_TRUE(waitUntil([&] { return drewInside(harness_.grab(), area, background); }))
+        << "the plant scrolled into sight never appeared";
+
+    page->setProperty("contentY", 0);
+    EXPECT_TRUE(waitUntil([&] { return draws("mochi") && !draws("nori"); }, 10000));
+    for (const Sight& row : table)
+        EXPECT_EQ(plants.at(QString::fromLatin1(row.plant))->loads(), 1)
+            << row.plant << ": hiding and showing its view loads no page";
 }
 
 // Three plants, the first selected, the can watering the third, which is
