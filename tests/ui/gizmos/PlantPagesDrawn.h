@@ -9,13 +9,19 @@
 #include <QList>
 #include <QQuickItem>
 
+#include <algorithm>
+
 namespace halcyonite::testing {
 
-// The shown plant pages under `item`.
+// The shown plant pages under `item` that draw: a page scrolled out of
+// sight keeps its web view (its only child) hidden and draws nothing.
 inline void collectPlantPages(QQuickItem* item, QList<QQuickItem*>& pages)
 {
-    if (item->objectName() == QLatin1String("plantPage") && item->isVisible())
-        pages << item;
+    if (item->objectName() == QLatin1String("plantPage") && item->isVisible()) {
+        const QList<QQuickItem*> views = item->childItems();
+        if (std::any_of(views.begin(), views.end(), [](const QQuickItem* view) { return view->isVisible(); }))
+            pages << item;
+    }
     for (QQuickItem* child : item->childItems())
         collectPlantPages(child, pages);
 }
