@@ -53,6 +53,7 @@ DownloadedImageCache::Options DownloadServer::cacheOptions(const char* folder) c
     options.baseUrl = baseUrl;
     options.trustedCertificates = trustedCertificates;
     options.transferTimeout = transferTimeout;
+    options.downloadDeadline = downloadDeadline;
     return options;
 }
 

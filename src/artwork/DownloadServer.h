@@ -24,7 +24,8 @@ struct DownloadServer {
     QString baseUrl;
     // Certificates to trust instead of the system's; tests only.
     QList<QSslCertificate> trustedCertificates;
-    std::chrono::milliseconds transferTimeout{15000};
+    std::chrono::milliseconds transferTimeout = DownloadedImageCache::defaultTransferTimeout;
+    std::chrono::milliseconds downloadDeadline = DownloadedImageCache::defaultDownloadDeadline;
     // The folder under which "FolderIcons" and "CoverImages" lie.
     std::filesystem::path applicationSupport;
 

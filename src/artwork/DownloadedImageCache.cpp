@@ -12,6 +12,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QUrl>
 
 #include <system_error>
@@ -51,6 +52,9 @@ DownloadedImageCache::DownloadedImageCache(Options options, QObject* parent)
       files_("org.halcyonite.image-cache", platform::QueuePriority::utility)
 {
     network_.setAutoDeleteReplies(false);
+    // Pictures come only from the server the person named: a redirect is
+    // not followed but answered as the failure it is (finished()).
+    network_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     platform::Paths::ensureDirectory(options_.directory);
     // A process killed while writing a picture leaves its temporary file;
     // the folder holds nothing but ours, so any target name is ours.
@@ -127,7 +131,6 @@ void DownloadedImageCache::fetch(const Item& item)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(static_cast<int>(options_.transferTimeout.count()));
     if (!options_.trustedCertificates.isEmpty()) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setCaCertificates(options_.trustedCertificates);
@@ -152,6 +155,70 @@ void DownloadedImageCache::fetch(const Item& item)
     connect(reply, &QNetworkReply::finished, this,
             [this, item, reply, generation, id] { finished(item, reply, generation, id); });
     inFlight_.insert(item.key, Download{reply, id});
+    watchTransfer(reply, item.key, id);
+}
+
+void DownloadedImageCache::watchTransfer(QNetworkReply* reply, const QString& key, std::uint64_t id)
+{
+    const auto giveUp = [this, reply, key, id](QString why) {
+        if (auto found = inFlight_.find(key); found != inFlight_.end() && found->id == id)
+            found->givenUp = std::move(why);
+        reply->abort();
+    };
+    // Silence: no byte of this download for the time-out. While it waits in
+    // the network manager's queue for a connection that other downloads
+    // hold, their bytes count as its own (heardFromServer()): it waits on
+    // them, and a server that answers them is not silent. A server that says
+    // nothing at all fails the running and the waiting downloads alike.
+    auto* silence = new QTimer(reply);
+    silence->setSingleShot(true);
+    silence->setInterval(options_.transferTimeout);
+    connect(silence, &QTimer::timeout, this, [giveUp, seconds = options_.transferTimeout.count() / 1000.0] {
+        giveUp(QStringLiteral("the server sent nothing for %1 s").arg(seconds));
+    });
+    silence->start();
+    if (auto found = inFlight_.find(key); found != inFlight_.end() && found->id == id)
+        found->silence = silence;
+    // The deadline runs from when the request goes out, or from its first
+    // byte should that go unannounced.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    deadline->setInterval(options_.downloadDeadline);
+    connect(deadline, &QTimer::timeout, this, [giveUp, seconds = options_.downloadDeadline.count() / 1000.0] {
+        giveUp(QStringLiteral("it was still coming at the download deadline of %1 s").arg(seconds));
+    });
+
+    const auto underway = [this, key, id, deadline] {
+        if (auto found = inFlight_.find(key); found != inFlight_.end() && found->id == id)
+            found->underway = true;
+        if (!deadline->isActive())
+            deadline->start();
+    };
+    // Not when a connection starts for it: the manager may hand that
+    // connection to another request of its queue.
+    connect(reply, &QNetworkReply::requestSent, this, underway);
+    // Only the server's own bytes: a reply that ends (given up, refused)
+    // announces its end through these signals too.
+    const auto heard = [this, reply, underway, silence] {
+        if (reply->error() != QNetworkReply::NoError
+            || !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            return;
+        underway();
+        silence->start();
+        heardFromServer();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, heard);
+    connect(reply, &QNetworkReply::downloadProgress, this, [heard](qint64 received, qint64) {
+        if (received > 0)
+            heard();
+    });
+}
+
+void DownloadedImageCache::heardFromServer()
+{
+    for (const Download& download : std::as_const(inFlight_))
+        if (!download.underway && download.silence)
+            download.silence->start();
 }
 
 void DownloadedImageCache::retryFailed()
@@ -189,16 +256,13 @@ void DownloadedImageCache::finished(const Item& item, QNetworkReply* reply, std:
     reply->deleteLater();
     if (!currentGeneration(generation))
         return; // a download from before a clear: its entry is gone already
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-    if (reply->error() != QNetworkReply::NoError) {
-        fail(item, id, reply->errorString());
+    if (auto why = failure(reply, item.key, id)) {
+        fail(item, id, *why);
         return;
     }
-    if (status != 200 || body.isEmpty() || body.size() > options_.bodyCap) {
-        fail(item, id,
-             status != 200 ? QStringLiteral("the server answered %1").arg(status)
-                           : QStringLiteral("the body is empty or too large"));
+    QByteArray body = reply->readAll();
+    if (body.isEmpty() || body.size() > options_.bodyCap) {
+        fail(item, id, QStringLiteral("the body is empty or too large"));
         return;
     }
 
@@ -227,6 +291,24 @@ void DownloadedImageCache::finished(const Item& item, QNetworkReply* reply, std:
             self->dropInFlight(item.key, id);
         });
     });
+}
+
+std::optional<QString> DownloadedImageCache::failure(QNetworkReply* reply, const QString& key, std::uint64_t id) const
+{
+    if (reply->error() != QNetworkReply::NoError) {
+        const auto found = inFlight_.constFind(key);
+        if (found != inFlight_.cend() && found->id == id && !found->givenUp.isEmpty())
+            return found->givenUp;
+        return reply->errorString();
+    }
+    const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+    if (target.isValid())
+        return QStringLiteral("the server redirected it to %1, and pictures come only from the server named")
+            .arg(reply->url().resolved(target.toUrl()).toString());
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200)
+        return QStringLiteral("the server answered %1").arg(status);
+    return std::nullopt;
 }
 
 bool DownloadedImageCache::clear()

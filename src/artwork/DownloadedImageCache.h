@@ -9,8 +9,11 @@
 // downloads what is missing or stale. A download counts only when the server
 // answers 200 with a body that decodes as a picture within the image guard's
 // bounds; the body is capped and the transfer given up once it passes the
-// cap, and a server that sends nothing for the transfer time-out is given up
-// too, so every download ends. A failure leaves the old file and picture in
+// cap, a server that sends nothing for the transfer time-out is given up,
+// and so is one still sending at the download deadline (a byte now and then
+// is never silence), so every download ends. Pictures come only from the
+// server named: a redirect, to whatever address, is a failed download, so
+// no other host is ever asked. A failure leaves the old file and picture in
 // place and marks the key failed until a download of it starts again
 // (retryFailed(), a clear, the next pass), so a view stops waiting for it.
 // The first failure is logged, once, until a download succeeds again: a
@@ -37,12 +40,14 @@
 #include <QPointer>
 #include <QSslCertificate>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QNetworkReply;
@@ -55,6 +60,15 @@ public:
     static constexpr std::chrono::seconds freshness{604800};
     static constexpr std::chrono::seconds futureTolerance{60};
     static constexpr std::int64_t defaultBodyCap = std::int64_t(16) << 20; // 16 MiB
+    // No byte of a download for this long (and, while it waits for a
+    // connection, none of the downloads it waits behind) and it is given up.
+    static constexpr std::chrono::milliseconds defaultTransferTimeout{15000};
+    // The whole of one download, from the moment its request goes out: the
+    // largest body the cap lets through (16 MiB; a picture is far smaller)
+    // over a slow but real link of 512 kbit/s takes 262 s, so 300 s never
+    // cuts a download a real link carries, and a server that drips a byte at
+    // a time holds a connection for five minutes, not for days.
+    static constexpr std::chrono::milliseconds defaultDownloadDeadline{300000};
 
     struct Options {
         std::filesystem::path directory;
@@ -63,7 +77,8 @@ public:
         QString baseUrl;
         // Certificates to trust instead of the system's; for tests only.
         QList<QSslCertificate> trustedCertificates;
-        std::chrono::milliseconds transferTimeout{15000};
+        std::chrono::milliseconds transferTimeout = defaultTransferTimeout;
+        std::chrono::milliseconds downloadDeadline = defaultDownloadDeadline;
         std::int64_t bodyCap = defaultBodyCap;
     };
 
@@ -117,9 +132,20 @@ private:
         QPointer<QNetworkReply> reply;
         // Tells this download's completion from a later one's for the key.
         std::uint64_t id = 0;
+        // Why the cache gave it up (silence, the deadline); empty if not.
+        QString givenUp;
+        // It has left the network manager's queue.
+        bool underway = false;
+        QPointer<QTimer> silence;
     };
 
     void publish(const QString& key, const QImage& image);
+    // Gives the download up after the transfer time-out of silence, or at
+    // the download deadline.
+    void watchTransfer(QNetworkReply* reply, const QString& key, std::uint64_t id);
+    void heardFromServer();
+    // Why a finished download does not count; none when it may.
+    std::optional<QString> failure(QNetworkReply* reply, const QString& key, std::uint64_t id) const;
     void finished(const Item& item, QNetworkReply* reply, std::uint64_t generation, std::uint64_t id);
     void dropInFlight(const QString& key, std::uint64_t id);
     void fail(const Item& item, std::uint64_t id, const QString& why);

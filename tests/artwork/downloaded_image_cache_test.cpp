@@ -11,17 +11,20 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace halcyonite {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using test::pngBytes;
 using test::runFor;
 using test::runUntil;
@@ -61,6 +64,14 @@ protected:
         QFile f(QString::fromStdString(file.string()));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+    }
+
+    static int occurrences(const std::string& text, const std::string& part)
+    {
+        int count = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
     }
 
     QTemporaryDir dir;
@@ -186,6 +197,112 @@ TEST_F(DownloadedImageCacheTest, OnlyAWholeDecodablePictureUnderStatus200Counts)
     EXPECT_TRUE(cache.images().isEmpty());
     EXPECT_EQ(filesIn(options.directory), 0u);
     EXPECT_EQ(server.requests().size(), static_cast<int>(cases.size()));
+}
+
+// Pictures come only from the server the person named. One that answers
+// every picture with a redirect to another host (on another loopback
+// address, with a certificate the caches trust) fails every download, once
+// in the log for each cache, and the other host is never asked.
+TEST_F(DownloadedImageCacheTest, ARedirectFailsTheDownloadAndTheOtherHostIsNeverAsked)
+{
+    test::LoopbackHttpsServer otherHost(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(otherHost.ok()) << otherHost.error().toStdString();
+    DownloadServer named = downloadServer();
+    named.trustedCertificates += otherHost.certificates();
+    QStringList paths;
+    for (const auto& cover : CoverImageManager::coverFileNames())
+        paths << CoverImageManager::addressPath(cover);
+    for (const auto& icon : FolderIcon::builtInIcons())
+        paths << FolderIconManager::addressPath(icon);
+    for (const QString& path : paths) {
+        server.route(path, 302, {}, 0, {"Location: " + otherHost.baseUrl() + path});
+        otherHost.route(path, 200, pngBytes());
+    }
+
+    ::testing::internal::CaptureStderr();
+    CoverImageManager covers(named, QString());
+    FolderIconManager icons(named);
+    icons.startLoadingPass();
+    const auto settled = [](const DownloadedImageCache& cache, const QStringList& keys) {
+        return std::all_of(keys.begin(), keys.end(), [&](const QString& key) { return cache.hasFailed(key); });
+    };
+    QStringList themes;
+    for (const auto& cover : CoverImageManager::coverFileNames())
+        themes << QString::fromUtf8(rawValue(cover.theme).data(), qsizetype(rawValue(cover.theme).size()));
+    QStringList iconIds;
+    for (const auto& icon : FolderIcon::builtInIcons())
+        iconIds << QString::fromUtf8(icon.id.data(), qsizetype(icon.id.size()));
+    const bool failed =
+        runUntil([&] { return settled(covers.cache(), themes) && settled(icons.cache(), iconIds); });
+    covers.cache().drainFileWork();
+    icons.cache().drainFileWork();
+    otherHost.waitForRequests(1, 300);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(failed) << "every download fails";
+
+    EXPECT_TRUE(otherHost.requests().isEmpty()) << otherHost.requests().join(", ").toStdString();
+    EXPECT_EQ(server.requests().size(), paths.size());
+    EXPECT_TRUE(covers.cache().images().isEmpty());
+    EXPECT_TRUE(icons.images().isEmpty());
+    EXPECT_EQ(filesIn(covers.cache().directory()), 0u);
+    EXPECT_EQ(filesIn(icons.cache().directory()), 0u);
+    EXPECT_EQ(occurrences(logged, "image cache: cannot download"), 2) << logged;
+    EXPECT_EQ(occurrences(logged, "redirect"), 2) << logged;
+}
+
+// A server that keeps sending a byte now and then is never silent, so the
+// silence time-out never ends its downloads; the download deadline does.
+// More pictures drip than the network manager opens connections to one
+// host, and a picture that answers at once is asked for before them and
+// one after them, so whichever order the manager serves its queue in, one
+// waits behind the dripping ones: it still comes, though its wait is longer
+// than the time-out, and the dripping ones end by the deadline.
+TEST_F(DownloadedImageCacheTest, ADrippingDownloadEndsAtTheDeadlineAndTheQueueBehindItGoesOn)
+{
+    auto options = downloadServer().cacheOptions("Drip");
+    // As in the application, the deadline is longer than the time-out.
+    options.transferTimeout = 800ms;
+    options.downloadDeadline = 2000ms;
+    DownloadedImageCache cache(options);
+    QStringList dripping;
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("drip-%1.png").arg(i);
+        server.routeEndless("/x/" + name, 200, "x", 0.2);
+        dripping << name;
+    }
+    const QStringList answering{"first.png", "last.png"};
+    for (const QString& name : answering)
+        server.route("/x/" + name, 200, pngBytes());
+    const QStringList order = QStringList{answering.front()} + dripping + QStringList{answering.back()};
+
+    ::testing::internal::CaptureStderr();
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& name : order)
+        cache.fetch({name, name, "/x/" + name});
+    const bool ended = runUntil(
+        [&] {
+            return std::none_of(order.begin(), order.end(), [&](const QString& name) { return cache.isDownloading(name); });
+        },
+        20000);
+    const qint64 took = clock.elapsed();
+    cache.drainFileWork();
+    runFor(100);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended) << "downloads still open after " << took << " ms";
+
+    for (const QString& name : answering)
+        EXPECT_FALSE(cache.image(name).isNull()) << name.toStdString() << "\n" << logged;
+    for (const QString& name : dripping) {
+        EXPECT_TRUE(cache.hasFailed(name)) << name.toStdString();
+        EXPECT_FALSE(fs::exists(options.directory / name.toStdString())) << name.toStdString();
+    }
+    EXPECT_GE(took, 2000) << "no download is cut before its deadline";
+    // Not a line for each: one, and one more should a picture come between
+    // the failures.
+    EXPECT_LE(occurrences(logged, "image cache: cannot download"), 2) << logged;
+    EXPECT_EQ(occurrences(logged, "the server sent nothing"), 0) << logged;
+    EXPECT_NE(logged.find("download deadline of 2 s"), std::string::npos) << logged;
 }
 
 TEST_F(DownloadedImageCacheTest, TwoCallsWhileDownloadingMakeOneRequest)
