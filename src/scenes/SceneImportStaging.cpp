@@ -3,6 +3,7 @@
 #include "scenes/PreviewFileName.h"
 #include "scenes/SceneExchangeFile.h"
 #include "scenes/SceneRecordCoding.h"
+#include "settings/Theme.h"
 
 namespace halcyonite {
 
@@ -15,11 +16,16 @@ std::variant<StagedImport, SceneLibraryImportError> stageSceneImport(std::span<c
         return SceneLibraryImportError::invalidFileContent(fileName);
     if (file->version != SceneExchangeFile::currentVersion)
         return SceneLibraryImportError::unsupportedVersion(fileName, file->version);
+    // The library would list it as a weather scene that applies as nothing
+    // the person saved.
+    if (!parseEnum<Theme>(file->scene.payload.themeRawValue))
+        return SceneLibraryImportError::unknownTheme(fileName, file->scene.payload.themeRawValue);
 
     StagedImport staged{std::move(file->scene), std::nullopt, {}};
     staged.record.id = newId;
     staged.record.updatedAt = now;
     staged.record.previewFileName.reset();
+    staged.check.cutName(staged.record.name);
     staged.check.cleanPayload(staged.record.payload);
     if (file->previewJPEGData && !file->previewJPEGData->empty() && staged.check.keepPreview(*file->previewJPEGData)) {
         staged.record.previewFileName = previewFileNameForId(newId);

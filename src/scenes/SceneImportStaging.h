@@ -1,10 +1,11 @@
 #pragma once
 // The checks an exchange file passes before anything of it reaches the
-// library: it decodes as an exchange record, its version is 1, and its scene
-// takes a new identity (a fresh id, updatedAt the time of the import, the
-// preview name formed from the new id, or none when the file carries no
-// preview bytes). The name and createdAt stay as they are in the file, and
-// so does the payload but for the entries nothing can use; a preview that is
+// library: it decodes as an exchange record, its version is 1, its theme is
+// one this version has, and its scene takes a new identity (a fresh id,
+// updatedAt the time of the import, the preview name formed from the new
+// id, or none when the file carries no preview bytes). createdAt stays as it
+// is in the file, and so do the name (but for a length no name field takes)
+// and the payload (but for the entries nothing can use); a preview that is
 // no JPEG picture within bounds is left out (ImportedSceneCheck.h). The
 // preview name the file carried is never used.
 

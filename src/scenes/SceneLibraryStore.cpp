@@ -317,7 +317,7 @@ SceneImportResult SceneLibraryStore::importSceneFiles(const std::vector<fs::path
     SceneImportResult result;
     result.importedCount = static_cast<std::int64_t>(staged.size());
     for (std::size_t i = 0; i < staged.size(); ++i)
-        if (staged[i].check.leftOutAnything())
+        if (staged[i].check.changedAnything())
             result.leftOut.push_back(staged[i].check.describe(files[i].filename().string()));
     return result;
 }

@@ -46,8 +46,8 @@ struct SceneImportResult {
     std::optional<SceneLibraryImportError> importError;
     // The description of any failure; empty on success.
     std::string error;
-    // For each imported file from which something was left out, what it
-    // was (ImportedSceneCheck::describe).
+    // For each imported file of which something was cut or left out, what
+    // it was (ImportedSceneCheck::describe).
     std::vector<std::string> leftOut;
 
     bool ok() const { return error.empty(); }

@@ -8,9 +8,11 @@
 //     out), does not encode: whatever loads must save;
 //   - a library that decoded and re-encoded does not decode again, or its
 //     second encoding differs from the first (the writer and reader disagree);
-//   - a refused .hyx file's text is not one of the importer's two sentences;
+//   - a refused .hyx file's text is not one of the importer's three
+//     sentences;
 //   - a staged import does not carry the new id, the import time, and a
-//     preview name that matches its preview bytes;
+//     preview name that matches its preview bytes, or carries a name, a
+//     text or a number of settings past the importer's bounds;
 //   - a preview name that passes the plain-name check could leave the
 //     previews folder.
 // AddressSanitizer and UndefinedBehaviorSanitizer are on.
@@ -82,8 +84,10 @@ void fuzzExchangeFile(std::span<const std::uint8_t> bytes)
     if (auto* error = std::get_if<SceneLibraryImportError>(&staged)) {
         const std::string text = error->description();
         const bool known = text == "\"fuzz.hyx\" is not a valid Halcyonite .hyx scene file."
-            || (text.rfind("\"fuzz.hyx\" uses unsupported scene file version ", 0) == 0 && text.back() == '.');
-        require(known, "an import error that is not one of the two sentences");
+            || (text.rfind("\"fuzz.hyx\" uses unsupported scene file version ", 0) == 0 && text.back() == '.')
+            || (text.rfind("\"fuzz.hyx\" is a scene of the theme \"", 0) == 0
+                && text.ends_with("\", which this version does not know."));
+        require(known, "an import error that is not one of the three sentences");
         return;
     }
     const StagedImport& import = std::get<StagedImport>(staged);
@@ -96,6 +100,14 @@ void fuzzExchangeFile(std::span<const std::uint8_t> bytes)
         require(*import.record.previewFileName == previewFileNameForId(newId), "a preview name not formed from the id");
     }
     checkPlainName(import.record.previewFileName);
+    const ScenePayload& payload = import.record.payload;
+    require(std::size_t(QString::fromStdString(import.record.name).size()) <= ImportedSceneCheck::longestName,
+            "an imported name longer than a name field takes");
+    for (const auto& entry : payload.strings)
+        require(entry.second.size() <= ImportedSceneCheck::longestText, "an imported text past the bound");
+    require(payload.numbers.size() + payload.bools.size() + payload.strings.size() + payload.colors.size()
+                <= ImportedSceneCheck::mostSettings,
+            "an imported scene with more settings than a scene may hold");
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 
     plist_peer.py write-unusable-hyx FOLDER
         Writes exchange files that decode but carry what nothing can use (a
-        number that is not finite, a huge key, a preview that is no picture
-        or too large), and one good file, into FOLDER; prints their names.
+        number that is not finite, a huge key, a name or a text far longer
+        than any, tens of thousands of unknown settings, a preview that is
+        no picture or too large), some just within the bounds, and one good
+        file, into FOLDER; prints their names.
 """
 
 import base64
@@ -142,6 +144,12 @@ def write_hyx(folder):
     broken["payload"]["bools"]["autoPilotEnabled"] = 1
     files["bool-as-integer.hyx"] = binary({"version": 1, "scene": broken})
     files["preview-as-text.hyx"] = binary({"version": 1, "scene": good_scene(), "previewJPEGData": "jpeg"})
+    scene = good_scene()
+    scene["payload"]["themeRawValue"] = "nosuchtheme"
+    files["unknown-theme.hyx"] = binary({"version": 1, "scene": scene})
+    scene = good_scene()
+    scene["payload"]["themeRawValue"] = "t" * 100000
+    files["long-theme.hyx"] = binary({"version": 1, "scene": scene})
     whole = files["with-preview.hyx"]
     files["truncated.hyx"] = whole[: len(whole) // 2]
     files["trailer-cut.hyx"] = whole[:-3]
@@ -176,6 +184,23 @@ def write_unusable_hyx(folder):
     scene = good_scene()
     scene["payload"]["numbers"]["settingOfALaterVersion"] = 0.5
     files["unknown-key.hyx"] = binary({"version": 1, "scene": scene})
+    files["long-name.hyx"] = binary({"version": 1, "scene": good_scene("n" * 100000)})
+    files["name-at-limit.hyx"] = binary({"version": 1, "scene": good_scene("n" * 32767)})
+    # The cut falls inside a character of two UTF-16 units.
+    files["long-name-pair.hyx"] = binary({"version": 1, "scene": good_scene("n" * 32766 + "\U0001F600" * 4)})
+    scene = good_scene()
+    scene["payload"]["strings"]["note"] = "x" * (1024 * 1024)
+    files["long-text.hyx"] = binary({"version": 1, "scene": scene})
+    scene = good_scene()
+    scene["payload"]["strings"]["note"] = "x" * (256 * 1024)
+    files["text-at-limit.hyx"] = binary({"version": 1, "scene": scene})
+    scene = good_scene()
+    for i in range(50000):
+        scene["payload"]["numbers"][f"unknown{i:05}"] = 1.0
+    files["many-keys.hyx"] = binary({"version": 1, "scene": scene})
+    scene = good_scene("n" * 100000)
+    scene["payload"]["numbers"]["smokeSpeed"] = float("nan")
+    files["cut-and-left-out.hyx"] = binary({"version": 1, "scene": scene})
     noise = random.Random(56).randbytes(200000)
     files["random-preview.hyx"] = binary({"version": 1, "scene": good_scene(), "previewJPEGData": noise})
     files["jpeg-head-preview.hyx"] = binary(

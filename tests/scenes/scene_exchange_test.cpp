@@ -189,6 +189,10 @@ TEST(SceneExchange, ImportsOrRefusesFilesWrittenByPlistlib)
         {"payload-without-colors.hyx", "\"payload-without-colors.hyx\" is not a valid Halcyonite .hyx scene file."},
         {"bool-as-integer.hyx", "\"bool-as-integer.hyx\" is not a valid Halcyonite .hyx scene file."},
         {"preview-as-text.hyx", "\"preview-as-text.hyx\" is not a valid Halcyonite .hyx scene file."},
+        {"unknown-theme.hyx",
+         "\"unknown-theme.hyx\" is a scene of the theme \"nosuchtheme\", which this version does not know."},
+        {"long-theme.hyx", "\"long-theme.hyx\" is a scene of the theme \"tttttttttttttttttttttttttttttttttttttttt\u2026\", "
+                           "which this version does not know."},
         {"truncated.hyx", "\"truncated.hyx\" is not a valid Halcyonite .hyx scene file."},
         {"trailer-cut.hyx", "\"trailer-cut.hyx\" is not a valid Halcyonite .hyx scene file."},
         {"not-a-plist.hyx", "\"not-a-plist.hyx\" is not a valid Halcyonite .hyx scene file."},
@@ -247,6 +251,8 @@ TEST(SceneExchange, ImportLeavesOutWhatNothingCanUseAndSaysSo)
         bool keepsPreview = false;
         // A key the stored scene no longer holds (empty: none).
         const char* droppedNumber = "";
+        // The stored name's length in UTF-16 units ("From Python" when 11).
+        qsizetype nameLength = 11;
     };
     const std::vector<Row> rows{
         {"nan.hyx", "\"nan.hyx\": 1 setting that is not a finite number was left out.", false, "smokeSpeed"},
@@ -256,6 +262,16 @@ TEST(SceneExchange, ImportLeavesOutWhatNothingCanUseAndSaysSo)
         {"nan-colour.hyx", "\"nan-colour.hyx\": 1 setting that is not a finite number was left out."},
         {"huge-key.hyx", "\"huge-key.hyx\": 2 settings whose names are too long were left out."},
         {"unknown-key.hyx", ""},
+        {"long-name.hyx", "\"long-name.hyx\": its name was cut to 32767 characters.", false, "", 32767},
+        {"name-at-limit.hyx", "", false, "", 32767},
+        {"long-name-pair.hyx", "\"long-name-pair.hyx\": its name was cut to 32767 characters.", false, "", 32766},
+        {"long-text.hyx", "\"long-text.hyx\": 1 setting whose text is too long was left out."},
+        {"text-at-limit.hyx", ""},
+        {"many-keys.hyx", "\"many-keys.hyx\": 48981 settings beyond the 1024 a scene may hold were left out."},
+        {"cut-and-left-out.hyx",
+         "\"cut-and-left-out.hyx\": its name was cut to 32767 characters; 1 setting that is not a finite number was "
+         "left out.",
+         false, "smokeSpeed", 32767},
         {"random-preview.hyx", "\"random-preview.hyx\": its preview (not a JPEG picture) was left out."},
         {"jpeg-head-preview.hyx", "\"jpeg-head-preview.hyx\": its preview (not a JPEG picture) was left out."},
         {"oversized-preview.hyx", "\"oversized-preview.hyx\": its preview (larger than 4 MB) was left out."},
@@ -283,8 +299,14 @@ TEST(SceneExchange, ImportLeavesOutWhatNothingCanUseAndSaysSo)
         for (const auto& [key, components] : record.payload.colors)
             for (float component : components)
                 EXPECT_TRUE(std::isfinite(component)) << key;
-        for (const auto& [key, value] : record.payload.strings)
+        for (const auto& [key, value] : record.payload.strings) {
             EXPECT_LE(key.size(), 256u);
+            EXPECT_LE(value.size(), 256u * 1024) << key;
+        }
+        EXPECT_LE(record.payload.numbers.size() + record.payload.bools.size() + record.payload.strings.size()
+                      + record.payload.colors.size(),
+                  1024u);
+        EXPECT_EQ(QString::fromStdString(record.name).size(), row.nameLength);
         if (*row.droppedNumber)
             EXPECT_FALSE(record.payload.numbers.contains(row.droppedNumber));
         if (std::string(row.name) == "unknown-key.hyx")
@@ -295,10 +317,12 @@ TEST(SceneExchange, ImportLeavesOutWhatNothingCanUseAndSaysSo)
     }
     EXPECT_EQ(previewCount(folder), 1u) << "only the good file's preview is stored";
 
-    // The library file holds what was kept and reads back the same.
+    // The library file holds what was kept and reads back the same; what
+    // was left out no longer weighs on it.
     auto onDisk = decodeSceneRecords(readBytes(folder.libraryFile()));
     ASSERT_TRUE(onDisk) << onDisk.error();
     EXPECT_EQ(onDisk->size(), rows.size());
+    EXPECT_LT(fs::file_size(folder.libraryFile()), 1024u * 1024);
 }
 
 // ---- our files read by Python's plistlib ------------------------------------
