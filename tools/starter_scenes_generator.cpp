@@ -53,7 +53,7 @@ const std::vector<StarterScene>& starterScenes()
          [](SettingsValues& v) {
              v.tint = {1.0f, 0.72f, 0.55f};
              v.masterIntensity = 0.45;
-             v.tide.waveAmplitude = 2.6f;
+             v.tide.waveAmplitude = 2.4f; // the top of its slider
              v.tide.foamThreshold = 0.55f;
              v.tide.moonPull = 0.6f;
              v.tide.longshoreDrift = 0.15f;

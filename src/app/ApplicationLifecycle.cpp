@@ -48,7 +48,10 @@ ApplicationLifecycle::ApplicationLifecycle(Dependencies dependencies, QObject* p
     : QObject(parent),
       defaults_(dependencies.settingsFile ? *dependencies.settingsFile : platform::SettingsFile::standard()),
       system_(dependencies.system ? std::move(dependencies.system) : std::make_unique<LinuxSystemIntegration>()),
-      makeEngine_(dependencies.makeEngine ? std::move(dependencies.makeEngine) : EngineFactory(makeEngineHandle)),
+      makeEngine_(dependencies.makeEngine ? std::move(dependencies.makeEngine)
+                                          : EngineFactory([this](SettingsStore& settings) {
+                                                return makeEngineHandle(settings, wallpaperStatus_);
+                                            })),
       uptime_(dependencies.uptime ? std::move(dependencies.uptime) : Uptime(monotonicSeconds)),
       mainWindowLatest_(dependencies.mainWindowLatest.value_or(mainWindowLatest)),
       makeHotkeyManager_(std::move(dependencies.makeHotkeyManager)),
@@ -104,10 +107,16 @@ void ApplicationLifecycle::start()
     updater_->startUpdater();
 
     engine_ = makeEngine_(*settingsStore_);
-    if (engine_)
+    if (engine_) {
         engine_->start();
-    else
-        log::error("Halcyonite: no wallpaper engine; the application runs without drawing the desktop");
+    } else {
+        // Said where a person looks: the main window, its power button, the
+        // tray menu; and here, in the same words.
+        if (wallpaperStatus_.isDrawable())
+            wallpaperStatus_.setUndrawable(WallpaperStatus::unknownReason());
+        log::error("Halcyonite: no wallpaper engine; the application runs without drawing the desktop. "
+                   + wallpaperStatus_.notice().toStdString());
+    }
 
     // Windows are never restored by the toolkit, so none is marked
     // non-restorable; and it opens no duplicate main windows to hide.

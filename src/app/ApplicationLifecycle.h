@@ -18,6 +18,7 @@
 
 #include "app/SystemIntegration.h"
 #include "app/EngineHandle.h"
+#include "engine/WallpaperStatus.h"
 #include "scenes/SceneLibraryStore.h"
 #include "settings/SettingsStore.h"
 
@@ -97,6 +98,9 @@ public:
     // Absent until launch finishes, and for good when the engine could not
     // be made.
     EngineHandle* engine() const { return engine_.get(); }
+    // Whether the wallpaper is drawn in this run, and why not; told once,
+    // when launch finds the engine cannot be made.
+    WallpaperStatus& wallpaperStatus() { return wallpaperStatus_; }
     QWindow* primaryWindow() const { return primaryWindow_; }
 
     // --- The application's life, called by the application object ---
@@ -164,6 +168,7 @@ private:
 
     platform::SettingsFile& defaults_;
     std::unique_ptr<SystemIntegration> system_;
+    WallpaperStatus wallpaperStatus_;
     EngineFactory makeEngine_;
     Uptime uptime_;
     std::chrono::milliseconds mainWindowLatest_;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QSystemTrayIcon>
 #include <QThreadPool>
 
 namespace halcyonite {
@@ -42,7 +43,17 @@ HalcyoniteApp::HalcyoniteApp(LifecycleDependencies dependencies, QObject* parent
         lifecycle.settingsStore(), [&lifecycle] { lifecycle.showMainWindow(true); }, // Open Halcyonite
         [&lifecycle] { lifecycle.requestHideTrayIcon(); },                           // Hide Tray Icon
         checkForUpdates, showAbout, quit);
+    menu.setWallpaperStatus(&lifecycle.wallpaperStatus());
     trayIcon_ = std::make_unique<TrayIcon>(*showTrayIcon_, std::move(menu));
+    // A run that cannot draw the wallpaper says so on the icon as in its
+    // menu.
+    connect(&lifecycle.wallpaperStatus(), &WallpaperStatus::changed, trayIcon_.get(),
+            [tray = trayIcon_.get(), status = &lifecycle.wallpaperStatus()] {
+                tray->trayIcon().setToolTip(status->isDrawable() ? TrayIcon::title
+                                                                 : TrayIcon::title + QStringLiteral(": ")
+                                                                       + status->notice());
+                tray->rebuildMenu();
+            });
     // The main window's menus: their keys work in our windows from now on.
     MainWindowMenus windowMenus(lifecycle.settingsStore(), checkForUpdates, showAbout, quit, mainWindow_.get());
     windowMenus.installShortcuts(*mainWindow_);
@@ -51,7 +62,7 @@ HalcyoniteApp::HalcyoniteApp(LifecycleDependencies dependencies, QObject* parent
     mainWindowCommands_ = std::make_unique<MainWindowCommands>(lifecycle.settingsStore(), std::move(windowMenus));
     mainWindowContent_ = std::make_unique<MainWindowContent>(
         MainWindowContent::Parts{*mainWindow_, lifecycle.settingsStore(), lifecycle.sceneLibraryStore(),
-                                 lifecycle.settingsFile(), mainWindowCommands_.get()});
+                                 lifecycle.settingsFile(), mainWindowCommands_.get(), &lifecycle.wallpaperStatus()});
     // A new scene's preview is the wallpaper as drawn at the save.
     lifecycle.sceneLibraryStore().setPreviewCapture(previewCapture());
     // Queued: a menu entry's own action may change these while its menu is

@@ -38,6 +38,7 @@ MainWindow::MainWindow(QWindow* parent) : QQuickWindow(parent), translucent_(com
     setTitle(title);
     // A monitor narrower or shorter than the content's minimum gets a
     // window that fits it rather than one whose edge and menu are cut off.
+    // The frame is not known yet: placed again once it is (exposeEvent).
     const MainWindowPlacement placement =
         placeMainWindow(minimumContentSize, screen() ? screen()->availableGeometry() : QRect());
     setMinimumSize(placement.minimumSize);
@@ -74,6 +75,31 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     hide();
+}
+
+void MainWindow::exposeEvent(QExposeEvent* event)
+{
+    QQuickWindow::exposeEvent(event);
+    if (isExposed())
+        fitFrameInsideScreen();
+}
+
+// Once the window manager has framed the window: the frame too must lie
+// inside the screen's work area, or on a screen no taller than the content
+// the title bar (and with it the way to move, shrink or close the window)
+// sits above the top edge. Placed again only when it does not fit, so a
+// window the user moved stays where it is.
+void MainWindow::fitFrameInsideScreen()
+{
+    const QMargins frame = frameMargins();
+    if (frame.isNull() || frame == fittedFrame_ || !screen())
+        return;
+    fittedFrame_ = frame;
+    const QRect available = screen()->availableGeometry();
+    const MainWindowPlacement placement = placeMainWindow(minimumContentSize, available, frame);
+    setMinimumSize(placement.minimumSize);
+    if (!available.contains(frameGeometry()))
+        setGeometry(placement.geometry);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

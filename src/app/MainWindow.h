@@ -1,6 +1,7 @@
 #pragma once
 // The main settings window, titled "Halcyonite", at least 980 by 640 (less
-// on a screen smaller than that: MainWindowPlacement.h). Made
+// on a screen smaller than that with the window manager's frame around it:
+// MainWindowPlacement.h). Made
 // hidden at start and shown by the application lifecycle; closing it only
 // hides it, so the same window comes back when it is opened again.
 //
@@ -17,6 +18,7 @@
 #include "settings/UIAppearanceMode.h"
 
 #include <QQuickWindow>
+#include <QMargins>
 #include <QSize>
 
 namespace halcyonite {
@@ -42,8 +44,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
 
 private:
+    void fitFrameInsideScreen();
+
+    QMargins fittedFrame_;
     bool showsInTaskbar_ = true;
     bool translucent_ = false;
 };

@@ -64,7 +64,8 @@ MainWindowContent::MainWindowContent(Parts parts, QObject* parent)
     wallpaper_ = std::make_unique<WallpaperService>();
     state_ = std::make_unique<ui::MainWindowState>(ui::MainWindowState::Services{
         parts.settings, parts.sceneLibrary, parts.defaults, [backdrop = backdrop_.get()] { backdrop->load(); },
-        [service = wallpaper_.get()](const QString& path) { service->setPictureOnEveryScreen(path); }});
+        [service = wallpaper_.get()](const QString& path) { service->setPictureOnEveryScreen(path); },
+        parts.wallpaperStatus});
     // "Clear Image Cache" on the settings page empties the covers' cache.
     ui::WindowModels::settingsPanel(state_.get())->addCacheClearer([covers = covers_.get()] {
         return covers->clearCoverCache();

@@ -34,6 +34,7 @@ class MainWindowCommands;
 class SceneLibraryStore;
 class SettingsStore;
 class WallpaperService;
+class WallpaperStatus;
 namespace platform {
 class SettingsFile;
 }
@@ -52,6 +53,8 @@ public:
         platform::SettingsFile& defaults;
         // The menu bar's rows; none shows no menu bar.
         MainWindowCommands* commands = nullptr;
+        // Whether the wallpaper is drawn in this run; none: it is.
+        WallpaperStatus* wallpaperStatus = nullptr;
         // The view's QML: the window's own unless a test gives another.
         QUrl view = QUrl(QStringLiteral("qrc:/qt/qml/Halcyonite/Main/ContentView.qml"));
     };

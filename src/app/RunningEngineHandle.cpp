@@ -2,6 +2,7 @@
 
 #include "engine/DisplayManager.h"
 #include "engine/WallpaperEngine.h"
+#include "engine/WallpaperStatus.h"
 #include "platform/Log.h"
 
 #include <memory>
@@ -44,13 +45,16 @@ private:
 
 } // namespace
 
-std::unique_ptr<EngineHandle> makeEngineHandle(SettingsStore& settings)
+std::unique_ptr<EngineHandle> makeEngineHandle(SettingsStore& settings, WallpaperStatus& status)
 {
     auto made = WallpaperEngine::create(settings);
     if (!made.engine) {
+        const QString reason = made.error ? made.error->reason() : WallpaperStatus::unknownReason();
         platform::log::error(platform::log::withProductPrefix(
             "wallpaper engine unavailable: "
-            + (made.error ? made.error->description().toStdString() : std::string("unknown error"))));
+            + (made.error ? made.error->description().toStdString() : std::string("unknown error")) + " ("
+            + reason.toStdString() + ")"));
+        status.setUndrawable(reason);
         return nullptr;
     }
     return engineHandleFor(std::move(made.engine));

@@ -1,5 +1,6 @@
 #include "app/TrayMenu.h"
 
+#include "engine/WallpaperStatus.h"
 #include "settings/SettingsStore.h"
 
 namespace halcyonite {
@@ -19,6 +20,9 @@ std::vector<TrayMenuItem> TrayMenu::items() const
 {
     TrayMenuItem pause = controls_.pauseItem();
     pause.toolTip = settings_.pauseResumeShortcut().displayString();
+    if (wallpaperStatus_ && !wallpaperStatus_->isDrawable())
+        pause = TrayMenuItem{false, notRunningTitle(wallpaperStatus_->reason()), wallpaperStatus_->notice(), {}, {},
+                             false, {}, false};
     return {
         pause,
         TrayMenuItem::separator(),
@@ -36,6 +40,11 @@ std::vector<TrayMenuItem> TrayMenu::items() const
         TrayMenuItem{false, checkForUpdatesTitle(), {}, {}, checkForUpdates_},
         TrayMenuItem{false, QStringLiteral("Quit Halcyonite"), {}, quitKey(), quit_},
     };
+}
+
+QString TrayMenu::notRunningTitle(const QString& reason)
+{
+    return QStringLiteral("Wallpaper Not Running: ") + reason;
 }
 
 } // namespace halcyonite

@@ -21,6 +21,11 @@
 // Pause, Appearance, Theme and Autopilot are the rows the main window's
 // Controls menu shows too (ControlsMenu). The other entries call the
 // actions handed in by the application.
+//
+// In a run that cannot draw the wallpaper at all (WallpaperStatus), the
+// first row says so instead of Pause or Start, greyed, with the reason in
+// its title ("Wallpaper Not Running: needs OpenGL 4.5; ...") and the whole
+// notice as its tool tip: neither would start it.
 
 #include "app/ControlsMenu.h"
 #include "app/TrayMenuItem.h"
@@ -31,6 +36,7 @@
 namespace halcyonite {
 
 class SettingsStore;
+class WallpaperStatus;
 
 class TrayMenu {
 public:
@@ -40,6 +46,9 @@ public:
              Action showAbout, Action quit);
 
     std::vector<TrayMenuItem> items() const;
+    // None (the default): the wallpaper is drawn.
+    void setWallpaperStatus(const WallpaperStatus* status) { wallpaperStatus_ = status; }
+    static QString notRunningTitle(const QString& reason);
 
     static QKeySequence aboutKey() { return QKeySequence(Qt::CTRL | Qt::Key_Comma); }
     static QKeySequence quitKey() { return QKeySequence(Qt::CTRL | Qt::Key_Q); }
@@ -54,6 +63,7 @@ private:
     Action checkForUpdates_;
     Action showAbout_;
     Action quit_;
+    const WallpaperStatus* wallpaperStatus_ = nullptr;
 };
 
 } // namespace halcyonite

@@ -1,6 +1,7 @@
 #include "engine/RenderThread.h"
 
 #include "platform/Log.h"
+#include "platform/gpu/DeviceRequirements.h"
 #include "render/RenderingError.h"
 
 #include <QCoreApplication>
@@ -11,12 +12,24 @@
 
 namespace halcyonite {
 
+namespace {
+
+// What a person is told when no context could be made at all.
+QString noContextShortfall()
+{
+    return QStringLiteral("needs OpenGL %1.%2; no OpenGL context could be made")
+        .arg(gpu::requiredMajorVersion)
+        .arg(gpu::requiredMinorVersion);
+}
+
+} // namespace
+
 void RenderThread::prepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(4, 5);
+    format.setVersion(gpu::requiredMajorVersion, gpu::requiredMinorVersion);
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
@@ -31,7 +44,7 @@ RenderThread::RenderThread(RendererOptions options) : queue_(queueLabel, platfor
     if (!share) {
         platform::log::error(platform::log::withProductPrefix(
             "no OpenGL context to share with Qt Quick (Qt::AA_ShareOpenGLContexts is not set)"));
-        throw RenderingError::gpuUnavailable();
+        throw RenderingError::gpuUnavailable(noContextShortfall());
     }
     surface_ = std::make_unique<QOffscreenSurface>();
     surface_->setFormat(share->format());
@@ -44,7 +57,7 @@ RenderThread::RenderThread(RendererOptions options) : queue_(queueLabel, platfor
             context_->setFormat(share->format());
             if (!context_->create() || !context_->makeCurrent(surface_.get())) {
                 platform::log::error(platform::log::withProductPrefix("the render thread has no OpenGL context"));
-                throw RenderingError::gpuUnavailable();
+                throw RenderingError::gpuUnavailable(noContextShortfall());
             }
             renderer_ = std::make_unique<Renderer>(std::move(options));
         });

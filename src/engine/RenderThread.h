@@ -12,7 +12,7 @@
 //
 // Construction (main thread) makes the thread, its context on an offscreen
 // surface, and the renderer on that context. It throws RenderingError:
-// -10 "Metal unavailable" when there is no shared context or no GL 4.5 core,
+// -10 "OpenGL unavailable" when there is no shared context or no GL 4.5 core,
 // and passes the renderer's own set-up errors through. Destruction runs the
 // tasks already given, then drops the renderer and the context on the thread.
 

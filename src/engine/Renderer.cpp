@@ -32,8 +32,8 @@ std::shared_ptr<gpu::Device> makeDevice()
 {
     try {
         return gpu::Device::makeForCurrentContext();
-    } catch (const gpu::Error&) {
-        throw RenderingError::gpuUnavailable();
+    } catch (const gpu::Error& error) {
+        throw RenderingError::gpuUnavailable(QString::fromStdString(error.what()));
     }
 }
 

@@ -21,9 +21,10 @@
 //
 // Set-up wants a current GL 4.5 core context on the calling thread, and that
 // thread is the render thread from then on. It fails with the rendering
-// domain's errors: -10 "Metal unavailable" (no GL 4.5 core context),
-// -11 "Unable to create command queue", -12 "Unable to load default Metal
-// library" (the shader folder holds no functions); the field kernels' and the
+// domain's errors: -10 "OpenGL unavailable" (no GL 4.5 core context; what
+// the context lacks is the error's reason), -11 "Unable to create command
+// queue", -12 "Unable to load default OpenGL shader library" (the shader
+// folder holds no functions); the field kernels' and the
 // theme engines' errors pass through unchanged. An engine built later, on the
 // first frame that needs it, and failing is logged once and never tried
 // again: its themes then only clear the drawable, as a theme without a

@@ -2,18 +2,18 @@
 
 namespace halcyonite {
 
-RenderingError::RenderingError(int code, QString description, gpu::ErrorCode kind)
-    : DomainError(code, std::move(description), kind)
+RenderingError::RenderingError(int code, QString description, gpu::ErrorCode kind, QString shortfall)
+    : DomainError(code, std::move(description), kind), shortfall_(std::move(shortfall))
 {}
 
 RenderingError RenderingError::missingFunction(const QString& name)
 {
-    return {-1, QStringLiteral("Missing Metal function: ") + name, gpu::ErrorCode::missingFunction};
+    return {-1, QStringLiteral("Missing OpenGL shader function: ") + name, gpu::ErrorCode::missingFunction};
 }
 
-RenderingError RenderingError::gpuUnavailable()
+RenderingError RenderingError::gpuUnavailable(QString shortfall)
 {
-    return {-10, QStringLiteral("Metal unavailable"), gpu::ErrorCode::contextFailed};
+    return {-10, QStringLiteral("OpenGL unavailable"), gpu::ErrorCode::contextFailed, std::move(shortfall)};
 }
 
 RenderingError RenderingError::commandQueueUnavailable()
@@ -23,7 +23,7 @@ RenderingError RenderingError::commandQueueUnavailable()
 
 RenderingError RenderingError::defaultLibraryUnavailable()
 {
-    return {-12, QStringLiteral("Unable to load default Metal library"), gpu::ErrorCode::invalidSource};
+    return {-12, QStringLiteral("Unable to load default OpenGL shader library"), gpu::ErrorCode::invalidSource};
 }
 
 } // namespace halcyonite

@@ -43,7 +43,7 @@ class SharedFieldBuilder {
 public:
     // Looks for the six pass kernels in pass order, then for the three fused
     // steps, and builds the steps. Throws RenderingError (code -1, "Missing
-    // Metal function: <name>") for the first kernel the library lacks; a
+    // OpenGL shader function: <name>") for the first kernel the library lacks; a
     // kernel that does not compile throws the GPU layer's error. With
     // `stepsOnFirstUse` no step is built here but each on its first
     // step(), where its compile error then surfaces (each time asked).

@@ -264,6 +264,23 @@ def distance(a, b):
 
 # --- The accessible tree ---
 
+def main_window(pid):
+    """The main window of the application of process `pid` on the
+    accessibility bus (a frame named "Halcyonite"), or None while there is
+    none."""
+    import pyatspi
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        candidate = desktop.getChildAtIndex(i)
+        if candidate is None or candidate.get_process_id() != pid:
+            continue
+        for j in range(candidate.childCount):
+            child = candidate.getChildAtIndex(j)
+            if child is not None and child.name == "Halcyonite" and child.getRoleName() == "frame":
+                return child
+    return None
+
+
 class Node:
     def __init__(self, accessible, depth):
         self.accessible = accessible

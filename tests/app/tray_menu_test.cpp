@@ -3,6 +3,7 @@
 #include "app/TrayIcon.h"
 #include "app/TrayIconVisibility.h"
 #include "SettingsStoreOnFile.h"
+#include "engine/WallpaperStatus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,6 +240,51 @@ void saveScreenshot(const QImage& picture, const QString& name)
 // The tray menu open with its Theme submenu beside the Theme row, and the
 // window's Controls menu, as the desktop shows them: each submenu opens next
 // to its row and inside the screen, all seventeen themes visible.
+// A run that cannot draw the wallpaper: the first row says so with the
+// reason, greyed, in the menu the tray shows too, and picking it changes
+// nothing; the other rows stay as they were.
+TEST_F(TrayMenuTest, ARunThatCannotDrawTheWallpaperSaysSoInPlaceOfPause)
+{
+    auto store = makeStore();
+    TrayMenu content = makeContent(*store);
+    WallpaperStatus status;
+    content.setWallpaperStatus(&status);
+    EXPECT_EQ(content.items()[0].title, "Pause") << "drawn: the row pauses";
+
+    status.setUndrawable(QStringLiteral("needs OpenGL 4.5; this system offers 3.3 (llvmpipe)"));
+    const TrayMenuItem row = content.items()[0];
+    EXPECT_EQ(row.title, "Wallpaper Not Running: needs OpenGL 4.5; this system offers 3.3 (llvmpipe)");
+    EXPECT_FALSE(row.isEnabled);
+    EXPECT_EQ(row.toolTip, status.notice());
+    EXPECT_TRUE(status.notice().contains("needs OpenGL 4.5; this system offers 3.3 (llvmpipe)"));
+    EXPECT_EQ(content.items()[2].title, "Appearance");
+
+    TrayIconVisibility binding(*defaults, *store);
+    TrayIcon icon(binding, std::move(content));
+    QMenu* menu = icon.trayIcon().contextMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* first = menu->actions().value(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), row.title);
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_EQ(first->statusTip(), status.notice());
+    first->trigger();
+    EXPECT_TRUE(store->isEnabled()) << "a greyed row runs nothing";
+
+    // Its reason is read whole on the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    menu->popup(screen.topLeft() + QPoint(40, 30));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_TRUE(screen.contains(menu->geometry()));
+    // Opening the menu builds its rows again.
+    QAction* shown = menu->actions().value(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), row.title);
+    EXPECT_GE(menu->actionGeometry(shown).width(), menu->fontMetrics().horizontalAdvance(row.title));
+    saveScreenshot(photograph(*menu, nullptr), QStringLiteral("tray-menu-wallpaper-undrawable.png"));
+    menu->hide();
+}
+
 TEST_F(TrayMenuTest, TheOpenMenusAsShown)
 {
     auto store = makeStore();

@@ -700,7 +700,7 @@ TEST(RendererSetupTest, FailsWithTheRenderingDomainsCodes)
             ADD_FAILURE() << "set-up succeeded";
         } catch (const RenderingError& error) {
             EXPECT_EQ(error.code(), -12);
-            EXPECT_EQ(error.description(), "Unable to load default Metal library");
+            EXPECT_EQ(error.description(), "Unable to load default OpenGL shader library");
         }
     }
     {
@@ -712,7 +712,7 @@ TEST(RendererSetupTest, FailsWithTheRenderingDomainsCodes)
             ADD_FAILURE() << "set-up succeeded";
         } catch (const RenderingError& error) {
             EXPECT_EQ(error.code(), -10);
-            EXPECT_EQ(error.description(), "Metal unavailable");
+            EXPECT_EQ(error.description(), "OpenGL unavailable");
         }
     }
 }

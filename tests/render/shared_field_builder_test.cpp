@@ -44,7 +44,7 @@ TEST(SharedFieldBuilderSetUp, AMissingKernelFailsWithItsName)
             ADD_FAILURE() << "set-up succeeded without " << kernel;
         } catch (const RenderingError& error) {
             EXPECT_EQ(error.code(), -1);
-            EXPECT_EQ(error.description(), QStringLiteral("Missing Metal function: ") + QString::fromLatin1(kernel));
+            EXPECT_EQ(error.description(), QStringLiteral("Missing OpenGL shader function: ") + QString::fromLatin1(kernel));
             EXPECT_STREQ(RenderingError::domain, "Halcyonite");
         }
     }

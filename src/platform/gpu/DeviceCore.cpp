@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-#include "platform/gpu/BindingSlots.h"
+#include "platform/gpu/DeviceRequirements.h"
 #include "platform/gpu/Error.h"
 
 namespace halcyonite::gpu {
@@ -83,18 +83,13 @@ DeviceLimits nullLimits()
     return limits;
 }
 
-// What the binding table of BindingSlots.h needs from the context.
+// What the binding table of BindingSlots.h needs from the context; the
+// error's message is the shortfall as a person reads it.
 void requireLimits(const DeviceLimits& limits)
 {
-    const bool version = limits.majorVersion > 4 || (limits.majorVersion == 4 && limits.minorVersion >= 5);
-    if (!version)
-        throw Error(ErrorCode::unsupported,
-                    "The GL context is " + limits.version + " on " + limits.renderer
-                        + "; the engine needs OpenGL 4.5 core");
-    if (limits.maxStorageBufferBindings < 2 * kMaxBindingIndex || limits.maxImageUnits < kMaxBindingIndex
-        || limits.maxCombinedTextureUnits < 2 * kMaxBindingIndex)
-        throw Error(ErrorCode::unsupported,
-                    "The GL context on " + limits.renderer + " has too few buffer, image or texture bindings");
+    const std::string shortfall = contextShortfall(limits);
+    if (!shortfall.empty())
+        throw Error(ErrorCode::unsupported, shortfall);
 }
 
 } // namespace
@@ -104,7 +99,7 @@ DeviceCore::DeviceCore(bool null) : null_(null), renderThread_(std::this_thread:
 std::shared_ptr<DeviceCore> DeviceCore::makeForCurrentContext()
 {
     if (!epoxy_is_desktop_gl())
-        throw Error(ErrorCode::unsupported, "The current context is not desktop OpenGL");
+        throw Error(ErrorCode::unsupported, notDesktopOpenGLShortfall());
     std::shared_ptr<DeviceCore> core(new DeviceCore(false));
     core->limits_ = queryLimits();
     requireLimits(core->limits_);

@@ -105,6 +105,20 @@ Item {
             notice: WindowModels.settingsFileNotice(root.windowState)
         }
 
+        // A run that cannot draw the wallpaper says why at the top of the
+        // Wallpapers page, where its controls would seem to do nothing.
+        NoticeBar {
+            objectName: "wallpaperUndrawableNotice"
+            Layout.fillWidth: true
+            Layout.leftMargin: 28
+            Layout.rightMargin: 28
+            Layout.bottomMargin: 10
+            textObjectName: "wallpaperUndrawableNoticeText"
+            text: !root.windowState.page.showGlobalSettings
+                  && root.windowState.page.selectedPanel === WindowPageState.PanelSelection.Mode
+                  ? root.windowState.wallpaperUndrawableNotice : ""
+        }
+
         PanelPage {
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -1,5 +1,6 @@
 #include "ui/main/MainWindowState.h"
 
+#include "engine/WallpaperStatus.h"
 #include "platform/SettingsFile.h"
 #include "scenes/SceneLibraryStore.h"
 #include "settings/SettingsStore.h"
@@ -30,6 +31,8 @@ MainWindowState::MainWindowState(Services services, QObject* parent)
     SettingsStore* settings = &services_.settings;
     connect(settings, &SettingsStore::uiAppearanceModeChanged, this, &MainWindowState::appearanceChanged);
     connect(settings, &SettingsStore::isEnabledChanged, this, &MainWindowState::isEnabledChanged);
+    if (services_.wallpaperStatus)
+        connect(services_.wallpaperStatus, &WallpaperStatus::changed, this, &MainWindowState::wallpaperStatusChanged);
     connect(settings, &SettingsStore::themeChanged, this, &MainWindowState::currentThemeChanged);
     for (auto changed : {&SettingsStore::showPopularThemeBadgesChanged,
                          &SettingsStore::weatherPopularBadgeDismissedChanged, &SettingsStore::themeChanged})
@@ -68,6 +71,21 @@ bool MainWindowState::isLightAppearance() const
 bool MainWindowState::isEnabled() const
 {
     return services_.settings.isEnabled();
+}
+
+bool MainWindowState::wallpaperDrawable() const
+{
+    return !services_.wallpaperStatus || services_.wallpaperStatus->isDrawable();
+}
+
+QString MainWindowState::wallpaperUndrawableNotice() const
+{
+    return services_.wallpaperStatus ? services_.wallpaperStatus->notice() : QString();
+}
+
+QString MainWindowState::wallpaperUndrawableReason() const
+{
+    return services_.wallpaperStatus ? services_.wallpaperStatus->reason() : QString();
 }
 
 QString MainWindowState::currentTheme() const

@@ -47,6 +47,7 @@
 namespace halcyonite {
 class SettingsStore;
 class SceneLibraryStore;
+class WallpaperStatus;
 namespace platform {
 class SettingsFile;
 }
@@ -72,6 +73,9 @@ public:
         // Sets a picture file as the desktop's own on every screen, keeping
         // each screen's options; none does nothing.
         std::function<void(const QString&)> setDesktopPicture = {};
+        // Whether the wallpaper is drawn in this run and why not; none: it
+        // is.
+        WallpaperStatus* wallpaperStatus = nullptr;
     };
     explicit MainWindowState(Services services, QObject* parent = nullptr);
     ~MainWindowState() override;
@@ -106,6 +110,12 @@ public:
     Q_PROPERTY(halcyonite::SceneLibraryStore* sceneLibrary READ sceneLibraryObject CONSTANT)
     Q_PROPERTY(bool isLightAppearance READ isLightAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
+    // False when the wallpaper cannot be drawn in this run at all (no
+    // OpenGL 4.5, say); the notice says why and what would help, the
+    // reason alone fits a control's description.
+    Q_PROPERTY(bool wallpaperDrawable READ wallpaperDrawable NOTIFY wallpaperStatusChanged)
+    Q_PROPERTY(QString wallpaperUndrawableNotice READ wallpaperUndrawableNotice NOTIFY wallpaperStatusChanged)
+    Q_PROPERTY(QString wallpaperUndrawableReason READ wallpaperUndrawableReason NOTIFY wallpaperStatusChanged)
     Q_PROPERTY(QString currentTheme READ currentTheme NOTIFY currentThemeChanged)
     Q_PROPERTY(QColor themeAccentColor READ themeAccentColor NOTIFY currentThemeChanged)
 
@@ -126,6 +136,9 @@ public:
 
     bool isLightAppearance() const;
     bool isEnabled() const;
+    bool wallpaperDrawable() const;
+    QString wallpaperUndrawableNotice() const;
+    QString wallpaperUndrawableReason() const;
     QString currentTheme() const;
     QColor themeAccentColor() const;
 
@@ -158,6 +171,7 @@ public:
 signals:
     void appearanceChanged();
     void isEnabledChanged();
+    void wallpaperStatusChanged();
     void currentThemeChanged();
     // The icon bar and cards redraw their badges.
     void badgesChanged();

@@ -5,17 +5,22 @@ import Halcyonite.Main
 // The wallpaper's on/off switch: a glowing ring and power glyph, green while
 // the wallpaper runs and red while it is stopped; a press shrinks it for a
 // moment. Focusable (Space or Return toggles), so the keyboard reaches it.
+// In a run that cannot draw the wallpaper at all it shows stopped and takes
+// no press, and says why (the notice at the top of the page says it whole).
 Pressable {
     id: root
     required property MainWindowState windowState
-    readonly property bool on: windowState.isEnabled
+    readonly property bool drawable: windowState.wallpaperDrawable
+    readonly property bool on: windowState.isEnabled && drawable
     readonly property bool shrunk: windowState.isPowerButtonPressed
     readonly property color green: Appearance.running
     readonly property color glyphColor: on ? green : Appearance.stoppedGlyph
 
     objectName: "powerButton"
     width: 38; height: 38
-    text: on ? "Stop wallpaper" : "Start wallpaper"
+    text: !drawable ? "Wallpaper not running" : on ? "Stop wallpaper" : "Start wallpaper"
+    description: drawable ? "" : windowState.wallpaperUndrawableReason
+    enabled: drawable
     onClicked: windowState.togglePower()
     ringTarget: disc
 

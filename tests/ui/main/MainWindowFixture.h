@@ -3,6 +3,7 @@
 // settings store and its user defaults file, and a scene library folder
 // holding a few scenes.
 
+#include "engine/WallpaperStatus.h"
 #include "platform/SettingsFile.h"
 #include "scenes/SceneLibraryStore.h"
 #include "settings/SettingsStore.h"
@@ -37,7 +38,8 @@ protected:
         library = std::make_unique<SceneLibraryStore>(options);
         state = std::make_unique<ui::MainWindowState>(
             ui::MainWindowState::Services{*settings, *library, *defaults, [this] { ++backdropLoads; },
-                                          [this](const QString& path) { desktopPictures.push_back(path); }});
+                                          [this](const QString& path) { desktopPictures.push_back(path); },
+                                          &wallpaperStatus});
     }
 
     QString settingsFile() const { return home.path() + "/settings.plist"; }
@@ -55,6 +57,8 @@ protected:
     std::unique_ptr<platform::SettingsFile> defaults;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<SceneLibraryStore> library;
+    // Drawn unless a test says it cannot be.
+    WallpaperStatus wallpaperStatus;
     std::unique_ptr<ui::MainWindowState> state;
     int backdropLoads = 0;
     // The pictures handed to the desktop, in order.

@@ -1229,6 +1229,59 @@ struct ScreenReader {
     void comes() const { QAccessible::setActive(true); }
 };
 
+// A run that cannot draw the wallpaper (no OpenGL 4.5): the Wallpapers page
+// opens with why and what would help, read by a screen reader as an alert;
+// the power button shows the wallpaper stopped, says why and takes no
+// press. The other pages keep their tops.
+TEST_F(ContentViewTest, ARunThatCannotDrawTheWallpaperSaysWhyOnTheWallpapersPage)
+{
+    const QString reason = QStringLiteral("needs OpenGL 4.5; this system offers 3.3 (llvmpipe)");
+    const ScreenReader reader;
+    ASSERT_TRUE(show());
+    reader.comes();
+    QQuickItem* notice = find("wallpaperUndrawableNotice");
+    QQuickItem* power = find("powerButton");
+    ASSERT_TRUE(notice && power);
+    EXPECT_FALSE(notice->isVisible()) << "a wallpaper that is drawn needs no word";
+    EXPECT_EQ(power->property("text").toString(), "Stop wallpaper");
+
+    wallpaperStatus.setUndrawable(reason);
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(show(dark));
+        reader.comes();
+        notice = find("wallpaperUndrawableNotice");
+        power = find("powerButton");
+        ASSERT_TRUE(notice && power);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_GT(notice->height(), 20);
+        const QString text = find("wallpaperUndrawableNoticeText")->property("text").toString();
+        EXPECT_TRUE(text.startsWith("The wallpaper can't be drawn: " + reason + ".")) << text.toStdString();
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(notice);
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(heard->text(QAccessible::Name), text);
+        // Above the cards, inside the window.
+        EXPECT_LT(notice->mapToScene({0, 0}).y(), find("card:contour")->mapToScene({0, 0}).y());
+
+        EXPECT_EQ(power->property("text").toString(), "Wallpaper not running");
+        EXPECT_EQ(power->property("description").toString(), reason);
+        EXPECT_FALSE(power->isEnabled());
+        EXPECT_FALSE(power->property("on").toBool()) << "shown stopped while the setting says enabled";
+        const QColor glyph = testing::QmlViewHarness::findIn(power, "powerGlyph")->property("color").value<QColor>();
+        EXPECT_GT(glyph.redF(), 0.9);
+        EXPECT_LT(glyph.greenF(), 0.3);
+        click(power);
+        EXPECT_TRUE(settings->isEnabled()) << "the button takes no press";
+        shoot("main-window-wallpaper-undrawable", dark);
+
+        state->page().showPanel(Page::SceneLibrary);
+        EXPECT_TRUE(settled());
+        EXPECT_FALSE(notice->isVisible()) << "said on the Wallpapers page";
+        state->page().showPanel(Page::Mode);
+        EXPECT_TRUE(settled());
+    }
+}
+
 // Every control Tab reaches on the pages a screen reader user visits answers
 // the keys that press it: Space runs its action, and on a push button Return
 // and Enter do too. The page is put back as it was after each key (a press

@@ -6,6 +6,7 @@
 
 #include "support/ModelContract.h"
 #include "platform/SettingsFile.h"
+#include "scenes/StarterScenes.h"
 #include "settings/PayloadKeyRange.h"
 #include "settings/PayloadKeyTable.h"
 #include "settings/QColorConversion.h"
@@ -494,6 +495,55 @@ TEST_F(PanelModelTest, AStoredValueOutsideTheRangeIsShownNotRewritten)
     m->setValue(at, 3.5);
     EXPECT_EQ(hooks.count(), 0);
     EXPECT_EQ(store_.neon().glowIntensity, 3.5f);
+}
+
+// Every shipped starter scene, applied as a person applies it: each number
+// a control shows (sliders, and the weather dials and other cards over a
+// number) lies inside that control's own range, so no slider sits pinned at
+// an end while its field shows a value it would refuse. Rows under
+// autopilot are read with autopilot on too.
+TEST_F(PanelModelTest, EveryStarterSceneShowsEachNumberInsideItsControlsRange)
+{
+    const auto records = StarterScenes().readStarterFile();
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 12u);
+    const auto checkShownRows = [this](const std::string& scene) {
+        // The scene's own panel ("space" and "spaceAutoPilot" for the space
+        // theme) and the rows every panel shares; another theme's panel
+        // shows what an earlier scene left there.
+        const std::string_view theme = rawValue(store_.theme());
+        int numbers = 0;
+        for (const PanelTable* table : PanelRegistry::tables())
+            for (const PanelGroup& group : table->groups)
+                for (const PanelRow& row : group.rows) {
+                    const bool shared = table->id == "colours" || table->id == "autoPilot";
+                    if (!shared && !table->id.starts_with(theme))
+                        continue;
+                    if (row.binding.kind == BindingKind::custom || !isShown(store_, group.shown)
+                        || !isShown(store_, row.shown))
+                        continue;
+                    const QVariant shown = readPanelRow(store_, row);
+                    if (shown.typeId() != QMetaType::Double)
+                        continue;
+                    ++numbers;
+                    // The store keeps 32-bit floats: 2.4 is held as 2.4000001.
+                    const float value = float(shown.toDouble());
+                    EXPECT_TRUE(value >= float(row.min) && value <= float(row.max))
+                        << scene << ": \"" << str(row.label) << "\" (" << str(table->id) << ") shows " << value
+                        << " outside " << row.min << " to " << row.max;
+                }
+        EXPECT_GT(numbers, 0) << scene;
+    };
+    for (const SceneRecord& record : *records) {
+        SCOPED_TRACE(record.name);
+        store_.applyScenePayload(record.payload);
+        ASSERT_EQ(rawValue(store_.theme()), record.payload.themeRawValue);
+        checkShownRows(record.name);
+        if (!store_.autoPilotEnabled()) {
+            store_.setAutoPilotEnabled(true);
+            checkShownRows(record.name + " (autopilot on)");
+        }
+    }
 }
 
 TEST_F(PanelModelTest, RowsFollowTheirConditions)
