@@ -19,6 +19,8 @@ Rectangle {
     border.width: 1
     border.color: Appearance.noticeEdge
     Accessible.role: Accessible.AlertMessage
+    // Out of the reader's tree while it has nothing to say.
+    Accessible.ignored: !visible
     Accessible.name: shown ? notice.text : ""
 
     RowLayout {
