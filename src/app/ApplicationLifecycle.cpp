@@ -15,6 +15,9 @@
 #include "weather/LiveWeatherSync.h"
 
 #include <QGuiApplication>
+#include <QDialogButtonBox>
+#include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -288,9 +291,20 @@ void ApplicationLifecycle::applyHideTrayIcon()
 
 void ApplicationLifecycle::showAboutPanel()
 {
-    QMessageBox::about(nullptr, QStringLiteral("About Halcyonite"),
-                       QStringLiteral("<b>Halcyonite</b> %1<br>A live wallpaper for the Linux desktop.")
-                           .arg(QCoreApplication::applicationVersion()));
+    // The box QMessageBox::about shows (the application's icon beside the
+    // text, one OK), with names for the two parts it leaves unnamed to a
+    // screen reader: the icon and the row its button sits in.
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Halcyonite"),
+                    QStringLiteral("<b>Halcyonite</b> %1<br>A live wallpaper for the Linux desktop.")
+                        .arg(QCoreApplication::applicationVersion()),
+                    QMessageBox::Ok);
+    const QIcon icon = box.windowIcon();
+    box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(64, 64))));
+    if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        picture->setAccessibleName(QStringLiteral("Halcyonite icon"));
+    if (auto* buttons = box.findChild<QDialogButtonBox*>(QStringLiteral("qt_msgbox_buttonbox")))
+        buttons->setAccessibleName(QStringLiteral("Buttons"));
+    box.exec();
 }
 
 void ApplicationLifecycle::installLifecycleObservers()

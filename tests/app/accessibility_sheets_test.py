@@ -189,26 +189,66 @@ def main():
         # --- A starter scene's Delete card ---
         actions.press(find(tree(window), "Saved Scenes"))
         scenes = when(lambda t: find(t, "Scene Library"), "the Saved Scenes page")
-        # A scene card: the nearest named grouping round a Delete button.
-        card = None
-        delete = next((n for n in scenes if n.name == "Delete" and n.role in BUTTON_ROLES), None)
-        up = delete.accessible.parent if delete else None
-        while up is not None and card is None:
-            if up.getRoleName() in ("grouping", "panel") and up.name:
-                card = next(n for n in scenes if n.accessible == up)
-            up = up.parent
+
+        def scene_cards(nodes):
+            """The scene cards in order: each the nearest named grouping
+            round a Delete button, with its buttons' names."""
+            cards = []
+            for delete in (n for n in nodes if n.name.startswith("Delete ") and n.role in BUTTON_ROLES):
+                up = delete.accessible.parent
+                while up is not None:
+                    if up.getRoleName() in ("grouping", "panel") and up.name:
+                        card = next(n for n in nodes if n.accessible == up)
+                        cards.append((card, [n.name for n in subtree(nodes, card) if n.role in BUTTON_ROLES]))
+                        break
+                    up = up.parent
+            return cards
+
+        cards = scene_cards(scenes)
+        card = cards[0][0] if cards else None
         if table.check("a scene card with its Delete button", card, card and card.name):
             scene = card.name
+            # Each tile says its word, as shown, and the scene it acts on.
+            for each, buttons in cards:
+                words = [b[:-len(each.name) - 1] for b in buttons if b.endswith(" " + each.name)]
+                table.check("scene card %r: its buttons name the scene" % each.name,
+                            len(words) == len(buttons) == 4 and words[1:] == ["Rename", "Export", "Delete"],
+                            ", ".join(buttons))
+            after = next((c.name for c, _ in cards[1:]), None)
 
             def delete_card():
                 nodes = tree(window)
                 group = next(n for n in nodes if n.role == card.role and n.name == scene)
-                actions.press(next(n for n in subtree(nodes, group) if n.name == "Delete" and n.role in BUTTON_ROLES))
+                actions.press(next(n for n in subtree(nodes, group) if n.name == "Delete " + scene
+                                   and n.role in BUTTON_ROLES))
+
+            def delete_by_keyboard():
+                # As a reader's user does: the focus on the tile, then Space.
+                keyboard.focus()
+                nodes = tree(window)
+                group = next(n for n in nodes if n.role == card.role and n.name == scene)
+                tile = next(n for n in subtree(nodes, group) if n.name == "Delete " + scene and n.role in BUTTON_ROLES)
+                tile.accessible.queryComponent().grabFocus()
+                wait_until(lambda: tile.accessible.getState().contains(pyatspi.STATE_FOCUSED), "the focus on Delete")
+                keyboard.type("space")
 
             delete_card()
-            asks("Delete Scene", "Are you sure you want to delete \"%s\"?" % scene, delete_card,
+            asks("Delete Scene", "Are you sure you want to delete \"%s\"?" % scene, delete_by_keyboard,
                  lambda t: not any(n.name == scene and n.role == card.role for n in t),
                  "scene_delete_confirmation_enabled")
+
+            # The focus does not stay on the card that went: it goes to the
+            # card after it, which a reader announces.
+            def focused():
+                nodes = tree(window)
+                return next((n for n in nodes if n.has_state(pyatspi.STATE_FOCUSED) and n.showing()), None)
+            try:
+                now = wait_until(focused, "an object with the focus after the delete", patience=20.0)
+            except AssertionError:
+                now = None
+            table.check("after the delete the focus is on the next card's Delete",
+                        now is not None and after is not None and now.name == "Delete " + after,
+                        "%r, next card %r" % (now and now.name, after))
 
         # --- The garden's two cards ---
         actions.press(find(tree(window), "Wallpapers"))
@@ -227,7 +267,7 @@ def main():
         when(garden_panel, "the Garden panel")
         for button, dialog_title, question in (
                 ("Apply Vase Color To All", "Apply Vase Color", "Apply selected vase color to every plant?"),
-                ("Reset all plant growth", "Reset All Growth", "Reset leaf growth for every plant back to 1.0x?")):
+                ("Reset All Growth", "Reset All Growth", "Reset leaf growth for every plant back to 1.0x?")):
             def open_card(button=button, dialog_title=dialog_title):
                 # As with the card above: a press lost while the garden's
                 # previews hold a loaded machine is pressed again; pressing

@@ -688,6 +688,9 @@ def main():
                     "%d in the tree, %d shown, of %d objects" % (len(fillers), len(shown_fillers), len(nodes)))
         print("tree: %d objects, %d unnamed filler/unknown (%d shown)" % (len(nodes), len(fillers),
                                                                             len(shown_fillers)))
+        # An alert with nothing to say is not in the tree.
+        silent = [n for n in nodes if n.role == "alert" and not n.name.strip()]
+        table.check("no alert without words in the tree", not silent, described(silent))
 
         # --- What the actions do ---
         title_before = [n.name for n in nodes if n.role == "label" and n.showing()]
@@ -936,6 +939,11 @@ def main():
                     return None
                 box = wait_until(dialog, "the %s dialog" % shown)
                 table.check("and then opens %r" % shown, box)
+                # Its picture and the row of its button say what they are.
+                inside = wait_until(lambda: (lambda t: t if find(t, "OK", BUTTON_ROLES) else None)(tree(box)),
+                                    "the %s dialog's button" % shown)
+                unnamed = [n for n in inside[1:] if not n.name.strip() and n.showing()]
+                table.check("%r has no unnamed object" % shown, not unnamed, described(unnamed))
                 ok = find(tree(box), "OK", BUTTON_ROLES)
                 if ok:
                     press(ok)

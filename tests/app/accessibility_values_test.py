@@ -18,6 +18,9 @@ first) too:
   - the reader's Increase action moves it one step (its minimum
     increment) up;
   - Home typed takes it to its minimum, and Up one step from there;
+  - its description is its value as the panel shows it, unit included
+    (Qt's bridge gives the Value interface no text): those named in UNITS
+    with their unit, every other one as the number it reads;
 and for one control of each kind on each panel (a row's scale, a fader, a
 dial), named in STORED with the setting it shows, that the value set over
 the bus and the one Home set reach that setting in the settings file (read
@@ -25,13 +28,17 @@ with plistlib: the current theme's configuration is JSON text inside it).
 
     /usr/bin/python3 accessibility_values_test.py BINARY
 
-Prints a table of the checks; exits 1 on any failure.
+Prints a table of the checks, and a table of the whole window's tree read
+on each panel, timed against Contour's (for the eye: timings are not
+checked here; bench/ui/panel_main_thread.py holds the goal); exits 1 on any
+failure.
 """
 
 import json
 import math
 import os
 import plistlib
+import re
 import subprocess
 import sys
 import time
@@ -95,6 +102,46 @@ STORED = {
     ("Neon Wireframe", "Glow Intensity scale"): ("numbers/neonGlowIntensity", same),
     ("Net", "Line Thickness scale"): ("numbers/netLineThickness", same),
 }
+
+
+# Controls whose value has a unit, with the printf format of the text a
+# reader hears with it (read after a value set over the bus, a round one).
+UNITS = {
+    ("Weather", "Amount scale"): "%.0f%%",
+    ("Weather", "Direction"): "%.0f\u00b0",
+    ("DNA", "Rotation"): "%.0f\u00b0",
+    ("Tide", "Base Period scale"): "%.1fs",
+    ("Neon Wireframe", "Font Size scale"): "%.0fpt",
+    ("Custom Video", "Playback Speed scale"): "%.2fx",
+}
+NUMBER = re.compile(r"^-?[0-9]+(\.[0-9]+)?")
+
+
+def value_text(node):
+    return node.accessible.description or ""
+
+
+def reads_as_number(text, expected, tolerance):
+    """True when `text` is a number within rounding of `expected` and
+    nothing after it (no unit where none is shown)."""
+    found = NUMBER.match(text)
+    if not found or found.end() != len(text):
+        return False
+    decimals = len(found.group(1) or ".") - 1
+    return abs(float(found.group(0)) - expected) <= 0.5 * 10 ** -decimals + tolerance
+
+
+def print_walks(walks):
+    """The tree read on each panel: objects, seconds, and seconds per object
+    against Contour's."""
+    if not walks:
+        return
+    count, seconds = walks.get("Contour", (0, 0.0))
+    per_object = seconds / count if count else 0.0
+    print("panel            objects  walk s  per object x Contour")
+    for theme, (count, seconds) in walks.items():
+        ratio = "%.1f" % (seconds / count / per_object) if count and per_object else "-"
+        print("%-16s %7d %7.2f  %s" % (theme, count, seconds, ratio))
 
 
 def numbers(value, path=""):
@@ -193,6 +240,8 @@ def main():
     keyboard = Keyboard(app.process.pid)
     checked_controls = 0
     stored_seen = set()
+    units_seen = set()
+    walks = {}
     try:
         window = wait_until(lambda: main_window(app.process.pid), "the main window on the accessibility bus")
         nodes = wait_until(lambda: (lambda t: t if find(t, "Skip", BUTTON_ROLES) and theme_card(t, THEMES[-1])
@@ -230,7 +279,10 @@ def main():
                 still, readings[0] = key_now == readings[0], key_now
                 return still and key_now
             wait_until(at_rest, "the %s panel to come to rest" % theme, patience=30.0)
-            controls = range_controls(tree(window))
+            walk_started = time.monotonic()
+            walked = tree(window)
+            walks[theme] = (len(walked), time.monotonic() - walk_started)
+            controls = range_controls(walked)
             keyboard.focus()
             print("%s: %s" % (theme, ", ".join("%s %r" % (n.role, n.name) for n in controls) or "no slider or dial"))
 
@@ -285,6 +337,26 @@ def main():
                 read = settled(node, wanted, tolerance)
                 table.check(what + " takes a value set over the bus", abs(read - wanted) <= tolerance,
                             "set %g, reads %g" % (wanted, read))
+                # The value a reader hears with it, as the panel shows it.
+                unit = UNITS.get((theme, node.name))
+                if unit:
+                    units_seen.add((theme, node.name))
+                    heard = unit % read
+                    try:
+                        wait_until(lambda: value_text(node) == heard, "%r" % heard, patience=MOVE_PATIENCE)
+                    except AssertionError:
+                        pass
+                    table.check(what + " has its value text with its unit", value_text(node) == heard,
+                                "%r, %r expected" % (value_text(node), heard))
+                else:
+                    try:
+                        wait_until(lambda: reads_as_number(value_text(node), read, tolerance), "its value text",
+                                   patience=MOVE_PATIENCE)
+                    except AssertionError:
+                        pass
+                    table.check(what + " has its value as its value text", reads_as_number(value_text(node), read,
+                                                                                          tolerance),
+                                "%r for %g" % (value_text(node), read))
                 if stored:
                     check_stored("a value set over the bus", wanted)
 
@@ -315,11 +387,15 @@ def main():
         missing = [key for key in STORED if key not in stored_seen]
         table.check("each control named for the store check was on its panel", not missing,
                     "; ".join("%s: %r" % key for key in missing))
+        missing = [key for key in UNITS if key not in units_seen]
+        table.check("each control named for the unit check was on its panel", not missing,
+                    "; ".join("%s: %r" % key for key in missing))
         table.check("sliders and dials found on the panels", checked_controls >= 17, "%d" % checked_controls)
     except AssertionError as error:
         table.check(str(error), False)
     finally:
         output = stop(app, launcher)
+    print_walks(walks)
     return report(table, output)
 
 

@@ -59,6 +59,7 @@ bool parseConversion(const QString& numeric, FloatFormat& out)
     f.width = width;
     f.precision = precision;
     f.numeric = out.numeric;
+    f.unit = out.unit;
     f.step = out.step;
     out = f;
     return true;
@@ -108,6 +109,8 @@ FloatFormat FloatFormat::parse(const QString& format)
     FloatFormat out;
     const qsizetype lastF = format.lastIndexOf(QLatin1Char('f'));
     out.numeric = lastF < 0 ? QStringLiteral("%.2f") : format.left(lastF + 1);
+    if (lastF >= 0)
+        out.unit = format.mid(lastF + 1).replace(QStringLiteral("%%"), QStringLiteral("%"));
     out.step = formatStepSize(format);
     if (!parseConversion(out.numeric, out)) {
         // Not a format this control can print: show two decimals, as a
@@ -155,6 +158,11 @@ QString FloatFormat::format(double value) const
             body = QString(missing, QLatin1Char(' ')) + body;
     }
     return prefix + body;
+}
+
+QString FloatFormat::spoken(double value) const
+{
+    return format(value).trimmed() + unit;
 }
 
 } // namespace halcyonite::ui

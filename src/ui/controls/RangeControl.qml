@@ -9,7 +9,9 @@ import Halcyonite.Controls
 // without reaching the setting.
 //
 // The accessibility bridge reads `value`, `minimumValue`, `maximumValue` and
-// `stepSize` by name, and writes a reader's value into `value`: that write
+// `stepSize` by name (numbers only: Qt's bridge has no value text, so the
+// value as the control shows it, unit included, is the description a reader
+// reads with it), and writes a reader's value into `value`: that write
 // is taken as a move, and `value` goes back to following `current`. So the
 // owner never binds `value` itself.
 //
@@ -28,6 +30,8 @@ Item {
     // A dial turns on past its ends.
     property bool wraps: false
     property string accessibleName
+    // The value as shown, with its unit ("50%", "90°").
+    property string valueText
     // Every value the keyboard, a reader or the pointer sets.
     signal moved(real value)
 
@@ -50,6 +54,9 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
     Accessible.name: accessibleName
+    // Given while the control has the focus, where a reader reads it: a
+    // panel's controls coming up do not each announce a new description.
+    Accessible.description: activeFocus ? valueText : ""
     Accessible.focusable: true
     Accessible.onIncreaseAction: step(1)
     Accessible.onDecreaseAction: step(-1)

@@ -65,6 +65,7 @@ Rectangle {
                 minimum: rowModel.minimum
                 maximum: rowModel.maximum
                 format: rowModel.numericFormat
+                valueText: rowModel.valueText
                 accent: rowModel.accentColor
                 onMoved: v => rowModel.value = v
             }

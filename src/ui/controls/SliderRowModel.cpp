@@ -47,7 +47,11 @@ double asWritten(float value)
 
 } // namespace
 
-SliderRowModel::SliderRowModel(QObject* parent) : QObject(parent) {}
+SliderRowModel::SliderRowModel(QObject* parent) : QObject(parent)
+{
+    connect(this, &SliderRowModel::valueChanged, this, &SliderRowModel::valueTextChanged);
+    connect(this, &SliderRowModel::formatChanged, this, &SliderRowModel::valueTextChanged);
+}
 
 void SliderRowModel::setLabel(const QString& label)
 {

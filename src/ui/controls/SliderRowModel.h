@@ -58,6 +58,8 @@ class SliderRowModel : public QObject {
     Q_PROPERTY(bool inputFocused READ inputFocused WRITE setInputFocused NOTIFY inputFocusedChanged)
 
     Q_PROPERTY(QString numericFormat READ numericFormat NOTIFY formatChanged)
+    // The value as a screen reader hears it: as shown, with the format's unit.
+    Q_PROPERTY(QString valueText READ valueText NOTIFY valueTextChanged)
     Q_PROPERTY(double stepSize READ stepSize NOTIFY formatChanged)
     Q_PROPERTY(double controlWidth READ controlWidth NOTIFY controlWidthChanged)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY labelChanged)
@@ -96,6 +98,7 @@ public:
     void setInputFocused(bool focused);
 
     QString numericFormat() const { return parsed_.numeric; }
+    QString valueText() const { return parsed_.spoken(value()); }
     double stepSize() const { return parsed_.step; }
     double controlWidth() const;
     QColor accentColor() const { return accentColorFor(label_); }
@@ -124,6 +127,7 @@ signals:
     void valueChanged();
     void rangeChanged();
     void formatChanged();
+    void valueTextChanged();
     void targetChanged();
     void inputTextChanged();
     void validationMessageChanged();

@@ -89,6 +89,8 @@ Rectangle {
             border.width: 1
             border.color: Appearance.cautionEdge
             Accessible.role: Accessible.AlertMessage
+            // Out of the reader's tree while it has nothing to say.
+            Accessible.ignored: !visible
             Accessible.name: root.inlineWarningText
             TextMetrics {
                 id: warningMetrics

@@ -24,6 +24,7 @@ RangeControl {
     stepSize: 5
     pageStep: 45
     accessibleName: "Rotation"
+    valueText: WindDirectionKnobGeometry.header(current)
     Accessible.role: Accessible.Dial
     // Degrees past a half turn go back as the negative angle a drag there
     // gives, so the stored angle stays in one turn about 0.

@@ -75,7 +75,7 @@ Column {
         onMoved: d => root.moved(d)
 
         Accessible.role: Accessible.Dial
-        Accessible.description: WindDirectionKnobGeometry.header(root.degrees)
+        valueText: WindDirectionKnobGeometry.header(root.degrees)
 
         // The face.
         Shape {

@@ -23,6 +23,8 @@ Rectangle {
     border.width: 1
     border.color: Appearance.noticeEdge
     Accessible.role: Accessible.AlertMessage
+    // Out of the reader's tree while it has nothing to say.
+    Accessible.ignored: !visible
     Accessible.name: root.text
 
     RowLayout {

@@ -5,6 +5,11 @@ import Halcyonite.Main
 // One row of scene cards on the drag scroller, 245 high, cards 258 wide and
 // 10 apart, with a chevron at each end that pages by 272 while the row
 // overflows. A row shorter than the strip sits at the leading edge.
+//
+// A card deleted from its own Delete tile takes the keyboard's focus with it;
+// the focus goes to the card that took its place, else the one before it,
+// and when none is left the owner is told (`emptiedByDelete`), so a keyboard
+// or a screen reader never stands nowhere after a delete.
 Item {
     id: root
     required property SceneListModel scenes
@@ -15,6 +20,34 @@ Item {
     property real scrollDelta: 0
     readonly property alias metrics: strip.metrics
     signal exportRequested(string sceneId)
+    signal emptiedByDelete()
+    // The scene whose Delete tile was pressed last, and where its card stood
+    // when it went.
+    property string deletingSceneId
+    property int deletedAt: -1
+
+    // The card at `index` (clamped into the row) takes the focus; false when
+    // the row is empty.
+    function focusCard(index) {
+        if (cards.count === 0)
+            return false
+        const card = cards.itemAt(Math.max(0, Math.min(index, cards.count - 1))) as SceneCardView
+        return card !== null && card.takeFocus()
+    }
+    function focusAfterDelete() {
+        const at = deletedAt
+        deletedAt = -1
+        // A model reset puts every card back at once: only a scene that is
+        // gone moves the focus.
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i) as SceneCardView
+            if (card !== null && card.card.sceneId === deletingSceneId)
+                return
+        }
+        deletingSceneId = ""
+        if (!focusCard(at))
+            emptiedByDelete()
+    }
 
     function scroll(delta) {
         scrollDelta = delta
@@ -42,7 +75,17 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 Repeater {
+                    id: cards
                     model: root.scenes
+                    onItemRemoved: (index, item) => {
+                        const gone = item as SceneCardView
+                        if (gone === null || gone.card.sceneId !== root.deletingSceneId || root.deletedAt >= 0)
+                            return
+                        root.deletedAt = index
+                        // After the confirmation sheet has closed and given
+                        // back whatever focus it held.
+                        Qt.callLater(root.focusAfterDelete)
+                    }
                     // Lines marked unqualified read ids outside this component. Qt 6.4's
                     // lint follows such reads only into components bound to their file,
                     // and binding them crashed Qt 6.4 in the animations of a closed view.
@@ -63,7 +106,10 @@ Item {
                         onApplyRequested: root.library.apply(sceneId) // qmllint disable unqualified
                         onRenameRequested: root.library.rename(sceneId) // qmllint disable unqualified
                         onExportRequested: root.exportRequested(sceneId) // qmllint disable unqualified
-                        onDeleteRequested: root.library.remove(sceneId) // qmllint disable unqualified
+                        onDeleteRequested: {
+                            root.deletingSceneId = sceneId // qmllint disable unqualified
+                            root.library.remove(sceneId) // qmllint disable unqualified
+                        }
                     }
                 }
             }

@@ -25,6 +25,18 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: card.name
 
+    // The keyboard's focus on the card: its Delete tile, where the focus
+    // stood on the card it replaces, or the first tile that can act.
+    function takeFocus() {
+        for (const tile of [deleteTile, applyTile, renameTile, exportTile]) {
+            if (tile.enabled) {
+                tile.forceActiveFocus(Qt.OtherFocusReason)
+                return true
+            }
+        }
+        return false
+    }
+
     Component.onCompleted: card.loadPreviewIfNeeded()
     onVisibleChanged: if (visible) card.loadPreviewIfNeeded()
 
@@ -110,17 +122,19 @@ Rectangle {
         Row {
             spacing: 7
             Tile {
+                id: applyTile
                 objectName: "applyTile"
                 kind: root.card.applyKind
                 pressable: root.card.applyPressable
                 symbol: root.card.applyIcon
                 title: root.card.applyTitle
                 spinning: root.card.applySpinning
+                sceneName: root.card.name
                 onActivated: root.applyRequested()
             }
-            Tile { objectName: "renameTile"; symbol: "pencil"; title: "Rename"; pressable: root.card.isActionEnabled; onActivated: root.renameRequested() }
-            Tile { objectName: "exportTile"; symbol: "square.and.arrow.up"; title: "Export"; pressable: root.card.isActionEnabled; onActivated: root.exportRequested() }
-            Tile { objectName: "deleteTile"; symbol: "trash"; title: "Delete"; pressable: root.card.isActionEnabled; onActivated: root.deleteRequested() }
+            Tile { id: renameTile; objectName: "renameTile"; sceneName: root.card.name; symbol: "pencil"; title: "Rename"; pressable: root.card.isActionEnabled; onActivated: root.renameRequested() }
+            Tile { id: exportTile; objectName: "exportTile"; sceneName: root.card.name; symbol: "square.and.arrow.up"; title: "Export"; pressable: root.card.isActionEnabled; onActivated: root.exportRequested() }
+            Tile { id: deleteTile; objectName: "deleteTile"; sceneName: root.card.name; symbol: "trash"; title: "Delete"; pressable: root.card.isActionEnabled; onActivated: root.deleteRequested() }
         }
     }
 
@@ -130,12 +144,17 @@ Rectangle {
         property bool pressable
         property string symbol
         property string title
+        // The scene the tile acts on, for a screen reader.
+        property string sceneName
         property bool spinning: false
         signal activated()
         readonly property color foreground: kind === "applied" ? Appearance.appliedText
                                             : !pressable ? Appearance.disabledTileAction
                                             : kind === "primary" ? Appearance.tileTextStrong : Appearance.tileText
         width: 52; height: 42
+        // The tile's word first, as it shows, then the scene it acts on: a
+        // reader moving from card to card hears which scene each is for.
+        Accessible.name: sceneName !== "" ? title + " " + sceneName : title
         // A tile that cannot act now (a card being applied) takes no
         // click, key or Tab.
         enabled: pressable

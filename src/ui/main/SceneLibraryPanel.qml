@@ -40,6 +40,15 @@ SectionCard {
     ]
     contentSpacing: 14
 
+    // The last card of a list was deleted: the focus goes to the other
+    // list's first card, else to the line that says the theme has none.
+    function focusAfterEmptied(section) {
+        const other = section === currentScenes ? otherScenes : currentScenes
+        if (other.visible && other.focusCard(0))
+            return
+        emptyThemeText.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     function beginExport(sceneId) {
         exportingSceneId = sceneId
         exportDialog.selectedFile = DialogFolders.fileIn(exportDialog.currentFolder, root.model.exportFileName(sceneId))
@@ -68,13 +77,19 @@ SectionCard {
     }
 
     Line {
+        id: emptyThemeText
         objectName: "emptyThemeText"
         visible: root.model !== null && !root.model.hasCurrentScenes
         text: root.model ? root.model.emptyText : ""
         font.pixelSize: 12
         color: Appearance.inactiveText
+        // Where the focus rests when no card is left to take it.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Accessible.focusable: true
     }
     Section {
+        id: currentScenes
         objectName: "currentScenes"
         visible: root.model !== null && root.model.hasCurrentScenes
         title: root.model ? root.model.currentTitle : ""
@@ -89,6 +104,7 @@ SectionCard {
         color: Appearance.highlightFill
     }
     Section {
+        id: otherScenes
         objectName: "otherScenes"
         visible: root.model !== null && root.model.hasOtherScenes
         title: "Other Scenes"
@@ -129,6 +145,7 @@ SectionCard {
         id: section
         property string title
         property SceneListModel scenes
+        function focusCard(index) { return strip.focusCard(index) }
         width: parent ? parent.width : 0
         spacing: 6
         Text {
@@ -137,6 +154,7 @@ SectionCard {
             color: Appearance.textSecondary
         }
         SceneCardStrip {
+            id: strip
             width: parent.width
             scenes: section.scenes
             // Lines marked unqualified read ids outside this component. Qt 6.4's
@@ -145,6 +163,7 @@ SectionCard {
             library: root.model // qmllint disable unqualified
             sceneStore: root.windowState ? root.windowState.sceneLibrary : null // qmllint disable unqualified
             onExportRequested: id => root.beginExport(id)
+            onEmptiedByDelete: root.focusAfterEmptied(section) // qmllint disable unqualified
         }
     }
 }

@@ -112,6 +112,8 @@ PanelSection {
                 font: Appearance.captionFont
                 color: Appearance.errorText
                 Accessible.role: Accessible.AlertMessage
+                // Out of the reader's tree while it has nothing to say.
+                Accessible.ignored: !visible
                 Accessible.name: text
             }
         }

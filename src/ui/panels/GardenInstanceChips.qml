@@ -81,7 +81,6 @@ ColumnLayout {
             enabled: root.plants.growthScale > 0.701
             text: "Reset Selected Growth"
             symbol: "arrow.counterclockwise.circle"
-            accessibleName: "Reset selected plant growth"
             accessibleDescription: "Sets leaf or fruit growth for the selected plant back to one times."
             onActivated: root.plants.resetSelectedGrowth()
         }
@@ -89,7 +88,6 @@ ColumnLayout {
             objectName: "resetAllGrowth"
             text: "Reset All Growth"
             symbol: "arrow.counterclockwise"
-            accessibleName: "Reset all plant growth"
             accessibleDescription: "Sets leaf growth for every plant back to one times."
             onActivated: root.windowState.page.showResetAllGrowthConfirmation = true
         }

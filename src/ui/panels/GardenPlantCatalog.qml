@@ -4,8 +4,12 @@ import Halcyonite.Controls
 import Halcyonite.Gizmos
 import Halcyonite.Panels
 
-// "Plant Catalog": every plant as a card with its animated preview in its
-// own pot, in three rows on a sideways strip. A card gives the selected
+// "Plant Catalog": every plant as a card with its preview in its own pot,
+// in three rows on a sideways strip; a card's plant sways while someone
+// looks at it (the pointer on the card, or the keyboard's focus), and
+// stands still otherwise: each preview is a web view, and eighteen of them
+// drawing every frame kept the main thread too busy to answer a screen
+// reader in time. A card gives the selected
 // plant its style and pot; its "+" badge plants a new one of that style.
 // The round chevrons page the strip by 420 while it overflows. The strip
 // keeps its own measures; its paging commands are the window's panel
@@ -111,6 +115,7 @@ ColumnLayout {
         // The chosen style shows in the card's colours only, as it always
         // has; the reader hears the selected plant's style elsewhere.
         readonly property bool chosen: entry.raw === root.editor.selectedStyle
+        readonly property bool lookedAt: pointer.hovered || card.activeFocus || addBadge.activeFocus
         objectName: "catalog:" + (entry.raw || "")
         activeFocusOnTab: visible
         text: "Choose " + (entry.name || "")
@@ -122,7 +127,7 @@ ColumnLayout {
             border.width: 1
             border.color: card.chosen ? Appearance.selectedPlantCardEdge : Appearance.separator
         }
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        HoverHandler { id: pointer; cursorShape: Qt.PointingHandCursor }
 
         Column {
             x: 8
@@ -138,7 +143,7 @@ ColumnLayout {
                 breezePower: root.editor.breezePower // qmllint disable unqualified
                 leafGrowthScale: 1.0
                 renderMode: GardenPlantPreviewItem.Catalog
-                animationsEnabled: true
+                animationsEnabled: card.lookedAt
             }
             Text {
                 width: parent.width
@@ -151,6 +156,7 @@ ColumnLayout {
         }
 
         Pressable {
+            id: addBadge
             objectName: "addPlantOf:" + (card.entry.raw || "")
             anchors.top: parent.top
             anchors.right: parent.right

@@ -1,6 +1,7 @@
 #include "ui/panels/ThemePanelModel.h"
 
 #include "settings/SettingsStore.h"
+#include "ui/controls/FloatFormat.h"
 #include "ui/pickers/SegmentedOptionMembers.h"
 #include "ui/panels/PanelBinding.h"
 #include "ui/panels/PanelRegistry.h"
@@ -306,10 +307,14 @@ QVariant ThemePanelModel::data(const QModelIndex& index, int role) const
             return QString();
         return text(row->binding.key);
     case MinHeightRole: return row->style.minHeight;
-    case ValueTextRole:
-        return row->kind == RowKind::choice
-            ? segmentedCaseLabel(text(row->style.member), values_[std::size_t(index.row())].toString())
-            : QString();
+    case ValueTextRole: {
+        const QVariant& value = values_[std::size_t(index.row())];
+        if (row->kind == RowKind::choice)
+            return segmentedCaseLabel(text(row->style.member), value.toString());
+        if (!row->format.empty() && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float))
+            return FloatFormat::parse(text(row->format)).spoken(value.toDouble());
+        return QString();
+    }
     }
     return {};
 }

@@ -62,7 +62,9 @@ public:
         OptionsRole,
         SlotRole,
         MinHeightRole,
-        ValueTextRole, // choice rows: the name the control gives the value
+        // Choice rows: the name the control gives the value; number rows:
+        // the value as a screen reader hears it, unit included ("50%").
+        ValueTextRole,
     };
 
     explicit ThemePanelModel(QObject* parent = nullptr);

@@ -50,6 +50,8 @@ PanelSection {
                 font: Appearance.captionFont
                 color: video.checking ? Appearance.captionText : Appearance.failureText
                 Accessible.role: Accessible.AlertMessage
+                // Out of the reader's tree while it has nothing to say.
+                Accessible.ignored: !visible
                 Accessible.name: text
             }
             Row {

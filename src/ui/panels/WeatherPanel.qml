@@ -265,6 +265,7 @@ ColumnLayout {
                     current: intensityEntry.row ? intensityEntry.row.model.value : 0
                     accent: intensityEntry.row ? intensityEntry.row.model.accent : Appearance.effectAccent
                     accessibleName: intensityEntry.row ? intensityEntry.row.model.label : ""
+                    valueText: intensityEntry.row ? intensityEntry.row.model.valueText : ""
                     onMoved: v => intensityEntry.row.panelModel.setValue(intensityEntry.row.index, v)
                 }
             }

@@ -52,6 +52,32 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"x = %.1f", 2, "x = %.1f", "x = 2.0", 0.1}, FormatCase{"%s%.1f", 2, "%s%.1f", "2.00", 0.1},
         FormatCase{"%n%.1f", 2, "%n%.1f", "2.00", 0.1}, FormatCase{"%-0.2f", -0.001, "%-0.2f", "-0.00", 0.01}));
 
+struct SpokenCase {
+    const char* format;
+    double value;
+    const char* spoken;
+};
+
+class SpokenValueCases : public ::testing::TestWithParam<SpokenCase> {};
+
+// What a screen reader hears: the number as shown and the unit the row
+// leaves off.
+TEST_P(SpokenValueCases, NumberThenItsUnit)
+{
+    const SpokenCase& c = GetParam();
+    EXPECT_EQ(FloatFormat::parse(QString::fromUtf8(c.format)).spoken(c.value), QString::fromUtf8(c.spoken));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SpokenValueCases,
+    ::testing::Values(SpokenCase{"%.0f%%", 50, "50%"}, SpokenCase{"%.2f rad", 0.35, "0.35 rad"},
+                      SpokenCase{"%.0fpt", 36, "36pt"}, SpokenCase{"%.1fs", 2.25, "2.2s"},
+                      SpokenCase{"%.2fx", 1.5, "1.50x"}, SpokenCase{"%.2f", 0.5, "0.50"},
+                      // No unit without an "f"; padding is not read out.
+                      SpokenCase{"%d", 3, "3.00"}, SpokenCase{"%6.2f", -1.5, "-1.50"},
+                      // A format this control cannot print keeps its unit.
+                      SpokenCase{"%s%.1f%%", 2, "2.00%"}));
+
 TEST(FloatFormat, NonFiniteValuesPrintAsPrintfDoes)
 {
     const FloatFormat f = FloatFormat::parse("%.2f");

@@ -107,6 +107,9 @@ struct Control {
     double readerValue, storedAfter;
     // Where End and Home take the setting.
     double storedAtEnd, storedAtHome;
+    // The value a reader hears with it after its value was set, unit
+    // included (the bridge's Value interface carries numbers only).
+    const char* heardAfter;
 };
 
 constexpr double kPi = std::numbers::pi;
@@ -114,23 +117,24 @@ constexpr double kPi = std::numbers::pi;
 const Control kControls[] = {
     {"a slider row's scale", R"(
 Item { id: owner; property real stored: 1.8
-    SliderRow { width: 260; label: "Behavior Intensity"; minimum: 0; maximum: 3; format: "%.2f"
+    SliderRow { width: 260; label: "Behavior Intensity"; minimum: 0; maximum: 3; format: "%.2fx"
                 target: owner; targetProperty: "stored" } })",
-     "scale", 0, 3, 1.8, 0.5, 0.5, 3, 0},
+     "scale", 0, 3, 1.8, 0.5, 0.5, 3, 0, "0.50x"},
     {"a fader", R"(
 Item { id: owner; property real stored: 1.8; width: 100; height: 140
     VerticalIntensityControl { objectName: "fader"; minimum: 0; maximum: 3; current: owner.stored
-                               accessibleName: "Wind Speed"; onMoved: v => owner.stored = v } })",
-     "fader", 0, 3, 1.8, 0.5, 0.5, 3, 0},
+                               accessibleName: "Wind Speed"; valueText: current.toFixed(2) + " m/s"
+                               onMoved: v => owner.stored = v } })",
+     "fader", 0, 3, 1.8, 0.5, 0.5, 3, 0, "0.50 m/s"},
     {"the rotation dial", R"(
 Item { id: owner; property real stored: 1.8; width: 130; height: 130
     HelixRotationGizmo { objectName: "gizmo"; width: 118; height: 118; angle: owner.stored
                          onRotated: a => owner.stored = a } })",
-     "gizmo", 0, 360, 1.8 * 180 / kPi, 270, -kPi / 2, -kPi / 36, 0},
+     "gizmo", 0, 360, 1.8 * 180 / kPi, 270, -kPi / 2, -kPi / 36, 0, "270\u00B0"},
     {"the direction dial", R"(
 Item { id: owner; property real stored: 35; width: 130; height: 130
     WindDirectionKnob { knobSize: 116; degrees: owner.stored; onMoved: d => owner.stored = d } })",
-     "dial", 0, 360, 35, 200, 200, 359, 0},
+     "dial", 0, 360, 35, 200, 200, 359, 0, "200\u00B0"},
 };
 
 void PrintTo(const Control& c, std::ostream* os)
@@ -171,6 +175,9 @@ TEST_P(RangeControls, AReaderAndTheKeysReachTheSetting)
     value->setCurrentValue(c.readerValue);
     EXPECT_NEAR(stored(), c.storedAfter, 1e-4) << "the reader's value reaches the setting";
     EXPECT_NEAR(value->currentValue().toDouble(), c.readerValue, 1e-4);
+    // Where a reader is: on the control.
+    control->forceActiveFocus();
+    EXPECT_EQ(heard->text(QAccessible::Description), QString::fromUtf8(c.heardAfter));
     if (QQuickItem* field = harness.find("field")) {
         EXPECT_EQ(field->property("text").toString(), QStringLiteral("0.50")) << "the field shows it too";
     }

@@ -10,6 +10,7 @@
 #include "settings/SettingsStore.h"
 #include "support/TempHome.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlListReference>
 #include <QQuickItem>
@@ -284,8 +285,26 @@ ToggleControlCard { width: 420; title: "Lightning"; subtitle: "Flashes"; isOn: f
     EXPECT_TRUE(harness.find("warningPill")->isVisible());
     card->setProperty("dismissible", false);
     EXPECT_FALSE(harness.find("dismissButton")->isVisible());
+    // A screen reader meets the warning, an alert, while it shows; with
+    // nothing to say it is not in the reader's tree.
+    QQuickItem* pill = harness.find("warningPill");
+    const std::function<bool(QAccessibleInterface*)> holds = [&](QAccessibleInterface* at) {
+        if (!at)
+            return false;
+        if (at->object() == pill)
+            return true;
+        for (int i = 0; i < at->childCount(); ++i)
+            if (holds(at->child(i)))
+                return true;
+        return false;
+    };
+    const auto inReadersTree = [&] { return holds(QAccessible::queryAccessibleInterface(harness.window())); };
+    EXPECT_TRUE(inReadersTree());
     card->setProperty("inlineWarningText", QString());
-    EXPECT_FALSE(harness.find("warningPill")->isVisible());
+    EXPECT_FALSE(pill->isVisible());
+    EXPECT_FALSE(inReadersTree());
+    card->setProperty("inlineWarningText", QStringLiteral("Uses more power"));
+    EXPECT_TRUE(inReadersTree()) << "back as it shows again";
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 

@@ -228,6 +228,68 @@ TEST_F(SceneLibraryPanelTest, DragPageAndApply)
     EXPECT_EQ(QmlViewHarness::findIn(now[0], "applyTile")->property("title").toString(), "Applied");
 }
 
+// A scene deleted from its card's Delete tile, by the keyboard, with the
+// confirmation answered: the focus goes to the card that took its place,
+// else the one before it, else the other list's first card, else the line
+// that says the theme has no scenes. It is never left nowhere.
+TEST_F(SceneLibraryPanelTest, FocusAfterADeleteGoesToTheNextCard)
+{
+    settings->setTheme(Theme::contour);
+    for (const char* name : {"Ridge", "Valley", "Plateau"})
+        add(name, Theme::contour);
+    add("Reef", Theme::net);
+    ASSERT_TRUE(show("SceneLibraryPanel", false));
+
+    const auto cardNamed = [&](const QString& name) -> QQuickItem* {
+        QList<QQuickItem*> cards = cardsIn("currentScenes");
+        collect(find("otherScenes"), cards);
+        for (QQuickItem* card : cards) {
+            if (nameOf(card) == name)
+                return card;
+        }
+        return nullptr;
+    };
+    const auto focusedCard = [&]() -> QString {
+        for (QQuickItem* up = harness.window()->activeFocusItem(); up; up = up->parentItem()) {
+            if (up->objectName() == "sceneCard")
+                return nameOf(up);
+        }
+        return {};
+    };
+    // The theme's three in the order they show, then the other theme's.
+    QStringList shown;
+    for (QQuickItem* card : cardsIn("currentScenes"))
+        shown << nameOf(card);
+    ASSERT_EQ(shown.size(), 3);
+    struct Step {
+        QString deleted;
+        QString focusedAfter; // a card, or none for the empty line
+    };
+    const Step steps[] = {{shown[1], shown[2]}, // the next card
+                          {shown[2], shown[0]}, // the last: the one before
+                          {shown[0], "Reef"},   // the list emptied: the other list's first
+                          {"Reef", {}}};        // none left: the empty line
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.deleted.toStdString());
+        QQuickItem* card = cardNamed(step.deleted);
+        ASSERT_TRUE(card);
+        QQuickItem* tile = QmlViewHarness::findIn(card, "deleteTile");
+        tile->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(harness.window(), Qt::Key_Space);
+        ASSERT_TRUE(state->scenes().hasPendingDeleteScene());
+        // The confirmation sheet's Delete.
+        state->scenes().confirmDeleteScene();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cardNamed(step.deleted); }, 5000));
+        if (!step.focusedAfter.isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return focusedCard() == step.focusedAfter; }, 5000))
+                << "the focus is on " << focusedCard().toStdString();
+            EXPECT_EQ(harness.window()->activeFocusItem()->objectName(), "deleteTile");
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return find("emptyThemeText")->hasActiveFocus(); }, 5000));
+        }
+    }
+}
+
 // The button of a file dialog (drawn on the window's overlay) that reads
 // `text`.
 QQuickItem* dialogButton(QQuickItem* item, const QString& text)

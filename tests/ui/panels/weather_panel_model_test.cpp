@@ -331,6 +331,28 @@ TEST_F(WeatherPanelTest, SplashSlidersAndTheWarningFollowTheSwitchAndTheDismissa
     }
 }
 
+// A number row's value text is what a screen reader hears with it: the
+// value as the row shows it and the unit its format carries; a row without
+// a unit reads as the number alone.
+TEST_F(WeatherPanelTest, NumberRowsGiveTheirValueWithItsUnitAsText)
+{
+    weather_.setStore(store_.get());
+    edit([](WeatherParameters& w) {
+        w.rain.splashEnabled = true;
+        w.rain.splash = 50;
+        w.rain.splashSize = 1.25f;
+    });
+    auto sliders = group(groups::splashSliders);
+    const auto text = [&](const char* label) {
+        return sliders->data(sliders->index(rowOf(*sliders, label)), ThemePanelModel::ValueTextRole).toString();
+    };
+    EXPECT_EQ(text("Amount"), "50%");
+    EXPECT_EQ(text("Size"), "1.25");
+    auto wind = group(groups::wind);
+    edit([](WeatherParameters& w) { w.sharedWindSpeed = 1.2f; });
+    EXPECT_EQ(wind->data(wind->index(rowOf(*wind, "Wind Speed")), ThemePanelModel::ValueTextRole).toString(), "1.20");
+}
+
 // The header switches and the live-sync card write through the store's
 // weather setter: switching live sync on from the panel starts live weather.
 TEST_F(WeatherPanelTest, TheLiveSyncCardStartsLiveWeatherAndUpdateNowRefreshes)

@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""How busy each theme's panel keeps the main thread, and how fast the main
+thread answers a screen reader meanwhile.
+
+The real binary on a fresh home in a private D-Bus session with the
+accessibility bus up (the screen-reader tests' own footing, and their
+helpers), the wallpaper stopped so the window is measured alone. For each
+theme, chosen through its card, after SETTLE seconds:
+  - busy: the main thread's CPU time (utime + stime of
+    /proc/<pid>/task/<pid>/stat) over WINDOW seconds, as a share of those
+    seconds: how much of each frame it is not free to answer;
+  - walk: the whole window's tree read as a screen reader reads it, objects
+    and seconds;
+  - call: the median of 20 uncached calls (an object's extents).
+Then the table, and each panel's walk (seconds per object) and median call
+against Contour's: the goal is within 3x.
+
+    /usr/bin/python3 bench/ui/panel_main_thread.py build/src/app/halcyonite [THEME ...]
+
+needs an X server (scripts/with-xvfb.sh) and python3-pyatspi. SETTLE and
+WINDOW (seconds) come from the environment (defaults 5 and 10). Exits 1 when
+a panel is more than 3x Contour's.
+"""
+
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "app"))
+
+from accessibility_tree_test import (BUTTON_ROLES, THEMES, App, find, press, run_in_private_session,  # noqa: E402
+                                     start_accessibility_bus, stop, theme_card, tree, wait_until)
+
+SETTLE = float(os.environ.get("SETTLE", "5"))
+WINDOW = float(os.environ.get("WINDOW", "10"))
+GOAL = 3.0
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def main_thread_seconds(pid):
+    """utime + stime of the process's main thread, in seconds."""
+    with open("/proc/%d/task/%d/stat" % (pid, pid)) as f:
+        text = f.read()
+    fields = text[text.rindex(")") + 2:].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def timed_calls(nodes, count=20):
+    import pyatspi
+    seconds = []
+    for node in nodes[:count]:
+        started = time.monotonic()
+        try:
+            node.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except Exception:  # no component, or gone
+            continue
+        seconds.append(time.monotonic() - started)
+    return statistics.median(seconds) if seconds else float("nan")
+
+
+def main():
+    themes = sys.argv[2:] or THEMES
+    if "Contour" not in themes:
+        themes = ["Contour"] + themes
+    launcher = start_accessibility_bus()
+    import pyatspi
+
+    app = App(sys.argv[1])
+    rows = {}
+    try:
+        def frame():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                candidate = desktop.getChildAtIndex(i)
+                if candidate is None or candidate.get_process_id() != app.process.pid:
+                    continue
+                for j in range(candidate.childCount):
+                    child = candidate.getChildAtIndex(j)
+                    if child is not None and child.name == "Halcyonite" and child.getRoleName() == "frame":
+                        return child
+            return None
+
+        window = wait_until(frame, "the main window on the accessibility bus")
+        nodes = wait_until(lambda: (lambda t: t if find(t, "Skip", BUTTON_ROLES) and theme_card(t, THEMES[-1])
+                                    else None)(tree(window)), "the view and its guide on the bus")
+        press(find(nodes, "Skip", BUTTON_ROLES))
+        wait_until(lambda: not find(tree(window), "Getting Started", {"dialog"}), "the guide to close")
+        press(find(tree(window), "Stop wallpaper", BUTTON_ROLES))
+        wait_until(lambda: find(tree(window), "Start wallpaper", BUTTON_ROLES), "the wallpaper to stop")
+
+        for theme in themes:
+            pressed_at = [0.0]
+
+            def current(t, theme=theme):
+                card = theme_card(t, theme)
+                if card and card.has_state(pyatspi.STATE_CHECKED):
+                    return True
+                if card and time.monotonic() - pressed_at[0] > 20.0:
+                    press(card)
+                    pressed_at[0] = time.monotonic()
+                return False
+            wait_until(lambda: current(tree(window)), "the %s card checked" % theme, patience=300.0)
+            time.sleep(SETTLE)
+            before, started = main_thread_seconds(app.process.pid), time.monotonic()
+            time.sleep(WINDOW)
+            busy = (main_thread_seconds(app.process.pid) - before) / (time.monotonic() - started)
+            started = time.monotonic()
+            walked = tree(window)
+            walk = time.monotonic() - started
+            call = timed_calls(walked)
+            rows[theme] = (busy, len(walked), walk, call)
+            print("%-16s busy %5.1f %%  walk %4d objects in %6.2f s  call %.4f s" % (
+                theme, 100 * busy, len(walked), walk, call), flush=True)
+    finally:
+        stop(app, launcher)
+
+    base = rows["Contour"]
+    per_object = base[2] / max(base[1], 1)
+    print("\n| panel | main thread busy | objects | walk s | walk s/object × contour | median call s | × contour |")
+    print("|---|---|---|---|---|---|---|")
+    failed = []
+    for theme, (busy, count, walk, call) in rows.items():
+        walk_ratio = (walk / max(count, 1)) / per_object if per_object > 0 else float("nan")
+        call_ratio = call / base[3] if base[3] > 0 else float("nan")
+        print("| %s | %.1f %% | %d | %.2f | %.1f | %.4f | %.1f |" % (theme, 100 * busy, count, walk, walk_ratio, call,
+                                                                  call_ratio))
+        if walk_ratio > GOAL:
+            failed.append("%s walks %.1fx Contour's" % (theme, walk_ratio))
+    print("\n" + ("; ".join(failed) if failed else "every panel's walk within %gx Contour's" % GOAL))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(run_in_private_session(main))
