@@ -4,6 +4,8 @@
 // display says so instead of aborting, and an address with a password in it
 // is refused without being stored or repeated.
 
+#include "app/CommandLine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace halcyonite {
 namespace {
@@ -175,6 +180,47 @@ TEST(CommandLine, HelpGivesEveryOptionALineOfItsOwn)
                                 [&](const QString& line) { return line.trimmed().contains(option); }),
                   1)
             << ran.output.toStdString();
+    }
+}
+
+// Whether a start has a display to draw on, read before Qt is asked: the
+// window systems Qt would try, and the places a display may be named.
+TEST(CommandLine, MissingDisplayFollowsThePlatformQtWouldTry)
+{
+    QTemporaryDir runtimeWithWayland;
+    QFile socket(runtimeWithWayland.path() + "/wayland-0");
+    ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> variables;
+        bool missing;
+    };
+    const std::string runtime = runtimeWithWayland.path().toStdString();
+    const Case cases[] = {
+        {"nothing named", {}, {}, true},
+        {"DISPLAY", {}, {{"DISPLAY", ":0"}}, false},
+        {"DISPLAY set empty", {}, {{"DISPLAY", ""}}, true},
+        {"-display", {"-display", ":3"}, {}, false},
+        {"WAYLAND_DISPLAY", {}, {{"WAYLAND_DISPLAY", "wayland-1"}}, false},
+        {"Wayland's default socket in the runtime folder", {}, {{"XDG_RUNTIME_DIR", runtime}}, false},
+        {"a runtime folder without it", {}, {{"XDG_RUNTIME_DIR", "/nonexistent"}}, true},
+        {"xcb asked for", {}, {{"QT_QPA_PLATFORM", "xcb"}}, true},
+        {"offscreen draws without one", {}, {{"QT_QPA_PLATFORM", "offscreen"}}, false},
+        {"a list Qt tries in turn, one without a display", {}, {{"QT_QPA_PLATFORM", "wayland;offscreen"}}, false},
+        {"a list of display platforms only", {}, {{"QT_QPA_PLATFORM", "wayland-egl;xcb:nograb"}}, true},
+        {"-platform over the variable", {"-platform", "xcb"}, {{"QT_QPA_PLATFORM", "offscreen"}}, true},
+        {"--platform with two dashes", {"--platform", "minimal"}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const halcyonite::CommandLine line = halcyonite::CommandLine::parse(c.arguments);
+        ASSERT_EQ(line.action, halcyonite::CommandLine::Action::start) << line.refusal;
+        const auto missing = line.missingDisplay([&](const char* name) -> std::optional<std::string> {
+            const auto found = c.variables.find(name);
+            return found == c.variables.end() ? std::nullopt : std::optional<std::string>(found->second);
+        });
+        EXPECT_EQ(missing.has_value(), c.missing) << missing.value_or("");
     }
 }
 
