@@ -4,108 +4,61 @@
 #include "platform/ServiceBaseUrl.h"
 #include "platform/SettingsFile.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QLocalSocket>
-#include <QStringList>
+#include <QString>
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace halcyonite {
 
 namespace {
 
-struct AddressOption {
-    const char* name;
-    std::string_view key;
-};
-
-constexpr AddressOption addressOptions[] = {
-    {"download-server", platform::ServiceBaseUrl::downloadServerKey},
-    {"feedback-service", platform::ServiceBaseUrl::feedbackServiceKey},
-};
-
 void printLine(std::FILE* to, const QString& line)
 {
     std::fprintf(to, "%s\n", line.toLocal8Bit().constData());
 }
 
-// Whether a Halcyonite of this settings folder answers on its socket (asked
-// for nothing: it keeps its window as it is).
-bool instanceRuns(const std::filesystem::path& settingsFolder)
-{
-    QLocalSocket socket;
-    socket.connectToServer(SingleInstance::serverName(QString::fromStdString(settingsFolder.string())));
-    const bool runs = socket.waitForConnected(1000);
-    socket.abort();
-    return runs;
-}
-
 } // namespace
 
-bool ServiceAddressCommand::requested(int argc, char** argv)
+int ServiceAddressCommand::run(const std::vector<CommandLine::AddressChange>& addresses,
+                               const std::filesystem::path& settingsFolder)
 {
-    for (int i = 1; i < argc; ++i)
-        for (const AddressOption& option : addressOptions) {
-            const std::string flag = std::string("--") + option.name;
-            if (argv[i] == flag || std::strncmp(argv[i], (flag + "=").c_str(), flag.size() + 1) == 0)
-                return true;
-        }
-    return false;
-}
-
-int ServiceAddressCommand::run(int argc, char** argv, const std::filesystem::path& settingsFolder)
-{
-    QCoreApplication application(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Sets the addresses of the services Halcyonite uses."));
-    parser.addHelpOption();
-    QList<QCommandLineOption> options;
-    options.append({QStringLiteral("download-server"),
-                    QStringLiteral("The https:// address of the folder-icon and cover server (\"\" for none)."),
-                    QStringLiteral("address")});
-    options.append({QStringLiteral("feedback-service"),
-                    QStringLiteral("The https:// address of the feedback service (\"\" for none)."),
-                    QStringLiteral("address")});
-    parser.addOptions(options);
-    if (!parser.parse(application.arguments())) {
-        printLine(stderr, parser.errorText());
-        return 1;
-    }
-    if (parser.isSet(QStringLiteral("help"))) {
-        printLine(stdout, parser.helpText());
-        return 0;
-    }
-
     // Every address is checked before any is stored: all or nothing.
     struct Change {
         std::string_view key;
         QString address;
     };
     std::vector<Change> changes;
-    for (const AddressOption& option : addressOptions) {
-        const QString name = QString::fromLatin1(option.name);
-        if (!parser.isSet(name))
-            continue;
-        const QString text = parser.value(name).trimmed();
+    for (const CommandLine::AddressChange& address : addresses) {
+        const QString text = QString::fromStdString(address.address).trimmed();
         if (text.isEmpty()) {
-            changes.push_back({option.key, QString()});
+            changes.push_back({address.key, QString()});
             continue;
         }
         auto checked = platform::ServiceBaseUrl::check(text);
         if (!checked) {
-            printLine(stderr, QStringLiteral("--%1: %2").arg(name, QString::fromStdString(checked.error())));
+            printLine(stderr,
+                      QStringLiteral("--%1: %2")
+                          .arg(QString::fromStdString(address.option), QString::fromStdString(checked.error())));
             return 1;
         }
-        changes.push_back({option.key, *checked});
+        changes.push_back({address.key, *checked});
     }
 
-    if (instanceRuns(settingsFolder)) {
+    // Held until the command ends: a start meanwhile waits for it.
+    SingleInstance instance(QString::fromStdString(settingsFolder.string()));
+    switch (instance.holdWhileNoneRuns()) {
+    case SingleInstance::Hold::held: break;
+    case SingleInstance::Hold::running:
         printLine(stderr,
                   QStringLiteral("Halcyonite is running: quit it first (Quit Halcyonite in its tray menu), "
                                  "then run this again. It would write its own settings over the change."));
+        return 1;
+    case SingleInstance::Hold::noLock:
+        printLine(stderr,
+                  QStringLiteral("Cannot tell whether Halcyonite is running: there is no folder private to you "
+                                 "for its lock in %1; nothing was changed.")
+                      .arg(QString::fromStdString(settingsFolder.string())));
         return 1;
     }
 

@@ -12,24 +12,28 @@
 // write, and the process ends without opening a window (no display needed).
 // A running Halcyonite reads the addresses when it starts and writes its
 // whole settings file back on its next change, so the command refuses while
-// one runs and asks to quit it first.
+// one runs and asks to quit it first: it holds the running instance's lock
+// (SingleInstance) while it writes, so no start over the same settings
+// folder, whatever its environment, runs beside it.
+//
+// An address is never stored with a user name or password in it: the
+// settings file is plain to read, and the clients refuse such an address.
+
+#include "app/CommandLine.h"
 
 #include <filesystem>
-#include <optional>
-#include <string>
+#include <vector>
 
 namespace halcyonite {
 
 class ServiceAddressCommand {
 public:
-    // Whether the arguments ask for this command (then run() handles them,
-    // else the application starts as usual).
-    static bool requested(int argc, char** argv);
-
-    // Parses, checks and stores; prints what it did (standard output) or
-    // why not (standard error). The exit status: 0 done, 1 refused.
-    // `settingsFolder` is the folder of the settings file.
-    static int run(int argc, char** argv, const std::filesystem::path& settingsFolder);
+    // Checks and stores the addresses the command line gave; prints what it
+    // did (standard output) or why not (standard error). The exit status:
+    // 0 done, 1 refused. `settingsFolder` is the folder of the settings
+    // file.
+    static int run(const std::vector<CommandLine::AddressChange>& addresses,
+                   const std::filesystem::path& settingsFolder);
 };
 
 } // namespace halcyonite

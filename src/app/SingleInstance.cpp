@@ -15,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,13 +39,50 @@ bool isPrivateFolder(const QString& folder)
         && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
-// Socket paths are short (108 bytes): the settings folder is named by its
-// hash.
+// In a runtime folder shared by every settings folder, each one's socket and
+// lock are named by its hash, which also keeps the path short.
 QString baseName(const QString& settingsFolder)
 {
     const QByteArray hash =
         QCryptographicHash::hash(QDir::cleanPath(settingsFolder).toUtf8(), QCryptographicHash::Sha256).toHex();
     return QStringLiteral("halcyonite-") + QString::fromLatin1(hash.left(16));
+}
+
+// "instance" in the settings folder, made 0700 when missing or open;
+// empty when it is not ours and private (or cannot be made).
+QString ownFolder(const QString& settingsFolder)
+{
+    const QString own = QDir::cleanPath(settingsFolder) + QStringLiteral("/instance");
+    QDir().mkpath(QDir::cleanPath(settingsFolder));
+    const QByteArray path = QFile::encodeName(own);
+    ::mkdir(path.constData(), 0700);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & 077) != 0)
+        ::chmod(path.constData(), 0700);
+    return isPrivateFolder(own) ? own : QString();
+}
+
+// The user's runtime folder when it is ours and private; else empty.
+QString runtimeFolder()
+{
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    return !runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime) ? QDir::cleanPath(runtime)
+                                                                                           : QString();
+}
+
+bool fitsASocket(const QString& path)
+{
+    return std::size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path);
+}
+
+QString lockPath(const QString& settingsFolder)
+{
+    if (const QString own = ownFolder(settingsFolder); !own.isEmpty())
+        return own + QStringLiteral("/lock");
+    if (const QString runtime = runtimeFolder(); !runtime.isEmpty())
+        return runtime + '/' + baseName(settingsFolder) + QStringLiteral(".lock");
+    return {};
 }
 
 } // namespace
@@ -64,42 +102,49 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::privateFolder(const QString& settingsFolder)
 {
-    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
-        return QDir::cleanPath(runtime);
-    // No runtime folder of ours (unset, or one another user made first): a
-    // folder of our own in the settings folder.
-    const QString own = QDir::cleanPath(settingsFolder) + QStringLiteral("/instance");
-    QDir().mkpath(QDir::cleanPath(settingsFolder));
-    const QByteArray path = QFile::encodeName(own);
-    ::mkdir(path.constData(), 0700);
-    struct stat info {};
-    if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
-        && (info.st_mode & 077) != 0)
-        ::chmod(path.constData(), 0700);
-    return isPrivateFolder(own) ? own : QString();
+    const QString own = ownFolder(settingsFolder);
+    return own.isEmpty() ? runtimeFolder() : own;
 }
 
 QString SingleInstance::serverName(const QString& settingsFolder)
 {
-    const QString folder = privateFolder(settingsFolder);
-    return folder.isEmpty() ? QString() : folder + '/' + baseName(settingsFolder) + QStringLiteral(".socket");
+    const QString own = ownFolder(settingsFolder);
+    if (!own.isEmpty() && fitsASocket(own + QStringLiteral("/socket")))
+        return own + QStringLiteral("/socket");
+    if (const QString runtime = runtimeFolder(); !runtime.isEmpty())
+        return runtime + '/' + baseName(settingsFolder) + QStringLiteral(".socket");
+    return own.isEmpty() ? QString() : own + QStringLiteral("/socket");
+}
+
+bool SingleInstance::openLock()
+{
+    const QString path = lockPath(settingsFolder_);
+    if (path.isEmpty()) {
+        platform::log::error("Halcyonite: no folder private to this user for the single-instance lock ("
+                             + settingsFolder_.toStdString() + "/instance)");
+        return false;
+    }
+    name_ = serverName(settingsFolder_);
+    lock_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock_ < 0) {
+        platform::log::error("Halcyonite: cannot open the single-instance lock " + path.toStdString() + ": "
+                             + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+SingleInstance::Hold SingleInstance::holdWhileNoneRuns()
+{
+    if (lock_ < 0 && !openLock())
+        return Hold::noLock;
+    return ::flock(lock_, LOCK_EX | LOCK_NB) == 0 ? Hold::held : Hold::running;
 }
 
 SingleInstance::Role SingleInstance::claim()
 {
-    const QString folder = privateFolder(settingsFolder_);
-    if (folder.isEmpty()) {
-        platform::log::error("Halcyonite: no folder private to this user for the single-instance lock ("
-                             + settingsFolder_.toStdString() + "/instance); later starts will not find this one");
-        return Role::first;
-    }
-    name_ = folder + '/' + baseName(settingsFolder_) + QStringLiteral(".socket");
-    const QString lockPath = folder + '/' + baseName(settingsFolder_) + QStringLiteral(".lock");
-    lock_ = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lock_ < 0) {
-        platform::log::error("Halcyonite: cannot open the single-instance lock " + lockPath.toStdString() + ": "
-                             + std::strerror(errno) + "; later starts will not find this one");
+    if (!openLock()) {
+        platform::log::error("Halcyonite: later starts will not find this one");
         return Role::first;
     }
 

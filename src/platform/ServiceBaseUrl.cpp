@@ -18,6 +18,11 @@ Expected<QString> ServiceBaseUrl::check(const QString& text)
     const QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid())
         return Result::failure("\"" + text.toStdString() + "\" is not a URL");
+    // Checked before anything that quotes the text: the password is not
+    // repeated on a terminal or in the log either.
+    if (!url.userName().isEmpty() || !url.password().isEmpty())
+        return Result::failure("the address carries a user name or password, which would be kept in the clear in "
+                               "the settings file; give the address without them");
     if (url.scheme() != QLatin1String("https"))
         return Result::failure("\"" + text.toStdString() + "\" is not an https:// address");
     if (url.host().isEmpty())

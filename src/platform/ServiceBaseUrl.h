@@ -6,8 +6,9 @@
 //
 // Only HTTPS is accepted: these clients fetch what the application shows or
 // send what the user wrote, and neither goes over a plain connection. A base
-// URL that is empty, does not parse, has no host or names another scheme
-// gives no address, and the client requests nothing. A trailing "/" is
+// URL that is empty, does not parse, has no host, names another scheme or
+// carries a user name or password gives no address, and the client requests
+// nothing. A trailing "/" is
 // trimmed, so the caller appends "/covers/…" and the like as they stand.
 
 #include "platform/Expected.h"
@@ -26,7 +27,8 @@ struct ServiceBaseUrl {
     static constexpr std::string_view feedbackServiceKey = "feedback_service_base_url";
 
     // The text without its trailing slashes, when it is an HTTPS URL with a
-    // host and without query or fragment; else why not, as a sentence.
+    // host and without user name, password, query or fragment; else why
+    // not, as a sentence.
     static Expected<QString> check(const QString& text);
 
     // The string under `key`, or `buildDefault` when the key is missing,

@@ -11,8 +11,12 @@
 
 #include <xcb/xcb.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -23,18 +27,27 @@ namespace {
 
 class RunningApp {
 public:
-    explicit RunningApp(const QString& platform)
+    // In a fresh home, or in `home` when given.
+    explicit RunningApp(const QString& platform, const QString& home = {}) : homePath_(home)
     {
+        if (homePath_.isEmpty())
+            homePath_ = home_.path();
         env_ = QProcessEnvironment::systemEnvironment();
-        env_.insert("HOME", home_.path());
-        env_.insert("XDG_CONFIG_HOME", home_.path() + "/config");
-        env_.insert("XDG_DATA_HOME", home_.path() + "/data");
+        env_.insert("HOME", homePath_);
+        env_.insert("XDG_CONFIG_HOME", homePath_ + "/config");
+        env_.insert("XDG_DATA_HOME", homePath_ + "/data");
         env_.insert("QT_QPA_PLATFORM", platform);
+        // The runtime folder is kept out of the home (a disk of its own, as
+        // /run/user is).
         env_.insert("XDG_RUNTIME_DIR", home_.path() + "/runtime");
         QDir().mkpath(configFolder());
         QDir().mkpath(home_.path() + "/runtime");
         QFile::setPermissions(home_.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+
+    // The environment of a start, changed before it starts (or starts
+    // again).
+    QProcessEnvironment& environment() { return env_; }
     ~RunningApp()
     {
         if (process_.state() != QProcess::NotRunning) {
@@ -43,9 +56,9 @@ public:
         }
     }
 
-    QString configFolder() const { return home_.path() + "/config/Halcyonite"; }
+    QString configFolder() const { return homePath_ + "/config/Halcyonite"; }
     QString settingsFile() const { return configFolder() + "/settings.plist"; }
-    QString autostartEntry() const { return home_.path() + "/config/autostart/halcyonite.desktop"; }
+    QString autostartEntry() const { return homePath_ + "/config/autostart/halcyonite.desktop"; }
 
     bool seed(const QJsonObject& values) { return test::writeSettingsFile(settingsFile(), values); }
 
@@ -77,13 +90,17 @@ public:
         return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
 
-    // Starts the binary once more in the same home; its exit code, or -1
-    // when it did not end by itself.
-    int startAgain()
+    // Starts the binary once more in the same home (with `arguments`, and
+    // without a runtime folder when asked); its exit code, or -1 when it
+    // did not end by itself.
+    int startAgain(const QStringList& arguments = {}, bool withRuntimeFolder = true)
     {
         QProcess again;
-        again.setProcessEnvironment(env_);
-        again.start(HALCYONITE_BINARY_DIR "/src/app/halcyonite", {});
+        QProcessEnvironment environment = env_;
+        if (!withRuntimeFolder)
+            environment.remove("XDG_RUNTIME_DIR");
+        again.setProcessEnvironment(environment);
+        again.start(HALCYONITE_BINARY_DIR "/src/app/halcyonite", arguments);
         if (!again.waitForFinished(20000)) {
             again.kill();
             again.waitForFinished(5000);
@@ -95,10 +112,22 @@ public:
     const QString& secondOutput() const { return secondOutput_; }
 
     bool isRunning() const { return process_.state() == QProcess::Running; }
+    // Whether the process is still running after `milliseconds`.
+    bool staysUpFor(int milliseconds)
+    {
+        const bool ended = process_.waitForFinished(milliseconds);
+        output_ += QString::fromUtf8(process_.readAllStandardError());
+        if (ended)
+            output_ += QStringLiteral("\n[ended: %1 %2]")
+                           .arg(process_.exitStatus() == QProcess::CrashExit ? "crashed" : "exit")
+                           .arg(process_.exitCode());
+        return !ended;
+    }
     const QString& output() const { return output_; }
 
 private:
     QTemporaryDir home_;
+    QString homePath_;
     QProcessEnvironment env_;
     QProcess process_;
     QString output_;
@@ -163,6 +192,34 @@ TEST(AppProcessTest, ACorruptSettingsFileDoesNotTurnLaunchAtLoginBackOn)
     const auto settings = test::readSettingsFile(app.settingsFile());
     ASSERT_TRUE(settings) << "plistlib cannot read the new settings file";
     EXPECT_EQ(settings->value("launch_at_login_enabled"), QJsonValue(false));
+}
+
+// Two starts over one settings folder, one with a runtime folder and one
+// without (as from cron, su or ssh), leave one instance, whichever comes
+// first; the service-address command, run with or without one, then
+// refuses, and the running instance's settings keep no address it wrote.
+TEST(AppProcessTest, StartsWithAndWithoutARuntimeFolderMeetTheOneInstance)
+{
+    for (const bool firstHasRuntimeFolder : {true, false}) {
+        SCOPED_TRACE(firstHasRuntimeFolder ? "the first start has a runtime folder" : "the first start has none");
+        RunningApp app("offscreen");
+        ASSERT_TRUE(app.seed({{"launch_at_login_enabled", false}}));
+        if (!firstHasRuntimeFolder)
+            app.environment().remove("XDG_RUNTIME_DIR");
+        ASSERT_TRUE(app.start()) << app.output().toStdString();
+
+        EXPECT_EQ(app.startAgain({}, !firstHasRuntimeFolder), 0) << "a second instance ran";
+        EXPECT_FALSE(app.secondOutput().contains("Updates are disabled")) << app.secondOutput().toStdString();
+        for (const bool withRuntimeFolder : {true, false}) {
+            EXPECT_EQ(app.startAgain({"--download-server", "https://downloads.example.org"}, withRuntimeFolder), 1);
+            EXPECT_TRUE(app.secondOutput().contains("quit it first")) << app.secondOutput().toStdString();
+        }
+        EXPECT_TRUE(app.isRunning());
+        ASSERT_TRUE(app.endWith(SIGTERM)) << app.output().toStdString();
+        const auto settings = test::readSettingsFile(app.settingsFile());
+        ASSERT_TRUE(settings) << "plistlib cannot read the settings file";
+        EXPECT_FALSE(settings->contains("download_server_base_url"));
+    }
 }
 
 // --- Under X ---
@@ -230,6 +287,35 @@ TEST_F(AppUnderXTest, StartsShowsTheWallpaperAndTheMainWindowClosingHidesItSigte
     EXPECT_TRUE(waitUntil([&] { return x.isViewable(window); })) << "the second start did not bring the window up";
     EXPECT_TRUE(app.isRunning());
 
+    EXPECT_TRUE(app.endWith(SIGTERM)) << app.output().toStdString();
+}
+
+// With its home on a disk with no room left (a 200 kB tmpfs holding the
+// config, data and cache folders), a start stays up: the GL driver's shader
+// cache, whose index the driver writes through a memory mapping and which
+// faults (SIGBUS) where the disk has no page left for it, is off for the run,
+// and the program says the disk is full.
+TEST_F(AppUnderXTest, StaysUpWithItsHomeOnAFullDisk)
+{
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    const QByteArray path = QFile::encodeName(mountPoint.path());
+    if (::mount("tmpfs", path.constData(), "tmpfs", 0, "size=200k,mode=0755") != 0)
+        GTEST_SKIP() << "cannot mount a 200 kB tmpfs at " << path.constData() << " (" << std::strerror(errno)
+                     << "; needs root or CAP_SYS_ADMIN): a start on a full disk is not tested here";
+    const struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{path};
+
+    RunningApp app("xcb", mountPoint.path());
+    app.environment().insert("XDG_CACHE_HOME", mountPoint.path() + "/.cache");
+    for (const char* variable :
+         {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE"})
+        app.environment().remove(variable);
+    ASSERT_TRUE(app.start()) << app.output().toStdString();
+    ASSERT_TRUE(app.staysUpFor(20000)) << app.output().toStdString();
+    EXPECT_TRUE(app.output().contains("is full")) << app.output().toStdString();
     EXPECT_TRUE(app.endWith(SIGTERM)) << app.output().toStdString();
 }
 

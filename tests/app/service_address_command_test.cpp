@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -43,13 +42,16 @@ protected:
         QString output;
         QString errors;
     };
-    Ran run(const QStringList& arguments)
+    Ran run(const QStringList& arguments, bool withRuntimeFolder = true)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
         env.insert("XDG_DATA_HOME", home.path() + "/data");
-        env.insert("XDG_RUNTIME_DIR", runtimeFolder());
+        if (withRuntimeFolder)
+            env.insert("XDG_RUNTIME_DIR", runtimeFolder());
+        else
+            env.remove("XDG_RUNTIME_DIR");
         // No display at all: the command must not need one.
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
@@ -132,16 +134,18 @@ TEST_F(ServiceAddressCommandTest, RefusesWhatTheClientsWouldRefuseAndChangesNoth
     const struct {
         QStringList arguments;
         const char* why;
+        int exitCode = 1; // 2: the command line itself is wrong
     } cases[] = {
         {{"--download-server", "http://downloads.example.org"}, "is not an https:// address"},
         {{"--feedback-service", "https://feedback.example.org/?q=1"}, ""},
         {{"--feedback-service", "https://ok.example.org", "--download-server", "ftp://x"}, "is not an https://"},
-        {{"--download-server"}, "Missing value"},
+        {{"--feedback-service", "https://user:secret@feedback.example.org"}, "user name or password"},
+        {{"--download-server"}, "needs an address", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const Ran ran = run(c.arguments);
-        EXPECT_EQ(ran.exitCode, 1);
+        EXPECT_EQ(ran.exitCode, c.exitCode);
         EXPECT_TRUE(ran.errors.contains(c.why)) << ran.errors.toStdString();
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), before) << "nothing is stored, not even the good address beside a bad one";
@@ -151,14 +155,19 @@ TEST_F(ServiceAddressCommandTest, RefusesWhatTheClientsWouldRefuseAndChangesNoth
 
 TEST_F(ServiceAddressCommandTest, RefusesWhileHalcyoniteRuns)
 {
-    // The running application's socket, where the command looks for it.
+    // The running application's claim, made as a start with a runtime
+    // folder makes it; the command is run from an environment with one and
+    // from one without (cron, su, ssh).
     qputenv("XDG_RUNTIME_DIR", runtimeFolder().toLocal8Bit());
-    QLocalServer running;
-    ASSERT_TRUE(running.listen(SingleInstance::serverName(configFolder())));
-    const Ran ran = run({"--download-server", "https://downloads.example.org"});
-    EXPECT_EQ(ran.exitCode, 1);
-    EXPECT_TRUE(ran.errors.contains("quit it first")) << ran.errors.toStdString();
-    EXPECT_EQ(stored("download_server_base_url"), std::nullopt);
+    SingleInstance running(configFolder());
+    ASSERT_EQ(running.claim(), SingleInstance::Role::first);
+    for (const bool withRuntimeFolder : {true, false}) {
+        SCOPED_TRACE(withRuntimeFolder ? "with a runtime folder" : "without a runtime folder");
+        const Ran ran = run({"--download-server", "https://downloads.example.org"}, withRuntimeFolder);
+        EXPECT_EQ(ran.exitCode, 1);
+        EXPECT_TRUE(ran.errors.contains("quit it first")) << ran.errors.toStdString();
+        EXPECT_EQ(stored("download_server_base_url"), std::nullopt);
+    }
 }
 
 } // namespace

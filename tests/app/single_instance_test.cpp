@@ -1,6 +1,6 @@
 // The single instance as starts meet it: another local user squatting on the
 // socket's name never keeps us from starting, and starts racing each other
-// leave one instance. Each start is its own process (a claim of the real
+// leave one instance, whether or not each has a runtime folder. Each start is its own process (a claim of the real
 // SingleInstance); the squatter is Python, run as another user through
 // setpriv where the test runs as root.
 
@@ -196,7 +196,7 @@ TEST(SingleInstance, AnotherUsersListenerDoesNotStopAStart)
          Runtime::unset},
         {"the runtime folder is another user's, who listens there and at the fallback names", Runtime::anotherUsers},
         {"our runtime folder is open to everyone, and another user listens in it", Runtime::oursButOpen},
-        {"in our own private runtime folder, a process of another user holds the lock and answers",
+        {"in our own instance folder, a process of another user holds the lock and answers",
          Runtime::oursWithAForeignPeer},
     };
     for (const Case& c : cases) {
@@ -226,15 +226,20 @@ TEST(SingleInstance, AnotherUsersListenerDoesNotStopAStart)
             ASSERT_TRUE(makeRuntime(0777, ::geteuid()));
             squatted = {runtime + "/" + name};
             break;
-        case Runtime::oursWithAForeignPeer:
+        case Runtime::oursWithAForeignPeer: {
             // The start runs as the other user, in a home and runtime folder
             // of its own; we (root) answer in its place.
+            const QString instance = home.settingsFolder() + "/instance";
+            QDir().mkpath(instance);
+            ::chmod(instance.toLocal8Bit().constData(), 0700);
             home.giveTo(otherUser);
+            ASSERT_EQ(::chown(instance.toLocal8Bit().constData(), otherUser, otherUser), 0);
             ASSERT_TRUE(makeRuntime(0700, otherUser));
-            squatted = {"lock:" + runtime + "/" + hashedName(home.settingsFolder()) + ".lock", runtime + "/" + name};
+            squatted = {"lock:" + instance + "/lock", instance + "/socket"};
             squatterUid.reset();
             starter = otherUser;
             break;
+        }
         }
         Squatter squatter(squatterUid, squatted, home.environment({}));
         ASSERT_TRUE(squatter.ready()) << squatter.errors().toStdString();
@@ -267,6 +272,9 @@ TEST(SingleInstance, StartsAtOneMomentLeaveOneInstance)
         int starts;
         bool deadSocket;
         bool liveInstance;
+        // Every other start (and the running instance) has no runtime
+        // folder, as a start from cron, su or ssh has none.
+        bool someWithoutRuntime = false;
     };
     const Case cases[] = {
         {"two starts", 2, false, false},
@@ -274,6 +282,8 @@ TEST(SingleInstance, StartsAtOneMomentLeaveOneInstance)
         {"two starts over a killed instance's socket", 2, true, false},
         {"eight starts over a killed instance's socket", 8, true, false},
         {"eight starts while one instance runs", 8, false, true},
+        {"two starts, one with a runtime folder and one without", 2, false, false, true},
+        {"eight starts, half with a runtime folder, while one without runs", 8, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,13 +292,17 @@ TEST(SingleInstance, StartsAtOneMomentLeaveOneInstance)
         QDir().mkpath(runtime);
         ::chmod(runtime.toLocal8Bit().constData(), 0700);
         const QProcessEnvironment environment = home.environment(runtime);
-        const QString socketPath = runtime + "/" + hashedName(home.settingsFolder()) + ".socket";
-        if (c.deadSocket)
-            ASSERT_TRUE(leaveDeadSocket(socketPath));
+        const QProcessEnvironment withoutRuntime = home.environment({});
+        if (c.deadSocket) {
+            const QString instance = home.settingsFolder() + "/instance";
+            QDir().mkpath(instance);
+            ::chmod(instance.toLocal8Bit().constData(), 0700);
+            ASSERT_TRUE(leaveDeadSocket(instance + "/socket"));
+        }
 
         QProcess running;
         if (c.liveInstance) {
-            running.setProcessEnvironment(environment);
+            running.setProcessEnvironment(c.someWithoutRuntime ? withoutRuntime : environment);
             running.start(SINGLE_INSTANCE_CLAIM, {home.settingsFolder(), "claim", "6000"});
             ASSERT_TRUE(running.waitForReadyRead(10000));
             ASSERT_EQ(running.readLine().trimmed(), "first");
@@ -298,7 +312,7 @@ TEST(SingleInstance, StartsAtOneMomentLeaveOneInstance)
         std::vector<std::unique_ptr<QProcess>> starts;
         for (int i = 0; i < c.starts; ++i) {
             auto& start = starts.emplace_back(std::make_unique<QProcess>());
-            start->setProcessEnvironment(environment);
+            start->setProcessEnvironment(c.someWithoutRuntime && i % 2 == 1 ? withoutRuntime : environment);
             start->start(SINGLE_INSTANCE_CLAIM, {home.settingsFolder(), "claim", "2500", QString::number(startAt)});
         }
         int firsts = 0;

@@ -31,6 +31,10 @@ TEST(ServiceBaseUrl, AcceptsOnlyHttpsWithAHost)
         {"https://example.org/?a=1", nullptr},
         {"", nullptr},
         {"/", nullptr},
+        {"https://user:secret@example.org", nullptr},
+        {"https://user@example.org", nullptr},
+        {"https://:secret@example.org", nullptr},
+        {"http://user:secret@example.org", nullptr},
     };
     for (const auto& c : cases) {
         auto checked = ServiceBaseUrl::check(QString::fromUtf8(c.text));
@@ -40,6 +44,8 @@ TEST(ServiceBaseUrl, AcceptsOnlyHttpsWithAHost)
         } else {
             EXPECT_FALSE(checked) << c.text;
             EXPECT_FALSE(checked.error().empty());
+            // The reason goes to a terminal and the log.
+            EXPECT_EQ(checked.error().find("secret"), std::string::npos) << checked.error();
         }
     }
 }

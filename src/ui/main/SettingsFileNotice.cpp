@@ -1,5 +1,6 @@
 #include "ui/main/SettingsFileNotice.h"
 
+#include "platform/DriverShaderCache.h"
 #include "platform/SettingsFile.h"
 #include "ui/main/MainWindowState.h"
 
@@ -12,6 +13,10 @@ SettingsFileNotice::SettingsFileNotice(MainWindowState& state) : SettingsFileNot
 SettingsFileNotice::SettingsFileNotice(platform::SettingsFile& defaults, QObject* parent)
     : QObject(parent), defaults_(defaults)
 {
+    // First, so that a word about the settings themselves, said next, is
+    // the one shown.
+    if (const auto folder = platform::DriverShaderCache::fullDiskFolder())
+        say(Case::diskFull, diskFullText(QString::fromStdString(folder->string())));
     if (!defaults_.setAsidePath().empty())
         say(Case::setAside, setAsideText(QString::fromStdString(defaults_.setAsidePath().string())));
     else if (defaults_.writesBlocked())
@@ -66,6 +71,14 @@ QString SettingsFileNotice::saveFailedText(const QString& reason)
 {
     return QStringLiteral("Settings cannot be saved (%1). Changes made now will be lost when Halcyonite quits.")
         .arg(reason);
+}
+
+QString SettingsFileNotice::diskFullText(const QString& cacheFolder)
+{
+    return QStringLiteral("The disk is full (%1 has no room), so Halcyonite started without the graphics "
+                          "driver's shader cache. Free some space on it: settings and scenes may not be saved "
+                          "either.")
+        .arg(cacheFolder);
 }
 
 } // namespace halcyonite::ui

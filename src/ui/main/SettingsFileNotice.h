@@ -2,7 +2,9 @@
 // The main window's word about the settings file, when there is one to say:
 // that the file could not be read and was set aside (with where the copy
 // is), or could not be read nor moved (so nothing will be saved), or that a
-// save failed (so changes last only until the program quits).
+// save failed (so changes last only until the program quits) — and that the
+// disk is full, when the start found it so and switched the graphics
+// driver's shader cache off (platform/DriverShaderCache.h).
 //
 // Each of these is said once in a run, however often the window is opened
 // or a save fails again: the notice stays until dismissed, and a case once
@@ -34,7 +36,7 @@ class SettingsFileNotice : public QObject {
     Q_PROPERTY(QString text READ text NOTIFY changed)
 
 public:
-    enum class Case { setAside, notMovable, saveFailed };
+    enum class Case { diskFull, setAside, notMovable, saveFailed };
 
     explicit SettingsFileNotice(MainWindowState& state);
     explicit SettingsFileNotice(platform::SettingsFile& defaults, QObject* parent = nullptr);
@@ -49,6 +51,7 @@ public:
     static QString setAsideText(const QString& copyPath);
     static QString notMovableText(const QString& filePath);
     static QString saveFailedText(const QString& reason);
+    static QString diskFullText(const QString& cacheFolder);
 
 signals:
     void changed();
