@@ -1476,7 +1476,8 @@ TEST_F(ContentViewTest, AReaderHearsTheCurrentThemesCardAndIconCheckedAndEachRow
     ASSERT_TRUE(net && net->actionInterface());
     ASSERT_TRUE(net->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     net->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(settings->theme(), Theme::net) << "a reader's toggle on an icon chooses its theme";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings->theme() == Theme::net; }, 5000))
+        << "a reader's toggle on an icon chooses its theme";
     EXPECT_TRUE(settled());
     expectCurrent("net");
 }
