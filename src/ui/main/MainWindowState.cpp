@@ -154,6 +154,14 @@ void MainWindowState::dismissThemeBadge(const QString& id)
         settings.setShowPopularThemeBadges(false);
 }
 
+void MainWindowState::pressTheme(const QString& id)
+{
+    QTimer::singleShot(0, this, [this, id] {
+        selectTheme(id);
+        dismissThemeBadge(id);
+    });
+}
+
 QString MainWindowState::themeCardBadgeText(const QString& id) const
 {
     const auto theme = ThemeCatalog::themeForId(id);

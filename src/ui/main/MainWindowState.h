@@ -159,6 +159,12 @@ public:
     // Records that the theme's badge was seen; the sixth of the six popular
     // badges turns every popular badge off.
     Q_INVOKABLE void dismissThemeBadge(const QString& theme);
+    // A theme card's or theme button's press (a click, Space or Return, or a
+    // screen reader's press): selectTheme, then dismissThemeBadge, on the
+    // next turn of the event loop. The press returns at once: a screen
+    // reader waits for its reply (libatspi gives up after 0.8 s), and
+    // building a panel such as the garden's takes longer than that.
+    Q_INVOKABLE void pressTheme(const QString& theme);
     // "New", "Popular" or "".
     Q_INVOKABLE QString themeCardBadgeText(const QString& theme) const;
 

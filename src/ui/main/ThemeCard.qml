@@ -57,10 +57,7 @@ PressableRadio {
     Keys.onDeletePressed: if (badgeText !== "") windowState.dismissThemeBadge(themeId)
     onActiveFocusChanged: catalog.themeCardHoverChanged(activeFocus, themeId)
     onHoveredChanged: catalog.themeCardHoverChanged(hovered, themeId)
-    onClicked: {
-        windowState.selectTheme(themeId)
-        windowState.dismissThemeBadge(themeId)
-    }
+    onClicked: windowState.pressTheme(themeId)
 
     RectangleGlowEffect {
         anchors.fill: face

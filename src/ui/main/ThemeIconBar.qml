@@ -73,10 +73,7 @@ FlowLayout {
             showsFocusRing: false
             onActiveFocusChanged: root.catalog.iconBarHoverChanged(activeFocus, themeId) // qmllint disable unqualified
             onHoveredChanged: root.catalog.iconBarHoverChanged(hovered, themeId) // qmllint disable unqualified
-            onClicked: {
-                root.windowState.selectTheme(themeId) // qmllint disable unqualified
-                root.windowState.dismissThemeBadge(themeId)
-            }
+            onClicked: root.windowState.pressTheme(themeId) // qmllint disable unqualified
 
             Rectangle {
                 anchors.fill: parent

@@ -23,12 +23,14 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <QAccessible>
 #include <QSignalSpy>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Halcyonite_FeedbackPlugin)
@@ -341,7 +343,7 @@ TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses
     settings->setTheme(Theme::net);
     ASSERT_TRUE(show());
     click(find("card:weather"), {150, 40});
-    EXPECT_EQ(settings->theme(), Theme::weather);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings->theme() == Theme::weather; }, 5000));
     EXPECT_EQ(settings->latestSnapshot()->theme, Theme::weather);
     EXPECT_TRUE(settings->weatherPopularBadgeDismissed()) << "a click on the card sees its badge too";
     EXPECT_TRUE(settled());
@@ -373,6 +375,25 @@ TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses
     QTest::keyClick(harness.window(), Qt::Key_Delete);
     EXPECT_TRUE(state->glyphPopularBadgeDismissed());
     EXPECT_EQ(settings->theme(), Theme::weather);
+}
+
+// A card's press, as a screen reader sends it, returns before the theme
+// switch, which follows on the next turn of the event loop: the reader waits
+// for the press's reply (and gives up after 0.8 s), not for the new panel.
+TEST_F(ContentViewTest, ACardsPressReturnsBeforeTheThemeSwitches)
+{
+    settings->setTheme(Theme::net);
+    ASSERT_TRUE(show());
+    for (const char* name : {"card:garden", "iconBar:weather"}) {
+        SCOPED_TRACE(name);
+        const Theme before = settings->theme();
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(find(name));
+        ASSERT_TRUE(button && button->actionInterface());
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(settings->theme(), before) << "the press ran the theme switch before it returned";
+        const Theme chosen = std::string_view(name) == "card:garden" ? Theme::garden : Theme::weather;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return settings->theme() == chosen; }, 5000));
+    }
 }
 
 TEST_F(ContentViewTest, HoveringAnIconShowsItsNameAndGrowsItsCard)
@@ -877,7 +898,7 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
     // The guide fades out.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
     click(find("card:video"), {150, 40});
-    EXPECT_EQ(settings->theme(), Theme::video);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings->theme() == Theme::video; }, 5000));
 }
 
 // The guide holds the keyboard as it holds the mouse: it starts on its
@@ -1508,7 +1529,8 @@ TEST_F(ContentViewTest, AReaderHearsTheCurrentThemesCardAndIconCheckedAndEachRow
     ASSERT_TRUE(net && net->actionInterface());
     ASSERT_TRUE(net->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     net->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(settings->theme(), Theme::net) << "a reader's toggle on an icon chooses its theme";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings->theme() == Theme::net; }, 5000))
+        << "a reader's toggle on an icon chooses its theme";
     EXPECT_TRUE(settled());
     expectCurrent("net");
 }
