@@ -873,9 +873,9 @@ def main():
             table.check("the %r row's action shows its submenu" % name, "ShowMenu" in actions, ", ".join(actions))
         autopilot = next((n for n in ("Enable Autopilot", "Disable Autopilot") if n in controls), None)
         pause = next((n for n in ("Pause", "Start") if n in controls), None)
-        for name, key in ((pause, "Ctrl+Alt+Shift+P"), (autopilot, "Ctrl+Shift+A")):
+        for name, shown in ((pause, "Ctrl+Alt+Shift+P"), (autopilot, "Ctrl+Shift+A")):
             bound = key_binding(controls.get(name))
-            table.check("the %r row's key binding is %s" % (name, key), bound == key, repr(bound))
+            table.check("the %r row's key binding is %s" % (name, shown), bound == shown, repr(bound))
         # A choice reads by its name, checkable, the current one checked.
         choice_rows = [themes[t] for t in THEMES]
         checked = [n.name for n in choice_rows if n.has_state(pyatspi.STATE_CHECKED)]
