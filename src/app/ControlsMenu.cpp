@@ -41,8 +41,10 @@ TrayMenuItem ControlsMenu::pauseItem() const
 {
     SettingsStore& settings = settings_;
     // The setter runs the store's change hook, so the next frame sees it.
-    return TrayMenuItem{
+    TrayMenuItem item{
         false, pauseTitle(settings.isEnabled()), {}, {}, [&settings] { settings.setIsEnabled(!settings.isEnabled()); }};
+    item.globalKey = settings.pauseResumeShortcut().displayString();
+    return item;
 }
 
 TrayMenuItem ControlsMenu::appearanceMenu() const

@@ -2,7 +2,7 @@
 // The rows the tray menu and the main window's "Controls" menu share, read
 // from the settings each time a menu is built:
 //
-//   Pause | Start
+//   Pause | Start                             the pause key (global)
 //   Appearance ▸   ✓ Dark / Light
 //   Theme ▸        the seventeen themes in the window's order (its theme
 //                  catalogue), the current one with "✓ "
@@ -26,7 +26,8 @@ class ControlsMenu {
 public:
     explicit ControlsMenu(SettingsStore& settings) : settings_(settings) {}
 
-    // Without a tool tip; the tray menu adds the pause shortcut's text.
+    // Without a tool tip (the tray menu adds the pause shortcut's text); its
+    // global key is the stored pause shortcut.
     TrayMenuItem pauseItem() const;
     TrayMenuItem appearanceMenu() const;
     TrayMenuItem themeMenu() const;

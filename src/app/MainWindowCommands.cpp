@@ -19,7 +19,8 @@ QList<MainWindowMenuRow> rowsOf(const std::vector<TrayMenuItem>& rows, const QSt
         const QString path = prefix.isEmpty() ? QString::number(i) : prefix + QLatin1Char('/') + QString::number(i);
         list.append({
             .title = row.isChoice() ? row.choiceName : row.title,
-            .shortcut = row.keyEquivalent.toString(QKeySequence::NativeText),
+            .shortcut =
+                row.keyEquivalent.isEmpty() ? row.globalKey : row.keyEquivalent.toString(QKeySequence::NativeText),
             .checkable = row.isChoice(),
             .checked = row.isChecked,
             .enabled = row.isEnabled,
@@ -37,8 +38,9 @@ QList<MainWindowMenuRow> rowsOf(const std::vector<TrayMenuItem>& rows, const QSt
 MainWindowCommands::MainWindowCommands(SettingsStore& settings, MainWindowMenus menus, QObject* parent)
     : QObject(parent), menus_(std::move(menus)), shown_(read())
 {
-    for (auto changed : {&SettingsStore::isEnabledChanged, &SettingsStore::uiAppearanceModeChanged,
-                         &SettingsStore::themeChanged, &SettingsStore::autoPilotEnabledChanged})
+    for (auto changed :
+         {&SettingsStore::isEnabledChanged, &SettingsStore::uiAppearanceModeChanged, &SettingsStore::themeChanged,
+          &SettingsStore::autoPilotEnabledChanged, &SettingsStore::pauseResumeShortcutChanged})
         connect(&settings, changed, this, &MainWindowCommands::refresh, Qt::QueuedConnection);
     // The Window menu lists our windows, marks the active one and names
     // Maximize or Restore by the main window's state.

@@ -20,6 +20,7 @@
 #include "platform/SvgFontGlyphs.h"
 #include "ui/controls/AppIconImageProvider.h"
 #include "ui/controls/MenuBarTitleAccessible.h"
+#include "ui/controls/MenuRowAccessible.h"
 #include "ui/main/LiquidGlassBackdrop.h"
 #include "ui/main/MainWindowState.h"
 #include "ui/main/WindowModels.h"
@@ -109,8 +110,10 @@ void MainWindowContent::makeView()
 {
     if (view_)
         return;
-    // A screen reader opens the menu bar's menus from their titles.
+    // A screen reader opens the menu bar's menus from their titles, and
+    // reads each row's key, submenu and check mark.
     ui::MenuBarTitleAccessible::install();
+    ui::MenuRowAccessible::install();
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine_->addImageProvider(QString::fromLatin1(CoverImageManager::providerName),

@@ -29,6 +29,11 @@ struct TrayMenuItem {
     // every other row. A menu that shows the mark itself (the main window's
     // menu bar) names the row by this and marks it as checked.
     QString choiceName = {};
+    // A key that runs the row from anywhere, not only in our windows (the
+    // pause key, grabbed for the whole desktop): shown beside the title and
+    // told to a screen reader, never claimed as a key equivalent, so a press
+    // runs the row once.
+    QString globalKey = {};
 
     bool isSubmenu() const { return !children.empty(); }
     bool isChoice() const { return !choiceName.isEmpty(); }

@@ -51,6 +51,12 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.name
                 textFormat: Text.PlainText
+                // The bar was laid out for a narrower face than the desktop's
+                // usual one: at the window's opening width the longest names
+                // ("Mesopotamian Cylinder") came a few points short and were
+                // cut. A long name steps down to 11 pixels before it is cut.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 11
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font: Appearance.titleStrongFont

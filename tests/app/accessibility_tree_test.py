@@ -329,6 +329,21 @@ def action_names(node):
     return [action.getName(i) for i in range(action.nActions)]
 
 
+def key_binding(node):
+    """The key binding of the node's "Press" action, as a screen reader reads
+    it (None without such an action)."""
+    if node is None:
+        return None
+    try:
+        action = node.accessible.queryAction()
+    except NotImplementedError:
+        return None
+    for i in range(action.nActions):
+        if action.getName(i) == "Press":
+            return action.getKeyBinding(i)
+    return None
+
+
 # Every press's call over the bus: (what, seconds until its reply, whether
 # it replied). A screen reader waits for each reply before it does anything
 # else, so an action answers at once and what it opens comes after.
@@ -866,16 +881,31 @@ def main():
         opened = [n for n in nodes if n.role in MENU_ROLES and n.showing()]
         table.check("each open menu named", opened and all(n.name for n in opened),
                     ", ".join("%s %r" % (n.role, n.name) for n in opened))
-        submenu = rows_when(lambda r: "Theme" in r, "the Controls menu's rows")["Theme"]
+        controls = rows_when(lambda r: "Theme" in r, "the Controls menu's rows")
+        submenu = controls["Theme"]
         table.check("a submenu's row says it opens a submenu", submenu.accessible.description == "Submenu",
                     repr(submenu.accessible.description))
+        # What a widget menu's rows offer over Qt's bridge: a submenu's row
+        # "ShowMenu", a command's "Press" with the key the row shows as its
+        # key binding (the pause row's the global pause key, which it shows).
+        for name in ("Appearance", "Theme"):
+            actions = action_names(controls[name]) if name in controls else []
+            table.check("the %r row's action shows its submenu" % name, "ShowMenu" in actions, ", ".join(actions))
+        autopilot = next((n for n in ("Enable Autopilot", "Disable Autopilot") if n in controls), None)
+        pause = next((n for n in ("Pause", "Start") if n in controls), None)
+        for name, shown in ((pause, "Ctrl+Alt+Shift+P"), (autopilot, "Ctrl+Shift+A")):
+            bound = key_binding(controls.get(name))
+            table.check("the %r row's key binding is %s" % (name, shown), bound == shown, repr(bound))
         # A choice reads by its name, checkable, the current one checked.
         choice_rows = [themes[t] for t in THEMES]
         checked = [n.name for n in choice_rows if n.has_state(pyatspi.STATE_CHECKED)]
         table.check("Theme rows named by the theme alone", [n.name for n in choice_rows] == THEMES,
                     ", ".join(repr(n.name) for n in choice_rows[:3]))
-        # Qt 6.4's bridge says "checked" but never "checkable": the checked
-        # state is what a reader hears.
+        # Qt 6.4's bridge says "checked" but never "checkable" (a widget
+        # menu's check rows read the same): the checked state is what a
+        # reader hears, on a menu item as a widget menu's.
+        table.check("Theme rows are menu items", all(n.role == "menu item" for n in choice_rows),
+                    ", ".join(sorted({n.role for n in choice_rows})))
         current = [t for t in THEMES if (lambda c: c and c.has_state(pyatspi.STATE_CHECKED))(theme_card(nodes, t))]
         table.check("the current Theme row checked, the others not", checked == current,
                     "checked: %s, the current card: %s" % (checked, current))

@@ -3,6 +3,7 @@
 
 #include "app/MainWindowCommands.h"
 #include "app/MainWindowMenus.h"
+#include "app/MenuKeyEquivalents.h"
 #include "app/TrayMenu.h"
 #include "settings/EnumTable.h"
 #include "ui/main/ThemeCatalog.h"
@@ -87,6 +88,31 @@ TEST_F(ControlsMenuTest, BothMenusShowTheSameRowsInBothStates)
         EXPECT_EQ(titles(rows.theme), marked(themeNames, 16));
         EXPECT_EQ(rows.autopilot.title, "Disable Autopilot");
     }
+}
+
+// The window's Pause row shows the pause key, which works from anywhere,
+// as the row's key: the stored shortcut, followed when it is recorded
+// again. The key stays the global grab's alone: the window's key
+// equivalents do not claim it, or one press would pause and resume.
+TEST_F(ControlsMenuTest, ThePauseRowShowsTheStoredPauseKeyWithoutClaimingIt)
+{
+    auto store = makeStore();
+    MainWindowCommands commands(*store, MainWindowMenus(*store, {}, {}, {}));
+    QSignalSpy told(&commands, &MainWindowCommands::rowsChanged);
+    EXPECT_EQ(commands.menus()[1].rows[0].title, "Pause");
+    EXPECT_EQ(commands.menus()[1].rows[0].shortcut, "Ctrl+Alt+Shift+P");
+    EXPECT_EQ(commands.menus()[1].rows[6].shortcut, "Ctrl+Shift+A") << "a key equivalent reads as before";
+
+    store->setPauseResumeShortcut(KeyboardShortcut{40, KeyboardShortcut::commandBit | KeyboardShortcut::optionBit});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(commands.menus()[1].rows[0].shortcut, "Ctrl+Alt+K");
+
+    const auto rows = MainWindowMenus(*store, {}, {}, {}).menus();
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_K),
+          QKeyCombination(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, Qt::Key_P)})
+        EXPECT_FALSE(MenuKeyEquivalents::actionFor(rows, key)) << QKeySequence(key).toString().toStdString();
 }
 
 // Each theme row switches to its theme, and the next build marks exactly

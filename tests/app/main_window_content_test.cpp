@@ -371,6 +371,127 @@ TEST_F(MainWindowContentTest, AScreenReaderOpensTheMenusFromTheirTitlesAndPicksA
     EXPECT_TRUE(test::processEventsUntil([&] { return !onMenuBar("menuAt(1).opened").toBool(); }));
 }
 
+// The menu bar's autopilot row as the window shows it: greyed, with why in
+// sight, on a theme that always runs on autopilot, and acting again once
+// the window switches away, while the window stays open.
+TEST_F(MainWindowContentTest, TheMenuBarsAutopilotRowIsGreyedWhereTheThemeForcesIt)
+{
+    store->setTheme(Theme::tide);
+    window.resize(1100, 760);
+    window.show();
+    ASSERT_TRUE(content->view());
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isExposed(); }));
+    const QString row = "menuAt(1).itemAt(menuAt(1).count - 1)";
+    const struct {
+        Theme theme;
+        bool enabled;
+        const char* reason;
+    } steps[] = {
+        {Theme::tide, false, "Tide always runs on autopilot."},
+        {Theme::neon, false, "Neon Wireframe always runs on autopilot."},
+        {Theme::weather, true, ""},
+        {Theme::neon, false, "Neon Wireframe always runs on autopilot."},
+        {Theme::contour, true, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(displayName(step.theme));
+        store->setTheme(step.theme);
+        EXPECT_TRUE(test::processEventsUntil([&] {
+            return onMenuBar(row + ".enabled").toBool() == step.enabled
+                && onMenuBar(row + ".reason").toString() == QString::fromLatin1(step.reason);
+        })) << "enabled: "
+            << onMenuBar(row + ".enabled").toBool();
+        // Opened, the row reads as it is drawn.
+        onMenuBar("menuAt(1).open()");
+        ASSERT_TRUE(test::processEventsUntil([&] { return onMenuBar("menuAt(1).opened").toBool(); }));
+        auto* item = qvariant_cast<QQuickItem*>(onMenuBar(row));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->isEnabled(), step.enabled);
+        auto* reason = qvariant_cast<QQuickItem*>(onMenuBar(row + ".reasonLabel"));
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(reason->property("text").toString(), QString::fromLatin1(step.reason));
+        // Drawn greyed: its title in another colour than an acting row's
+        // (the Pause row's).
+        const QColor title = onMenuBar(row + ".contentItem.color").value<QColor>();
+        const QColor acting = onMenuBar("menuAt(1).itemAt(0).contentItem.color").value<QColor>();
+        EXPECT_EQ(title != acting, !step.enabled)
+            << title.name().toStdString() << " beside " << acting.name().toStdString();
+        // In sight inside the row, under its title, or not there at all.
+        EXPECT_EQ(reason->isVisible() && reason->height() > 0, !step.enabled);
+        if (!step.enabled) {
+            const QRectF inRow = reason->mapRectToItem(item, QRectF(0, 0, reason->width(), reason->height()));
+            EXPECT_TRUE(QRectF(0, 0, item->width(), item->height()).contains(inRow));
+            EXPECT_GE(item->width(), inRow.right()) << "the reason is cut";
+        }
+        QAccessible::setActive(true);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(item);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->state().disabled, !step.enabled);
+        onMenuBar("menuAt(1).close()");
+        ASSERT_TRUE(test::processEventsUntil([&] { return !onMenuBar("menuAt(1).visible").toBool(); }));
+    }
+}
+
+// A menu row says to a screen reader what a widget menu's row says: the key
+// it shows as the key binding of its action (the pause row's the global
+// pause key), a submenu row that it opens one, a choice that it can be
+// checked and whether it is.
+TEST_F(MainWindowContentTest, MenuRowsReadTheirKeysSubmenusAndMarks)
+{
+    store->setTheme(Theme::weather);
+    store->setUiAppearanceMode(UIAppearanceMode::dark);
+    window.resize(1100, 760);
+    window.show();
+    ASSERT_TRUE(content->view());
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isExposed(); }));
+    QAccessible::setActive(true);
+    auto read = [&](const QString& row) {
+        return QAccessible::queryAccessibleInterface(qvariant_cast<QQuickItem*>(onMenuBar(row)));
+    };
+    const struct {
+        const char* row;
+        const char* name;
+        const char* key;
+        bool submenu;
+        bool checkable;
+        bool checked;
+    } rows[] = {
+        {"menuAt(0).itemAt(0)", "About Halcyonite", "Ctrl+,", false, false, false},
+        {"menuAt(0).itemAt(2)", "Quit Halcyonite", "Ctrl+Q", false, false, false},
+        {"menuAt(1).itemAt(0)", "Pause", "Ctrl+Alt+Shift+P", false, false, false},
+        {"menuAt(1).itemAt(2)", "Appearance", "", true, false, false},
+        {"menuAt(1).itemAt(2).subMenu.itemAt(0)", "Dark", "", false, true, true},
+        {"menuAt(1).itemAt(2).subMenu.itemAt(1)", "Light", "", false, true, false},
+        {"menuAt(1).itemAt(4)", "Theme", "", true, false, false},
+        {"menuAt(1).itemAt(4).subMenu.itemAt(1)", "Weather", "", false, true, true},
+        {"menuAt(1).itemAt(4).subMenu.itemAt(16)", "Net", "", false, true, false},
+        {"menuAt(1).itemAt(6)", "Enable Autopilot", "Ctrl+Shift+A", false, false, false},
+    };
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* row = read(QString::fromLatin1(c.row));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->role(), QAccessible::MenuItem);
+        EXPECT_EQ(row->text(QAccessible::Name), c.name);
+        ASSERT_TRUE(row->actionInterface());
+        const QString press = QAccessibleActionInterface::pressAction();
+        EXPECT_TRUE(row->actionInterface()->actionNames().contains(press));
+        const QStringList keys = row->actionInterface()->keyBindingsForAction(press);
+        EXPECT_EQ(keys, c.key[0] ? QStringList{c.key} : QStringList{});
+        EXPECT_EQ(row->text(QAccessible::Accelerator), c.key);
+        EXPECT_EQ(row->state().hasPopup, c.submenu);
+        EXPECT_EQ(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()),
+                  c.submenu);
+        EXPECT_EQ(row->state().checkable, c.checkable);
+        EXPECT_EQ(row->state().checked, c.checked);
+    }
+    // The pause row's key follows the recorded shortcut.
+    store->setPauseResumeShortcut(KeyboardShortcut{40, KeyboardShortcut::commandBit | KeyboardShortcut::optionBit});
+    EXPECT_TRUE(test::processEventsUntil(
+        [&] { return read("menuAt(1).itemAt(0)")->text(QAccessible::Accelerator) == "Ctrl+Alt+K"; }));
+    EXPECT_EQ(onMenuBar("menuAt(1).itemAt(0).keyText").toString(), "Ctrl+Alt+K") << "and the row shows it";
+}
+
 // A theme choice moves the Theme submenu's mark where the rows stand: the
 // bar's rows are the same objects after it (a screen reader hears of the two
 // rows whose mark moved, not of a bar built again), named by the theme alone,

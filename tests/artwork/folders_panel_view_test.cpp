@@ -178,6 +178,30 @@ TEST_F(FoldersPanelView, WithoutAServerThePageSaysSoAndNoCardSpins)
     }
 }
 
+// At the window's opening width every card's title is whole.
+TEST_F(FoldersPanelView, AtTheOpeningWidthEveryTitleIsWhole)
+{
+    ASSERT_TRUE(harness.show("import Halcyonite.Artwork\nFoldersPanel { width: 980; height: 600 }", {980, 600}));
+    harness.root()->setPosition({0, 0});
+    ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 12; }));
+    EXPECT_TRUE(harness.waitForFrame());
+    QStringList cut;
+    int titles = 0;
+    std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (item->objectName() == "iconName") {
+            ++titles;
+            if (item->property("truncated").toBool())
+                cut << item->property("text").toString();
+        }
+        for (QQuickItem* child : item->childItems())
+            visit(child);
+    };
+    visit(harness.root());
+    EXPECT_EQ(titles, int(FolderIcon::builtInIcons().size()));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+
+}
+
 TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
 {
     ASSERT_TRUE(showPage(false));

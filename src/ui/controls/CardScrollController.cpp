@@ -44,7 +44,12 @@ void CardScrollController::scrollRight()
 
 void CardScrollController::reveal(double x, double width, double margin)
 {
-    setOffset(carousel().offsetToShow(x, x + width, margin));
+    setOffset(offsetToShow(x, width, margin));
+}
+
+double CardScrollController::offsetToShow(double x, double width, double margin) const
+{
+    return carousel().offsetToShow(x, x + width, margin);
 }
 
 void CardScrollController::placeAt(double offset)

@@ -68,6 +68,8 @@ public:
     // `margin` beside it (the strip's spacing, so the neighbour's edge shows
     // too): the keyboard's card and the chosen theme's.
     Q_INVOKABLE void reveal(double x, double width, double margin);
+    // The offset reveal() would scroll to, from where the strip is now.
+    Q_INVOKABLE double offsetToShow(double x, double width, double margin) const;
     // Puts the strip at `offset` at once, within what its content and
     // viewport allow now: a strip made anew opens where the last one was.
     Q_INVOKABLE void placeAt(double offset);

@@ -12,42 +12,28 @@
 // library loads, so `install()` anywhere before the first title is asked
 // about is enough.
 //
-// Everything else reads as Qt Quick's own item does: the name is the title's
-// `Accessible.name` (its text unless set), the place and the shown state its
-// item's, the parent its nearest accessible ancestor (the menu bar).
+// Everything else reads as Qt Quick's own item does (QuickItemAccessible);
+// the parent is the menu bar.
 
-#include <QAccessibleObject>
-
-class QQuickItem;
+#include "ui/controls/QuickItemAccessible.h"
 
 namespace halcyonite::ui {
 
-class MenuBarTitleAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+class MenuBarTitleAccessible : public QuickItemAccessible {
 public:
-    explicit MenuBarTitleAccessible(QQuickItem* title);
+    explicit MenuBarTitleAccessible(QQuickItem* title) : QuickItemAccessible(title) {}
 
     // Every MenuBarItem asked about from now on reads as above. Idempotent.
     static void install();
 
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QWindow* window() const override;
     QAccessible::Role role() const override { return QAccessible::MenuItem; }
     QAccessible::State state() const override;
-    QString text(QAccessible::Text type) const override;
-    QRect rect() const override;
-    void* interface_cast(QAccessible::InterfaceType type) override;
 
     // "Press" (what a click on the title does) and "Show Menu" (what a
     // widget menu bar's title offers): both open the menu, or close it.
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-private:
-    QQuickItem* title() const;
 };
 
 } // namespace halcyonite::ui

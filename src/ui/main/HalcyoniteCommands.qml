@@ -32,6 +32,10 @@ MenuBar {
     palette.midlight: light ? "#e8e8ec" : "#3a3b42"
     palette.highlight: Appearance.highlight
     palette.highlightedText: "white"
+    // A row that cannot act (Autopilot on a theme that always runs on it):
+    // the colours above hold for every state of a row, so it is greyed by
+    // its own.
+    readonly property color greyedText: light ? "#76767c" : "#8e8f96"
 
     Component {
         id: menuComponent
@@ -53,14 +57,13 @@ MenuBar {
             // a menu shows in by that item's own title alone.
             Component.onCompleted: root.entitle(contentItem.parent, title)
             onTitleChanged: root.entitle(contentItem.parent, menu.title)
-            // The rows Qt Quick makes for submenus ("Appearance", "Theme"),
-            // opened by a screen reader's press as by a click. Qt Quick 6.4
-            // cannot mark an item expandable on the accessibility bus: the
-            // description says what the row opens.
+            // The rows Qt Quick makes for submenus ("Appearance", "Theme").
+            // A screen reader reads them as opening a submenu, and its press
+            // opens it as a click does (MenuRowAccessible); the description
+            // says it in words too.
             delegate: MenuItem {
                 Accessible.name: text
                 Accessible.description: "Submenu"
-                Accessible.onPressAction: triggered()
             }
             // As wide as its widest row: Qt Quick's menu keeps the style's
             // fixed width and would cut a longer title ("Enable Aut…").
@@ -81,23 +84,26 @@ MenuBar {
         MenuItem {
             id: row
             property string path
+            // The key shown after the title; a screen reader reads it as the
+            // row's key binding (MenuRowAccessible).
             property string keyText
             // Why a greyed row cannot act now ("Tide always runs on
-            // autopilot."); Qt Quick shows no tool tip over a disabled item,
-            // so a screen reader reads it as the row's description.
+            // autopilot."). Qt Quick shows no tool tip over a disabled item:
+            // the reason is a line of its own under the title, as the tray's
+            // tool tip shows it, and the row's description.
             property string reason
+            readonly property Item reasonLabel: reasonText
+            readonly property bool showsReason: !enabled && reason !== ""
             // A choice's: whether it is the current one.
             property bool current
             Accessible.name: text
             Accessible.description: reason
+            palette.windowText: enabled ? root.palette.windowText : root.greyedText
+            palette.text: enabled ? root.palette.text : root.greyedText
             // A choice shows its mark as a checked menu item does (the bus
             // reads it as checkable, and checked when current); a click on
             // it asks the application, whose answer sets the mark.
             checked: current
-            // Qt Quick 6.4 gives a menu item no press action on the
-            // accessibility bus: a screen reader's press runs the row as a
-            // click does (the menus close).
-            Accessible.onPressAction: triggered()
             onTriggered: {
                 root.commands.trigger(path)
                 checked = Qt.binding(() => row.current)
@@ -105,6 +111,24 @@ MenuBar {
             // Room for the key after the title, so the menu is wide enough
             // for both.
             rightPadding: keyText !== "" ? keyLabel.implicitWidth + 36 : padding
+            // Room under the title for the reason, and width for all of it.
+            bottomPadding: showsReason ? padding + reasonText.implicitHeight + 2 : padding
+            implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                                    implicitContentWidth + leftPadding + rightPadding,
+                                    showsReason ? reasonText.implicitWidth + leftPadding + padding : 0)
+            Text {
+                id: reasonText
+                objectName: "reasonLabel"
+                visible: parent.showsReason
+                x: parent.leftPadding
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: parent.padding
+                text: parent.reason
+                font.pixelSize: 11
+                color: parent.palette.text
+                // The row's description says it.
+                Accessible.ignored: true
+            }
             // The key equivalent, right-aligned after the title.
             Text {
                 id: keyLabel

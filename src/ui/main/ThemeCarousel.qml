@@ -52,13 +52,28 @@ Item {
 
         // The panel page is made anew each time it is shown: the strip
         // opens where it was left, once it knows its widths, and from then
-        // on the window keeps where it is.
+        // on the window keeps where it is. The window's first strip opens
+        // at the current theme's card: a card made selected never reports
+        // a change of selection to reveal itself.
         property bool placed: false
         function placeOnce() {
             if (placed || contentWidth <= 0 || viewportWidth <= 0)
                 return
             placed = true
-            placeAt(root.windowState.page.cardScrollOffset)
+            const left = root.windowState.page.cardScrollOffset
+            if (left >= 0) {
+                placeAt(left)
+                return
+            }
+            for (let i = 0; i < cardRepeater.count; ++i) {
+                const card = cardRepeater.itemAt(i)
+                // The delegate's own property: the list hands out plain items.
+                if (card && card["selected"]) {
+                    placeAt(offsetToShow(card.x, card.width, cards.spacing))
+                    return
+                }
+            }
+            placeAt(0)
         }
         onContentWidthChanged: placeOnce()
         onViewportWidthChanged: placeOnce()

@@ -46,8 +46,10 @@ public:
     // Every bump scrolls the panel page back to its top.
     HALCYONITE_WINDOW_CELL(int, panelScrollToTopTrigger, setPanelScrollToTopTrigger, 0)
     // Where the theme cards' strip was last scrolled to: the panel page is
-    // made anew each time it is shown, and its strip opens there.
-    HALCYONITE_WINDOW_CELL(double, cardScrollOffset, setCardScrollOffset, 0)
+    // made anew each time it is shown, and its strip opens there. Negative
+    // until a strip was first placed: the first opens at the current theme's
+    // card, wherever it stands in the strip.
+    HALCYONITE_WINDOW_CELL(double, cardScrollOffset, setCardScrollOffset, -1)
     // The settings page's "cache cleared" note.
     HALCYONITE_WINDOW_CELL(bool, showCacheClearedSuccess, setShowCacheClearedSuccess, false)
     HALCYONITE_WINDOW_CELL(bool, showFeedbackSheet, setShowFeedbackSheet, false)

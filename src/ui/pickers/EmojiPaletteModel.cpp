@@ -1,5 +1,7 @@
 #include "ui/pickers/EmojiPaletteModel.h"
 
+#include "ui/pickers/PickerSearch.h"
+
 namespace halcyonite::ui {
 
 EmojiPaletteModel::EmojiPaletteModel(QObject* parent) : EmojiPaletteModel(EmojiCatalog::installed(), parent) {}
@@ -16,17 +18,18 @@ void EmojiPaletteModel::setQuery(const QString& query)
     if (query == query_)
         return;
     query_ = query;
-    const QString needle = query.trimmed();
-    std::vector<int> shown;
-    for (int i = 0; i < int(entries_.size()); ++i)
-        if (needle.isEmpty() || entries_[std::size_t(i)].name.contains(needle, Qt::CaseInsensitive))
-            shown.push_back(i);
-    const bool countChanges = shown.size() != shown_.size();
-    beginResetModel();
-    shown_ = std::move(shown);
-    endResetModel();
-    if (countChanges)
-        emit countChanged();
+    std::vector<int> shown = pickerSearch(query_, int(entries_.size()), [this](int candidate) {
+        return QStringList{entries_[std::size_t(candidate)].name};
+    });
+    // A query that keeps the same entries leaves the grid alone.
+    if (shown != shown_) {
+        const bool countChanges = shown.size() != shown_.size();
+        beginResetModel();
+        shown_ = std::move(shown);
+        endResetModel();
+        if (countChanges)
+            emit countChanged();
+    }
     emit queryChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The emoji palette's grid: the catalogue's entries narrowed by a trimmed,
-// case-free search over their names, grouped as the catalogue groups them.
+// The emoji palette's grid: the catalogue's entries narrowed by the pickers'
+// one search rule (pickerSearch) over their names, grouped as the catalogue
+// groups them.
 
 #include "ui/pickers/EmojiCatalog.h"
 

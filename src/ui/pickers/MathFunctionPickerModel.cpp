@@ -28,10 +28,10 @@ QString MathFunctionPickerModel::selectedName() const
     return preset ? mathPresetTexts(*preset).displayName : selection();
 }
 
-bool MathFunctionPickerModel::matches(int candidate, const QString& needle) const
+QStringList MathFunctionPickerModel::searchTexts(int candidate) const
 {
     const MathPresetTexts& texts = mathPresetTexts(presets_[std::size_t(candidate)]);
-    return texts.displayName.contains(needle, Qt::CaseInsensitive) || texts.latex.contains(needle, Qt::CaseInsensitive);
+    return {texts.displayName, texts.latex};
 }
 
 QString MathFunctionPickerModel::valueAt(int row) const

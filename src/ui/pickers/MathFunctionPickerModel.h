@@ -35,7 +35,7 @@ public:
 
 protected:
     int candidateCount() const override { return int(presets_.size()); }
-    bool matches(int candidate, const QString& needle) const override;
+    QStringList searchTexts(int candidate) const override;
     int selectedRole() const override { return SelectedRole; }
 
 private:

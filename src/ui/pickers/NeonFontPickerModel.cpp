@@ -91,10 +91,10 @@ QString NeonFontPickerModel::selectedStyle() const
     return option ? option->styleName : QString();
 }
 
-bool NeonFontPickerModel::matches(int candidate, const QString& needle) const
+QStringList NeonFontPickerModel::searchTexts(int candidate) const
 {
     const FontOption& option = options_[std::size_t(candidate)];
-    return option.displayName.contains(needle, Qt::CaseInsensitive) || option.id.contains(needle, Qt::CaseInsensitive);
+    return {option.displayName, option.id};
 }
 
 QString NeonFontPickerModel::idAt(int row) const

@@ -1,5 +1,7 @@
 #include "ui/pickers/SearchablePickerModel.h"
 
+#include "ui/pickers/PickerSearch.h"
+
 namespace halcyonite::ui {
 
 void SearchablePickerModel::setQuery(const QString& query)
@@ -13,11 +15,8 @@ void SearchablePickerModel::setQuery(const QString& query)
 
 void SearchablePickerModel::refilter()
 {
-    const QString needle = query_.trimmed();
-    std::vector<int> shown;
-    for (int candidate = 0, n = candidateCount(); candidate < n; ++candidate)
-        if (needle.isEmpty() || matches(candidate, needle))
-            shown.push_back(candidate);
+    std::vector<int> shown =
+        pickerSearch(query_, candidateCount(), [this](int candidate) { return searchTexts(candidate); });
     if (shown == shown_)
         return;
     beginResetModel();

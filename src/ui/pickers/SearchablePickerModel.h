@@ -1,18 +1,19 @@
 #pragma once
 // What a searchable picker list has in common: a search text that narrows a
 // fixed list of candidates, and a selection (PickerListModel) that
-// highlights its row. The query is trimmed before matching; an empty one
-// keeps every candidate. Narrowing resets the rows only when the shown set
-// really changes, so typing a letter that keeps the same rows leaves the
-// list (and its current row) alone.
+// highlights its row. The query narrows by the pickers' one search rule
+// (pickerSearch). Narrowing resets the rows only when the shown set really
+// changes, so typing a letter that keeps the same rows leaves the list (and
+// its current row) alone.
 //
-// A subclass says how many candidates it has, whether one matches a
-// trimmed, non-empty needle, and which role carries "selected"; it calls
-// refilter() once its candidates are in place.
+// A subclass says how many candidates it has, which texts of one the search
+// reads, and which role carries "selected"; it calls refilter() once its
+// candidates are in place.
 
 #include "ui/pickers/PickerListModel.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -42,7 +43,7 @@ protected:
     explicit SearchablePickerModel(QObject* parent = nullptr) : PickerListModel(parent) {}
 
     virtual int candidateCount() const = 0;
-    virtual bool matches(int candidate, const QString& needle) const = 0;
+    virtual QStringList searchTexts(int candidate) const = 0;
 
     void refilter();
     // The candidate listed at `row`, or -1 when the row is out of range.

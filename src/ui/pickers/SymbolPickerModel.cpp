@@ -1,6 +1,7 @@
 #include "ui/pickers/SymbolPickerModel.h"
 
 #include "platform/SymbolImage.h"
+#include "ui/pickers/PickerSearch.h"
 
 #include <QImage>
 
@@ -37,19 +38,19 @@ void SymbolPickerModel::setQuery(const QString& query)
         return;
     query_ = query;
     QStringList shown;
-    if (query_.isEmpty()) {
-        shown = catalogue_;
-    } else {
-        for (const QString& name : catalogue_)
-            if (name.contains(query_, Qt::CaseInsensitive))
-                shown << name;
+    for (const int candidate : pickerSearch(query_, int(catalogue_.size()),
+                                            [this](int candidate) { return QStringList{catalogue_.at(candidate)}; }))
+        shown << catalogue_.at(candidate);
+    // A query that keeps the same names leaves the grid (and its current
+    // cell) alone.
+    if (shown != shown_) {
+        const bool countChanges = shown.size() != shown_.size();
+        beginResetModel();
+        shown_ = std::move(shown);
+        endResetModel();
+        if (countChanges)
+            emit countChanged();
     }
-    const bool countChanges = shown.size() != shown_.size();
-    beginResetModel();
-    shown_ = std::move(shown);
-    endResetModel();
-    if (countChanges)
-        emit countChanged();
     emit queryChanged();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The symbol picker's grid: the names of the symbol table whose artwork
 // draws here, in the table's order (the seven basic shapes when none does),
-// built once per process. The search is not trimmed and ignores letter
-// case.
+// built once per process, narrowed by the pickers' one search rule
+// (pickerSearch).
 
 #include <QAbstractListModel>
 #include <QStringList>

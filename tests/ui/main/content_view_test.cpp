@@ -340,7 +340,8 @@ TEST_F(ContentViewTest, TheDnaSectionLoadsTheHelixPanelOnTheStoredSelection)
 
 TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses)
 {
-    settings->setTheme(Theme::net);
+    // The first card's theme: the strip opens at it, the weather card beside.
+    settings->setTheme(Theme::video);
     ASSERT_TRUE(show());
     click(find("card:weather"), {150, 40});
     EXPECT_TRUE(QTest::qWaitFor([&] { return settings->theme() == Theme::weather; }, 5000));
@@ -423,8 +424,47 @@ TEST_F(ContentViewTest, HoveringAnIconShowsItsNameAndGrowsItsCard)
     EXPECT_FALSE(testing::QmlViewHarness::findIn(current, "tooltip")->isVisible());
 }
 
+// The window's first strip opens at the current theme's card, wherever it
+// stands (a start brings back a theme far along the strip); a strip made
+// again (the page shown again) opens where the last one was left.
+TEST_F(ContentViewTest, TheFirstStripOpensAtTheCurrentThemeAndALaterOneWhereItWasLeft)
+{
+    const auto inView = [&](const char* name) {
+        QQuickItem* card = find(name);
+        const double at = find("cardStrip")->property("position").toDouble();
+        return card && card->x() - at >= 0 && card->x() + card->width() - at <= strip()->viewportWidth();
+    };
+    for (const auto& [theme, name] : {std::pair{Theme::neon, "card:neon"}, std::pair{Theme::contour, "card:contour"},
+                                      std::pair{Theme::video, "card:video"}}) {
+        SCOPED_TRACE(name);
+        state->page().setCardScrollOffset(-1);
+        settings->setTheme(theme);
+        ASSERT_TRUE(show());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inView(name); }, 3000))
+            << find("cardStrip")->property("position").toDouble();
+    }
+    // Left at the far left, the strip opens there again.
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inView("card:video"); }, 3000));
+    strip()->setOffset(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble()) < 0.5; }));
+    settings->setTheme(Theme::neon);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView("card:neon"); }, 3000)) << "a theme chosen is revealed";
+    strip()->setOffset(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(find("cardStrip")->property("position").toDouble()) < 0.5; }));
+    state->page().showPanel(Page::SceneLibrary);
+    state->page().showPanel(Page::Mode);
+    EXPECT_TRUE(settled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip() && strip()->viewportWidth() > 0; }));
+    EXPECT_TRUE(settled());
+    EXPECT_NEAR(find("cardStrip")->property("position").toDouble(), 0, 0.5);
+    EXPECT_FALSE(inView("card:neon"));
+}
+
 TEST_F(ContentViewTest, ArrowsPageTheStrip)
 {
+    // The first card's theme: the strip opens at its far left.
+    settings->setTheme(Theme::video);
     ASSERT_TRUE(show());
     EXPECT_FALSE(find("leftArrow")->isVisible());
     ASSERT_TRUE(find("rightArrow")->isVisible());
@@ -568,6 +608,8 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
 // through. The card costs the sheets' texts nothing, in both appearances.
 TEST_F(ContentViewTest, SheetsHideTheTickerCardBehindThem)
 {
+    // The strip opens at the current theme's card: the ticker card in sight.
+    settings->setTheme(Theme::ticker);
     const testing::SteadyCaret caret; // the Rename field's, steady in both pictures
     const QString id = addScene("Evening");
     const struct {
@@ -875,7 +917,7 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
 {
     defaults->setBool("onboarding_completed_v3", false);
     open(); // a first start
-    settings->setTheme(Theme::net);
+    settings->setTheme(Theme::weather);
     for (const bool dark : {false, true}) {
         ASSERT_TRUE(show(dark));
         EXPECT_TRUE(state->onboarding().onboardingVisible());
@@ -891,7 +933,7 @@ TEST_F(ContentViewTest, FirstStartShowsTheGuideAndItTakesEveryClickOutsideItsCar
     // A click on a theme card seen through the spotlight does nothing.
     click(find("card:video"));
     click(find("powerButton"));
-    EXPECT_EQ(settings->theme(), Theme::net);
+    EXPECT_EQ(settings->theme(), Theme::weather);
     EXPECT_TRUE(settings->isEnabled());
     click(find("onboardingSkip"));
     EXPECT_TRUE(state->onboarding().onboardingCompleted());

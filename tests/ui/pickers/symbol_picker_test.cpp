@@ -34,7 +34,9 @@ TEST(SymbolCatalogueTest, NamesWithoutArtworkAreLeftOutAndNoneLeavesTheSevenBasi
     EXPECT_EQ(halcyonite::ui::installedSymbolCatalogue().size(), halcyonite::platform::SymbolImage::names().size());
 }
 
-TEST(SymbolPickerModelTest, TheSearchIgnoresCaseAndIsNotTrimmed)
+// Over the installed table; the search rule itself is the pickers' one
+// (picker_search_test).
+TEST(SymbolPickerModelTest, TheSearchIgnoresCaseAndIsTrimmed)
 {
     SymbolPickerModel model;
     halcyonite::test::checkModelContract(&model);
@@ -43,8 +45,8 @@ TEST(SymbolPickerModelTest, TheSearchIgnoresCaseAndIsNotTrimmed)
     EXPECT_GT(lower.size(), 3);
     model.setQuery(QStringLiteral("CLOUD"));
     EXPECT_EQ(shown(model), lower);
-    model.setQuery(QStringLiteral(" "));
-    EXPECT_TRUE(shown(model).isEmpty());
+    model.setQuery(QStringLiteral(" cloud "));
+    EXPECT_EQ(shown(model), lower);
     model.setQuery(QStringLiteral("zzzz"));
     EXPECT_EQ(model.rowCount(), 0);
     model.setQuery(QString());
