@@ -39,6 +39,23 @@ function(halcyonite_library folder)
   endif()
 endfunction()
 
+# Every test says "skipped" the one way CTest reads it: by this exit status.
+# A test binary's main returns it when cases were skipped and none failed, after
+# listing each skipped case with its reason (tests/support/TestRunResult.cpp);
+# scripts/test.sh lists them again at the end of a run. A pattern in the
+# output (SKIP_REGULAR_EXPRESSION) would also turn a binary that skipped one
+# case and failed another into "Skipped", and CTest would count it as no
+# failure.
+set(HALCYONITE_SKIPPED_EXIT_CODE 77)
+
+# halcyonite_add_test(<name> COMMAND <command> [args...] [WORKING_DIRECTORY dir]):
+# add_test(NAME <name> ...) with the skip rule above. Every test is registered
+# through here.
+function(halcyonite_add_test name)
+  add_test(NAME ${name} ${ARGN})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${HALCYONITE_SKIPPED_EXIT_CODE})
+endfunction()
+
 # halcyonite_tests(<label> [DEPS targets...] [OWN_X_SERVER stems...])
 # One test binary per *_test.cpp in the current folder, labelled <label>.
 # Tests find fixtures under tests/ and helper scripts through
@@ -62,10 +79,10 @@ function(halcyonite_tests label)
                           GTest::gtest GTest::gmock)
     # One CTest entry per binary: each binary starts Qt once, not once a case.
     if(stem IN_LIST ARG_OWN_X_SERVER)
-      add_test(NAME ${test_target}
-               COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${test_target}>)
+      halcyonite_add_test(${test_target}
+                          COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${test_target}>)
     else()
-      add_test(NAME ${test_target} COMMAND ${test_target})
+      halcyonite_add_test(${test_target} COMMAND ${test_target})
     endif()
     set_tests_properties(${test_target} PROPERTIES LABELS "${label}" TIMEOUT 600)
   endforeach()

@@ -26,7 +26,8 @@ OUT=$ROOT/docs/screenshots
 # the dark one. The formula view (alone and in the math panel) and the
 # garden board need web views (their
 # sandbox is off, as in the test suite).
-# The tray menu is a widget menu: it is shown on the X server too.
+# The tray menu is a widget menu: it is shown on the X server too. A case
+# that only takes pictures is disabled in test runs and run here.
 if [ "${1:-}" = ui ]; then
     # Each entry is <folder under tests/>:<test binary>.
     UI_TESTS="ui/controls:ui_controls_app_icon_image_test ui/controls:ui_controls_control_views_test
@@ -45,7 +46,7 @@ if [ "${1:-}" = ui ]; then
     for entry in $UI_TESTS; do
         LIBGL_ALWAYS_SOFTWARE=1 QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb \
         HALCYONITE_SCREENSHOT_UI_DIR="$OUT/ui" \
-            "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/${entry%%:*}/${entry#*:}"
+            "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/${entry%%:*}/${entry#*:}" --gtest_also_run_disabled_tests
     done
     ls "$OUT"/ui/*.png
     exit 0

@@ -13,6 +13,23 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export LIBGL_ALWAYS_SOFTWARE=1 QTWEBENGINE_DISABLE_SANDBOX=1
 
+# Ends a run with what it skipped and why. CTest shows a skipped test as
+# "Skipped" and lists it under "The following tests did not run", without the
+# reason; a test that skips prints its skipped cases, each with its reason,
+# under "Skipped cases (none failed):" (tests/support/TestRun.cpp), and CTest's
+# log of the run holds every test's output.
+list_skips() {
+  local log="$1/Testing/Temporary/LastTest.log"
+  [ -f "$log" ] || return 0
+  awk '
+    /^[0-9]+\/[0-9]+ Test: / { name = $3; listing = 0; next }
+    $0 == "Skipped cases (none failed):" { if (!found++) print "Skipped:"; print "  " name; listing = 1; next }
+    listing && /^  / { print "  " $0; next }
+    { listing = 0 }
+    END { if (!found) print "No test skipped a case." }
+  ' "$log"
+}
+
 if [ "${1:-}" = "--sanitize" ]; then
   shift
   build="${HALCYONITE_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
@@ -36,7 +53,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   status=0
   bash "$root/scripts/with-xvfb.sh" ctest --output-on-failure -j "$(nproc)" -L "$labels" "$@" || status=$?
+  list_skips "$build"
   bash "$root/scripts/with-xvfb.sh" ctest --output-on-failure -j "$(nproc)" -R "$names" "$@" || status=$?
+  list_skips "$build"
   exit $status
 fi
 
@@ -44,4 +63,7 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 build="${HALCYONITE_BUILD_DIR:-$root/build}"
 cd "$build"
-bash "$root/scripts/with-xvfb.sh" ctest --output-on-failure -j "$(nproc)" "$@"
+status=0
+bash "$root/scripts/with-xvfb.sh" ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
+list_skips "$build"
+exit $status

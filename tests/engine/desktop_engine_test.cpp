@@ -531,8 +531,12 @@ TEST_F(DesktopEngine, SwitchedOffTheTimerSleepsUntilSettingsOrAPreviewWakeIt)
 {
     store().setAutoPilotEnabled(true);
     WallpaperEngine& engine = startEngine();
-    frames(3);
-    EXPECT_EQ(pace(), TickPace::everyTick());
+    // The engine sleeps until a desktop window is in sight and gives back a
+    // drawable; the X server and Qt Quick take their own time for that, which
+    // on a busy machine outlasts any fixed number of frames.
+    ASSERT_TRUE(framesUntil([&] { return !viewableDisplays().empty(); })) << "no desktop window came into sight";
+    EXPECT_TRUE(framesUntil([&] { return pace() == TickPace::everyTick(); }))
+        << "a desktop window in sight, yet the engine does not tick";
 
     store().setIsEnabled(false);
     frames(2);

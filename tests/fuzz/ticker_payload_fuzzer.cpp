@@ -7,12 +7,11 @@
 
 #include "engine/overlays/TickerOverlayScript.h"
 #include "engine/overlays/TickerPayload.h"
+#include "fuzz/FuzzInput.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QJSValue>
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +19,7 @@
 #include <memory>
 
 using namespace halcyonite;
+using halcyonite::fuzz::FuzzInput;
 
 namespace {
 
@@ -29,9 +29,9 @@ void require(bool condition)
         std::abort();
 }
 
-QString anyText(FuzzedDataProvider& input)
+QString anyText(FuzzInput& input)
 {
-    const std::string bytes = input.ConsumeRandomLengthString(256);
+    const std::string bytes = input.text(256);
     // Half the time the bytes are UTF-16 code units (lone surrogates too).
     if (!bytes.empty() && (bytes[0] & 1))
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 1),
@@ -39,10 +39,9 @@ QString anyText(FuzzedDataProvider& input)
     return QString::fromUtf8(bytes);
 }
 
-float anyFloat(FuzzedDataProvider& input)
+float anyFloat(FuzzInput& input)
 {
-    return input.ConsumeBool() ? input.ConsumeFloatingPoint<float>()
-                               : input.ConsumeFloatingPointInRange(-1000.f, 1000.f);
+    return input.boolean() ? input.real<float>() : input.realInRange(-1000.f, 1000.f);
 }
 
 QJSEngine& engine()
@@ -66,13 +65,13 @@ QJSEngine& engine()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FuzzedDataProvider input(data, size);
+    FuzzInput input(data, size);
     TickerParameters ticker;
     ticker.bands.clear();
-    ticker.motionPaused = input.ConsumeBool();
-    const bool reduceMotion = input.ConsumeBool();
-    const double pixelScale = tickerPixelScale(input.ConsumeFloatingPoint<double>());
-    const int count = input.ConsumeIntegralInRange(0, 3);
+    ticker.motionPaused = input.boolean();
+    const bool reduceMotion = input.boolean();
+    const double pixelScale = tickerPixelScale(input.real<double>());
+    const int count = input.integerInRange(0, 3);
     for (int i = 0; i < count; ++i) {
         TickerBand band;
         band.content = anyText(input);

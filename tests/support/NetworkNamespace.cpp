@@ -1,7 +1,8 @@
 #include "support/NetworkNamespace.h"
 
+#include "support/FinishedProcess.h"
+
 #include <QCoreApplication>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -11,32 +12,9 @@ namespace {
 
 constexpr const char* insideVariable = "HALCYONITE_TEST_OWN_NETWORK_NAMESPACE";
 
-struct Finished {
-    int exitCode = -1;
-    QString output;
-};
-
-Finished run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment,
-             int timeoutMs)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return {-1, program + " did not start: " + process.errorString()};
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return {-1, program + " did not finish: " + QString::fromLocal8Bit(process.readAll())};
-    }
-    const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {code, QString::fromLocal8Bit(process.readAll())};
-}
-
 QString ip(const QStringList& arguments)
 {
-    const Finished done = run("ip", arguments, QProcessEnvironment::systemEnvironment(), 10000);
+    const FinishedProcess done = runToEnd("ip", arguments, QProcessEnvironment::systemEnvironment(), 10000);
     if (done.exitCode == 0)
         return {};
     return "ip " + arguments.join(' ') + ": " + done.output;
@@ -55,7 +33,7 @@ NetworkNamespace::Run NetworkNamespace::runCurrentTest()
     Run result;
     // Where user namespaces are off (a sysctl, a container's seccomp policy),
     // unshare says so here, before the test would be blamed.
-    const Finished probe = run("unshare", {"-rn", "true"}, environment, 10000);
+    const FinishedProcess probe = runToEnd("unshare", {"-rn", "true"}, environment, 10000);
     if (probe.exitCode != 0) {
         result.refused = true;
         result.output = probe.output.trimmed();
@@ -71,7 +49,7 @@ NetworkNamespace::Run NetworkNamespace::runCurrentTest()
     // the test starts again.
     const QString prepare = QStringLiteral("ip link set lo up && ip address add %1/32 dev lo && exec \"$@\"")
                                 .arg(QLatin1String(serviceAddress));
-    const Finished done = run(
+    const FinishedProcess done = runToEnd(
         "unshare",
         {"-rn", "--", "sh", "-c", prepare, "sh", QCoreApplication::applicationFilePath(), "--gtest_filter=" + filter},
         environment, 300000);

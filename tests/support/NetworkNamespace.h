@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestRun.h"
+
 namespace halcyonite::test {
 
 class NetworkNamespace {
@@ -49,6 +51,9 @@ public:
             const auto run_ = ::halcyonite::test::NetworkNamespace::runCurrentTest(); \
             if (run_.refused) { \
                 GTEST_SKIP() << "no network namespace of the test's own: " << run_.output.toStdString(); \
+            } \
+            if (run_.exitCode == ::halcyonite::test::skippedExitCode) { \
+                GTEST_SKIP() << "skipped inside its own network namespace:\n" << run_.output.toStdString(); \
             } \
             EXPECT_EQ(run_.exitCode, 0) << "inside its own network namespace:\n" << run_.output.toStdString(); \
             return; \

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "support/TestRun.h"
+
 // test_main.cpp for binaries that show widgets (the tray menu is a widget
 // menu): they run in the widgets application object, as the application
 // does. Linked as an object, so it stands in for the shared main.
@@ -10,5 +12,5 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return halcyonite::test::runAllTests();
 }

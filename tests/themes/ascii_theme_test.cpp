@@ -764,7 +764,9 @@ TEST(AsciiEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
                                                       QStringLiteral("Missing ascii render shaders"));
 }
 
-TEST(AsciiScreenshot, DrawsTheDesktopPicture)
+// Not a check, so left out of test runs: run it with
+// --gtest_also_run_disabled_tests and HALCYONITE_SCREENSHOTS=1.
+TEST(AsciiScreenshot, DISABLED_DrawsTheDesktopPicture)
 {
     if (!testing::screenshotsWanted())
         GTEST_SKIP() << "set HALCYONITE_SCREENSHOTS=1 to draw docs/screenshots/ascii.png";

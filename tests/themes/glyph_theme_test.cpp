@@ -462,9 +462,10 @@ TEST_F(GlyphThemeTest, SettingsOutsideEveryRangeStillDrawAFinitePicture)
     EXPECT_TRUE(statsOf(draw(wild, floats)).finite);
 }
 
-// Not a check: with HALCYONITE_THEME_IMAGES set, draws the swarm at a
-// desktop-like size for a person to look at.
-TEST_F(GlyphThemeTest, PicturesToLookAt)
+// Not a check, so left out of test runs: with --gtest_also_run_disabled_tests
+// and HALCYONITE_THEME_IMAGES set, draws the swarm at a desktop-like size for
+// a person to look at.
+TEST_F(GlyphThemeTest, DISABLED_PicturesToLookAt)
 {
     if (!std::getenv("HALCYONITE_THEME_IMAGES"))
         GTEST_SKIP() << "set HALCYONITE_THEME_IMAGES to a folder to get the pictures";

@@ -584,9 +584,10 @@ QImage landscape(int width, int height)
     return image;
 }
 
-// Not a check: with HALCYONITE_THEME_IMAGES set, draws the glass at a
-// desktop-like size for a person to look at.
-TEST_F(LiquidGlassThemeTest, PicturesToLookAt)
+// Not a check, so left out of test runs: with --gtest_also_run_disabled_tests
+// and HALCYONITE_THEME_IMAGES set, draws the glass at a desktop-like size for
+// a person to look at.
+TEST_F(LiquidGlassThemeTest, DISABLED_PicturesToLookAt)
 {
     if (!std::getenv("HALCYONITE_THEME_IMAGES"))
         GTEST_SKIP() << "set HALCYONITE_THEME_IMAGES to a folder to get the pictures";

@@ -350,7 +350,9 @@ TEST(NeonEngineSetup, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
                                                      -95, QStringLiteral("Missing neon render shaders"));
 }
 
-TEST(NeonScreenshot, DrawsTheDesktopPicture)
+// Not a check, so left out of test runs: run it with
+// --gtest_also_run_disabled_tests and HALCYONITE_SCREENSHOTS=1.
+TEST(NeonScreenshot, DISABLED_DrawsTheDesktopPicture)
 {
     if (!testing::screenshotsWanted())
         GTEST_SKIP() << "set HALCYONITE_SCREENSHOTS=1 to draw docs/screenshots/neon.png";

@@ -167,7 +167,9 @@ TEST_F(FormulaView, WebViewOnlyWhileShown)
     EXPECT_TRUE(waitFor(item, typeset));
 }
 
-TEST_F(FormulaView, Screenshots)
+// Not a check, so left out of test runs: scripts/screenshots.sh ui runs it
+// (--gtest_also_run_disabled_tests) to save the pictures.
+TEST_F(FormulaView, DISABLED_Screenshots)
 {
     const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR");
     if (shots.isEmpty())

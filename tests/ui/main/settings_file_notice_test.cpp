@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "support/AnotherUser.h"
 #include "support/ProcessEventsUntil.h"
 #include "ui/main/SettingsFileNotice.h"
 #include "ui/main/WindowModels.h"
@@ -118,9 +119,11 @@ TEST_F(SettingsFileNoticeTest, ASaveThatFailsIsSaidOnce)
 }
 
 // Unreadable and impossible to move aside (its folder is read-only): the
-// file is left alone, nothing is saved over it, and the window says so.
+// file is left alone, nothing is saved over it, and the window says so. Root
+// could move it anyway, so as root the case runs as another user.
 TEST_F(SettingsFileNoticeTest, AFileThatCannotBeMovedIsSaidWithItsPlace)
 {
+    HALCYONITE_AS_ANOTHER_USER_WHEN_ROOT();
     const QString folder = home.path() + "/locked";
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + "/settings.plist";
@@ -134,7 +137,7 @@ TEST_F(SettingsFileNoticeTest, AFileThatCannotBeMovedIsSaidWithItsPlace)
     const bool blocked = ownDefaults->writesBlocked();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!blocked)
-        GTEST_SKIP() << "the folder's permissions do not hold here (running as root)";
+        GTEST_SKIP() << "the read-only folder's permissions do not bind this process (it may override them)";
     ASSERT_TRUE(notice().shown());
     EXPECT_EQ(notice().text(), SettingsFileNotice::notMovableText(file));
 }
