@@ -28,8 +28,9 @@ import time
 from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accessibility_tree_test import (BUTTON_ROLES, App, Table, find, report, run_in_private_session,  # noqa: E402
-                                     start_accessibility_bus, stop, theme_card, tree, wait_until)
+from accessibility_tree_test import (BUTTON_ROLES, App, Table, find, main_window_of, report,  # noqa: E402
+                                     run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
+                                     wait_until)
 
 # What an action over the bus may take to reply: a reader waits for it.
 REPLY_BOUND = 5.0
@@ -125,19 +126,7 @@ def main():
     actions = Actions()
     keyboard = Keyboard(app.process.pid)
     try:
-        def frame():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                candidate = desktop.getChildAtIndex(i)
-                if candidate is None or candidate.get_process_id() != app.process.pid:
-                    continue
-                for j in range(candidate.childCount):
-                    child = candidate.getChildAtIndex(j)
-                    if child is not None and child.name == "Halcyonite" and child.getRoleName() == "frame":
-                        return child
-            return None
-
-        window = wait_until(frame, "the main window on the accessibility bus")
+        window = wait_until(lambda: main_window_of(app.process.pid), "the main window on the accessibility bus")
 
         def when(ready, what):
             return wait_until(lambda: (lambda t: t if ready(t) else None)(tree(window)), what)

@@ -319,6 +319,22 @@ ACTION_REPLIES = []
 REPLY_PATIENCE = 5.0
 
 
+def main_window_of(pid):
+    """The main window ("Halcyonite", a frame) of process `pid` on the
+    accessibility bus; None while it is not there."""
+    import pyatspi
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        candidate = desktop.getChildAtIndex(i)
+        if candidate is None or candidate.get_process_id() != pid:
+            continue
+        for j in range(candidate.childCount):
+            child = candidate.getChildAtIndex(j)
+            if child is not None and child.name == "Halcyonite" and child.getRoleName() == "frame":
+                return child
+    return None
+
+
 def press(node):
     """Runs the object's press action, as a screen reader's "activate"."""
     action = node.accessible.queryAction()

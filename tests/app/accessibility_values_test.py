@@ -39,8 +39,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_sheets_test import Keyboard  # noqa: E402
-from accessibility_tree_test import (App, BUTTON_ROLES, THEMES, Table, find, press, report,  # noqa: E402
-                                     run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
+from accessibility_tree_test import (App, BUTTON_ROLES, THEMES, Table, find, main_window_of, press,  # noqa: E402
+                                     report, run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
                                      wait_until)
 
 RANGE_ROLES = {"slider", "dial"}
@@ -194,19 +194,7 @@ def main():
     checked_controls = 0
     stored_seen = set()
     try:
-        def frame():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                candidate = desktop.getChildAtIndex(i)
-                if candidate is None or candidate.get_process_id() != app.process.pid:
-                    continue
-                for j in range(candidate.childCount):
-                    child = candidate.getChildAtIndex(j)
-                    if child is not None and child.name == "Halcyonite" and child.getRoleName() == "frame":
-                        return child
-            return None
-
-        window = wait_until(frame, "the main window on the accessibility bus")
+        window = wait_until(lambda: main_window_of(app.process.pid), "the main window on the accessibility bus")
         nodes = wait_until(lambda: (lambda t: t if find(t, "Skip", BUTTON_ROLES) and theme_card(t, THEMES[-1])
                                     else None)(tree(window)), "the view and its guide on the bus")
         press(find(nodes, "Skip", BUTTON_ROLES))
