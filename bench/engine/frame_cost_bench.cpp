@@ -544,8 +544,11 @@ void engineFrames(benchmark::State& state, Theme theme)
 }
 
 // The engine with the pointer moving all along, warm-up included, from a
-// field started afresh. Not counted under callgrind (the script runs only
-// the engine and bare sides).
+// field started afresh. Under callgrind each frame is dumped on its own, as
+// the engine side's are: the dump's total, every thread's instructions
+// (llvmpipe's rasteriser threads included), is the frame's whole cost on a
+// software GPU, the figure the theme table compares, and unlike the timed
+// one it does not swing with the machine's load.
 void movingFrames(benchmark::State& state, Theme theme)
 {
     const SharedSettingsSnapshot settings = settingsFor(theme);
@@ -553,9 +556,13 @@ void movingFrames(benchmark::State& state, Theme theme)
     int index = 0;
     for (; index < warmUpFrames; ++index)
         rig->render(EngineRig::frame(settings, index, true));
+    const std::string name = dumpName("moving", theme);
     const double start = processCpuSeconds();
-    for (auto _ : state)
+    CALLGRIND_ZERO_STATS;
+    for (auto _ : state) {
         rig->render(EngineRig::frame(settings, index++, true));
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+    }
     setProcessCpu(state, start);
 }
 

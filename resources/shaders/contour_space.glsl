@@ -122,14 +122,16 @@ vec3 starOf(vec2 cell, vec2 cellP, float depth, float layerSeed, Sky settings, v
     vec2 offset = (inCell - (0.2 + 0.6 * jitter)) * pixelsPerCell;   // pixels
     float along = dot(offset, streak);
     vec2 across = offset - along * streak;
-    float magnitude = pow(hash12(cell + 13.0 + layerSeed), 3.0);       // few bright, many faint
+    float dim = hash12(cell + 13.0 + layerSeed);
+    float magnitude = dim * dim * dim;                                   // few bright, many faint
     float radius = max(settings.starSize * (0.45 + 0.9 * depth) * (0.6 + 0.8 * magnitude), 0.05);
     float d = length(across + along * streak / stretch);
     float core = exp(-d * d / (radius * radius));
     float halo = exp(-d / (radius * 2.5)) * 0.2 * magnitude;
+    // Two cross-shaped spikes, each one exponential of the summed falloffs.
+    vec2 falloff = abs(offset) / radius;
     float spikes = magnitude > 0.6 && stretch < 1.5
-                 ? exp(-abs(offset.x) / radius) * exp(-abs(offset.y) / (radius * 5.0))
-                       + exp(-abs(offset.y) / radius) * exp(-abs(offset.x) / (radius * 5.0))
+                 ? exp(-falloff.x - falloff.y * 0.2) + exp(-falloff.y - falloff.x * 0.2)
                  : 0.0;
     if (fenced) {
         vec2 border = min(inCell, 1.0 - inCell);
@@ -309,7 +311,8 @@ void main()
     // Kepler: the inner gas turns fastest. Differential turning would
     // wind the pattern ever tighter, so two copies, each turned through
     // one short cycle, take turns (a flow-map cross-fade).
-    float omega = hole.spin * 1.6 / pow(max(rho, 0.3), 1.5);
+    float turning = max(rho, 0.3);
+    float omega = hole.spin * 1.6 / (turning * sqrt(turning));   // rho^1.5, without a pow per pixel
     const float kCycle = 3.0;
     float phaseA = fract(t / kCycle);
     float phaseB = fract(t / kCycle + 0.5);
@@ -377,7 +380,8 @@ void main()
         vec3 hue = glowColor(temperature + 0.5 * (1.0 - radial01) - 0.28 + 0.12 * approach);
         // The thick part fades away from the plane.
         float offPlane = clamp(abs(local.y) / max(spread + hole.tilt * rs * 0.2, 1.0e-4), 0.0, 1.0);
-        float heat = pow(1.0 - radial01, 1.5) * 3.0 + 0.7;
+        float cooling = 1.0 - radial01;
+        float heat = cooling * sqrt(cooling) * 3.0 + 0.7;
         diskLight = hue * density * beaming * heat * (1.0 - 0.35 * offPlane);
         diskCover = clamp(density * 1.2, 0.0, 1.0) * edges;
     }

@@ -97,17 +97,67 @@ float runUp(Sea sea, float t, float x)
     return surge * drain * drain;
 }
 
-// Sand at p: dunes, grain and ripple marks. `octaves` is 2, or 0 where the
-// sand is not seen; `rippleNoise` is gradientNoise(p * vec2(6.0, 3.0)) (see
-// main).
-vec3 sandAt(vec2 p, int octaves, float rippleNoise)
+// Sand at p: dunes, grain and ripple marks. `dunes` is
+// fbm(p * vec2(3.0, 9.0) + 4.0, 2) and `rippleNoise` is
+// gradientNoise(p * vec2(6.0, 3.0)) (see main).
+vec3 sandAt(vec2 p, float dunes, float rippleNoise)
 {
-    float dunes = fbm(p * vec2(3.0, 9.0) + 4.0, octaves);
     float ripples = 0.5 + 0.5 * sin(p.y * 140.0 + 6.0 * rippleNoise);
     float grain = hash12(floor(p * 900.0));
     vec3 light = vec3(0.95, 0.87, 0.7);
     vec3 dark = vec3(0.8, 0.68, 0.52);
     return mix(dark, light, 0.55 + 0.35 * dunes) * (0.94 + 0.04 * ripples + 0.04 * grain);
+}
+
+// The noise sums that only some pixels see, all in one loop over their
+// octaves: sum i starts at at[i] with amplitude first[i] and takes
+// octaves[i] turns, each as fbm takes it (a single gradientNoise is one
+// octave of amplitude 1), added in the same order, so each comes out as
+// its own fbm would. A software rasteriser runs every loop of a block at
+// least once, masked where no pixel needs it, and for as long as any pixel
+// needs another turn: apart, each sum a block does not see would cost it a
+// turn; together the block pays only for the octaves its pixels see, and a
+// pixel that sees none costs it one turn in all. (Tested at the top, the
+// loop measured a little cheaper than tested at the bottom inside an `if`.)
+const int kSeenSums = 10;
+
+float[kSeenSums] seenSums(vec2 at[kSeenSums], float first[kSeenSums], int octaves[kSeenSums])
+{
+    const mat2 turn = mat2(0.8, 0.6, -0.6, 0.8);
+    int ends[kSeenSums];
+    int total = 0;
+    for (int i = 0; i < kSeenSums; ++i) {
+        total += clamp(octaves[i], 0, 8);
+        ends[i] = total;
+    }
+    float sums[kSeenSums];
+    for (int i = 0; i < kSeenSums; ++i)
+        sums[i] = 0.0;
+    vec2 p = at[0];
+    float amplitude = first[0];
+    for (int k = 0; k < total; ++k) {
+        // The sum this turn belongs to (the first whose turns reach past
+        // k; one without turns never is) and the turn it starts on.
+        int which = kSeenSums - 1;
+        int begins = ends[kSeenSums - 2];
+        vec2 start = at[kSeenSums - 1];
+        float startAmplitude = first[kSeenSums - 1];
+        for (int i = kSeenSums - 2; i >= 0; --i) {
+            bool here = k < ends[i];
+            which = here ? i : which;
+            begins = here ? (i == 0 ? 0 : ends[max(i - 1, 0)]) : begins;
+            start = here ? at[i] : start;
+            startAmplitude = here ? first[i] : startAmplitude;
+        }
+        p = k == begins ? start : p;
+        amplitude = k == begins ? startAmplitude : amplitude;
+        float layer = amplitude * gradientNoise(p);
+        for (int i = 0; i < kSeenSums; ++i)
+            sums[i] += which == i ? layer : 0.0;
+        p = turn * p * 2.03 + vec2(17.3, -9.1);
+        amplitude *= 0.5;
+    }
+    return sums;
 }
 
 void main()
@@ -122,12 +172,11 @@ void main()
 
     // The software rasteriser runs both sides of every `if` for every pixel;
     // only a loop is left early once no pixel of its block needs another
-    // turn. So each noise sum below whose result is not seen here (multiplied
-    // by an exact 0, or in a branch not taken) gets no octaves: one turn with
-    // every pixel masked off instead of two or three. A branch's count is
-    // taken over bounds a little wider than the branch's own: with the same
-    // test the compiler would know the count inside the branch and unroll
-    // the sum again (a wider count changes nothing, only costs).
+    // turn. So the noise sums that only some pixels see (multiplied by an
+    // exact 0, or in a branch not taken, elsewhere) are worked out together
+    // before the branches, each with no octaves where it is not seen (see
+    // seenSums). A count is taken over bounds a little wider than its
+    // branch's own (a wider count changes nothing, only costs).
     vec3 tintColor = tint();
     float intensity = masterIntensity();
     float brightness = lineBrightness();
@@ -175,76 +224,69 @@ void main()
     vec2 normal2 = vec2(0.0, -sin(phase1) - 0.7 * sin(phase2)) * 0.1 * sea.amplitude
                  + ripple * 0.35 + clamp(slope * 0.003, vec2(-1.0), vec2(1.0));
 
+    // The sums seen only here and there: the weed on the deeper floor; the
+    // swell lines' breaks; the foam's lace and its detail; the beach's dunes
+    // and ripple marks; and in the shallows two caustic layers and the
+    // dunes and ripple marks of the sand seen through the water.
+    vec2 bent = p + normal2 * 0.006 * sea.refraction;
+    vec2 cp = bent * vec2(11.0, 16.0) + vec2(t * 0.15, -t * 0.22);
+    vec2 foamP = p * vec2(26.0, 44.0) + vec2(driftTravel * 40.0 + t * 0.2, t * 0.15);
+    bool shallowSeen = depth > -0.021 && depth < 0.301;
+    bool foamSeen = depth > -0.251 && depth < breakDepth * 1.4 + 0.021;
+    bool beachSeen = depth < 0.011;
+    bool linesSeen = depth > breakDepth && depth < 0.38;
+    float seen[kSeenSums] = seenSums(
+        vec2[kSeenSums](p * 2.6 + vec2(7.0, 1.0), vec2(p.x * 4.0 - driftTravel * 3.0, fromShore * 14.0 + 3.0),
+                        foamP, foamP * 2.7, p * vec2(3.0, 9.0) + 4.0, p * vec2(6.0, 3.0), cp,
+                        cp * 1.7 + vec2(t * 0.2, 3.0), bent * vec2(3.0, 9.0) + 4.0, bent * vec2(6.0, 3.0)),
+        float[kSeenSums](0.55, 0.55, 0.55, 1.0, 0.55, 1.0, 1.0, 1.0, 0.55, 1.0),
+        int[kSeenSums](depth > 0.04 ? 3 : 0, linesSeen ? 2 : 0, foamSeen ? 3 : 0, foamSeen ? 1 : 0,
+                       beachSeen ? 2 : 0, beachSeen ? 1 : 0, shallowSeen ? 1 : 0, shallowSeen ? 1 : 0,
+                       shallowSeen ? 2 : 0, shallowSeen ? 1 : 0));
+    float weed = seen[0], lineBreaks = seen[1], laceSum = seen[2], laceDetail = seen[3];
+    float beachDunes = seen[4], beachRipples = seen[5], causticNear = seen[6], causticFar = seen[7];
+    float shallowDunes = seen[8], shallowRipples = seen[9];
+
     // Water colour with depth: turquoise over the sand, the tint further
     // out, a deep shade of it at the top of the screen. Patches of weed and
     // rock darken the floor here and there.
     float deepening = 1.0 - exp(-max(depth, 0.0) * (1.0 + 6.0 * sea.depthGradient));
     vec3 shallow = mix(vec3(0.3, 0.88, 0.82), tintColor, 0.3);
     vec3 deep = tintColor * vec3(0.14, 0.24, 0.4);
-    float patches = smoothstep(0.1, 0.5, fbm(p * 2.6 + vec2(7.0, 1.0), depth > 0.04 ? 3 : 0)) * smoothstep(0.04, 0.2, depth);
+    float patches = smoothstep(0.1, 0.5, weed) * smoothstep(0.04, 0.2, depth);
     vec3 waterBody = mix(shallow, mix(tintColor * 0.72, deep, smoothstep(0.2, 0.65, depth)), deepening);
     waterBody *= 1.0 - 0.1 * patches;
     waterBody *= 1.0 + 0.06 * swell * (1.0 - deepening * 0.5);
 
-    // The single noise values the shallows, the foam and the beach below
-    // use, each only where it is seen: one loop over those this pixel needs,
-    // in turn the shallows' three (two caustic layers, the sand's ripple
-    // marks), the foam's lace and the beach's ripple marks, so where none
-    // is seen (the open sea) they cost one masked turn instead of five
-    // evaluations. Bounds as wide as the octave counts' below.
-    vec2 bent = p + normal2 * 0.006 * sea.refraction;
-    vec2 cp = bent * vec2(11.0, 16.0) + vec2(t * 0.15, -t * 0.22);
-    vec2 foamP = p * vec2(26.0, 44.0) + vec2(driftTravel * 40.0 + t * 0.2, t * 0.15);
-    bool shallowNoise = depth > -0.021 && depth < 0.301;
-    bool foamNoise = depth > -0.251 && depth < breakDepth * 1.4 + 0.021;
-    bool beachNoise = depth < 0.011;
-    int foamTurn = shallowNoise ? 3 : 0;
-    int beachTurn = foamTurn + (foamNoise ? 1 : 0);
-    int noiseTurns = beachTurn + (beachNoise ? 1 : 0);
-    float causticNear = 0.0, causticFar = 0.0, shallowRipples = 0.0, laceDetail = 0.0, beachRipples = 0.0;
-    if (noiseTurns > 0) {
-        int i = 0;
-        do {
-            bool beachHere = beachNoise && i == beachTurn;
-            bool foamHere = !beachHere && foamNoise && i == foamTurn;
-            vec2 at = beachHere ? p * vec2(6.0, 3.0)
-                    : foamHere  ? foamP * 2.7
-                    : i == 0    ? cp
-                    : i == 1    ? cp * 1.7 + vec2(t * 0.2, 3.0)
-                                : bent * vec2(6.0, 3.0);
-            float n = gradientNoise(at);
-            beachRipples = beachHere ? n : beachRipples;
-            laceDetail = foamHere ? n : laceDetail;
-            bool shallowHere = !beachHere && !foamHere;
-            causticNear = shallowHere && i == 0 ? n : causticNear;
-            causticFar = shallowHere && i == 1 ? n : causticFar;
-            shallowRipples = shallowHere && i == 2 ? n : shallowRipples;
-        } while (++i < noiseTurns);
-    }
-
     vec3 color;
-    int shallowSandOctaves = depth > -0.021 && depth < 0.301 ? 2 : 0;
     if (depth > -0.02 && depth < 0.3) {
         // Shallows: sand seen through the water, bent by the surface, with
         // caustics where the bent light gathers on the floor.
-        float caustic = pow(max(1.0 - abs(causticNear + causticFar), 0.0), 7.0);
+        // Powers by multiplying: a pow per pixel is a logarithm and an
+        // exponential on a software rasteriser.
+        float gathered = max(1.0 - abs(causticNear + causticFar), 0.0);
+        float gathered2 = gathered * gathered;
+        float caustic = gathered2 * gathered2 * gathered2 * gathered;
         float clarity = exp(-max(depth, 0.0) * (5.0 + 10.0 * sea.depthGradient));
-        vec3 floorColor = sandAt(bent, shallowSandOctaves, shallowRipples) * (0.62 + 0.9 * caustic * sea.refraction);
+        vec3 floorColor = sandAt(bent, shallowDunes, shallowRipples) * (0.62 + 0.9 * caustic * sea.refraction);
         color = mix(waterBody, floorColor, clarity * 0.8);
     } else {
         color = waterBody;
     }
 
     // Sky glint on the slopes facing the light.
-    float glint = pow(clamp(0.5 + 0.5 * dot(normalize(vec3(normal2, 1.0)), normalize(vec3(0.35, -0.6, 0.72))), 0.0, 1.0), 24.0);
+    float facing = clamp(0.5 + 0.5 * dot(normalize(vec3(normal2, 1.0)), normalize(vec3(0.35, -0.6, 0.72))), 0.0, 1.0);
+    float facing2 = facing * facing;
+    float facing4 = facing2 * facing2;
+    float facing8 = facing4 * facing4;
+    float glint = facing8 * facing8 * facing8;   // the 24th power
     color += vec3(0.8, 0.9, 1.0) * glint * 0.6 * brightness * deepening;
 
     // Swell lines: thin sheens on the crests, broken into lengths, fading
     // out to sea and strongest as the waves steepen near the surf.
     float crest = max(cos(phase1), 0.0);
     float crestWidth = 0.04 + 0.07 * lineWidth;
-    bool linesSeen = depth > breakDepth && depth < 0.38;
-    float broken = smoothstep(-0.3, 0.3, fbm(vec2(p.x * 4.0 - driftTravel * 3.0, fromShore * 14.0 + 3.0), linesSeen ? 2 : 0));
+    float broken = smoothstep(-0.3, 0.3, lineBreaks);
     float crestLine = smoothstep(1.0 - crestWidth, 1.0, crest) * (0.35 + 0.65 * sets) * broken;
     float lineVisibility = (1.0 - smoothstep(0.05, 0.38, depth)) * smoothstep(breakDepth, breakDepth * 2.0, depth);
     color += vec3(0.85, 0.95, 1.0) * crestLine * lineVisibility * brightness * 1.2;
@@ -256,9 +298,8 @@ void main()
     float foam = 0.0;
     float wetReach = shore + reach + 0.008 + 0.03 * sea.persistence;
     float wet = 0.0;
-    int laceOctaves = depth > -0.251 && depth < breakDepth * 1.4 + 0.021 ? 3 : 0;
     if (depth > -0.25 && depth < breakDepth * 1.4 + 0.02) {
-        float lace = smoothstep(-0.1, 0.35, fbm(foamP, laceOctaves) + 0.3 * laceDetail);
+        float lace = smoothstep(-0.1, 0.35, laceSum + 0.3 * laceDetail);
         float behindCrest = fract((phase1 - 0.4) / kTau);
         float trail = exp(-behindCrest * 5.0) * smoothstep(0.0, 0.03, behindCrest + 0.03);
         float whitewater = inSurf * (0.3 + 0.7 * spent) * trail * (0.35 + 0.65 * lace) * 1.9;
@@ -274,9 +315,8 @@ void main()
     // Dry sand above the reach; damp sand darkens towards the water, wet
     // sand is darker still and catches the light.
     vec3 beach = vec3(0.0);
-    int beachSandOctaves = depth < 0.011 ? 2 : 0;
     if (depth < 0.01) {
-        beach = sandAt(p, beachSandOctaves, beachRipples);
+        beach = sandAt(p, beachDunes, beachRipples);
         float damp = exp(-max(p.y - wetReach, 0.0) / 0.06) * 0.1;
         float wetness = wet * (0.55 + 0.45 * exp(-max(p.y - edge, 0.0) / 0.03));
         beach *= (1.0 - damp) * mix(1.0, 0.68, wetness);

@@ -93,7 +93,11 @@ float softMask(vec2 uv, float radius)
 // Every tap of a disk that lies wholly off the sign reads 0, so such a pixel
 // takes none: the software rasteriser has no branches (both sides of an `if`
 // run for every pixel), but it leaves a loop once no pixel of its block needs
-// another turn, so the taps are a loop whose count is 0 off the sign.
+// another turn, so the taps are a loop whose count is 0 off the sign. Each
+// tap's direction is the one before turned by the golden angle: a pixel
+// works out one cosine and sine for its spiral instead of one for every tap.
+// (The loop stays tested at the top: as a loop tested at the bottom inside
+// an `if` the texture reads cost half as much again.)
 float bloomMask(vec2 uv, float radius, float turn)
 {
     const int taps = 20;
@@ -107,12 +111,15 @@ float bloomMask(vec2 uv, float radius, float turn)
     // (not a constant the compiler can unroll the loop to, running all its
     // turns for every pixel again).
     int count = reachesSign(uv, texel) ? taps : 0;
+    const vec2 golden = vec2(cos(2.39996323), sin(2.39996323));
+    vec2 direction = vec2(cos(turn), sin(turn));
     float sum = 0.0;
     for (int i = 0; i < count; ++i) {
         float r = sqrt((float(i) + 0.5) / float(taps));
-        float angle = float(i) * 2.39996323 + turn;
         float w = 1.0 - r * r * 0.7;
-        sum += mask(uv + vec2(cos(angle), sin(angle)) * r * texel) * w;
+        sum += mask(uv + direction * r * texel) * w;
+        direction = vec2(direction.x * golden.x - direction.y * golden.y,
+                         direction.x * golden.y + direction.y * golden.x);
     }
     return sum / weights;
 }

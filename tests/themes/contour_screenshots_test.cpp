@@ -245,6 +245,7 @@ TEST_P(ThemeLikeItsScreenshot, RendersAsTheScreenshotShows)
 INSTANTIATE_TEST_SUITE_P(BusiestThemes, ThemeLikeItsScreenshot,
                          ::testing::Values(Photograph{"glyphs", Theme::glyphs}, Photograph{"ascii", Theme::ascii},
                                            Photograph{"tide", Theme::tide}, Photograph{"space", Theme::space},
+                                           Photograph{"neon", Theme::neon},
                                            Photograph{"math", Theme::math},
                                            // A custom curve has more chunks of segments than a
                                            // preset, here turned so that they lie at a slant to
