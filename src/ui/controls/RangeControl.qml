@@ -43,11 +43,19 @@ Item {
     onValueChanged: {
         if (value === shownValue)
             return
+        // A range still being set takes no value: it would clamp the
+        // setting to a bound that is about to change.
+        if (!RangeSteps.isSet(minimum, maximum)) {
+            value = Qt.binding(() => control.shownValue)
+            return
+        }
         const asked = RangeSteps.shown(value, minimum, maximum, wraps)
         value = Qt.binding(() => control.shownValue)
         moved(asked)
     }
     function step(steps) {
+        if (!RangeSteps.isSet(minimum, maximum))
+            return
         moved(RangeSteps.stepped(current, steps, minimum, maximum, stepSize, wraps))
     }
 

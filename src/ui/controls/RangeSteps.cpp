@@ -21,13 +21,22 @@ double rangeShown(double value, const Range& range)
     return range.lower + turned;
 }
 
+bool rangeIsSet(const Range& range)
+{
+    return range.lower < range.upper;
+}
+
 double rangeStepped(double value, double steps, const Range& range)
 {
+    if (!rangeIsSet(range))
+        return value;
     return rangeShown(rangeShown(value, range) + steps * range.step, range);
 }
 
 std::optional<double> rangeKeyed(int key, Qt::KeyboardModifiers modifiers, double value, const Range& range)
 {
+    if (!rangeIsSet(range))
+        return std::nullopt;
     // Shift makes an arrow a page step, as Page Up and Page Down are.
     const double arrow = modifiers & Qt::ShiftModifier ? range.pageStep : range.step;
     const auto by = [&](double amount) { return rangeShown(rangeShown(value, range) + amount, range); };

@@ -29,9 +29,16 @@ struct Range {
 // value that is not a number is the lower bound. A range whose bounds are not
 // in order holds only its lower bound.
 double rangeShown(double value, const Range& range);
-// `value` moved by `steps` steps of the range's step.
+// A range is set once its bounds are in order. A control gets its bounds one
+// at a time (the lower may come while the upper is still the default 1), so a
+// range out of order is one still being set, and nothing is moved into it:
+// clamping a stored value there would write the lower bound over it.
+bool rangeIsSet(const Range& range);
+// `value` moved by `steps` steps of the range's step; unmoved in a range not
+// yet set.
 double rangeStepped(double value, double steps, const Range& range);
-// Where `key` (with `modifiers`) takes `value`; none for a key that is no step.
+// Where `key` (with `modifiers`) takes `value`; none for a key that is no step,
+// or in a range not yet set.
 std::optional<double> rangeKeyed(int key, Qt::KeyboardModifiers modifiers, double value, const Range& range);
 
 class RangeSteps : public QObject {
@@ -45,6 +52,7 @@ public:
     {
         return rangeShown(value, {lower, upper, 0, 0, wraps});
     }
+    Q_INVOKABLE static bool isSet(double lower, double upper) { return rangeIsSet({lower, upper}); }
     Q_INVOKABLE static double stepped(double value, double steps, double lower, double upper, double step, bool wraps)
     {
         return rangeStepped(value, steps, {lower, upper, step, 0, wraps});

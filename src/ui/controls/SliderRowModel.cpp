@@ -8,6 +8,7 @@
 #include "settings/PayloadKeyTable.h"
 #include "settings/SettingsStore.h"
 #include "ui/controls/ModelProperty.h"
+#include "ui/controls/RangeSteps.h"
 #include "ui/controls/TypedNumber.h"
 
 #include <charconv>
@@ -277,6 +278,9 @@ void SliderRowModel::syncInputText()
 void SliderRowModel::step(int direction)
 {
     setValidationMessage(QString());
+    // A range still being set clamps nothing into the store.
+    if (!rangeIsSet({minimum(), maximum()}))
+        return;
     const double amount = direction >= 0 ? parsed_.step : -parsed_.step;
     double v = value_ + amount;
     v = std::max(v, minimum());

@@ -93,6 +93,53 @@ TEST(RangeSteps, TheShownValueIsAlwaysInsideTheRange)
     EXPECT_NEAR(rangeStepped(359.5, 1, kDial), 0.5, 1e-9);
 }
 
+// A control gets its bounds one at a time: a lower bound of 36 can come while
+// the upper is still the default 1. Nothing moves in such a range, so a
+// stored value is never clamped to a bound about to change.
+TEST(RangeSteps, ARangeNotYetSetMovesNothing)
+{
+    for (const Range& unset : {Range{36, 1, 0.5, 5, false}, Range{0.1, 0.1, 0.01, 0.1, false}, Range{1, 1, 1, 15, true}}) {
+        for (const int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End})
+            EXPECT_FALSE(rangeKeyed(key, {}, 0.75, unset)) << unset.lower << ".." << unset.upper << " key " << key;
+        EXPECT_EQ(rangeStepped(0.75, 1, unset), 0.75) << unset.lower << ".." << unset.upper;
+    }
+}
+
+// A panel's row whose lower bound arrives before its upper: a reader's value,
+// its Increase and the keys in that moment leave the setting alone, and once
+// both bounds are in they reach it again.
+TEST(RangeSteps, ASliderRowWhoseRangeIsStillBeingSetLeavesTheSettingAlone)
+{
+    QAccessible::setActive(true);
+    QmlViewHarness harness;
+    QQuickItem* owner = harness.show(R"(
+Item { id: owner; property real stored: 0.75; property real lower: 0; property real upper: 1
+    SliderRow { width: 260; label: "Font Size"; minimum: owner.lower; maximum: owner.upper; format: "%.2f"
+                target: owner; targetProperty: "stored" } })",
+                                     {320, 120});
+    ASSERT_TRUE(owner);
+    QQuickItem* control = harness.find("scale");
+    ASSERT_TRUE(control);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(control);
+    ASSERT_TRUE(heard && heard->valueInterface() && heard->actionInterface());
+    const auto stored = [&] { return owner->property("stored").toDouble(); };
+
+    owner->setProperty("lower", 36); // the upper bound has not come yet
+    heard->valueInterface()->setCurrentValue(50);
+    EXPECT_EQ(stored(), 0.75) << "a reader's value";
+    heard->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(stored(), 0.75) << "Increase";
+    control->forceActiveFocus();
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_End, Qt::Key_Home})
+        QTest::keyClick(harness.window(), key);
+    EXPECT_EQ(stored(), 0.75) << "the keys";
+
+    owner->setProperty("upper", 72);
+    heard->valueInterface()->setCurrentValue(50);
+    EXPECT_NEAR(stored(), 50, 1e-9) << "once set, the range takes a reader's value";
+    QAccessible::setActive(false);
+}
+
 // One control of the family, in an owner that keeps its setting in `stored`
 // and writes it only from the control's signal, as the panels do.
 struct Control {

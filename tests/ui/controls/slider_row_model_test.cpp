@@ -184,6 +184,24 @@ protected:
     halcyonite::SettingsStore store_{defaults_};
 };
 
+// A panel gives a row its bounds one at a time, the lower first while the
+// upper is still the default 1: a step in that moment must not clamp the
+// stored value to the lower bound.
+TEST_F(SliderRowOnStore, AStepWhileTheRangeIsBeingSetLeavesTheStoreAlone)
+{
+    SliderRowModel row;
+    row.setTarget(&store_);
+    row.setTargetProperty("masterIntensity");
+    store_.setMasterIntensity(0.75);
+    row.setMinimum(1.5); // the upper bound is still the default 1
+    row.step(+1);
+    row.step(-1);
+    EXPECT_DOUBLE_EQ(store_.masterIntensity(), 0.75);
+    row.setMaximum(3);
+    row.step(+1);
+    EXPECT_DOUBLE_EQ(store_.masterIntensity(), 1.5) << "once set, the range clamps as always";
+}
+
 TEST_F(SliderRowOnStore, ReadsFollowsAndWritesThroughTheStore)
 {
     SliderRowModel row;
