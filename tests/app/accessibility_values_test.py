@@ -111,7 +111,9 @@ UNITS = {
     ("Weather", "Direction"): "%.0f\u00b0",
     ("DNA", "Rotation"): "%.0f\u00b0",
     ("Tide", "Base Period scale"): "%.1fs",
+    ("Tide", "Period Offset scale"): "%.1fs",
     ("Neon Wireframe", "Font Size scale"): "%.0fpt",
+    ("Neon Wireframe", "Angle scale"): "%.2f rad",
     ("Custom Video", "Playback Speed scale"): "%.2fx",
 }
 NUMBER = re.compile(r"^-?[0-9]+(\.[0-9]+)?")
