@@ -20,6 +20,7 @@
 #include "settings/SettingsSnapshot.h"
 #include "themes/AsciiImage.h"
 #include "themes/AsciiTheme.h"
+#include "themes/ContourTheme.h"
 #include "themes/GlyphTheme.h"
 #include "themes/LiquidGlassTheme.h"
 #include "themes/WeatherTheme.h"
@@ -107,6 +108,8 @@ Renderer::Renderer(RendererOptions options)
       // compiled before that frame; the others wait for their first use.
       sharedFieldBuilder_(std::make_unique<SharedFieldBuilder>(device_, library_, options.startTheme.has_value())),
       engines_(makeEngines(device_, library_, options.startTheme)),
+      clock_(options.clock ? std::move(options.clock) : [] { return std::chrono::steady_clock::now(); }),
+      idleEngines_(options.idleEngineDelay),
       mathCurves_(GpuMathCurveBuffer::factory(device_)),
       uniformFill_(std::move(options.displayOrigin))
 {
@@ -116,6 +119,16 @@ Renderer::Renderer(RendererOptions options)
     passDescriptor_.colorAttachment.loadAction = gpu::LoadAction::clear;
     passDescriptor_.colorAttachment.storeAction = gpu::StoreAction::store;
     passDescriptor_.colorAttachment.clearColor = {0.0, 0.0, 0.0, 0.0};
+    // What set-up built counts as drawn now, so that it too is let go if
+    // its themes never draw.
+    const auto now = clock_();
+    for (const auto& entry : EnumTraits<Theme>::cases) {
+        const auto kind = themeDraw(entry.value).engine;
+        if (!kind || !engines_.has(*kind))
+            continue;
+        if (*kind != ThemeEngineKind::contour || engines_.contour->isBuilt(entry.value))
+            idleEngines_.drawn(entry.value, now);
+    }
 }
 
 Renderer::~Renderer() = default;
@@ -224,6 +237,26 @@ bool Renderer::hasFieldStepFor(const SimulationUniforms& block, bool hasWindowBu
     }
 }
 
+void Renderer::releaseIdleEngines(std::optional<Theme> drawn)
+{
+    const auto now = clock_();
+    if (drawn)
+        idleEngines_.drawn(*drawn, now);
+    for (const Theme due : idleEngines_.takeDue(now)) {
+        const auto kind = themeDraw(due).engine;
+        if (!kind || !engines_.has(*kind))
+            continue;
+        if (*kind == ThemeEngineKind::contour)
+            engines_.contour->releasePipeline(due);
+        const auto& themes = EnumTraits<Theme>::cases;
+        const bool kindStillDrawn = std::any_of(themes.begin(), themes.end(), [&](const auto& entry) {
+            return themeDraw(entry.value).engine == kind && idleEngines_.isLive(entry.value);
+        });
+        if (!kindStillDrawn)
+            engines_.release(*kind);
+    }
+}
+
 bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
                            const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount)
 {
@@ -258,6 +291,7 @@ bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
     static constexpr ThemeDraw clearOnly{};
     const ThemeDraw& themeRow = themeDraw(settings.theme);
     const ThemeDraw* chosen = hasEngineFor(themeRow, settings) ? &themeRow : &clearOnly;
+    releaseIdleEngines(chosen->engine ? std::optional<Theme>(chosen->theme) : std::nullopt);
     if (!target.isPreview && chosen->kind != ThemeDrawKind::mathCurve)
         mathCurves_.dropCurves();
 

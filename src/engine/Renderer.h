@@ -17,7 +17,11 @@
 //      theme's draw, by the theme draw table
 //   7. a waiting capture request for this display is copied from the drawable
 //   8. present, commit, write the field resources back
-// Leaving the math theme (on a desktop frame) frees the curve buffers.
+// Leaving the math theme (on a desktop frame) frees the curve buffers. An
+// engine none of whose themes drew a frame (desktop or preview) for the
+// idle delay is let go on a later frame, and a theme sharing the contour
+// engine has its pipeline let go; either is built again on its theme's next
+// frame, as on its first (see IdleEngineRelease).
 //
 // Set-up wants a current GL 4.5 core context on the calling thread, and that
 // thread is the render thread from then on. It fails with the rendering
@@ -34,6 +38,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +48,7 @@
 #include <string>
 
 #include "engine/DisplaySurface.h"
+#include "engine/IdleEngineRelease.h"
 #include "engine/MathCurve.h"
 #include "engine/MathCurveSampler.h"
 #include "engine/PreviewCaptureRequest.h"
@@ -84,6 +90,10 @@ struct RendererOptions {
     // every other engine is built on the first frame of a theme that needs
     // it. None: every engine at set-up, in the fixed order.
     std::optional<Theme> startTheme;
+    // Read once a frame for the idle delay; the steady clock when empty.
+    std::function<std::chrono::steady_clock::time_point()> clock;
+    // How long an engine stays built after its themes' last frame.
+    std::chrono::steady_clock::duration idleEngineDelay = IdleEngineRelease::standardDelay;
 };
 
 class Renderer {
@@ -150,12 +160,18 @@ private:
     // Whether the field step a frame of `block` runs is built or can be
     // built now; one that cannot is said once and never tried again.
     bool hasFieldStepFor(const SimulationUniforms& block, bool hasWindowBuffer);
+    // Counts the frame's theme (if it has an engine) as drawn now and lets
+    // go what has been idle too long; every frame, also one without an
+    // engine (the web themes', the video's).
+    void releaseIdleEngines(std::optional<Theme> drawn);
 
     std::shared_ptr<gpu::Device> device_;
     std::shared_ptr<gpu::CommandQueue> commandQueue_;
     std::shared_ptr<gpu::Library> library_;
     std::unique_ptr<SharedFieldBuilder> sharedFieldBuilder_;
     ThemeEngines engines_;
+    std::function<std::chrono::steady_clock::time_point()> clock_;
+    IdleEngineRelease idleEngines_;
     std::set<ThemeEngineKind> failedEngines_; // built late and failed; not tried again
     std::set<FieldStep> failedFieldSteps_;
     std::set<Theme> failedPipelines_; // likewise, a theme's pipeline in a built engine

@@ -80,4 +80,20 @@ bool ThemeEngines::has(ThemeEngineKind kind) const
     return false;
 }
 
+void ThemeEngines::release(ThemeEngineKind kind)
+{
+    switch (kind) {
+    case ThemeEngineKind::contour: contour.reset(); return;
+    case ThemeEngineKind::neon: neon.reset(); return;
+    case ThemeEngineKind::smoke: smoke.reset(); return;
+    case ThemeEngineKind::magnetic: magnetic.reset(); return;
+    case ThemeEngineKind::glyph: glyph.reset(); return;
+    case ThemeEngineKind::ascii: ascii.reset(); return;
+    case ThemeEngineKind::pulse: pulse.reset(); return;
+    case ThemeEngineKind::net: net.reset(); return;
+    case ThemeEngineKind::liquidGlass: liquidGlass.reset(); return;
+    case ThemeEngineKind::weather: weather.reset(); return;
+    }
+}
+
 } // namespace halcyonite

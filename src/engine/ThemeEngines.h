@@ -56,6 +56,9 @@ struct ThemeEngines {
                     const std::shared_ptr<gpu::Library>& library, gpu::PixelFormat pixelFormat,
                     std::optional<Theme> theme = std::nullopt);
     bool has(ThemeEngineKind kind) const;
+    // Lets the one engine go (its GL objects with it); makeEngine builds it
+    // anew.
+    void release(ThemeEngineKind kind);
 
     std::unique_ptr<ContourTheme> contour; // contour, math, helix, tide, space
     std::unique_ptr<NeonTheme> neon;

@@ -1,5 +1,7 @@
 #include "themes/ContourTheme.h"
 
+#include <algorithm>
+
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/RenderPipelineState.h"
@@ -66,6 +68,18 @@ bool ContourTheme::isBuilt(Theme theme) const
         if (pipelineRows[i].theme == theme)
             return pipelines_[i] != nullptr;
     return false;
+}
+
+bool ContourTheme::isAnyBuilt() const
+{
+    return std::any_of(pipelines_.begin(), pipelines_.end(), [](const auto& built) { return built != nullptr; });
+}
+
+void ContourTheme::releasePipeline(Theme theme)
+{
+    for (std::size_t i = 0; i < pipelineRows.size(); ++i)
+        if (pipelineRows[i].theme == theme)
+            pipelines_[i].reset();
 }
 
 } // namespace halcyonite

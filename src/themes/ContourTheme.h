@@ -6,7 +6,8 @@
 // engine compiles only that theme's pipeline and each other one when it is
 // first asked for, since every compile is a start-up cost on software GL;
 // made without one, it compiles all five at once. A pipeline, once built,
-// never changes.
+// never changes; one let go (its theme long left) is built again when next
+// asked for.
 //
 // The engine keeps no textures and does no per-frame work. The renderer picks
 // the theme's pipeline (pipeline(theme)), binds the uniform block, the
@@ -71,6 +72,9 @@ public:
     std::shared_ptr<gpu::RenderPipelineState> pipeline(Theme theme) const;
     // Whether the pipeline of `theme` has been built.
     bool isBuilt(Theme theme) const;
+    bool isAnyBuilt() const;
+    // Lets the pipeline of `theme` go; pipeline(theme) builds it again.
+    void releasePipeline(Theme theme);
 
 private:
     std::shared_ptr<gpu::RenderPipelineState> build(std::size_t row) const;

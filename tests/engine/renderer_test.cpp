@@ -686,6 +686,78 @@ TEST(RendererStartThemeTest, AFieldStepThatCannotBeBuiltLaterClearsItsFramesAndI
     EXPECT_TRUE(allPixels(harness.render(onAutopilot(Theme::smoke), 2), Bgra{0, 0, 0, 0}));
 }
 
+// A tour on a clock the test steps: an engine none of whose themes drew for
+// the idle delay is let go, a theme sharing the contour engine loses only its
+// pipeline while another of that engine still draws, frames of a theme
+// without an engine let go as well, and a theme drawn again is rebuilt and
+// draws what a renderer that kept everything draws.
+TEST(RendererIdleEngineTest, WhatNoThemeDrewForTheDelayIsLetGoAndRebuiltAsItWas)
+{
+    using std::chrono::seconds;
+    struct Step {
+        seconds at;
+        Theme theme;
+        int frames;
+    };
+    const std::vector<Step> tour{
+        {seconds(0), Theme::neon, 2},     {seconds(5), Theme::tide, 2},     {seconds(9), Theme::contour, 1},
+        {seconds(10), Theme::contour, 1}, {seconds(15), Theme::contour, 1}, {seconds(25), Theme::ticker, 1},
+        {seconds(26), Theme::neon, 3},    {seconds(27), Theme::tide, 2},
+    };
+    std::chrono::steady_clock::time_point now{};
+    RendererOptions options;
+    options.startTheme = Theme::neon;
+    options.clock = [&now] { return now; };
+    options.idleEngineDelay = std::chrono::hours(1);
+    std::vector<std::vector<Bgra>> keptAll;
+    {
+        RenderHarness kept(kWidth, kHeight, options);
+        for (const Step& step : tour) {
+            now = std::chrono::steady_clock::time_point{step.at};
+            keptAll.push_back(kept.render(themed(step.theme), step.frames));
+        }
+        EXPECT_TRUE(kept.renderer().themeEngines().has(ThemeEngineKind::neon));
+    }
+
+    options.idleEngineDelay = seconds(10);
+    now = {};
+    RenderHarness harness(kWidth, kHeight, options);
+    const ThemeEngines& engines = harness.renderer().themeEngines();
+    std::weak_ptr<gpu::RenderPipelineState> neonPipeline;
+    for (std::size_t i = 0; i < tour.size(); ++i) {
+        const Step& step = tour[i];
+        SCOPED_TRACE(std::string(rawValue(step.theme)) + " at " + std::to_string(step.at.count()) + " s");
+        now = std::chrono::steady_clock::time_point{step.at};
+        const std::vector<Bgra> pixels = harness.render(themed(step.theme), step.frames);
+        EXPECT_TRUE(pixels == keptAll[i]) << "another picture than with every engine kept";
+        if (step.theme != Theme::ticker)
+            EXPECT_FALSE(allPixels(pixels, Bgra{0, 0, 0, 0}));
+        harness.counter().reset(); // the counter keeps what the frames bound
+        switch (i) {
+        case 0: neonPipeline = engines.neon->renderPipeline(); break;
+        case 2: EXPECT_FALSE(neonPipeline.expired()) << "a switch back within the delay finds the engine built"; break;
+        case 3:
+            EXPECT_FALSE(engines.has(ThemeEngineKind::neon));
+            EXPECT_TRUE(neonPipeline.expired()) << "its GL objects are let go with it";
+            ASSERT_TRUE(engines.contour);
+            EXPECT_TRUE(engines.contour->isBuilt(Theme::tide));
+            break;
+        case 4:
+            EXPECT_FALSE(engines.contour->isBuilt(Theme::tide)) << "tide's pipeline goes while contour still draws";
+            EXPECT_TRUE(engines.contour->isBuilt(Theme::contour));
+            break;
+        case 5: EXPECT_FALSE(engines.has(ThemeEngineKind::contour)) << "a frame without an engine lets go too"; break;
+        case 6: EXPECT_TRUE(engines.has(ThemeEngineKind::neon)); break;
+        case 7:
+            ASSERT_TRUE(engines.contour);
+            EXPECT_TRUE(engines.contour->isBuilt(Theme::tide));
+            EXPECT_FALSE(engines.contour->isBuilt(Theme::contour));
+            break;
+        default: break;
+        }
+    }
+}
+
 TEST(RendererSetupTest, FailsWithTheRenderingDomainsCodes)
 {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
