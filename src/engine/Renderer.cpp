@@ -14,6 +14,7 @@
 #include "platform/gpu/Error.h"
 #include "platform/gpu/Library.h"
 #include "platform/gpu/RenderCommandEncoder.h"
+#include "platform/FreedMemory.h"
 #include "platform/Log.h"
 #include "render/RenderingError.h"
 #include "render/SharedFieldBuilder.h"
@@ -242,6 +243,7 @@ void Renderer::releaseIdleEngines(std::optional<Theme> drawn)
     const auto now = clock_();
     if (drawn)
         idleEngines_.drawn(*drawn, now);
+    bool released = false;
     for (const Theme due : idleEngines_.takeDue(now)) {
         const auto kind = themeDraw(due).engine;
         if (!kind || !engines_.has(*kind))
@@ -254,7 +256,13 @@ void Renderer::releaseIdleEngines(std::optional<Theme> drawn)
         });
         if (!kindStillDrawn)
             engines_.release(*kind);
+        released = true;
     }
+    // On software GL an engine's textures, buffers and compiled shaders are
+    // the C library's heap blocks: freed, they stay resident until the heap
+    // is trimmed.
+    if (released)
+        platform::returnFreedMemory();
 }
 
 bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
