@@ -30,9 +30,11 @@
 // The time in the block already runs two minutes ahead for this theme, so
 // the first frame shows the sea in motion rather than at rest.
 
-//@fragment tide_fragment
-//@include contour_draw_inputs
-//@include contour_field_inputs
+//@shared tide_sea
+// The sea's settings and the waterline, which depends on the column alone:
+// the tide_shore kernel works it out once a column for the fragment
+// function to read (four noise values a pixel would otherwise repeat down
+// every column).
 //@include contour_noise
 
 struct Sea {
@@ -96,6 +98,61 @@ float runUp(Sea sea, float t, float x)
     float drain = 1.0 - smoothstep(0.22, 1.0, cycle);
     return surge * drain * drain;
 }
+
+// The slow tide's lift of the shore, in screen heights.
+float tideLift(Sea sea, float t)
+{
+    float tidePeriod = (sea.primary + sea.secondary) * 8.0;
+    return sea.moonPull * 0.09 * sin(kTau * t / tidePeriod + sea.phase * 0.1);
+}
+
+// How far the water runs up the sand at its highest, in screen heights.
+float runUpReach(Sea sea, float sets)
+{
+    return (0.02 + 0.035 * sea.amplitude) * (0.55 + 0.45 * sets);
+}
+
+// The waterline at x (screen heights from the left): the resting shore
+// raised and lowered by the tide, and the edge, which adds the run-up of
+// the current wave.
+vec2 waterline(Sea sea, float t, float x)
+{
+    float tide = tideLift(sea, t);
+    float reach = runUpReach(sea, swellSet(sea, t));
+    float shore = restingShore(x) - tide;
+    float driftTravel = sea.drift * 0.02 * t;
+    float edge = shore + reach * runUp(sea, t, x) + 0.006 * gradientNoise(vec2(x * 9.0 + driftTravel * 9.0, t * 0.35));
+    return vec2(shore, edge);
+}
+
+//@compute tide_shore local_size(64)
+// One thread a column of the drawable: its shore and edge, as the fragment
+// function of that column would work them out.
+//@include theme_measures
+//@include tide_sea
+layout(std430, binding = HL_BUFFER(3)) writeonly buffer TideWaterline {
+    vec2 columnWaterline[];
+};
+
+void main()
+{
+    if (HL_THREAD_OUTSIDE_GRID)
+        return;
+    uint column = gl_GlobalInvocationID.x;
+    vec2 size = pixelSize();
+    float aspect = size.x / size.y;
+    float x = (float(column) + 0.5) / size.x * aspect;
+    columnWaterline[column] = waterline(readSea(), animationTime(), x);
+}
+
+//@fragment tide_fragment
+//@include contour_draw_inputs
+//@include contour_field_inputs
+//@include tide_sea
+// Each column's shore and edge (the tide_shore kernel), one a pixel column.
+layout(std430, binding = HL_BUFFER(3)) readonly buffer TideWaterline {
+    vec2 columnWaterline[];
+};
 
 // Sand at p: dunes, grain and ripple marks. `dunes` is
 // fbm(p * vec2(3.0, 9.0) + 4.0, 2) and `rippleNoise` is
@@ -189,15 +246,13 @@ void main()
     float window = windowInfluenceAt(share);
 
     // The waterline: resting shore, raised and lowered by the tide, plus
-    // the run-up of the current wave.
-    float tidePeriod = (sea.primary + sea.secondary) * 8.0;
-    float tide = sea.moonPull * 0.09 * sin(kTau * t / tidePeriod + sea.phase * 0.1);
+    // the run-up of the current wave, worked out once for this column.
     float sets = swellSet(sea, t);
-    float reach = (0.02 + 0.035 * sea.amplitude) * (0.55 + 0.45 * sets);
-    float shore = restingShore(p.x) - tide;
+    float reach = runUpReach(sea, sets);
+    vec2 line = columnWaterline[clamp(int(gl_FragCoord.x), 0, columnWaterline.length() - 1)];
+    float shore = line.x;
+    float edge = line.y;
     float driftTravel = sea.drift * 0.02 * t;
-    float edge = shore + reach * runUp(sea, t, p.x)
-               + 0.006 * gradientNoise(vec2(p.x * 9.0 + driftTravel * 9.0, t * 0.35));
     float depth = edge - p.y;          // > 0 in the water, in screen heights
     float fromShore = shore - p.y;
 

@@ -404,6 +404,12 @@ void Renderer::encodeThemeDraw(gpu::RenderCommandEncoder& encoder, gpu::CommandB
         if (!engines_.glyph->bindSwarm(encoder, inputs.resources, inputs.block, inputs.drawableSize))
             return;
         break;
+    case ThemeDrawKind::tideWaterline:
+        // Without one (no buffer could be made) the theme shows nothing.
+        if (!engines_.contour->tideWaterline())
+            return;
+        encoder.setFragmentBuffer(engines_.contour->tideWaterline(), 0, 3);
+        break;
     case ThemeDrawKind::fullScreen: break;
     }
     encoder.setFragmentValue(inputs.block, 0);

@@ -37,6 +37,7 @@ enum class ThemeDrawKind {
     helixInstances, // one full-screen triangle per helix instance
     weather,        // the composite, then the rain and snow particles
     glyphSwarm,     // plus the items the glyph engine placed this frame
+    tideWaterline,  // plus each column's waterline, which tide's own pass wrote
 };
 
 struct ThemeDraw {

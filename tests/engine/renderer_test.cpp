@@ -107,6 +107,24 @@ TEST_F(RendererTest, SpaceRunsNoFieldPassAndBindsNoTexture)
     EXPECT_TRUE(draw.fragment.bytesAs<SimulationUniforms>(0));
 }
 
+// Tide's waterline depends on the column alone: its own kernel writes it
+// once a column, after the field passes, into the buffer the draw reads.
+TEST_F(RendererTest, TideWritesEachColumnsWaterlineThenDrawsReadingIt)
+{
+    harness.render(themed(Theme::tide));
+    const auto& dispatches = harness.counter().dispatches;
+    ASSERT_FALSE(dispatches.empty());
+    const gpu::DispatchEvent& waterline = dispatches.back();
+    EXPECT_EQ(waterline.pipeline->functionName(), "tide_shore");
+    EXPECT_EQ(waterline.threads.width, kWidth);
+    EXPECT_EQ(waterline.threads.height, 1u);
+    ASSERT_EQ(harness.counter().drawCount, 1);
+    const gpu::DrawEvent& draw = harness.counter().draws[0];
+    ASSERT_TRUE(waterline.bound.buffers.count(3) && draw.fragment.buffers.count(3));
+    EXPECT_EQ(draw.fragment.buffers.at(3).first, waterline.bound.buffers.at(3).first);
+    EXPECT_GE(draw.fragment.buffers.at(3).first->length(), std::size_t{kWidth} * 8);
+}
+
 // The draw reads the grid of the field it samples, also on a frame where
 // the display's grid has changed and its field has not been made again yet.
 TEST_F(RendererTest, FieldThemesSendTheResourcesGridAndBindFieldAndWindow)
@@ -590,7 +608,8 @@ TEST(RendererStartThemeTest, APipelineThatCannotBeBuiltLaterClearsItsThemeAndIsT
     const auto folder = shadersWithout({QStringLiteral("contour_tide.glsl")});
     QFile broken(folder->filePath(QStringLiteral("contour_tide.glsl")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("//@fragment tide_fragment\nthis is not GLSL;\n");
+    broken.write(
+        "//@compute tide_shore local_size(64)\nvoid main() {}\n//@fragment tide_fragment\nthis is not GLSL;\n");
     broken.close();
     RendererOptions options;
     options.shaderFolder = folder->path().toStdString();

@@ -22,8 +22,10 @@ namespace {
 
 using gpu::testing::GpuTest;
 
-const std::vector<std::string> kFunctionNames{"contour_vertex", "contour_fragment", "math_fragment",
-                                              "helix_fragment", "tide_fragment",    "space_fragment"};
+// The vertex function, the five fragment functions in the engine's row
+// order, and tide's waterline kernel.
+const std::vector<std::string> kFunctionNames{"contour_vertex", "contour_fragment", "math_fragment", "helix_fragment",
+                                              "tide_fragment",  "space_fragment",   "tide_shore"};
 
 // The shader files the binary carries, with one marker line rewritten.
 std::vector<gpu::ShaderSource> shaderFilesWith(const std::string& marker, const std::string& replacement)
@@ -43,6 +45,8 @@ std::vector<gpu::ShaderSource> shaderFilesWith(const std::string& marker, const 
 
 std::string markerOf(const std::string& name)
 {
+    if (name.starts_with("tide_shore"))
+        return "//@compute " + name + " local_size(64)";
     return (name == "contour_vertex" ? "//@vertex " : "//@fragment ") + name;
 }
 
@@ -108,7 +112,7 @@ TEST_F(ContourThemeTest, EveryPipelineWeighsTheAlphaItWritesBySourceAlpha)
     }
 }
 
-// Any one of the six functions missing fails the whole engine with the same
+// Any one of the seven functions missing fails the whole engine with the same
 // error, before a single function is compiled.
 TEST_F(ContourThemeTest, AnyMissingFunctionFailsWithTheContourErrorBeforeCompilingAnything)
 {
@@ -170,9 +174,10 @@ TEST_F(ContourThemeTest, DrawsColourOverTheDrawableAndAlphaWeightedBySourceAlpha
 {
     std::string flat = "//@vertex contour_vertex\nvoid main() { vec2 c = vec2(float((gl_VertexID << 1) & 2), "
                        "float(gl_VertexID & 2)); gl_Position = vec4(c * 2.0 - 1.0, 0.0, 1.0); }\n";
-    for (std::size_t i = 1; i < kFunctionNames.size(); ++i)
+    for (std::size_t i = 1; i + 1 < kFunctionNames.size(); ++i)
         flat += "//@fragment " + kFunctionNames[i]
             + "\nlayout(location = 0) out vec4 color;\nvoid main() { color = vec4(0.5, 0.25, 1.0, 0.5); }\n";
+    flat += "//@compute tide_shore local_size(64)\nvoid main() {}\n";
     const ContourTheme theme(device, library(flat), gpu::PixelFormat::rgba16Float);
     for (const auto& row : ContourTheme::pipelineRows) {
         auto target = texture(gpu::PixelFormat::rgba16Float, 4, 4,
