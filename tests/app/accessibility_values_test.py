@@ -280,7 +280,9 @@ def main():
                 key_now = [(n.role, n.name) for n in range_controls(tree(window))]
                 still, readings[0] = key_now == readings[0], key_now
                 return still and key_now
-            wait_until(at_rest, "the %s panel to come to rest" % theme, patience=30.0)
+            # The run's own bound: on a busy machine one reading of the
+            # Garden panel alone has taken longer than half a minute.
+            wait_until(at_rest, "the %s panel to come to rest" % theme)
             walk_started = time.monotonic()
             walked = tree(window)
             walks[theme] = (len(walked), time.monotonic() - walk_started)

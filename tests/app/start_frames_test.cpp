@@ -177,12 +177,14 @@ TEST_P(StartFrames, OneDesktopWindowPerScreenForTheWholeStartAndEveryRenderedFra
     // Drawn, as a person would see it, before it is closed.
     EXPECT_TRUE(app.waitForOutput([&] { return x.distinctPixels(mainWindow) > 16; }, 60000));
 
+    // Bounds as generous as the start's: on a busy machine the close and the
+    // last frames have taken longer than 20 s.
     x.askToClose(mainWindow);
-    EXPECT_TRUE(app.waitForOutput([&] { return !x.isViewable(mainWindow); }, 20000))
+    EXPECT_TRUE(app.waitForOutput([&] { return !x.isViewable(mainWindow); }, 120000))
         << "closing did not hide the window";
     // Settled: every frame rendered so far is on the desktop.
     EXPECT_TRUE(
-        app.waitForOutput([&] { return app.count(renderedFrameLine) == app.count(shownEngineFrameLine); }, 30000))
+        app.waitForOutput([&] { return app.count(renderedFrameLine) == app.count(shownEngineFrameLine); }, 120000))
         << app.count(renderedFrameLine) << " rendered, " << app.count(shownEngineFrameLine) << " shown";
     app.takeOutput();
 
