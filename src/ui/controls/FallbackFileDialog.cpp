@@ -191,8 +191,8 @@ void FallbackFileDialog::nameForReaders(QObject* shown)
     auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
     if (!rows)
         return;
-    auto* namer = static_cast<RowNamer*>(rows->findChild<QObject*>(QStringLiteral("rowNamer"),
-                                                                   Qt::FindDirectChildrenOnly));
+    auto* namer =
+        static_cast<RowNamer*>(rows->findChild<QObject*>(QStringLiteral("rowNamer"), Qt::FindDirectChildrenOnly));
     if (!namer)
         namer = new RowNamer(rows, list);
     // The rows made before it showed; those made after are named as made.
