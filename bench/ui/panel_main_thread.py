@@ -30,8 +30,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "app"))
 
-from accessibility_tree_test import (BUTTON_ROLES, THEMES, App, find, press, run_in_private_session,  # noqa: E402
-                                     start_accessibility_bus, stop, theme_card, tree, wait_until)
+from accessibility_start import choose_theme, ready_window  # noqa: E402
+from accessibility_tree_test import (THEMES, App, run_in_private_session, start_accessibility_bus, stop,  # noqa: E402
+                                     tree)
 
 SETTLE = float(os.environ.get("SETTLE", "5"))
 WINDOW = float(os.environ.get("WINDOW", "10"))
@@ -65,43 +66,12 @@ def main():
     if "Contour" not in themes:
         themes = ["Contour"] + themes
     launcher = start_accessibility_bus()
-    import pyatspi
-
     app = App(sys.argv[1])
     rows = {}
     try:
-        def frame():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                candidate = desktop.getChildAtIndex(i)
-                if candidate is None or candidate.get_process_id() != app.process.pid:
-                    continue
-                for j in range(candidate.childCount):
-                    child = candidate.getChildAtIndex(j)
-                    if child is not None and child.name == "Halcyonite" and child.getRoleName() == "frame":
-                        return child
-            return None
-
-        window = wait_until(frame, "the main window on the accessibility bus")
-        nodes = wait_until(lambda: (lambda t: t if find(t, "Skip", BUTTON_ROLES) and theme_card(t, THEMES[-1])
-                                    else None)(tree(window)), "the view and its guide on the bus")
-        press(find(nodes, "Skip", BUTTON_ROLES))
-        wait_until(lambda: not find(tree(window), "Getting Started", {"dialog"}), "the guide to close")
-        press(find(tree(window), "Stop wallpaper", BUTTON_ROLES))
-        wait_until(lambda: find(tree(window), "Start wallpaper", BUTTON_ROLES), "the wallpaper to stop")
-
+        window = ready_window(app)
         for theme in themes:
-            pressed_at = [0.0]
-
-            def current(t, theme=theme):
-                card = theme_card(t, theme)
-                if card and card.has_state(pyatspi.STATE_CHECKED):
-                    return True
-                if card and time.monotonic() - pressed_at[0] > 20.0:
-                    press(card)
-                    pressed_at[0] = time.monotonic()
-                return False
-            wait_until(lambda: current(tree(window)), "the %s card checked" % theme, patience=300.0)
+            choose_theme(window, theme, patience=300.0)
             time.sleep(SETTLE)
             before, started = main_thread_seconds(app.process.pid), time.monotonic()
             time.sleep(WINDOW)

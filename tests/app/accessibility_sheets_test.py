@@ -28,7 +28,7 @@ import time
 from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accessibility_tree_test import (BUTTON_ROLES, App, Table, find, main_window, report,  # noqa: E402
+from accessibility_tree_test import (BUTTON_ROLES, App, Table, extents, find, main_window, report,  # noqa: E402
                                      run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
                                      wait_until)
 
@@ -189,6 +189,13 @@ def main():
         # --- A starter scene's Delete card ---
         actions.press(find(tree(window), "Saved Scenes"))
         scenes = when(lambda t: find(t, "Scene Library"), "the Saved Scenes page")
+        # Nothing in the scene library a reader could move to without a
+        # place on the screen (a strip's hidden scroll buttons were).
+        library = subtree(scenes, find(scenes, "Scene Library"))
+        placeless = [n for n in library if n.has_state(pyatspi.STATE_FOCUSABLE) and extents(n) is None]
+        table.check("the scene library: every focusable object has a size and a place", not placeless,
+                    ", ".join("%s %r" % (n.role, n.name) for n in placeless[:6]) or
+                    "%d focusable" % len([n for n in library if n.has_state(pyatspi.STATE_FOCUSABLE)]))
 
         def scene_cards(nodes):
             """The scene cards in order: each the nearest named grouping

@@ -7,9 +7,10 @@ bus, the real binary on a fresh home, read from outside the process through
 AT-SPI (pyatspi); keys are typed into the main window through XTEST
 (accessibility_sheets_test's keyboard). The wallpaper is stopped first, to
 leave the machine to the window. For each of the seventeen themes in turn,
-chosen through its card, a table row per check of each slider and dial of
-its panel, those below the window's fold and in its folded sections (opened
-first) too:
+chosen through its card (whose press over the bus answers within
+libatspi's 0.8 s, before the theme switch), a table row per check of each
+slider and dial of its panel, those below the window's fold and in its
+folded sections (opened first) too:
   - it takes the keyboard's focus (Component.grabFocus), which scrolls it
     into view;
   - its Value interface reads bounds with minimum < maximum and a current
@@ -46,7 +47,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_sheets_test import Keyboard  # noqa: E402
-from accessibility_tree_test import (App, BUTTON_ROLES, THEMES, Table, find, main_window, press, report,  # noqa: E402
+from accessibility_start import choose_theme, ready_window  # noqa: E402
+from accessibility_tree_test import (ACTION_REPLIES, App, BUTTON_ROLES, THEMES, Table, find, press, report,  # noqa: E402
                                      run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
                                      wait_until)
 
@@ -56,6 +58,10 @@ RANGE_ROLES = {"slider", "dial"}
 STORE_PATIENCE = 20.0
 # What a value set over the bus or a key may take to show.
 MOVE_PATIENCE = 10.0
+# How long libatspi waits for the reply to a call before it gives up on it
+# (its method call timeout): a screen reader's press of a theme card must
+# be answered within it, the theme switch following the answer.
+LIBATSPI_PATIENCE = 0.8
 
 # The current theme's configuration, kept as JSON text in the settings file.
 PAYLOAD = "runtime_scene_payload_v1"
@@ -245,30 +251,19 @@ def main():
     units_seen = set()
     walks = {}
     try:
-        window = wait_until(lambda: main_window(app.process.pid), "the main window on the accessibility bus")
-        nodes = wait_until(lambda: (lambda t: t if find(t, "Skip", BUTTON_ROLES) and theme_card(t, THEMES[-1])
-                                    else None)(tree(window)), "the view and its guide on the bus")
-        press(find(nodes, "Skip", BUTTON_ROLES))
-        wait_until(lambda: not find(tree(window), "Getting Started", {"dialog"}), "the guide to close")
-        # Stopped, the wallpaper leaves the machine to the window.
-        press(find(tree(window), "Stop wallpaper", BUTTON_ROLES))
-        wait_until(lambda: find(tree(window), "Start wallpaper", BUTTON_ROLES), "the wallpaper to stop")
+        window = ready_window(app)
 
         for theme in THEMES:
             started = time.monotonic()
-            # A press whose reply is lost on a slow run is pressed again:
-            # choosing a theme twice is choosing it once.
-            pressed_at = [0.0]
-
-            def current(t, theme=theme):
-                card = theme_card(t, theme)
-                if card and card.has_state(pyatspi.STATE_CHECKED):
-                    return True
-                if card and time.monotonic() - pressed_at[0] > 20.0:
-                    press(card)
-                    pressed_at[0] = time.monotonic()
-                return False
-            wait_until(lambda: current(tree(window)), "the %s card checked" % theme)
+            # The card's press, timed as a reader waits for its answer (the
+            # current theme's card too: pressing it chooses it again).
+            first = len(ACTION_REPLIES)
+            press(wait_until(lambda: theme_card(tree(window), theme), "the %s card" % theme))
+            _, seconds, replied = ACTION_REPLIES[first]
+            table.check("%s: its card's press answers within libatspi's %g s" % (theme, LIBATSPI_PATIENCE),
+                        replied and seconds < LIBATSPI_PATIENCE,
+                        "%.2f s" % seconds if replied else "no answer after %.2f s" % seconds)
+            choose_theme(window, theme, pressed_at=time.monotonic())
             for name in FOLDED.get(theme, []):
                 press(wait_until(lambda: find(tree(window), name, BUTTON_ROLES, showing=False), "%r" % name))
             # The panel has come once two readings a second apart list the

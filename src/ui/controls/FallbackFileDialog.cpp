@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QFileInfo>
+#include <QPointer>
+#include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -80,6 +82,64 @@ void dressPalette(QObject* holder, bool dark)
         palette->setProperty(role.role, colourOf(role.role, dark));
 }
 
+QQuickItem* pathBarOf(QObject* shown)
+{
+    return itemIn(shown->property("header").value<QQuickItem*>(),
+                  [](QQuickItem* item) { return item->inherits("QQuickFolderBreadcrumbBar"); });
+}
+
+// Gives a Qt Quick item of Qt's own the name a screen reader says for it
+// (its Accessible.name), the attached property found through the imports
+// of `document`, an object of the dialog's own file.
+void nameForReader(QObject* item, const QString& name, QObject* document)
+{
+    QQmlProperty(item, QStringLiteral("Accessible.name"), qmlContext(document)).write(name);
+}
+
+void nameRow(QObject* row, QObject* list)
+{
+    if (row->inherits("QQuickFileDialogDelegate"))
+        nameForReader(row, row->property("fileName").toString(), list);
+}
+
+// Names each row the dialog's list makes. Rows come and go with the folder
+// shown and the scrolling, as children of the list's content item, which
+// says so as they come and as they go, the last time while it is being
+// taken down. So its signal only asks for a pass on the next turn of the
+// event loop, which runs only if the rows and their list still live then
+// (the namer, and what it asked for, goes with the content item), and the
+// pass names each row from its own file's name.
+class RowNamer : public QObject {
+public:
+    RowNamer(QQuickItem* rows, QObject* list) : QObject(rows), rows_(rows), list_(list)
+    {
+        setObjectName(QStringLiteral("rowNamer"));
+        connect(rows, &QQuickItem::childrenChanged, this, &RowNamer::askForPass);
+    }
+
+    void nameAll()
+    {
+        passAsked_ = false;
+        if (!rows_ || !list_)
+            return;
+        for (QQuickItem* row : rows_->childItems())
+            nameRow(row, list_);
+    }
+
+private:
+    void askForPass()
+    {
+        if (passAsked_)
+            return;
+        passAsked_ = true;
+        QMetaObject::invokeMethod(this, &RowNamer::nameAll, Qt::QueuedConnection);
+    }
+
+    QPointer<QQuickItem> rows_;
+    QPointer<QObject> list_;
+    bool passAsked_ = false;
+};
+
 } // namespace
 
 QObject* FallbackFileDialog::shown(QObject* dialog, QWindow* window)
@@ -106,8 +166,7 @@ void FallbackFileDialog::dress(QObject* shown, bool dark)
         drawn->setParentItem(nullptr);
         drawn->setParentItem(overlay);
     }
-    QQuickItem* pathBar = itemIn(shown->property("header").value<QQuickItem*>(),
-                                 [](QQuickItem* item) { return item->inherits("QQuickFolderBreadcrumbBar"); });
+    QQuickItem* pathBar = pathBarOf(shown);
     if (!pathBar)
         return;
     // The path bar's background is a bare rectangle with only its border
@@ -119,6 +178,25 @@ void FallbackFileDialog::dress(QObject* shown, bool dark)
         fill->setProperty("color", colourOf("base", dark));
     if (auto* up = pathBar->property("upButton").value<QQuickItem*>())
         QQmlProperty::write(up, QStringLiteral("icon.color"), colourOf("buttonText", dark));
+}
+
+void FallbackFileDialog::nameForReaders(QObject* shown)
+{
+    if (!shown)
+        return;
+    if (QQuickItem* pathBar = pathBarOf(shown))
+        if (auto* up = pathBar->property("upButton").value<QQuickItem*>())
+            nameForReader(up, QStringLiteral("Up One Folder"), pathBar);
+    auto* list = shown->property("contentItem").value<QQuickItem*>();
+    auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!rows)
+        return;
+    auto* namer =
+        static_cast<RowNamer*>(rows->findChild<QObject*>(QStringLiteral("rowNamer"), Qt::FindDirectChildrenOnly));
+    if (!namer)
+        namer = new RowNamer(rows, list);
+    // The rows made before it showed; those made after are named as made.
+    namer->nameAll();
 }
 
 QObject* FallbackFileDialog::nameField(QObject* shown)

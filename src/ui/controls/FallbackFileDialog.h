@@ -6,6 +6,7 @@
 //     onVisibleChanged: if (visible) {
 //         shownDialog = FallbackFileDialog.shown(dialog, parentWindow)
 //         FallbackFileDialog.dress(shownDialog, Appearance.dark)
+//         FallbackFileDialog.nameForReaders(shownDialog)
 //     }
 //     Connections { target: FallbackFileDialog.nameField(shownDialog); function onAccepted() { ... } }
 //     onAccepted: finish([FallbackFileDialog.namedFile(shownDialog, selectedFile)])
@@ -38,6 +39,13 @@ public:
     // white text on a pale blue selected row, and a white path bar under
     // any palette.
     Q_INVOKABLE static void dress(QObject* shown, bool dark);
+
+    // Names what a screen reader meets unnamed in the shown dialog: the
+    // path bar's "up" button (an arrow alone) and each file's row (Qt 6.4
+    // draws the file's name in a label inside the row and gives the row no
+    // name), those made later too, as the folder changes or the list
+    // scrolls.
+    Q_INVOKABLE static void nameForReaders(QObject* shown);
 
     // The shown dialog's file-name field (a TextField, shown only when it
     // saves).

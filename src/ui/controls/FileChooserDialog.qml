@@ -109,6 +109,7 @@ FileDialog {
             typedName = ""
             shownDialog = FallbackFileDialog.shown(dialog, parentWindow)
             FallbackFileDialog.dress(shownDialog, Appearance.dark)
+            FallbackFileDialog.nameForReaders(shownDialog)
             nameField = fileMode === FileDialog.SaveFile ? FallbackFileDialog.nameField(shownDialog) : null
             if (nameField)
                 FallbackFileDialog.showSelectedName(shownDialog)

@@ -83,10 +83,13 @@ SectionCard {
         text: root.model ? root.model.emptyText : ""
         font.pixelSize: 12
         color: Appearance.inactiveText
-        // Where the focus rests when no card is left to take it.
+        // Where the focus rests when no card is left to take it. Hidden,
+        // it leaves the reader's tree: a reader would meet something to
+        // focus with no place on the screen.
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         Accessible.focusable: true
+        Accessible.ignored: !visible
     }
     Section {
         id: currentScenes

@@ -21,15 +21,12 @@ void EmojiPaletteModel::setQuery(const QString& query)
     std::vector<int> shown = pickerSearch(query_, int(entries_.size()), [this](int candidate) {
         return QStringList{entries_[std::size_t(candidate)].name};
     });
-    // A query that keeps the same entries leaves the grid alone.
-    if (shown != shown_) {
-        const bool countChanges = shown.size() != shown_.size();
-        beginResetModel();
-        shown_ = std::move(shown);
-        endResetModel();
-        if (countChanges)
-            emit countChanged();
-    }
+    if (showKeptRows(shown_, std::move(shown), [this](const auto& change) {
+            beginResetModel();
+            change();
+            endResetModel();
+        }))
+        emit countChanged();
     emit queryChanged();
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace halcyonite::ui {
@@ -16,5 +17,19 @@ namespace halcyonite::ui {
 // The candidates (0 … count − 1) that `query` keeps; `texts` gives the texts
 // searched for one candidate.
 std::vector<int> pickerSearch(const QString& query, int count, const std::function<QStringList(int)>& texts);
+
+// Puts the rows a query keeps (`kept`) in the place of those a grid shows,
+// only where they differ: a query that keeps the same rows leaves the grid
+// (and its current cell) alone. `reset(change)` runs the change inside the
+// model's reset. True when the number of rows changed.
+template <class Rows, class Reset>
+bool showKeptRows(Rows& shown, Rows kept, Reset&& reset)
+{
+    if (kept == shown)
+        return false;
+    const bool countChanges = kept.size() != shown.size();
+    reset([&] { shown = std::move(kept); });
+    return countChanges;
+}
 
 } // namespace halcyonite::ui

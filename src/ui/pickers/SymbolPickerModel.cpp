@@ -41,16 +41,12 @@ void SymbolPickerModel::setQuery(const QString& query)
     for (const int candidate : pickerSearch(query_, int(catalogue_.size()),
                                             [this](int candidate) { return QStringList{catalogue_.at(candidate)}; }))
         shown << catalogue_.at(candidate);
-    // A query that keeps the same names leaves the grid (and its current
-    // cell) alone.
-    if (shown != shown_) {
-        const bool countChanges = shown.size() != shown_.size();
-        beginResetModel();
-        shown_ = std::move(shown);
-        endResetModel();
-        if (countChanges)
-            emit countChanged();
-    }
+    if (showKeptRows(shown_, std::move(shown), [this](const auto& change) {
+            beginResetModel();
+            change();
+            endResetModel();
+        }))
+        emit countChanged();
     emit queryChanged();
 }
 

@@ -15,14 +15,19 @@
 #include "ui/main/SceneLibraryModel.h"
 #include "ui/main/WindowModels.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 
@@ -226,6 +231,64 @@ TEST_F(SceneLibraryPanelTest, DragPageAndApply)
     const QList<QQuickItem*> now = cardsIn("currentScenes");
     ASSERT_EQ(now.size(), 1);
     EXPECT_EQ(QmlViewHarness::findIn(now[0], "applyTile")->property("title").toString(), "Applied");
+}
+
+// A screen reader's presence, as long as it lives: the items made meanwhile
+// are in the reader's tree.
+struct ReaderPresent {
+    ReaderPresent() { QAccessible::setActive(true); }
+    ~ReaderPresent() { QAccessible::setActive(false); }
+    ReaderPresent(const ReaderPresent&) = delete;
+    ReaderPresent& operator=(const ReaderPresent&) = delete;
+};
+
+// A screen reader meets nothing it could focus that has no place on the
+// screen: a strip's scroll buttons are in its tree while they show (a strip
+// longer than the row) and leave it while hidden (a strip that fits), and
+// so does the line that says the theme has no scenes.
+TEST_F(SceneLibraryPanelTest, AReaderMeetsTheStripsScrollButtonsOnlyWhereTheyShow)
+{
+    const ReaderPresent reader;
+    settings->setTheme(Theme::contour);
+    for (const char* name : {"Ridge", "Valley", "Plateau", "Canyon", "Mesa"})
+        add(name, Theme::contour);
+    add("Reef", Theme::net);
+    ASSERT_TRUE(show("SceneLibraryPanel", false));
+    struct Met {
+        QString name;
+        QRect place;
+        QObject* object;
+    };
+    std::vector<Met> focusable;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* at) {
+        if (!at)
+            return;
+        if (at->state().focusable)
+            focusable.push_back({at->text(QAccessible::Name), at->rect(), at->object()});
+        for (int i = 0; i < at->childCount(); ++i)
+            walk(at->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(harness.window()));
+    QStringList placeless;
+    for (const Met& met : focusable)
+        if (met.place.isEmpty())
+            placeless << (met.name.isEmpty() ? QString("(unnamed)") : met.name);
+    EXPECT_TRUE(placeless.isEmpty()) << "focusable with no place: " << placeless.join(", ").toStdString();
+    const auto met = [&](QQuickItem* item) {
+        return std::any_of(focusable.begin(), focusable.end(), [&](const Met& m) { return m.object == item; });
+    };
+    const struct {
+        const char* strip;
+        bool shows;
+    } strips[] = {{"currentScenes", true}, {"otherScenes", false}};
+    for (const auto& strip : strips)
+        for (const char* chevron : {"pageBack", "pageForward"}) {
+            SCOPED_TRACE(std::string(strip.strip) + " " + chevron);
+            QQuickItem* item = QmlViewHarness::findIn(find(strip.strip), chevron);
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->isVisible(), strip.shows);
+            EXPECT_EQ(met(item), strip.shows);
+        }
 }
 
 // A scene deleted from its card's Delete tile, by the keyboard, with the
@@ -565,6 +628,83 @@ TEST_F(SceneLibraryPanelTest, WithoutAPortalImportOpensTheWindowsOwnDialogOnScen
                 << seen.ink.name().toStdString() << " on " << seen.plate.name().toStdString();
         }
         testing::saveScreenshot(picture, QStringLiteral("file-dialog"), dark);
+        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !importDialog->property("visible").toBool(); }));
+    }
+}
+
+// A screen reader meets each row of Qt Quick's own dialog by its file's
+// name and the path bar's up arrow by a name of its own (Qt 6.4 gives the
+// row none: the name is drawn by a label inside it), the rows of a folder
+// opened later and of the dialog opened again too.
+TEST_F(SceneLibraryPanelTest, WithoutAPortalTheWindowsOwnDialogNamesItsRowsAndItsUpArrow)
+{
+    const ReaderPresent reader;
+    ChooserOnPrivateBus chooser;
+    ASSERT_TRUE(chooser.bus.ok());
+    const QString inner = home.path() + "/Dawn scenes";
+    ASSERT_TRUE(QDir(home.path()).mkpath("Dawn scenes/Older"));
+    for (const QString& file : {home.path() + "/Ridge.hyx", inner + "/Harbour.hyx", inner + "/Dusk #1.hyx"}) {
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    }
+    QQuickItem* panel = show("SceneLibraryPanel", false);
+    ASSERT_TRUE(panel);
+    QObject* importDialog = panel->property("importDialog").value<QObject*>();
+    ASSERT_TRUE(importDialog);
+    const auto heard = [](QObject* item) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        return accessible ? accessible->text(QAccessible::Name) : QString("(not accessible)");
+    };
+    // The rows shown: each file's name, and the name a reader hears.
+    const auto rowsOf = [&](QObject* drawn) {
+        QMap<QString, QString> rows;
+        auto* list = drawn->property("contentItem").value<QQuickItem*>();
+        auto* content = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+        for (QQuickItem* row : content ? content->childItems() : QList<QQuickItem*>())
+            if (row->inherits("QQuickFileDialogDelegate") && row->isVisible())
+                rows.insert(row->property("fileName").toString(), heard(row));
+        return rows;
+    };
+    const auto named = [](const QMap<QString, QString>& rows) {
+        QStringList unnamed;
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            if (it.value() != it.key())
+                unnamed << it.key() + " heard as \"" + it.value() + "\"";
+        return unnamed.join(", ").toStdString();
+    };
+    for (int opening : {1, 2}) {
+        SCOPED_TRACE(opening);
+        click(find("importScenesButton"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return importDialog->property("visible").toBool(); }));
+        QObject* drawn = nullptr;
+        for (QObject* child : harness.window()->findChildren<QObject*>())
+            if (child->inherits("QQuickFileDialogImpl") && child->property("visible").toBool())
+                drawn = child;
+        ASSERT_TRUE(drawn);
+        QQuickItem* pathBar = itemUnder(drawn->property("header").value<QQuickItem*>(), [](QQuickItem* item) {
+            return item->inherits("QQuickFolderBreadcrumbBar");
+        });
+        ASSERT_TRUE(pathBar);
+        EXPECT_EQ(heard(pathBar->property("upButton").value<QObject*>()), "Up One Folder");
+        const struct {
+            QString folder;
+            QStringList files;
+        } folders[] = {{home.path(), {"Dawn scenes", "Ridge.hyx"}},
+                       {inner, {"Dusk #1.hyx", "Harbour.hyx", "Older"}}};
+        for (const auto& folder : folders) {
+            SCOPED_TRACE(folder.folder.toStdString());
+            drawn->setProperty("currentFolder", QUrl::fromLocalFile(folder.folder));
+            // Named as they come, a moment after.
+            QMap<QString, QString> rows;
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                rows = rowsOf(drawn);
+                for (const QString& file : folder.files)
+                    if (!rows.contains(file))
+                        return false;
+                return named(rows).empty();
+            })) << named(rows) << " of " << QStringList(rows.keys()).join(", ").toStdString();
+        }
         QTest::keyClick(harness.window(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !importDialog->property("visible").toBool(); }));
     }

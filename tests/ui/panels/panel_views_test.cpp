@@ -681,6 +681,39 @@ TEST_F(PanelViews, TheCatalogueRestylesAndPlantsAndPagesWithinItsEnds)
     EXPECT_TRUE(QTest::qWaitFor([&] { return strip->metrics().offset == 0; }));
 }
 
+// The catalogue's plants sway only where someone looks: the card under the
+// pointer, or the one with the keyboard's focus; the others stand still, so
+// eighteen web views do not draw every frame. The board's plant sways as
+// the garden's setting says.
+TEST_F(PanelViews, TheCataloguesPlantsSwayOnlyWhereLookedAt)
+{
+    ASSERT_TRUE(showPanel("GardenPanel", Theme::garden, false, {760, 1500}));
+    const auto swaying = [&](const char* card) {
+        QQuickItem* page = part(harness_.find(card), "plantPage");
+        return page && page->property("animationsEnabled").toBool();
+    };
+    const char* const cards[] = {"catalog:corgi", "catalog:tofu", "catalog:pocky"};
+    for (const char* card : cards)
+        EXPECT_FALSE(swaying(card)) << card << " sways with nobody looking";
+
+    QTest::mouseMove(harness_.window(), QmlViewHarness::centreOf(harness_.find("catalog:tofu")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return swaying("catalog:tofu"); })) << "the card under the pointer";
+    EXPECT_FALSE(swaying("catalog:corgi"));
+
+    // The pointer gone, the keyboard on another card.
+    QTest::mouseMove(harness_.window(), {2, 2});
+    harness_.find("catalog:pocky")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return swaying("catalog:pocky") && !swaying("catalog:tofu"); }));
+    // Its "+" badge is the same card.
+    part(harness_.find("catalog:pocky"), "addPlantOf:pocky")->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(swaying("catalog:pocky"));
+
+    QQuickItem* board = harness_.find("gardenBoard");
+    QQuickItem* boardPlant = board ? part(board, "plantPage") : nullptr;
+    ASSERT_TRUE(boardPlant);
+    EXPECT_TRUE(boardPlant->property("animationsEnabled").toBool());
+}
+
 } // namespace
 } // namespace halcyonite::ui
 
