@@ -573,8 +573,64 @@ TEST_F(SceneLibraryPanelTest, WithoutAPortalImportOpensTheWindowsOwnDialogOnScen
         ASSERT_TRUE(palette);
         EXPECT_EQ(palette->property("window").value<QColor>().lightnessF() < 0.3, dark);
         EXPECT_EQ(palette->property("text").value<QColor>().lightnessF() > 0.7, dark);
-        EXPECT_TRUE(harness.waitForStillPicture());
-        const QImage picture = harness.window()->grabWindow();
+        const auto inherits = [](const char* type) { return [type](QQuickItem* item) { return item->inherits(type); }; };
+        QQuickItem* const rows = drawn->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(rows && rows->parentItem());
+        QQuickItem* const drawnItem = rows->parentItem();
+        QQuickItem* const pathBar = itemUnder(drawnItem, inherits("QQuickFolderBreadcrumbBar"));
+        ASSERT_TRUE(pathBar);
+        struct Text {
+            const char* part;
+            QQuickItem* item;
+        };
+        // The texts to read, found again on each look: the rows come from a
+        // folder listing made on a thread of its own.
+        const auto textsNow = [&] {
+            QQuickItem* const selected = selectedRow(drawn);
+            // The crumb of the folder shown: the path bar's rightmost.
+            QQuickItem* crumb = nullptr;
+            itemUnder(pathBar, [&](QQuickItem* item) {
+                if (item->inherits("QQuickAbstractButton") && !item->property("text").toString().isEmpty()
+                    && (!crumb || item->mapToScene({}).x() > crumb->mapToScene({}).x()))
+                    crumb = item;
+                return false;
+            });
+            QQuickItem* const filterBox = itemUnder(drawnItem, inherits("QQuickComboBox"));
+            QQuickItem* const otherRow = itemUnder(drawnItem, [&](QQuickItem* item) {
+                return item->inherits("QQuickFileDialogDelegate") && item != selected;
+            });
+            QQuickItem* const importButton = itemUnder(drawnItem, [](QQuickItem* item) {
+                return item->inherits("QQuickAbstractButton") && item->property("text").toString() == "Import";
+            });
+            return std::vector<Text>{
+                {"title", itemUnder(drawnItem, [](QQuickItem* item) {
+                     return item->objectName() == "dialogTitleBarLabel";
+                 })},
+                {"path bar", crumb ? crumb->property("contentItem").value<QQuickItem*>() : nullptr},
+                {"path bar's up arrow", pathBar->property("upButton").value<QQuickItem*>()},
+                {"filter box", filterBox ? filterBox->property("contentItem").value<QQuickItem*>() : nullptr},
+                {"row", otherRow ? otherRow->property("contentItem").value<QQuickItem*>() : nullptr},
+                {"button", importButton ? importButton->property("contentItem").value<QQuickItem*>() : nullptr}};
+        };
+        // Judged once every text has been drawn: on a busy machine the
+        // picture has come to rest before the listing's rows had their text.
+        QImage picture;
+        std::vector<Text> texts;
+        QTest::qWaitFor(
+            [&] {
+                texts = textsNow();
+                if (!harness.waitForStillPicture())
+                    return false;
+                picture = harness.window()->grabWindow();
+                return std::all_of(texts.cbegin(), texts.cend(), [&](const Text& text) {
+                    if (!text.item)
+                        return false;
+                    const DrawnText seen = drawnText(picture, text.item);
+                    return seen.ink != seen.plate;
+                });
+            },
+            60000);
+        ASSERT_FALSE(picture.isNull());
         // The selected row's text stands clear of the row as drawn (the
         // light appearance had white on a pale blue tint).
         QQuickItem* selected = selectedRow(drawn);
@@ -586,38 +642,6 @@ TEST_F(SceneLibraryPanelTest, WithoutAPortalImportOpensTheWindowsOwnDialogOnScen
         EXPECT_GT(std::abs(selectedText.lightnessF() - row.lightnessF()), 0.45)
             << selectedText.name().toStdString() << " on " << row.name().toStdString();
 
-        const auto inherits = [](const char* type) { return [type](QQuickItem* item) { return item->inherits(type); }; };
-        QQuickItem* const rows = drawn->property("contentItem").value<QQuickItem*>();
-        ASSERT_TRUE(rows && rows->parentItem());
-        QQuickItem* const drawnItem = rows->parentItem();
-        QQuickItem* const pathBar = itemUnder(drawnItem, inherits("QQuickFolderBreadcrumbBar"));
-        ASSERT_TRUE(pathBar);
-        // The crumb of the folder shown: the path bar's rightmost.
-        QQuickItem* crumb = nullptr;
-        itemUnder(pathBar, [&](QQuickItem* item) {
-            if (item->inherits("QQuickAbstractButton") && !item->property("text").toString().isEmpty()
-                && (!crumb || item->mapToScene({}).x() > crumb->mapToScene({}).x()))
-                crumb = item;
-            return false;
-        });
-        QQuickItem* const filterBox = itemUnder(drawnItem, inherits("QQuickComboBox"));
-        QQuickItem* const otherRow = itemUnder(drawnItem, [&](QQuickItem* item) {
-            return item->inherits("QQuickFileDialogDelegate") && item != selected;
-        });
-        QQuickItem* const importButton = itemUnder(drawnItem, [](QQuickItem* item) {
-            return item->inherits("QQuickAbstractButton") && item->property("text").toString() == "Import";
-        });
-        const struct {
-            const char* part;
-            QQuickItem* item;
-        } texts[] = {{"title", itemUnder(drawnItem, [](QQuickItem* item) {
-                          return item->objectName() == "dialogTitleBarLabel";
-                      })},
-                     {"path bar", crumb ? crumb->property("contentItem").value<QQuickItem*>() : nullptr},
-                     {"path bar's up arrow", pathBar->property("upButton").value<QQuickItem*>()},
-                     {"filter box", filterBox ? filterBox->property("contentItem").value<QQuickItem*>() : nullptr},
-                     {"row", otherRow ? otherRow->property("contentItem").value<QQuickItem*>() : nullptr},
-                     {"button", importButton ? importButton->property("contentItem").value<QQuickItem*>() : nullptr}};
         for (const auto& text : texts) {
             SCOPED_TRACE(text.part);
             ASSERT_TRUE(text.item);
