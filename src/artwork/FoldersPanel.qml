@@ -24,6 +24,11 @@ Item {
         anchors.fill: parent
         contentWidth: width
         contentHeight: content.implicitHeight
+        // The page ends above the jump button: on a view tall enough that
+        // the button still shows at the page's end, it floated over the last
+        // of the page with nothing left to scroll out from under it. Always
+        // there, so the page's end does not move as the button comes and goes.
+        bottomMargin: jumpButton.implicitHeight + jumpButton.restingGap
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         NumberAnimation on contentY {
@@ -219,7 +224,9 @@ Item {
         objectName: "jumpToApplied"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: root.appliedSectionVisible ? -height : 20
+        // Its distance from the page's bottom while shown.
+        readonly property real restingGap: 20
+        anchors.bottomMargin: root.appliedSectionVisible ? -height : restingGap
         opacity: root.appliedSectionVisible ? 0 : 1
         visible: opacity > 0
         Behavior on anchors.bottomMargin { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
@@ -252,7 +259,7 @@ Item {
     // Where the view shows the applied section at its top, or as near as
     // the page's end allows.
     function appliedTop() {
-        return Math.max(0, Math.min(applied.y, scroller.contentHeight - scroller.height))
+        return Math.max(0, Math.min(applied.y, scroller.contentHeight + scroller.bottomMargin - scroller.height))
     }
     function jumpToApplied() {
         jump.to = appliedTop()

@@ -23,6 +23,8 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 
+#include <functional>
+
 namespace halcyonite {
 namespace {
 
@@ -84,9 +86,11 @@ protected:
 
     // Opens the bar's menu `name` ("controls") by a click on its title and
     // saves the window's top left with the open menu as
-    // menu-bar-<name>-<light|dark>.png.
-    void photographMenu(const QString& folder, const QString& name, bool dark)
+    // menu-bar-<stem>-<light|dark>.png (the stem is the name unless given).
+    void photographMenu(const QString& folder, const QString& name, bool dark, QString stem = {})
     {
+        if (stem.isEmpty())
+            stem = name;
         const int index = QStringList({"halcyonite", "controls", "window"}).indexOf(name);
         auto* title = qvariant_cast<QQuickItem*>(onMenuBar(QStringLiteral("itemAt(%1)").arg(index)));
         ASSERT_TRUE(title);
@@ -110,7 +114,7 @@ protected:
         const QRect shown =
             QRect(0, 0, int(menu.right()) + 24, int(menu.bottom()) + 24) & QRect(QPoint(), window.size());
         EXPECT_TRUE(window.grabWindow().copy(shown).save(
-            QStringLiteral("%1/menu-bar-%2-%3.png").arg(folder, name, dark ? "dark" : "light")));
+            QStringLiteral("%1/menu-bar-%2-%3.png").arg(folder, stem, dark ? "dark" : "light")));
         // The pointer leaves the bar first: a bar whose menu was just open
         // opens the menu under the pointer again on the next hover.
         QTest::mouseMove(&window, QPoint(window.width() - 4, window.height() - 4));
@@ -422,6 +426,13 @@ TEST_F(MainWindowContentTest, TheMenuBarsAutopilotRowIsGreyedWhereTheThemeForces
             const QRectF inRow = reason->mapRectToItem(item, QRectF(0, 0, reason->width(), reason->height()));
             EXPECT_TRUE(QRectF(0, 0, item->width(), item->height()).contains(inRow));
             EXPECT_GE(item->width(), inRow.right()) << "the reason is cut";
+            // The row's key stays on the title's line, clear of the reason.
+            auto* key = qvariant_cast<QQuickItem*>(onMenuBar(
+                "(function () { const r = " + row + "; for (let c = 0; c < r.children.length; ++c) "
+                "if (r.children[c].objectName === 'keyLabel') return r.children[c]; return null })()"));
+            ASSERT_TRUE(key);
+            const QRectF keyInRow = key->mapRectToItem(item, QRectF(0, 0, key->implicitWidth(), key->height()));
+            EXPECT_FALSE(keyInRow.intersects(inRow)) << "the key runs into the reason";
         }
         QAccessible::setActive(true);
         QAccessibleInterface* read = QAccessible::queryAccessibleInterface(item);
@@ -429,6 +440,17 @@ TEST_F(MainWindowContentTest, TheMenuBarsAutopilotRowIsGreyedWhereTheThemeForces
         EXPECT_EQ(read->state().disabled, !step.enabled);
         onMenuBar("menuAt(1).close()");
         ASSERT_TRUE(test::processEventsUntil([&] { return !onMenuBar("menuAt(1).visible").toBool(); }));
+    }
+
+    // Photographed for scripts/screenshots.sh: the Controls menu on Tide,
+    // its autopilot row greyed with the reason under it.
+    if (const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR"); !shots.isEmpty()) {
+        store->setTheme(Theme::tide);
+        for (const bool dark : {false, true}) {
+            store->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+            EXPECT_TRUE(testing::waitForStillPicture(&window));
+            photographMenu(shots, "controls", dark, "controls-tide");
+        }
     }
 }
 
@@ -703,6 +725,82 @@ TEST_F(MainWindowContentTest, AViewThatDoesNotLoadIsLoggedAndLeavesTheWindowEmpt
     emptyWindow.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&emptyWindow));
     EXPECT_EQ(brokenContent.view(), nullptr);
+}
+
+// The Wallpapers page scrolls to its last card and no further, and the
+// wheel still moves it after the theme changed while it stood at its end
+// (for themes with few and with many sections, the taller first). The
+// wheel's notches carry their times, as a mouse's do: the page's wheel
+// reads its speed from them.
+TEST_F(MainWindowContentTest, TheWallpapersPageStopsAtItsLastCardAndScrollsOnAfterAThemeChange)
+{
+    window.resize(980, 640);
+    window.show();
+    ASSERT_TRUE(content->view());
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isExposed(); }));
+    std::function<void(QQuickItem*, const std::function<void(QQuickItem*)>&)> every =
+        [&](QQuickItem* item, const std::function<void(QQuickItem*)>& visit) {
+            visit(item);
+            for (QQuickItem* child : item->childItems())
+                every(child, visit);
+        };
+    ulong time = 1000;
+    for (const Theme theme : {Theme::weather, Theme::neon, Theme::contour, Theme::tide}) {
+        SCOPED_TRACE(std::string(displayName(theme)));
+        store->setTheme(theme);
+        QQuickItem* page = nullptr;
+        // The bottom of the page's last section card, once laid out and at rest.
+        auto lastCardBottom = [&] {
+            page = nullptr;
+            every(content->view(), [&](QQuickItem* item) {
+                if (item->objectName() == "panelPage")
+                    page = item;
+            });
+            if (!page)
+                return -1.0;
+            auto* column = page->property("contentItem").value<QQuickItem*>();
+            double bottom = -1;
+            every(page, [&](QQuickItem* card) {
+                if (card->objectName().startsWith("section:") && card->isVisible())
+                    bottom = std::max(
+                        bottom, card->mapRectToItem(column, QRectF(0, 0, card->width(), card->height())).bottom());
+            });
+            return bottom;
+        };
+        double settled = -2;
+        ASSERT_TRUE(test::processEventsUntil(
+            [&] {
+                const double now = lastCardBottom();
+                const bool same = now > 0 && now == settled;
+                settled = now;
+                QTest::qWait(150);
+                return same;
+            },
+            std::chrono::seconds(20)));
+        const double height = page->height();
+        auto contentY = [&] { return page->property("contentY").toDouble(); };
+        const double end = page->property("contentHeight").toDouble() - height;
+        ASSERT_GT(end, 0) << "the page does not scroll at all";
+        EXPECT_LE(contentY(), end + 0.5) << "past the end of the page on showing it";
+        // Turned down notch by notch in the page's left margin, where no
+        // control takes the wheel, until it stops.
+        const QPointF at(12, height / 2);
+        double before = -1;
+        for (int notch = 0; notch < 100 && (contentY() != before || page->property("moving").toBool()); ++notch) {
+            before = contentY();
+            QWheelEvent wheel(page->mapToScene(at), page->mapToGlobal(at), {}, {0, -120}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            wheel.setTimestamp(time += 80);
+            QGuiApplication::sendEvent(&window, &wheel);
+            QTest::qWait(80);
+        }
+        ASSERT_TRUE(test::processEventsUntil([&] { return !page->property("moving").toBool(); }));
+        EXPECT_NEAR(contentY(), end, 0.5) << "the wheel stopped before the page's end";
+        // At the end the last card's bottom is in sight above the page's
+        // bottom margin (the column's spacing around the empty place of the
+        // scene library, and 16) and no page lies under it.
+        EXPECT_NEAR(lastCardBottom() - contentY(), height - 48, 1.0);
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -226,7 +227,8 @@ TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         if (harness.root()->property("scrolling").toBool())
             return false;
-        const double end = scroller->property("contentHeight").toDouble() - scroller->height();
+        const double end = scroller->property("contentHeight").toDouble()
+            + scroller->property("bottomMargin").toDouble() - scroller->height();
         return std::abs(scroller->property("contentY").toDouble() - std::max(0.0, std::min(applied->y(), end))) < 0.5;
     }));
     QPointer<QQuickItem> header = harness.find("groupHeader");
@@ -265,6 +267,60 @@ TEST_F(FoldersPanelView, AGroupOpensToItsFoldersAndClearAllAsksFirst)
     click(testing::findInWindow(harness, "confirmButton"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return harness.find("emptyApplied")->isVisible(); }));
     EXPECT_TRUE(store->assignments().empty() || !store->assignments().front().iconID);
+}
+
+// A download that failed says so on its card ("Couldn't download this
+// icon."), and the page scrolls far enough that nothing of it stays under
+// the jump button: on a view tall enough that the button still shows at
+// the page's end, the end of the page lies above the button.
+TEST_F(FoldersPanelView, AtThePagesEndNothingLiesUnderTheJumpButton)
+{
+    DownloadServer server;
+    server.baseUrl = QStringLiteral("https://127.0.0.1:9");
+    server.applicationSupport = root() / "support";
+    FolderIconManager refused(server);
+    FolderIconServices::install({&refused, store.get(), defaults.get(), {}});
+    // Only cards no picture will come to: the category on disk is hidden.
+    defaults->setString(FoldersPageModel::hiddenCategoriesKey, "Ancient & Classical");
+    for (const int height : {600, 868, 1040}) {
+        SCOPED_TRACE(height);
+        ASSERT_TRUE(harness.show(QStringLiteral("import Halcyonite.Artwork\nFoldersPanel { width: 980; height: %1 }")
+                                     .arg(height)
+                                     .toUtf8(),
+                                 {980, height}));
+        harness.root()->setPosition({0, 0});
+        QQuickItem* scroller = harness.find("foldersScroll");
+        QQuickItem* jump = harness.find("jumpToApplied");
+        QQuickItem* applied = harness.find("appliedSection");
+        ASSERT_TRUE(scroller && jump && applied);
+        // Every card without a picture on disk says why once its download
+        // is refused.
+        std::function<int(QQuickItem*)> failed = [&](QQuickItem* item) {
+            int n = item->objectName() == "downloadFailure" && item->isVisible();
+            for (QQuickItem* child : item->childItems())
+                n += failed(child);
+            return n;
+        };
+        ASSERT_TRUE(test::runUntil([&] { return failed(harness.root()) >= 36; }, 30000))
+            << failed(harness.root()) << " cards say their download failed";
+        auto end = [&] {
+            return scroller->property("contentHeight").toDouble() + scroller->property("bottomMargin").toDouble()
+                - scroller->height();
+        };
+        scroller->setProperty("contentY", end());
+        // The button's slide and fade settle.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return jump->opacity() == 0 || jump->opacity() == 1;
+        }));
+        QTest::qWait(300);
+        ASSERT_DOUBLE_EQ(scroller->property("contentY").toDouble(), end());
+        if (!jump->isVisible())
+            continue;
+        const QRectF button = jump->mapRectToScene(QRectF(0, 0, jump->width(), jump->height()));
+        const QRectF last = applied->mapRectToScene(QRectF(0, 0, applied->width(), applied->height()));
+        EXPECT_LE(last.bottom(), button.top()) << "the page's last section runs under the jump button";
+    }
+    FolderIconServices::install({manager.get(), store.get(), defaults.get(), {}});
 }
 
 } // namespace

@@ -129,13 +129,14 @@ MenuBar {
                 // The row's description says it.
                 Accessible.ignored: true
             }
-            // The key equivalent, right-aligned after the title.
+            // The key equivalent, right-aligned on the title's line (centred
+            // in a row that shows a reason, it ran into the reason's line).
             Text {
                 id: keyLabel
                 objectName: "keyLabel"
                 anchors.right: parent.right
                 anchors.rightMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.verticalCenter: parent.contentItem.verticalCenter
                 text: parent.keyText
                 font.pixelSize: 12
                 opacity: 0.6
