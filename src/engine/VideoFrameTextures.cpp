@@ -47,7 +47,6 @@ void main()
 constexpr const char* fragmentSource = R"(
 uniform sampler2D plane0;
 uniform sampler2D plane1;
-uniform sampler2D plane2;
 uniform mat4 colourMatrix;
 uniform vec3 colourOffset;
 in vec2 uv;
@@ -55,9 +54,7 @@ out vec4 colour;
 
 void main()
 {
-#if FETCH == 0
-    vec4 stored = vec4(texture(plane0, uv).r, texture(plane1, uv).r, texture(plane2, uv).r, 0.0);
-#elif FETCH == 1
+#if FETCH == 1
     vec4 stored = vec4(texture(plane0, uv).r, texture(plane1, uv).rg, 0.0);
 #elif FETCH == 2
     vec4 stored = vec4(texture(plane0, uv).r, texture(plane1, uv).gr, 0.0);
@@ -72,7 +69,8 @@ void main()
 int fetchOf(VideoPlaneLayout::Sampling sampling)
 {
     switch (sampling) {
-    case VideoPlaneLayout::Sampling::threePlanes: return 0;
+    // Three planes go up woven into two (upload()).
+    case VideoPlaneLayout::Sampling::threePlanes:
     case VideoPlaneLayout::Sampling::interleavedUV: return 1;
     case VideoPlaneLayout::Sampling::interleavedVU: return 2;
     default: return 3;
