@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds, then runs one of this folder's measuring programs (its name, then
-# its arguments) under a private Xvfb of one 1280x720 screen unless DISPLAY is
-# set: the engine reads the window stack of the X screen it runs on, so only a
+# its arguments) under a private Xvfb of one screen (1280x720, or
+# HALCYONITE_BENCH_SCREEN) unless DISPLAY is set: the engine reads the window stack of the X screen it runs on, so only a
 # single-screen server (or one root with several monitors) can be covered
 # whole.
 set -euo pipefail
@@ -14,4 +14,4 @@ export LIBGL_ALWAYS_SOFTWARE=1
 if [ -n "${DISPLAY:-}" ]; then
   exec "$build/bench/engine/$program" "$@"
 fi
-HALCYONITE_XVFB_SCREENS="-screen 0 1280x720x24" exec bash "$root/scripts/with-xvfb.sh" "$build/bench/engine/$program" "$@"
+HALCYONITE_XVFB_SCREENS="-screen 0 ${HALCYONITE_BENCH_SCREEN:-1280x720}x24" exec bash "$root/scripts/with-xvfb.sh" "$build/bench/engine/$program" "$@"

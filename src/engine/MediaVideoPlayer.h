@@ -3,20 +3,29 @@
 // player whose frames go to a VideoFrameFeed, and an audio output that
 // starts muted.
 //
+// The media player, its audio output and its video sink live on a thread of
+// their own. Qt Multimedia's GStreamer sink starts on a new movie only once
+// the thread its video sink lives on has answered, and gives up after a
+// second ("Failed to start video surface due to main thread blocked"); the
+// main thread is busy for longer than that whenever the windows are built or
+// synced, above all at start. The player's thread does nothing else, so it
+// always answers. Calls are passed to it in order; what the player reports
+// (playing or not, the position, the end, an error) comes back to the main
+// thread, and position() and isPlaying() give the last report.
+//
 // A playback rate given before the media has loaded does not reach the
 // GStreamer pipeline in Qt 6.4 (the player reports it, the movie plays at
-// normal speed), so the wanted rate is kept here and handed over once the
-// media is loaded.
+// normal speed), so the wanted rate is kept and handed over once the media
+// is loaded.
 //
 // Main thread only.
 
 #include "engine/VideoPlayer.h"
 
-#include <QMediaPlayer>
 #include <QObject>
+#include <QThread>
 
-class QAudioOutput;
-class QVideoSink;
+#include <functional>
 
 namespace halcyonite {
 
@@ -42,21 +51,23 @@ public:
 
     // The settings of the loaded item, as recorded.
     const VideoQualitySettings& quality() const { return quality_; }
-    QMediaPlayer& mediaPlayer() { return *player_; }
 
 private:
-    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    class Pipeline;
+
+    // Runs `call` on the player's thread, after every call passed before it.
+    void post(std::function<void(Pipeline&)> call);
+    void reachedEnd();
+    void failed(const QString& message);
 
     VideoFrameFeed& feed_;
-    QMediaPlayer* player_;
-    QAudioOutput* audio_;
-    QVideoSink* sink_;
+    QThread thread_;
+    Pipeline* pipeline_; // lives on thread_
     VideoQualitySettings quality_;
     std::function<void()> endHandler_;
     std::function<void(const QString&)> errorHandler_;
-    float wantedRate_ = 1.0f;
-    bool mediaLoaded_ = false;
-    bool atEnd_ = false;
+    double position_ = 0.0;
+    bool playing_ = false;
 };
 
 } // namespace halcyonite

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace halcyonite {
@@ -46,7 +47,6 @@ void main()
 constexpr const char* fragmentSource = R"(
 uniform sampler2D plane0;
 uniform sampler2D plane1;
-uniform sampler2D plane2;
 uniform mat4 colourMatrix;
 uniform vec3 colourOffset;
 in vec2 uv;
@@ -54,9 +54,7 @@ out vec4 colour;
 
 void main()
 {
-#if FETCH == 0
-    vec4 stored = vec4(texture(plane0, uv).r, texture(plane1, uv).r, texture(plane2, uv).r, 0.0);
-#elif FETCH == 1
+#if FETCH == 1
     vec4 stored = vec4(texture(plane0, uv).r, texture(plane1, uv).rg, 0.0);
 #elif FETCH == 2
     vec4 stored = vec4(texture(plane0, uv).r, texture(plane1, uv).gr, 0.0);
@@ -71,7 +69,8 @@ void main()
 int fetchOf(VideoPlaneLayout::Sampling sampling)
 {
     switch (sampling) {
-    case VideoPlaneLayout::Sampling::threePlanes: return 0;
+    // Three planes go up woven into two (upload()).
+    case VideoPlaneLayout::Sampling::threePlanes:
     case VideoPlaneLayout::Sampling::interleavedUV: return 1;
     case VideoPlaneLayout::Sampling::interleavedVU: return 2;
     default: return 3;
@@ -209,6 +208,7 @@ struct VideoFrameTextures::Gl {
     std::array<Program, 4> programs{}; // by fetch
 
     Planes planes; // of the frame converted last
+    GLuint nearestSampler = 0;
 };
 
 VideoFrameTextures::VideoFrameTextures() = default;
@@ -269,6 +269,27 @@ std::shared_ptr<VideoFrameTextures::Picture> VideoFrameTextures::planes(const QV
     }
     gl.glWaitSync(reinterpret_cast<GLsync>(newest->ready_), 0, GL_TIMEOUT_IGNORED);
     return newest;
+}
+
+bool VideoFrameTextures::mapsTexelsOntoPixels(const QMatrix4x4& transform, const QRectF& target, const QRectF& source,
+                                              const QSize& texture, const QRect& viewport)
+{
+    constexpr double tolerance = 0.01;
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < tolerance; };
+    const auto pixel = [&](const QPointF& point) {
+        const QVector4D clip = transform * QVector4D(float(point.x()), float(point.y()), 0.0f, 1.0f);
+        if (clip.w() == 0.0f)
+            return QPointF(std::nan(""), std::nan(""));
+        return QPointF(viewport.x() + (clip.x() / clip.w() + 1.0) / 2.0 * viewport.width(),
+                       viewport.y() + (clip.y() / clip.w() + 1.0) / 2.0 * viewport.height());
+    };
+    const QPointF first = pixel(target.topLeft());
+    const QPointF last = pixel(target.bottomRight());
+    const double texelsWide = source.width() * texture.width();
+    const double texelsHigh = source.height() * texture.height();
+    return std::abs(std::abs(last.x() - first.x()) - texelsWide) < tolerance
+        && std::abs(std::abs(last.y() - first.y()) - texelsHigh) < tolerance && whole(first.x()) && whole(first.y())
+        && whole(source.x() * texture.width()) && whole(source.y() * texture.height());
 }
 
 bool VideoFrameTextures::draw(const Picture& planes, const QMatrix4x4& transform, const QRectF& target,
@@ -369,18 +390,27 @@ std::shared_ptr<VideoFrameTextures::Picture> VideoFrameTextures::freePicture(Poo
 
 // Maps the frame and uploads its planes into `into` (textures made or
 // remade at the planes' sizes), with how to read them. Under the lock.
+//
+// A frame of three planes goes up as two textures: its luma, and its two
+// chroma planes side by side in one (as NV12 stores them), read as
+// interleaved chroma. Mesa's software rasteriser spends nearly all of a
+// movie's drawing in filtered texture reads, one per texture a pixel reads,
+// so two reads a pixel instead of three; weaving the two small planes
+// together costs the CPU a fraction of that.
 bool VideoFrameTextures::upload(const QVideoFrame& source, Planes& into)
 {
     QOpenGLExtraFunctions& gl = *QOpenGLContext::currentContext()->extraFunctions();
-    const VideoPlaneLayout layout = *VideoPlaneLayout::of(source.pixelFormat());
+    VideoPlaneLayout layout = *VideoPlaneLayout::of(source.pixelFormat());
     QVideoFrame frame = source;
     if (!frame.map(QVideoFrame::ReadOnly))
         return false;
     const QVideoFrameFormat format = frame.surfaceFormat();
     SavedState saved(gl);
 
+    // Where each uploaded plane's bytes are, and their row length in bytes.
+    std::array<const uchar*, 3> bits{};
+    std::array<int, 3> strides{};
     bool uploaded = frame.planeCount() >= layout.planeCount;
-    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; uploaded && i < layout.planeCount; ++i) {
         const VideoPlaneLayout::Plane& plane = layout.planes[i];
         const int framePlane = layout.sampling == VideoPlaneLayout::Sampling::threePlanes ? layout.planeOrder[i] : i;
@@ -392,6 +422,31 @@ bool VideoFrameTextures::upload(const QVideoFrame& source, Planes& into)
             uploaded = false;
             break;
         }
+        bits[i] = frame.bits(framePlane);
+        strides[i] = stride;
+    }
+    if (uploaded && layout.sampling == VideoPlaneLayout::Sampling::threePlanes) {
+        const QSize chroma = VideoPlaneLayout::planeSize(frame.size(), layout.planes[1]);
+        interleaved_.resize(std::size_t(chroma.width()) * chroma.height() * 2);
+        uchar* out = interleaved_.data();
+        for (int y = 0; y < chroma.height(); ++y) {
+            const uchar* u = bits[1] + std::ptrdiff_t(y) * strides[1];
+            const uchar* v = bits[2] + std::ptrdiff_t(y) * strides[2];
+            for (int x = 0; x < chroma.width(); ++x) {
+                *out++ = u[x];
+                *out++ = v[x];
+            }
+        }
+        layout.sampling = VideoPlaneLayout::Sampling::interleavedUV;
+        layout.planeCount = 2;
+        layout.planes[1].bytesPerTexel = 2;
+        bits[1] = interleaved_.data();
+        strides[1] = chroma.width() * 2;
+    }
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int i = 0; uploaded && i < layout.planeCount; ++i) {
+        const VideoPlaneLayout::Plane& plane = layout.planes[i];
+        const QSize planeSize = VideoPlaneLayout::planeSize(frame.size(), plane);
         gl.glActiveTexture(GL_TEXTURE0 + i);
         if (!into.textures[i] || into.sizes[i] != planeSize || into.bytesPerTexel[i] != plane.bytesPerTexel) {
             if (into.textures[i])
@@ -405,9 +460,9 @@ bool VideoFrameTextures::upload(const QVideoFrame& source, Planes& into)
             into.bytesPerTexel[i] = plane.bytesPerTexel;
         }
         gl.glBindTexture(GL_TEXTURE_2D, into.textures[i]);
-        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, stride / plane.bytesPerTexel);
+        gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, strides[i] / plane.bytesPerTexel);
         gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, planeSize.width(), planeSize.height(),
-                           textureFormat(plane.bytesPerTexel), GL_UNSIGNED_BYTE, frame.bits(framePlane));
+                           textureFormat(plane.bytesPerTexel), GL_UNSIGNED_BYTE, bits[i]);
     }
     frame.unmap();
     if (!uploaded)
@@ -468,6 +523,24 @@ bool VideoFrameTextures::useProgram(const Planes& planes, const QMatrix4x4& tran
         gl.glActiveTexture(GL_TEXTURE0 + unit);
         gl.glBindTexture(GL_TEXTURE_2D, planes.textures[unit]);
         gl.glBindSampler(unit, 0);
+    }
+    // Where every pixel of the window falls on the centre of a texel of the
+    // first plane (the luma, or the whole of a packed frame: a movie shown
+    // at its own size), the nearest texel is what filtering gives too, at a
+    // quarter of the reads on a software rasteriser. A sampler, being this
+    // context's own binding, leaves the shared texture's filter alone.
+    GLint viewport[4] = {};
+    gl.glGetIntegerv(GL_VIEWPORT, viewport);
+    if (mapsTexelsOntoPixels(transform, target, source, planes.sizes[0],
+                             QRect(viewport[0], viewport[1], viewport[2], viewport[3]))) {
+        if (!gl_->nearestSampler) {
+            gl.glGenSamplers(1, &gl_->nearestSampler);
+            gl.glSamplerParameteri(gl_->nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl.glSamplerParameteri(gl_->nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            gl.glSamplerParameteri(gl_->nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.glSamplerParameteri(gl_->nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        gl.glBindSampler(0, gl_->nearestSampler);
     }
     gl.glActiveTexture(GL_TEXTURE0);
     gl.glUniformMatrix4fv(program.colourMatrix, 1, GL_FALSE, planes.colourMatrix.constData());
@@ -565,6 +638,8 @@ void VideoFrameTextures::release()
         for (const Gl::Program& program : gl_->programs)
             if (program.name)
                 gl.glDeleteProgram(program.name);
+        if (gl_->nearestSampler)
+            gl.glDeleteSamplers(1, &gl_->nearestSampler);
         gl_.reset();
     }
     if (context)

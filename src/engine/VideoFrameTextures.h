@@ -2,8 +2,8 @@
 // Movie frames on the GPU, once per frame for every desktop window.
 //
 // The frame's planes are mapped (read only, no copy) and uploaded as
-// textures (Y, U, V or Y and interleaved chroma, or one RGB plane;
-// VideoPlaneLayout). A small shader turns them into RGB as it draws them:
+// textures (Y and interleaved chroma, where three planes are woven into two,
+// or one RGB plane; VideoPlaneLayout). A small shader turns them into RGB as it draws them:
 // straight into a window (planes() and draw(): the one pass a window's
 // picture needs), or into an RGBA texture of the size the picture is shown
 // at when that is smaller than the frame (picture()). Qt Quick's contexts
@@ -17,6 +17,7 @@
 // keeps one conversion at a time.
 
 #include <QMatrix4x4>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QVector3D>
@@ -88,6 +89,13 @@ public:
     // shader cannot be made.
     bool draw(const Picture& planes, const QMatrix4x4& transform, const QRectF& target, const QRectF& source);
 
+    // True when drawing `source` (fractions) of a texture of `texture` texels
+    // over `target` (taken by `transform` to clip space, then to `viewport`
+    // in pixels) puts every pixel's centre on a texel's centre: the picture
+    // shown at its own size, on whole pixels.
+    static bool mapsTexelsOntoPixels(const QMatrix4x4& transform, const QRectF& target, const QRectF& source,
+                                     const QSize& texture, const QRect& viewport);
+
     // A window no longer shows `picture`: its context's reads so far are
     // fenced, and the texture is drawn into again only after them.
     void letGo(std::shared_ptr<Picture> picture);
@@ -114,6 +122,7 @@ private:
     std::unique_ptr<Gl> gl_;
     Pool converted_;
     Pool uploaded_;
+    std::vector<unsigned char> interleaved_; // two chroma planes woven into one, kept between frames
     quint64 conversions_ = 0;
     quint64 uploads_ = 0;
 };

@@ -2,7 +2,8 @@
 // made at test time: frames reach the shared feed at the size the quality
 // preset allows, the speed asked for is the speed the movie plays at (also
 // when asked before the movie has loaded), a looping movie starts over at its
-// end and one that does not loop stays on its last frame.
+// end and one that does not loop stays on its last frame; a main thread busy
+// as a movie starts does not keep the movie from starting.
 #include "DesktopTestSupport.h"
 #include "VideoTestClip.h"
 
@@ -11,9 +12,14 @@
 #include "engine/VideoFrameFeed.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
 
 using namespace halcyonite;
 using halcyonite::testing::makeTestClip;
@@ -48,7 +54,49 @@ protected:
     VideoFrameFeed feed_;
 };
 
+// Qt's warnings while it lives, from any thread.
+class WarningRecorder {
+public:
+    WarningRecorder() { previous_ = qInstallMessageHandler(&WarningRecorder::record); }
+    ~WarningRecorder() { qInstallMessageHandler(previous_); }
+
+    static QStringList containing(const QString& words)
+    {
+        const std::lock_guard lock(mutex_);
+        return messages_.filter(words);
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        const std::lock_guard lock(mutex_);
+        messages_ << message;
+    }
+
+    static inline std::mutex mutex_;
+    static inline QStringList messages_;
+    QtMessageHandler previous_ = nullptr;
+};
+
 } // namespace
+
+// Qt Multimedia's GStreamer sink starts on a new movie only once the thread
+// of its video sink answers, and gives up after a second; the application's
+// main thread is busy longer than that when its windows are built, as a
+// movie starts.
+TEST_F(MediaVideoPlayerTest, AMovieStartsWhileTheMainThreadIsBusy)
+{
+    const QString movie = clip(QStringLiteral("start.ogv"), QStringLiteral("ball"), {640, 360}, 4.0);
+    const WarningRecorder warnings;
+    MediaVideoPlayer player(feed_);
+    player.load(movie, videoQualitySettings(VideoQualityPreset::balanced));
+    player.play(1.0f);
+    // Busy without turning the event loop, as when windows are built.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(waitUntil([&] { return feed_.serial() > 0 && player.isPlaying(); }, 30000));
+    const QStringList blocked = WarningRecorder::containing(QStringLiteral("main thread blocked"));
+    EXPECT_TRUE(blocked.isEmpty()) << blocked.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(MediaVideoPlayerTest, FramesReachTheFeedWithinThePresetsResolution)
 {

@@ -409,6 +409,37 @@ TEST(VideoPlaneLayout, StoredColoursBecomeTheColoursOfTheirStandardAndRange)
     EXPECT_NE(VideoPlaneLayout::colourMatrix(bt601), VideoPlaneLayout::colourMatrix(bt709));
 }
 
+// Only a picture shown at its own size, on whole pixels, is read without
+// filtering: anything else would show its texels as blocks.
+TEST(VideoFrameTexturesPlacement, TexelsFallOnPixelsOnlyAtTheFramesOwnSizeOnWholePixels)
+{
+    const QSize window(1920, 1080);
+    QMatrix4x4 projection; // as Qt Quick's for the whole window
+    projection.ortho(0.0f, float(window.width()), float(window.height()), 0.0f, -1.0f, 1.0f);
+    const QRectF whole(0, 0, 1, 1);
+    const struct {
+        const char* name;
+        QRectF target;
+        QRectF source;
+        QSize texture;
+        bool onPixels;
+    } cases[] = {
+        {"full screen at its own size", {0, 0, 1920, 1080}, whole, {1920, 1080}, true},
+        {"smaller, centred on whole pixels", {320, 180, 1280, 720}, whole, {1280, 720}, true},
+        {"smaller, centred on half pixels", {320.5, 180, 1280, 720}, whole, {1280, 720}, false},
+        {"scaled up", {0, 0, 1920, 1080}, whole, {1280, 720}, false},
+        {"scaled down", {0, 0, 1280, 720}, whole, {1920, 1080}, false},
+        {"a crop of whole texels", {0, 0, 1920, 1080}, {0.25, 0.0, 0.75, 1.0}, {2560, 1080}, true},
+        {"a crop of half texels", {0, 0, 1920, 1080}, {0.5 / 2561, 0.0, 1920.0 / 2561, 1.0}, {2561, 1080}, false},
+        {"stretched one way", {0, 0, 1920, 1080}, whole, {1920, 1000}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VideoFrameTextures::mapsTexelsOntoPixels(projection, c.target, c.source, c.texture,
+                                                           QRect(QPoint(0, 0), window)),
+                  c.onPixels)
+            << c.name;
+}
+
 TEST(VideoPlaneLayout, FormatsWithoutALayoutAreLeftToQtMultimedia)
 {
     for (const auto format :
