@@ -21,6 +21,7 @@
 #include "ui/controls/AppIconImageProvider.h"
 #include "ui/controls/MenuBarTitleAccessible.h"
 #include "ui/controls/MenuRowAccessible.h"
+#include "ui/controls/ReaderEventGate.h"
 #include "ui/main/LiquidGlassBackdrop.h"
 #include "ui/main/MainWindowState.h"
 #include "ui/main/WindowModels.h"
@@ -114,6 +115,9 @@ void MainWindowContent::makeView()
     // reads each row's key, submenu and check mark.
     ui::MenuBarTitleAccessible::install();
     ui::MenuRowAccessible::install();
+    // It hears only what changes on what it can see, not each control of a
+    // panel being built or taken down.
+    ui::ReaderEventGate::install();
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine_->addImageProvider(QString::fromLatin1(CoverImageManager::providerName),

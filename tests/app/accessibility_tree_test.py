@@ -37,6 +37,11 @@ PATIENCE = 90.0
 THEMES = ["Custom Video", "Weather", "Ticker", "Garden", "Space", "Liquid Glass", "Contour", "Magnetic Field",
           "Math", "DNA", "ASCII Field", "Glyph Swarm", "Smoke", "Tide", "Pulse Rings", "Neon Wireframe", "Net"]
 BUTTON_ROLES = {"push button", "toggle button", "radio button"}
+# Each card's theme as the settings file stores it.
+STORED_THEMES = {"Custom Video": "video", "Weather": "weather", "Ticker": "ticker", "Garden": "garden",
+                 "Space": "space", "Liquid Glass": "liquidGlass", "Contour": "contour", "Magnetic Field": "magnetic",
+                 "Math": "math", "DNA": "helix", "ASCII Field": "ascii", "Glyph Swarm": "glyphs", "Smoke": "smoke",
+                 "Tide": "tide", "Pulse Rings": "pulse", "Neon Wireframe": "neon", "Net": "net"}
 
 
 def wait_until(condition, what, patience=PATIENCE):
@@ -495,6 +500,10 @@ class EventCount:
     def __init__(self):
         self.kinds = collections.Counter()
         self.from_menus = 0
+        # The time spent here in `heard`: libatspi runs the listener while
+        # it waits for a call's reply, and the listener's own questions are
+        # this side's time, not the application's.
+        self.busy = 0.0
 
     def start(self):
         import pyatspi
@@ -502,6 +511,9 @@ class EventCount:
         # The application hears of the listener over the bus, after this.
         time.sleep(1.0)
         self.settle(quiet=1.0, patience=20.0)
+        self.reset()
+
+    def reset(self):
         self.kinds.clear()
         self.from_menus = 0
 
@@ -510,12 +522,22 @@ class EventCount:
         pyatspi.Registry.deregisterEventListener(self.heard, *self.KINDS)
 
     def heard(self, event):
+        started = time.monotonic()
         self.kinds[":".join(str(event.type).split(":")[:2])] += 1
         try:
             if event.source is not None and event.source.getRoleName() in self.MENU_SOURCES:
                 self.from_menus += 1
         except Exception:  # an object already gone answers nothing
             pass
+        self.busy += time.monotonic() - started
+
+    def press(self, node):
+        """`press`, its reply timed without the time spent in the listener
+        meanwhile."""
+        listening, at = self.busy, len(ACTION_REPLIES)
+        press(node)
+        what, seconds, replied = ACTION_REPLIES[at]
+        ACTION_REPLIES[at] = (what, seconds - (self.busy - listening), replied)
 
     def settle(self, quiet=3.0, patience=60.0):
         """Takes in the events until none came for `quiet` seconds."""
@@ -737,27 +759,49 @@ def main():
             theme_card(tree(window), "Neon Wireframe")), "the chosen card checked")
         table.check("the chosen card reads as checked", card)
 
-        # What a theme choice tells a screen reader: the rows that changed,
-        # not a flood it would read for a minute.
-        events.start()
-        press(theme_card(tree(window), "Contour"))
-        wait_until(lambda: app.stored("selected_theme_raw_value") == "contour", "the stored theme")
-        events.settle()
-        events.stop()
-        # The menu bar updates the rows that changed where they stand: a
-        # theme choice moves one mark in the Theme menu and nothing else.
-        table.check("a theme choice sends at most 20 events from the menus", events.from_menus <= 20,
-                    "%d from the menus" % events.from_menus)
-        # The panel swap: the new theme's controls appear (each shown and
-        # named); the old section leaves as one card, not control by control
-        # as it is torn down.
-        print("a theme choice: " + events.described())
-        table.check("a theme choice sends fewer than 300 events", events.total() < 300, events.described())
-
         # Stopped, the wallpaper leaves the machine to the window.
         press(find(tree(window), "Stop wallpaper", BUTTON_ROLES))
         wait_until(lambda: find(tree(window), "Start wallpaper", BUTTON_ROLES), "the wallpaper to stop")
         table.check("the power button stops the wallpaper", True)
+
+        # What a theme choice tells a screen reader: the rows that changed,
+        # not a flood it would read for a minute. Every choice from three
+        # starting themes whose panels differ most (the weather's folded
+        # sections, the ticker's bands, the contour's autopilot and rows);
+        # each choice counted from its press until the bus is quiet.
+        cards = {theme: theme_card(tree(window), theme) for theme in THEMES}
+        choices = []
+        events.start()
+        for start in ("Weather", "Ticker", "Contour"):
+            for theme in THEMES:
+                if theme == start:
+                    continue
+                for chosen in (start, theme):
+                    if chosen == theme:
+                        events.settle(quiet=1.0)
+                        events.reset()
+                    events.press(cards[chosen])
+                    wait_until(lambda: app.stored("selected_theme_raw_value") == STORED_THEMES[chosen],
+                               "%s stored" % chosen)
+                events.settle(quiet=1.5)
+                choices.append(("%s to %s" % (start, theme), events.total(), events.from_menus, events.described()))
+        events.stop()
+        for what, _, _, kinds in choices:
+            print("%-32s %s" % (what, kinds))
+        # The menu bar updates the rows that changed where they stand: a
+        # theme choice moves one mark in the Theme menu and nothing else.
+        menus = [c for c in choices if c[2] > 20]
+        table.check("every theme choice sends at most 20 events from the menus", not menus,
+                    "; ".join("%s %d" % (c[0], c[2]) for c in menus[:6]) or "at most %d" % max(c[2] for c in choices))
+        # The panel swap: the new theme's controls appear (each shown and
+        # named); the old section leaves as one card, not control by control
+        # as it is torn down.
+        floods = [c for c in choices if c[1] >= 300]
+        most = max(choices, key=lambda c: c[1])
+        table.check("every theme choice sends fewer than 300 events (%d choices)" % len(choices), not floods,
+                    "; ".join("%s %d" % (c[0], c[1]) for c in floods[:8]) or "at most %d (%s)" % (most[1], most[0]))
+        press(cards["Contour"])
+        wait_until(lambda: app.stored("selected_theme_raw_value") == "contour", "the stored theme")
 
         events.start()
         press(find(tree(window), "Saved Scenes"))

@@ -1,22 +1,14 @@
 #include "ui/main/ReaderTree.h"
 
+#include "ui/controls/ForeignObjects.h"
+
 #include <QQuickItem>
 
 namespace halcyonite::ui {
 
 namespace {
 
-// The walk meets items of every library in the view, the web view's page
-// item among them. Qt WebEngine builds that item without run-time type
-// information, so UndefinedBehaviorSanitizer cannot tell it is a QObject and
-// reports every call on it; the calls are plain QObject ones, so the check is
-// off for these two functions alone.
-#if defined(__clang__) || defined(__GNUC__)
-#define HALCYONITE_FOREIGN_OBJECTS __attribute__((no_sanitize("vptr")))
-#else
-#define HALCYONITE_FOREIGN_OBJECTS
-#endif
-
+// The walk meets items of every library in the view (ForeignObjects.h).
 // The item's `Accessible` attachment, if it has one: its QObject child of
 // that type. Asking QML for it would make one for every decorative item,
 // and making one announces the item to the reader.
