@@ -135,6 +135,21 @@ def main():
         actions.press(find(nodes, "Skip", BUTTON_ROLES))
         when(lambda t: not find(t, "Getting Started", {"dialog"}), "the guide to close")
 
+        def every_button_placed(what, nodes):
+            """No button a reader could move to without a place on the
+            screen: one hidden with its bar, its badge or its strip is out
+            of the tree (the settings notice's OK, the cards' badge marks
+            and a strip's scroll buttons were there). Hidden pages keep
+            their other objects, marked neither visible nor showing, as
+            Qt Quick gives them."""
+            buttons = [n for n in nodes if n.role in BUTTON_ROLES and n.has_state(pyatspi.STATE_FOCUSABLE)]
+            placeless = [n for n in buttons if extents(n) is None]
+            table.check("%s: every focusable button has a size and a place" % what, not placeless,
+                        ", ".join("%s %r" % (n.role, n.name) for n in placeless[:8]) or
+                        "%d focusable buttons" % len(buttons))
+
+        every_button_placed("the Wallpapers page", when(lambda t: find(t, "Contour"), "the theme cards"))
+
         def sheet(title):
             return lambda t: next((d for d in shown_dialogs(t) if d.name == title), None)
 
@@ -196,6 +211,7 @@ def main():
         table.check("the scene library: every focusable object has a size and a place", not placeless,
                     ", ".join("%s %r" % (n.role, n.name) for n in placeless[:6]) or
                     "%d focusable" % len([n for n in library if n.has_state(pyatspi.STATE_FOCUSABLE)]))
+        every_button_placed("the Saved Scenes page", scenes)
 
         def scene_cards(nodes):
             """The scene cards in order: each the nearest named grouping

@@ -19,6 +19,9 @@ import QtQuick.Templates as T
 //   - a Tab stop (taken from a control that goes into a group that is one
 //     stop: `activeFocusOnTab: activeFocus || ...`), not taken by a click,
 //     and the focus ring round the fill (`ringTarget`).
+//   - out of the screen reader's tree while hidden, on its own or with
+//     what holds it (a reader could otherwise still move to a control with
+//     no place on the screen).
 // Children that only draw are left out of the screen reader's tree by the
 // users (`Accessible.ignored`); the base's own ring is.
 //
@@ -46,6 +49,7 @@ T.AbstractButton {
                              implicitContentHeight + topPadding + bottomPadding)
 
     Accessible.name: text
+    Accessible.ignored: !visible
     Accessible.description: description
     Accessible.selected: selected
 

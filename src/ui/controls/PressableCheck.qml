@@ -29,6 +29,7 @@ T.CheckBox {
                              implicitContentHeight + topPadding + bottomPadding)
 
     Accessible.name: text
+    Accessible.ignored: !visible
     Accessible.description: description
     // The template never tells the reader it is checkable.
     Accessible.checkable: checkable

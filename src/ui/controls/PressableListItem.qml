@@ -30,6 +30,7 @@ T.ItemDelegate {
                              implicitContentHeight + topPadding + bottomPadding)
 
     Accessible.name: text
+    Accessible.ignored: !visible
     Accessible.description: description
     Accessible.selected: highlighted
 

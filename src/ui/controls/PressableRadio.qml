@@ -32,6 +32,7 @@ T.RadioButton {
                              implicitContentHeight + topPadding + bottomPadding)
 
     Accessible.name: text
+    Accessible.ignored: !visible
     Accessible.description: description
 
     // Space is the template's own; Return and Enter press as it does, and

@@ -28,6 +28,7 @@ T.TabButton {
                              implicitContentHeight + topPadding + bottomPadding)
 
     Accessible.name: text
+    Accessible.ignored: !visible
     Accessible.description: description
     Accessible.selected: selected
 
