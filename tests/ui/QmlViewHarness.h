@@ -102,6 +102,28 @@ public:
     QQuickWindow* window() { return window_.get(); }
     QQuickItem* root() { return root_.get(); }
 
+    // A key typed into the window. Tests run side by side on one X server
+    // and every window they show asks for the keyboard; a key sent to a
+    // window that has lost it reaches no item, so the window takes the
+    // keyboard back first.
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        takeKeyboardBack();
+        QTest::keyClick(window_.get(), key, modifiers);
+    }
+    void type(char key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        takeKeyboardBack();
+        QTest::keyClick(window_.get(), key, modifiers);
+    }
+    void takeKeyboardBack()
+    {
+        if (!window_->isActive()) {
+            window_->requestActivate();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get(), 60000)) << "the window never took the keyboard back";
+        }
+    }
+
     // Searches the visual tree, which also holds what Repeaters and Loaders
     // made.
     QQuickItem* find(const char* objectName) const

@@ -373,7 +373,7 @@ TEST_F(ContentViewTest, ClickingACardSelectsItsThemeAndTheBadgeMarkOnlyDismisses
     // From the keyboard: Delete on the focused card dismisses its badge.
     QQuickItem* glyphs = find("card:glyphs");
     glyphs->forceActiveFocus();
-    QTest::keyClick(harness.window(), Qt::Key_Delete);
+    harness.type(Qt::Key_Delete);
     EXPECT_TRUE(state->glyphPopularBadgeDismissed());
     EXPECT_EQ(settings->theme(), Theme::weather);
 }
@@ -499,7 +499,7 @@ TEST_F(ContentViewTest, PowerButtonStopsAndStartsTheWallpaper)
     EXPECT_LT(glyph.greenF(), 0.3);
     // Keyboard too: the button takes focus.
     power->forceActiveFocus();
-    QTest::keyClick(harness.window(), Qt::Key_Space);
+    harness.type(Qt::Key_Space);
     EXPECT_TRUE(settings->latestSnapshot()->isEnabled);
     EXPECT_TRUE(settled());
     EXPECT_GT(testing::QmlViewHarness::findIn(power, "powerGlyph")->property("color").value<QColor>().greenF(), 0.8);
@@ -580,7 +580,7 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
         state->scenes().requestRenameScene(id);
         EXPECT_TRUE(sheetOpens("renameSceneSheet"));
         shoot("confirm-rename-scene", dark);
-        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        harness.type(Qt::Key_Escape);
         EXPECT_TRUE(sheetCloses("renameSceneSheet"));
         EXPECT_FALSE(state->scenes().hasPendingRenameScene()) << "Escape is Cancel";
     }
@@ -591,10 +591,10 @@ TEST_F(ContentViewTest, RenameByReturnAndEscapeCancels)
     QQuickItem* input = field->property("inputItem").value<QQuickItem*>();
     ASSERT_TRUE(input);
     input->forceActiveFocus();
-    QTest::keyClick(harness.window(), Qt::Key_A, Qt::ControlModifier);
+    harness.type(Qt::Key_A, Qt::ControlModifier);
     for (const char c : std::string("Harbour at dusk"))
-        QTest::keyClick(harness.window(), c);
-    QTest::keyClick(harness.window(), Qt::Key_Return);
+        harness.type(c);
+    harness.type(Qt::Key_Return);
     EXPECT_TRUE(sheetCloses("renameSceneSheet"));
     EXPECT_FALSE(state->scenes().hasPendingRenameScene());
     EXPECT_EQ(library->scenes().front().name, "Harbour at dusk");
@@ -692,7 +692,7 @@ TEST_F(ContentViewTest, ReturnPressesACardsConfirmingButtonAndEscapeCancels)
             QQuickItem* frame = shownCard();
             ASSERT_TRUE(frame);
             QSignalSpy confirmed(frame, SIGNAL(confirmed()));
-            QTest::keyClick(harness.window(), key);
+            harness.type(key);
             EXPECT_TRUE(sheetCloses(card.sheet));
             EXPECT_FALSE(card.asking());
             EXPECT_EQ(confirmed.count(), key == Qt::Key_Escape ? 0 : 1);
@@ -774,15 +774,15 @@ TEST_F(ContentViewTest, ClosingASheetGivesTheKeyboardBackToItsControl)
     ASSERT_TRUE(reset);
     reset->forceActiveFocus();
     for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
-        QTest::keyClick(harness.window(), Qt::Key_Space);
+        harness.type(Qt::Key_Space);
         ASSERT_TRUE(state->page().showResetConfirmation());
         ASSERT_TRUE(sheetOpens("resetModeSheet"));
         if (answer == Qt::Key_Return) {
             // Tab round the card to its Cancel button, which Return presses.
-            QTest::keyClick(harness.window(), Qt::Key_Tab);
-            QTest::keyClick(harness.window(), Qt::Key_Tab);
+            harness.type(Qt::Key_Tab);
+            harness.type(Qt::Key_Tab);
         }
-        QTest::keyClick(harness.window(), answer);
+        harness.type(answer);
         EXPECT_TRUE(sheetCloses("resetModeSheet"));
         EXPECT_FALSE(state->page().showResetConfirmation());
         EXPECT_EQ(harness.window()->activeFocusItem(), reset) << answer;
@@ -992,7 +992,7 @@ TEST_F(ContentViewTest, TheGuideKeepsTheKeyboardOnItsCard)
         {Qt::Key_Backtab, Qt::ShiftModifier, "onboardingSkip", 0},
     };
     for (const Step& step : walk) {
-        QTest::keyClick(harness.window(), step.key, step.modifiers);
+        harness.type(step.key, step.modifiers);
         ASSERT_TRUE(settled());
         EXPECT_TRUE(focusOnCard()) << "the key " << QKeySequence(step.key).toString().toStdString()
                                    << " left the card for " << focusedName().toStdString();
@@ -1000,10 +1000,10 @@ TEST_F(ContentViewTest, TheGuideKeepsTheKeyboardOnItsCard)
         EXPECT_EQ(int(state->onboarding().onboardingStep()), step.step);
     }
 
-    QTest::keyClick(harness.window(), Qt::Key_Space);
+    harness.type(Qt::Key_Space);
     EXPECT_TRUE(state->onboarding().onboardingCompleted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
-    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    harness.type(Qt::Key_Tab);
     QQuickItem* focused = harness.window()->activeFocusItem();
     EXPECT_TRUE(focused && focused->isVisible() && !card->isAncestorOf(focused))
         << "Tab after the guide reached " << focusedName().toStdString();
@@ -1023,12 +1023,12 @@ TEST_F(ContentViewTest, EscapeLeavesTheGuideAndEnterPressesItsButtons)
             return focused && focused->objectName() == "onboardingNext";
         },
         2000));
-    QTest::keyClick(harness.window(), Qt::Key_Enter);
+    harness.type(Qt::Key_Enter);
     ASSERT_TRUE(settled());
     EXPECT_EQ(int(state->onboarding().onboardingStep()), 1);
-    QTest::keyClick(harness.window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    harness.type(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_FALSE(state->onboarding().onboardingCompleted());
-    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    harness.type(Qt::Key_Escape);
     EXPECT_TRUE(state->onboarding().onboardingCompleted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !find("onboardingOverlay")->isVisible(); }, 5000));
 }
@@ -1055,7 +1055,7 @@ TEST_F(ContentViewTest, FeedbackSheetOpensFromItsFlag)
         form = search(top);
         return form != nullptr;
     })) << "no feedback form shown";
-    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    harness.type(Qt::Key_Escape);
     EXPECT_TRUE(sheetCloses("feedbackSheet"));
     EXPECT_FALSE(state->page().showFeedbackSheet());
 }
@@ -1210,17 +1210,17 @@ TEST_F(ContentViewTest, TheIconBarAndTheCardsAreOneTabStopEachWalkedByArrows)
     const auto focused = [&] { return harness.window()->activeFocusItem(); };
     const auto focusedName = [&] { return focused() ? focused()->objectName() : QString(); };
     find("iconBar:contour")->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(harness.window(), Qt::Key_Right);
+    harness.type(Qt::Key_Right);
     EXPECT_EQ(focusedName(), "iconBar:magnetic");
     EXPECT_TRUE(find("iconBar:magnetic")->property("showsTooltip").toBool());
-    QTest::keyClick(harness.window(), Qt::Key_Home);
+    harness.type(Qt::Key_Home);
     EXPECT_EQ(focusedName(), "iconBar:video");
     EXPECT_FALSE(find("iconBar:magnetic")->property("showsTooltip").toBool()) << "an earlier stop's tool tip stays";
-    QTest::keyClick(harness.window(), Qt::Key_Tab);
+    harness.type(Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "card:contour") << "Tab from the bar goes to the current theme's card";
     EXPECT_FALSE(find("iconBar:video")->property("showsTooltip").toBool()) << "the bar's tool tip stays";
 
-    QTest::keyClick(harness.window(), Qt::Key_End);
+    harness.type(Qt::Key_End);
     ASSERT_EQ(focusedName(), "card:net");
     const auto shown = [&](QQuickItem* card) {
         const double offset = strip()->offset();
@@ -1229,11 +1229,11 @@ TEST_F(ContentViewTest, TheIconBarAndTheCardsAreOneTabStopEachWalkedByArrows)
     // The strip glides there.
     EXPECT_TRUE(test::processEventsUntil([&] { return shown(focused()); }, std::chrono::milliseconds(5000)))
         << strip()->offset();
-    QTest::keyClick(harness.window(), Qt::Key_Home);
+    harness.type(Qt::Key_Home);
     EXPECT_EQ(focusedName(), "card:video");
     EXPECT_TRUE(test::processEventsUntil([&] { return shown(focused()); }, std::chrono::milliseconds(5000)))
         << strip()->offset();
-    QTest::keyClick(harness.window(), Qt::Key_Right);
+    harness.type(Qt::Key_Right);
     EXPECT_EQ(focusedName(), "card:weather");
     // A theme chosen elsewhere brings its card into view.
     settings->setTheme(Theme::net);
@@ -1395,7 +1395,7 @@ TEST_F(ContentViewTest, EveryControlTabReachesAnswersSpaceAndAButtonReturnAndEnt
     };
     const auto endRecording = [&] {
         if (recording(top()))
-            QTest::keyClick(harness.window(), Qt::Key_Escape);
+            harness.type(Qt::Key_Escape);
     };
     std::vector<std::string> faults;
     int pressed = 0;
@@ -1640,8 +1640,8 @@ TEST_F(ContentViewTest, AReopenedCardStartsOnItsConfirmingButton)
         card.open();
         ASSERT_TRUE(sheetOpens(card.sheet));
         EXPECT_EQ(harness.window()->activeFocusItem(), findShown("confirmButton")) << "first opening";
-        QTest::keyClick(harness.window(), Qt::Key_Tab);
-        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        harness.type(Qt::Key_Tab);
+        harness.type(Qt::Key_Escape);
         ASSERT_TRUE(sheetCloses(card.sheet));
         ASSERT_FALSE(card.asking());
 
@@ -1653,7 +1653,7 @@ TEST_F(ContentViewTest, AReopenedCardStartsOnItsConfirmingButton)
         QQuickItem* frame = shownCard();
         ASSERT_TRUE(frame);
         QSignalSpy confirmed(frame, SIGNAL(confirmed()));
-        QTest::keyClick(harness.window(), Qt::Key_Return);
+        harness.type(Qt::Key_Return);
         EXPECT_EQ(confirmed.count(), 1);
         EXPECT_TRUE(sheetCloses(card.sheet));
         EXPECT_FALSE(card.asking());
@@ -1742,7 +1742,7 @@ TEST_F(ContentViewTest, AReaderHearsEachSheetsQuestion)
     ASSERT_TRUE(focused);
     EXPECT_EQ(focused->text(QAccessible::Name), "Send Feedback");
     EXPECT_FALSE(unnamedDialogAbove(focused));
-    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    harness.type(Qt::Key_Escape);
     EXPECT_TRUE(sheetCloses("feedbackSheet"));
 }
 
@@ -1766,7 +1766,7 @@ TEST_F(ContentViewTest, EscapeFromTheGuideLeavesTheKeyboardOnAShownControl)
     QQuickItem* next = harness.window()->activeFocusItem();
     QQuickItem* overlay = find("onboardingOverlay");
     ASSERT_TRUE(overlay);
-    QTest::keyClick(harness.window(), Qt::Key_Escape);
+    harness.type(Qt::Key_Escape);
     EXPECT_TRUE(state->onboarding().onboardingCompleted());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 5000));
     QQuickItem* focused = harness.window()->activeFocusItem();
