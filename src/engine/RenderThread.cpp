@@ -50,12 +50,11 @@ RenderThread::RenderThread(RendererOptions options) : queue_(queueLabel, platfor
     surface_->setFormat(share->format());
     surface_->create();
 
+    options.renewContext = [this] { return renewContext(); };
     try {
-        queue_.sync([this, share, &options] {
-            context_ = std::make_unique<QOpenGLContext>();
-            context_->setShareContext(share);
-            context_->setFormat(share->format());
-            if (!context_->create() || !context_->makeCurrent(surface_.get())) {
+        queue_.sync([this, &options] {
+            context_ = makeCurrentContext();
+            if (!context_) {
                 platform::log::error(platform::log::withProductPrefix("the render thread has no OpenGL context"));
                 throw RenderingError::gpuUnavailable(noContextShortfall());
             }
@@ -65,6 +64,31 @@ RenderThread::RenderThread(RendererOptions options) : queue_(queueLabel, platfor
         release();
         throw;
     }
+}
+
+std::unique_ptr<QOpenGLContext> RenderThread::makeCurrentContext()
+{
+    QOpenGLContext* share = QOpenGLContext::globalShareContext();
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setShareContext(share);
+    context->setFormat(share->format());
+    if (!context->create() || !context->makeCurrent(surface_.get()))
+        return nullptr;
+    return context;
+}
+
+bool RenderThread::renewContext()
+{
+    auto renewed = makeCurrentContext();
+    if (!renewed) {
+        platform::log::error(
+            platform::log::withProductPrefix("no new OpenGL context for the render thread; the old one is kept"));
+        context_->makeCurrent(surface_.get());
+        return false;
+    }
+    // No longer current (the new one is), the old context goes at once.
+    context_ = std::move(renewed);
+    return true;
 }
 
 RenderThread::~RenderThread()

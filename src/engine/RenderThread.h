@@ -15,6 +15,12 @@
 // -10 "OpenGL unavailable" when there is no shared context or no GL 4.5 core,
 // and passes the renderer's own set-up errors through. Destruction runs the
 // tasks already given, then drops the renderer and the context on the thread.
+//
+// The renderer renews the context after a frame that let a theme engine go
+// (see Renderer): a new context of the same format and share group is made
+// current on the same surface, then the old one is destroyed, taking with it
+// what the driver kept for it. Should no new context be made, the old one
+// stays.
 
 #include "engine/Renderer.h"
 #include "platform/SerialQueue.h"
@@ -50,6 +56,10 @@ public:
     Renderer& renderer() { return *renderer_; }
 
 private:
+    // A new context sharing with Qt Quick's, current on the surface; null
+    // when it cannot be made or made current (render thread).
+    std::unique_ptr<QOpenGLContext> makeCurrentContext();
+    bool renewContext();
     void release();
 
     std::unique_ptr<QOffscreenSurface> surface_; // made and destroyed on the main thread

@@ -111,6 +111,7 @@ Renderer::Renderer(RendererOptions options)
       engines_(makeEngines(device_, library_, options.startTheme)),
       clock_(options.clock ? std::move(options.clock) : [] { return std::chrono::steady_clock::now(); }),
       idleEngines_(options.idleEngineDelay),
+      renewContext_(std::move(options.renewContext)),
       mathCurves_(GpuMathCurveBuffer::factory(device_)),
       uniformFill_(std::move(options.displayOrigin))
 {
@@ -137,7 +138,10 @@ Renderer::~Renderer() = default;
 bool Renderer::render(const DisplaySurface& surface, const FrameContext& frame,
                       const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount)
 {
-    return renderFrame(Target{surface.context, surface.layer.get(), false}, frame, windowBuffer, windowCount);
+    const bool presented =
+        renderFrame(Target{surface.context, surface.layer.get(), false}, frame, windowBuffer, windowCount);
+    renewContextIfDue();
+    return presented;
 }
 
 void Renderer::renderPreview(const std::shared_ptr<gpu::DrawableLayer>& layer, const DisplayContext& display,
@@ -145,6 +149,7 @@ void Renderer::renderPreview(const std::shared_ptr<gpu::DrawableLayer>& layer, c
                              std::int64_t windowCount)
 {
     renderFrame(Target{display, layer.get(), true}, frame, windowBuffer, windowCount);
+    renewContextIfDue();
 }
 
 void Renderer::preparePreviewResources(std::uint32_t displayID, GridSize gridSize)
@@ -258,11 +263,33 @@ void Renderer::releaseIdleEngines(std::optional<Theme> drawn)
             engines_.release(*kind);
         released = true;
     }
+    if (!released)
+        return;
+    // The driver keeps what it compiled for a context until that context is
+    // destroyed, whoever still holds the programs: renewed after this frame.
+    if (renewContext_) {
+        contextRenewalDue_ = true;
+        return;
+    }
     // On software GL an engine's textures, buffers and compiled shaders are
     // the C library's heap blocks: freed, they stay resident until the heap
     // is trimmed.
-    if (released)
-        platform::returnFreedMemory();
+    platform::returnFreedMemory();
+}
+
+void Renderer::renewContextIfDue()
+{
+    if (!contextRenewalDue_)
+        return;
+    contextRenewalDue_ = false;
+    // Every frame committed on the old context is done (so the fences its
+    // consumers wait on are signalled), and every name let go on another
+    // thread is deleted there, while it is still current.
+    commandQueue_->waitUntilIdle();
+    device_->collectGarbage();
+    if (renewContext_())
+        device_->contextRenewed();
+    platform::returnFreedMemory();
 }
 
 bool Renderer::renderFrame(const Target& target, const FrameContext& frame,

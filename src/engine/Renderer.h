@@ -21,7 +21,13 @@
 // engine none of whose themes drew a frame (desktop or preview) for the
 // idle delay is let go on a later frame, and a theme sharing the contour
 // engine has its pipeline let go; either is built again on its theme's next
-// frame, as on its first (see IdleEngineRelease).
+// frame, as on its first (see IdleEngineRelease). After a frame that let
+// something go, the render thread's context is renewed (when the options
+// say how): once its work is done, a new context of the same share group
+// takes its place, so what the driver kept for the old one - its compiled
+// shaders above all - goes with it; the themes still drawn have their
+// shaders compiled again by the driver on their next frame, and draw as
+// before.
 //
 // Set-up wants a current GL 4.5 core context on the calling thread, and that
 // thread is the render thread from then on. It fails with the rendering
@@ -94,6 +100,11 @@ struct RendererOptions {
     std::function<std::chrono::steady_clock::time_point()> clock;
     // How long an engine stays built after its themes' last frame.
     std::chrono::steady_clock::duration idleEngineDelay = IdleEngineRelease::standardDelay;
+    // Replaces the calling thread's current context with a new one of the
+    // same share group, current on the same thread, and destroys the old
+    // one; false when no new one could be made (the old one is current
+    // still). Empty: the context is kept for the renderer's life.
+    std::function<bool()> renewContext;
 };
 
 class Renderer {
@@ -164,6 +175,9 @@ private:
     // go what has been idle too long; every frame, also one without an
     // engine (the web themes', the video's).
     void releaseIdleEngines(std::optional<Theme> drawn);
+    // After a frame that let an engine or a pipeline go: the context made
+    // anew, once the work committed on the old one is done.
+    void renewContextIfDue();
 
     std::shared_ptr<gpu::Device> device_;
     std::shared_ptr<gpu::CommandQueue> commandQueue_;
@@ -172,6 +186,8 @@ private:
     ThemeEngines engines_;
     std::function<std::chrono::steady_clock::time_point()> clock_;
     IdleEngineRelease idleEngines_;
+    std::function<bool()> renewContext_;
+    bool contextRenewalDue_ = false;
     std::set<ThemeEngineKind> failedEngines_; // built late and failed; not tried again
     std::set<FieldStep> failedFieldSteps_;
     std::set<Theme> failedPipelines_; // likewise, a theme's pipeline in a built engine

@@ -777,6 +777,93 @@ TEST(RendererIdleEngineTest, WhatNoThemeDrewForTheDelayIsLetGoAndRebuiltAsItWas)
     }
 }
 
+// A capture of the desktop's next frame, as an image's rows of pixels.
+struct Capture {
+    int answers = 0;
+    std::vector<Bgra> pixels;
+
+    PreviewCaptureRequest request()
+    {
+        return PreviewCaptureRequest{RenderHarness::defaultDisplayID, [this](QImage image) {
+                                         ++answers;
+                                         const auto* bits = reinterpret_cast<const Bgra*>(image.constBits());
+                                         pixels.assign(bits, bits + std::size_t(image.width()) * image.height());
+                                     }};
+    }
+};
+
+// The context made anew after the frame that let an engine (or a pipeline)
+// go: that frame, every later frame of the theme drawn across it, a capture
+// answered by that frame, the preview and another theme chosen after it are
+// what a renderer that never renewed its context draws, on a clock the test
+// steps. Each row: the theme left, the theme drawn across the renewal (its
+// shaders compiled again for the new context), and one chosen after.
+TEST(RendererContextRenewalTest, EveryFrameAfterARenewalIsTheFrameWithoutOne)
+{
+    using std::chrono::seconds;
+    struct Row {
+        Theme left, across, after;
+    };
+    const std::vector<Row> rows{
+        {Theme::neon, Theme::tide, Theme::weather},         // tide's waterline pass, then weather's own kernels
+        {Theme::weather, Theme::ascii, Theme::liquidGlass}, // images sampled across it
+        {Theme::tide, Theme::contour, Theme::math},         // one engine: only tide's pipeline let go
+        {Theme::liquidGlass, Theme::glyphs, Theme::neon},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(rawValue(row.left)) + ", " + std::string(rawValue(row.across)) + ", "
+                     + std::string(rawValue(row.after)));
+        // Frames and captures in the order drawn; the renewing run's are
+        // checked against these one by one.
+        std::vector<std::vector<Bgra>> frames;
+        std::vector<std::vector<Bgra>> captures;
+        const auto run = [&](RenderHarness& harness, std::chrono::steady_clock::time_point& now, bool kept) {
+            std::size_t frame = 0;
+            const auto drawn = [&](std::vector<Bgra> pixels, const char* what) {
+                if (kept)
+                    frames.push_back(std::move(pixels));
+                else if (frame < frames.size())
+                    EXPECT_TRUE(pixels == frames[frame]) << what << ": another picture than without a renewal";
+                ++frame;
+            };
+            now = std::chrono::steady_clock::time_point{seconds(0)};
+            drawn(harness.render(themed(row.left), 2), "the theme left");
+            now = std::chrono::steady_clock::time_point{seconds(1)};
+            drawn(harness.render(themed(row.across), 2), "before the renewal");
+            Capture capture;
+            harness.renderer().setPendingPreviewCapture(capture.request());
+            now = std::chrono::steady_clock::time_point{seconds(20)};
+            drawn(harness.render(themed(row.across)), "the frame that let the theme left go");
+            EXPECT_EQ(harness.contextRenewals(), kept ? 0 : 1);
+            for (int i = 0; i < 3; ++i)
+                drawn(harness.render(themed(row.across)), "after the renewal");
+            drawn(harness.renderPreview(themed(row.across), 2), "the preview after the renewal");
+            drawn(harness.render(themed(row.after), 3), "the theme chosen after");
+            EXPECT_EQ(capture.answers, 1);
+            if (kept)
+                captures.push_back(capture.pixels);
+            else
+                EXPECT_TRUE(capture.pixels == captures.back()) << "another capture than without a renewal";
+            EXPECT_EQ(harness.contextRenewals(), kept ? 0 : 1) << "renewed again with nothing let go";
+        };
+        std::chrono::steady_clock::time_point now{};
+        RendererOptions options;
+        options.startTheme = row.left;
+        options.clock = [&now] { return now; };
+        {
+            RendererOptions keptOptions = options;
+            keptOptions.idleEngineDelay = std::chrono::hours(1);
+            RenderHarness kept(kWidth, kHeight, keptOptions);
+            run(kept, now, true);
+        }
+        now = {};
+        options.idleEngineDelay = seconds(10);
+        RenderHarness renewing(kWidth, kHeight, options);
+        run(renewing, now, false);
+        EXPECT_FALSE(allPixels(renewing.pixels(), Bgra{0, 0, 0, 0}));
+    }
+}
+
 TEST(RendererSetupTest, FailsWithTheRenderingDomainsCodes)
 {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);

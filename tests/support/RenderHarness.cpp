@@ -30,7 +30,10 @@ RenderHarness::RenderHarness(std::uint32_t width, std::uint32_t height, Renderer
     : width_(width), height_(height)
 {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    context_ = gpu::HeadlessContext::create();
+    shareAnchor_ = gpu::HeadlessContext::create();
+    context_ = gpu::HeadlessContext::create({shareAnchor_.get()});
+    if (!options.renewContext)
+        options.renewContext = [this] { return renewContext(); };
     renderer_ = std::make_unique<Renderer>(std::move(options));
     device().setValidation(true);
     device().setObserver(&counter_);
@@ -72,6 +75,15 @@ RenderHarness::~RenderHarness()
         device().setObserver(nullptr);
     renderer_.reset();
     context_.reset();
+    shareAnchor_.reset();
+}
+
+bool RenderHarness::renewContext()
+{
+    // The new one is current before the old one goes, as on the render thread.
+    context_ = gpu::HeadlessContext::create({shareAnchor_.get()});
+    ++contextRenewals_;
+    return true;
 }
 
 FrameContext RenderHarness::frame(const SettingsSnapshot& settings) const

@@ -13,6 +13,11 @@
 // GL validation is on: a command GL refuses makes the frame's commit throw.
 // The counter sees every binding, dispatch and draw of every frame (reset it
 // between phases). Link halcyonite_render_harness to use it.
+//
+// As on the render thread, the renderer's context shares its objects with
+// another context that lives as long as the harness (Qt Quick's, there), and
+// the renderer renews it after a frame that let an engine go, unless the
+// options say otherwise.
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +62,8 @@ public:
     Bgra pixelAt(std::uint32_t x, std::uint32_t y) const;
     const std::vector<Bgra>& pixels() const { return pixels_; }
     int presentedFrames() const { return presented_; }
+    // How many times the renderer's context was made anew.
+    int contextRenewals() const { return contextRenewals_; }
 
     Renderer& renderer() { return *renderer_; }
     gpu::Device& device() { return *renderer_->device(); }
@@ -70,6 +77,9 @@ public:
 private:
     struct Sink;
 
+    bool renewContext();
+
+    std::unique_ptr<gpu::HeadlessContext> shareAnchor_; // stands for Qt Quick's context
     std::unique_ptr<gpu::HeadlessContext> context_;
     std::unique_ptr<Renderer> renderer_;
     gpu::CommandCounter counter_;
@@ -83,6 +93,7 @@ private:
     float time_ = 0.0f;
     std::vector<Bgra> pixels_;
     int presented_ = 0;
+    int contextRenewals_ = 0;
 };
 
 } // namespace halcyonite::testing

@@ -29,7 +29,10 @@ class CommandObserver;
 //
 // GL objects must be let go before their context is destroyed (as with any
 // GL code); the render thread is the one that made the device, or the one
-// that called adoptCurrentThread() after the context moved there.
+// that called adoptCurrentThread() after the context moved there. The one
+// exception: the context may be replaced by a new one of the same share
+// group (contextRenewed()), which keeps every object the group shares and
+// makes the context's own objects again as they are next used.
 //
 // makeNull() gives a device that records and observes everything but issues
 // no GL, for command-line tests without a GPU: textures and buffers keep
@@ -76,6 +79,13 @@ public:
     // made current here (the device may be made before the render thread
     // starts, while nothing else uses it).
     void adoptCurrentThread() { core_->adoptCurrentThread(); }
+    // Render thread: the context made current here is a new one, of the old
+    // one's share group, and the old one is destroyed (or soon will be, never
+    // current again). Program pipelines, framebuffers and the vertex array
+    // are made again on their next use; the old ones are never deleted by
+    // name in the new context.
+    void contextRenewed() { core_->contextRenewed(); }
+    uint32_t contextGeneration() const { return core_->contextGeneration(); }
 
     explicit Device(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {}
 

@@ -139,16 +139,19 @@ void DeviceCore::deleteNow(GlObjectKind kind, uintptr_t name)
     }
 }
 
-void DeviceCore::release(GlObjectKind kind, uintptr_t name)
+void DeviceCore::release(GlObjectKind kind, uintptr_t name, uint32_t generation)
 {
     if (name == 0 || null_)
         return;
     if (onRenderThread()) {
-        deleteNow(kind, name);
+        if (isCurrentName(kind, generation))
+            deleteNow(kind, name);
         return;
     }
+    // The generation is compared when the name is deleted, on the render
+    // thread: the context may be renewed between now and then.
     std::lock_guard lock(pendingMutex_);
-    pending_.emplace_back(kind, name);
+    pending_.push_back(Pending{kind, name, generation});
     hasPending_.store(true, std::memory_order_release);
 }
 
@@ -156,14 +159,26 @@ void DeviceCore::collectGarbage()
 {
     if (null_ || !hasPending_.load(std::memory_order_acquire) || !onRenderThread())
         return;
-    std::vector<std::pair<GlObjectKind, uintptr_t>> pending;
+    std::vector<Pending> pending;
     {
         std::lock_guard lock(pendingMutex_);
         pending.swap(pending_);
         hasPending_.store(false, std::memory_order_relaxed);
     }
-    for (const auto& [kind, name] : pending)
-        deleteNow(kind, name);
+    for (const Pending& entry : pending)
+        if (isCurrentName(entry.kind, entry.generation))
+            deleteNow(entry.kind, entry.name);
+}
+
+void DeviceCore::contextRenewed()
+{
+    if (null_)
+        return;
+    contextGeneration_.fetch_add(1, std::memory_order_acq_rel);
+    // The old context's vertex array and state went with it.
+    emptyVertexArray_ = 0;
+    fixedRenderStateSet_ = false;
+    passViewportKnown_ = false;
 }
 
 uint32_t DeviceCore::emptyVertexArray()
@@ -197,6 +212,7 @@ GlHandle& GlHandle::operator=(GlHandle&& other) noexcept
         core_ = std::move(other.core_);
         kind_ = other.kind_;
         name_ = other.name_;
+        generation_ = other.generation_;
         other.name_ = 0;
     }
     return *this;
@@ -205,7 +221,7 @@ GlHandle& GlHandle::operator=(GlHandle&& other) noexcept
 void GlHandle::reset()
 {
     if (name_ && core_)
-        core_->release(kind_, name_);
+        core_->release(kind_, name_, generation_);
     name_ = 0;
     core_.reset();
 }

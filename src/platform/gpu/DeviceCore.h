@@ -18,6 +18,15 @@ class CommandObserver;
 
 enum class GlObjectKind : uint8_t { buffer, texture, shader, program, programPipeline, framebuffer, vertexArray, sync };
 
+// Program pipelines, framebuffers and vertex arrays belong to the context
+// that made them, not to its share group: a context made anew has none of
+// them, and the old names may come to name other objects of the new one.
+constexpr bool isPerContext(GlObjectKind kind)
+{
+    return kind == GlObjectKind::programPipeline || kind == GlObjectKind::framebuffer
+        || kind == GlObjectKind::vertexArray;
+}
+
 // State every GPU object shares with its device (internal to the layer). It
 // outlives the Device facade: textures and buffers keep it alive, so a
 // texture released after its device still finds the deletion queue.
@@ -27,6 +36,13 @@ enum class GlObjectKind : uint8_t { buffer, texture, shader, program, programPip
 // another thread - a drawable texture let go by the GUI thread, say - is not
 // deleted there; its name waits here until the render thread next passes a
 // collection point (new command buffer, commit, queue poll).
+//
+// The render thread's context may be replaced by a new one of the same share
+// group (contextRenewed): what the group shares stays; what belonged to the
+// old context went with it. Each per-context name is made in a context
+// generation; one of an older generation is never deleted (the new context
+// may have given its number to another object), and its owner makes it
+// again, in the new context, on its next use.
 class DeviceCore {
 public:
     static std::shared_ptr<DeviceCore> makeForCurrentContext();
@@ -41,8 +57,18 @@ public:
     bool onRenderThread() const { return std::this_thread::get_id() == renderThread_; }
     void adoptCurrentThread() { renderThread_ = std::this_thread::get_id(); }
 
-    void release(GlObjectKind kind, uintptr_t name);
+    // `generation`: the context generation a per-context name was made in
+    // (the share group's objects need none).
+    void release(GlObjectKind kind, uintptr_t name, uint32_t generation = 0);
     void collectGarbage();
+
+    // Which context the render thread has: counted up each time it is made
+    // anew. Read on any thread.
+    uint32_t contextGeneration() const { return contextGeneration_.load(std::memory_order_acquire); }
+    // Render thread, the new context current (the old one destroyed or about
+    // to be): forgets the old context's own objects and state, so the next
+    // pass sets them up again as on a first pass.
+    void contextRenewed();
 
     // Validation: glGetError after every replayed command; commit throws
     // what GL reported. Off by default (each check is a round trip on some
@@ -78,6 +104,17 @@ public:
 private:
     explicit DeviceCore(bool null);
     static void deleteNow(GlObjectKind kind, uintptr_t name);
+    // Whether the name, made in `generation`, is still this context's to delete.
+    bool isCurrentName(GlObjectKind kind, uint32_t generation) const
+    {
+        return !isPerContext(kind) || generation == contextGeneration();
+    }
+
+    struct Pending {
+        GlObjectKind kind;
+        uintptr_t name;
+        uint32_t generation;
+    };
 
     bool null_;
     std::thread::id renderThread_;
@@ -90,9 +127,10 @@ private:
     bool passViewportKnown_ = false;
     InlineBytesPool bytesPool_;
     FenceRing fences_;
+    std::atomic<uint32_t> contextGeneration_ = 0;
 
     std::mutex pendingMutex_;
-    std::vector<std::pair<GlObjectKind, uintptr_t>> pending_;
+    std::vector<Pending> pending_;
     // Set with each name queued, so a collection point with nothing to do
     // takes no lock.
     std::atomic<bool> hasPending_ = false;
@@ -102,8 +140,9 @@ private:
 class GlHandle {
 public:
     GlHandle() = default;
+    // Made in the context current now.
     GlHandle(std::shared_ptr<DeviceCore> core, GlObjectKind kind, uintptr_t name)
-        : core_(std::move(core)), kind_(kind), name_(name)
+        : core_(std::move(core)), kind_(kind), name_(name), generation_(core_->contextGeneration())
     {}
     ~GlHandle() { reset(); }
     GlHandle(GlHandle&& other) noexcept { *this = std::move(other); }
@@ -114,12 +153,16 @@ public:
     uint32_t name() const { return static_cast<uint32_t>(name_); }
     uintptr_t raw() const { return name_; }
     explicit operator bool() const { return name_ != 0; }
+    // Held and usable in the context current now: a per-context name made
+    // before the context was renewed is not.
+    bool isLive() const { return name_ != 0 && (!isPerContext(kind_) || generation_ == core_->contextGeneration()); }
     void reset();
 
 private:
     std::shared_ptr<DeviceCore> core_;
     GlObjectKind kind_ = GlObjectKind::buffer;
     uintptr_t name_ = 0;
+    uint32_t generation_ = 0;
 };
 
 } // namespace halcyonite::gpu

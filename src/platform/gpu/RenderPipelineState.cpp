@@ -50,7 +50,7 @@ void checkInterface(const Function& vertex, GLuint vertexProgram, const Function
 } // namespace
 
 RenderPipelineState::RenderPipelineState(std::shared_ptr<DeviceCore> core, const RenderPipelineDescriptor& descriptor)
-    : descriptor_(descriptor)
+    : core_(std::move(core)), descriptor_(descriptor)
 {
     requireStage(descriptor_.vertexFunction, FunctionStage::vertex, "vertex");
     requireStage(descriptor_.fragmentFunction, FunctionStage::fragment, "fragment");
@@ -58,17 +58,30 @@ RenderPipelineState::RenderPipelineState(std::shared_ptr<DeviceCore> core, const
                                       : descriptor_.label;
     const GLuint vertexProgram = descriptor_.vertexFunction->program();
     const GLuint fragmentProgram = descriptor_.fragmentFunction->program();
-    if (core->isNull())
+    if (core_->isNull())
         return;
     checkInterface(*descriptor_.vertexFunction, vertexProgram, *descriptor_.fragmentFunction, fragmentProgram);
-    GLuint pipeline = 0;
-    glCreateProgramPipelines(1, &pipeline);
-    pipeline_ = GlHandle(core, GlObjectKind::programPipeline, pipeline);
-    glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, vertexProgram);
-    glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, fragmentProgram);
+    makeProgramPipeline();
     declared_ = descriptor_.vertexFunction->declaredBindings();
     declared_ |= descriptor_.fragmentFunction->declaredBindings();
     points_ = gpu::declaredPoints(declared_, {Stage::vertex, Stage::fragment});
+}
+
+uint32_t RenderPipelineState::glProgramPipeline() const
+{
+    if (pipeline_ && !pipeline_.isLive())
+        makeProgramPipeline();
+    return pipeline_.name();
+}
+
+void RenderPipelineState::makeProgramPipeline() const
+{
+    GLuint pipeline = 0;
+    glCreateProgramPipelines(1, &pipeline);
+    // The name it replaces, if any, went with the old context.
+    pipeline_ = GlHandle(core_, GlObjectKind::programPipeline, pipeline);
+    glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, descriptor_.vertexFunction->program());
+    glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, descriptor_.fragmentFunction->program());
 }
 
 } // namespace halcyonite::gpu

@@ -40,7 +40,9 @@ struct RenderPipelineDescriptor {
 // blend state the encoder applies with it. Making it compiles both functions
 // (once per function, shared by every pipeline that uses it) and checks that
 // each input of the fragment function is an output of the vertex function;
-// errors are thrown as Error(compileFailed / linkFailed).
+// errors are thrown as Error(compileFailed / linkFailed). The program
+// pipeline object is the context's own: after the render thread's context
+// is renewed it is made again, of the same programs, on its next use.
 class RenderPipelineState : public Retainable {
 public:
     RenderPipelineState(std::shared_ptr<DeviceCore> core, const RenderPipelineDescriptor& descriptor);
@@ -50,7 +52,8 @@ public:
     const std::string& vertexFunctionName() const { return descriptor_.vertexFunction->name(); }
     const std::string& fragmentFunctionName() const { return descriptor_.fragmentFunction->name(); }
     const RenderPipelineColorAttachmentDescriptor& colorAttachment() const { return descriptor_.colorAttachment; }
-    uint32_t glProgramPipeline() const { return pipeline_.name(); }
+    // The program pipeline in the context current now (render thread).
+    uint32_t glProgramPipeline() const;
     // What the vertex and the fragment program read together.
     const DeclaredBindings& declaredBindings() const { return declared_; }
     // The same, as the list of bindings a draw makes.
@@ -59,8 +62,11 @@ public:
     std::string label;
 
 private:
+    void makeProgramPipeline() const;
+
+    std::shared_ptr<DeviceCore> core_;
     RenderPipelineDescriptor descriptor_;
-    GlHandle pipeline_;
+    mutable GlHandle pipeline_;
     DeclaredBindings declared_;
     std::vector<DeclaredPoint> points_;
 };

@@ -50,7 +50,8 @@ Texture::Texture(std::shared_ptr<DeviceCore> core, const TextureDescriptor& desc
 
 uint32_t Texture::renderFramebuffer()
 {
-    if (!framebuffer_ && handle_) {
+    if (!framebuffer_.isLive() && handle_) {
+        // One made in an older context went with it: replaced, not deleted.
         GLuint framebuffer = 0;
         glCreateFramebuffers(1, &framebuffer);
         glNamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, handle_.name(), 0);

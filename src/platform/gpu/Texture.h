@@ -82,7 +82,8 @@ public:
     uint32_t glName() const { return handle_.name(); }
     // A framebuffer with this texture as its colour attachment, made on
     // first use (render thread; a render target's own, so a pass binds it
-    // and attaches nothing).
+    // and attaches nothing) and again on the first use after the render
+    // thread's context was renewed (a framebuffer is the context's own).
     uint32_t renderFramebuffer();
     bool isValid() const { return core_->isNull() ? !nullLevels_.empty() : static_cast<bool>(handle_); }
 

@@ -68,6 +68,25 @@ protected:
     std::shared_ptr<CommandQueue> queue;
 };
 
+// One pass into `target`, cleared opaque black, of six vertices drawn by
+// `pipeline` with `solid` at fragment buffer 0; waits for the GPU.
+inline void drawSixVertices(CommandQueue& queue, const std::shared_ptr<RenderPipelineState>& pipeline,
+                            const std::shared_ptr<Texture>& target, const std::shared_ptr<Buffer>& solid)
+{
+    auto commandBuffer = queue.makeCommandBuffer();
+    RenderPassDescriptor pass;
+    pass.colorAttachment.texture = target;
+    pass.colorAttachment.loadAction = LoadAction::clear;
+    pass.colorAttachment.clearColor = {0, 0, 0, 1};
+    auto render = commandBuffer->makeRenderCommandEncoder(pass);
+    render->setRenderPipelineState(pipeline);
+    render->setFragmentBuffer(solid, 0, 0);
+    render->drawPrimitives(PrimitiveType::triangle, 0, 6);
+    render->endEncoding();
+    commandBuffer->commit();
+    commandBuffer->waitUntilCompleted();
+}
+
 // One bgra8Unorm pixel as its four bytes in memory.
 struct Bgra {
     uint8_t b = 0, g = 0, r = 0, a = 0;

@@ -109,6 +109,136 @@ TEST_F(DeviceTest, ObjectsReleasedOnTheRenderThreadGoAtOnce)
     EXPECT_FALSE(glIsBuffer(name));
 }
 
+const char* kRenewalShaders = R"(// shaders of the context renewal test
+//@vertex upper_half
+void main() {
+    // Corners 0 1 2, then 1 2 3, of the quad over y in [0, 1].
+    int corner = gl_VertexID % 3 + gl_VertexID / 3;
+    gl_Position = vec4((corner & 1) == 1 ? 1.0 : -1.0, float(corner >> 1), 0.0, 1.0);
+}
+
+//@fragment paint
+layout(std430, binding = HL_BUFFER(0)) readonly buffer Paint { vec4 paint; };
+layout(location = 0) out vec4 painted;
+void main() { painted = paint; }
+)";
+
+// A device on a context of a share group that another context (standing for
+// Qt Quick's) keeps alive, the way the render thread has it.
+struct RenewableContext {
+    RenewableContext()
+    {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        anchor = HeadlessContext::create();
+        shared.shareWith = anchor.get();
+        context = HeadlessContext::create(shared);
+        device = Device::makeForCurrentContext();
+        device->setValidation(true);
+        queue = device->makeCommandQueue();
+        library = device->makeLibrary(std::vector<ShaderSource>{{"renewal.glsl", kRenewalShaders}});
+    }
+    ~RenewableContext()
+    {
+        queue.reset();
+        library.reset();
+        device.reset();
+        context.reset();
+        anchor.reset();
+    }
+
+    // A new context made current, then the old one destroyed.
+    void renew()
+    {
+        queue->waitUntilIdle();
+        context = HeadlessContext::create(shared);
+        device->contextRenewed();
+    }
+
+    std::shared_ptr<RenderPipelineState> pipeline()
+    {
+        RenderPipelineDescriptor descriptor;
+        descriptor.vertexFunction = library->function("upper_half");
+        descriptor.fragmentFunction = library->function("paint");
+        return device->makeRenderPipelineState(descriptor);
+    }
+
+    std::shared_ptr<Texture> target()
+    {
+        return device->makeTexture(TextureDescriptor::texture2D(PixelFormat::bgra8Unorm, 4, 4,
+                                                                TextureUsage::renderTarget | TextureUsage::shaderRead));
+    }
+
+    // Whether `pipeline` paints the top half of `into` in `red` over black,
+    // row 0 at the top.
+    bool drawsTopHalf(const std::shared_ptr<RenderPipelineState>& pipeline, const std::shared_ptr<Texture>& into,
+                      uint8_t red)
+    {
+        const float color[4] = {red / 255.0f, 0, 0, 1};
+        drawSixVertices(*queue, pipeline, into, device->makeBuffer(color, sizeof color));
+        const auto pixels = readBgra(*into);
+        for (uint32_t y = 0; y < 4; ++y)
+            for (uint32_t x = 0; x < 4; ++x)
+                if (pixels[y * 4 + x] != (y < 2 ? Bgra{0, 0, red, 255} : Bgra{0, 0, 0, 255}))
+                    return false;
+        return true;
+    }
+
+    std::unique_ptr<HeadlessContext> anchor;
+    HeadlessContextOptions shared;
+    std::unique_ptr<HeadlessContext> context;
+    std::shared_ptr<Device> device;
+    std::shared_ptr<CommandQueue> queue;
+    std::shared_ptr<Library> library;
+};
+
+// After the context is made anew: what the share group holds (programs,
+// textures, buffers) draws on and is still deleted when let go; the old
+// context's own objects (program pipelines, framebuffers, the vertex array,
+// its fixed state) are made again as they are used; and a name made in the
+// old context is never deleted in the new one, let go on the render thread
+// or on another, where a new context has given the same number to another
+// object.
+TEST(ContextRenewalTest, TheOldContextsOwnNamesAreMadeAgainAndNeverDeletedInTheNewOne)
+{
+    RenewableContext gpu;
+    auto kept = gpu.pipeline();
+    auto keptTarget = gpu.target();
+    auto stale = gpu.pipeline();
+    auto staleTarget = gpu.target();
+    auto staleOnAnotherThread = gpu.target();
+    auto buffer = gpu.device->makeBuffer(16);
+    ASSERT_TRUE(kept && keptTarget && stale && staleTarget && staleOnAnotherThread && buffer);
+    ASSERT_TRUE(gpu.drawsTopHalf(stale, staleTarget, 255));
+    ASSERT_TRUE(gpu.drawsTopHalf(kept, staleOnAnotherThread, 255));
+    ASSERT_TRUE(gpu.drawsTopHalf(kept, keptTarget, 255));
+    const auto generation = gpu.device->contextGeneration();
+
+    gpu.renew();
+    EXPECT_EQ(gpu.device->contextGeneration(), generation + 1);
+    // Made before, drawn with after: program, pipeline and target alike.
+    EXPECT_TRUE(gpu.drawsTopHalf(kept, keptTarget, 128)) << "made before the renewal";
+    auto made = gpu.pipeline();
+    auto madeTarget = gpu.target();
+    EXPECT_TRUE(gpu.drawsTopHalf(made, madeTarget, 64)) << "made after the renewal";
+    const GLuint pipelines[] = {kept->glProgramPipeline(), made->glProgramPipeline()};
+    const GLuint framebuffers[] = {keptTarget->renderFramebuffer(), madeTarget->renderFramebuffer()};
+    const GLuint bufferName = buffer->glName();
+
+    std::thread other([&] { staleOnAnotherThread.reset(); });
+    other.join();
+    stale.reset();
+    staleTarget.reset();
+    buffer.reset();
+    gpu.device->collectGarbage();
+    for (const GLuint name : pipelines)
+        EXPECT_TRUE(glIsProgramPipeline(name)) << "program pipeline " << name << " deleted";
+    for (const GLuint name : framebuffers)
+        EXPECT_TRUE(glIsFramebuffer(name)) << "framebuffer " << name << " deleted";
+    EXPECT_FALSE(glIsBuffer(bufferName)) << "a shared object let go after the renewal is deleted still";
+    EXPECT_TRUE(gpu.drawsTopHalf(made, madeTarget, 32));
+    EXPECT_TRUE(gpu.drawsTopHalf(kept, keptTarget, 16));
+}
+
 TEST(HeadlessContextTest, SharedContextsSeeEachOthersTextures)
 {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);

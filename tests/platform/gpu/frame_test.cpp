@@ -123,19 +123,7 @@ TEST_F(FrameTest, TopOfClipSpaceIsRowZero)
     auto target = texture(PixelFormat::bgra8Unorm, 4, 4, TextureUsage::renderTarget | TextureUsage::shaderRead);
     const float white[4] = {1, 1, 1, 1};
     auto solid = device->makeBuffer(white, sizeof white);
-
-    auto commandBuffer = queue->makeCommandBuffer();
-    RenderPassDescriptor pass;
-    pass.colorAttachment.texture = target;
-    pass.colorAttachment.loadAction = LoadAction::clear;
-    pass.colorAttachment.clearColor = {0, 0, 0, 1};
-    auto render = commandBuffer->makeRenderCommandEncoder(pass);
-    render->setRenderPipelineState(topHalf);
-    render->setFragmentBuffer(solid, 0, 0);
-    render->drawPrimitives(PrimitiveType::triangle, 0, 6);
-    render->endEncoding();
-    commandBuffer->commit();
-    commandBuffer->waitUntilCompleted();
+    drawSixVertices(*queue, topHalf, target, solid);
 
     const auto pixels = readBgra(*target);
     for (uint32_t y = 0; y < 4; ++y) {
