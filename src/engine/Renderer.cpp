@@ -287,8 +287,7 @@ void Renderer::renewContextIfDue()
     // thread is deleted there, while it is still current.
     commandQueue_->waitUntilIdle();
     device_->collectGarbage();
-    if (renewContext_())
-        device_->contextRenewed();
+    device_->renewContext(renewContext_);
     platform::returnFreedMemory();
 }
 

@@ -36,10 +36,13 @@ Buffer::Buffer(std::shared_ptr<DeviceCore> core, size_t length, StorageMode mode
     }
     if (mode_ == StorageMode::shared) {
         contents_ = glMapNamedBufferRange(name, 0, static_cast<GLsizeiptr>(length_), kMapFlags);
-        if (!contents_)
+        if (!contents_) {
             handle_.reset();
-        else if (!initial)
+            return;
+        }
+        if (!initial)
             std::memset(contents_, 0, length_);
+        core_->addMapping(name, length_, kMapFlags, &contents_);
     } else if (!initial) {
         const uint8_t zero = 0;
         glClearNamedBufferData(name, GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, &zero);
@@ -50,6 +53,8 @@ Buffer::~Buffer()
 {
     // Deleting a mapped buffer unmaps it; the name goes through the core so
     // a buffer dropped off the render thread is deleted there later.
+    if (mode_ == StorageMode::shared && handle_)
+        core_->forgetMapping(&contents_);
     contents_ = nullptr;
 }
 

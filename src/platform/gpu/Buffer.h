@@ -19,7 +19,9 @@ enum class StorageMode {
 // A linear GPU buffer. A new buffer holds zero bytes unless made from bytes.
 //
 // Shared buffers are mapped once, persistently and coherently, for their
-// whole life: the CPU writes through contents() and the next committed
+// whole life (mapped again, the bytes kept, when the render thread's context
+// is made anew: read contents() when writing, never keep it across frames):
+// the CPU writes through contents() and the next committed
 // command buffer sees the bytes, with no upload call. As with any GPU the
 // CPU must not write a range that a committed, unfinished command buffer
 // still reads; after waitUntilCompleted (or a completed handler) the CPU

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ class CommandObserver;
 // GL code); the render thread is the one that made the device, or the one
 // that called adoptCurrentThread() after the context moved there. The one
 // exception: the context may be replaced by a new one of the same share
-// group (contextRenewed()), which keeps every object the group shares and
+// group (renewContext()), which keeps every object the group shares and
 // makes the context's own objects again as they are next used.
 //
 // makeNull() gives a device that records and observes everything but issues
@@ -79,12 +80,13 @@ public:
     // made current here (the device may be made before the render thread
     // starts, while nothing else uses it).
     void adoptCurrentThread() { core_->adoptCurrentThread(); }
-    // Render thread: the context made current here is a new one, of the old
-    // one's share group, and the old one is destroyed (or soon will be, never
-    // current again). Program pipelines, framebuffers and the vertex array
-    // are made again on their next use; the old ones are never deleted by
-    // name in the new context.
-    void contextRenewed() { core_->contextRenewed(); }
+    // Render thread, nothing in flight: `makeNewCurrent` makes a new context
+    // of the old one's share group current here and destroys the old one (or
+    // says false, the old one current again). Program pipelines,
+    // framebuffers and the vertex array are made again on their next use;
+    // the old ones are never deleted by name in the new context. Shared
+    // buffers are mapped again (contents() may move; the bytes stay).
+    bool renewContext(const std::function<bool()>& makeNewCurrent) { return core_->renewContext(makeNewCurrent); }
     uint32_t contextGeneration() const { return core_->contextGeneration(); }
 
     explicit Device(std::shared_ptr<DeviceCore> core) : core_(std::move(core)) {}

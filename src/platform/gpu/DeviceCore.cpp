@@ -170,15 +170,44 @@ void DeviceCore::collectGarbage()
             deleteNow(entry.kind, entry.name);
 }
 
-void DeviceCore::contextRenewed()
+bool DeviceCore::renewContext(const std::function<bool()>& makeNewCurrent)
 {
     if (null_)
-        return;
-    contextGeneration_.fetch_add(1, std::memory_order_acq_rel);
-    // The old context's vertex array and state went with it.
-    emptyVertexArray_ = 0;
-    fixedRenderStateSet_ = false;
-    passViewportKnown_ = false;
+        return makeNewCurrent();
+    // Held throughout, so a buffer let go on another thread meanwhile waits
+    // for its mapping to be settled before it goes.
+    std::lock_guard lock(mappingsMutex_);
+    for (Mapping& mapping : mappings_) {
+        glUnmapNamedBuffer(mapping.buffer);
+        *mapping.contents = nullptr;
+    }
+    bytesPool_.destroy();
+    const bool renewed = makeNewCurrent();
+    if (renewed) {
+        contextGeneration_.fetch_add(1, std::memory_order_acq_rel);
+        // The old context's vertex array and state went with it.
+        emptyVertexArray_ = 0;
+        fixedRenderStateSet_ = false;
+        passViewportKnown_ = false;
+    }
+    // A buffer GL cannot map again keeps null contents, which its users
+    // check, as when it could not be mapped at first.
+    for (Mapping& mapping : mappings_)
+        *mapping.contents = glMapNamedBufferRange(mapping.buffer, 0, static_cast<GLsizeiptr>(mapping.length),
+                                                  static_cast<GLbitfield>(mapping.access));
+    return renewed;
+}
+
+void DeviceCore::addMapping(uint32_t buffer, size_t length, uint32_t access, void** contents)
+{
+    std::lock_guard lock(mappingsMutex_);
+    mappings_.push_back(Mapping{buffer, length, access, contents});
+}
+
+void DeviceCore::forgetMapping(void** contents)
+{
+    std::lock_guard lock(mappingsMutex_);
+    std::erase_if(mappings_, [contents](const Mapping& mapping) { return mapping.contents == contents; });
 }
 
 uint32_t DeviceCore::emptyVertexArray()

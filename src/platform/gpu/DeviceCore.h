@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -65,10 +66,23 @@ public:
     // Which context the render thread has: counted up each time it is made
     // anew. Read on any thread.
     uint32_t contextGeneration() const { return contextGeneration_.load(std::memory_order_acquire); }
-    // Render thread, the new context current (the old one destroyed or about
-    // to be): forgets the old context's own objects and state, so the next
-    // pass sets them up again as on a first pass.
-    void contextRenewed();
+    // Render thread, the old context current and nothing in flight (the
+    // queue idle): replaces the context by calling `makeNewCurrent`, which
+    // makes a new one of the same share group current and destroys the old
+    // one, or says false and makes the old one current again. Forgets the old
+    // context's own objects and state, so the next pass sets them up again as
+    // on a first pass. A buffer's mapping is the buffer's in GL, yet a driver
+    // may keep it with the context that made it: none is left to outlive
+    // that context. The mappings are let go before it goes and made again in
+    // the new one (each shared buffer's contents() then points at the new
+    // mapping, its bytes kept); the inline bytes blocks are let go and made
+    // again as frames need them. Whether the context was renewed.
+    bool renewContext(const std::function<bool()>& makeNewCurrent);
+
+    // A shared buffer's persistent mapping, made again at a renewal: `contents`
+    // is where its owner keeps the pointer. Any thread may forget one.
+    void addMapping(uint32_t buffer, size_t length, uint32_t access, void** contents);
+    void forgetMapping(void** contents);
 
     // Validation: glGetError after every replayed command; commit throws
     // what GL reported. Off by default (each check is a round trip on some
@@ -128,6 +142,15 @@ private:
     InlineBytesPool bytesPool_;
     FenceRing fences_;
     std::atomic<uint32_t> contextGeneration_ = 0;
+
+    struct Mapping {
+        uint32_t buffer;
+        size_t length;
+        uint32_t access;
+        void** contents;
+    };
+    std::mutex mappingsMutex_;
+    std::vector<Mapping> mappings_;
 
     std::mutex pendingMutex_;
     std::vector<Pending> pending_;

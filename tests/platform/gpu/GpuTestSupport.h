@@ -69,9 +69,11 @@ protected:
 };
 
 // One pass into `target`, cleared opaque black, of six vertices drawn by
-// `pipeline` with `solid` at fragment buffer 0; waits for the GPU.
+// `pipeline` with `solid` at fragment buffer 0 (or, when null, the four
+// floats of `inlineColor` as inline bytes); waits for the GPU.
 inline void drawSixVertices(CommandQueue& queue, const std::shared_ptr<RenderPipelineState>& pipeline,
-                            const std::shared_ptr<Texture>& target, const std::shared_ptr<Buffer>& solid)
+                            const std::shared_ptr<Texture>& target, const std::shared_ptr<Buffer>& solid,
+                            const float* inlineColor = nullptr)
 {
     auto commandBuffer = queue.makeCommandBuffer();
     RenderPassDescriptor pass;
@@ -80,7 +82,10 @@ inline void drawSixVertices(CommandQueue& queue, const std::shared_ptr<RenderPip
     pass.colorAttachment.clearColor = {0, 0, 0, 1};
     auto render = commandBuffer->makeRenderCommandEncoder(pass);
     render->setRenderPipelineState(pipeline);
-    render->setFragmentBuffer(solid, 0, 0);
+    if (solid)
+        render->setFragmentBuffer(solid, 0, 0);
+    else
+        render->setFragmentBytes(inlineColor, 4 * sizeof(float), 0);
     render->drawPrimitives(PrimitiveType::triangle, 0, 6);
     render->endEncoding();
     commandBuffer->commit();

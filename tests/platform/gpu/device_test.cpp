@@ -2,7 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "GpuTestSupport.h"
 
@@ -146,12 +150,17 @@ struct RenewableContext {
         anchor.reset();
     }
 
-    // A new context made current, then the old one destroyed.
-    void renew()
+    // A new context made current, then the old one destroyed;
+    // `beforeTheOldOneGoes` runs with the old one still current.
+    void renew(const std::function<void()>& beforeTheOldOneGoes = {})
     {
         queue->waitUntilIdle();
-        context = HeadlessContext::create(shared);
-        device->contextRenewed();
+        device->renewContext([&] {
+            if (beforeTheOldOneGoes)
+                beforeTheOldOneGoes();
+            context = HeadlessContext::create(shared);
+            return true;
+        });
     }
 
     std::shared_ptr<RenderPipelineState> pipeline()
@@ -175,7 +184,21 @@ struct RenewableContext {
     {
         const float color[4] = {red / 255.0f, 0, 0, 1};
         drawSixVertices(*queue, pipeline, into, device->makeBuffer(color, sizeof color));
-        const auto pixels = readBgra(*into);
+        return paintedTopHalf(*into, red);
+    }
+
+    // The same, the paint given as a buffer, or as inline bytes when null.
+    bool drawsTopHalfWith(const std::shared_ptr<RenderPipelineState>& pipeline, const std::shared_ptr<Texture>& into,
+                          const std::shared_ptr<Buffer>& paint, uint8_t red)
+    {
+        const float color[4] = {red / 255.0f, 0, 0, 1};
+        drawSixVertices(*queue, pipeline, into, paint, color);
+        return paintedTopHalf(*into, red);
+    }
+
+    static bool paintedTopHalf(Texture& into, uint8_t red)
+    {
+        const auto pixels = readBgra(into);
         for (uint32_t y = 0; y < 4; ++y)
             for (uint32_t x = 0; x < 4; ++x)
                 if (pixels[y * 4 + x] != (y < 2 ? Bgra{0, 0, red, 255} : Bgra{0, 0, 0, 255}))
@@ -237,6 +260,52 @@ TEST(ContextRenewalTest, TheOldContextsOwnNamesAreMadeAgainAndNeverDeletedInTheN
     EXPECT_FALSE(glIsBuffer(bufferName)) << "a shared object let go after the renewal is deleted still";
     EXPECT_TRUE(gpu.drawsTopHalf(made, madeTarget, 32));
     EXPECT_TRUE(gpu.drawsTopHalf(kept, keptTarget, 16));
+}
+
+// Every buffer of the share group that is mapped now (render thread).
+std::vector<GLuint> mappedBuffers()
+{
+    std::vector<GLuint> mapped;
+    for (GLuint name = 1; name < 4096; ++name) {
+        GLint isMapped = GL_FALSE;
+        if (glIsBuffer(name))
+            glGetNamedBufferParameteriv(name, GL_BUFFER_MAPPED, &isMapped);
+        if (isMapped)
+            mapped.push_back(name);
+    }
+    return mapped;
+}
+
+// A buffer's mapping is the buffer's in GL, yet a driver may keep it with the
+// context that mapped it: none is left mapped when that context goes. Shared
+// buffers are mapped again in the new one with their bytes, what the CPU
+// writes there reaches the GPU, and inline bytes still do.
+TEST(ContextRenewalTest, NoMappingOutlivesItsContextAndSharedBuffersKeepTheirBytes)
+{
+    RenewableContext gpu;
+    auto pipeline = gpu.pipeline();
+    auto target = gpu.target();
+    const float red[4] = {200 / 255.0f, 0, 0, 1};
+    auto paint = gpu.device->makeBuffer(red, sizeof red);
+    ASSERT_TRUE(paint && pipeline && target);
+    ASSERT_TRUE(gpu.drawsTopHalfWith(pipeline, target, paint, 200));
+    ASSERT_TRUE(gpu.drawsTopHalfWith(pipeline, target, nullptr, 100)) << "inline bytes";
+    const GLuint paintName = paint->glName();
+    const std::vector<GLuint> mappedBefore = mappedBuffers();
+    ASSERT_NE(std::find(mappedBefore.begin(), mappedBefore.end(), paintName), mappedBefore.end());
+    ASSERT_GE(mappedBefore.size(), 2u) << "the shared buffer and a block of inline bytes";
+
+    std::vector<GLuint> mappedAsTheOldContextWent;
+    gpu.renew([&] { mappedAsTheOldContextWent = mappedBuffers(); });
+    EXPECT_EQ(mappedAsTheOldContextWent, std::vector<GLuint>{}) << "mapped in a context destroyed";
+
+    const std::vector<GLuint> mappedNow = mappedBuffers();
+    EXPECT_NE(std::find(mappedNow.begin(), mappedNow.end(), paintName), mappedNow.end()) << "mapped again";
+    ASSERT_NE(paint->contents(), nullptr);
+    EXPECT_EQ(std::memcmp(paint->contents(), red, sizeof red), 0) << "the bytes written before";
+    static_cast<float*>(paint->contents())[0] = 50 / 255.0f;
+    EXPECT_TRUE(gpu.drawsTopHalfWith(pipeline, target, paint, 50)) << "written after the renewal";
+    EXPECT_TRUE(gpu.drawsTopHalfWith(pipeline, target, nullptr, 150)) << "inline bytes after the renewal";
 }
 
 TEST(HeadlessContextTest, SharedContextsSeeEachOthersTextures)
