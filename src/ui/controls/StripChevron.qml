@@ -22,9 +22,6 @@ Pressable {
     // Never disabled, so always in the tab chain: a chevron that pages to
     // the end and so turns off must not drop the focus it holds.
     text: label
-    // Hidden (a strip that fits), it leaves the reader's tree, where a
-    // button reads as focusable and would have no place on the screen.
-    Accessible.ignored: !visible
     onClicked: if (pressable) activated()
 
     background: Rectangle {
