@@ -46,7 +46,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "app"))
 
 from accessibility_tree_test import (App, BUTTON_ROLES, THEMES, find, main_window, press,  # noqa: E402
-                                     run_in_private_session, start_accessibility_bus, tree, wait_until)
+                                     run_in_private_session, shown_windows, start_accessibility_bus, tree,
+                                     wait_until)
 
 ROUNDS = int(os.environ.get("ROUNDS", "3"))
 KINDS = os.environ.get("KINDS", "fresh,tour,bare,bare-web").split(",")
@@ -191,9 +192,7 @@ def ask_to_close(window):
 
 
 def shown_main_windows(pid):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^Halcyonite$"],
-                           capture_output=True, text=True).stdout.split()
-    return [int(w) for w in found]
+    return [int(w) for w in shown_windows(pid, "Halcyonite")]
 
 
 # --- One run ---
@@ -237,6 +236,11 @@ def run(binary, kind):
         time.sleep(SETTLE)
         figures = measure(app.process.pid)
         figures["visited"] = len(set(v for v in raw.values() if v))
+        # Measured with the wallpaper still drawing, as a person leaves it.
+        figures["desktop windows"] = len(shown_windows(app.process.pid, "Halcyonite desktop", desktop=True))
+        if not figures["desktop windows"]:
+            raise AssertionError("no desktop window is shown: the figures would be of a program without its "
+                                 "wallpaper")
         return figures
     finally:
         app.stop()

@@ -29,8 +29,8 @@ from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accessibility_tree_test import (BUTTON_ROLES, App, Table, extents, find, main_window, report,  # noqa: E402
-                                     run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
-                                     wait_until)
+                                     run_in_private_session, shown_windows, start_accessibility_bus, stop, theme_card,
+                                     tree, wait_until)
 
 # What an action over the bus may take to reply: a reader waits for it.
 REPLY_BOUND = 5.0
@@ -67,14 +67,8 @@ class Keyboard:
 
     def focus(self):
         if self.window is None:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid), "--name",
-                                    "^Halcyonite$"], capture_output=True, text=True).stdout.split()
-            # The desktop windows of the wallpaper carry the name too.
-            for window in found:
-                kind = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], capture_output=True,
-                                      text=True).stdout
-                if "_NET_WM_WINDOW_TYPE_DESKTOP" not in kind:
-                    self.window = window
+            for window in shown_windows(self.pid, "Halcyonite"):
+                self.window = window
             if self.window is None:
                 raise AssertionError("the main window is not on the X server")
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=False, timeout=30)

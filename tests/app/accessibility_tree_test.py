@@ -588,10 +588,25 @@ def key(name):
     subprocess.run(["xdotool", "key", name], check=True)
 
 
-def focus_window(pid, title):
-    """Gives the keyboard to `pid`'s shown window called `title`."""
+def shown_windows(pid, title, desktop=False):
+    """`pid`'s shown windows called `title`: with `desktop`, only the
+    wallpaper's desktop windows, otherwise none of them. xdotool's name match
+    also takes in the desktop windows ("Halcyonite desktop"), and a close
+    request sent to one of those takes the wallpaper off that screen."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^%s$" % title],
                            capture_output=True, text=True).stdout.split()
+    kept = []
+    for window in found:
+        kind = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], capture_output=True,
+                              text=True).stdout
+        if ("_NET_WM_WINDOW_TYPE_DESKTOP" in kind) == desktop:
+            kept.append(window)
+    return kept
+
+
+def focus_window(pid, title):
+    """Gives the keyboard to `pid`'s shown window called `title`."""
+    found = shown_windows(pid, title)
     if not found:
         raise AssertionError("no shown window %r" % title)
     subprocess.run(["xdotool", "windowraise", found[0]], check=False)
