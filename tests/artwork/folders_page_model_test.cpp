@@ -11,6 +11,7 @@
 #include "artwork/FoldersPageModel.h"
 #include "platform/CustomFolderIcon.h"
 #include "platform/SettingsFile.h"
+#include "support/TempHome.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -73,6 +74,9 @@ TEST(FoldersPageCategories, SizesAreTruncatedToWholePercents)
 // say why it is off. With a server, the same cards wait for their pictures.
 TEST(FoldersPageServer, WithoutAServerThePageSaysSoAndWaitsForNothing)
 {
+    // The notice names the settings file's place, which is made as it is
+    // found: in a home of the test's own, not the user's.
+    test::TempHome home;
     QTemporaryDir dir;
     const fs::path root = dir.path().toStdString();
     FolderAssignmentStore store(root / "data");
