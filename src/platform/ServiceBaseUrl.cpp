@@ -7,6 +7,43 @@
 
 namespace halcyonite::platform {
 
+namespace {
+
+bool mayHoldUserInfo(const QString& text)
+{
+    // Read by hand, not by a URL parser: text a parser refuses (a bad port,
+    // a stray space) can still carry a password, and two parsers disagree
+    // on where the authority of a malformed address ends. The authority
+    // starts after "//" (or at the start, for text without one) and ends at
+    // the first character that ends it in any reading; an '@' before that
+    // is taken for user info.
+    const qsizetype slashes = text.indexOf(QLatin1String("//"));
+    const qsizetype from = slashes < 0 ? 0 : slashes + 2;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('@'))
+            return true;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('?') || c == QLatin1Char('#'))
+            return false;
+    }
+    return false;
+}
+
+const char* const userInfoRefusal = "the address carries a user name or password, which would be kept in the "
+                                    "clear in the settings file; give the address without them";
+
+// The text in quotes for a refusal, or "the address" when it holds an '@'
+// anywhere: a malformed address is read differently by every parser, so no
+// reading is trusted to have found its user info.
+std::string quoted(const QString& text)
+{
+    if (text.contains(QLatin1Char('@')))
+        return "the address";
+    return "\"" + text.toStdString() + "\"";
+}
+
+} // namespace
+
 Expected<QString> ServiceBaseUrl::check(const QString& text)
 {
     using Result = Expected<QString>;
@@ -15,20 +52,21 @@ Expected<QString> ServiceBaseUrl::check(const QString& text)
         trimmed.chop(1);
     if (trimmed.isEmpty())
         return Result::failure("no server is set");
+    // Before anything that quotes the text, whatever else is wrong with it:
+    // the refusal goes to a terminal, the log and the status lines.
+    if (mayHoldUserInfo(trimmed))
+        return Result::failure(userInfoRefusal);
     const QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid())
-        return Result::failure("\"" + text.toStdString() + "\" is not a URL");
-    // Checked before anything that quotes the text: the password is not
-    // repeated on a terminal or in the log either.
+        return Result::failure(quoted(text) + " is not a URL");
     if (!url.userName().isEmpty() || !url.password().isEmpty())
-        return Result::failure("the address carries a user name or password, which would be kept in the clear in "
-                               "the settings file; give the address without them");
+        return Result::failure(userInfoRefusal);
     if (url.scheme() != QLatin1String("https"))
-        return Result::failure("\"" + text.toStdString() + "\" is not an https:// address");
+        return Result::failure(quoted(text) + " is not an https:// address");
     if (url.host().isEmpty())
-        return Result::failure("\"" + text.toStdString() + "\" names no host");
+        return Result::failure(quoted(text) + " names no host");
     if (url.hasQuery() || url.hasFragment())
-        return Result::failure("\"" + text.toStdString() + "\" has a query or fragment");
+        return Result::failure(quoted(text) + " has a query or fragment");
     return trimmed;
 }
 
