@@ -15,6 +15,8 @@
 
 #include <atomic>
 
+#include <unistd.h>
+
 namespace halcyonite::platform {
 
 namespace {
@@ -145,6 +147,19 @@ void WebView::prepareApplication()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // The engine reads its flags from the environment when it starts.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // As root, Chromium refuses to start a page's process inside its
+    // sandbox, and refuses by ending the whole process (status 1) the moment
+    // the first page starts: a person who chose the ticker would lose the
+    // wallpaper and the window. The sandbox keeps a page's process away from
+    // the rest of the system, which a process already running as root is
+    // not kept from anyway; and the pages shown are our own.
+    if ((::getuid() == 0 || ::geteuid() == 0) && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        && !flags.contains("--no-sandbox")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        log::info(log::withProductPrefix("running as root, where the web engine's sandbox cannot start: web pages "
+                                         "(the ticker, the garden, the formula view) run without it. Start "
+                                         "Halcyonite as your own user to keep it."));
+    }
     if (!flags.contains("--renderer-process-limit")) {
         flags += " --renderer-process-limit=" + QByteArray::number(rendererProcessLimit);
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
