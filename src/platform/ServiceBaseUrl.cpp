@@ -9,23 +9,38 @@ namespace halcyonite::platform {
 
 namespace {
 
+bool isSchemeCharacter(QChar c, bool first)
+{
+    const bool letter =
+        (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    return letter
+        || (!first
+            && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-')
+                || c == QLatin1Char('.')));
+}
+
+bool endsAuthority(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('?') || c == QLatin1Char('#');
+}
+
 bool mayHoldUserInfo(const QString& text)
 {
     // Read by hand, not by a URL parser: text a parser refuses (a bad port,
-    // a stray space) can still carry a password, and two parsers disagree
-    // on where the authority of a malformed address ends. The authority
-    // starts after "//" (or at the start, for text without one) and ends at
-    // the first character that ends it in any reading; an '@' before that
-    // is taken for user info.
-    const qsizetype slashes = text.indexOf(QLatin1String("//"));
-    const qsizetype from = slashes < 0 ? 0 : slashes + 2;
-    for (qsizetype i = from; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('@'))
+    // a stray space) can still carry a password, and parsers disagree on
+    // where the authority of a malformed address starts and ends (a browser
+    // reads "https:/bob:pw@host" as user "bob"). The authority is taken to
+    // start after the scheme and any slashes, and to end at the first
+    // character that ends it in any reading; an '@' in it is user info.
+    qsizetype i = 0;
+    while (i < text.size() && isSchemeCharacter(text.at(i), i == 0))
+        ++i;
+    i = i > 0 && i < text.size() && text.at(i) == QLatin1Char(':') ? i + 1 : 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char('/') || text.at(i) == QLatin1Char('\\')))
+        ++i;
+    for (; i < text.size() && !endsAuthority(text.at(i)); ++i)
+        if (text.at(i) == QLatin1Char('@'))
             return true;
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('?') || c == QLatin1Char('#'))
-            return false;
-    }
     return false;
 }
 
