@@ -6,9 +6,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh"
 app="${HALCYONITE_BUILD_DIR:-$root/build}/src/app/halcyonite"
+# Set up and built as root; run through sudo, the program runs as the
+# person who ran it.
+as_person=(bash "$root/scripts/as-invoking-user.sh")
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$app" "$@"
+  exec "${as_person[@]}" "$app" "$@"
 else
   echo "No DISPLAY: starting under a private Xvfb." >&2
-  exec bash "$root/scripts/with-xvfb.sh" "$app" "$@"
+  exec bash "$root/scripts/with-xvfb.sh" "${as_person[@]}" "$app" "$@"
 fi

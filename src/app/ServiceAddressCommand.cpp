@@ -56,8 +56,8 @@ int ServiceAddressCommand::run(const std::vector<CommandLine::AddressChange>& ad
         return 1;
     case SingleInstance::Hold::noLock:
         printLine(stderr,
-                  QStringLiteral("Cannot tell whether Halcyonite is running: there is no folder private to you "
-                                 "for its lock in %1; nothing was changed.")
+                  QStringLiteral("Cannot tell whether Halcyonite is running: no lock over %1 can be had; "
+                                 "nothing was changed.")
                       .arg(QString::fromStdString(settingsFolder.string())));
         return 1;
     }

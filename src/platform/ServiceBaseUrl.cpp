@@ -7,6 +7,58 @@
 
 namespace halcyonite::platform {
 
+namespace {
+
+bool isSchemeCharacter(QChar c, bool first)
+{
+    const bool letter =
+        (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+    return letter
+        || (!first
+            && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-')
+                || c == QLatin1Char('.')));
+}
+
+bool endsAuthority(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('?') || c == QLatin1Char('#');
+}
+
+bool mayHoldUserInfo(const QString& text)
+{
+    // Read by hand, not by a URL parser: text a parser refuses (a bad port,
+    // a stray space) can still carry a password, and parsers disagree on
+    // where the authority of a malformed address starts and ends (a browser
+    // reads "https:/bob:pw@host" as user "bob"). The authority is taken to
+    // start after the scheme and any slashes, and to end at the first
+    // character that ends it in any reading; an '@' in it is user info.
+    qsizetype i = 0;
+    while (i < text.size() && isSchemeCharacter(text.at(i), i == 0))
+        ++i;
+    i = i > 0 && i < text.size() && text.at(i) == QLatin1Char(':') ? i + 1 : 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char('/') || text.at(i) == QLatin1Char('\\')))
+        ++i;
+    for (; i < text.size() && !endsAuthority(text.at(i)); ++i)
+        if (text.at(i) == QLatin1Char('@'))
+            return true;
+    return false;
+}
+
+const char* const userInfoRefusal = "the address carries a user name or password, which would be kept in the "
+                                    "clear in the settings file; give the address without them";
+
+// The text in quotes for a refusal, or "the address" when it holds an '@'
+// anywhere: a malformed address is read differently by every parser, so no
+// reading is trusted to have found its user info.
+std::string quoted(const QString& text)
+{
+    if (text.contains(QLatin1Char('@')))
+        return "the address";
+    return "\"" + text.toStdString() + "\"";
+}
+
+} // namespace
+
 Expected<QString> ServiceBaseUrl::check(const QString& text)
 {
     using Result = Expected<QString>;
@@ -15,20 +67,21 @@ Expected<QString> ServiceBaseUrl::check(const QString& text)
         trimmed.chop(1);
     if (trimmed.isEmpty())
         return Result::failure("no server is set");
+    // Before anything that quotes the text, whatever else is wrong with it:
+    // the refusal goes to a terminal, the log and the status lines.
+    if (mayHoldUserInfo(trimmed))
+        return Result::failure(userInfoRefusal);
     const QUrl url(trimmed, QUrl::StrictMode);
     if (!url.isValid())
-        return Result::failure("\"" + text.toStdString() + "\" is not a URL");
-    // Checked before anything that quotes the text: the password is not
-    // repeated on a terminal or in the log either.
+        return Result::failure(quoted(text) + " is not a URL");
     if (!url.userName().isEmpty() || !url.password().isEmpty())
-        return Result::failure("the address carries a user name or password, which would be kept in the clear in "
-                               "the settings file; give the address without them");
+        return Result::failure(userInfoRefusal);
     if (url.scheme() != QLatin1String("https"))
-        return Result::failure("\"" + text.toStdString() + "\" is not an https:// address");
+        return Result::failure(quoted(text) + " is not an https:// address");
     if (url.host().isEmpty())
-        return Result::failure("\"" + text.toStdString() + "\" names no host");
+        return Result::failure(quoted(text) + " names no host");
     if (url.hasQuery() || url.hasFragment())
-        return Result::failure("\"" + text.toStdString() + "\" has a query or fragment");
+        return Result::failure(quoted(text) + " has a query or fragment");
     return trimmed;
 }
 

@@ -222,6 +222,34 @@ TEST(AppProcessTest, StartsWithAndWithoutARuntimeFolderMeetTheOneInstance)
     }
 }
 
+// Addresses a person wrote into the settings file, each holding a password
+// and malformed besides: every start says they are refused and never
+// repeats the password (the log's lines go to standard error as they go to
+// the system log).
+TEST(AppProcessTest, APasswordInAStoredAddressIsNeverRepeated)
+{
+    const char* const addresses[] = {
+        "https://bob:hunter2@x.example:99999",
+        "http://bob:hunter2@x.example",
+        "bob:hunter2@x.example",
+        "https:/bob:hunter2@x.example",
+    };
+    for (const char* address : addresses) {
+        SCOPED_TRACE(address);
+        RunningApp app("offscreen");
+        ASSERT_TRUE(app.seed({{"launch_at_login_enabled", false},
+                              {"download_server_base_url", address},
+                              {"weather_forecast_base_url", address}}));
+        ASSERT_TRUE(app.start()) << app.output().toStdString();
+        EXPECT_TRUE(app.waitForOutput("weather_forecast_base_url: the address carries a user name or password", 20000))
+            << app.output().toStdString();
+        EXPECT_TRUE(app.waitForOutput("download_server_base_url: the address carries a user name or password", 20000))
+            << app.output().toStdString();
+        EXPECT_TRUE(app.endWith(SIGTERM)) << app.output().toStdString();
+        EXPECT_FALSE(app.output().contains("hunter2")) << app.output().toStdString();
+    }
+}
+
 // --- Under X ---
 
 using test::XServer;

@@ -153,6 +153,29 @@ TEST_F(ServiceAddressCommandTest, RefusesWhatTheClientsWouldRefuseAndChangesNoth
     }
 }
 
+// What a person typed is repeated on the terminal only while it holds no
+// user name or password, whatever else is wrong with it.
+TEST_F(ServiceAddressCommandTest, NeverRepeatsAPasswordOnTheTerminal)
+{
+    const QStringList cases[] = {
+        {"--download-server", "https://bob:hunter2@x.example:99999"},
+        {"--download-server=http://bob:hunter2@x.example:99999"},
+        {"--feedback-service", "https://bob:hunter2@x example/"},
+        {"--feedback-service", "bob:hunter2@x.example"},
+        {"--feedback-service", "https://ok.example.org", "--download-server", "https:/bob:hunter2@x.example"},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Ran ran = run(arguments);
+        EXPECT_EQ(ran.exitCode, 1);
+        EXPECT_FALSE(ran.errors.contains("hunter2")) << ran.errors.toStdString();
+        EXPECT_FALSE(ran.output.contains("hunter2")) << ran.output.toStdString();
+        EXPECT_TRUE(ran.errors.contains("user name or password")) << ran.errors.toStdString();
+        EXPECT_EQ(stored("download_server_base_url"), std::nullopt);
+        EXPECT_EQ(stored("feedback_service_base_url"), std::nullopt);
+    }
+}
+
 TEST_F(ServiceAddressCommandTest, RefusesWhileHalcyoniteRuns)
 {
     // The running application's claim, made as a start with a runtime

@@ -1,13 +1,12 @@
 // One start's claim of the single instance, for the tests that race starts
 // and squat on the socket's name:
 //
-//     app_single_instance_claim <settings folder> name
 //     app_single_instance_claim <settings folder> claim <hold ms> [<start at, ms since the epoch>]
 //
-// "name" prints where the socket goes. "claim" waits for the start time when
-// one is given (so starts run at one moment), claims, prints "first" or
-// "another"; the first keeps running for <hold ms> and then prints how many
-// later starts asked it to show its window ("shown <n>").
+// It waits for the start time when one is given (so starts run at one
+// moment), claims, prints "first" or "another"; the first keeps running for
+// <hold ms> and then prints how many later starts asked it to show its
+// window ("shown <n>").
 
 #include "app/SingleInstance.h"
 
@@ -22,16 +21,12 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || (std::strcmp(argv[2], "claim") == 0 && argc < 4)) {
-        std::fprintf(stderr, "usage: %s <settings folder> name | claim <hold ms> [<start at ms>]\n", argv[0]);
+    if (argc < 4 || std::strcmp(argv[2], "claim") != 0) {
+        std::fprintf(stderr, "usage: %s <settings folder> claim <hold ms> [<start at ms>]\n", argv[0]);
         return 2;
     }
     QCoreApplication app(argc, argv);
     const QString settingsFolder = QString::fromLocal8Bit(argv[1]);
-    if (std::strcmp(argv[2], "name") == 0) {
-        std::printf("%s\n", qPrintable(halcyonite::SingleInstance::serverName(settingsFolder)));
-        return 0;
-    }
     if (argc > 4) {
         const qint64 startAt = std::strtoll(argv[4], nullptr, 10);
         while (QDateTime::currentMSecsSinceEpoch() < startAt)

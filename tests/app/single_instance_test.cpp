@@ -1,8 +1,11 @@
 // The single instance as starts meet it: another local user squatting on the
-// socket's name never keeps us from starting, and starts racing each other
-// leave one instance, whether or not each has a runtime folder. Each start is its own process (a claim of the real
-// SingleInstance); the squatter is Python, run as another user through
-// setpriv where the test runs as root.
+// socket's name or a lock never keeps us from starting, and starts racing
+// each other leave one instance, whether or not each has a runtime folder,
+// and whether or not the settings folder can be written. Each start is its
+// own process (a claim of the real SingleInstance); the squatter is Python,
+// run as another user through setpriv where the test runs as root; a
+// read-only settings folder is a read-only bind mount in a mount namespace
+// of the test's own (unshare).
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -33,14 +36,19 @@ namespace {
 constexpr uid_t otherUser = 65534; // nobody
 
 // Listens on every socket path it is given and reports each request it reads
-// ("heard show"); "lock:<path>" holds that file's flock instead. Folders on
-// the way are made private to whoever runs it.
+// ("heard show"); "lock:<path>" holds that file's flock instead, "dirlock:"
+// a folder's, and "abstract:<name>" listens at that abstract socket. Folders
+// on the way are made private to whoever runs it.
 const char* const squatterScript = R"(
 import fcntl, os, select, socket, sys
 held, sockets = [], []
 for p in sys.argv[1:]:
     if p.startswith("lock:"):
         f = open(p[5:], "a"); os.chmod(p[5:], 0o666); fcntl.flock(f, fcntl.LOCK_EX); held.append(f); continue
+    if p.startswith("dirlock:"):
+        f = os.open(p[8:], os.O_RDONLY | os.O_DIRECTORY); fcntl.flock(f, fcntl.LOCK_EX); held.append(f); continue
+    if p.startswith("abstract:"):
+        s = socket.socket(socket.AF_UNIX); s.bind("\0" + p[9:]); s.listen(16); sockets.append(s); continue
     os.makedirs(os.path.dirname(p), mode=0o700, exist_ok=True)
     s = socket.socket(socket.AF_UNIX); s.bind(p); os.chmod(p, 0o777); s.listen(16); sockets.append(s)
 print("ready", flush=True)
@@ -112,21 +120,67 @@ struct Claim {
     QString errors;
 };
 
-Claim finish(QProcess& process)
+// A claim from what its process printed.
+Claim claimOf(const QByteArray& output, const QByteArray& errors)
 {
     Claim claim;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        claim.role = "hung";
-        return claim;
-    }
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
     claim.role = lines.value(0);
     if (lines.size() > 1 && lines[1].startsWith("shown "))
         claim.shown = lines[1].mid(6).toInt();
-    claim.errors = QString::fromUtf8(process.readAllStandardError());
+    claim.errors = QString::fromUtf8(errors);
     return claim;
+}
+
+Claim finish(QProcess& process)
+{
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        Claim claim;
+        claim.role = "hung";
+        return claim;
+    }
+    return claimOf(process.readAllStandardOutput(), process.readAllStandardError());
+}
+
+// How many claims became the instance, and how many later starts asked it
+// to show its window.
+struct Outcome {
+    int firsts = 0;
+    int shown = 0;
+};
+
+Outcome outcomeOf(const std::vector<Claim>& claims)
+{
+    Outcome outcome;
+    for (const Claim& claim : claims) {
+        EXPECT_TRUE(claim.role == "first" || claim.role == "another") << claim.role.toStdString() << "\n"
+                                                                      << claim.errors.toStdString();
+        EXPECT_FALSE(claim.errors.contains("does not answer")) << claim.errors.toStdString();
+        if (claim.role == "first") {
+            ++outcome.firsts;
+            outcome.shown = claim.shown;
+        }
+    }
+    return outcome;
+}
+
+// Starts at one moment (1.5 s from now) over `folder`, one in each
+// environment; the first holds on for 2.5 s.
+std::vector<Claim> race(const QString& folder, const std::vector<QProcessEnvironment>& environments)
+{
+    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 1500;
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (const QProcessEnvironment& environment : environments) {
+        auto& start = starts.emplace_back(std::make_unique<QProcess>());
+        start->setProcessEnvironment(environment);
+        start->start(SINGLE_INSTANCE_CLAIM, {folder, "claim", "2500", QString::number(startAt)});
+    }
+    std::vector<Claim> claims;
+    for (auto& start : starts)
+        claims.push_back(finish(*start));
+    return claims;
 }
 
 // A user's home for the starts: config, data and a shared temporary folder
@@ -252,6 +306,26 @@ TEST(SingleInstance, AnotherUsersListenerDoesNotStopAStart)
     }
 }
 
+// Another user who may read the settings folder locks it and listens at an
+// abstract name where ours are looked for: starts racing each other still
+// leave one instance, which the others ask, and never the squatter.
+TEST(SingleInstance, AnotherUsersLockOnTheSettingsFolderIsNotWaitedFor)
+{
+    if (!canRunAsAnotherUser())
+        GTEST_SKIP() << "needs root and setpriv to run the squatter as another user";
+    Home home;
+    const QString ours = hashedName(home.settingsFolder()) + "-" + QString::number(::geteuid()) + "-";
+    Squatter squatter(otherUser, {"dirlock:" + home.settingsFolder(), "abstract:" + ours + QString(16, '0')},
+                      home.environment({}));
+    ASSERT_TRUE(squatter.ready()) << squatter.errors().toStdString();
+
+    const Outcome outcome = outcomeOf(race(home.settingsFolder(), std::vector(3, home.environment({}))));
+    EXPECT_EQ(outcome.firsts, 1) << "instances running at once";
+    EXPECT_EQ(outcome.shown, 2) << "every other start asked the first";
+    const QString heard = squatter.heard();
+    EXPECT_FALSE(heard.contains("heard show")) << "the squatter was asked to show a window: " << heard.toStdString();
+}
+
 // A socket left by a killed instance: bound, nobody listening.
 bool leaveDeadSocket(const QString& path)
 {
@@ -308,24 +382,10 @@ TEST(SingleInstance, StartsAtOneMomentLeaveOneInstance)
             ASSERT_EQ(running.readLine().trimmed(), "first");
         }
 
-        const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 1500;
-        std::vector<std::unique_ptr<QProcess>> starts;
-        for (int i = 0; i < c.starts; ++i) {
-            auto& start = starts.emplace_back(std::make_unique<QProcess>());
-            start->setProcessEnvironment(c.someWithoutRuntime && i % 2 == 1 ? withoutRuntime : environment);
-            start->start(SINGLE_INSTANCE_CLAIM, {home.settingsFolder(), "claim", "2500", QString::number(startAt)});
-        }
-        int firsts = 0;
-        int shown = 0;
-        for (auto& start : starts) {
-            const Claim claim = finish(*start);
-            EXPECT_TRUE(claim.role == "first" || claim.role == "another") << claim.role.toStdString() << "\n"
-                                                                          << claim.errors.toStdString();
-            if (claim.role == "first") {
-                ++firsts;
-                shown = claim.shown;
-            }
-        }
+        std::vector<QProcessEnvironment> environments;
+        for (int i = 0; i < c.starts; ++i)
+            environments.push_back(c.someWithoutRuntime && i % 2 == 1 ? withoutRuntime : environment);
+        const auto [firsts, shown] = outcomeOf(race(home.settingsFolder(), environments));
         if (c.liveInstance) {
             EXPECT_EQ(firsts, 0) << "a start ran beside the running instance";
             const QStringList lines = QString::fromUtf8(running.waitForFinished(20000) ? running.readAll() : "")
@@ -335,6 +395,118 @@ TEST(SingleInstance, StartsAtOneMomentLeaveOneInstance)
             EXPECT_EQ(firsts, 1) << "instances running at once";
             EXPECT_EQ(shown, c.starts - 1) << "every other start asked the first";
         }
+    }
+}
+
+// Starts at one moment over `folder`, each with its own runtime folder or
+// none, run inside a private mount namespace after `prepare` (a shell
+// command) has run there; the claims as they ended. Empty when the
+// namespace could not be had, with the reason in `unavailable`.
+std::vector<Claim> raceInNamespace(const Home& home, const QString& folder, const QString& prepare,
+                                   const QStringList& runtimes, QString& unavailable)
+{
+    // Each claim's output goes to a file beside the home: the settings
+    // folder may be read-only in there.
+    QString script = "set -u\n" + prepare + " || exit 77\n";
+    const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 2500;
+    for (int i = 0; i < runtimes.size(); ++i) {
+        const QString output = home.root.path() + QStringLiteral("/claim-%1").arg(i);
+        const QString runtime = runtimes[i].isEmpty() ? QStringLiteral("env -u XDG_RUNTIME_DIR")
+                                                      : QStringLiteral("env XDG_RUNTIME_DIR='%1'").arg(runtimes[i]);
+        script += QStringLiteral("%1 '%2' '%3' claim 4000 %4 >'%5.out' 2>'%5.err' &\n")
+                      .arg(runtime, SINGLE_INSTANCE_CLAIM, folder, QString::number(startAt), output);
+    }
+    script += "wait\n";
+    QProcess shell;
+    shell.setProcessEnvironment(home.environment({}));
+    shell.start("/usr/bin/unshare", {"--mount", "--propagation", "private", "/bin/bash", "-c", script});
+    if (!shell.waitForFinished(60000)) {
+        shell.kill();
+        shell.waitForFinished(5000);
+        unavailable = "the starts did not end";
+        return {};
+    }
+    if (shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0) {
+        unavailable = QString::fromUtf8(shell.readAllStandardError()).trimmed();
+        if (unavailable.isEmpty())
+            unavailable = QStringLiteral("unshare ended with %1").arg(shell.exitCode());
+        return {};
+    }
+    std::vector<Claim> claims;
+    for (int i = 0; i < runtimes.size(); ++i) {
+        const QString output = home.root.path() + QStringLiteral("/claim-%1").arg(i);
+        QFile out(output + ".out");
+        QFile err(output + ".err");
+        const QByteArray printed = out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+        claims.push_back(claimOf(printed, err.open(QIODevice::ReadOnly) ? err.readAll() : QByteArray()));
+    }
+    return claims;
+}
+
+// Where no start can make "instance" in the settings folder (a read-only
+// mount, or another user made it first) and the starts' runtime folders
+// differ or are missing, and where the settings folder's path is too long
+// for a socket's: every start still meets the one instance, and asks it to
+// show its window.
+TEST(SingleInstance, StartsOverASettingsFolderWithoutAnInstanceFolderLeaveOneInstance)
+{
+    if (::geteuid() != 0 || !QFile::exists("/usr/bin/unshare"))
+        GTEST_SKIP() << "needs root and unshare for a private mount namespace: starts over a read-only settings "
+                        "folder are not tested here";
+    struct Case {
+        const char* what;
+        bool readOnly;
+        bool anotherUsersInstance;
+        bool longPath;
+        // Per start: "a" or "b" for a runtime folder of its own, "" for none.
+        QStringList runtimes;
+    };
+    const Case cases[] = {
+        {"read-only, two starts with different runtime folders", true, false, false, {"a", "b"}},
+        {"read-only, two starts without a runtime folder", true, false, false, {"", ""}},
+        {"read-only, four starts, two runtime folders and none", true, false, false, {"a", "", "b", ""}},
+        {"another user's instance folder, two starts without a runtime folder", false, true, false, {"", ""}},
+        {"a path too long for a socket, two starts without a runtime folder", false, false, true, {"", ""}},
+        {"a path too long for a socket, read-only, different runtime folders", true, false, true, {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Home home;
+        QString folder = home.settingsFolder();
+        if (c.longPath) {
+            folder = home.home() + "/config/" + QString(120, QLatin1Char('l')) + "/Halcyonite";
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        if (c.anotherUsersInstance) {
+            const QString instance = folder + "/instance";
+            ASSERT_TRUE(QDir().mkpath(instance));
+            ASSERT_EQ(::chown(instance.toLocal8Bit().constData(), otherUser, otherUser), 0);
+            ::chmod(instance.toLocal8Bit().constData(), 0700);
+        }
+        const QString prepare = c.readOnly ? QStringLiteral("mount --bind '%1' '%1' && mount -o remount,ro,bind '%1' "
+                                                            "'%1' && ! touch '%1/written' 2>/dev/null")
+                                                 .arg(folder)
+                                           : QStringLiteral("true");
+        QStringList runtimes;
+        for (const QString& runtime : c.runtimes) {
+            if (runtime.isEmpty()) {
+                runtimes.append(QString());
+                continue;
+            }
+            const QString made = home.root.path() + "/runtime-" + runtime;
+            QDir().mkpath(made);
+            ::chmod(made.toLocal8Bit().constData(), 0700);
+            runtimes.append(made);
+        }
+        QString unavailable;
+        const std::vector<Claim> claims = raceInNamespace(home, folder, prepare, runtimes, unavailable);
+        if (claims.empty())
+            GTEST_SKIP() << "cannot make a private mount namespace with a read-only bind mount ("
+                         << unavailable.toStdString() << "): starts over a read-only settings folder are not tested";
+        const Outcome outcome = outcomeOf(claims);
+        EXPECT_EQ(outcome.firsts, 1) << "instances running at once";
+        EXPECT_EQ(outcome.shown, int(claims.size()) - 1) << "every other start asked the first";
+        EXPECT_FALSE(QFile::exists(folder + "/written")) << "the settings folder was not read-only";
     }
 }
 

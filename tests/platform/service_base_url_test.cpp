@@ -50,6 +50,41 @@ TEST(ServiceBaseUrl, AcceptsOnlyHttpsWithAHost)
     }
 }
 
+// The refusal goes to a terminal, the log and status lines: a password in
+// the text is never repeated, whatever else is wrong with the address, and
+// however a parser would read it.
+TEST(ServiceBaseUrl, NeverRepeatsAPasswordWhateverElseIsWrong)
+{
+    const char* const cases[] = {
+        "https://bob:hunter2@x.example:99999",
+        " https://bob:hunter2@x.example:99999/ ",
+        "https://bob:hunter2@x example",
+        "https://bob:hunter2@x.example/?q=1",
+        "https://bob:hunter2@x.example#top",
+        "https://bob:hunter2@",
+        "https://bob:hunter2@/path",
+        "https://bob:hunter2@[::1",
+        "http://bob:hunter2@x.example:99999",
+        "ftp://bob:hunter2@x.example",
+        "bob:hunter2@x.example",
+        "https:bob:hunter2@x.example",
+        "https:/bob:hunter2@x.example",
+        "https:///bob:hunter2@x.example",
+        "https://x.example\\bob:hunter2@y.example",
+        "https://x.example/a b/bob:hunter2@y.example",
+        "https://:hunter2@x.example:99999",
+    };
+    for (const char* text : cases) {
+        const auto checked = ServiceBaseUrl::check(QString::fromUtf8(text));
+        ASSERT_FALSE(checked) << text;
+        EXPECT_EQ(checked.error().find("hunter2"), std::string::npos) << text << " -> " << checked.error();
+    }
+    // An '@' in the path of a sound address is no user info.
+    const auto withAnAt = ServiceBaseUrl::check("https://x.example/@team");
+    ASSERT_TRUE(withAnAt) << withAnAt.error();
+    EXPECT_EQ(*withAnAt, "https://x.example/@team");
+}
+
 TEST(ServiceBaseUrl, TheUsersValueWinsOverTheBuildDefault)
 {
     QTemporaryDir dir;

@@ -14,6 +14,9 @@
 #include <QQuickWindow>
 
 #include <atomic>
+#include <string>
+
+#include <unistd.h>
 
 namespace halcyonite::platform {
 
@@ -30,7 +33,7 @@ WebEngineView {
     id: view
     signal scriptAnswered(int token, var result)
     signal loadEnded(bool succeeded)
-    signal renderProcessEnded()
+    signal renderProcessEnded(bool lost, int code)
     signal consoleLogged(int level, string message)
     property bool fillsParent: false
     anchors.fill: fillsParent ? parent : undefined
@@ -43,14 +46,50 @@ WebEngineView {
     function evaluate(token, script) {
         view.runJavaScript(script, function (result) { view.scriptAnswered(token, result) })
     }
+    // The page's process ended by other means than the view letting it go
+    // (killed, crashed, or it could not start): the page is gone until a
+    // page loads again.
+    property bool pageLost: false
     onLoadingChanged: function (info) {
-        if (info.status === WebEngineView.LoadSucceededStatus)
+        if (info.status === WebEngineView.LoadSucceededStatus) {
+            view.pageLost = false
             view.loadEnded(true)
-        else if (info.status !== WebEngineView.LoadStartedStatus)
+        } else if (info.status !== WebEngineView.LoadStartedStatus) {
             view.loadEnded(false)
+        }
     }
-    onRenderProcessTerminated: function (status, code) { view.renderProcessEnded() }
+    onRenderProcessTerminated: function (status, code) {
+        view.pageLost = status !== WebEngineView.NormalTerminationStatus
+        view.renderProcessEnded(view.pageLost, code)
+    }
     onJavaScriptConsoleMessage: function (level, message, line, source) { view.consoleLogged(level, message) }
+}
+)qml";
+
+// What a view whose page was lost shows in the page's place. A sibling of
+// the view, not a child: a screen reader sees only the page inside a web
+// view.
+constexpr char lostPageNoticeQml[] = R"qml(
+import QtQuick
+Text {
+    property Item view
+    x: view.x
+    y: view.y
+    z: view.z + 1
+    width: view.width
+    height: view.height
+    visible: view.visible && view.pageLost
+    text: "This page cannot be shown: its web process ended."
+    color: "white"
+    style: Text.Outline
+    styleColor: "black"
+    wrapMode: Text.Wrap
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+    font.pixelSize: Math.max(10, Math.min(18, height / 4))
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+    Accessible.ignored: !visible
 }
 )qml";
 
@@ -145,6 +184,19 @@ void WebView::prepareApplication()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     // The engine reads its flags from the environment when it starts.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    // As root, Chromium refuses to start a page's process inside its
+    // sandbox, and refuses by ending the whole process (status 1) the moment
+    // the first page starts: a person who chose the ticker would lose the
+    // wallpaper and the window. The sandbox keeps a page's process away from
+    // the rest of the system, which a process already running as root is
+    // not kept from anyway; and the pages shown are our own.
+    if ((::getuid() == 0 || ::geteuid() == 0) && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        && !flags.contains("--no-sandbox")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        log::info(log::withProductPrefix("running as root, where the web engine's sandbox cannot start: web pages "
+                                         "(the ticker, the garden, the formula view) run without it. Start "
+                                         "Halcyonite as your own user to keep it."));
+    }
     if (!flags.contains("--renderer-process-limit")) {
         flags += " --renderer-process-limit=" + QByteArray::number(rendererProcessLimit);
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
@@ -181,7 +233,7 @@ WebView::WebView(QQuickItem* parentItem, Options options)
     component->completeCreate();
     connect(item_, SIGNAL(scriptAnswered(int, QVariant)), this, SLOT(onScriptAnswered(int, QVariant)));
     connect(item_, SIGNAL(loadEnded(bool)), this, SLOT(onLoadEnded(bool)));
-    connect(item_, SIGNAL(renderProcessEnded()), this, SLOT(onRenderProcessEnded()));
+    connect(item_, SIGNAL(renderProcessEnded(bool, int)), this, SLOT(onRenderProcessEnded(bool, int)));
     connect(item_, SIGNAL(consoleLogged(int, QString)), this, SLOT(onConsoleLogged(int, QString)));
 }
 
@@ -189,6 +241,9 @@ WebView::~WebView()
 {
     --liveViews;
     waiting_.clear();
+    // The notice follows the view: it goes first.
+    delete notice_;
+    notice_ = nullptr;
     if (item_) {
         // Nothing the page does while it goes reaches the owner any more.
         item_->disconnect(this);
@@ -233,9 +288,33 @@ void WebView::onLoadEnded(bool succeeded)
     succeeded ? emit loadFinished() : emit loadFailed();
 }
 
-void WebView::onRenderProcessEnded()
+void WebView::onRenderProcessEnded(bool lost, int code)
 {
+    if (lost) {
+        log::error(log::withProductPrefix("a web page's process ended (status " + std::to_string(code)
+                                          + "); the page cannot be shown until it loads again"));
+        showLostPageNotice();
+    }
     emit renderProcessTerminated();
+}
+
+void WebView::showLostPageNotice()
+{
+    if (notice_ || !item_)
+        return;
+    QQmlComponent* view = viewComponent();
+    QQmlComponent component(view->engine());
+    component.setData(lostPageNoticeQml, QUrl(QStringLiteral("qrc:/halcyonite/platform/LostPageNotice.qml")));
+    QObject* made = component.beginCreate(view->engine()->rootContext());
+    notice_ = qobject_cast<QQuickItem*>(made);
+    if (!notice_) {
+        delete made;
+        return;
+    }
+    notice_->setProperty("view", QVariant::fromValue(static_cast<QQuickItem*>(item_)));
+    notice_->setParent(this);
+    notice_->setParentItem(item_->parentItem());
+    component.completeCreate();
 }
 
 void WebView::onConsoleLogged(int level, const QString& message)

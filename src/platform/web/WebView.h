@@ -117,6 +117,9 @@ signals:
     void loadFinished();
     // Also when a load was stopped by a newer one.
     void loadFailed();
+    // The page's process ended; unless the view let it go, the view then
+    // says in the page's place that the page cannot be shown, until a page
+    // loads again.
     void renderProcessTerminated();
     // The page wrote to its console; level: 0 information, 1 warning,
     // 2 error.
@@ -125,11 +128,15 @@ signals:
 private slots:
     void onScriptAnswered(int token, const QVariant& result);
     void onLoadEnded(bool succeeded);
-    void onRenderProcessEnded();
+    void onRenderProcessEnded(bool lost, int code);
     void onConsoleLogged(int level, const QString& message);
 
 private:
+    void showLostPageNotice();
+
     QQuickItem* item_ = nullptr;
+    // Made the first time the page is lost.
+    QQuickItem* notice_ = nullptr;
     // A profile of this view's own, or the one it shares by name.
     std::shared_ptr<PrivateProfile> profile_;
     int lastToken_ = 0;
