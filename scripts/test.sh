@@ -7,8 +7,10 @@
 #
 # --sanitize builds with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-sanitize/ (HALCYONITE_SANITIZE_BUILD_DIR) and runs the logic tests
-# under them: the platform, settings, scenes and app labels and the curve
-# expression tests. Only the targets those tests need are built.
+# under them: the platform, settings, scenes and app labels, every fuzz
+# target over its seeds and the curve expression tests
+# (scripts/sanitize-selection.sh). Only the targets those tests need are
+# built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export LIBGL_ALWAYS_SOFTWARE=1 QTWEBENGINE_DISABLE_SANDBOX=1
@@ -37,8 +39,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   # Configured every time (a few seconds), so tests added since the last run
   # are listed below.
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALCYONITE_SANITIZE=ON > /dev/null
-  labels='^(platform|settings|scenes|app)$'
-  names='math_expression'
+  source "$root/scripts/sanitize-selection.sh"
+  labels=$sanitize_labels
+  names=$sanitize_names
   cd "$build"
   # A test is built under its own name, except those that run a script
   # against the application (the screen-reader test): keep the names that

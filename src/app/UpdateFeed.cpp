@@ -47,6 +47,11 @@ std::optional<std::string> readItem(QXmlStreamReader& xml, std::size_t index, Up
         return itemError(index, "has no enclosure");
     if (!item.url.isValid() || item.url.scheme() != u"https" || item.url.host().isEmpty())
         return itemError(index, "has an enclosure that is not an https:// address");
+    // The address is kept and handed on written out in full; one that reads
+    // differently once written (strict parsing lets a '#' stand inside the
+    // fragment, writing gives it as "%23") is not one address but two.
+    if (QUrl(item.url.toString(QUrl::FullyEncoded), QUrl::StrictMode) != item.url)
+        return itemError(index, "has an enclosure address that does not read back as itself once written out");
     bool numeric = false;
     item.length = length.toLongLong(&numeric);
     if (!numeric || item.length < 1 || item.length > UpdateFeed::maximumLength)

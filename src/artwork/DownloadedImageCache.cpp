@@ -127,8 +127,12 @@ void DownloadedImageCache::fetch(const Item& item)
         return;
     if (images_.contains(item.key) && isFresh(filePath(options_.directory, item.fileName)))
         return;
+    send(item, 0);
+}
 
-    QNetworkRequest request(url);
+void DownloadedImageCache::send(const Item& item, int resends)
+{
+    QNetworkRequest request(QUrl(options_.baseUrl + item.addressPath, QUrl::StrictMode));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     if (!options_.trustedCertificates.isEmpty()) {
@@ -154,7 +158,9 @@ void DownloadedImageCache::fetch(const Item& item)
     const std::uint64_t id = nextDownloadId_++;
     connect(reply, &QNetworkReply::finished, this,
             [this, item, reply, generation, id] { finished(item, reply, generation, id); });
-    inFlight_.insert(item.key, Download{reply, id});
+    Download download{reply, id};
+    download.resends = resends;
+    inFlight_.insert(item.key, download);
     watchTransfer(reply, item.key, id);
 }
 
@@ -256,6 +262,12 @@ void DownloadedImageCache::finished(const Item& item, QNetworkReply* reply, std:
     reply->deleteLater();
     if (!currentGeneration(generation))
         return; // a download from before a clear: its entry is gone already
+    if (failedUnasked(reply, item.key, id)) {
+        const int resends = inFlight_.value(item.key).resends + 1;
+        inFlight_.remove(item.key);
+        send(item, resends);
+        return;
+    }
     if (auto why = failure(reply, item.key, id)) {
         fail(item, id, *why);
         return;
@@ -291,6 +303,20 @@ void DownloadedImageCache::finished(const Item& item, QNetworkReply* reply, std:
             self->dropInFlight(item.key, id);
         });
     });
+}
+
+bool DownloadedImageCache::failedUnasked(QNetworkReply* reply, const QString& key, std::uint64_t id) const
+{
+    // A connection that closes under one download (a truncated body, a
+    // reset) makes the network manager fail every request then waiting for
+    // a connection to the host, with that connection's error, though they
+    // never went out.
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error != QNetworkReply::RemoteHostClosedError && error != QNetworkReply::UnknownNetworkError)
+        return false;
+    const auto found = inFlight_.constFind(key);
+    return found != inFlight_.cend() && found->id == id && !found->underway && found->givenUp.isEmpty()
+        && found->resends < maxUnaskedResends;
 }
 
 std::optional<QString> DownloadedImageCache::failure(QNetworkReply* reply, const QString& key, std::uint64_t id) const

@@ -13,7 +13,14 @@
 // and so is one still sending at the download deadline (a byte now and then
 // is never silence), so every download ends. Pictures come only from the
 // server named: a redirect, to whatever address, is a failed download, so
-// no other host is ever asked. A failure leaves the old file and picture in
+// no other host is ever asked. One download's failure never fails another
+// that was not asked for: when a connection to the server closes under a
+// download, the network manager also fails the requests that were waiting
+// for a connection to that host, though none of them went out; each such
+// download is sent again at once (a few times at most, so a server that
+// closes every connection before a request goes out still ends them), so
+// every picture is either asked for or fails for a reason of its own.
+// A failure leaves the old file and picture in
 // place and marks the key failed until a download of it starts again
 // (retryFailed(), a clear, the next pass), so a view stops waiting for it.
 // The first failure is logged, once, until a download succeeds again: a
@@ -137,9 +144,17 @@ private:
         // It has left the network manager's queue.
         bool underway = false;
         QPointer<QTimer> silence;
+        // How often it was sent again after failing before it went out.
+        int resends = 0;
     };
+    // Resends of one download that keeps failing before it goes out.
+    static constexpr int maxUnaskedResends = 3;
 
     void publish(const QString& key, const QImage& image);
+    void send(const Item& item, int resends);
+    // It failed without having been asked for, as a casualty of another
+    // download's connection, and may go again.
+    bool failedUnasked(QNetworkReply* reply, const QString& key, std::uint64_t id) const;
     // Gives the download up after the transfer time-out of silence, or at
     // the download deadline.
     void watchTransfer(QNetworkReply* reply, const QString& key, std::uint64_t id);

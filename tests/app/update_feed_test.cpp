@@ -78,6 +78,12 @@ TEST(UpdateFeed, RefusesWhatItCannotTrust)
          "not an https:// address"},
         {"an enclosure without a host", feed(item("1.2", "120", enclosure("https:///a.tar.gz"))),
          "not an https:// address"},
+        // Taken as it stands, but written back with the inner '#' as "%23":
+        // an address the feed's own writer cannot give back.
+        {"a '#' inside the fragment", feed(item("1.2", "120", enclosure("https://0.t####arz"))),
+         "enclosure address that does not read back"},
+        {"a '#' after the fragment's first", feed(item("1.2", "120", enclosure("https://example.org/a.tar.gz#x#y"))),
+         "enclosure address that does not read back"},
         {"length zero", feed(item("1.2", "120", enclosure("https://example.org/a", "0"))), "length"},
         {"length over 1 GiB", feed(item("1.2", "120", enclosure("https://example.org/a", "1073741825"))), "length"},
         {"length not a number", feed(item("1.2", "120", enclosure("https://example.org/a", "12k"))), "length"},

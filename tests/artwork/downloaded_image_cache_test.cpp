@@ -305,6 +305,71 @@ TEST_F(DownloadedImageCacheTest, ADrippingDownloadEndsAtTheDeadlineAndTheQueueBe
     EXPECT_NE(logged.find("download deadline of 2 s"), std::string::npos) << logged;
 }
 
+// A connection that closes under one cover's download makes the network
+// manager fail the requests then waiting for a connection to the server as
+// well, unasked. One hostile answer among the seventeen covers fails that
+// cover alone: every cover is asked for, and sixteen pictures come.
+TEST_F(DownloadedImageCacheTest, OneCutAnswerFailsItsOwnCoverAndEveryOtherIsAskedFor)
+{
+    struct Case {
+        const char* name;
+        int sent; // of the 958 bytes announced
+        bool reset;
+    };
+    const std::vector<Case> cases{
+        {"truncated", 319, false},
+        {"closed after its headers", 0, false},
+        {"reset", 319, true},
+    };
+    const QString hostile = QStringLiteral("/covers/cover-neon-wireframe.png");
+    QStringList everyCover;
+    for (const auto& cover : CoverImageManager::coverFileNames()) {
+        everyCover << "GET " + CoverImageManager::addressPath(cover);
+        server.route(CoverImageManager::addressPath(cover), 200, pngBytes());
+    }
+    everyCover.sort();
+    const auto themeName = [](Theme theme) {
+        return QString::fromUtf8(rawValue(theme).data(), qsizetype(rawValue(theme).size()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.routeCut(hostile, 200, QByteArray(958, 'x'), c.sent, c.reset);
+        QTemporaryDir home;
+        DownloadServer named = downloadServer();
+        named.applicationSupport = home.path().toStdString();
+        const qsizetype before = server.requests().size();
+
+        CoverImageManager covers(named, QString());
+        // Every cover came or failed, and none is on its way.
+        const auto settled = [&] {
+            const auto& covered = CoverImageManager::coverFileNames();
+            return std::all_of(covered.begin(), covered.end(), [&](const CoverImageManager::Cover& cover) {
+                const QString theme = themeName(cover.theme);
+                return !covers.cache().isDownloading(theme)
+                    && (!covers.cache().image(theme).isNull() || covers.cache().hasFailed(theme));
+            });
+        };
+        EXPECT_TRUE(runUntil(settled, 60000));
+        covers.cache().drainFileWork();
+        runFor(100);
+
+        QStringList asked = server.requests().mid(before);
+        asked.sort();
+        asked.removeDuplicates();
+        EXPECT_EQ(asked.join(", ").toStdString(), everyCover.join(", ").toStdString());
+        QStringList shown;
+        for (const auto& cover : CoverImageManager::coverFileNames()) {
+            const QString theme = themeName(cover.theme);
+            if (!covers.imageUrl(theme).isEmpty())
+                shown << theme;
+        }
+        EXPECT_EQ(shown.size(), 16) << shown.join(' ').toStdString();
+        EXPECT_FALSE(shown.contains("neon"));
+        EXPECT_TRUE(covers.cache().hasFailed("neon"));
+        EXPECT_FALSE(covers.coverPending("neon"));
+    }
+}
+
 TEST_F(DownloadedImageCacheTest, TwoCallsWhileDownloadingMakeOneRequest)
 {
     server.route("/folder-icons/batik.png", 200, pngBytes(), 0.3);

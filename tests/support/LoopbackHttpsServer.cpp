@@ -122,6 +122,12 @@ void LoopbackHttpsServer::routeEndless(const QString& path, int status, const QB
             + " endless=" + QByteArray::number(pauseSeconds, 'f', 3));
 }
 
+void LoopbackHttpsServer::routeCut(const QString& path, int status, const QByteArray& body, int sent, bool reset)
+{
+    command("route " + path.toUtf8() + ' ' + QByteArray::number(status) + " 0 " + body.toBase64()
+            + " cut=" + QByteArray::number(sent) + (reset ? " reset=yes" : ""));
+}
+
 void LoopbackHttpsServer::routeSilent(const QString& path)
 {
     command("silent " + path.toUtf8());

@@ -48,6 +48,10 @@ public:
     // Content-Length), `pauseSeconds` apart: a reply that drips or floods
     // for as long as the client listens, for clients' whole-request bounds.
     void routeEndless(const QString& path, int status, const QByteArray& piece, double pauseSeconds);
+    // The body's full Content-Length is announced but only its first
+    // `sent` bytes come before the connection closes (or, with `reset`, is
+    // reset): a truncated answer.
+    void routeCut(const QString& path, int status, const QByteArray& body, int sent, bool reset = false);
     // Requests of `path` are never answered, for clients' time-outs.
     void routeSilent(const QString& path);
     // Answers wait until release().

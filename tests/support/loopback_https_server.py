@@ -10,13 +10,17 @@ address with openssl in <folder>
 reads commands from standard input, one a line, and answers each with "ok":
 
   route <path> <status> <delay seconds> <base64 body> [repeat=<n>] [length=no]
-        [endless=<pause seconds>] [header=<base64 "Name: value">]...
+        [endless=<pause seconds>] [cut=<bytes>] [reset=yes]
+        [header=<base64 "Name: value">]...
                         answer GETs and POSTs of <path>: the body <n> times
                         over, with a Content-Length unless length=no (then
                         the connection closes after the body), and each
                         extra header given; with endless=, the body over and
                         over as the chunks of a chunked reply, the pause
-                        between them, until the client goes away
+                        between them, until the client goes away; with
+                        cut=, the whole body's Content-Length but only its
+                        first <bytes> bytes, then the connection closes
+                        (with reset=yes, is reset)
   silent <path>         never answer requests of <path> (until "quit")
   hold                  keep every answer back until "release"
   release               send the answers kept back
@@ -36,7 +40,9 @@ import base64
 import http.server
 import json
 import os
+import socket
 import ssl
+import struct
 import subprocess
 import sys
 import threading
@@ -128,6 +134,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     time.sleep(route["endless"])
                 self.close_connection = True
                 return
+            if "cut" in route:
+                self.wfile.write((body * repeat)[:route["cut"]])
+                self.wfile.flush()
+                self.close_connection = True
+                if route.get("reset"):
+                    # Closing with a zero linger time sends a reset.
+                    self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                               struct.pack("ii", 1, 0))
+                    self.connection.close()
+                else:
+                    self.connection.shutdown(socket.SHUT_RDWR)
+                return
             if status not in (204, 304):
                 for _ in range(repeat):
                     self.wfile.write(body)
@@ -159,6 +177,10 @@ for line in sys.stdin:
                 route["repeat"] = int(value)
             elif name == "length":
                 route["length"] = value != "no"
+            elif name == "cut":
+                route["cut"] = int(value)
+            elif name == "reset":
+                route["reset"] = value == "yes"
             elif name == "endless":
                 route["endless"] = float(value)
             elif name == "header":
