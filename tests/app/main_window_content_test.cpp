@@ -7,6 +7,7 @@
 #include "app/MainWindowCommands.h"
 #include "app/MainWindowContent.h"
 #include "app/MainWindowMenus.h"
+#include "platform/web/WebView.h"
 #include "scenes/SceneLibraryStore.h"
 #include "SettingsStoreOnFile.h"
 #include "support/XTestKeyboard.h"
@@ -24,6 +25,13 @@
 #include <QQuickItem>
 
 #include <functional>
+
+// Some themes' panels show web pages (the garden's plants, the formula): the
+// web engine is set up before the application object exists.
+static const bool webEngineInitialised = [] {
+    halcyonite::platform::WebView::prepareApplication();
+    return true;
+}();
 
 namespace halcyonite {
 namespace {

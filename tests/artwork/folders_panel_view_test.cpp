@@ -326,12 +326,13 @@ TEST_F(FoldersPanelView, AtThePagesEndNothingLiesUnderTheJumpButton)
 
 // The jump button covers nothing of the page: not the cards (their titles
 // were under it as the page opened on a small window), not the page's end.
-// At the page's sizes in windows of 960 x 600 and 1280 x 720, scrolled from
-// the top to the end, every card's part in sight lies clear of the button
-// while it shows.
+// At the page's sizes on screens of 960 x 600 (the window as large as the
+// screen) and 1280 x 720 (the window as it opens, and as large as the
+// screen), scrolled from the top to the end, every card's part in sight
+// lies clear of the button while it shows.
 TEST_F(FoldersPanelView, TheJumpButtonCoversNoCardAtAnyScroll)
 {
-    for (const QSize page : {QSize(960, 486), QSize(1280, 606)}) {
+    for (const QSize page : {QSize(960, 470), QSize(980, 540), QSize(1280, 590)}) {
         SCOPED_TRACE(std::to_string(page.width()) + " x " + std::to_string(page.height()));
         ASSERT_TRUE(harness.show(QStringLiteral("import Halcyonite.Artwork\nFoldersPanel { width: %1; height: %2 }")
                                      .arg(page.width())

@@ -515,13 +515,14 @@ TEST(FileChooserDialog, TheRowDrawnChosenIsTheOneTaken)
         SCOPED_TRACE(byKeys ? "moved down by a key" : "as it opens");
         QmlViewHarness harness;
         harness.context()->setContextProperty("testFolder", QUrl::fromLocalFile(folder.path()));
-        QQuickItem* column = harness.show(R"(
+        QQuickItem* column = harness.show(R"qml(import QtQuick.Dialogs
 Column {
+    id: holder
     FileChooserDialog {
-        objectName: "chooser"; parentWindow: Window.window; title: "Import Scenes"
-        currentFolder: testFolder; fileMode: 1; acceptLabel: "Import"; nameFilters: ["Scene files (*.hyx)"]
+        objectName: "chooser"; parentWindow: holder.Window.window; title: "Import Scenes"
+        currentFolder: testFolder; fileMode: FileDialog.OpenFiles; acceptLabel: "Import"; nameFilters: ["Scene files (*.hyx)"]
     }
-})",
+})qml",
                                           {720, 640});
         ASSERT_TRUE(column);
         QObject* dialog = column->findChild<QObject*>("chooser");
