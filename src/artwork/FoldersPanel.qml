@@ -22,13 +22,15 @@ Item {
         id: scroller
         objectName: "foldersScroll"
         anchors.fill: parent
+        // The view ends above the jump button, which sits in the page's
+        // bottom margin: floated over the view it covered the titles of the
+        // cards under it (on a small window, as the page opened) and, on a
+        // view tall enough that it still showed at the page's end, the last
+        // of the page. The margin stays while the button is away, so the
+        // view does not grow and shrink as the button comes and goes.
+        anchors.bottomMargin: jumpButton.implicitHeight + jumpButton.restingGap + jumpButton.clearance
         contentWidth: width
         contentHeight: content.implicitHeight
-        // The page ends above the jump button: on a view tall enough that
-        // the button still shows at the page's end, it floated over the last
-        // of the page with nothing left to scroll out from under it. Always
-        // there, so the page's end does not move as the button comes and goes.
-        bottomMargin: jumpButton.implicitHeight + jumpButton.restingGap
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         NumberAnimation on contentY {
@@ -224,8 +226,10 @@ Item {
         objectName: "jumpToApplied"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        // Its distance from the page's bottom while shown.
+        // Its distance from the page's bottom while shown, and from the
+        // view above it.
         readonly property real restingGap: 20
+        readonly property real clearance: 8
         anchors.bottomMargin: root.appliedSectionVisible ? -height : restingGap
         opacity: root.appliedSectionVisible ? 0 : 1
         visible: opacity > 0
@@ -259,7 +263,7 @@ Item {
     // Where the view shows the applied section at its top, or as near as
     // the page's end allows.
     function appliedTop() {
-        return Math.max(0, Math.min(applied.y, scroller.contentHeight + scroller.bottomMargin - scroller.height))
+        return Math.max(0, Math.min(applied.y, scroller.contentHeight - scroller.height))
     }
     function jumpToApplied() {
         jump.to = appliedTop()

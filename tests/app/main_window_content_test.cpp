@@ -7,6 +7,7 @@
 #include "app/MainWindowCommands.h"
 #include "app/MainWindowContent.h"
 #include "app/MainWindowMenus.h"
+#include "platform/web/WebView.h"
 #include "scenes/SceneLibraryStore.h"
 #include "SettingsStoreOnFile.h"
 #include "support/XTestKeyboard.h"
@@ -24,6 +25,13 @@
 #include <QQuickItem>
 
 #include <functional>
+
+// Some themes' panels show web pages (the garden's plants, the formula): the
+// web engine is set up before the application object exists.
+static const bool webEngineInitialised = [] {
+    halcyonite::platform::WebView::prepareApplication();
+    return true;
+}();
 
 namespace halcyonite {
 namespace {
@@ -126,11 +134,83 @@ protected:
             test::processEventsUntil([&] { return !onMenuBar(open).toBool() && !onMenuBar(onScreen).toBool(); }));
     }
 
+    static void visitAll(QQuickItem* item, const std::function<void(QQuickItem*)>& visit)
+    {
+        visit(item);
+        for (QQuickItem* child : item->childItems())
+            visitAll(child, visit);
+    }
+    // The Wallpapers page (its flickable), or none.
+    QQuickItem* panelPage() const
+    {
+        QQuickItem* page = nullptr;
+        visitAll(content->view(), [&](QQuickItem* item) {
+            if (item->objectName() == "panelPage")
+                page = item;
+        });
+        return page;
+    }
+    // The bottom of the page's last section card in its content, or -1.
+    static double lastCardBottom(QQuickItem* page)
+    {
+        auto* column = page->property("contentItem").value<QQuickItem*>();
+        double bottom = -1;
+        visitAll(page, [&](QQuickItem* card) {
+            if (card->objectName().startsWith("section:") && card->isVisible())
+                bottom = std::max(bottom, card->mapRectToItem(column, QRectF(0, 0, card->width(), card->height())).bottom());
+        });
+        return bottom;
+    }
+    // The page once laid out and at rest: its last card stays where it is.
+    QQuickItem* settledPanelPage()
+    {
+        double settled = -2;
+        QQuickItem* page = nullptr;
+        const bool ok = test::processEventsUntil(
+            [&] {
+                page = panelPage();
+                const double now = page ? lastCardBottom(page) : -1;
+                const bool same = now > 0 && now == settled;
+                settled = now;
+                QTest::qWait(150);
+                return same;
+            },
+            std::chrono::seconds(20));
+        return ok ? page : nullptr;
+    }
+    static double contentY(QQuickItem* page) { return page->property("contentY").toDouble(); }
+    static double scrollEnd(QQuickItem* page)
+    {
+        return page->property("contentHeight").toDouble() - page->height();
+    }
+    // One notch of the wheel down at `at` (in the page), `gap` milliseconds
+    // after the last: its time goes with it, as a mouse's does.
+    void turnWheel(QQuickItem* page, QPointF at, int gap)
+    {
+        QWheelEvent wheel(page->mapToScene(at), page->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.setTimestamp(wheelTime += gap);
+        QGuiApplication::sendEvent(&window, &wheel);
+        QTest::qWait(std::min(gap, 80));
+    }
+    // At a scrolled page's end its last card's bottom is in sight above the
+    // page's bottom margin (the column's spacing around the empty place of
+    // the scene library, and 16) and no page lies under it; a page that
+    // fits has not moved.
+    static void expectEndsAtLastCard(QQuickItem* page)
+    {
+        if (scrollEnd(page) > 0)
+            EXPECT_NEAR(lastCardBottom(page) - contentY(page), page->height() - 48, 1.0);
+        else
+            EXPECT_EQ(contentY(page), 0);
+    }
+
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<SceneLibraryStore> library;
     MainWindow window;
     std::unique_ptr<MainWindowCommands> commands;
     std::unique_ptr<MainWindowContent> content;
+    ulong wheelTime = 1000;
     std::vector<std::string> called;
 };
 
@@ -738,68 +818,71 @@ TEST_F(MainWindowContentTest, TheWallpapersPageStopsAtItsLastCardAndScrollsOnAft
     window.show();
     ASSERT_TRUE(content->view());
     ASSERT_TRUE(test::processEventsUntil([&] { return window.isExposed(); }));
-    std::function<void(QQuickItem*, const std::function<void(QQuickItem*)>&)> every =
-        [&](QQuickItem* item, const std::function<void(QQuickItem*)>& visit) {
-            visit(item);
-            for (QQuickItem* child : item->childItems())
-                every(child, visit);
-        };
-    ulong time = 1000;
     for (const Theme theme : {Theme::weather, Theme::neon, Theme::contour, Theme::tide}) {
         SCOPED_TRACE(std::string(displayName(theme)));
         store->setTheme(theme);
-        QQuickItem* page = nullptr;
-        // The bottom of the page's last section card, once laid out and at rest.
-        auto lastCardBottom = [&] {
-            page = nullptr;
-            every(content->view(), [&](QQuickItem* item) {
-                if (item->objectName() == "panelPage")
-                    page = item;
-            });
-            if (!page)
-                return -1.0;
-            auto* column = page->property("contentItem").value<QQuickItem*>();
-            double bottom = -1;
-            every(page, [&](QQuickItem* card) {
-                if (card->objectName().startsWith("section:") && card->isVisible())
-                    bottom = std::max(
-                        bottom, card->mapRectToItem(column, QRectF(0, 0, card->width(), card->height())).bottom());
-            });
-            return bottom;
-        };
-        double settled = -2;
-        ASSERT_TRUE(test::processEventsUntil(
-            [&] {
-                const double now = lastCardBottom();
-                const bool same = now > 0 && now == settled;
-                settled = now;
-                QTest::qWait(150);
-                return same;
-            },
-            std::chrono::seconds(20)));
+        QQuickItem* page = settledPanelPage();
+        ASSERT_TRUE(page);
         const double height = page->height();
-        auto contentY = [&] { return page->property("contentY").toDouble(); };
-        const double end = page->property("contentHeight").toDouble() - height;
+        const double end = scrollEnd(page);
         ASSERT_GT(end, 0) << "the page does not scroll at all";
-        EXPECT_LE(contentY(), end + 0.5) << "past the end of the page on showing it";
+        EXPECT_LE(contentY(page), end + 0.5) << "past the end of the page on showing it";
         // Turned down notch by notch in the page's left margin, where no
         // control takes the wheel, until it stops.
         const QPointF at(12, height / 2);
         double before = -1;
-        for (int notch = 0; notch < 100 && (contentY() != before || page->property("moving").toBool()); ++notch) {
-            before = contentY();
-            QWheelEvent wheel(page->mapToScene(at), page->mapToGlobal(at), {}, {0, -120}, Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            wheel.setTimestamp(time += 80);
-            QGuiApplication::sendEvent(&window, &wheel);
-            QTest::qWait(80);
+        for (int notch = 0; notch < 100 && (contentY(page) != before || page->property("moving").toBool());
+             ++notch) {
+            before = contentY(page);
+            turnWheel(page, at, 80);
         }
         ASSERT_TRUE(test::processEventsUntil([&] { return !page->property("moving").toBool(); }));
-        EXPECT_NEAR(contentY(), end, 0.5) << "the wheel stopped before the page's end";
-        // At the end the last card's bottom is in sight above the page's
-        // bottom margin (the column's spacing around the empty place of the
-        // scene library, and 16) and no page lies under it.
-        EXPECT_NEAR(lastCardBottom() - contentY(), height - 48, 1.0);
+        EXPECT_NEAR(contentY(page), end, 0.5) << "the wheel stopped before the page's end";
+        expectEndsAtLastCard(page);
+    }
+}
+
+// On a window as large as a 1920 x 1080 screen gives, every theme's page
+// ends at its last card, whether turned by the wheel slowly over the cards
+// or dragged by its empty margin, and a theme chosen while the page stood
+// at its end never shows a page scrolled past its own end (each theme is
+// chosen with the one before scrolled down).
+TEST_F(MainWindowContentTest, EveryThemesPageEndsAtItsLastCardByWheelAndDrag)
+{
+    window.resize(1920, 1061);
+    window.show();
+    ASSERT_TRUE(content->view());
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isExposed(); }));
+    for (const auto& [theme, raw, name] : EnumTraits<Theme>::cases) {
+        SCOPED_TRACE(std::string(displayName(theme)));
+        store->setTheme(theme);
+        QQuickItem* page = settledPanelPage();
+        ASSERT_TRUE(page);
+        const double height = page->height();
+        const double end = std::max(0.0, scrollEnd(page));
+        EXPECT_LE(contentY(page), end + 0.5) << "past the end of the page on showing it";
+
+        // Thirty notches, a quarter of a second apart, where the pointer
+        // stands over the cards.
+        page->setProperty("contentY", 0);
+        for (int notch = 0; notch < 30; ++notch)
+            turnWheel(page, QPointF(1200, height * 0.7), 250);
+        ASSERT_TRUE(test::processEventsUntil([&] { return !page->property("moving").toBool(); }));
+        EXPECT_NEAR(contentY(page), end, 0.5) << "turned by the wheel";
+        expectEndsAtLastCard(page);
+
+        // Fourteen drags up by 420 points in the page's margin.
+        page->setProperty("contentY", 0);
+        for (int drag = 0; drag < 14; ++drag) {
+            const QPoint from = page->mapToScene(QPointF(14, height * 0.8)).toPoint();
+            QTest::mousePress(&window, Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 21; ++step)
+                QTest::mouseMove(&window, from - QPoint(0, 20 * step), 8);
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, from - QPoint(0, 420), 8);
+            ASSERT_TRUE(test::processEventsUntil([&] { return !page->property("moving").toBool(); }));
+        }
+        EXPECT_NEAR(contentY(page), end, 0.5) << "dragged";
+        expectEndsAtLastCard(page);
     }
 }
 

@@ -323,5 +323,57 @@ TEST_F(FoldersPanelView, AtThePagesEndNothingLiesUnderTheJumpButton)
     FolderIconServices::install({manager.get(), store.get(), defaults.get(), {}});
 }
 
+
+// The jump button covers nothing of the page: not the cards (their titles
+// were under it as the page opened on a small window), not the page's end.
+// At the page's sizes on screens of 960 x 600 (the window as large as the
+// screen) and 1280 x 720 (the window as it opens, and as large as the
+// screen), scrolled from the top to the end, every card's part in sight
+// lies clear of the button while it shows.
+TEST_F(FoldersPanelView, TheJumpButtonCoversNoCardAtAnyScroll)
+{
+    for (const QSize page : {QSize(960, 470), QSize(980, 540), QSize(1280, 590)}) {
+        SCOPED_TRACE(std::to_string(page.width()) + " x " + std::to_string(page.height()));
+        ASSERT_TRUE(harness.show(QStringLiteral("import Halcyonite.Artwork\nFoldersPanel { width: %1; height: %2 }")
+                                     .arg(page.width())
+                                     .arg(page.height())
+                                     .toUtf8(),
+                                 page));
+        harness.root()->setPosition({0, 0});
+        ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 12; }));
+        ASSERT_TRUE(harness.waitForFrame());
+        QQuickItem* scroller = harness.find("foldersScroll");
+        QQuickItem* jump = harness.find("jumpToApplied");
+        ASSERT_TRUE(scroller && jump);
+        auto inScene = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const double end = scroller->property("contentHeight").toDouble() - scroller->height();
+        ASSERT_GT(end, 0);
+        int looked = 0;
+        for (double y = 0; y <= end + 60; y += 60) {
+            scroller->setProperty("contentY", std::min(y, end));
+            // The button's slide and fade settle.
+            QTest::qWait(260);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return jump->opacity() == 0 || jump->opacity() == 1; }));
+            if (!jump->isVisible())
+                continue;
+            ++looked;
+            const QRectF button = inScene(jump);
+            const QRectF view = inScene(scroller);
+            std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+                if (item->isVisible() && (item->objectName().startsWith("icon:") || item->objectName() == "iconName")) {
+                    const QRectF shown = inScene(item) & view;
+                    EXPECT_FALSE(shown.intersects(button))
+                        << item->objectName().toStdString() << " " << item->property("text").toString().toStdString()
+                        << " under the button at scroll " << scroller->property("contentY").toDouble();
+                }
+                for (QQuickItem* child : item->childItems())
+                    visit(child);
+            };
+            visit(harness.root());
+        }
+        EXPECT_GT(looked, 0) << "the button never showed";
+    }
+}
+
 } // namespace
 } // namespace halcyonite

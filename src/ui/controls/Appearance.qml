@@ -363,6 +363,8 @@ QtObject {
     readonly property color coverShadeTop: Qt.rgba(0, 0, 0, 0.5)
     readonly property color coverShadeClear: Qt.rgba(0, 0, 0, 0)
     readonly property color coverShadeBottom: Qt.rgba(0, 0, 0, 0.35)
+    // Behind a card's title and badge, over the shade.
+    readonly property color coverScrim: Qt.rgba(0, 0, 0, 0.55)
     readonly property color coverTitle: Qt.rgba(1, 1, 1, 1)
     readonly property color coverTitleQuiet: Qt.rgba(1, 1, 1, 0.5)
     readonly property color coverSpinner: Qt.rgba(1, 1, 1, 0.6)

@@ -199,6 +199,15 @@ void FallbackFileDialog::nameForReaders(QObject* shown)
     namer->nameAll();
 }
 
+void FallbackFileDialog::selectHighlightedRow(QObject* shown)
+{
+    auto* list = shown ? shown->property("contentItem").value<QQuickItem*>() : nullptr;
+    auto* row = list ? list->property("currentItem").value<QQuickItem*>() : nullptr;
+    const QUrl file = row && row->property("highlighted").toBool() ? row->property("file").toUrl() : QUrl();
+    if (file.isValid() && shown->property("selectedFile").toUrl() != file)
+        shown->setProperty("selectedFile", file);
+}
+
 QObject* FallbackFileDialog::nameField(QObject* shown)
 {
     return itemIn(shown ? shown->property("footer").value<QQuickItem*>() : nullptr, [](QQuickItem* item) {

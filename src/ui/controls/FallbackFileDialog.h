@@ -9,6 +9,8 @@
 //         FallbackFileDialog.nameForReaders(shownDialog)
 //     }
 //     Connections { target: FallbackFileDialog.nameField(shownDialog); function onAccepted() { ... } }
+//     Connections { target: shownDialog ? shownDialog.contentItem : null
+//                   function onCurrentItemChanged() { FallbackFileDialog.selectHighlightedRow(shownDialog) } }
 //     onAccepted: finish([FallbackFileDialog.namedFile(shownDialog, selectedFile)])
 //
 // What it does not do: it never opens or closes the dialog, and a dialog
@@ -46,6 +48,12 @@ public:
     // name), those made later too, as the folder changes or the list
     // scrolls.
     Q_INVOKABLE static void nameForReaders(QObject* shown);
+
+    // Makes the row the shown dialog's list draws as chosen (its current
+    // row: the first as a folder opens, or where the arrow keys moved) the
+    // one it takes. Qt 6.4 draws that row chosen and yet takes only a row
+    // clicked, so its Open button did nothing until a click.
+    Q_INVOKABLE static void selectHighlightedRow(QObject* shown);
 
     // The shown dialog's file-name field (a TextField, shown only when it
     // saves).

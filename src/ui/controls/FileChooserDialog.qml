@@ -69,6 +69,15 @@ FileDialog {
             FallbackFileDialog.showSelectedName(dialog.shownDialog)
         }
     }
+    // Opening, the row drawn as chosen is the one taken, a click on it or
+    // not. Saving, the name field keeps the name proposed.
+    readonly property Connections highlightedRow: Connections {
+        target: dialog.shownDialog && dialog.fileMode !== FileDialog.SaveFile
+                ? dialog.shownDialog.contentItem : null // qmllint disable type
+        function onCurrentItemChanged() {
+            FallbackFileDialog.selectHighlightedRow(dialog.shownDialog)
+        }
+    }
     function savedFile() {
         return typedName.length > 0 ? DialogFolders.fileIn(shownDialog.currentFolder, typedName) // qmllint disable type
                                     : FallbackFileDialog.namedFile(shownDialog, selectedFile)
@@ -110,6 +119,8 @@ FileDialog {
             shownDialog = FallbackFileDialog.shown(dialog, parentWindow)
             FallbackFileDialog.dress(shownDialog, Appearance.dark)
             FallbackFileDialog.nameForReaders(shownDialog)
+            if (fileMode !== FileDialog.SaveFile)
+                FallbackFileDialog.selectHighlightedRow(shownDialog)
             nameField = fileMode === FileDialog.SaveFile ? FallbackFileDialog.nameField(shownDialog) : null
             if (nameField)
                 FallbackFileDialog.showSelectedName(shownDialog)

@@ -4,7 +4,7 @@ import QtQuick.Templates as T
 // Pressable's sibling for a page tab: the same one way in (a click, Space,
 // Return or Enter and a screen reader's press run `clicked`, only while
 // enabled), name, Tab stop and focus ring, on the template a screen reader
-// hears as a page tab. The page shown is its owner's state, said by
+// hears as a page tab; unlike it, a click gives the tab the keyboard. The page shown is its owner's state, said by
 // `selected`; the tab keeps none, so a press never checks it behind the
 // owner's back.
 //
@@ -18,7 +18,10 @@ T.TabButton {
     property bool showsFocusRing: true
 
     checkable: false
-    focusPolicy: Qt.TabFocus
+    // A click takes the keyboard too: left with the tab that had it (the
+    // first one, where the guide closed by the mouse gives it back), its
+    // mark stood on a tab not chosen, and two tabs looked chosen.
+    focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     padding: 0
     spacing: 0
@@ -42,9 +45,10 @@ T.TabButton {
             clicked()
     }
 
+    // The keyboard's mark, not a click's: the chosen tab says it is chosen.
     FocusRing {
         target: control.ringTarget
-        shown: control.activeFocus && control.showsFocusRing
+        shown: control.activeFocus && control.showsFocusRing && control.focusReason !== Qt.MouseFocusReason
         z: 1
     }
 }

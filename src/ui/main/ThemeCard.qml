@@ -4,8 +4,9 @@ import Halcyonite.Controls
 import Halcyonite.Main
 
 // One theme's picture card: its cover (or the accent gradient while there
-// is none), its name in large type, and its "New" or "Popular" badge whose
-// small x dismisses the badge without choosing the theme. The current
+// is none), its name in large type and its "New" or "Popular" badge, each
+// on a plate that keeps it legible over any picture; the badge's small x
+// dismisses the badge without choosing the theme. The current
 // theme's card carries an accent border and glow; a hovered card grows.
 // A screen reader hears a radio button, checked while its theme is the
 // current one, as it hears the icon bar's (a checked push button is read
@@ -120,7 +121,34 @@ PressableRadio {
                 GradientStop { position: 1; color: Appearance.coverShadeBottom }
             }
         }
+        // Plates under the title and the badge, as dark as a bright
+        // picture needs and fading into it: the shade alone left a title
+        // over a light part of its picture (the neon sign of Neon
+        // Wireframe's) unreadable, and the badge on the ticker's band text.
+        Rectangle {
+            objectName: "titleScrim"
+            width: parent.width
+            height: title.y + title.contentHeight + 24
+            gradient: Gradient {
+                GradientStop { position: 0; color: Appearance.coverScrim }
+                GradientStop { position: (title.y + title.contentHeight) / (title.y + title.contentHeight + 24); color: Appearance.coverScrim }
+                GradientStop { position: 1; color: Appearance.coverShadeClear }
+            }
+        }
+        Rectangle {
+            objectName: "badgeScrim"
+            visible: badge.visible
+            y: badge.y - 24
+            width: parent.width
+            height: parent.height - y
+            gradient: Gradient {
+                GradientStop { position: 0; color: Appearance.coverShadeClear }
+                GradientStop { position: 24 / (root.height - badge.y + 24); color: Appearance.coverScrim }
+                GradientStop { position: 1; color: Appearance.coverScrim }
+            }
+        }
         Text {
+            id: title
             objectName: "cardTitle"
             x: 14; y: 14
             width: parent.width - 28

@@ -12,8 +12,11 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QQmlListReference>
 #include <QQuickItem>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -495,6 +498,72 @@ Column {
     QObject* dialog = column->findChild<QObject*>("chooser");
     ASSERT_TRUE(dialog);
     expectTheKeyboardBackOnItsOpener(harness, dialog, "before", "opener", "after");
+}
+
+// Qt Quick's own dialog opens with its first row drawn as chosen; that row
+// is what its Import button takes, as if it had been clicked (Qt 6.4's
+// button took nothing until a row was clicked), and so is a row the
+// arrow keys move to.
+TEST(FileChooserDialog, TheRowDrawnChosenIsTheOneTaken)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"Ridge.hyx", "Shore.hyx", "Tide.hyx"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "moved down by a key" : "as it opens");
+        QmlViewHarness harness;
+        harness.context()->setContextProperty("testFolder", QUrl::fromLocalFile(folder.path()));
+        QQuickItem* column = harness.show(R"qml(import QtQuick.Dialogs
+Column {
+    id: holder
+    FileChooserDialog {
+        objectName: "chooser"; parentWindow: holder.Window.window; title: "Import Scenes"
+        currentFolder: testFolder; fileMode: FileDialog.OpenFiles; acceptLabel: "Import"; nameFilters: ["Scene files (*.hyx)"]
+    }
+})qml",
+                                          {720, 640});
+        ASSERT_TRUE(column);
+        QObject* dialog = column->findChild<QObject*>("chooser");
+        ASSERT_TRUE(dialog);
+        QSignalSpy chosen(dialog, SIGNAL(chosen()));
+        QMetaObject::invokeMethod(dialog, "openAndReturn");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000));
+        QObject* drawn = dialog->property("shownDialog").value<QObject*>();
+        ASSERT_TRUE(drawn);
+        auto* list = drawn->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 3; }, 10000));
+        if (byKeys) {
+            list->forceActiveFocus();
+            QTest::keyClick(harness.window(), Qt::Key_Down);
+        }
+        // The row drawn as chosen.
+        QString highlighted;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto* row = list->property("currentItem").value<QQuickItem*>();
+                highlighted = row && row->property("highlighted").toBool() ? row->property("fileName").toString()
+                                                                           : QString();
+                return !highlighted.isEmpty();
+            },
+            5000));
+        EXPECT_EQ(highlighted, byKeys ? "Shore.hyx" : "Ridge.hyx");
+        QQuickItem* import = nullptr;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == "Import")
+                import = item;
+            for (QQuickItem* child : item->childItems())
+                visit(child);
+        };
+        visit(list->parentItem());
+        ASSERT_TRUE(import);
+        ASSERT_TRUE(harness.waitForStillPicture());
+        QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(import));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.count() == 1; }, 5000)) << "Import took nothing";
+        EXPECT_EQ(dialog->property("chosenFile").toUrl(), QUrl::fromLocalFile(folder.filePath(highlighted)));
+    }
 }
 
 } // namespace

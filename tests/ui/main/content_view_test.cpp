@@ -1778,5 +1778,133 @@ TEST_F(ContentViewTest, EscapeFromTheGuideLeavesTheKeyboardOnAShownControl)
     EXPECT_FALSE(nextHeard->state().focused) << "the hidden guide's button still reads as focused";
 }
 
+// Every card's title and badge stand out from the picture under them, the
+// pictures shipped with the program (the title over Neon Wireframe's neon
+// sign, the badge on the ticker's band text). Measured on the window's
+// picture with the title hidden: the title's ink, as a card not chosen wears
+// it (white at half strength) and as the chosen one does, against the
+// brightest tenth of what lies under its lines contrasts 3:1 or more
+// (WCAG's measure for large text); the badge's text against the brightest
+// tenth of a band 8 points wide around it.
+TEST_F(ContentViewTest, EveryCardsTitleAndBadgeStandOutFromItsPicture)
+{
+    ASSERT_TRUE(show(false));
+    // The brightest tenth's first pixel among those of `area` outside `hole`.
+    auto brightTenth = [](const QImage& image, QRect area, QRect hole = {}) {
+        std::vector<std::pair<double, QRgb>> pixels;
+        area &= image.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (!hole.contains(x, y))
+                    pixels.emplace_back(testing::relativeLuminance(image.pixel(x, y)), image.pixel(x, y));
+        std::sort(pixels.begin(), pixels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return pixels.empty() ? QRgb(0) : pixels[pixels.size() * 9 / 10].second;
+    };
+    const qreal scale = harness.window()->effectiveDevicePixelRatio();
+    auto inPicture = [&](QQuickItem* item, QSizeF size) {
+        const QRectF r = item->mapRectToScene(QRectF(QPointF(), size));
+        return QRect(QPoint(int(r.left() * scale), int(r.top() * scale)),
+                     QPoint(int(r.right() * scale) - 1, int(r.bottom() * scale) - 1));
+    };
+    for (const auto& [theme, raw, name] : EnumTraits<Theme>::cases) {
+        SCOPED_TRACE(std::string(rawValue(theme)));
+        settings->setTheme(theme);
+        QQuickItem* card = nullptr;
+        // The strip brings the current theme's card into sight.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                card = find(("card:" + std::string(rawValue(theme))).c_str());
+                if (!card || !settled())
+                    return false;
+                const QRectF r = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+                return QRectF(QPointF(), harness.window()->size()).contains(r) && harness.waitForStillPicture(500);
+            },
+            20000));
+        QQuickItem* title = findShownIn(card, "cardTitle");
+        ASSERT_TRUE(title);
+        title->setVisible(false);
+        ASSERT_TRUE(settled());
+        const QImage under = harness.grab();
+        title->setVisible(true);
+        const QRgb ground =
+            brightTenth(under, inPicture(title, {title->property("contentWidth").toDouble(),
+                                                 title->property("contentHeight").toDouble()}));
+        const QRgb quiet = qRgb((255 + qRed(ground)) / 2, (255 + qGreen(ground)) / 2, (255 + qBlue(ground)) / 2);
+        EXPECT_GE(testing::contrastRatio(quiet, ground), 3.0)
+            << "the title of a card not chosen, over " << QColor(ground).name().toStdString();
+        EXPECT_GE(testing::contrastRatio(qRgb(255, 255, 255), ground), 3.0)
+            << "the chosen card's title, over " << QColor(ground).name().toStdString();
+
+        QQuickItem* badge = findShownIn(card, "badge");
+        if (!badge)
+            continue;
+        const QRect capsule = inPicture(badge, badge->size());
+        const QRgb around = brightTenth(under, capsule.adjusted(-8 * scale, -8 * scale, 8 * scale, 8 * scale), capsule);
+        const QRgb ink = badge->property("ink").value<QColor>().rgb();
+        EXPECT_GE(testing::contrastRatio(ink, around), 3.0)
+            << "the badge among " << QColor(around).name().toStdString();
+    }
+}
+
+// Choosing a glyph item source leaves the row of sources where it stood
+// under the pointer: what the choice brings or takes lies below it, so the
+// page must not move (choosing "Emoji" made it jump).
+TEST_F(ContentViewTest, ChoosingAGlyphItemSourceLeavesThePageWhereItWas)
+{
+    settings->setTheme(Theme::glyphs);
+    ASSERT_TRUE(show(true, {980, 640}));
+    QQuickItem* page = find("panelPage");
+    ASSERT_TRUE(page);
+    const struct {
+        const char* from;
+        const char* to;
+    } choices[] = {{"shape", "emoji"}, {"sfSymbol", "emoji"}, {"letter", "emoji"}, {"emoji", "shape"}};
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(std::string(choice.from) + " to " + choice.to);
+        click(find((std::string("segment_") + choice.from).c_str()));
+        ASSERT_TRUE(settled() && harness.waitForStillPicture());
+        QQuickItem* target = find((std::string("segment_") + choice.to).c_str());
+        ASSERT_TRUE(target);
+        // The row of sources a third of the way down the page.
+        const double rowInContent = target->mapToItem(page->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+        page->setProperty("contentY", std::max(0.0, rowInContent - page->height() / 3));
+        ASSERT_TRUE(settled() && harness.waitForStillPicture());
+        const double before = target->mapToScene(QPointF()).y();
+        click(target);
+        ASSERT_TRUE(settled() && harness.waitForStillPicture());
+        EXPECT_TRUE(target->property("checked").toBool());
+        EXPECT_NEAR(target->mapToScene(QPointF()).y(), before, 0.5) << "the page moved";
+    }
+}
+
+// A page tab clicked takes the keyboard from the tab that had it (the
+// guide, closed by the mouse, leaves it on the first one) and neither wears
+// the keyboard's mark: a mark left on the tab before made two tabs look
+// chosen. The keyboard's own way in still marks a tab.
+TEST_F(ContentViewTest, AClickedPageTabTakesTheKeyboardAndNoTabKeepsTheMark)
+{
+    ASSERT_TRUE(show());
+    auto marked = [](QQuickItem* tab) {
+        for (QQuickItem* child : tab->childItems())
+            if (QString::fromLatin1(child->metaObject()->className()).startsWith("FocusRing"))
+                return child->isVisible();
+        ADD_FAILURE() << "no focus ring on " << tab->objectName().toStdString();
+        return false;
+    };
+    QQuickItem* wallpapers = find("page:Wallpapers");
+    QQuickItem* scenes = find("page:Saved Scenes");
+    ASSERT_TRUE(wallpapers && scenes);
+    wallpapers->forceActiveFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(marked(wallpapers));
+    click(scenes);
+    EXPECT_EQ(state->page().selectedPanel(), Page::SceneLibrary);
+    EXPECT_EQ(harness.window()->activeFocusItem(), scenes);
+    EXPECT_FALSE(marked(wallpapers)) << "the tab not chosen keeps the mark";
+    EXPECT_FALSE(marked(scenes)) << "a click marks the tab as the keyboard does";
+    harness.type(Qt::Key_Backtab);
+    EXPECT_EQ(harness.window()->activeFocusItem(), find("page:Folder Icons"));
+    EXPECT_TRUE(marked(find("page:Folder Icons"))) << "a tab reached by the keyboard is marked";
+}
+
 } // namespace
 } // namespace halcyonite
