@@ -63,6 +63,14 @@ ColumnLayout {
         color: Appearance.textPrimary
     }
 
+    // The card opens over the Wallpapers page's notice: it says it again.
+    NoticeBar {
+        objectName: "onboardingWallpaperNotice"
+        Layout.fillWidth: true
+        textObjectName: "onboardingWallpaperNoticeText"
+        text: root.guide ? root.guide.wallpaperNotice : ""
+    }
+
     Column {
         Layout.fillWidth: true
         visible: root.guide !== null && root.guide.bullets.length > 0
