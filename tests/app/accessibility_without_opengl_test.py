@@ -74,6 +74,17 @@ def main():
         table.check("the power button gives the reason", description == REASON, description)
         table.check("no button offers to stop the wallpaper", not find(nodes, "Stop wallpaper", BUTTON_ROLES))
 
+        # The guide, up at a first start, says it again over the page's
+        # notice, as a line of its step; Skip puts the guide away.
+        repeated = [n for n in nodes if n.role != "alert" and n.showing() and n.name.startswith(NOTICE_START)]
+        table.check("the guide's first step repeats the notice", len(repeated) == 1,
+                    ["%s %r" % (n.role, n.name) for n in repeated])
+        skip = find(nodes, "Skip", BUTTON_ROLES)
+        table.check("the guide can be skipped", skip is not None)
+        if skip:
+            press(skip)
+            wait_until(lambda: not find(tree(window), "Skip", BUTTON_ROLES), "the guide to close")
+
         # The pointer over the button: the reason in a tool tip.
         box = extents(button) if button else None
         if box:
