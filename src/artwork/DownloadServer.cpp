@@ -36,7 +36,7 @@ QString DownloadServer::notSetReason()
 QString DownloadServer::notSetNotice()
 {
     return notSetReason() + QStringLiteral(", so folder icons cannot download. ")
-        + platform::ServiceAddressOption::howToSet(platform::ServiceBaseUrl::downloadServerKey) + QLatin1Char('.');
+        + platform::ServiceAddressOption::howToSet(platform::ServiceBaseUrl::downloadServerKey);
 }
 
 DownloadedImageCache::Options DownloadServer::cacheOptions(const char* folder) const

@@ -38,8 +38,7 @@ QString FeedbackClientError::description() const
     case Kind::configurationError: return QStringLiteral("Feedback service is temporarily unavailable.");
     case Kind::serviceNotSet:
         return QStringLiteral("No feedback service is set, so feedback cannot be sent. ")
-            + platform::ServiceAddressOption::howToSet(platform::ServiceBaseUrl::feedbackServiceKey)
-            + QLatin1Char('.');
+            + platform::ServiceAddressOption::howToSet(platform::ServiceBaseUrl::feedbackServiceKey);
     }
     return {};
 }

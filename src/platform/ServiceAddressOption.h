@@ -31,7 +31,8 @@ struct ServiceAddressOption {
     // "To set one, quit Halcyonite and run: halcyonite --download-server
     // https://…", naming the program as this run was started
     // (programCommand); empty for a key no option writes. The running
-    // program writes its settings over the change, hence the quit.
+    // program writes its settings over the change, hence the quit. It ends
+    // with the command, no stop after it, so it can be copied as it is.
     static QString howToSet(std::string_view key);
 
     // How a person types the program at `programPath`: its bare name where

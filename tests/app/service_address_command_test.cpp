@@ -193,9 +193,7 @@ TEST_F(ServiceAddressCommandTest, EachMissingAddressNoticeGivesACommandThatSetsI
         EXPECT_FALSE(c.notice.contains('\n'));
         const qsizetype at = c.notice.indexOf("quit Halcyonite and run: ");
         ASSERT_GE(at, 0);
-        QString command = c.notice.mid(at + qsizetype(strlen("quit Halcyonite and run: ")));
-        ASSERT_TRUE(command.endsWith('.'));
-        command.chop(1);
+        const QString command = c.notice.mid(at + qsizetype(strlen("quit Halcyonite and run: ")));
         QStringList words = command.split(' ');
         ASSERT_EQ(words.size(), 3);
         EXPECT_EQ(words[2], QString::fromUtf8("https://\u2026")) << "the address is the person's to give";

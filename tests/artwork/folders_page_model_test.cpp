@@ -112,7 +112,7 @@ TEST(FoldersPageServer, WithoutAServerThePageSaysSoAndWaitsForNothing)
             EXPECT_TRUE(page.downloadServerNotice().startsWith("No download server is set, so folder icons cannot "
                                                                "download. To set one, quit Halcyonite and run: "))
                 << page.downloadServerNotice().toStdString();
-            EXPECT_TRUE(page.downloadServerNotice().endsWith(QString::fromUtf8(" --download-server https://\u2026.")))
+            EXPECT_TRUE(page.downloadServerNotice().endsWith(QString::fromUtf8(" --download-server https://\u2026")))
                 << page.downloadServerNotice().toStdString();
             EXPECT_FALSE(page.downloadServerNotice().contains("settings.plist"));
             EXPECT_FALSE(page.downloadServerNotice().contains('\n'));

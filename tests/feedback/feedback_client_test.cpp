@@ -202,7 +202,7 @@ TEST_F(FeedbackClientTest, NoServiceSetIsSaidSoAndANamedServiceKeepsItsFailures)
     closed.close();
     // Said with the program's own option that sets one.
     const QString notSet = QStringLiteral("No feedback service is set, so feedback cannot be sent. ")
-        + platform::ServiceAddressOption::howToSet(platform::ServiceBaseUrl::feedbackServiceKey) + '.';
+        + platform::ServiceAddressOption::howToSet(platform::ServiceBaseUrl::feedbackServiceKey);
     EXPECT_TRUE(notSet.contains(" --feedback-service https://")) << notSet.toStdString();
     struct Case {
         const char* what;
