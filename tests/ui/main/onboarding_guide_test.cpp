@@ -209,22 +209,28 @@ TEST_F(OnboardingGuideTest, TheFirstStepRepeatsWhyTheWallpaperCantBeDrawn)
     state->onboarding().setOnboardingVisible(true);
     QmlViewHarness harness;
     harness.context()->setContextProperty("testWindowState", state.get());
-    ASSERT_TRUE(harness.show("import Halcyonite.Main\nRectangle { width: 420; height: 420; radius: 16; "
-                             "color: Appearance.surface(0.98, 0.1)\n"
-                             "  OnboardingStepContent { x: 20; y: 20; width: 380; windowState: testWindowState } }",
-                             {452, 452}));
-    QQuickItem* notice = harness.find("onboardingWallpaperNotice");
-    ASSERT_TRUE(notice);
-    EXPECT_FALSE(notice->isVisible()) << "a wallpaper that is drawn needs no word";
+    const auto showCard = [&](bool dark) {
+        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+        harness.setDark(dark);
+        return harness.show("import Halcyonite.Main\nRectangle { width: 420; height: 420; radius: 16; "
+                            "color: Appearance.surface(0.98, 0.1)\n"
+                            "  OnboardingStepContent { x: 20; y: 20; width: 380; windowState: testWindowState } }",
+                            {452, 452})
+            && harness.waitForFrame();
+    };
+    ASSERT_TRUE(showCard(false));
+    EXPECT_FALSE(harness.find("onboardingWallpaperNotice")->isVisible()) << "a wallpaper that is drawn needs no word";
 
     QSignalSpy changed(guide, &ui::OnboardingGuide::changed);
     wallpaperStatus.setUndrawable(QStringLiteral("needs OpenGL 4.5; this system offers 3.3 (llvmpipe)"));
     EXPECT_GE(changed.count(), 1);
     EXPECT_EQ(guide->wallpaperNotice(), wallpaperStatus.notice());
+    QQuickItem* notice = harness.find("onboardingWallpaperNotice");
+    ASSERT_TRUE(harness.waitForFrame());
+    EXPECT_TRUE(notice->isVisible()) << "said on the card already up";
     for (const bool dark : {false, true}) {
-        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
-        harness.setDark(dark);
-        ASSERT_TRUE(harness.waitForFrame());
+        ASSERT_TRUE(showCard(dark));
+        notice = harness.find("onboardingWallpaperNotice");
         EXPECT_TRUE(notice->isVisible());
         EXPECT_EQ(harness.find("onboardingWallpaperNoticeText")->property("text").toString(),
                   wallpaperStatus.notice());
