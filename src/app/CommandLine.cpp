@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "platform/ServiceBaseUrl.h"
+#include "platform/ServiceAddressOption.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,18 +9,7 @@ namespace halcyonite {
 
 namespace {
 
-struct AddressOption {
-    std::string_view name;
-    std::string_view key;
-    std::string_view help;
-};
-
-constexpr AddressOption addressOptions[] = {
-    {"download-server", platform::ServiceBaseUrl::downloadServerKey,
-     "store the https:// address of the folder-icon and cover server (\"\" for none), then exit"},
-    {"feedback-service", platform::ServiceBaseUrl::feedbackServiceKey,
-     "store the https:// address of the feedback service (\"\" for none), then exit"},
-};
+using AddressOption = platform::ServiceAddressOption;
 
 // Qt's own options, as QGuiApplication, QApplication and the X11 platform
 // read them (with one dash or two). Those with `equals` also take
@@ -90,7 +79,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments)
         }
 
         bool known = false;
-        for (const AddressOption& option : addressOptions) {
+        for (const AddressOption& option : AddressOption::all()) {
             const std::string flag = "--" + std::string(option.name);
             if (argument != flag && !startsWith(argument, flag + "="))
                 continue;
@@ -156,7 +145,7 @@ std::string CommandLine::usage()
                        "Starts the live wallpaper, or brings the running one's window up.\n"
                        "  -h, --help                    print this help, then exit\n"
                        "  -v, --version                 print the version, then exit\n";
-    for (const AddressOption& option : addressOptions) {
+    for (const AddressOption& option : AddressOption::all()) {
         std::string flag = "  --" + std::string(option.name) + " <address>";
         flag.resize(32, ' ');
         text += flag + std::string(option.help) + "\n";

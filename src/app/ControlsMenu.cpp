@@ -1,5 +1,6 @@
 #include "app/ControlsMenu.h"
 
+#include "engine/WallpaperStatus.h"
 #include "settings/SettingsStore.h"
 #include "settings/ThemeControlValues.h"
 #include "ui/main/ThemeCatalog.h"
@@ -37,8 +38,16 @@ QString ControlsMenu::autopilotTitle(bool autoPilotEnabled)
     return autoPilotEnabled ? QStringLiteral("Disable Autopilot") : QStringLiteral("Enable Autopilot");
 }
 
+QString ControlsMenu::notRunningTitle(const QString& reason)
+{
+    return QStringLiteral("Wallpaper Not Running: ") + reason;
+}
+
 TrayMenuItem ControlsMenu::pauseItem() const
 {
+    if (wallpaperStatus_ && !wallpaperStatus_->isDrawable())
+        return TrayMenuItem{false, notRunningTitle(wallpaperStatus_->reason()), wallpaperStatus_->notice(), {}, {},
+                            false, {}, false};
     SettingsStore& settings = settings_;
     // The setter runs the store's change hook, so the next frame sees it.
     TrayMenuItem item{

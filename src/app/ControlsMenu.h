@@ -3,6 +3,10 @@
 // from the settings each time a menu is built:
 //
 //   Pause | Start                             the pause key (global)
+//                  in a run that cannot draw the wallpaper at all
+//                  (WallpaperStatus): "Wallpaper Not Running: " and the
+//                  reason, greyed, the whole notice as its tool tip, since
+//                  neither Pause nor Start would show anything
 //   Appearance ▸   ✓ Dark / Light
 //   Theme ▸        the seventeen themes in the window's order (its theme
 //                  catalogue), the current one with "✓ "
@@ -21,13 +25,22 @@
 namespace halcyonite {
 
 class SettingsStore;
+class WallpaperStatus;
 
 class ControlsMenu {
 public:
     explicit ControlsMenu(SettingsStore& settings) : settings_(settings) {}
 
+    // None (the default): the wallpaper is drawn. The tray menu and the
+    // main window's Controls menu read the same status, so both say the
+    // same where it cannot be.
+    void setWallpaperStatus(const WallpaperStatus* status) { wallpaperStatus_ = status; }
+    const WallpaperStatus* wallpaperStatus() const { return wallpaperStatus_; }
+
     // Without a tool tip (the tray menu adds the pause shortcut's text); its
-    // global key is the stored pause shortcut.
+    // global key is the stored pause shortcut. In a run that cannot draw,
+    // the greyed row that says why, with no key: the key would pause
+    // nothing either.
     TrayMenuItem pauseItem() const;
     TrayMenuItem appearanceMenu() const;
     TrayMenuItem themeMenu() const;
@@ -38,6 +51,7 @@ public:
     // is the current one, its plain name kept beside the title.
     static TrayMenuItem choice(bool isCurrent, const QString& name, std::function<void()> action);
     static QString pauseTitle(bool isEnabled);
+    static QString notRunningTitle(const QString& reason);
     static QString autopilotTitle(bool autoPilotEnabled);
     // "Tide always runs on autopilot."
     static QString autopilotForcedReason(Theme theme);
@@ -45,6 +59,7 @@ public:
 
 private:
     SettingsStore& settings_;
+    const WallpaperStatus* wallpaperStatus_ = nullptr;
 };
 
 } // namespace halcyonite

@@ -56,6 +56,7 @@ HalcyoniteApp::HalcyoniteApp(LifecycleDependencies dependencies, QObject* parent
             });
     // The main window's menus: their keys work in our windows from now on.
     MainWindowMenus windowMenus(lifecycle.settingsStore(), checkForUpdates, showAbout, quit, mainWindow_.get());
+    windowMenus.setWallpaperStatus(&lifecycle.wallpaperStatus());
     windowMenus.installShortcuts(*mainWindow_);
     // The window's content: its view, its state and the menu bar drawn from
     // the same table as the shortcuts.

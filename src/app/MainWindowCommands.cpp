@@ -1,5 +1,6 @@
 #include "app/MainWindowCommands.h"
 
+#include "engine/WallpaperStatus.h"
 #include "settings/SettingsStore.h"
 
 #include <QGuiApplication>
@@ -42,6 +43,10 @@ MainWindowCommands::MainWindowCommands(SettingsStore& settings, MainWindowMenus 
          {&SettingsStore::isEnabledChanged, &SettingsStore::uiAppearanceModeChanged, &SettingsStore::themeChanged,
           &SettingsStore::autoPilotEnabledChanged, &SettingsStore::pauseResumeShortcutChanged})
         connect(&settings, changed, this, &MainWindowCommands::refresh, Qt::QueuedConnection);
+    // The engine is made after the window: a run that turns out unable to
+    // draw greys the Controls menu's Pause then.
+    if (const WallpaperStatus* status = menus_.wallpaperStatus())
+        connect(status, &WallpaperStatus::changed, this, &MainWindowCommands::refresh, Qt::QueuedConnection);
     // The Window menu lists our windows, marks the active one and names
     // Maximize or Restore by the main window's state.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

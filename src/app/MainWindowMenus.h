@@ -4,8 +4,10 @@
 //
 //   Halcyonite: About Halcyonite  Ctrl+,  (where a settings item would be:
 //               Ctrl+, opens About)  ·  Quit Halcyonite  Ctrl+Q
-//   Controls:   the tray menu's Pause (no tool tip here), Appearance, Theme
-//               and Autopilot rows (ControlsMenu), between separators
+//   Controls:   the tray menu's Pause (no tool tip here; in a run that
+//               cannot draw, the same greyed row with its reason),
+//               Appearance, Theme and Autopilot rows (ControlsMenu), between
+//               separators
 //   Window:     Minimize, Maximize, Raise All Windows and the list of our
 //               windows (WindowArrangementMenu)  ·  Check for Updates…  ·
 //               About Halcyonite
@@ -46,6 +48,11 @@ public:
 
     // The main window the Window menu arranges.
     QWindow* window() const { return window_; }
+
+    // Whether the wallpaper can be drawn, for the Controls menu's first row
+    // (ControlsMenu::setWallpaperStatus); none: it can.
+    void setWallpaperStatus(const WallpaperStatus* status) { controls_.setWallpaperStatus(status); }
+    const WallpaperStatus* wallpaperStatus() const { return controls_.wallpaperStatus(); }
 
 private:
     std::vector<TrayMenuItem> windowRows() const;

@@ -108,6 +108,15 @@ void TrayIcon::fillMenu(QMenu& menu, const std::vector<TrayMenuItem>& rows)
         if (!row.isEnabled)
             action->setStatusTip(row.toolTip);
         action->setShortcut(row.keyEquivalent);
+        // A key that works from anywhere (the pause key) is shown where a
+        // key equivalent is, and is the row's key to a screen reader, but
+        // the menu never claims it: the global grab runs it, once. A
+        // widget shortcut of a menu is live only while the menu has the
+        // focus, which a popped-up menu never takes.
+        if (row.keyEquivalent.isEmpty() && !row.globalKey.isEmpty()) {
+            action->setShortcut(QKeySequence(row.globalKey, QKeySequence::PortableText));
+            action->setShortcutContext(Qt::WidgetShortcut);
+        }
         QObject::connect(action, &QAction::triggered, &menu, [action = row.action] {
             if (action)
                 action();

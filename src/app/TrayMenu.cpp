@@ -1,6 +1,5 @@
 #include "app/TrayMenu.h"
 
-#include "engine/WallpaperStatus.h"
 #include "settings/SettingsStore.h"
 
 namespace halcyonite {
@@ -19,11 +18,10 @@ TrayMenu::TrayMenu(SettingsStore& settings, Action openHalcyonite, Action disabl
 std::vector<TrayMenuItem> TrayMenu::items() const
 {
     TrayMenuItem pause = controls_.pauseItem();
-    pause.toolTip = settings_.pauseResumeShortcut().displayString();
-    if (wallpaperStatus_ && !wallpaperStatus_->isDrawable())
-        pause = TrayMenuItem{false, notRunningTitle(wallpaperStatus_->reason()), wallpaperStatus_->notice(), {}, {},
-                             false, {}, false};
-    return {
+    // A greyed row's tool tip is why it cannot act.
+    if (pause.isEnabled)
+        pause.toolTip = settings_.pauseResumeShortcut().displayString();
+    std::vector<TrayMenuItem> rows{
         pause,
         TrayMenuItem::separator(),
         controls_.appearanceMenu(),
@@ -34,17 +32,21 @@ std::vector<TrayMenuItem> TrayMenu::items() const
         TrayMenuItem::separator(),
         TrayMenuItem{false, QStringLiteral("Hide Tray Icon"), {}, {}, disableTrayIcon_},
         TrayMenuItem::separator(),
-        controls_.autopilotItem(),
-        TrayMenuItem::separator(),
-        TrayMenuItem{false, aboutTitle(), {}, aboutKey(), showAbout_},
-        TrayMenuItem{false, checkForUpdatesTitle(), {}, {}, checkForUpdates_},
-        TrayMenuItem{false, QStringLiteral("Quit Halcyonite"), {}, quitKey(), quit_},
     };
-}
-
-QString TrayMenu::notRunningTitle(const QString& reason)
-{
-    return QStringLiteral("Wallpaper Not Running: ") + reason;
+    // A greyed Autopilot row says why under it, as the Controls menu's does
+    // in a line of its own: a tray menu shows no tool tip over a greyed row
+    // (neither a tray host's menu nor a hovered one on the X tray did).
+    const TrayMenuItem autopilot = controls_.autopilotItem();
+    rows.push_back(autopilot);
+    if (!autopilot.isEnabled && !autopilot.toolTip.isEmpty())
+        rows.push_back(TrayMenuItem::note(autopilot.toolTip));
+    rows.insert(rows.end(), {
+                                TrayMenuItem::separator(),
+                                TrayMenuItem{false, aboutTitle(), {}, aboutKey(), showAbout_},
+                                TrayMenuItem{false, checkForUpdatesTitle(), {}, {}, checkForUpdates_},
+                                TrayMenuItem{false, QStringLiteral("Quit Halcyonite"), {}, quitKey(), quit_},
+                            });
+    return rows;
 }
 
 } // namespace halcyonite

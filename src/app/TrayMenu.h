@@ -2,7 +2,8 @@
 // The tray menu, top to bottom, as read from the settings each time the menu
 // opens:
 //
-//   Pause | Start            (tool tip: the pause shortcut)
+//   Pause | Start            the pause shortcut beside it, and as its
+//                            tool tip
 //   ──
 //   Appearance ▸
 //   ──
@@ -13,6 +14,8 @@
 //   Hide Tray Icon
 //   ──
 //   Enable Autopilot | Disable Autopilot     Ctrl+Shift+A
+//     (greyed, on a theme that always runs on autopilot, with the reason
+//     in a greyed line under it: "Tide always runs on autopilot.")
 //   ──
 //   About Halcyonite         Ctrl+,
 //   Check for Updates…
@@ -25,7 +28,8 @@
 // In a run that cannot draw the wallpaper at all (WallpaperStatus), the
 // first row says so instead of Pause or Start, greyed, with the reason in
 // its title ("Wallpaper Not Running: needs OpenGL 4.5; ...") and the whole
-// notice as its tool tip: neither would start it.
+// notice as its tool tip: neither would start it. The Controls menu's row
+// is the same (ControlsMenu::pauseItem).
 
 #include "app/ControlsMenu.h"
 #include "app/TrayMenuItem.h"
@@ -47,8 +51,7 @@ public:
 
     std::vector<TrayMenuItem> items() const;
     // None (the default): the wallpaper is drawn.
-    void setWallpaperStatus(const WallpaperStatus* status) { wallpaperStatus_ = status; }
-    static QString notRunningTitle(const QString& reason);
+    void setWallpaperStatus(const WallpaperStatus* status) { controls_.setWallpaperStatus(status); }
 
     static QKeySequence aboutKey() { return QKeySequence(Qt::CTRL | Qt::Key_Comma); }
     static QKeySequence quitKey() { return QKeySequence(Qt::CTRL | Qt::Key_Q); }
@@ -63,7 +66,6 @@ private:
     Action checkForUpdates_;
     Action showAbout_;
     Action quit_;
-    const WallpaperStatus* wallpaperStatus_ = nullptr;
 };
 
 } // namespace halcyonite

@@ -39,6 +39,14 @@ struct TrayMenuItem {
     bool isChoice() const { return !choiceName.isEmpty(); }
 
     static TrayMenuItem separator() { return TrayMenuItem{true, {}, {}, {}, {}}; }
+    // A greyed line of words under a greyed row, saying why it cannot act
+    // where the menu shows no tool tip over a greyed row; picks nothing.
+    static TrayMenuItem note(QString text)
+    {
+        TrayMenuItem item{false, std::move(text), {}, {}, {}};
+        item.isEnabled = false;
+        return item;
+    }
     static TrayMenuItem submenu(QString title, std::vector<TrayMenuItem> children)
     {
         return TrayMenuItem{false, std::move(title), {}, {}, {}, false, std::move(children)};

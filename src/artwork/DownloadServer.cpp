@@ -1,10 +1,10 @@
 #include "artwork/DownloadServer.h"
 
 #include "platform/Paths.h"
+#include "platform/ServiceAddressOption.h"
 #include "platform/ServiceBaseUrl.h"
 #include "platform/SettingsFile.h"
 
-#include <QDir>
 
 #ifndef HALCYONITE_DOWNLOAD_SERVER_BASE_URL
 #define HALCYONITE_DOWNLOAD_SERVER_BASE_URL ""
@@ -35,15 +35,8 @@ QString DownloadServer::notSetReason()
 
 QString DownloadServer::notSetNotice()
 {
-    const std::filesystem::path file = platform::Paths::configDirectory() / platform::SettingsFile::fileName;
-    QString shown = QString::fromStdString(file.string());
-    const QString home = QString::fromStdString(platform::Paths::home().string());
-    if (!home.isEmpty() && shown.startsWith(home + QLatin1Char('/')))
-        shown = QStringLiteral("~") + shown.mid(home.size());
-    const auto key = platform::ServiceBaseUrl::downloadServerKey;
-    return notSetReason() + QStringLiteral(", so folder icons cannot download. Set \"")
-        + QString::fromLatin1(key.data(), qsizetype(key.size())) + QStringLiteral("\" (an https:// address) in ")
-        + QDir::toNativeSeparators(shown) + QLatin1Char('.');
+    return notSetReason() + QStringLiteral(", so folder icons cannot download. ")
+        + platform::ServiceAddressOption::howToSet(platform::ServiceBaseUrl::downloadServerKey);
 }
 
 DownloadedImageCache::Options DownloadServer::cacheOptions(const char* folder) const

@@ -34,9 +34,9 @@ struct DownloadServer {
     static const char* buildDefaultBaseUrl();
 
     // What the folders page and the guide say while no server is set: the
-    // whole line, with where to set one (the settings file as this user's
-    // environment places it, the home folder shown as "~"), and the short
-    // reason a disabled apply action gives.
+    // whole line, with how to set one (the program's own option, as its
+    // help says: the settings file is no file to edit by hand), and the
+    // short reason a disabled apply action gives.
     static QString notSetNotice();
     static QString notSetReason();
 

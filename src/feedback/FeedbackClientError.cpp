@@ -1,5 +1,8 @@
 #include "feedback/FeedbackClientError.h"
 
+#include "platform/ServiceAddressOption.h"
+#include "platform/ServiceBaseUrl.h"
+
 #include <utility>
 
 namespace halcyonite {
@@ -33,7 +36,9 @@ QString FeedbackClientError::description() const
         return QStringLiteral("Server error (") + QString::number(status)
             + QStringLiteral("). Please try again later.");
     case Kind::configurationError: return QStringLiteral("Feedback service is temporarily unavailable.");
-    case Kind::serviceNotSet: return QStringLiteral("No feedback service is set, so feedback cannot be sent.");
+    case Kind::serviceNotSet:
+        return QStringLiteral("No feedback service is set, so feedback cannot be sent. ")
+            + platform::ServiceAddressOption::howToSet(platform::ServiceBaseUrl::feedbackServiceKey);
     }
     return {};
 }

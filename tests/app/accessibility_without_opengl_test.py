@@ -12,7 +12,9 @@ virtual machines: the wallpaper cannot be drawn, and
     OpenGL 4.5; this system offers 3.3 (llvmpipe)", read from the driver)
     and what would help;
   - the power button reads as not running, with the reason as its
-    description;
+    description, and hovered shows the reason in a tool tip;
+  - the Controls menu's first row says so too, with the whole notice, in
+    place of a Pause or Start that would show nothing;
   - the log says the same.
 
     /usr/bin/python3 accessibility_without_opengl_test.py BINARY
@@ -21,16 +23,19 @@ Prints a table of the checks; exits 1 on any failure.
 """
 
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from accessibility_tree_test import (App, BUTTON_ROLES, Table, find, main_window, report,  # noqa: E402
-                                     run_in_private_session, start_accessibility_bus, stop, tree, wait_until)
+from accessibility_tree_test import (App, BUTTON_ROLES, Table, extents, find, key, main_window,  # noqa: E402
+                                     menu_rows, press, report, run_in_private_session, start_accessibility_bus,
+                                     stop, tree, wait_until)
 
 REASON = "needs OpenGL 4.5; this system offers 3.3 (llvmpipe)"
 NOTICE_START = "The wallpaper can't be drawn: " + REASON + "."
 NOT_RUNNING = "Wallpaper not running"
+NOT_RUNNING_ROW = "Wallpaper Not Running: " + REASON
 
 
 def main():
@@ -68,6 +73,40 @@ def main():
         # description (the window's own test holds it disabled).
         table.check("the power button gives the reason", description == REASON, description)
         table.check("no button offers to stop the wallpaper", not find(nodes, "Stop wallpaper", BUTTON_ROLES))
+
+        # The guide, up at a first start, says it again over the page's
+        # notice, as a line of its step; Skip puts the guide away.
+        repeated = [n for n in nodes if n.role != "alert" and n.showing() and n.name.startswith(NOTICE_START)]
+        table.check("the guide's first step repeats the notice", len(repeated) == 1,
+                    ["%s %r" % (n.role, n.name) for n in repeated])
+        skip = find(nodes, "Skip", BUTTON_ROLES)
+        table.check("the guide can be skipped", skip is not None)
+        if skip:
+            press(skip)
+            wait_until(lambda: not find(tree(window), "Skip", BUTTON_ROLES), "the guide to close")
+
+        # The pointer over the button: the reason in a tool tip.
+        box = extents(button) if button else None
+        if box:
+            subprocess.run(["xdotool", "mousemove", str(box[0] + box[2] // 2), str(box[1] + box[3] // 2)], check=True)
+        tip = NOT_RUNNING + ": " + REASON
+        shown = wait_until(lambda: find(tree(window), tip), "a tool tip with the reason over the power button")
+        table.check("hovered, the power button shows the reason in a tool tip", shown is not None, shown and shown.role)
+        subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
+
+        # The Controls menu, as a reader opens it: its first row says the
+        # wallpaper is not running and why, in place of Pause or Start.
+        controls = wait_until(lambda: find(tree(window), "Controls", {"menu item"}), "the Controls menu's title")
+        press(controls)
+        rows = wait_until(lambda: (lambda r: r if "Appearance" in r else None)(menu_rows(tree(window))),
+                          "the Controls menu's rows")
+        row = rows.get(NOT_RUNNING_ROW)
+        table.check("the Controls menu's first row says the wallpaper is not running, and why", row is not None,
+                    ", ".join(sorted(rows)))
+        description = row.accessible.description if row else ""
+        table.check("that row's description is the whole notice", description.startswith(NOTICE_START), description)
+        table.check("no row of it offers Pause or Start", "Pause" not in rows and "Start" not in rows)
+        key("Escape")
 
         logged = wait_until(lambda: REASON in app.output(), "the reason in the log")
         table.check("the log gives the reason", logged)

@@ -5,6 +5,7 @@
 #include "app/MainWindowMenus.h"
 #include "app/MenuKeyEquivalents.h"
 #include "app/TrayMenu.h"
+#include "engine/WallpaperStatus.h"
 #include "settings/EnumTable.h"
 #include "ui/main/ThemeCatalog.h"
 #include "SettingsStoreOnFile.h"
@@ -197,6 +198,46 @@ TEST_F(ControlsMenuTest, TheAutopilotRowIsGreyedExactlyWhereTheThemeForcesIt)
     }
     // Not an empty table: the themes whose animation is the autopilot's.
     EXPECT_EQ(forcedThemes, QStringList({"Math", "DNA", "Tide", "Neon Wireframe"}));
+}
+
+// A run that cannot draw the wallpaper: the first row of both menus says so
+// with the reason, greyed, in place of a Pause or Start that would show
+// nothing, and carries no key. Found out after the menus are made (the
+// engine comes after the window), the window's bar is told.
+TEST_F(ControlsMenuTest, ARunThatCannotDrawGreysTheFirstRowOfBothMenusWithTheReason)
+{
+    const QString reason = QStringLiteral("needs OpenGL 4.5; this system offers 3.3 (llvmpipe)");
+    auto store = makeStore();
+    WallpaperStatus status;
+    TrayMenu tray(*store, {}, {}, {}, {}, {});
+    tray.setWallpaperStatus(&status);
+    MainWindowMenus windowMenus(*store, {}, {}, {});
+    windowMenus.setWallpaperStatus(&status);
+    MainWindowCommands commands(*store, windowMenus);
+    QSignalSpy told(&commands, &MainWindowCommands::rowsChanged);
+    EXPECT_EQ(commands.menus()[1].rows[0].title, "Pause");
+
+    status.setUndrawable(reason);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(told.count(), 1);
+    const QString title = "Wallpaper Not Running: " + reason;
+    for (const TrayMenuItem& row : {tray.items()[0], windowMenus.menus()[1].children[0]}) {
+        EXPECT_EQ(row.title, title);
+        EXPECT_FALSE(row.isEnabled);
+        EXPECT_EQ(row.toolTip, status.notice());
+        EXPECT_TRUE(row.globalKey.isEmpty()) << "the pause key would pause nothing either";
+    }
+    const MainWindowMenuRow shown = commands.menus()[1].rows[0];
+    EXPECT_EQ(shown.title, title);
+    EXPECT_FALSE(shown.enabled);
+    EXPECT_EQ(shown.toolTip, status.notice());
+    EXPECT_EQ(shown.shortcut, "");
+    EXPECT_FALSE(commands.trigger(shown.path)) << "a greyed row runs nothing";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_TRUE(store->isEnabled());
+    // The other rows work as before.
+    EXPECT_EQ(commands.menus()[1].rows[2].title, "Appearance");
+    EXPECT_TRUE(commands.menus()[1].rows[6].enabled);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/MainWindowCommands.h"
 #include "app/MainWindowContent.h"
 #include "app/MainWindowMenus.h"
+#include "engine/WallpaperStatus.h"
 #include "platform/web/WebView.h"
 #include "scenes/SceneLibraryStore.h"
 #include "SettingsStoreOnFile.h"
@@ -69,6 +70,7 @@ protected:
             *store, [this] { called.push_back("checkForUpdates"); }, [this] { called.push_back("showAbout"); },
             [this] { called.push_back("quit"); }, &window);
         menus.installShortcuts(window);
+        menus.setWallpaperStatus(&wallpaperStatus);
         commands = std::make_unique<MainWindowCommands>(*store, std::move(menus));
         content = std::make_unique<MainWindowContent>(
             MainWindowContent::Parts{window, *store, *library, *defaults, commands.get()});
@@ -207,6 +209,8 @@ protected:
 
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<SceneLibraryStore> library;
+    // Drawn, unless a test says otherwise.
+    WallpaperStatus wallpaperStatus;
     MainWindow window;
     std::unique_ptr<MainWindowCommands> commands;
     std::unique_ptr<MainWindowContent> content;
@@ -530,6 +534,52 @@ TEST_F(MainWindowContentTest, TheMenuBarsAutopilotRowIsGreyedWhereTheThemeForces
             store->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
             EXPECT_TRUE(testing::waitForStillPicture(&window));
             photographMenu(shots, "controls", dark, "controls-tide");
+        }
+    }
+}
+
+// A run that cannot draw the wallpaper, found out with the window up: the
+// Controls menu's first row turns into the greyed one that says so, its
+// whole notice wrapped in lines under the title, inside the row and the
+// window, and a pick of it does nothing.
+TEST_F(MainWindowContentTest, TheControlsMenuSaysWhyTheWallpaperCantBeDrawn)
+{
+    window.resize(960, 600);
+    window.show();
+    ASSERT_TRUE(content->view());
+    ASSERT_TRUE(test::processEventsUntil([&] { return window.isExposed(); }));
+    const QString row = "menuAt(1).itemAt(0)";
+    EXPECT_EQ(onMenuBar(row + ".text").toString(), "Pause");
+
+    wallpaperStatus.setUndrawable(QStringLiteral("needs OpenGL 4.5; this system offers 3.3 (llvmpipe)"));
+    const QString title = "Wallpaper Not Running: needs OpenGL 4.5; this system offers 3.3 (llvmpipe)";
+    ASSERT_TRUE(test::processEventsUntil([&] { return onMenuBar(row + ".text").toString() == title; }));
+    onMenuBar("menuAt(1).open()");
+    ASSERT_TRUE(test::processEventsUntil([&] { return onMenuBar("menuAt(1).opened").toBool(); }));
+    auto* item = qvariant_cast<QQuickItem*>(onMenuBar(row));
+    auto* reason = qvariant_cast<QQuickItem*>(onMenuBar(row + ".reasonLabel"));
+    ASSERT_TRUE(item && reason);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_EQ(onMenuBar(row + ".keyText").toString(), "") << "the pause key would pause nothing";
+    EXPECT_EQ(reason->property("text").toString(), wallpaperStatus.notice());
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_GT(reason->property("lineCount").toInt(), 1) << "wrapped, not one line wider than the window";
+    const QRectF inRow = reason->mapRectToItem(item, QRectF(0, 0, reason->width(), reason->height()));
+    EXPECT_TRUE(QRectF(0, 0, item->width(), item->height()).contains(inRow));
+    const QRectF inWindow = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    EXPECT_TRUE(QRectF(0, 0, window.width(), window.height()).contains(inWindow));
+    item->setProperty("checked", false);
+    QMetaObject::invokeMethod(item, "triggered");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_TRUE(store->isEnabled()) << "a pick of the greyed row does nothing";
+    onMenuBar("menuAt(1).close()");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !onMenuBar("menuAt(1).visible").toBool(); }));
+
+    if (const QString shots = qEnvironmentVariable("HALCYONITE_SCREENSHOT_UI_DIR"); !shots.isEmpty()) {
+        for (const bool dark : {false, true}) {
+            store->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+            EXPECT_TRUE(testing::waitForStillPicture(&window));
+            photographMenu(shots, "controls", dark, "controls-undrawable");
         }
     }
 }

@@ -5,6 +5,8 @@
 // settings reader the application's network clients use.
 #include "app/SettingsFilePeer.h"
 #include "app/SingleInstance.h"
+#include "artwork/DownloadServer.h"
+#include "feedback/FeedbackClientError.h"
 #include "platform/ServiceBaseUrl.h"
 #include "platform/SettingsFile.h"
 
@@ -190,6 +192,37 @@ TEST_F(ServiceAddressCommandTest, RefusesWhileHalcyoniteRuns)
         EXPECT_EQ(ran.exitCode, 1);
         EXPECT_TRUE(ran.errors.contains("quit it first")) << ran.errors.toStdString();
         EXPECT_EQ(stored("download_server_base_url"), std::nullopt);
+    }
+}
+
+// What a page says while an address is missing is a command a person can
+// type as it stands: the notice's words after "run:", with a real address
+// for the placeholder, store that address where the client reads it.
+TEST_F(ServiceAddressCommandTest, EachMissingAddressNoticeGivesACommandThatSetsIt)
+{
+    const struct {
+        QString notice;
+        std::string_view key;
+        QString address;
+    } cases[] = {
+        {DownloadServer::notSetNotice(), platform::ServiceBaseUrl::downloadServerKey, "https://icons.example.org"},
+        {FeedbackClientError::notSet().description(), platform::ServiceBaseUrl::feedbackServiceKey,
+         "https://feedback.example.org"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice.toStdString());
+        EXPECT_FALSE(c.notice.contains("settings.plist")) << "no file to edit by hand";
+        EXPECT_FALSE(c.notice.contains(QString::fromLatin1(c.key.data(), qsizetype(c.key.size()))));
+        EXPECT_FALSE(c.notice.contains('\n'));
+        const qsizetype at = c.notice.indexOf("quit Halcyonite and run: ");
+        ASSERT_GE(at, 0);
+        const QString command = c.notice.mid(at + qsizetype(strlen("quit Halcyonite and run: ")));
+        QStringList words = command.split(' ');
+        ASSERT_EQ(words.size(), 3);
+        EXPECT_EQ(words[2], QString::fromUtf8("https://\u2026")) << "the address is the person's to give";
+        const Ran ran = run({words[1], c.address});
+        EXPECT_EQ(ran.exitCode, 0) << ran.errors.toStdString();
+        EXPECT_EQ(readByTheApplication(c.key), c.address);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "SettingsStoreOnFile.h"
 #include "engine/WallpaperStatus.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -73,7 +74,22 @@ protected:
                         record("showAbout"), record("quit"));
     }
 
+    // The tray icon of `store`, its menu open near the top left corner of
+    // the screen; null when it did not open.
+    QMenu* openTrayMenu(SettingsStore& store)
+    {
+        binding = std::make_unique<TrayIconVisibility>(*defaults, store);
+        icon = std::make_unique<TrayIcon>(*binding, makeContent(store));
+        QMenu* menu = icon->trayIcon().contextMenu();
+        if (!menu)
+            return nullptr;
+        menu->popup(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(40, 30));
+        return QTest::qWaitForWindowExposed(menu) ? menu : nullptr;
+    }
+
     std::vector<std::string> called;
+    std::unique_ptr<TrayIconVisibility> binding;
+    std::unique_ptr<TrayIcon> icon;
 };
 
 TEST_F(TrayMenuTest, EntriesInOrderWithTheirActions)
@@ -285,17 +301,70 @@ TEST_F(TrayMenuTest, ARunThatCannotDrawTheWallpaperSaysSoInPlaceOfPause)
     menu->hide();
 }
 
+// What the tray menu shows a person on the screen: the Pause row with the
+// pause key beside it (shown, never claimed: the global grab runs it), and,
+// on a theme that keeps the autopilot on, the greyed Autopilot row's reason
+// in a greyed line under it (a tray menu shows no tool tip over a greyed
+// row); on another theme, no such line.
+TEST_F(TrayMenuTest, ThePauseRowShowsItsKeyAndAGreyedRowItsReason)
+{
+    auto store = makeStore();
+    store->setTheme(Theme::tide);
+    QMenu* menu = openTrayMenu(*store);
+    ASSERT_NE(menu, nullptr);
+
+    QAction* pause = menu->actions().value(0);
+    ASSERT_NE(pause, nullptr);
+    const QString key = store->pauseResumeShortcut().displayString();
+    EXPECT_EQ(pause->text(), "Pause");
+    EXPECT_EQ(pause->shortcut().toString(QKeySequence::PortableText), key) << "what the menu draws as its key";
+    EXPECT_EQ(pause->shortcutContext(), Qt::WidgetShortcut) << "the pause key is the global grab's alone";
+    const QFontMetrics metrics = menu->fontMetrics();
+    EXPECT_GE(menu->actionGeometry(pause).width(), metrics.horizontalAdvance("Pause") + metrics.horizontalAdvance(key));
+    // A screen reader hears the row by its title, and the key as its key.
+    QAccessible::setActive(true);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_TRUE(shown && shown->child(0));
+    EXPECT_EQ(shown->child(0)->text(QAccessible::Name), "Pause");
+    EXPECT_EQ(shown->child(0)->text(QAccessible::Accelerator), key);
+    QAccessible::setActive(false);
+    // Pressed while the menu is open, the key is not the menu's.
+    QTest::keyClick(menu, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(store->isEnabled());
+
+    QAction* autopilot = menu->actions().value(10);
+    QAction* reason = menu->actions().value(11);
+    ASSERT_TRUE(autopilot && reason);
+    EXPECT_EQ(autopilot->text(), "Disable Autopilot");
+    EXPECT_FALSE(autopilot->isEnabled());
+    EXPECT_EQ(reason->text(), "Tide always runs on autopilot.");
+    EXPECT_FALSE(reason->isEnabled());
+    const QRect line = menu->actionGeometry(reason);
+    EXPECT_TRUE(menu->rect().contains(line));
+    EXPECT_GT(line.top(), menu->actionGeometry(autopilot).top()) << "under its row";
+    EXPECT_GE(line.width(), metrics.horizontalAdvance(reason->text()));
+    reason->trigger();
+    EXPECT_TRUE(store->autoPilotEnabled());
+    EXPECT_TRUE(called.empty()) << "the line picks nothing";
+    saveScreenshot(photograph(*menu, nullptr), QStringLiteral("tray-menu-autopilot-reason.png"));
+    menu->hide();
+
+    store->setTheme(Theme::contour);
+    menu->popup(menu->pos());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_TRUE(menu->actions().value(10)->isEnabled());
+    EXPECT_TRUE(menu->actions().value(11)->isSeparator()) << "no reason where the row works";
+    menu->hide();
+}
+
 TEST_F(TrayMenuTest, TheOpenMenusAsShown)
 {
     auto store = makeStore();
     store->setTheme(Theme::contour);
-    TrayIconVisibility binding(*defaults, *store);
-    TrayIcon icon(binding, makeContent(*store));
-    QMenu* menu = icon.trayIcon().contextMenu();
+    QMenu* menu = openTrayMenu(*store);
     ASSERT_NE(menu, nullptr);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
 
-    menu->popup(screen.topLeft() + QPoint(40, 30));
     QAction* themeRow = menu->actions()[4];
     QMenu* theme = themeRow->menu();
     ASSERT_NE(theme, nullptr);

@@ -107,10 +107,14 @@ TEST(FoldersPageServer, WithoutAServerThePageSaysSoAndWaitsForNothing)
         EXPECT_FALSE(page.chooseFoldersAndApply(id));
         EXPECT_EQ(asked, 0);
         if (c.missing) {
+            // How to set one with the program's own option: the settings
+            // file is no file to edit by hand.
             EXPECT_TRUE(page.downloadServerNotice().startsWith("No download server is set, so folder icons cannot "
-                                                               "download. Set \"download_server_base_url\""))
+                                                               "download. To set one, quit Halcyonite and run: "))
                 << page.downloadServerNotice().toStdString();
-            EXPECT_TRUE(page.downloadServerNotice().endsWith("settings.plist."));
+            EXPECT_TRUE(page.downloadServerNotice().endsWith(QString::fromUtf8(" --download-server https://\u2026")))
+                << page.downloadServerNotice().toStdString();
+            EXPECT_FALSE(page.downloadServerNotice().contains("settings.plist"));
             EXPECT_FALSE(page.downloadServerNotice().contains('\n'));
             EXPECT_FALSE(page.isWaiting(id));
             EXPECT_EQ(page.applyUnavailableReason(id), "No download server is set");

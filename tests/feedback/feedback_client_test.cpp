@@ -4,6 +4,8 @@
 #include "FeedbackService.h"
 
 #include "feedback/FeedbackClientError.h"
+#include "platform/ServiceAddressOption.h"
+#include "platform/ServiceBaseUrl.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -198,7 +200,10 @@ TEST_F(FeedbackClientTest, NoServiceSetIsSaidSoAndANamedServiceKeepsItsFailures)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    const QString notSet = QStringLiteral("No feedback service is set, so feedback cannot be sent.");
+    // Said with the program's own option that sets one.
+    const QString notSet = QStringLiteral("No feedback service is set, so feedback cannot be sent. ")
+        + platform::ServiceAddressOption::howToSet(platform::ServiceBaseUrl::feedbackServiceKey);
+    EXPECT_TRUE(notSet.contains(" --feedback-service https://")) << notSet.toStdString();
     struct Case {
         const char* what;
         std::optional<QString> base; // nothing: the setting is absent

@@ -6,6 +6,7 @@
 #include "FeedbackService.h"
 
 #include "feedback/FeedbackCategory.h"
+#include "feedback/FeedbackClientError.h"
 #include "feedback/FeedbackSheetModel.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,9 @@ TEST_F(FeedbackSheetModelPostTest, AMissingServiceIsSaidToBeUnset)
     model.setMessage("Hello");
     model.submit();
     ASSERT_TRUE(spinUntil([&] { return !model.isSubmitting(); }));
-    EXPECT_EQ(model.errorMessage().toStdString(), "No feedback service is set, so feedback cannot be sent.");
+    EXPECT_EQ(model.errorMessage(), FeedbackClientError::notSet().description());
+    EXPECT_TRUE(model.errorMessage().startsWith("No feedback service is set, so feedback cannot be sent. To set one, "))
+        << model.errorMessage().toStdString();
     EXPECT_TRUE(service.server.requests().isEmpty());
 }
 
@@ -179,13 +182,14 @@ TEST_F(FeedbackSheetModelPostTest, AnUnusableServiceIsSaidAsTheSheetOpens)
 {
     struct Row {
         const char* baseUrl; // null: the loopback service
-        const char* said;
+        QString said;
     };
+    const QString notSet = FeedbackClientError::notSet().description();
     const Row rows[] = {
-        {"", "No feedback service is set, so feedback cannot be sent."},
+        {"", notSet},
         {"not a url", "Feedback service is temporarily unavailable."},
         {nullptr, ""},
-        {"", "No feedback service is set, so feedback cannot be sent."},
+        {"", notSet},
     };
     const QString loopback = service.server.baseUrl();
     for (const Row& row : rows) {
@@ -193,11 +197,11 @@ TEST_F(FeedbackSheetModelPostTest, AnUnusableServiceIsSaidAsTheSheetOpens)
         FeedbackSheetModel opened;
         opened.setClient(client.get());
         opened.shown();
-        EXPECT_EQ(opened.errorMessage().toStdString(), row.said) << (row.baseUrl ? row.baseUrl : "loopback");
+        EXPECT_EQ(opened.errorMessage(), row.said) << (row.baseUrl ? row.baseUrl : "loopback");
         EXPECT_TRUE(opened.message().isEmpty());
         // Shown again after the address changed: it says what holds now.
         model.shown();
-        EXPECT_EQ(model.errorMessage().toStdString(), row.said);
+        EXPECT_EQ(model.errorMessage(), row.said);
     }
     EXPECT_TRUE(service.server.requests().isEmpty());
 }

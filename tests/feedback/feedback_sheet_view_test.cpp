@@ -7,6 +7,7 @@
 
 #include "FeedbackService.h"
 
+#include "feedback/FeedbackClientError.h"
 #include "feedback/FeedbackSheetModel.h"
 #include "ui/QmlViewHarness.h"
 
@@ -178,8 +179,7 @@ TEST_P(FeedbackSheetViewTest, AnUnsetServiceIsSaidAsTheSheetOpens)
     QQuickItem* sheet = showSheet();
     ASSERT_TRUE(sheet && model);
     EXPECT_TRUE(item("errorLine")->isVisible());
-    EXPECT_EQ(item("errorLine")->property("text").toString().toStdString(),
-              "No feedback service is set, so feedback cannot be sent.");
+    EXPECT_EQ(item("errorLine")->property("text").toString(), FeedbackClientError::notSet().description());
     EXPECT_TRUE(model->message().isEmpty());
 }
 

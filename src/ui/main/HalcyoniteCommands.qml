@@ -36,6 +36,7 @@ MenuBar {
     // the colours above hold for every state of a row, so it is greyed by
     // its own.
     readonly property color greyedText: light ? "#76767c" : "#8e8f96"
+    readonly property real reasonWidth: 340
 
     Component {
         id: menuComponent
@@ -112,10 +113,10 @@ MenuBar {
             // for both.
             rightPadding: keyText !== "" ? keyLabel.implicitWidth + 36 : padding
             // Room under the title for the reason, and width for all of it.
-            bottomPadding: showsReason ? padding + reasonText.implicitHeight + 2 : padding
+            bottomPadding: showsReason ? padding + reasonText.height + 2 : padding
             implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                     implicitContentWidth + leftPadding + rightPadding,
-                                    showsReason ? reasonText.implicitWidth + leftPadding + padding : 0)
+                                    showsReason ? reasonText.width + leftPadding + padding : 0)
             Text {
                 id: reasonText
                 objectName: "reasonLabel"
@@ -123,6 +124,11 @@ MenuBar {
                 x: parent.leftPadding
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: parent.padding
+                // A long reason (why the wallpaper can't be drawn, and what
+                // would help) wraps rather than widen the menu past the
+                // window.
+                width: Math.min(implicitWidth, root.reasonWidth)
+                wrapMode: Text.Wrap
                 text: parent.reason
                 font.pixelSize: 11
                 color: parent.palette.text

@@ -35,6 +35,9 @@ OnboardingGuide::OnboardingGuide(MainWindowState& state) : QObject(&state), stat
 {
     connect(&state.onboarding(), &OnboardingState::onboardingStepChanged, this, &OnboardingGuide::changed);
     connect(&state.onboarding(), &OnboardingState::onboardingWallpaperStatusChanged, this, &OnboardingGuide::changed);
+    // The engine is made after the window opens: a run that cannot draw
+    // finds out with the guide already up.
+    connect(&state, &MainWindowState::wallpaperStatusChanged, this, &OnboardingGuide::changed);
 }
 
 int OnboardingGuide::stepIndex() const
@@ -79,6 +82,11 @@ bool OnboardingGuide::showsWallpaperRow() const
 QString OnboardingGuide::wallpaperStatus() const
 {
     return state_->onboarding().onboardingWallpaperStatus();
+}
+
+QString OnboardingGuide::wallpaperNotice() const
+{
+    return stepIndex() == 0 ? state_->wallpaperUndrawableNotice() : QString();
 }
 
 bool OnboardingGuide::showsBack() const

@@ -31,6 +31,10 @@ class OnboardingGuide : public QObject {
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool showsWallpaperRow READ showsWallpaperRow NOTIFY changed)
     Q_PROPERTY(QString wallpaperStatus READ wallpaperStatus NOTIFY changed)
+    // The first step's repeat of why the wallpaper can't be drawn: the card
+    // opens over the page's notice. Empty while it can be, and on the other
+    // steps.
+    Q_PROPERTY(QString wallpaperNotice READ wallpaperNotice NOTIFY changed)
     Q_PROPERTY(bool showsBack READ showsBack NOTIFY changed)
     Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY changed)
 
@@ -46,6 +50,7 @@ public:
     QString text() const;
     bool showsWallpaperRow() const;
     QString wallpaperStatus() const;
+    QString wallpaperNotice() const;
     bool showsBack() const;
     QString nextTitle() const;
 

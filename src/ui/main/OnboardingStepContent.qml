@@ -63,6 +63,17 @@ ColumnLayout {
         color: Appearance.textPrimary
     }
 
+    // The card opens over the Wallpapers page's notice: it says it again,
+    // as part of the step to a screen reader (the page's is the alert: one
+    // alert read twice over would be noise).
+    NoticeBar {
+        objectName: "onboardingWallpaperNotice"
+        Accessible.role: Accessible.StaticText
+        Layout.fillWidth: true
+        textObjectName: "onboardingWallpaperNoticeText"
+        text: root.guide ? root.guide.wallpaperNotice : ""
+    }
+
     Column {
         Layout.fillWidth: true
         visible: root.guide !== null && root.guide.bullets.length > 0

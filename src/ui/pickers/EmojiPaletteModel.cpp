@@ -4,7 +4,10 @@
 
 namespace halcyonite::ui {
 
-EmojiPaletteModel::EmojiPaletteModel(QObject* parent) : EmojiPaletteModel(EmojiCatalog::installed(), parent) {}
+EmojiPaletteModel::EmojiPaletteModel(QObject* parent) : QAbstractListModel(parent)
+{
+    EmojiCatalog::whenDrawableInstalled(this, [this](const std::vector<EmojiEntry>& entries) { setEntries(entries); });
+}
 
 EmojiPaletteModel::EmojiPaletteModel(std::vector<EmojiEntry> entries, QObject* parent)
     : QAbstractListModel(parent), entries_(std::move(entries))
@@ -13,14 +16,30 @@ EmojiPaletteModel::EmojiPaletteModel(std::vector<EmojiEntry> entries, QObject* p
         shown_.push_back(i);
 }
 
+void EmojiPaletteModel::setEntries(std::vector<EmojiEntry> entries)
+{
+    const int before = count();
+    beginResetModel();
+    entries_ = std::move(entries);
+    shown_ = search();
+    endResetModel();
+    if (count() != before)
+        emit countChanged();
+}
+
+std::vector<int> EmojiPaletteModel::search() const
+{
+    return pickerSearch(query_, int(entries_.size()), [this](int candidate) {
+        return QStringList{entries_[std::size_t(candidate)].name};
+    });
+}
+
 void EmojiPaletteModel::setQuery(const QString& query)
 {
     if (query == query_)
         return;
     query_ = query;
-    std::vector<int> shown = pickerSearch(query_, int(entries_.size()), [this](int candidate) {
-        return QStringList{entries_[std::size_t(candidate)].name};
-    });
+    std::vector<int> shown = search();
     if (showKeptRows(shown_, std::move(shown), [this](const auto& change) {
             beginResetModel();
             change();

@@ -1,7 +1,9 @@
 #pragma once
 // The emoji palette's grid: the catalogue's entries narrowed by the pickers'
 // one search rule (pickerSearch) over their names, grouped as the catalogue
-// groups them.
+// groups them. Made by QML, it holds the installed catalogue as the palette's
+// font draws it (EmojiCatalog::whenDrawableInstalled): empty for the moment
+// that check takes, the first time in a run.
 
 #include "ui/pickers/EmojiCatalog.h"
 
@@ -16,6 +18,11 @@ class EmojiPaletteModel : public QAbstractListModel {
 
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // The face, size and cell the grid draws in, as the catalogue was
+    // checked against them.
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(int pixelSize READ pixelSize CONSTANT)
+    Q_PROPERTY(int cellSize READ cellSize CONSTANT)
 
 public:
     enum Role { EmojiRole = Qt::UserRole + 1, NameRole, GroupRole };
@@ -26,6 +33,9 @@ public:
     QString query() const { return query_; }
     void setQuery(const QString& query);
     int count() const { return int(shown_.size()); }
+    static QString fontFamily() { return EmojiCatalog::paletteFamily(); }
+    static int pixelSize() { return EmojiCatalog::palettePixelSize; }
+    static int cellSize() { return EmojiCatalog::paletteCellSize; }
 
     Q_INVOKABLE QString emojiAt(int row) const;
     // What the palette's insert field keeps of typed text.
@@ -43,6 +53,9 @@ signals:
     void countChanged();
 
 private:
+    void setEntries(std::vector<EmojiEntry> entries);
+    std::vector<int> search() const;
+
     std::vector<EmojiEntry> entries_;
     std::vector<int> shown_;
     QString query_;

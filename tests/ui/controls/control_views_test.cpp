@@ -186,12 +186,16 @@ Item { width: 360; height: 340
         Timer { interval: 50; running: true; onTriggered: picker.popup.open() }
     }
 })"},
-    {"emoji-picker", {400, 440}, R"(
-Item { width: 360; height: 400
+    {"emoji-picker", {400, 480}, R"(
+Item { width: 360; height: 440
     EmojiPickerButton {
         id: picker
         selection: "🌸"
-        Timer { interval: 50; running: true; onTriggered: picker.palette.open() }
+        // Opened once the catalogue has been checked against the font.
+        Timer {
+            interval: 50; running: true
+            onTriggered: picker.palette.model.count > 0 ? picker.palette.open() : restart()
+        }
     }
 })"},
     {"ticker-direction", {420, 180}, R"(

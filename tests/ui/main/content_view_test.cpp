@@ -1281,6 +1281,19 @@ TEST_F(ContentViewTest, TheOtherPagesAreWalkedByTabThroughNamedShownControls)
     }
 }
 
+// The text item under `item` that shows `text` on the screen now, if any.
+QQuickItem* shownText(QQuickItem* item, const QString& text)
+{
+    if (!item->isVisible() || item->opacity() <= 0)
+        return nullptr;
+    if (item->property("text").toString() == text && item->metaObject()->indexOfProperty("font") >= 0)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = shownText(child, text))
+            return found;
+    return nullptr;
+}
+
 // What the platform's bridge tells the controls when a screen reader comes:
 // they take their roles and actions, which say what a key should do. Told
 // again for the controls made since; told the reader left at the end.
@@ -1333,8 +1346,21 @@ TEST_F(ContentViewTest, ARunThatCannotDrawTheWallpaperSaysWhyOnTheWallpapersPage
         const QColor glyph = testing::QmlViewHarness::findIn(power, "powerGlyph")->property("color").value<QColor>();
         EXPECT_GT(glyph.redF(), 0.9);
         EXPECT_LT(glyph.greenF(), 0.3);
+        // Hovered, it says why in a tool tip, as the screen reader hears it.
+        const QString tip = "Wallpaper not running: " + reason;
+        QTest::mouseMove(harness.window(), QPoint(5, 5));
+        QTest::mouseMove(harness.window(), power->mapToScene({power->width() / 2, power->height() / 2}).toPoint());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownText(top(), tip) != nullptr; }, 10000))
+            << "no tool tip reads " << tip.toStdString();
+        if (QQuickItem* shown = shownText(top(), tip)) {
+            const QRectF box = shown->mapRectToScene(shown->boundingRect());
+            EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(harness.window()->size())).contains(box)) << "inside the window";
+        }
+        shoot("main-window-wallpaper-undrawable-tooltip", dark);
         click(power);
         EXPECT_TRUE(settings->isEnabled()) << "the button takes no press";
+        QTest::mouseMove(harness.window(), QPoint(5, 5));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownText(top(), tip) == nullptr; }, 10000)) << "gone off hover";
         shoot("main-window-wallpaper-undrawable", dark);
 
         state->page().showPanel(Page::SceneLibrary);

@@ -10,6 +10,7 @@
 #include "ui/main/OnboardingGuide.h"
 #include "ui/main/WindowModels.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -195,6 +196,55 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
     EXPECT_TRUE(state->onboarding().onboardingCompleted());
     EXPECT_FALSE(state->onboarding().onboardingVisible());
     EXPECT_EQ(settings->theme(), Theme::tide);
+    EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
+}
+
+// A run that cannot draw the wallpaper: the card opens over the Wallpapers
+// page's notice, so its first step says it again, whole, as soon as it is
+// known (the engine is made with the guide already up); the later steps,
+// on other pages, do not.
+TEST_F(OnboardingGuideTest, TheFirstStepRepeatsWhyTheWallpaperCantBeDrawn)
+{
+    state->onboarding().setOnboardingStep(Step::Wallpaper);
+    state->onboarding().setOnboardingVisible(true);
+    QmlViewHarness harness;
+    harness.context()->setContextProperty("testWindowState", state.get());
+    const auto showCard = [&](bool dark) {
+        settings->setUiAppearanceMode(dark ? UIAppearanceMode::dark : UIAppearanceMode::light);
+        harness.setDark(dark);
+        return harness.show("import Halcyonite.Main\nRectangle { width: 420; height: 420; radius: 16; "
+                            "color: Appearance.surface(0.98, 0.1)\n"
+                            "  OnboardingStepContent { x: 20; y: 20; width: 380; windowState: testWindowState } }",
+                            {452, 452})
+            && harness.waitForFrame();
+    };
+    ASSERT_TRUE(showCard(false));
+    EXPECT_FALSE(harness.find("onboardingWallpaperNotice")->isVisible()) << "a wallpaper that is drawn needs no word";
+
+    QSignalSpy changed(guide, &ui::OnboardingGuide::changed);
+    wallpaperStatus.setUndrawable(QStringLiteral("needs OpenGL 4.5; this system offers 3.3 (llvmpipe)"));
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(guide->wallpaperNotice(), wallpaperStatus.notice());
+    QQuickItem* notice = harness.find("onboardingWallpaperNotice");
+    ASSERT_TRUE(harness.waitForFrame());
+    EXPECT_TRUE(notice->isVisible()) << "said on the card already up";
+    for (const bool dark : {false, true}) {
+        ASSERT_TRUE(showCard(dark));
+        notice = harness.find("onboardingWallpaperNotice");
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(harness.find("onboardingWallpaperNoticeText")->property("text").toString(),
+                  wallpaperStatus.notice());
+        // Above the step's own words, inside the card.
+        EXPECT_LT(notice->mapToScene({0, 0}).y(), harness.find("setBlackWallpaper")->mapToScene({0, 0}).y());
+        QQuickItem* next = harness.find("onboardingNext");
+        EXPECT_LE(notice->mapToScene({notice->width(), 0}).x(), next->mapToScene({next->width(), 0}).x() + 0.5);
+        testing::saveScreenshot(harness.grab(), "onboarding-wallpaper-undrawable", dark);
+    }
+
+    guide->next();
+    ASSERT_TRUE(harness.waitForFrame());
+    EXPECT_EQ(guide->wallpaperNotice(), "");
+    EXPECT_FALSE(notice->isVisible());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 
