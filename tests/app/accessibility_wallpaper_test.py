@@ -17,14 +17,14 @@ frames. For each of the seventeen themes, chosen through its card:
     it stopped: within RATIO, as a reader hears no difference.
 Medians, not means: a call that lands behind the main thread's own work
 now and then is the machine's load, a thread held for every frame is not.
-The desktop window's frame log counts the engine's frames shown meanwhile,
-so a wallpaper that did not draw cannot pass for one that did not hold the
-thread.
+The desktop window's frame log counts the engine's frames shown from each
+start on, so a wallpaper that did not draw cannot pass for one that did not
+hold the thread.
 
     /usr/bin/python3 accessibility_wallpaper_test.py BINARY [THEME ...]
 
 Prints a table of the checks and one of the times; exits 1 on any failure.
-ROUNDS, CALLS and SETTLE come from the environment (defaults 3, 15, 2).
+ROUNDS, CALLS and SETTLE come from the environment (defaults 3, 20, 2).
 """
 
 import os
@@ -40,7 +40,7 @@ from accessibility_tree_test import (App, BUTTON_ROLES, THEMES, Table, find, pre
                                      wait_until)
 
 ROUNDS = int(os.environ.get("ROUNDS", "3"))
-CALLS = int(os.environ.get("CALLS", "15"))
+CALLS = int(os.environ.get("CALLS", "20"))
 SETTLE = float(os.environ.get("SETTLE", "2"))
 RATIO = 3.0
 # A pause between calls, so they sample the desktop's frames at different
@@ -100,9 +100,11 @@ def measure(app, window, theme):
     for round_index in range(ROUNDS):
         order = (True, False) if round_index % 2 == 0 else (False, True)
         for on in order:
+            # From the start on: a theme at rest draws its picture once and
+            # then nothing until something moves.
+            before = shown_frames(app)
             switch_wallpaper(window, on)
             time.sleep(SETTLE)
-            before = shown_frames(app)
             calls[on] += timed_calls(targets, CALLS)
             if on:
                 frames += shown_frames(app) - before

@@ -9,17 +9,15 @@
 #include <epoxy/gl.h>
 
 #include "DesktopTestSupport.h"
+#include "RenderThreadWithLayer.h"
 
 #include "engine/BackgroundDisplayWindow.h"
 #include "engine/DisplaySurfaceContainer.h"
 #include "engine/DrawableItem.h"
-#include "engine/RenderThread.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/CommandQueue.h"
-#include "platform/gpu/Device.h"
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/DrawableLayer.h"
-#include "render/RenderingError.h"
 
 #include <QEvent>
 #include <QImage>
@@ -107,15 +105,11 @@ TEST(DesktopWindowFrames, TheMainThreadIsNeverHeldForAnUnfinishedFrame)
 {
     if (!onX11())
         GTEST_SKIP() << "needs an X server (DISPLAY)";
-    std::unique_ptr<RenderThread> render;
-    try {
-        render = std::make_unique<RenderThread>();
-    } catch (const RenderingError& error) {
-        GTEST_SKIP() << "no GL for the render thread: " << error.what();
-    }
-    std::shared_ptr<gpu::DrawableLayer> layer;
-    render->sync([&] { layer = render->renderer().device()->makeDrawableLayer(); });
-    layer->setDrawableSize(side, side);
+    halcyonite::testing::RenderThreadWithLayer thread(side, side);
+    if (!thread.render)
+        GTEST_SKIP() << thread.unavailable;
+    auto& render = thread.render;
+    auto& layer = thread.layer;
 
     platform::ScreenDescription screen;
     screen.screen = QGuiApplication::primaryScreen();
@@ -183,8 +177,5 @@ TEST(DesktopWindowFrames, TheMainThreadIsNeverHeldForAnUnfinishedFrame)
 
     item->attach(nullptr);
     window.reset();
-    render->sync([&] {
-        glDeleteSync(reinterpret_cast<GLsync>(heavyFence.load()));
-        layer.reset();
-    });
+    render->sync([&] { glDeleteSync(reinterpret_cast<GLsync>(heavyFence.load())); });
 }
