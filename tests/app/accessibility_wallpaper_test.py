@@ -9,14 +9,17 @@ AT-SPI (pyatspi). The main thread answers every call a reader makes; while
 the desktop windows draw, it must never be held waiting for one of their
 frames. For each of the seventeen themes, chosen through its card:
   - ROUNDS rounds, each with the wallpaper started and then stopped (the
-    order swapped every round, so a machine whose load drifts weighs on
-    both alike), and in each state, once the desktop has had SETTLE
-    seconds to draw, CALLS simple calls (an object's extents, which Qt's
-    bridge answers on the main thread from the item's geometry);
-  - the median of the calls with the wallpaper on against the median with
-    it stopped: within RATIO, as a reader hears no difference.
-Medians, not means: a call that lands behind the main thread's own work
-now and then is the machine's load, a thread held for every frame is not.
+    order swapped every round), and in each state, once the desktop has
+    had SETTLE seconds to draw, CALLS simple calls (an object's extents,
+    which Qt's bridge answers on the main thread from the item's
+    geometry);
+  - each round's median call with the wallpaper on against its median with
+    it stopped, and the median of those rounds' ratios: within RATIO, as a
+    reader hears no difference.
+Medians, not means, and the two states of a round side by side: a call that
+lands behind a burst of the machine's load now and then, or a round the
+whole machine slowed, is the machine; a thread held for every frame shows
+in every round.
 The desktop window's frame log counts the engine's frames shown from each
 start on, so a wallpaper that did not draw cannot pass for one that did not
 hold the thread.
@@ -24,7 +27,7 @@ hold the thread.
     /usr/bin/python3 accessibility_wallpaper_test.py BINARY [THEME ...]
 
 Prints a table of the checks and one of the times; exits 1 on any failure.
-ROUNDS, CALLS and SETTLE come from the environment (defaults 3, 20, 2).
+ROUNDS, CALLS and SETTLE come from the environment (defaults 4, 15, 2).
 """
 
 import os
@@ -39,8 +42,8 @@ from accessibility_tree_test import (App, BUTTON_ROLES, THEMES, Table, find, pre
                                      run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
                                      wait_until)
 
-ROUNDS = int(os.environ.get("ROUNDS", "3"))
-CALLS = int(os.environ.get("CALLS", "20"))
+ROUNDS = int(os.environ.get("ROUNDS", "4"))
+CALLS = int(os.environ.get("CALLS", "15"))
 SETTLE = float(os.environ.get("SETTLE", "2"))
 RATIO = 3.0
 # A pause between calls, so they sample the desktop's frames at different
@@ -86,18 +89,25 @@ def call_targets(window):
     return [card.accessible.queryComponent() for card in cards if card is not None]
 
 
+def ratio_of_medians(on, off):
+    off_median = statistics.median(off)
+    return statistics.median(on) / off_median if off_median > 0 else float("inf")
+
+
 def shown_frames(app):
     return app.output().count(SHOWN_LINE)
 
 
 def measure(app, window, theme):
-    """{True: on-call seconds, False: off-call seconds}, and the engine's
-    frames the desktop showed while on."""
+    """Each round's {True: on-call seconds, False: off-call seconds}, and
+    the engine's frames the desktop showed while on."""
     choose_theme(window, theme)
     targets = call_targets(window)
-    calls = {True: [], False: []}
+    rounds = []
     frames = 0
     for round_index in range(ROUNDS):
+        calls = {True: [], False: []}
+        rounds.append(calls)
         order = (True, False) if round_index % 2 == 0 else (False, True)
         for on in order:
             # From the start on: a theme at rest draws its picture once and
@@ -109,7 +119,7 @@ def measure(app, window, theme):
             if on:
                 frames += shown_frames(app) - before
     switch_wallpaper(window, False)
-    return calls, frames
+    return rounds, frames
 
 
 def main():
@@ -123,21 +133,22 @@ def main():
     try:
         window = ready_window(app)
         for theme in themes:
-            calls, frames = measure(app, window, theme)
-            on, off = statistics.median(calls[True]), statistics.median(calls[False])
-            ratio = on / off if off > 0 else float("inf")
-            rows.append((theme, on, off, ratio, max(calls[True]), frames))
+            rounds, frames = measure(app, window, theme)
+            ratio = statistics.median(ratio_of_medians(calls[True], calls[False]) for calls in rounds)
+            on = statistics.median(s for calls in rounds for s in calls[True])
+            off = statistics.median(s for calls in rounds for s in calls[False])
+            rows.append((theme, on, off, ratio, max(s for calls in rounds for s in calls[True]), frames))
             table.check("%s: the desktop showed the engine's frames while on" % theme, frames > 0,
                         "%d frames" % frames)
-            table.check("%s: a call's median with the wallpaper on within %gx of it stopped" % (theme, RATIO),
-                        ratio <= RATIO, "%.4f s against %.4f s: %.1fx" % (on, off, ratio))
+            table.check("%s: calls with the wallpaper on within %gx of it stopped" % (theme, RATIO),
+                        ratio <= RATIO, "%.4f s against %.4f s, by round %.1fx" % (on, off, ratio))
             table.check("%s: the application still runs" % theme, app.process.poll() is None)
             if app.process.poll() is not None:
                 break
     finally:
         output = stop(app, launcher)
 
-    print("| theme | median call, wallpaper on (s) | stopped (s) | on / stopped | slowest call on (s) | "
+    print("| theme | median call, wallpaper on (s) | stopped (s) | on / stopped, by round | slowest call on (s) | "
           "engine frames shown |")
     print("|---|---|---|---|---|---|")
     for theme, on, off, ratio, slowest, frames in rows:
