@@ -43,6 +43,16 @@ BackgroundDisplayWindow::BackgroundDisplayWindow(const platform::ScreenDescripti
     setGeometry(screen.windowGeometry);
     platform::DesktopWindowHints::apply(*this);
     container_->setSize(size());
+    // Frames begin and end on the scene graph's thread; an update held while
+    // one was drawn is asked for again on the main thread when it ends.
+    connect(this, &QQuickWindow::beforeFrameBegin, this, [this] { updateGate_.frameBegan(); }, Qt::DirectConnection);
+    connect(
+        this, &QQuickWindow::afterFrameEnd, this,
+        [this] {
+            if (updateGate_.frameEnded())
+                QMetaObject::invokeMethod(this, &QWindow::requestUpdate, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     // On the scene graph's thread, after each swap; the window by its address.
     connect(
         this, &QQuickWindow::frameSwapped, this,
@@ -83,6 +93,13 @@ void BackgroundDisplayWindow::place(const platform::ScreenDescription& screen)
 int BackgroundDisplayWindow::liveCount()
 {
     return liveWindows.load();
+}
+
+bool BackgroundDisplayWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::UpdateRequest && updateGate_.holds())
+        return true;
+    return QQuickWindow::event(event);
 }
 
 void BackgroundDisplayWindow::resizeEvent(QResizeEvent* event)

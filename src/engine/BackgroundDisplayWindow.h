@@ -3,7 +3,13 @@
 // other window, on every workspace and out of the taskbar and pager (see
 // DesktopWindowHints), covering its screen exactly. Its scene is one
 // DisplaySurfaceContainer. Made hidden; the display manager shows and hides it.
+//
+// The window never holds the main thread for one of its frames: an update
+// asked for while its scene graph's thread is still drawing waits for that
+// frame to end (UpdateRequestGate), and the engine's frame is waited for as
+// the window renders, not as it syncs (DrawableItem).
 
+#include "engine/UpdateRequestGate.h"
 #include "platform/ScreenDescription.h"
 
 #include <QQuickWindow>
@@ -37,10 +43,12 @@ signals:
     void firstPictureSwapped();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     DisplaySurfaceContainer* container_;
+    UpdateRequestGate updateGate_;
     std::atomic<bool> pictureSwapped_{false};
     // The engine's frames the window had taken in at its last swap; read on
     // the scene graph's thread only.

@@ -33,12 +33,19 @@ std::uintptr_t readerFence()
 
 // The node keeps the frame whose texture it shows, so the texture stays the
 // layer's until the node is done with it.
+//
+// It waits for the frame's fence as the window renders (preprocess), not as
+// it syncs: during the sync the main thread is held, and a GPU that cannot
+// wait on its own (Mesa's software rasterizer waits on the CPU) would hold
+// it until the render thread's frame is finished - a whole heavy theme's
+// frame, during which the window answers no input and no screen reader.
 class FrameNode : public QSGSimpleTextureNode {
 public:
     FrameNode()
     {
         setOwnsTexture(true);
         setFiltering(QSGTexture::Linear);
+        setFlag(UsePreprocess, true);
     }
     ~FrameNode() override
     {
@@ -46,7 +53,28 @@ public:
             frame->release(readerFence());
     }
 
+    void show(std::shared_ptr<gpu::PresentedDrawable> shown, QSGTexture* texture, const QRectF& rect)
+    {
+        std::shared_ptr<gpu::PresentedDrawable> previous = std::exchange(frame, std::move(shown));
+        setTexture(texture);
+        setRect(rect);
+        fenceAhead = true;
+        if (previous)
+            previous->release(readerFence());
+    }
+
+    void preprocess() override
+    {
+        // Qt Quick's GL samples the texture only after the frame's work.
+        if (std::exchange(fenceAhead, false) && frame)
+            frame->waitOnCurrentContext();
+    }
+
     std::shared_ptr<gpu::PresentedDrawable> frame;
+
+private:
+    // The frame came in at the last sync and its fence is not waited for yet.
+    bool fenceAhead = false;
 };
 
 } // namespace
@@ -145,9 +173,6 @@ QSGNode* DrawableItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         frame->release();
         return node;
     }
-    // The GPU of Qt Quick's context waits for the render thread's frame; this
-    // thread does not.
-    frame->waitOnCurrentContext();
     const auto& texture = *frame->texture();
     QSGTexture* wrapped = QNativeInterface::QSGOpenGLTexture::fromNative(
         frame->glTexture(), window(), QSize(int(texture.width()), int(texture.height())),
@@ -159,11 +184,7 @@ QSGNode* DrawableItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     if (!node)
         node = new FrameNode;
     frame->noteShown();
-    std::shared_ptr<gpu::PresentedDrawable> previous = std::exchange(node->frame, std::move(frame));
-    node->setTexture(wrapped);
-    node->setRect(boundingRect());
-    if (previous)
-        previous->release(readerFence());
+    node->show(std::move(frame), wrapped, boundingRect());
     mailbox_->shownFrames.fetch_add(1);
     return node;
 }

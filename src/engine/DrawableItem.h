@@ -4,10 +4,12 @@
 //
 // The render thread presents a frame (a texture and a fence); the item keeps
 // the newest one and asks for a repaint; it never blocks the render thread.
-// On the scene-graph thread the item makes the GL of Qt Quick's context wait
-// for the frame's fence, wraps the texture for the scene graph, and lets the
-// frame it showed before go, with a fence of its own so the render thread's
-// GPU does not draw into that texture while Qt Quick may still read it.
+// In the scene graph's sync the item wraps the texture and lets the frame it
+// showed before go, with a fence of its own so the render thread's GPU does
+// not draw into that texture while Qt Quick may still read it; the GL of Qt
+// Quick's context waits for the new frame's fence only as the window renders,
+// after the sync has let the main thread go, so the main thread never waits
+// for an unfinished frame.
 //
 // While a frame waits for the repaint that shows it, the layer lends the
 // render thread no drawable, so no frame is drawn that the window would

@@ -3,14 +3,13 @@
 // and syncs items on the GUI thread with no GL context current. The render
 // thread still has GL there when an X server is named (DISPLAY); without one
 // the test skips.
+#include "RenderThreadWithLayer.h"
+
 #include "engine/DrawableItem.h"
-#include "engine/RenderThread.h"
 #include "platform/gpu/CommandBuffer.h"
 #include "platform/gpu/CommandQueue.h"
-#include "platform/gpu/Device.h"
 #include "platform/gpu/Drawable.h"
 #include "platform/gpu/DrawableLayer.h"
-#include "render/RenderingError.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -42,17 +41,13 @@ TEST(DrawableItemOffscreen, FramesWithoutAGlSceneGraphGoBackToTheLayer)
 {
     if (QGuiApplication::platformName() != QLatin1String("offscreen") || qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs the offscreen platform with an X server for the render thread's GL";
-    std::unique_ptr<RenderThread> render;
-    try {
-        render = std::make_unique<RenderThread>();
-    } catch (const RenderingError& error) {
-        GTEST_SKIP() << "no GL for the render thread: " << error.what();
-    }
-    std::shared_ptr<gpu::DrawableLayer> layer;
-    render->sync([&] { layer = render->renderer().device()->makeDrawableLayer(); });
     constexpr int width = 64;
     constexpr int height = 48;
-    layer->setDrawableSize(width, height);
+    halcyonite::testing::RenderThreadWithLayer thread(width, height);
+    if (!thread.render)
+        GTEST_SKIP() << thread.unavailable;
+    auto& render = thread.render;
+    auto& layer = thread.layer;
 
     QQuickWindow window;
     window.resize(width, height);
@@ -93,5 +88,4 @@ TEST(DrawableItemOffscreen, FramesWithoutAGlSceneGraphGoBackToTheLayer)
 
     item.attach(nullptr);
     window.close();
-    render->sync([&] { layer.reset(); });
 }
