@@ -168,6 +168,9 @@ ColumnLayout {
         property color fill
         property real sideMargin: 12
         signal activated()
+        // Where the guide is: the steps change under the button that keeps
+        // the keyboard, and a reader hears the change of its description.
+        description: root.guide ? root.guide.spokenStep : ""
         implicitWidth: label.implicitWidth + 2 * sideMargin
         implicitHeight: label.implicitHeight + 14
         text: title
