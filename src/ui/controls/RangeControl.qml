@@ -66,6 +66,9 @@ Item {
     // description stays as it is while the value moves.
     Accessible.description: RangeSteps.unitWords(valueText)
     Accessible.focusable: true
+    // Hidden on its own or with what holds it (a panel on its way out), it
+    // is out of the reader's tree, as a Pressable is.
+    Accessible.ignored: !visible
     Accessible.onIncreaseAction: step(1)
     Accessible.onDecreaseAction: step(-1)
     Keys.onPressed: event => {

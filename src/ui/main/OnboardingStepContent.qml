@@ -44,6 +44,7 @@ ColumnLayout {
             objectName: "onboardingCounter"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
             text: root.guide ? root.guide.counterText : ""
             font: Appearance.monospaceStrongFont
             color: Appearance.textTertiary
@@ -54,6 +55,10 @@ ColumnLayout {
         objectName: "onboardingTitle"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        // With the guide closed (or the line empty) it is out of the
+        // reader's tree: a label a reader can move to on every page, with
+        // no place on the screen, was left behind by the closed guide.
+        Accessible.ignored: !visible
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         text: root.guide ? root.guide.title : ""
@@ -83,6 +88,10 @@ ColumnLayout {
         objectName: "onboardingText"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        // With the guide closed (or the line empty) it is out of the
+        // reader's tree: a label a reader can move to on every page, with
+        // no place on the screen, was left behind by the closed guide.
+        Accessible.ignored: !visible
         Layout.fillWidth: true
         visible: text !== ""
         wrapMode: Text.Wrap
@@ -106,6 +115,7 @@ ColumnLayout {
             objectName: "onboardingWallpaperStatus"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
             Layout.fillWidth: true
             visible: text !== ""
             wrapMode: Text.Wrap
@@ -156,6 +166,10 @@ ColumnLayout {
     component Body: Text {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        // With the guide closed (or the line empty) it is out of the
+        // reader's tree: a label a reader can move to on every page, with
+        // no place on the screen, was left behind by the closed guide.
+        Accessible.ignored: !visible
         font: Appearance.titleFont
         color: Appearance.sheetBodyText
     }

@@ -711,6 +711,15 @@ TEST_F(SceneLibraryPanelTest, WithoutAPortalTheWindowsOwnDialogNamesItsRowsAndIt
         });
         ASSERT_TRUE(pathBar);
         EXPECT_EQ(heard(pathBar->property("upButton").value<QObject*>()), "Up One Folder");
+        EXPECT_EQ(heard(pathBar), "Location");
+        // The footer's fields by the words their labels show.
+        QQuickItem* footer = drawn->property("footer").value<QQuickItem*>();
+        for (const auto& [kind, name] : {std::pair{"QQuickComboBox", "Filter"},
+                                         std::pair{"QQuickDialogButtonBox", "Dialog buttons"}}) {
+            QQuickItem* field = itemUnder(footer, [&](QQuickItem* item) { return item->inherits(kind); });
+            ASSERT_TRUE(field) << kind;
+            EXPECT_EQ(heard(field), name) << kind;
+        }
         const struct {
             QString folder;
             QStringList files;
@@ -766,6 +775,8 @@ TEST_F(SceneLibraryPanelTest, ExportWithoutAPortalSavesUnderTheTypedName)
             return field && field->isVisible() && field->height() > 0;
         }));
         EXPECT_EQ(field->property("text").toString(), "Ridge.hyx") << "the name offered, not the last one typed";
+        if (QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(field))
+            EXPECT_EQ(heard->text(QAccessible::Name), "File name") << "a reader hears what the field is for";
         click(field);
         ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }));
         QTest::keyClick(harness.window(), Qt::Key_A, Qt::ControlModifier);
