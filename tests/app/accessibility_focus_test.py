@@ -17,6 +17,8 @@ focused it says nothing, and the next Tab starts at the window's top):
     the focus is on the chosen theme's card;
   - the Rename sheet confirmed with Return: the renamed card's Rename;
   - the Import dialog closed with Escape: the Import button.
+And on every page (the Garden panel left for Saved Scenes 3 s before) no
+object a reader can move to is without a size and a place on the screen.
 
     /usr/bin/python3 accessibility_focus_test.py BINARY
 
@@ -93,7 +95,37 @@ def main():
     events = FocusEvents()
     try:
         window = ready_window(app)
+
+        # --- Nothing focusable without a place, on every page ---
+        def placeless_on(what):
+            nodes = tree(window)
+            focusable = [n for n in nodes if n.has_state(pyatspi.STATE_FOCUSABLE)]
+            placeless = [n for n in focusable if extents(n) is None]
+            table.check("%s: every focusable object has a size and a place" % what, not placeless,
+                        ", ".join(said(n) for n in placeless[:8]) or "%d focusable" % len(focusable))
+
+        def page(name, ready):
+            find(tree(window), name).accessible.queryAction().doAction(0)
+            wait_until(lambda: ready(tree(window)), "the %s page" % name)
+
+        choose_theme(window, "Garden")
+        wait_until(lambda: find(tree(window), "Garden Board", showing=False), "the Garden panel")
+        placeless_on("the Garden panel")
+        page("Saved Scenes", lambda t: find(t, "Scene Library"))
+        time.sleep(3.0)
+        placeless_on("Saved Scenes, 3 s after the Garden panel")
+        page("Folder Icons", lambda t: not find(t, "Scene Library"))
+        time.sleep(1.0)
+        placeless_on("the Folder Icons page")
+        page("Wallpapers", lambda t: find(t, "Garden Board", showing=False))
+        find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
+        wait_until(lambda: find(tree(window), "Send Feedback", BUTTON_ROLES, showing=False), "the settings")
+        placeless_on("the settings")
+        find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
+        wait_until(lambda: not find(tree(window), "Send Feedback", BUTTON_ROLES, showing=False),
+                   "the settings to close")
         choose_theme(window, "Contour")
+        placeless_on("the Contour panel")
 
         def grab(node, what):
             keyboard.focus()

@@ -35,6 +35,10 @@ ColumnLayout {
         implicitWidth: 260
         implicitHeight: label.implicitHeight + 24
         text: "Pause shortcut: " + recorder.titleText
+        // The line the button shows under the keys while it records: the
+        // button keeps the keyboard, and a reader hears its name and this
+        // change as they happen.
+        description: recorder.isRecording ? "Press a key combo (Esc to cancel)" : ""
         onClicked: recorder.startRecording()
         background: Rectangle {
             radius: 10
