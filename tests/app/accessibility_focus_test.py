@@ -32,10 +32,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_sheets_test import Keyboard  # noqa: E402
-from accessibility_start import choose_theme, ready_window  # noqa: E402
-from accessibility_tree_test import (BUTTON_ROLES, App, Table, extents, find, menu_rows, report,  # noqa: E402
-                                     run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
-                                     wait_until)
+from accessibility_start import choose_theme, reader_script, ready_window  # noqa: E402
+from accessibility_tree_test import (BUTTON_ROLES, extents, find, menu_rows, run_in_private_session,  # noqa: E402
+                                     theme_card, tree, wait_until)
 
 MENU_ROLES = {"menu", "popup menu", "menu bar"}
 
@@ -79,168 +78,152 @@ class FocusEvents:
             context.iteration(False)
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    if not os.environ.get("DISPLAY"):
-        print("needs an X server (DISPLAY)")
-        return 1
-    launcher = start_accessibility_bus()
+def check(app, table):
     import pyatspi  # after the bus is up: it connects as it loads
-
-    app = App(sys.argv[1])
-    table = Table()
     keyboard = Keyboard(app.process.pid)
     events = FocusEvents()
-    try:
-        window = ready_window(app)
+    window = ready_window(app)
 
-        # --- Nothing focusable without a place, on every page ---
-        def placeless_on(what):
-            nodes = tree(window)
-            focusable = [n for n in nodes if n.has_state(pyatspi.STATE_FOCUSABLE)]
-            placeless = [n for n in focusable if extents(n) is None]
-            table.check("%s: every focusable object has a size and a place" % what, not placeless,
-                        ", ".join(said(n) for n in placeless[:8]) or "%d focusable" % len(focusable))
+    # --- Nothing focusable without a place, on every page ---
+    def placeless_on(what):
+        nodes = tree(window)
+        focusable = [n for n in nodes if n.has_state(pyatspi.STATE_FOCUSABLE)]
+        placeless = [n for n in focusable if extents(n) is None]
+        table.check("%s: every focusable object has a size and a place" % what, not placeless,
+                    ", ".join(said(n) for n in placeless[:8]) or "%d focusable" % len(focusable))
 
-        def page(name, ready):
-            find(tree(window), name).accessible.queryAction().doAction(0)
-            wait_until(lambda: ready(tree(window)), "the %s page" % name)
+    def page(name, ready):
+        find(tree(window), name).accessible.queryAction().doAction(0)
+        wait_until(lambda: ready(tree(window)), "the %s page" % name)
 
-        choose_theme(window, "Garden")
-        wait_until(lambda: find(tree(window), "Garden Board", showing=False), "the Garden panel")
-        placeless_on("the Garden panel")
-        page("Saved Scenes", lambda t: find(t, "Scene Library"))
-        time.sleep(3.0)
-        placeless_on("Saved Scenes, 3 s after the Garden panel")
-        page("Folder Icons", lambda t: not find(t, "Scene Library"))
-        time.sleep(1.0)
-        placeless_on("the Folder Icons page")
-        page("Wallpapers", lambda t: find(t, "Garden Board", showing=False))
-        find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
-        wait_until(lambda: find(tree(window), "Send Feedback", BUTTON_ROLES, showing=False), "the settings")
-        placeless_on("the settings")
-        find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
-        wait_until(lambda: not find(tree(window), "Send Feedback", BUTTON_ROLES, showing=False),
-                   "the settings to close")
-        choose_theme(window, "Contour")
-        placeless_on("the Contour panel")
+    choose_theme(window, "Garden")
+    wait_until(lambda: find(tree(window), "Garden Board", showing=False), "the Garden panel")
+    placeless_on("the Garden panel")
+    page("Saved Scenes", lambda t: find(t, "Scene Library"))
+    time.sleep(3.0)
+    placeless_on("Saved Scenes, 3 s after the Garden panel")
+    page("Folder Icons", lambda t: not find(t, "Scene Library"))
+    time.sleep(1.0)
+    placeless_on("the Folder Icons page")
+    page("Wallpapers", lambda t: find(t, "Garden Board", showing=False))
+    find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
+    wait_until(lambda: find(tree(window), "Send Feedback", BUTTON_ROLES, showing=False), "the settings")
+    placeless_on("the settings")
+    find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
+    wait_until(lambda: not find(tree(window), "Send Feedback", BUTTON_ROLES, showing=False),
+               "the settings to close")
+    choose_theme(window, "Contour")
+    placeless_on("the Contour panel")
 
-        def grab(node, what):
-            keyboard.focus()
-            node.accessible.queryComponent().grabFocus()
-            return wait_until(lambda: (lambda f: f if f and f.name == node.name else None)(focused(window)),
-                              "the focus on %s" % what, patience=30.0)
-
-        def settled_focus(what, expected):
-            """The focused object once it is out of the menus and sheets and
-            stays put; checks it is named, placed and the one expected, and
-            that a focus event said so."""
-            def resting():
-                now = focused(window)
-                if now is None or now.role in MENU_ROLES or now.accessible.parent is None:
-                    return None
-                if now.accessible.parent.getRoleName() in MENU_ROLES:
-                    return None
-                return now
-            try:
-                now = wait_until(resting, "the focus after %s" % what, patience=20.0)
-            except AssertionError:
-                now = None
-            events.pump()
-            table.check("after %s the focus is on %s" % (what, expected(None)),
-                        now is not None and expected(now) and now.name.strip() and extents(now) is not None,
-                        "%s at %s" % (said(now), now and extents(now)))
-            table.check("after %s a reader was told where the focus is" % what,
-                        now is not None and (now.role, now.name) in events.heard,
-                        "; ".join("%s %r" % e for e in events.heard[-4:]) or "no focus event")
-
-        def theme_by_menu(theme):
-            """Controls > Theme > `theme` with F10, the arrows and Return."""
-            def walk_to(name, key):
-                for _ in range(20):
-                    now = focused(window)
-                    if now is not None and now.name.replace("\u2713", "").strip() == name:
-                        return
-                    keyboard.type(key)
-                raise AssertionError("the arrows did not reach %r" % name)
-            keyboard.type("F10")
-            wait_until(lambda: "Quit Halcyonite" in menu_rows(tree(window)), "the first menu after F10",
-                       patience=20.0)
-            keyboard.type("Right")
-            wait_until(lambda: "Theme" in menu_rows(tree(window)), "the Controls menu", patience=20.0)
-            walk_to("Theme", "Down")
-            keyboard.type("Right")
-            wait_until(lambda: theme in menu_rows(tree(window)), "the Theme submenu", patience=20.0)
-            walk_to(theme, "Down")
-            events.start()
-            keyboard.type("Return")
-
-        # --- A theme chosen from the menu: the focus comes back ---
-        card = theme_card(tree(window), "Contour")
-        grab(card, "the Contour card")
-        theme_by_menu("Weather")
-        wait_until(lambda: app.stored("selected_theme_raw_value") == "weather", "Weather stored")
-        settled_focus("Controls > Theme > Weather from the Contour card",
-                      lambda n: "the Contour card" if n is None else n.name.startswith("Contour"))
-        events.stop()
-
-        # --- From a slider of the panel the choice takes away ---
-        slider = wait_until(lambda: next((n for n in tree(window) if n.role == "slider" and n.showing()
-                                          and extents(n)), None), "a slider of the Weather panel")
-        grab(slider, "the slider %r" % slider.name)
-        theme_by_menu("Contour")
-        wait_until(lambda: app.stored("selected_theme_raw_value") == "contour", "Contour stored")
-        settled_focus("Controls > Theme > Contour from a Weather slider",
-                      lambda n: "the Contour card" if n is None else n.name.startswith("Contour"))
-        events.stop()
-
-        # --- The Rename sheet confirmed with Return ---
+    def grab(node, what):
         keyboard.focus()
-        pyatspi_press = find(tree(window), "Saved Scenes")
-        pyatspi_press.accessible.queryAction().doAction(0)
-        nodes = wait_until(lambda: (lambda t: t if any(n.name.startswith("Rename ") and n.role in BUTTON_ROLES
-                                                       and n.showing() for n in t) else None)(tree(window)),
-                           "a scene card's Rename")
-        rename = next(n for n in nodes if n.name.startswith("Rename ") and n.role in BUTTON_ROLES and n.showing())
-        grab(rename, "%r" % rename.name)
-        keyboard.type("space")
-        wait_until(lambda: find(tree(window), "Rename Scene", {"dialog"}), "the Rename sheet")
-        wait_until(lambda: (lambda f: f if f and f.role == "text" else None)(focused(window)),
-                   "the keyboard in the name field", patience=20.0)
-        keyboard.type("ctrl+a")
-        for letter in "Renamed":
-            keyboard.type(letter if letter.islower() else "shift+" + letter.lower())
+        node.accessible.queryComponent().grabFocus()
+        return wait_until(lambda: (lambda f: f if f and f.name == node.name else None)(focused(window)),
+                          "the focus on %s" % what, patience=30.0)
+
+    def settled_focus(what, expected):
+        """The focused object once it is out of the menus and sheets and
+        stays put; checks it is named, placed and the one expected, and
+        that a focus event said so."""
+        def resting():
+            now = focused(window)
+            if now is None or now.role in MENU_ROLES or now.accessible.parent is None:
+                return None
+            if now.accessible.parent.getRoleName() in MENU_ROLES:
+                return None
+            return now
+        try:
+            now = wait_until(resting, "the focus after %s" % what, patience=20.0)
+        except AssertionError:
+            now = None
+        events.pump()
+        table.check("after %s the focus is on %s" % (what, expected(None)),
+                    now is not None and expected(now) and now.name.strip() and extents(now) is not None,
+                    "%s at %s" % (said(now), now and extents(now)))
+        table.check("after %s a reader was told where the focus is" % what,
+                    now is not None and (now.role, now.name) in events.heard,
+                    "; ".join("%s %r" % e for e in events.heard[-4:]) or "no focus event")
+
+    def theme_by_menu(theme):
+        """Controls > Theme > `theme` with F10, the arrows and Return."""
+        def walk_to(name, key):
+            for _ in range(20):
+                now = focused(window)
+                if now is not None and now.name.replace("\u2713", "").strip() == name:
+                    return
+                keyboard.type(key)
+            raise AssertionError("the arrows did not reach %r" % name)
+        keyboard.type("F10")
+        wait_until(lambda: "Quit Halcyonite" in menu_rows(tree(window)), "the first menu after F10",
+                   patience=20.0)
+        keyboard.type("Right")
+        wait_until(lambda: "Theme" in menu_rows(tree(window)), "the Controls menu", patience=20.0)
+        walk_to("Theme", "Down")
+        keyboard.type("Right")
+        wait_until(lambda: theme in menu_rows(tree(window)), "the Theme submenu", patience=20.0)
+        walk_to(theme, "Down")
         events.start()
         keyboard.type("Return")
-        wait_until(lambda: not find(tree(window), "Rename Scene", {"dialog"}), "the Rename sheet to close")
-        settled_focus("the Rename sheet confirmed with Return",
-                      lambda n: "'Rename Renamed'" if n is None else n.name == "Rename Renamed")
-        events.stop()
 
-        # --- The Import dialog closed with Escape ---
-        import_button = wait_until(lambda: find(tree(window), "Import .hyx", BUTTON_ROLES), "the Import button")
-        grab(import_button, "Import .hyx")
-        keyboard.type("space")
+    # --- A theme chosen from the menu: the focus comes back ---
+    card = theme_card(tree(window), "Contour")
+    grab(card, "the Contour card")
+    theme_by_menu("Weather")
+    wait_until(lambda: app.stored("selected_theme_raw_value") == "weather", "Weather stored")
+    settled_focus("Controls > Theme > Weather from the Contour card",
+                  lambda n: "the Contour card" if n is None else n.name.startswith("Contour"))
+    events.stop()
 
-        def dialog_shown():
-            return any(n.role in ("dialog", "file chooser") and n.name == "Import Scenes" and n.showing()
-                       for n in tree(window))
-        wait_until(dialog_shown, "the Import dialog")
-        time.sleep(1.0)
-        events.start()
-        keyboard.type("Escape")
-        wait_until(lambda: not dialog_shown(), "the Import dialog to close")
-        settled_focus("the Import dialog closed with Escape",
-                      lambda n: "'Import .hyx'" if n is None else n.name == "Import .hyx")
-        events.stop()
-    except AssertionError as error:
-        table.check(str(error), False)
-    finally:
-        output = stop(app, launcher)
-    return report(table, output)
+    # --- From a slider of the panel the choice takes away ---
+    slider = wait_until(lambda: next((n for n in tree(window) if n.role == "slider" and n.showing()
+                                      and extents(n)), None), "a slider of the Weather panel")
+    grab(slider, "the slider %r" % slider.name)
+    theme_by_menu("Contour")
+    wait_until(lambda: app.stored("selected_theme_raw_value") == "contour", "Contour stored")
+    settled_focus("Controls > Theme > Contour from a Weather slider",
+                  lambda n: "the Contour card" if n is None else n.name.startswith("Contour"))
+    events.stop()
+
+    # --- The Rename sheet confirmed with Return ---
+    keyboard.focus()
+    pyatspi_press = find(tree(window), "Saved Scenes")
+    pyatspi_press.accessible.queryAction().doAction(0)
+    nodes = wait_until(lambda: (lambda t: t if any(n.name.startswith("Rename ") and n.role in BUTTON_ROLES
+                                                   and n.showing() for n in t) else None)(tree(window)),
+                       "a scene card's Rename")
+    rename = next(n for n in nodes if n.name.startswith("Rename ") and n.role in BUTTON_ROLES and n.showing())
+    grab(rename, "%r" % rename.name)
+    keyboard.type("space")
+    wait_until(lambda: find(tree(window), "Rename Scene", {"dialog"}), "the Rename sheet")
+    wait_until(lambda: (lambda f: f if f and f.role == "text" else None)(focused(window)),
+               "the keyboard in the name field", patience=20.0)
+    keyboard.type("ctrl+a")
+    for letter in "Renamed":
+        keyboard.type(letter if letter.islower() else "shift+" + letter.lower())
+    events.start()
+    keyboard.type("Return")
+    wait_until(lambda: not find(tree(window), "Rename Scene", {"dialog"}), "the Rename sheet to close")
+    settled_focus("the Rename sheet confirmed with Return",
+                  lambda n: "'Rename Renamed'" if n is None else n.name == "Rename Renamed")
+    events.stop()
+
+    # --- The Import dialog closed with Escape ---
+    import_button = wait_until(lambda: find(tree(window), "Import .hyx", BUTTON_ROLES), "the Import button")
+    grab(import_button, "Import .hyx")
+    keyboard.type("space")
+
+    def dialog_shown():
+        return any(n.role in ("dialog", "file chooser") and n.name == "Import Scenes" and n.showing()
+                   for n in tree(window))
+    wait_until(dialog_shown, "the Import dialog")
+    time.sleep(1.0)
+    events.start()
+    keyboard.type("Escape")
+    wait_until(lambda: not dialog_shown(), "the Import dialog to close")
+    settled_focus("the Import dialog closed with Escape",
+                  lambda n: "'Import .hyx'" if n is None else n.name == "Import .hyx")
+    events.stop()
 
 
 if __name__ == "__main__":
-    sys.exit(run_in_private_session(main))
+    sys.exit(run_in_private_session(lambda: reader_script(__doc__, check)))

@@ -31,8 +31,9 @@ from gi.repository import GLib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_sheets_test import Keyboard  # noqa: E402
-from accessibility_tree_test import (BUTTON_ROLES, App, Table, find, main_window, report,  # noqa: E402
-                                     run_in_private_session, start_accessibility_bus, stop, tree, wait_until)
+from accessibility_start import reader_script  # noqa: E402
+from accessibility_tree_test import (BUTTON_ROLES, find, main_window, run_in_private_session, tree,  # noqa: E402
+                                     wait_until)
 
 KINDS = ("object:property-change:accessible-name", "object:property-change:accessible-description",
          "object:state-changed:showing", "object:state-changed:focused")
@@ -93,93 +94,77 @@ def shown(events):
     return "; ".join("%s: %s %r %r" % e for e in events[:6]) or "nothing"
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    if not os.environ.get("DISPLAY"):
-        print("needs an X server (DISPLAY)")
-        return 1
-    launcher = start_accessibility_bus()
+def check(app, table):
     import pyatspi  # after the bus is up: it connects as it loads
-
-    app = App(sys.argv[1])
-    table = Table()
     keyboard = Keyboard(app.process.pid)
     heard = Heard()
-    try:
-        window = wait_until(lambda: main_window(app.process.pid), "the main window on the accessibility bus")
+    window = wait_until(lambda: main_window(app.process.pid), "the main window on the accessibility bus")
 
-        def focused():
-            return next((n for n in tree(window) if n.showing() and n.has_state(pyatspi.STATE_FOCUSED)), None)
+    def focused():
+        return next((n for n in tree(window) if n.showing() and n.has_state(pyatspi.STATE_FOCUSED)), None)
 
-        wait_until(lambda: (lambda f: f if f and f.name == "Next" else None)(focused()), "the guide's Next focused")
-        heard.start()
+    wait_until(lambda: (lambda f: f if f and f.name == "Next" else None)(focused()), "the guide's Next focused")
+    heard.start()
 
-        # --- The guide's steps ---
+    # --- The guide's steps ---
+    keyboard.type("Return")
+    wait_until(lambda: find(tree(window), "Back", BUTTON_ROLES), "the guide's second step")
+    events = heard.take()
+    step = [e for e in events if e[0] == "description" and e[2] == "Next"]
+    table.check("Next: the focused button's description says the new step, once",
+                [e[3] for e in step] == ["Tray Icon Control, step 2 of 6"], shown(events))
+    for _ in range(4):
         keyboard.type("Return")
-        wait_until(lambda: find(tree(window), "Back", BUTTON_ROLES), "the guide's second step")
-        events = heard.take()
-        step = [e for e in events if e[0] == "description" and e[2] == "Next"]
-        table.check("Next: the focused button's description says the new step, once",
-                    [e[3] for e in step] == ["Tray Icon Control, step 2 of 6"], shown(events))
-        for _ in range(4):
-            keyboard.type("Return")
-        wait_until(lambda: find(tree(window), "Finish", BUTTON_ROLES), "the guide's last step")
-        events = heard.take()
-        table.check("the last step: the focused button's new name \"Finish\" is told",
-                    any(e[0] == "name" and e[2] == "Finish" for e in events), shown(events))
-        keyboard.type("Return")
-        wait_until(lambda: not find(tree(window), "Getting Started", {"dialog"}), "the guide to close")
-        heard.take()
+    wait_until(lambda: find(tree(window), "Finish", BUTTON_ROLES), "the guide's last step")
+    events = heard.take()
+    table.check("the last step: the focused button's new name \"Finish\" is told",
+                any(e[0] == "name" and e[2] == "Finish" for e in events), shown(events))
+    keyboard.type("Return")
+    wait_until(lambda: not find(tree(window), "Getting Started", {"dialog"}), "the guide to close")
+    heard.take()
 
-        # --- The pause shortcut's recorder ---
-        keyboard.focus()
-        find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
-        recorder = wait_until(lambda: next((n for n in tree(window) if n.name.startswith("Pause shortcut: ")
-                                            and n.role in BUTTON_ROLES), None), "the pause shortcut's button")
-        recorder.accessible.queryComponent().grabFocus()
-        wait_until(lambda: (lambda f: f if f and f.name.startswith("Pause shortcut: ") else None)(focused()),
-                   "the focus on the pause shortcut's button", patience=30.0)
-        heard.take()
-        keyboard.type("space")
-        wait_until(lambda: (lambda f: f if f and "Recording" in f.name else None)(focused()), "recording")
-        events = heard.take()
-        table.check("recording: the focused button's new name is told, once",
-                    [e[2] for e in events if e[0] == "name"] == ["Pause shortcut: Recording\u2026"], shown(events))
-        table.check("recording: what to do is told as its description",
-                    any(e[0] == "description" and e[3] == "Press a key combo (Esc to cancel)" for e in events),
-                    shown(events))
-        keyboard.type("ctrl+alt+k")
-        wait_until(lambda: (lambda f: f if f and "Recording" not in f.name else None)(focused()),
-                   "the keys recorded")
-        events = heard.take()
-        table.check("recorded: the keys are told as the button's name",
-                    any(e[0] == "name" and e[2] == "Pause shortcut: Ctrl+Alt+K" for e in events), shown(events))
+    # --- The pause shortcut's recorder ---
+    keyboard.focus()
+    find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
+    recorder = wait_until(lambda: next((n for n in tree(window) if n.name.startswith("Pause shortcut: ")
+                                        and n.role in BUTTON_ROLES), None), "the pause shortcut's button")
+    recorder.accessible.queryComponent().grabFocus()
+    wait_until(lambda: (lambda f: f if f and f.name.startswith("Pause shortcut: ") else None)(focused()),
+               "the focus on the pause shortcut's button", patience=30.0)
+    heard.take()
+    keyboard.type("space")
+    wait_until(lambda: (lambda f: f if f and "Recording" in f.name else None)(focused()), "recording")
+    events = heard.take()
+    table.check("recording: the focused button's new name is told, once",
+                [e[2] for e in events if e[0] == "name"] == ["Pause shortcut: Recording\u2026"], shown(events))
+    table.check("recording: what to do is told as its description",
+                any(e[0] == "description" and e[3] == "Press a key combo (Esc to cancel)" for e in events),
+                shown(events))
+    keyboard.type("ctrl+alt+k")
+    wait_until(lambda: (lambda f: f if f and "Recording" not in f.name else None)(focused()),
+               "the keys recorded")
+    events = heard.take()
+    table.check("recorded: the keys are told as the button's name",
+                any(e[0] == "name" and e[2] == "Pause shortcut: Ctrl+Alt+K" for e in events), shown(events))
 
-        # --- Save This Scene ---
-        find(tree(window), "Wallpapers").accessible.queryAction().doAction(0)
-        field = wait_until(lambda: find(tree(window), "Scene name", {"text"}), "the scene name field shown")
-        field.accessible.queryComponent().grabFocus()
-        wait_until(lambda: (lambda f: f if f and f.role == "text" else None)(focused()), "the focus in the field",
-                   patience=30.0)
-        keyboard.type("H", "e", "a", "r", "d")
-        heard.take()
-        keyboard.type("Return")
-        deadline = time.monotonic() + 30
-        events = []
-        while time.monotonic() < deadline and not any(e[0] == "alert" for e in events):
-            events += heard.take()
-        alerts = [e for e in events if e[0] == "alert"]
-        table.check("Save This Scene: an alert says \"Scene saved.\", once",
-                    [e[2] for e in alerts] == ["Scene saved."], shown(events))
-        heard.stop()
-    except AssertionError as error:
-        table.check(str(error), False)
-    finally:
-        output = stop(app, launcher)
-    return report(table, output)
+    # --- Save This Scene ---
+    find(tree(window), "Wallpapers").accessible.queryAction().doAction(0)
+    field = wait_until(lambda: find(tree(window), "Scene name", {"text"}), "the scene name field shown")
+    field.accessible.queryComponent().grabFocus()
+    wait_until(lambda: (lambda f: f if f and f.role == "text" else None)(focused()), "the focus in the field",
+               patience=30.0)
+    keyboard.type("H", "e", "a", "r", "d")
+    heard.take()
+    keyboard.type("Return")
+    deadline = time.monotonic() + 30
+    events = []
+    while time.monotonic() < deadline and not any(e[0] == "alert" for e in events):
+        events += heard.take()
+    alerts = [e for e in events if e[0] == "alert"]
+    table.check("Save This Scene: an alert says \"Scene saved.\", once",
+                [e[2] for e in alerts] == ["Scene saved."], shown(events))
+    heard.stop()
 
 
 if __name__ == "__main__":
-    sys.exit(run_in_private_session(main))
+    sys.exit(run_in_private_session(lambda: reader_script(__doc__, check)))

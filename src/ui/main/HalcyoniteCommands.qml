@@ -46,10 +46,12 @@ MenuBar {
             Qt.callLater(giveFocusBack) // qmllint disable type
     }
     function giveFocusBack() {
-        const back = focusBefore
-        focusBefore = null
+        // The bar went on to the next menu (the arrows, a click on a
+        // title): the focus goes back once the last one closes.
         if (openMenus > 0)
             return
+        const back = focusBefore
+        focusBefore = null
         // What a row opened (a sheet, a dialog) or a click chose keeps it.
         const focused = Window.activeFocusItem
         if (focused && focused !== Window.contentItem && focused.visible && !inMenus(focused))

@@ -13,6 +13,11 @@ ColumnLayout {
     readonly property OnboardingGuide guide: windowState ? WindowModels.onboardingGuide(windowState) : null
     readonly property color blue: Appearance.accent
 
+    // Where the guide is, the description of each of its buttons: the
+    // steps change under the button that keeps the keyboard, and a reader
+    // hears the change of its description.
+    readonly property string spokenStep: guide ? guide.spokenStep : ""
+
     spacing: 14
     // Escape leaves the guide as Skip does, from whichever button has the
     // keyboard (the buttons pass the key on).
@@ -105,6 +110,7 @@ ColumnLayout {
         GuideButton {
             id: setBlackWallpaper
             objectName: "setBlackWallpaper"
+            description: root.spokenStep
             title: "Set Pure Black Wallpaper"
             symbol: "paintbrush.fill"
             foreground: "white"
@@ -131,6 +137,7 @@ ColumnLayout {
         GuideButton {
             id: skip
             objectName: "onboardingSkip"
+            description: root.spokenStep
             title: "Skip"
             foreground: Appearance.textMuted
             fill: Appearance.controlFill
@@ -139,6 +146,7 @@ ColumnLayout {
         GuideButton {
             id: back
             objectName: "onboardingBack"
+            description: root.spokenStep
             visible: root.guide !== null && root.guide.showsBack
             title: "Back"
             foreground: Appearance.stepText
@@ -155,6 +163,7 @@ ColumnLayout {
         GuideButton {
             id: next
             objectName: "onboardingNext"
+            description: root.spokenStep
             title: root.guide ? root.guide.nextTitle : ""
             sideMargin: 14
             foreground: "white"
@@ -182,9 +191,6 @@ ColumnLayout {
         property color fill
         property real sideMargin: 12
         signal activated()
-        // Where the guide is: the steps change under the button that keeps
-        // the keyboard, and a reader hears the change of its description.
-        description: root.guide ? root.guide.spokenStep : ""
         implicitWidth: label.implicitWidth + 2 * sideMargin
         implicitHeight: label.implicitHeight + 14
         text: title

@@ -508,6 +508,18 @@ QQuickItem* itemUnder(QQuickItem* item, const std::function<bool(QQuickItem*)>& 
     return nullptr;
 }
 
+// The name field of Qt Quick's own save dialog under `content`, once it
+// shows and is laid out; null if it never does.
+QQuickItem* shownNameField(QQuickItem* content)
+{
+    QQuickItem* field = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        field = itemUnder(content, [](QQuickItem* item) { return item->objectName() == "fileNameTextField"; });
+        return field && field->isVisible() && field->height() > 0;
+    });
+    return shown ? field : nullptr;
+}
+
 // The text an item draws, as the picture shows it: its plate is the colour
 // most of the item's pixels take, its ink the colour that stands furthest
 // from the plate (a glyph's stem, drawn whole).
@@ -743,6 +755,50 @@ TEST_F(SceneLibraryPanelTest, WithoutAPortalTheWindowsOwnDialogNamesItsRowsAndIt
     }
 }
 
+// Entering a folder in Qt Quick's own dialog keeps the name offered (Qt
+// 6.4 shows the name of the entry it selects there in its place), and the
+// scene is saved under it in that folder.
+TEST_F(SceneLibraryPanelTest, ExportWithoutAPortalKeepsTheOfferedNameInAFolderEntered)
+{
+    ChooserOnPrivateBus chooser;
+    ASSERT_TRUE(chooser.bus.ok());
+    settings->setTheme(Theme::contour);
+    add("Wet Night", Theme::contour);
+    const QString inner = home.path() + "/Exports";
+    ASSERT_TRUE(QDir(home.path()).mkpath("Exports/Older"));
+    {
+        QFile other(inner + "/Another.hyx");
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
+    QQuickItem* panel = show("SceneLibraryPanel", false);
+    ASSERT_TRUE(panel);
+    QObject* exportDialog = panel->property("exportDialog").value<QObject*>();
+    ASSERT_TRUE(exportDialog);
+    QQuickItem* const content = harness.window()->contentItem();
+    const QList<QQuickItem*> cards = cardsIn("currentScenes");
+    ASSERT_EQ(cards.size(), 1);
+    click(QmlViewHarness::findIn(cards[0], "exportTile"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exportDialog->property("visible").toBool(); }));
+    QQuickItem* field = shownNameField(content);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), "Wet Night.hyx");
+    QObject* drawn = nullptr;
+    for (QObject* child : harness.window()->findChildren<QObject*>())
+        if (child->inherits("QQuickFileDialogImpl") && child->property("visible").toBool())
+            drawn = child;
+    ASSERT_TRUE(drawn);
+    drawn->setProperty("currentFolder", QUrl::fromLocalFile(inner));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString() == "Wet Night.hyx"; }))
+        << "the field shows " << field->property("text").toString().toStdString();
+    click(dialogButton(content, "Save"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(inner + "/Wet Night.hyx"); }))
+        << "the folder holds " << QDir(inner).entryList(QDir::Files).join(", ").toStdString();
+    if (exportDialog->property("visible").toBool()) {
+        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !exportDialog->property("visible").toBool(); }));
+    }
+}
+
 // Saving in Qt Quick's own dialog, the name typed in its name field is the
 // file written, whether Return or Enter ends the typing or the Save button
 // is clicked.
@@ -769,11 +825,8 @@ TEST_F(SceneLibraryPanelTest, ExportWithoutAPortalSavesUnderTheTypedName)
         ASSERT_EQ(cards.size(), 1);
         click(QmlViewHarness::findIn(cards[0], "exportTile"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return exportDialog->property("visible").toBool(); }));
-        QQuickItem* field = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            field = itemUnder(content, [](QQuickItem* item) { return item->objectName() == "fileNameTextField"; });
-            return field && field->isVisible() && field->height() > 0;
-        }));
+        QQuickItem* field = shownNameField(content);
+        ASSERT_TRUE(field);
         EXPECT_EQ(field->property("text").toString(), "Ridge.hyx") << "the name offered, not the last one typed";
         if (QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(field))
             EXPECT_EQ(heard->text(QAccessible::Name), "File name") << "a reader hears what the field is for";
