@@ -33,8 +33,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_sheets_test import Keyboard  # noqa: E402
 from accessibility_start import choose_theme, reader_script, ready_window  # noqa: E402
-from accessibility_tree_test import (BUTTON_ROLES, extents, find, menu_rows, run_in_private_session,  # noqa: E402
-                                     theme_card, tree, wait_until)
+from accessibility_tree_test import (BUTTON_ROLES, extents, find, menu_rows, press,  # noqa: E402
+                                     run_in_private_session, theme_card, tree, wait_until)
 
 MENU_ROLES = {"menu", "popup menu", "menu bar"}
 
@@ -93,7 +93,7 @@ def check(app, table):
                     ", ".join(said(n) for n in placeless[:8]) or "%d focusable" % len(focusable))
 
     def page(name, ready):
-        find(tree(window), name).accessible.queryAction().doAction(0)
+        press(find(tree(window), name))
         wait_until(lambda: ready(tree(window)), "the %s page" % name)
 
     choose_theme(window, "Garden")
@@ -106,10 +106,10 @@ def check(app, table):
     time.sleep(1.0)
     placeless_on("the Folder Icons page")
     page("Wallpapers", lambda t: find(t, "Garden Board", showing=False))
-    find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
+    press(find(tree(window), "Settings", BUTTON_ROLES))
     wait_until(lambda: find(tree(window), "Send Feedback", BUTTON_ROLES, showing=False), "the settings")
     placeless_on("the settings")
-    find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
+    press(find(tree(window), "Settings", BUTTON_ROLES))
     wait_until(lambda: not find(tree(window), "Send Feedback", BUTTON_ROLES, showing=False),
                "the settings to close")
     choose_theme(window, "Contour")
@@ -186,8 +186,7 @@ def check(app, table):
 
     # --- The Rename sheet confirmed with Return ---
     keyboard.focus()
-    pyatspi_press = find(tree(window), "Saved Scenes")
-    pyatspi_press.accessible.queryAction().doAction(0)
+    press(find(tree(window), "Saved Scenes"))
     nodes = wait_until(lambda: (lambda t: t if any(n.name.startswith("Rename ") and n.role in BUTTON_ROLES
                                                    and n.showing() for n in t) else None)(tree(window)),
                        "a scene card's Rename")

@@ -32,8 +32,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_sheets_test import Keyboard  # noqa: E402
 from accessibility_start import reader_script  # noqa: E402
-from accessibility_tree_test import (BUTTON_ROLES, find, main_window, run_in_private_session, tree,  # noqa: E402
-                                     wait_until)
+from accessibility_tree_test import (BUTTON_ROLES, find, main_window, press, run_in_private_session,  # noqa: E402
+                                     tree, wait_until)
 
 KINDS = ("object:property-change:accessible-name", "object:property-change:accessible-description",
          "object:state-changed:showing", "object:state-changed:focused")
@@ -48,8 +48,10 @@ class Heard:
         self.events = []
         self.focused = None
 
-    def start(self):
+    def start(self, focused):
+        """Listens from now on; `focused` (a Node) has the focus now."""
         import pyatspi
+        self.focused = focused.accessible if focused is not None else None
         pyatspi.Registry.registerEventListener(self.heard, *KINDS)
         time.sleep(1.0)
         self.pump(1.0)
@@ -75,6 +77,9 @@ class Heard:
             return
         if source == self.focused:
             self.events.append(("name" if kind.endswith("name") else "description", role, name, description))
+            # What the bus carried as the new value: a reader's speech
+            # takes it from here.
+            print("heard %s of %s %r: the event carried %r" % (kind.split(":")[-1], role, name, event.any_data))
 
     def pump(self, seconds):
         context = GLib.MainContext.default()
@@ -103,8 +108,8 @@ def check(app, table):
     def focused():
         return next((n for n in tree(window) if n.showing() and n.has_state(pyatspi.STATE_FOCUSED)), None)
 
-    wait_until(lambda: (lambda f: f if f and f.name == "Next" else None)(focused()), "the guide's Next focused")
-    heard.start()
+    heard.start(wait_until(lambda: (lambda f: f if f and f.name == "Next" else None)(focused()),
+                           "the guide's Next focused"))
 
     # --- The guide's steps ---
     keyboard.type("Return")
@@ -125,7 +130,7 @@ def check(app, table):
 
     # --- The pause shortcut's recorder ---
     keyboard.focus()
-    find(tree(window), "Settings", BUTTON_ROLES).accessible.queryAction().doAction(0)
+    press(find(tree(window), "Settings", BUTTON_ROLES))
     recorder = wait_until(lambda: next((n for n in tree(window) if n.name.startswith("Pause shortcut: ")
                                         and n.role in BUTTON_ROLES), None), "the pause shortcut's button")
     recorder.accessible.queryComponent().grabFocus()
@@ -148,8 +153,8 @@ def check(app, table):
                 any(e[0] == "name" and e[2] == "Pause shortcut: Ctrl+Alt+K" for e in events), shown(events))
 
     # --- Save This Scene ---
-    find(tree(window), "Wallpapers").accessible.queryAction().doAction(0)
-    field = wait_until(lambda: find(tree(window), "Scene name", {"text"}), "the scene name field shown")
+    press(find(tree(window), "Settings", BUTTON_ROLES))
+    field = wait_until(lambda: find(tree(window), "Scene name", {"text", "entry"}), "the scene name field shown")
     field.accessible.queryComponent().grabFocus()
     wait_until(lambda: (lambda f: f if f and f.role == "text" else None)(focused()), "the focus in the field",
                patience=30.0)
