@@ -6,16 +6,16 @@ helpers): a private D-Bus session with a private home, the accessibility
 bus, the real binary on a fresh home, read from outside the process through
 AT-SPI (pyatspi), keys typed through XTEST (xdotool) as a person types them.
 
-A reader speaks a change it is told of: the name or the description of the
-object with the focus changing, or an alert coming into view. Every change
-a sighted person sees here is one such event, said once:
-  - the guide's Next steps the guide: the focused button's description says
-    the step ("Tray Icon Control, step 2 of 6"); on the last step its name
-    becomes "Finish";
-  - the pause shortcut's button records: its name says "Recording…" and its
-    description what to do, then its name the keys typed;
-  - "Save This Scene" (Return in the scene's name field): an alert saying
-    "Scene saved.".
+A reader speaks a change it is told of: a notification or an alert coming
+into view, with its name. (Qt 6.4's bridge tells of a changed name or
+description with the object in place of the new text, which a reader
+cannot speak: the script prints what those events carried.) Every change a
+sighted person sees here is one notification, said once:
+  - the guide's Next steps the guide: "Tray Icon Control, step 2 of 6", and
+    so on to "Autopilot by Theme, step 6 of 6" (its Next now "Finish");
+  - the pause shortcut's button records: "Recording. Press a key combo (Esc
+    to cancel)", then the button's new name, "Pause shortcut: Ctrl+Alt+K";
+  - "Save This Scene" (Return in the scene's name field): "Scene saved.".
 
     /usr/bin/python3 accessibility_heard_test.py BINARY
 
@@ -72,8 +72,8 @@ class Heard:
                 self.focused = source
             return
         if kind.startswith("object:state-changed:showing"):
-            if event.detail1 and role == "alert":
-                self.events.append(("alert", role, name, description))
+            if event.detail1 and role in ("alert", "notification"):
+                self.events.append(("notice", role, name, description))
             return
         if source == self.focused:
             self.events.append(("name" if kind.endswith("name") else "description", role, name, description))
@@ -114,16 +114,20 @@ def check(app, table):
     # --- The guide's steps ---
     keyboard.type("Return")
     wait_until(lambda: find(tree(window), "Back", BUTTON_ROLES), "the guide's second step")
+    def notices(events):
+        return [e[2] for e in events if e[0] == "notice"]
+
     events = heard.take()
-    step = [e for e in events if e[0] == "description" and e[2] == "Next"]
-    table.check("Next: the focused button's description says the new step, once",
-                [e[3] for e in step] == ["Tray Icon Control, step 2 of 6"], shown(events))
+    table.check("Next: the new step is told, once", notices(events) == ["Tray Icon Control, step 2 of 6"],
+                shown(events))
     for _ in range(4):
         keyboard.type("Return")
     wait_until(lambda: find(tree(window), "Finish", BUTTON_ROLES), "the guide's last step")
     events = heard.take()
-    table.check("the last step: the focused button's new name \"Finish\" is told",
-                any(e[0] == "name" and e[2] == "Finish" for e in events), shown(events))
+    table.check("Next to the last step: each step told once",
+                notices(events) == ["Scene Library Starter Packs, step 3 of 6",
+                                    "Build and Save Your Own Scenes, step 4 of 6", "Custom Folder Icons, step 5 of 6",
+                                    "Autopilot by Theme, step 6 of 6"], shown(events))
     keyboard.type("Return")
     wait_until(lambda: not find(tree(window), "Getting Started", {"dialog"}), "the guide to close")
     heard.take()
@@ -140,17 +144,14 @@ def check(app, table):
     keyboard.type("space")
     wait_until(lambda: (lambda f: f if f and "Recording" in f.name else None)(focused()), "recording")
     events = heard.take()
-    table.check("recording: the focused button's new name is told, once",
-                [e[2] for e in events if e[0] == "name"] == ["Pause shortcut: Recording\u2026"], shown(events))
-    table.check("recording: what to do is told as its description",
-                any(e[0] == "description" and e[3] == "Press a key combo (Esc to cancel)" for e in events),
-                shown(events))
+    table.check("recording: told, with what to do, once",
+                notices(events) == ["Recording. Press a key combo (Esc to cancel)"], shown(events))
     keyboard.type("ctrl+alt+k")
     wait_until(lambda: (lambda f: f if f and "Recording" not in f.name else None)(focused()),
                "the keys recorded")
     events = heard.take()
-    table.check("recorded: the keys are told as the button's name",
-                any(e[0] == "name" and e[2] == "Pause shortcut: Ctrl+Alt+K" for e in events), shown(events))
+    table.check("recorded: the keys are told, once", notices(events) == ["Pause shortcut: Ctrl+Alt+K"],
+                shown(events))
 
     # --- Save This Scene ---
     press(find(tree(window), "Settings", BUTTON_ROLES))
@@ -163,11 +164,10 @@ def check(app, table):
     keyboard.type("Return")
     deadline = time.monotonic() + 30
     events = []
-    while time.monotonic() < deadline and not any(e[0] == "alert" for e in events):
+    while time.monotonic() < deadline and not notices(events):
         events += heard.take()
-    alerts = [e for e in events if e[0] == "alert"]
-    table.check("Save This Scene: an alert says \"Scene saved.\", once",
-                [e[2] for e in alerts] == ["Scene saved."], shown(events))
+    table.check("Save This Scene: \"Scene saved.\" is told, once", notices(events) == ["Scene saved."],
+                shown(events))
     heard.stop()
 
 

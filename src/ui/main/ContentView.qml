@@ -143,13 +143,13 @@ Item {
     // What a save or an import made of the scene library, said to a screen
     // reader as it happens: the window shows it as a field that empties or
     // a line on another page.
-    ReaderAlert {
-        id: sceneMessageAlert
-        objectName: "sceneMessageAlert"
+    ReaderNotice {
+        id: sceneMessageNotice
+        objectName: "sceneMessageNotice"
     }
     Connections {
         target: root.windowState.scenes
-        function onSceneLibraryMessageChanged() { sceneMessageAlert.say(root.windowState.scenes.sceneLibraryMessage) }
+        function onSceneLibraryMessageChanged() { sceneMessageNotice.say(root.windowState.scenes.sceneLibraryMessage) }
     }
 
     // --- Sheets ---

@@ -17,6 +17,14 @@ ColumnLayout {
     // steps change under the button that keeps the keyboard, and a reader
     // hears the change of its description.
     readonly property string spokenStep: guide ? guide.spokenStep : ""
+    // Said as the step changes while the guide is up (not as it first comes
+    // up, when the focused button's description says it, nor as it ends).
+    onSpokenStepChanged: {
+        const onboarding = windowState ? windowState.onboarding : null
+        if (visible && spokenStep !== "" && onboarding && onboarding.onboardingVisible
+                && !onboarding.onboardingCompleted)
+            stepNotice.say(spokenStep)
+    }
 
     spacing: 14
     // Escape leaves the guide as Skip does, from whichever button has the
@@ -44,7 +52,14 @@ ColumnLayout {
             font: Appearance.bodyStrongFont
             color: Appearance.guideBodyText
         }
-        Item { Layout.fillWidth: true }
+        Item {
+            Layout.fillWidth: true
+            // Held by the spacer, out of the column's layout.
+            ReaderNotice {
+                id: stepNotice
+                objectName: "stepNotice"
+            }
+        }
         Text {
             objectName: "onboardingCounter"
             Accessible.role: Accessible.StaticText

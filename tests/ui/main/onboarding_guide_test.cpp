@@ -196,6 +196,12 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
     // reader hears each step change.
     EXPECT_EQ(harness.find("onboardingNext")->property("description").toString(),
               "Autopilot by Theme, step 6 of 6");
+    // And each step change is said as a notice (Qt 6.4 cannot tell a reader
+    // the new text of a description).
+    QQuickItem* notice = harness.find("stepNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->property("words").toString(), "Autopilot by Theme, step 6 of 6");
+    EXPECT_TRUE(notice->isVisible());
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("onboardingNext")));
     EXPECT_TRUE(state->onboarding().onboardingCompleted());
     EXPECT_FALSE(state->onboarding().onboardingVisible());

@@ -1,0 +1,42 @@
+import QtQuick
+
+// Words a screen reader says once, where the window changes in a way a
+// reader is not told of otherwise: a save's "Scene saved." while the name
+// field empties, the guide's next step under the button that keeps the
+// keyboard, the shortcut button that starts recording. Qt 6.4's bridge tells
+// a reader of a changed name or description with the object in place of the
+// new text, which a reader cannot speak; a notification coming into view is
+// spoken with its name. Each `say` (the same words again included) brings
+// one into the reader's tree; it leaves a while later, so a reader walking
+// the window does not meet old news. It draws nothing.
+//
+//     ReaderNotice { id: notice }
+//     onSaved: notice.say("Scene saved.")
+Item {
+    id: root
+    property string words
+    // How long the notice stays in the reader's tree after it is said.
+    property int keptFor: 8000
+
+    function say(text) {
+        words = text
+        // Out and in again: a reader hears a notification as it shows.
+        visible = false
+        visible = words !== ""
+        if (visible)
+            forget.restart()
+    }
+
+    width: 1
+    height: 1
+    visible: false
+    Accessible.role: Accessible.Notification
+    Accessible.name: words
+    Accessible.ignored: !visible
+
+    Timer {
+        id: forget
+        interval: root.keptFor
+        onTriggered: root.visible = false
+    }
+}
