@@ -26,6 +26,7 @@ Prints a table of the checks; exits 1 on any failure.
 """
 
 import os
+import subprocess
 import sys
 import time
 
@@ -33,16 +34,19 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_sheets_test import Keyboard  # noqa: E402
 from accessibility_start import choose_theme, reader_script, ready_window  # noqa: E402
-from accessibility_tree_test import (BUTTON_ROLES, extents, find, menu_rows, press,  # noqa: E402
+from accessibility_tree_test import (BUTTON_ROLES, THEMES, extents, find, menu_rows, press,  # noqa: E402
                                      run_in_private_session, theme_card, tree, wait_until)
 
 MENU_ROLES = {"menu", "popup menu", "menu bar"}
 
 
 def focused(window):
-    """The shown object holding the focus in the window's tree, or None."""
+    """The shown object holding the focus in the window's tree, or None: the
+    innermost of those that say they have it (an open menu and its row
+    both do)."""
     import pyatspi
-    return next((n for n in tree(window) if n.showing() and n.has_state(pyatspi.STATE_FOCUSED)), None)
+    holding = [n for n in tree(window) if n.showing() and n.has_state(pyatspi.STATE_FOCUSED)]
+    return holding[-1] if holding else None
 
 
 def said(node):
@@ -146,22 +150,28 @@ def check(app, table):
 
     def theme_by_menu(theme):
         """Controls > Theme > `theme` with F10, the arrows and Return."""
-        def walk_to(name, key):
-            for _ in range(20):
+        def walk_to(name, rows):
+            """Up or Down along `rows` (the menu's rows in order) until
+            `name` has the focus (the rows do not wrap; a submenu opens on
+            whichever row the pointer is over)."""
+            for _ in range(2 * len(rows)):
                 now = focused(window)
-                if now is not None and now.name.replace("\u2713", "").strip() == name:
+                at = now.name.replace("\u2713", "").strip() if now is not None else ""
+                if at == name:
                     return
-                keyboard.type(key)
+                keyboard.type("Up" if at in rows and rows.index(at) > rows.index(name) else "Down")
             raise AssertionError("the arrows did not reach %r" % name)
+        # The pointer out of the way of the menus' rows.
+        subprocess.run(["xdotool", "mousemove", "0", "0"], check=False)
         keyboard.type("F10")
         wait_until(lambda: "Quit Halcyonite" in menu_rows(tree(window)), "the first menu after F10",
                    patience=20.0)
         keyboard.type("Right")
         wait_until(lambda: "Theme" in menu_rows(tree(window)), "the Controls menu", patience=20.0)
-        walk_to("Theme", "Down")
+        walk_to("Theme", ["Pause", "Start", "Appearance", "Theme", "Enable Autopilot", "Disable Autopilot"])
         keyboard.type("Right")
         wait_until(lambda: theme in menu_rows(tree(window)), "the Theme submenu", patience=20.0)
-        walk_to(theme, "Down")
+        walk_to(theme, THEMES)
         events.start()
         keyboard.type("Return")
 

@@ -106,7 +106,8 @@ def check(app, table):
     window = wait_until(lambda: main_window(app.process.pid), "the main window on the accessibility bus")
 
     def focused():
-        return next((n for n in tree(window) if n.showing() and n.has_state(pyatspi.STATE_FOCUSED)), None)
+        holding = [n for n in tree(window) if n.showing() and n.has_state(pyatspi.STATE_FOCUSED)]
+        return holding[-1] if holding else None
 
     heard.start(wait_until(lambda: (lambda f: f if f and f.name == "Next" else None)(focused()),
                            "the guide's Next focused"))

@@ -56,10 +56,30 @@ MenuBar {
         const focused = Window.activeFocusItem
         if (focused && focused !== Window.contentItem && focused.visible && !inMenus(focused))
             return
-        if (back && back.visible && back.enabled)
+        if (back && back.visible && back.enabled) {
             back.forceActiveFocus(Qt.OtherFocusReason)
-        else
+            // What a row chose may take that control away a moment later
+            // (a theme's panel goes as the next one comes).
+            focusWatch.checks = 0
+            focusWatch.restart()
+        } else {
             focusGone()
+        }
+    }
+    Timer {
+        id: focusWatch
+        property int checks: 0
+        interval: 250
+        repeat: true
+        onTriggered: {
+            const focused = root.Window.activeFocusItem
+            if (root.openMenus === 0 && (!focused || focused === root.Window.contentItem)) {
+                stop()
+                root.focusGone()
+            } else if (++checks >= 12) {
+                stop()
+            }
+        }
     }
 
     // The window's appearance, for the bar and its menus alike.
