@@ -6,16 +6,16 @@ import QtQuick
 // keyboard, the shortcut button that starts recording. Qt 6.4's bridge tells
 // a reader of a changed name or description with the object in place of the
 // new text, which a reader cannot speak; a notification coming into view is
-// spoken with its name. Each `say` (the same words again included) brings
-// one into the reader's tree; it leaves a while later, so a reader walking
-// the window does not meet old news. It draws nothing.
+// spoken with its name. Each `say` (the same words again included) shows it;
+// it hides a while later, so a reader walking the window does not meet old
+// news. It draws nothing.
 //
 //     ReaderNotice { id: notice }
 //     onSaved: notice.say("Scene saved.")
 Item {
     id: root
     property string words
-    // How long the notice stays in the reader's tree after it is said.
+    // How long the notice stays shown after it is said.
     property int keptFor: 8000
 
     function say(text) {
@@ -32,7 +32,9 @@ Item {
     visible: false
     Accessible.role: Accessible.Notification
     Accessible.name: words
-    Accessible.ignored: !visible
+    // Never taken out of the reader's tree: a reader hears the notification
+    // as it shows, which an object out of the tree never says. Hidden, it
+    // is only an object marked not shown, with nothing to focus.
 
     Timer {
         id: forget
