@@ -199,12 +199,12 @@ def check(app, table):
     press(find(tree(window), "Saved Scenes"))
     try:
         nodes = wait_until(lambda: (lambda t: t if any(n.name.startswith("Rename ") and n.role in BUTTON_ROLES
-                                                       and n.showing() for n in t) else None)(tree(window)),
+                                                       and extents(n) for n in t) else None)(tree(window)),
                            "a scene card's Rename")
     except AssertionError:
         shown = [said(n) for n in tree(window) if n.role in BUTTON_ROLES and n.showing()]
         raise AssertionError("no scene card's Rename among the buttons shown: " + ", ".join(shown[:30]))
-    rename = next(n for n in nodes if n.name.startswith("Rename ") and n.role in BUTTON_ROLES and n.showing())
+    rename = next(n for n in nodes if n.name.startswith("Rename ") and n.role in BUTTON_ROLES and extents(n))
     grab(rename, "%r" % rename.name)
     keyboard.type("space")
     wait_until(lambda: find(tree(window), "Rename Scene", {"dialog"}), "the Rename sheet")

@@ -121,14 +121,16 @@ def check(app, table):
     events = heard.take()
     table.check("Next: the new step is told, once", notices(events) == ["Tray Icon Control, step 2 of 6"],
                 shown(events))
+    # One step at a time: a notice's name is read as its event comes in.
+    told = []
     for _ in range(4):
         keyboard.type("Return")
+        told += notices(heard.take())
     wait_until(lambda: find(tree(window), "Finish", BUTTON_ROLES), "the guide's last step")
-    events = heard.take()
+    told += notices(heard.take())
     table.check("Next to the last step: each step told once",
-                notices(events) == ["Scene Library Starter Packs, step 3 of 6",
-                                    "Build and Save Your Own Scenes, step 4 of 6", "Custom Folder Icons, step 5 of 6",
-                                    "Autopilot by Theme, step 6 of 6"], shown(events))
+                told == ["Scene Library Starter Packs, step 3 of 6", "Build and Save Your Own Scenes, step 4 of 6",
+                         "Custom Folder Icons, step 5 of 6", "Autopilot by Theme, step 6 of 6"], "; ".join(told))
     keyboard.type("Return")
     wait_until(lambda: not find(tree(window), "Getting Started", {"dialog"}), "the guide to close")
     heard.take()

@@ -59,8 +59,13 @@ FileDialog {
     function keepIntendedName() {
         if (!nameField || intendedName === "")
             return
-        nameField.text = intendedName // qmllint disable type
-        typedName = intendedName
+        const name = intendedName
+        // Qt's Save acts on the selection (a folder selected is entered,
+        // not saved into): the selection is the named file, here.
+        shownDialog.selectedFile = DialogFolders.fileIn(shownDialog.currentFolder, name) // qmllint disable type
+        nameField.text = name // qmllint disable type
+        typedName = name
+        intendedName = name
     }
     function folderEntered() {
         const folder = shownDialog.currentFolder // qmllint disable type

@@ -788,11 +788,15 @@ TEST_F(SceneLibraryPanelTest, ExportWithoutAPortalKeepsTheOfferedNameInAFolderEn
             drawn = child;
     ASSERT_TRUE(drawn);
     drawn->setProperty("currentFolder", QUrl::fromLocalFile(inner));
+    // Qt shows its own selection's name as it enters the folder, a moment
+    // after.
+    QTest::qWait(300);
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString() == "Wet Night.hyx"; }))
         << "the field shows " << field->property("text").toString().toStdString();
     click(dialogButton(content, "Save"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(inner + "/Wet Night.hyx"); }))
-        << "the folder holds " << QDir(inner).entryList(QDir::Files).join(", ").toStdString();
+        << "the folder holds " << QDir(inner).entryList(QDir::Files).join(", ").toStdString() << "; the home "
+        << QDir(home.path()).entryList(QDir::Files).join(", ").toStdString();
     if (exportDialog->property("visible").toBool()) {
         QTest::keyClick(harness.window(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !exportDialog->property("visible").toBool(); }));
