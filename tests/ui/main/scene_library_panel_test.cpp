@@ -34,6 +34,8 @@ Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 namespace halcyonite {
 namespace {
 
+QQuickItem* shownNameField(QQuickItem* content);
+
 using testing::QmlViewHarness;
 
 class SceneLibraryPanelTest : public test::MainWindowFixture {
@@ -70,6 +72,19 @@ protected:
         const auto id = library->saveScene(name, theme, settings->captureScenePayload(theme));
         EXPECT_TRUE(id.ok()) << name << " was not stored: " << id.error();
         return id.ok() ? id.value().toString(QUuid::WithoutBraces) : QString();
+    }
+    // The only current card's Export tile pressed: the name field of Qt
+    // Quick's own save dialog once it shows, or null.
+    QQuickItem* exportFromTheOnlyCard(QObject* exportDialog)
+    {
+        const QList<QQuickItem*> cards = cardsIn("currentScenes");
+        EXPECT_EQ(cards.size(), 1);
+        if (cards.size() != 1)
+            return nullptr;
+        click(QmlViewHarness::findIn(cards[0], "exportTile"));
+        if (!QTest::qWaitFor([&] { return exportDialog->property("visible").toBool(); }))
+            return nullptr;
+        return shownNameField(harness.window()->contentItem());
     }
     // The cards of one section, in their order on screen.
     QList<QQuickItem*> cardsIn(const char* section)
@@ -775,11 +790,7 @@ TEST_F(SceneLibraryPanelTest, ExportWithoutAPortalKeepsTheOfferedNameInAFolderEn
     QObject* exportDialog = panel->property("exportDialog").value<QObject*>();
     ASSERT_TRUE(exportDialog);
     QQuickItem* const content = harness.window()->contentItem();
-    const QList<QQuickItem*> cards = cardsIn("currentScenes");
-    ASSERT_EQ(cards.size(), 1);
-    click(QmlViewHarness::findIn(cards[0], "exportTile"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return exportDialog->property("visible").toBool(); }));
-    QQuickItem* field = shownNameField(content);
+    QQuickItem* field = exportFromTheOnlyCard(exportDialog);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("text").toString(), "Wet Night.hyx");
     QObject* drawn = nullptr;
@@ -825,11 +836,7 @@ TEST_F(SceneLibraryPanelTest, ExportWithoutAPortalSavesUnderTheTypedName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray name = c.name;
-        const QList<QQuickItem*> cards = cardsIn("currentScenes");
-        ASSERT_EQ(cards.size(), 1);
-        click(QmlViewHarness::findIn(cards[0], "exportTile"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return exportDialog->property("visible").toBool(); }));
-        QQuickItem* field = shownNameField(content);
+        QQuickItem* field = exportFromTheOnlyCard(exportDialog);
         ASSERT_TRUE(field);
         EXPECT_EQ(field->property("text").toString(), "Ridge.hyx") << "the name offered, not the last one typed";
         if (QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(field))
