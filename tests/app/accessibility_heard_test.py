@@ -16,6 +16,8 @@ sighted person sees here is one notification, said once:
   - the pause shortcut's button records: "Recording. Press a key combo (Esc
     to cancel)", then the button's new name, "Pause shortcut: Ctrl+Alt+K";
   - "Save This Scene" (Return in the scene's name field): "Scene saved.".
+And the desktop's windows hold nothing unnamed to read on the ticker and
+the math themes, whose pictures are web pages.
 
     /usr/bin/python3 accessibility_heard_test.py BINARY
 
@@ -31,7 +33,7 @@ from gi.repository import GLib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_sheets_test import Keyboard  # noqa: E402
-from accessibility_start import reader_script  # noqa: E402
+from accessibility_start import choose_theme, reader_script  # noqa: E402
 from accessibility_tree_test import (BUTTON_ROLES, find, main_window, press, run_in_private_session,  # noqa: E402
                                      tree, wait_until)
 
@@ -172,6 +174,23 @@ def check(app, table):
     table.check("Save This Scene: \"Scene saved.\" is told, once", notices(events) == ["Scene saved."],
                 shown(events))
     heard.stop()
+
+    # --- The desktop's windows: pictures, with nothing unnamed to read ---
+    # (the ticker's bands and the formula are web pages whose own documents
+    # reached a reader unnamed).
+    for theme in ("Ticker", "Math"):
+        choose_theme(window, theme)
+        time.sleep(10.0)
+        application = window.parent
+        unnamed = []
+        for i in range(application.childCount):
+            top = application.getChildAtIndex(i)
+            if top is None:
+                continue
+            unnamed += ["%s: %s at depth %d" % (top.name, n.role, n.depth) for n in tree(top)
+                        if not n.name.strip() and n.role in ("filler", "unknown", "document web", "document frame")]
+        table.check("on %s no window holds an unnamed filler or web document" % theme, not unnamed,
+                    ", ".join(unnamed[:6]) or "%d windows" % application.childCount)
 
 
 if __name__ == "__main__":
