@@ -34,6 +34,10 @@ RowLayout {
         to: 1.2
         stepSize: 0.01
         Accessible.name: root.accessibleName
+        // Hidden with its row (no icon applied yet, a folded card), it is
+        // out of the reader's tree: a reader could otherwise move to a
+        // slider with no place on the screen.
+        Accessible.ignored: !visible
         onPressedChanged: if (!pressed) root.committed(value)
         // Keys move the knob and commit at once: each press is a whole edit.
         Keys.onReleased: event => {

@@ -62,6 +62,9 @@ Item {
                 color: Appearance.shortcutHintText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                // Hidden, it is out of the reader's tree (a label with no
+                // place on the screen).
+                Accessible.ignored: !visible
             }
 
             // What went wrong with the folder list or the last change; a
@@ -77,6 +80,7 @@ Item {
                 color: Appearance.descriptionText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
+                Accessible.ignored: !visible
             }
 
             // The filter row.

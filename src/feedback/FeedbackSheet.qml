@@ -419,6 +419,9 @@ FocusScope {
                             objectName: "doneButton"
                             anchors.centerIn: parent
                             text: qsTr("Done")
+                            // It takes the keyboard as the thanks come up:
+                            // a reader hears them with it.
+                            description: qsTr("Thank You! Your feedback has been submitted.")
                             // The plate's edge is the keyboard's mark.
                             showsFocusRing: false
                             onClicked: root.closeRequested()

@@ -7,14 +7,40 @@ as checked. Shared by the values script and bench/ui/panel_main_thread.py.
     choose_theme(window, "Garden")
 """
 
+import os
+import sys
 import time
 
-from accessibility_tree_test import (BUTTON_ROLES, PATIENCE, THEMES, find, main_window, press, theme_card, tree,
-                                     wait_until)
+from accessibility_tree_test import (BUTTON_ROLES, PATIENCE, THEMES, App, Table, find, main_window, press, report,
+                                     start_accessibility_bus, stop, theme_card, tree, wait_until)
 
 # A card's press whose reply is lost on a slow run is pressed again after
 # this many seconds: choosing a theme twice is choosing it once.
 PRESS_AGAIN_AFTER = 20.0
+
+
+def reader_script(usage, body):
+    """A reader script's whole run inside its private session: the
+    accessibility bus up, the binary named on the command line started on a
+    fresh home, `body(app, table)` run (an AssertionError it raises is one
+    failed row), the application stopped and the table printed. Gives the
+    exit status (2 with a wrong command line, printing `usage`)."""
+    if len(sys.argv) != 2:
+        print(usage)
+        return 2
+    if not os.environ.get("DISPLAY"):
+        print("needs an X server (DISPLAY)")
+        return 1
+    launcher = start_accessibility_bus()
+    app = App(sys.argv[1])
+    table = Table()
+    try:
+        body(app, table)
+    except AssertionError as error:
+        table.check(str(error), False)
+    finally:
+        output = stop(app, launcher)
+    return report(table, output)
 
 
 def ready_window(app):

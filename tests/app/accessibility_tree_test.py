@@ -401,18 +401,26 @@ def selected(node):
     return node is not None and node.has_state(pyatspi.STATE_SELECTED)
 
 
+# A menu's rows: commands and submenus are menu items; a choice (a theme, an
+# appearance) is a radio button, the one role Qt 6.4's bridge has that says
+# it can be checked.
+MENU_ROW_ROLES = {"menu item", "radio button"}
+
+
 def menu_rows(nodes):
     """The rows of the menus open now, by the name a reader says (without
     the current choice's mark); the bar's titles are menu items too."""
     import pyatspi
     rows = {}
     for node in nodes:
-        if node.role != "menu item" or not node.showing():
+        if node.role not in MENU_ROW_ROLES or not node.showing():
             continue
         # A closed menu hides as a whole: its rows keep their own states.
+        # A radio button is a row only in a menu (the theme cards are
+        # radio buttons too).
         parent = node.accessible.parent
         if parent is not None and parent.getRoleName() != "menu bar" and parent.getState().contains(
-                pyatspi.STATE_SHOWING):
+                pyatspi.STATE_SHOWING) and (node.role == "menu item" or parent.getRoleName() in MENU_ROLES):
             rows[node.name.replace("\u2713", "").strip()] = node
     return rows
 
@@ -525,7 +533,10 @@ class EventCount:
         started = time.monotonic()
         self.kinds[":".join(str(event.type).split(":")[:2])] += 1
         try:
-            if event.source is not None and event.source.getRoleName() in self.MENU_SOURCES:
+            source = event.source
+            role = source.getRoleName() if source is not None else ""
+            if role in self.MENU_SOURCES or (role in MENU_ROW_ROLES and source.parent is not None and
+                                             source.parent.getRoleName() in self.MENU_SOURCES):
                 self.from_menus += 1
         except Exception:  # an object already gone answers nothing
             pass
@@ -946,13 +957,15 @@ def main():
                     repr(submenu.accessible.description))
         # What a widget menu's rows offer over Qt's bridge: a submenu's row
         # "ShowMenu", a command's "Press" with the key the row shows as its
-        # key binding (the pause row's the global pause key, which it shows).
+        # key binding (the pause row's the global pause key, which it shows),
+        # in the "mnemonic;path;accelerator" form a reader takes the key
+        # from: the accelerator in the third field, as GTK writes one.
         for name in ("Appearance", "Theme"):
             actions = action_names(controls[name]) if name in controls else []
             table.check("the %r row's action shows its submenu" % name, "ShowMenu" in actions, ", ".join(actions))
         autopilot = next((n for n in ("Enable Autopilot", "Disable Autopilot") if n in controls), None)
         pause = next((n for n in ("Pause", "Start") if n in controls), None)
-        for name, shown in ((pause, "Ctrl+Alt+Shift+P"), (autopilot, "Ctrl+Shift+A")):
+        for name, shown in ((pause, ";;<Control><Alt><Shift>p"), (autopilot, ";;<Control><Shift>a")):
             bound = key_binding(controls.get(name))
             table.check("the %r row's key binding is %s" % (name, shown), bound == shown, repr(bound))
         # A choice reads by its name, checkable, the current one checked.
@@ -960,11 +973,12 @@ def main():
         checked = [n.name for n in choice_rows if n.has_state(pyatspi.STATE_CHECKED)]
         table.check("Theme rows named by the theme alone", [n.name for n in choice_rows] == THEMES,
                     ", ".join(repr(n.name) for n in choice_rows[:3]))
-        # Qt 6.4's bridge says "checked" but never "checkable" (a widget
-        # menu's check rows read the same): the checked state is what a
-        # reader hears, on a menu item as a widget menu's.
-        table.check("Theme rows are menu items", all(n.role == "menu item" for n in choice_rows),
-                    ", ".join(sorted({n.role for n in choice_rows})))
+        # Qt 6.4's bridge has no check menu item and never says
+        # "checkable": a choice is a radio button, which a reader knows can
+        # be checked, and says whether it is.
+        table.check("Theme rows are checkable (radio buttons)", all(n.role == "radio button" for n in choice_rows),
+                    "%d of %d: %s" % (len([n for n in choice_rows if n.role == "radio button"]), len(choice_rows),
+                                      ", ".join(sorted({n.role for n in choice_rows}))))
         current = [t for t in THEMES if (lambda c: c and c.has_state(pyatspi.STATE_CHECKED))(theme_card(nodes, t))]
         table.check("the current Theme row checked, the others not", checked == current,
                     "checked: %s, the current card: %s" % (checked, current))

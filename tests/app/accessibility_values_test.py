@@ -19,9 +19,10 @@ folded sections (opened first) too:
   - the reader's Increase action moves it one step (its minimum
     increment) up;
   - Home typed takes it to its minimum, and Up one step from there;
-  - its description is its value as the panel shows it, unit included
-    (Qt's bridge gives the Value interface no text): those named in UNITS
-    with their unit, every other one as the number it reads;
+  - its value is said once, with its unit: Qt 6.4's bridge gives the Value
+    interface no text, and a reader says the description after the number,
+    so the description is the unit in words (those named in UNITS), and
+    nothing for every other one (never the number again);
 and for one control of each kind on each panel (a row's scale, a fader, a
 dial), named in STORED with the setting it shows, that the value set over
 the bus and the one Home set reach that setting in the settings file (read
@@ -39,7 +40,6 @@ import json
 import math
 import os
 import plistlib
-import re
 import subprocess
 import sys
 import time
@@ -110,33 +110,22 @@ STORED = {
 }
 
 
-# Controls whose value has a unit, with the printf format of the text a
-# reader hears with it (read after a value set over the bus, a round one).
+# Controls whose value has a unit, with the unit a reader hears after the
+# number, in words.
 UNITS = {
-    ("Weather", "Amount scale"): "%.0f%%",
-    ("Weather", "Direction"): "%.0f\u00b0",
-    ("DNA", "Rotation"): "%.0f\u00b0",
-    ("Tide", "Base Period scale"): "%.1fs",
-    ("Tide", "Period Offset scale"): "%.1fs",
-    ("Neon Wireframe", "Font Size scale"): "%.0fpt",
-    ("Neon Wireframe", "Angle scale"): "%.2f rad",
-    ("Custom Video", "Playback Speed scale"): "%.2fx",
+    ("Weather", "Amount scale"): "percent",
+    ("Weather", "Direction"): "degrees",
+    ("DNA", "Rotation"): "degrees",
+    ("Tide", "Base Period scale"): "seconds",
+    ("Tide", "Period Offset scale"): "seconds",
+    ("Neon Wireframe", "Font Size scale"): "points",
+    ("Neon Wireframe", "Angle scale"): "radians",
+    ("Custom Video", "Playback Speed scale"): "times",
 }
-NUMBER = re.compile(r"^-?[0-9]+(\.[0-9]+)?")
 
 
 def value_text(node):
     return node.accessible.description or ""
-
-
-def reads_as_number(text, expected, tolerance):
-    """True when `text` is a number within rounding of `expected` and
-    nothing after it (no unit where none is shown)."""
-    found = NUMBER.match(text)
-    if not found or found.end() != len(text):
-        return False
-    decimals = len(found.group(1) or ".") - 1
-    return abs(float(found.group(0)) - expected) <= 0.5 * 10 ** -decimals + tolerance
 
 
 def print_walks(walks):
@@ -336,26 +325,13 @@ def main():
                 read = settled(node, wanted, tolerance)
                 table.check(what + " takes a value set over the bus", abs(read - wanted) <= tolerance,
                             "set %g, reads %g" % (wanted, read))
-                # The value a reader hears with it, as the panel shows it.
-                unit = UNITS.get((theme, node.name))
+                # What a reader says after the number: its unit, or nothing.
+                unit = UNITS.get((theme, node.name), "")
                 if unit:
                     units_seen.add((theme, node.name))
-                    heard = unit % read
-                    try:
-                        wait_until(lambda: value_text(node) == heard, "%r" % heard, patience=MOVE_PATIENCE)
-                    except AssertionError:
-                        pass
-                    table.check(what + " has its value text with its unit", value_text(node) == heard,
-                                "%r, %r expected" % (value_text(node), heard))
-                else:
-                    try:
-                        wait_until(lambda: reads_as_number(value_text(node), read, tolerance), "its value text",
-                                   patience=MOVE_PATIENCE)
-                    except AssertionError:
-                        pass
-                    table.check(what + " has its value as its value text", reads_as_number(value_text(node), read,
-                                                                                          tolerance),
-                                "%r for %g" % (value_text(node), read))
+                table.check(what + (" says its unit, %r, after its value" % unit if unit else
+                                    " says its value once (no description)"), value_text(node) == unit,
+                            "%r, %r expected" % (value_text(node), unit))
                 if stored:
                     check_stored("a value set over the bus", wanted)
 

@@ -585,9 +585,11 @@ TEST_F(MainWindowContentTest, TheControlsMenuSaysWhyTheWallpaperCantBeDrawn)
 }
 
 // A menu row says to a screen reader what a widget menu's row says: the key
-// it shows as the key binding of its action (the pause row's the global
+// it shows as the key binding of its action, in the "mnemonic;path;
+// accelerator" form a reader takes the key from (the pause row's the global
 // pause key), a submenu row that it opens one, a choice that it can be
-// checked and whether it is.
+// checked (a role that can be, as Qt's bridge drops the state) and whether
+// it is.
 TEST_F(MainWindowContentTest, MenuRowsReadTheirKeysSubmenusAndMarks)
 {
     store->setTheme(Theme::weather);
@@ -604,32 +606,33 @@ TEST_F(MainWindowContentTest, MenuRowsReadTheirKeysSubmenusAndMarks)
         const char* row;
         const char* name;
         const char* key;
+        const char* binding;
         bool submenu;
         bool checkable;
         bool checked;
     } rows[] = {
-        {"menuAt(0).itemAt(0)", "About Halcyonite", "Ctrl+,", false, false, false},
-        {"menuAt(0).itemAt(2)", "Quit Halcyonite", "Ctrl+Q", false, false, false},
-        {"menuAt(1).itemAt(0)", "Pause", "Ctrl+Alt+Shift+P", false, false, false},
-        {"menuAt(1).itemAt(2)", "Appearance", "", true, false, false},
-        {"menuAt(1).itemAt(2).subMenu.itemAt(0)", "Dark", "", false, true, true},
-        {"menuAt(1).itemAt(2).subMenu.itemAt(1)", "Light", "", false, true, false},
-        {"menuAt(1).itemAt(4)", "Theme", "", true, false, false},
-        {"menuAt(1).itemAt(4).subMenu.itemAt(1)", "Weather", "", false, true, true},
-        {"menuAt(1).itemAt(4).subMenu.itemAt(16)", "Net", "", false, true, false},
-        {"menuAt(1).itemAt(6)", "Enable Autopilot", "Ctrl+Shift+A", false, false, false},
+        {"menuAt(0).itemAt(0)", "About Halcyonite", "Ctrl+,", ";;<Control>comma", false, false, false},
+        {"menuAt(0).itemAt(2)", "Quit Halcyonite", "Ctrl+Q", ";;<Control>q", false, false, false},
+        {"menuAt(1).itemAt(0)", "Pause", "Ctrl+Alt+Shift+P", ";;<Control><Alt><Shift>p", false, false, false},
+        {"menuAt(1).itemAt(2)", "Appearance", "", "", true, false, false},
+        {"menuAt(1).itemAt(2).subMenu.itemAt(0)", "Dark", "", "", false, true, true},
+        {"menuAt(1).itemAt(2).subMenu.itemAt(1)", "Light", "", "", false, true, false},
+        {"menuAt(1).itemAt(4)", "Theme", "", "", true, false, false},
+        {"menuAt(1).itemAt(4).subMenu.itemAt(1)", "Weather", "", "", false, true, true},
+        {"menuAt(1).itemAt(4).subMenu.itemAt(16)", "Net", "", "", false, true, false},
+        {"menuAt(1).itemAt(6)", "Enable Autopilot", "Ctrl+Shift+A", ";;<Control><Shift>a", false, false, false},
     };
     for (const auto& c : rows) {
         SCOPED_TRACE(c.name);
         QAccessibleInterface* row = read(QString::fromLatin1(c.row));
         ASSERT_TRUE(row);
-        EXPECT_EQ(row->role(), QAccessible::MenuItem);
+        EXPECT_EQ(row->role(), c.checkable ? QAccessible::RadioButton : QAccessible::MenuItem);
         EXPECT_EQ(row->text(QAccessible::Name), c.name);
         ASSERT_TRUE(row->actionInterface());
         const QString press = QAccessibleActionInterface::pressAction();
         EXPECT_TRUE(row->actionInterface()->actionNames().contains(press));
         const QStringList keys = row->actionInterface()->keyBindingsForAction(press);
-        EXPECT_EQ(keys, c.key[0] ? QStringList{c.key} : QStringList{});
+        EXPECT_EQ(keys, c.binding[0] ? QStringList{c.binding} : QStringList{});
         EXPECT_EQ(row->text(QAccessible::Accelerator), c.key);
         EXPECT_EQ(row->state().hasPopup, c.submenu);
         EXPECT_EQ(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()),
@@ -641,6 +644,9 @@ TEST_F(MainWindowContentTest, MenuRowsReadTheirKeysSubmenusAndMarks)
     store->setPauseResumeShortcut(KeyboardShortcut{40, KeyboardShortcut::commandBit | KeyboardShortcut::optionBit});
     EXPECT_TRUE(test::processEventsUntil(
         [&] { return read("menuAt(1).itemAt(0)")->text(QAccessible::Accelerator) == "Ctrl+Alt+K"; }));
+    EXPECT_EQ(read("menuAt(1).itemAt(0)")->actionInterface()->keyBindingsForAction(
+                  QAccessibleActionInterface::pressAction()),
+              QStringList{";;<Control><Alt>k"});
     EXPECT_EQ(onMenuBar("menuAt(1).itemAt(0).keyText").toString(), "Ctrl+Alt+K") << "and the row shows it";
 }
 

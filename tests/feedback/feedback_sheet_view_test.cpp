@@ -142,6 +142,13 @@ TEST_P(FeedbackSheetViewTest, ASentMessageEndsInTheThankYouPanel)
     EXPECT_EQ(service.lastPost().value("category").toString(), "bug");
     EXPECT_TRUE(item("closeButton")->isVisible());
     screenshot("feedback-sheet-thanks");
+    // The thanks are heard with the button that takes the keyboard.
+    ASSERT_TRUE(spinUntil([&] { return item("doneButton")->hasActiveFocus(); }));
+    QAccessible::setActive(true);
+    QAccessibleInterface* done = QAccessible::queryAccessibleInterface(item("doneButton"));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->text(QAccessible::Description).toStdString(), "Thank You! Your feedback has been submitted.");
+    QAccessible::setActive(false);
 
     QSignalSpy closing(sheet, SIGNAL(closeRequested()));
     click("doneButton");

@@ -12,7 +12,10 @@ namespace {
 // One garden view over QtWebEngine.
 class GardenWebView final : public GardenOverlayWebView {
 public:
-    GardenWebView(QQuickItem* slot, double z, std::function<void()> loadFinished) : web_(slot)
+    // The desktop's pictures are no document to read: the page stays out
+    // of a screen reader's tree.
+    GardenWebView(QQuickItem* slot, double z, std::function<void()> loadFinished)
+        : web_(slot, platform::WebView::Options{.pageForReaders = false})
     {
         web_.setZ(z);
         QObject::connect(&web_, &platform::WebView::loadFinished, &web_, std::move(loadFinished));

@@ -45,7 +45,9 @@ void DesktopTickerOverlay::show(const DisplayOverlayStates& states)
 
 void DesktopTickerOverlay::makeViews()
 {
-    web_ = std::make_unique<platform::WebView>(slot());
+    // The desktop's bands are a picture, no document to read: the page
+    // stays out of a screen reader's tree.
+    web_ = std::make_unique<platform::WebView>(slot(), platform::WebView::Options{.pageForReaders = false});
     web_->fillParent();
     overlay_ = std::make_unique<TickerOverlay>(static_cast<TickerOverlayView&>(*this));
     TickerOverlay* overlay = overlay_.get();

@@ -1,6 +1,7 @@
 #include "ui/controls/DialogFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace halcyonite::ui {
 
@@ -13,6 +14,11 @@ QUrl DialogFolders::fileIn(const QUrl& folder, const QString& name)
 {
     const QString path = folder.isLocalFile() ? folder.toLocalFile() : QDir::homePath();
     return QUrl::fromLocalFile(QDir(path).filePath(name));
+}
+
+bool DialogFolders::isFolder(const QUrl& url)
+{
+    return url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir();
 }
 
 } // namespace halcyonite::ui

@@ -28,6 +28,9 @@ public:
     // the name is a file name, never read as part of a URL, so "#" or "%"
     // in it stay in the name.
     Q_INVOKABLE static QUrl fileIn(const QUrl& folder, const QString& name);
+    // Whether `url` is a local folder (a row of the dialog that opens one
+    // rather than naming a file).
+    Q_INVOKABLE static bool isFolder(const QUrl& url);
 };
 
 } // namespace halcyonite::ui

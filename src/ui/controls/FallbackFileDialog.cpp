@@ -184,9 +184,32 @@ void FallbackFileDialog::nameForReaders(QObject* shown)
 {
     if (!shown)
         return;
-    if (QQuickItem* pathBar = pathBarOf(shown))
+    if (QQuickItem* pathBar = pathBarOf(shown)) {
+        nameForReader(pathBar, QStringLiteral("Location"), pathBar);
         if (auto* up = pathBar->property("upButton").value<QQuickItem*>())
             nameForReader(up, QStringLiteral("Up One Folder"), pathBar);
+    }
+    // The footer's fields are labelled by text beside them that Qt 6.4
+    // does not tie to them: each is given the words its label shows.
+    if (auto* footer = shown->property("footer").value<QQuickItem*>()) {
+        const struct {
+            const char* kind;
+            const char* objectName;
+            const char* name;
+        } fields[] = {
+            {"QQuickTextField", "fileNameTextField", "File name"},
+            {"QQuickComboBox", nullptr, "Filter"},
+            {"QQuickDialogButtonBox", nullptr, "Dialog buttons"},
+        };
+        for (const auto& field : fields) {
+            QQuickItem* found = itemIn(footer, [&](QQuickItem* item) {
+                return item->inherits(field.kind) &&
+                       (!field.objectName || item->objectName() == QLatin1String(field.objectName));
+            });
+            if (found)
+                nameForReader(found, QString::fromLatin1(field.name), footer);
+        }
+    }
     auto* list = shown->property("contentItem").value<QQuickItem*>();
     auto* rows = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
     if (!rows)

@@ -43,7 +43,8 @@ public:
     Q_INVOKABLE static void dress(QObject* shown, bool dark);
 
     // Names what a screen reader meets unnamed in the shown dialog: the
-    // path bar's "up" button (an arrow alone) and each file's row (Qt 6.4
+    // path bar ("Location") and its "up" button (an arrow alone), the name
+    // field, the filter and the button row, and each file's row (Qt 6.4
     // draws the file's name in a label inside the row and gives the row no
     // name), those made later too, as the folder changes or the list
     // scrolls.

@@ -49,10 +49,39 @@ FileDialog {
     // address and writes back only what comes before a "#" or "?" in it
     // ("Dusk #1" becomes "Dusk "), so the field no longer holds it.
     property string typedName
+    // The name to save under as the user last chose it: the one offered,
+    // one typed, or a file's row picked. Qt 6.4 selects an entry of each
+    // folder it enters and shows that entry's name in the field: the name
+    // chosen is put back, so entering a folder keeps the suggested
+    // "Wet Night.hyx" (SaveFile only).
+    property string intendedName
+    property url seenFolder
+    function keepIntendedName() {
+        if (!nameField || intendedName === "")
+            return
+        const name = intendedName
+        // Qt's Save acts on the selection (a folder selected is entered,
+        // not saved into): the selection is the named file, here.
+        shownDialog.selectedFile = DialogFolders.fileIn(shownDialog.currentFolder, name) // qmllint disable type
+        nameField.text = name // qmllint disable type
+        typedName = name
+        intendedName = name
+    }
+    function folderEntered() {
+        const folder = shownDialog.currentFolder // qmllint disable type
+        if (String(folder) === String(seenFolder))
+            return false
+        seenFolder = folder
+        // After Qt has shown its own selection's name.
+        // Qt.callLater is a method; Qt 6.4 describes it as a property.
+        Qt.callLater(keepIntendedName) // qmllint disable type
+        return true
+    }
     readonly property Connections nameFieldReturn: Connections {
         target: dialog.nameField
         function onTextEdited() {
             dialog.typedName = dialog.nameField.text // qmllint disable type
+            dialog.intendedName = dialog.typedName
         }
         function onAccepted() {
             if (dialog.visible && (dialog.typedName.length > 0 || dialog.nameField.text.length > 0)) // qmllint disable type
@@ -62,12 +91,18 @@ FileDialog {
     readonly property Connections selectedName: Connections {
         target: dialog.nameField ? dialog.shownDialog : null
         function onSelectedFileChanged() {
+            // The dialog's own pick in a folder it enters names nothing.
+            if (dialog.folderEntered())
+                return
             // A row chosen in the list names a file of its own; what Qt
             // makes of typed text is an address without a scheme.
             if (String(dialog.shownDialog.selectedFile).startsWith("file:")) // qmllint disable type
                 dialog.typedName = ""
             FallbackFileDialog.showSelectedName(dialog.shownDialog)
+            if (!DialogFolders.isFolder(dialog.shownDialog.selectedFile) && dialog.nameField.text !== "") // qmllint disable type
+                dialog.intendedName = dialog.nameField.text // qmllint disable type
         }
+        function onCurrentFolderChanged() { dialog.folderEntered() }
     }
     // Opening, the row drawn as chosen is the one taken, a click on it or
     // not. Saving, the name field keeps the name proposed.
@@ -122,8 +157,12 @@ FileDialog {
             if (fileMode !== FileDialog.SaveFile)
                 FallbackFileDialog.selectHighlightedRow(shownDialog)
             nameField = fileMode === FileDialog.SaveFile ? FallbackFileDialog.nameField(shownDialog) : null
-            if (nameField)
+            seenFolder = shownDialog ? shownDialog.currentFolder : "" // qmllint disable type
+            intendedName = ""
+            if (nameField) {
                 FallbackFileDialog.showSelectedName(shownDialog)
+                intendedName = nameField.text // qmllint disable type
+            }
         } else {
             giveKeyboardBack()
         }

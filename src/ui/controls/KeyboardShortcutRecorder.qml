@@ -24,6 +24,16 @@ ColumnLayout {
     KeyboardShortcutRecorderModel {
         id: recorder
         onBeginRecording: root.beginRecording()
+        // The button keeps the keyboard while its name changes, which Qt
+        // 6.4 cannot tell a reader: a notice says it.
+        // Qt.callLater is a method; Qt 6.4 describes it as a property.
+        onIsRecordingChanged: Qt.callLater(root.sayRecording) // qmllint disable type
+    }
+
+    // Once the button shows what recording changed: the keys recorded, or
+    // the shortcut kept.
+    function sayRecording() {
+        notice.say(recorder.isRecording ? "Recording. Press a key combo (Esc to cancel)" : button.text)
     }
     onVisibleChanged: if (!visible) recorder.stopRecording()
     Component.onDestruction: recorder.stopRecording()
@@ -35,7 +45,16 @@ ColumnLayout {
         implicitWidth: 260
         implicitHeight: label.implicitHeight + 24
         text: "Pause shortcut: " + recorder.titleText
+        // The line the button shows under the keys while it records: the
+        // button keeps the keyboard, and a reader hears its name and this
+        // change as they happen.
+        description: recorder.isRecording ? "Press a key combo (Esc to cancel)" : ""
         onClicked: recorder.startRecording()
+        // Held by the button, out of the column's layout.
+        ReaderNotice {
+            id: notice
+            objectName: "recorderNotice"
+        }
         background: Rectangle {
             radius: 10
             color: Appearance.controlSurface

@@ -1,5 +1,7 @@
 #include "ui/controls/MenuRowAccessible.h"
 
+#include "ui/controls/ReaderKeyBinding.h"
+
 #include <QKeySequence>
 #include <QQuickItem>
 
@@ -89,12 +91,28 @@ void MenuRowAccessible::doAction(const QString& actionName)
     QMetaObject::invokeMethod(row, "triggered");
 }
 
+QAccessible::Role MenuRowAccessible::role() const
+{
+    // Qt 6.4's bridge has no check or radio menu item and drops the
+    // checkable state: a reader knows a row can be checked only by a role
+    // that can be. Our checkable rows are each one of a set of choices
+    // (a theme, an appearance), which is a radio button's meaning.
+    QQuickItem* own = item();
+    return own && own->property("checkable").toBool() ? QAccessible::RadioButton : QAccessible::MenuItem;
+}
+
 QStringList MenuRowAccessible::keyBindingsForAction(const QString& actionName) const
 {
-    const QString key = keyText();
-    if (key.isEmpty() || actionName != pressAction())
+    if (actionName != pressAction())
         return {};
-    return {key};
+    // The shown text as Qt reads keys: the desktop's "Super" is Qt's "Meta".
+    QString shown = keyText();
+    shown.replace(QLatin1String("Super+"), QLatin1String("Meta+"));
+    const QString binding =
+        ReaderKeyBinding::forShortcut(QKeySequence::fromString(shown, QKeySequence::PortableText));
+    if (binding.isEmpty())
+        return {};
+    return {binding};
 }
 
 } // namespace halcyonite::ui

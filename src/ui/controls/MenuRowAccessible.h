@@ -10,9 +10,11 @@
 // - the name, description and place are read as QuickItemAccessible
 //   reads them;
 // - a row that opens a submenu has a popup and the "Show Menu" action;
-// - a checkable row is checkable, and checked while its mark shows;
-// - the key binding of its action, and its accelerator, are the key the row
-//   shows: its `keyText` property where it has one, else its action's
+// - a checkable row is checkable, and checked while its mark shows; its
+//   role is a radio button's (see role());
+// - the key binding of its action is the key the row shows, in the form
+//   AT-SPI defines (ReaderKeyBinding); its accelerator text is that key as
+//   shown: its `keyText` property where it has one, else its action's
 //   shortcut;
 // - a press runs the row's `Accessible.onPressAction`, where QML gives one,
 //   else what a click does.
@@ -28,7 +30,7 @@ public:
     // Every MenuItem asked about from now on reads as above. Idempotent.
     static void install();
 
-    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::Role role() const override;
     QAccessible::State state() const override;
     QString text(QAccessible::Text type) const override;
 

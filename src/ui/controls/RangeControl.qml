@@ -9,11 +9,11 @@ import Halcyonite.Controls
 // without reaching the setting.
 //
 // The accessibility bridge reads `value`, `minimumValue`, `maximumValue` and
-// `stepSize` by name (numbers only: Qt's bridge has no value text, so the
-// value as the control shows it, unit included, is the description a reader
-// reads with it), and writes a reader's value into `value`: that write
-// is taken as a move, and `value` goes back to following `current`. So the
-// owner never binds `value` itself.
+// `stepSize` by name (numbers only: Qt 6.4's bridge has no value text, so
+// the unit of the value as the control shows it, in words, is the
+// description a reader says after the number), and writes a reader's value
+// into `value`: that write is taken as a move, and `value` goes back to
+// following `current`. So the owner never binds `value` itself.
 //
 //     RangeControl { current: store.speed; minimum: 0; maximum: 3
 //                    onMoved: v => store.speed = v }
@@ -62,10 +62,13 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Slider
     Accessible.name: accessibleName
-    // Given while the control has the focus, where a reader reads it: a
-    // panel's controls coming up do not each announce a new description.
-    Accessible.description: activeFocus ? valueText : ""
+    // The unit alone: the number is the value's, said once, and the
+    // description stays as it is while the value moves.
+    Accessible.description: RangeSteps.unitWords(valueText)
     Accessible.focusable: true
+    // Hidden on its own or with what holds it (a panel on its way out), it
+    // is out of the reader's tree, as a Pressable is.
+    Accessible.ignored: !visible
     Accessible.onIncreaseAction: step(1)
     Accessible.onDecreaseAction: step(-1)
     Keys.onPressed: event => {

@@ -9,6 +9,8 @@
 //     rangeKeyed(Qt::Key_PageUp, {}, 0.5, {0, 3, 0.03, 0.3, false}) == 0.8
 //     rangeKeyed(Qt::Key_Left, {}, 0, {0, 360, 1, 15, true}) == 359
 
+#include "ui/controls/RangeUnitWords.h"
+
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -57,6 +59,8 @@ public:
     {
         return rangeStepped(value, steps, {lower, upper, step, 0, wraps});
     }
+    // The unit of the value as shown, in words (rangeUnitWords).
+    Q_INVOKABLE static QString unitWords(const QString& valueText) { return rangeUnitWords(valueText); }
     // The value the key sets, or undefined for a key that is no step.
     Q_INVOKABLE static QVariant keyed(int key, int modifiers, double value, double lower, double upper, double step,
                                       double pageStep, bool wraps);

@@ -8,7 +8,12 @@
 namespace halcyonite::ui {
 
 FormulaPageItem::FormulaPageItem(QQuickItem* parent)
-    : ShownWebViewItem(platform::WebView::Options{.privateProfile = true, .refuseNetwork = true}, parent)
+    // The formula's view names the formula to a reader; the page's own
+    // document (empty to a reader, and reported focused beside the card
+    // that has the focus) stays out of the reader's tree.
+    : ShownWebViewItem(platform::WebView::Options{.privateProfile = true, .refuseNetwork = true,
+                                                  .pageForReaders = false},
+                       parent)
 {}
 
 FormulaPageItem::~FormulaPageItem() = default;

@@ -85,6 +85,17 @@ Item {
             visible: root.commands !== null
             commands: root.commands
             light: root.light
+            // The control the menus were opened from went with what a row
+            // changed: the focus goes to the current theme's card, else to
+            // the window's first control, never nowhere.
+            onFocusGone: {
+                const cards = root.onboardingTargets[OnboardingState.OnboardingTarget.ThemeSidebar]
+                if (cards && cards.focusCurrentCard())
+                    return
+                const first = root.nextItemInFocusChain(true)
+                if (first)
+                    first.forceActiveFocus(Qt.OtherFocusReason)
+            }
         }
 
         TopBar {
@@ -127,6 +138,18 @@ Item {
             pageColor: root.pageColor
             publishTarget: root.publishTarget
         }
+    }
+
+    // What a save or an import made of the scene library, said to a screen
+    // reader as it happens: the window shows it as a field that empties or
+    // a line on another page.
+    ReaderNotice {
+        id: sceneMessageNotice
+        objectName: "sceneMessageNotice"
+    }
+    Connections {
+        target: root.windowState.scenes
+        function onSceneLibraryMessageChanged() { sceneMessageNotice.say(root.windowState.scenes.sceneLibraryMessage) }
     }
 
     // --- Sheets ---

@@ -19,6 +19,69 @@ MenuBar {
 
     Accessible.name: "Menu bar"
 
+    // The keyboard's focus goes back where it stood when the menus opened:
+    // Qt Quick leaves it with the window itself as a menu closes, where a
+    // screen reader hears nothing and Tab starts again from the top. Where
+    // the control it stood on is gone (a theme's panel, replaced by the
+    // theme a row chose), the owner is told (`focusGone`) and puts it on
+    // what replaced it.
+    signal focusGone()
+    property Item focusBefore: null
+    property int openMenus: 0
+    function inMenus(item) {
+        for (let up = item; up; up = up.parent)
+            if (up === Overlay.overlay || up === root)
+                return true
+        return false
+    }
+    function menuOpening() {
+        const focused = Window.activeFocusItem
+        if (openMenus++ === 0 && focused && focused !== Window.contentItem && !inMenus(focused))
+            focusBefore = focused
+    }
+    function menuClosed() {
+        openMenus = Math.max(0, openMenus - 1)
+        if (openMenus === 0)
+            // Qt.callLater is a method; Qt 6.4 describes it as a property.
+            Qt.callLater(giveFocusBack) // qmllint disable type
+    }
+    function giveFocusBack() {
+        // The bar went on to the next menu (the arrows, a click on a
+        // title): the focus goes back once the last one closes.
+        if (openMenus > 0)
+            return
+        const back = focusBefore
+        focusBefore = null
+        // What a row opened (a sheet, a dialog) or a click chose keeps it.
+        const focused = Window.activeFocusItem
+        if (focused && focused !== Window.contentItem && focused.visible && !inMenus(focused))
+            return
+        if (back && back.visible && back.enabled) {
+            back.forceActiveFocus(Qt.OtherFocusReason)
+            // What a row chose may take that control away a moment later
+            // (a theme's panel goes as the next one comes).
+            focusWatch.checks = 0
+            focusWatch.restart()
+        } else {
+            focusGone()
+        }
+    }
+    Timer {
+        id: focusWatch
+        property int checks: 0
+        interval: 250
+        repeat: true
+        onTriggered: {
+            const focused = root.Window.activeFocusItem
+            if (root.openMenus === 0 && (!focused || focused === root.Window.contentItem)) {
+                stop()
+                root.focusGone()
+            } else if (++checks >= 12) {
+                stop()
+            }
+        }
+    }
+
     // The window's appearance, for the bar and its menus alike.
     palette.window: light ? "#f4f4f6" : "#24252b"
     palette.windowText: light ? "#1d1d1f" : "#ececf0"
@@ -54,6 +117,8 @@ MenuBar {
                 clip: true
                 currentIndex: menu.currentIndex
             }
+            onAboutToShow: root.menuOpening()
+            onClosed: root.menuClosed()
             // An open menu reads by its title: Qt Quick 6.4 names the item
             // a menu shows in by that item's own title alone.
             Component.onCompleted: root.entitle(contentItem.parent, title)

@@ -50,6 +50,11 @@ QString OnboardingGuide::counterText() const
     return QStringLiteral("%1/%2").arg(stepIndex() + 1).arg(steps.size());
 }
 
+QString OnboardingGuide::spokenStep() const
+{
+    return QStringLiteral("%1, step %2 of %3").arg(title()).arg(stepIndex() + 1).arg(steps.size());
+}
+
 QString OnboardingGuide::title() const
 {
     return QString::fromUtf8(steps[std::size_t(stepIndex())].title);

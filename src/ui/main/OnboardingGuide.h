@@ -37,6 +37,11 @@ class OnboardingGuide : public QObject {
     Q_PROPERTY(QString wallpaperNotice READ wallpaperNotice NOTIFY changed)
     Q_PROPERTY(bool showsBack READ showsBack NOTIFY changed)
     Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY changed)
+    // Where the guide is, as a screen reader says it after the button that
+    // keeps the keyboard while the steps change ("Tray Icon Control, step 2
+    // of 6"): the counter and the title are drawn text, which a reader
+    // hears of only when it walks to them.
+    Q_PROPERTY(QString spokenStep READ spokenStep NOTIFY changed)
 
 public:
     // Sets the black picture on every screen; true when it was set.
@@ -53,6 +58,7 @@ public:
     QString wallpaperNotice() const;
     bool showsBack() const;
     QString nextTitle() const;
+    QString spokenStep() const;
 
     void setWallpaperAction(WallpaperAction action) { wallpaperAction_ = std::move(action); }
 

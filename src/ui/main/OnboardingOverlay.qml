@@ -146,6 +146,7 @@ Item {
         border.color: Appearance.separator
         Accessible.role: Accessible.Dialog
         Accessible.name: "Getting Started"
+        Accessible.ignored: !visible
 
         ColumnLayout {
             id: content

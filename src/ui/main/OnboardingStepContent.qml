@@ -13,6 +13,19 @@ ColumnLayout {
     readonly property OnboardingGuide guide: windowState ? WindowModels.onboardingGuide(windowState) : null
     readonly property color blue: Appearance.accent
 
+    // Where the guide is, the description of each of its buttons: the
+    // steps change under the button that keeps the keyboard, and a reader
+    // hears the change of its description.
+    readonly property string spokenStep: guide ? guide.spokenStep : ""
+    // Said as the step changes while the guide is up (not as it first comes
+    // up, when the focused button's description says it, nor as it ends).
+    onSpokenStepChanged: {
+        const onboarding = windowState ? windowState.onboarding : null
+        if (visible && spokenStep !== "" && onboarding && onboarding.onboardingVisible
+                && !onboarding.onboardingCompleted)
+            stepNotice.say(spokenStep)
+    }
+
     spacing: 14
     // Escape leaves the guide as Skip does, from whichever button has the
     // keyboard (the buttons pass the key on).
@@ -39,11 +52,19 @@ ColumnLayout {
             font: Appearance.bodyStrongFont
             color: Appearance.guideBodyText
         }
-        Item { Layout.fillWidth: true }
+        Item {
+            Layout.fillWidth: true
+            // Held by the spacer, out of the column's layout.
+            ReaderNotice {
+                id: stepNotice
+                objectName: "stepNotice"
+            }
+        }
         Text {
             objectName: "onboardingCounter"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
             text: root.guide ? root.guide.counterText : ""
             font: Appearance.monospaceStrongFont
             color: Appearance.textTertiary
@@ -54,6 +75,10 @@ ColumnLayout {
         objectName: "onboardingTitle"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        // With the guide closed (or the line empty) it is out of the
+        // reader's tree: a label a reader can move to on every page, with
+        // no place on the screen, was left behind by the closed guide.
+        Accessible.ignored: !visible
         Layout.fillWidth: true
         wrapMode: Text.Wrap
         text: root.guide ? root.guide.title : ""
@@ -94,6 +119,10 @@ ColumnLayout {
         objectName: "onboardingText"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        // With the guide closed (or the line empty) it is out of the
+        // reader's tree: a label a reader can move to on every page, with
+        // no place on the screen, was left behind by the closed guide.
+        Accessible.ignored: !visible
         Layout.fillWidth: true
         visible: text !== ""
         wrapMode: Text.Wrap
@@ -107,6 +136,7 @@ ColumnLayout {
         GuideButton {
             id: setBlackWallpaper
             objectName: "setBlackWallpaper"
+            description: root.spokenStep
             title: "Set Pure Black Wallpaper"
             symbol: "paintbrush.fill"
             foreground: "white"
@@ -117,6 +147,7 @@ ColumnLayout {
             objectName: "onboardingWallpaperStatus"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
+            Accessible.ignored: !visible
             Layout.fillWidth: true
             visible: text !== ""
             wrapMode: Text.Wrap
@@ -132,6 +163,7 @@ ColumnLayout {
         GuideButton {
             id: skip
             objectName: "onboardingSkip"
+            description: root.spokenStep
             title: "Skip"
             foreground: Appearance.textMuted
             fill: Appearance.controlFill
@@ -140,6 +172,7 @@ ColumnLayout {
         GuideButton {
             id: back
             objectName: "onboardingBack"
+            description: root.spokenStep
             visible: root.guide !== null && root.guide.showsBack
             title: "Back"
             foreground: Appearance.stepText
@@ -156,6 +189,7 @@ ColumnLayout {
         GuideButton {
             id: next
             objectName: "onboardingNext"
+            description: root.spokenStep
             title: root.guide ? root.guide.nextTitle : ""
             sideMargin: 14
             foreground: "white"
@@ -167,6 +201,10 @@ ColumnLayout {
     component Body: Text {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        // With the guide closed (or the line empty) it is out of the
+        // reader's tree: a label a reader can move to on every page, with
+        // no place on the screen, was left behind by the closed guide.
+        Accessible.ignored: !visible
         font: Appearance.titleFont
         color: Appearance.sheetBodyText
     }

@@ -29,7 +29,32 @@ HALCYONITE_FOREIGN_OBJECTS void ignoreBelow(QQuickItem* item)
     }
 }
 
+// Marks what setAway took out, so that only that comes back.
+constexpr char awayMark[] = "halcyoniteReaderTreeAway";
+
+HALCYONITE_FOREIGN_OBJECTS void awayBelow(QQuickItem* item, bool away)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (QObject* accessible = accessibleAttachment(child)) {
+            if (away && !accessible->property("ignored").toBool()) {
+                accessible->setProperty("ignored", true);
+                accessible->setProperty(awayMark, true);
+            } else if (!away && accessible->property(awayMark).toBool()) {
+                accessible->setProperty(awayMark, QVariant());
+                accessible->setProperty("ignored", false);
+            }
+        }
+        awayBelow(child, away);
+    }
+}
+
 } // namespace
+
+void ReaderTree::setAway(QQuickItem* item, bool away)
+{
+    if (item)
+        awayBelow(item, away);
+}
 
 void ReaderTree::leave(QQuickItem* item)
 {

@@ -13,6 +13,11 @@
 // to drop the whole subtree.
 //
 //     Repeater { onItemRemoved: (index, item) => ReaderTree.leave(item) }
+//
+// `setAway(item, true)` does the same for a view kept hidden (the theme's
+// panel while another page shows): a reader could otherwise still move to
+// its labels and fields, which have no place on the screen. `setAway(item,
+// false)` brings back what it took out, and only that.
 
 #include <QObject>
 #include <QQuickItem>
@@ -29,6 +34,7 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE static void leave(QQuickItem* item);
+    Q_INVOKABLE static void setAway(QQuickItem* item, bool away);
 };
 
 } // namespace halcyonite::ui

@@ -9,7 +9,9 @@ import Halcyonite.Main
 // A card deleted from its own Delete tile takes the keyboard's focus with it;
 // the focus goes to the card that took its place, else the one before it,
 // and when none is left the owner is told (`emptiedByDelete`), so a keyboard
-// or a screen reader never stands nowhere after a delete.
+// or a screen reader never stands nowhere after a delete. A renamed scene's
+// card is made again (the list is in name order): the focus goes to the new
+// card's Rename tile, where it stood.
 Item {
     id: root
     required property SceneListModel scenes
@@ -25,6 +27,8 @@ Item {
     // when it went.
     property string deletingSceneId
     property int deletedAt: -1
+    // The scene whose Rename tile was pressed last.
+    property string renamingSceneId
 
     // The card at `index` (clamped into the row) takes the focus; false when
     // the row is empty.
@@ -47,6 +51,23 @@ Item {
         deletingSceneId = ""
         if (!focusCard(at))
             emptiedByDelete()
+    }
+
+    // After the rename sheet has closed: the renamed card's Rename tile
+    // takes the focus, unless the keyboard has gone on somewhere shown.
+    function focusAfterRename() {
+        const sceneId = renamingSceneId
+        renamingSceneId = ""
+        const now = Window.activeFocusItem
+        if (now && now !== Window.contentItem && now.visible)
+            return
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i) as SceneCardView
+            if (card !== null && card.card.sceneId === sceneId) {
+                card.takeRenameFocus()
+                return
+            }
+        }
     }
 
     function scroll(delta) {
@@ -77,6 +98,11 @@ Item {
                 Repeater {
                     id: cards
                     model: root.scenes
+                    onItemAdded: (index, item) => {
+                        const made = item as SceneCardView
+                        if (made !== null && root.renamingSceneId !== "" && made.card.sceneId === root.renamingSceneId)
+                            Qt.callLater(root.focusAfterRename)
+                    }
                     onItemRemoved: (index, item) => {
                         const gone = item as SceneCardView
                         if (gone === null || gone.card.sceneId !== root.deletingSceneId || root.deletedAt >= 0)
@@ -104,7 +130,10 @@ Item {
                             isActionEnabled: root.library !== null && !root.library.isAnyApplying // qmllint disable unqualified
                         }
                         onApplyRequested: root.library.apply(sceneId) // qmllint disable unqualified
-                        onRenameRequested: root.library.rename(sceneId) // qmllint disable unqualified
+                        onRenameRequested: {
+                            root.renamingSceneId = sceneId // qmllint disable unqualified
+                            root.library.rename(sceneId) // qmllint disable unqualified
+                        }
                         onExportRequested: root.exportRequested(sceneId) // qmllint disable unqualified
                         onDeleteRequested: {
                             root.deletingSceneId = sceneId // qmllint disable unqualified

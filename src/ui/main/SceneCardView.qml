@@ -37,6 +37,15 @@ Rectangle {
         return false
     }
 
+    // The keyboard's focus on the card's Rename tile, where it stood on the
+    // card a rename replaced.
+    function takeRenameFocus() {
+        if (!renameTile.enabled)
+            return takeFocus()
+        renameTile.forceActiveFocus(Qt.OtherFocusReason)
+        return true
+    }
+
     Component.onCompleted: card.loadPreviewIfNeeded()
     onVisibleChanged: if (visible) card.loadPreviewIfNeeded()
 

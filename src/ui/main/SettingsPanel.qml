@@ -46,6 +46,7 @@ ColumnLayout {
             }
             SegmentedOptionControl {
                 objectName: "frameRateControl"
+                groupName: "Frames Per Second (FPS) Limit"
                 width: parent.width
                 member: "FrameRateSegmentedControl"
                 target: root.settings
@@ -106,6 +107,8 @@ ColumnLayout {
             spacing: 8
             SettingLabel { text: "Taskbar Icon" }
             SegmentedOptionControl {
+                objectName: "taskbarIconControl"
+                groupName: "Taskbar Icon"
                 width: parent.width
                 member: "TaskbarIconSegmentedControl"
                 target: root.settings

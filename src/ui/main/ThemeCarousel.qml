@@ -15,6 +15,22 @@ Item {
 
     implicitHeight: 188
 
+    // The keyboard's focus on the current theme's card; false when no card
+    // is shown to take it.
+    function focusCurrentCard() {
+        if (!visible)
+            return false
+        for (let i = 0; i < cardRepeater.count; ++i) {
+            const card = cardRepeater.itemAt(i)
+            // The delegate's own property: the list hands out plain items.
+            if (card && card["selected"]) {
+                card.forceActiveFocus(Qt.OtherFocusReason)
+                return true
+            }
+        }
+        return false
+    }
+
     component Arrow: Pressable {
         id: arrow
         property string symbol

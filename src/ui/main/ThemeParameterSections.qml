@@ -13,6 +13,10 @@ ColumnLayout {
     property var publishTarget: function(target, item) {}
 
     spacing: 18
+    // Hidden while another page shows, and kept: out of the reader's tree
+    // meanwhile, so a reader meets none of its controls with no place on
+    // the screen.
+    onVisibleChanged: ReaderTree.setAway(root, !visible)
 
     Repeater {
         model: ThemeSectionsModel { windowState: root.windowState }

@@ -72,6 +72,7 @@ PanelSection {
         caption: "Support geometry behind the neon tube: minimal, dual-trace, or mesh."
         SegmentedOptionControl {
             objectName: "wireStyle"
+            groupName: "Wire Style"
             width: parent.width
             member: "NeonWireStyleSegmentedControl"
             store: root.store

@@ -98,6 +98,7 @@ Loader {
             }
             SegmentedOptionControl {
                 width: parent.width
+                groupName: root.model.label
                 member: root.model.options
                 selection: root.model.value
                 onPicked: value => root.panelModel.setValue(root.index, value)

@@ -9,9 +9,16 @@ import Halcyonite.Pickers
 // held here or bound to the settings through `store` and `settingsKey` or
 // `target` and `targetProperty` (see SegmentedOptionModel). Every click
 // writes, also on the selected tile. Tab reaches the tiles; arrows move,
-// Space, Return or Enter picks. A screen reader hears radio buttons.
+// Space, Return or Enter picks. A screen reader hears radio buttons in a
+// group named `groupName`, the title the row shows above the tiles, which
+// it says as the focus comes into the group ("30, not selected radio
+// button" alone left a reader guessing what the numbers were).
 GridLayout {
     id: root
+
+    property string groupName
+    Accessible.role: Accessible.Grouping
+    Accessible.name: groupName
 
     property alias member: options.member
     property alias selection: options.selection

@@ -216,6 +216,15 @@ TEST_F(Recorder, RecordsRealKeysTypedOnTheXServer)
     QTest::mouseClick(harness.window(), Qt::LeftButton, {},
                       halcyonite::testing::QmlViewHarness::centreOf(harness.find("recordButton")));
     ASSERT_TRUE(model->isRecording());
+    // A reader is told it records, and what to do (the button's name and
+    // description change too, which Qt 6.4 cannot tell it).
+    QQuickItem* notice = harness.find("recorderNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return notice->isVisible() &&
+               notice->property("words").toString() == "Recording. Press a key combo (Esc to cancel)";
+    })) << notice->property("words").toString().toStdString();
+    EXPECT_EQ(harness.find("recordButton")->property("description").toString(), "Press a key combo (Esc to cancel)");
     // Other tests' windows on the same server may take the input focus at
     // any moment: give it back to this window right before each key.
     const QString window = QString::number(harness.window()->winId());
@@ -242,6 +251,11 @@ TEST_F(Recorder, RecordsRealKeysTypedOnTheXServer)
     }
     ASSERT_TRUE(recorded) << "ctrl+shift+k, typed three times, never reached the recorder";
     EXPECT_EQ(store_.pauseResumeShortcut(), (KeyboardShortcut{40, 0x120000}));
+    // And told the keys recorded, as the button now names them.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return notice->property("words").toString() == harness.find("recordButton")->property("text").toString();
+    })) << notice->property("words").toString().toStdString();
+    EXPECT_TRUE(harness.find("recordButton")->property("description").toString().isEmpty());
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 

@@ -29,6 +29,22 @@ using halcyonite::ui::rangeStepped;
 constexpr Range kSlider{0, 3, 0.03, 0.3, false};
 constexpr Range kDial{0, 360, 1, 15, true};
 
+// What a reader says after a control's number: its unit in words, or
+// nothing for a bare number (which a reader would otherwise hear twice).
+TEST(RangeSteps, TheUnitInWordsAndNothingForABareNumber)
+{
+    const struct {
+        const char* shown;
+        const char* words;
+    } cases[] = {
+        {"1.00", ""},        {"-12", ""},         {"85\u00B0", "degrees"}, {"50%", "percent"},
+        {"0.35 rad", "radians"}, {"2.5x", "times"}, {"1.2s", "seconds"},   {"12.0pt", "points"},
+        {"-3\u00B0C", "degrees Celsius"}, {"4 furlongs", "furlongs"}, {"", ""}, {"Off", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(halcyonite::ui::rangeUnitWords(QString::fromUtf8(c.shown)).toStdString(), c.words) << c.shown;
+}
+
 TEST(RangeSteps, KeysStepPageAndReachTheEnds)
 {
     struct Case {
@@ -154,8 +170,8 @@ struct Control {
     double readerValue, storedAfter;
     // Where End and Home take the setting.
     double storedAtEnd, storedAtHome;
-    // The value a reader hears with it after its value was set, unit
-    // included (the bridge's Value interface carries numbers only).
+    // What a reader hears after the number (the bridge's Value interface
+    // carries numbers only): the unit in words, never the value again.
     const char* heardAfter;
 };
 
@@ -166,22 +182,22 @@ const Control kControls[] = {
 Item { id: owner; property real stored: 1.8
     SliderRow { width: 260; label: "Behavior Intensity"; minimum: 0; maximum: 3; format: "%.2fx"
                 target: owner; targetProperty: "stored" } })",
-     "scale", 0, 3, 1.8, 0.5, 0.5, 3, 0, "0.50x"},
+     "scale", 0, 3, 1.8, 0.5, 0.5, 3, 0, "times"},
     {"a fader", R"(
 Item { id: owner; property real stored: 1.8; width: 100; height: 140
     VerticalIntensityControl { objectName: "fader"; minimum: 0; maximum: 3; current: owner.stored
                                accessibleName: "Wind Speed"; valueText: current.toFixed(2) + " m/s"
                                onMoved: v => owner.stored = v } })",
-     "fader", 0, 3, 1.8, 0.5, 0.5, 3, 0, "0.50 m/s"},
+     "fader", 0, 3, 1.8, 0.5, 0.5, 3, 0, "metres per second"},
     {"the rotation dial", R"(
 Item { id: owner; property real stored: 1.8; width: 130; height: 130
     HelixRotationGizmo { objectName: "gizmo"; width: 118; height: 118; angle: owner.stored
                          onRotated: a => owner.stored = a } })",
-     "gizmo", 0, 360, 1.8 * 180 / kPi, 270, -kPi / 2, -kPi / 36, 0, "270\u00B0"},
+     "gizmo", 0, 360, 1.8 * 180 / kPi, 270, -kPi / 2, -kPi / 36, 0, "degrees"},
     {"the direction dial", R"(
 Item { id: owner; property real stored: 35; width: 130; height: 130
     WindDirectionKnob { knobSize: 116; degrees: owner.stored; onMoved: d => owner.stored = d } })",
-     "dial", 0, 360, 35, 200, 200, 359, 0, "200\u00B0"},
+     "dial", 0, 360, 35, 200, 200, 359, 0, "degrees"},
 };
 
 void PrintTo(const Control& c, std::ostream* os)
@@ -222,9 +238,13 @@ TEST_P(RangeControls, AReaderAndTheKeysReachTheSetting)
     value->setCurrentValue(c.readerValue);
     EXPECT_NEAR(stored(), c.storedAfter, 1e-4) << "the reader's value reaches the setting";
     EXPECT_NEAR(value->currentValue().toDouble(), c.readerValue, 1e-4);
-    // Where a reader is: on the control.
+    // Where a reader is: on the control. What it says after the number is
+    // the unit, the same at the next value (no change to announce).
     control->forceActiveFocus();
     EXPECT_EQ(heard->text(QAccessible::Description), QString::fromUtf8(c.heardAfter));
+    QTest::keyClick(harness.window(), Qt::Key_Up);
+    EXPECT_EQ(heard->text(QAccessible::Description), QString::fromUtf8(c.heardAfter)) << "after a step";
+    value->setCurrentValue(c.readerValue);
     if (QQuickItem* field = harness.find("field")) {
         EXPECT_EQ(field->property("text").toString(), QStringLiteral("0.50")) << "the field shows it too";
     }

@@ -58,6 +58,7 @@ TEST_F(OnboardingGuideTest, EachStep)
         const Row& row = rows[i];
         EXPECT_EQ(guide->counterText(), row.counter);
         EXPECT_EQ(guide->title(), row.title);
+        EXPECT_EQ(guide->spokenStep(), row.title + ", step " + QString(row.counter).replace(u'/', " of "));
         EXPECT_EQ(guide->showsBack(), row.back);
         EXPECT_EQ(guide->nextTitle(), row.next);
         EXPECT_EQ(state->page().selectedPanel(), row.page);
@@ -192,6 +193,16 @@ TEST_F(OnboardingGuideTest, ClickedThroughOnTheCard)
     }
     EXPECT_EQ(harness.find("onboardingCounter")->property("text").toString(), "6/6");
     EXPECT_EQ(harness.find("onboardingNext")->property("title").toString(), "Finish");
+    // The button that keeps the keyboard says where the guide is, so a
+    // reader hears each step change.
+    EXPECT_EQ(harness.find("onboardingNext")->property("description").toString(),
+              "Autopilot by Theme, step 6 of 6");
+    // And each step change is said as a notice (Qt 6.4 cannot tell a reader
+    // the new text of a description).
+    QQuickItem* notice = harness.find("stepNotice");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->property("words").toString(), "Autopilot by Theme, step 6 of 6");
+    EXPECT_TRUE(notice->isVisible());
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(harness.find("onboardingNext")));
     EXPECT_TRUE(state->onboarding().onboardingCompleted());
     EXPECT_FALSE(state->onboarding().onboardingVisible());

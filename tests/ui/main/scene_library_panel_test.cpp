@@ -34,6 +34,8 @@ Q_IMPORT_QML_PLUGIN(Halcyonite_MainPlugin)
 namespace halcyonite {
 namespace {
 
+QQuickItem* shownNameField(QQuickItem* content);
+
 using testing::QmlViewHarness;
 
 class SceneLibraryPanelTest : public test::MainWindowFixture {
@@ -70,6 +72,19 @@ protected:
         const auto id = library->saveScene(name, theme, settings->captureScenePayload(theme));
         EXPECT_TRUE(id.ok()) << name << " was not stored: " << id.error();
         return id.ok() ? id.value().toString(QUuid::WithoutBraces) : QString();
+    }
+    // The only current card's Export tile pressed: the name field of Qt
+    // Quick's own save dialog once it shows, or null.
+    QQuickItem* exportFromTheOnlyCard(QObject* exportDialog)
+    {
+        const QList<QQuickItem*> cards = cardsIn("currentScenes");
+        EXPECT_EQ(cards.size(), 1);
+        if (cards.size() != 1)
+            return nullptr;
+        click(QmlViewHarness::findIn(cards[0], "exportTile"));
+        if (!QTest::qWaitFor([&] { return exportDialog->property("visible").toBool(); }))
+            return nullptr;
+        return shownNameField(harness.window()->contentItem());
     }
     // The cards of one section, in their order on screen.
     QList<QQuickItem*> cardsIn(const char* section)
@@ -508,6 +523,18 @@ QQuickItem* itemUnder(QQuickItem* item, const std::function<bool(QQuickItem*)>& 
     return nullptr;
 }
 
+// The name field of Qt Quick's own save dialog under `content`, once it
+// shows and is laid out; null if it never does.
+QQuickItem* shownNameField(QQuickItem* content)
+{
+    QQuickItem* field = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        field = itemUnder(content, [](QQuickItem* item) { return item->objectName() == "fileNameTextField"; });
+        return field && field->isVisible() && field->height() > 0;
+    });
+    return shown ? field : nullptr;
+}
+
 // The text an item draws, as the picture shows it: its plate is the colour
 // most of the item's pixels take, its ink the colour that stands furthest
 // from the plate (a glyph's stem, drawn whole).
@@ -711,6 +738,15 @@ TEST_F(SceneLibraryPanelTest, WithoutAPortalTheWindowsOwnDialogNamesItsRowsAndIt
         });
         ASSERT_TRUE(pathBar);
         EXPECT_EQ(heard(pathBar->property("upButton").value<QObject*>()), "Up One Folder");
+        EXPECT_EQ(heard(pathBar), "Location");
+        // The footer's fields by the words their labels show.
+        QQuickItem* footer = drawn->property("footer").value<QQuickItem*>();
+        for (const auto& [kind, name] : {std::pair{"QQuickComboBox", "Filter"},
+                                         std::pair{"QQuickDialogButtonBox", "Dialog buttons"}}) {
+            QQuickItem* field = itemUnder(footer, [&](QQuickItem* item) { return item->inherits(kind); });
+            ASSERT_TRUE(field) << kind;
+            EXPECT_EQ(heard(field), name) << kind;
+        }
         const struct {
             QString folder;
             QStringList files;
@@ -731,6 +767,50 @@ TEST_F(SceneLibraryPanelTest, WithoutAPortalTheWindowsOwnDialogNamesItsRowsAndIt
         }
         QTest::keyClick(harness.window(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !importDialog->property("visible").toBool(); }));
+    }
+}
+
+// Entering a folder in Qt Quick's own dialog keeps the name offered (Qt
+// 6.4 shows the name of the entry it selects there in its place), and the
+// scene is saved under it in that folder.
+TEST_F(SceneLibraryPanelTest, ExportWithoutAPortalKeepsTheOfferedNameInAFolderEntered)
+{
+    ChooserOnPrivateBus chooser;
+    ASSERT_TRUE(chooser.bus.ok());
+    settings->setTheme(Theme::contour);
+    add("Wet Night", Theme::contour);
+    const QString inner = home.path() + "/Exports";
+    ASSERT_TRUE(QDir(home.path()).mkpath("Exports/Older"));
+    {
+        QFile other(inner + "/Another.hyx");
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    }
+    QQuickItem* panel = show("SceneLibraryPanel", false);
+    ASSERT_TRUE(panel);
+    QObject* exportDialog = panel->property("exportDialog").value<QObject*>();
+    ASSERT_TRUE(exportDialog);
+    QQuickItem* const content = harness.window()->contentItem();
+    QQuickItem* field = exportFromTheOnlyCard(exportDialog);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), "Wet Night.hyx");
+    QObject* drawn = nullptr;
+    for (QObject* child : harness.window()->findChildren<QObject*>())
+        if (child->inherits("QQuickFileDialogImpl") && child->property("visible").toBool())
+            drawn = child;
+    ASSERT_TRUE(drawn);
+    drawn->setProperty("currentFolder", QUrl::fromLocalFile(inner));
+    // Qt shows its own selection's name as it enters the folder, a moment
+    // after.
+    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString() == "Wet Night.hyx"; }))
+        << "the field shows " << field->property("text").toString().toStdString();
+    click(dialogButton(content, "Save"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(inner + "/Wet Night.hyx"); }))
+        << "the folder holds " << QDir(inner).entryList(QDir::Files).join(", ").toStdString() << "; the home "
+        << QDir(home.path()).entryList(QDir::Files).join(", ").toStdString();
+    if (exportDialog->property("visible").toBool()) {
+        QTest::keyClick(harness.window(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !exportDialog->property("visible").toBool(); }));
     }
 }
 
@@ -756,16 +836,11 @@ TEST_F(SceneLibraryPanelTest, ExportWithoutAPortalSavesUnderTheTypedName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray name = c.name;
-        const QList<QQuickItem*> cards = cardsIn("currentScenes");
-        ASSERT_EQ(cards.size(), 1);
-        click(QmlViewHarness::findIn(cards[0], "exportTile"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return exportDialog->property("visible").toBool(); }));
-        QQuickItem* field = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            field = itemUnder(content, [](QQuickItem* item) { return item->objectName() == "fileNameTextField"; });
-            return field && field->isVisible() && field->height() > 0;
-        }));
+        QQuickItem* field = exportFromTheOnlyCard(exportDialog);
+        ASSERT_TRUE(field);
         EXPECT_EQ(field->property("text").toString(), "Ridge.hyx") << "the name offered, not the last one typed";
+        if (QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(field))
+            EXPECT_EQ(heard->text(QAccessible::Name), "File name") << "a reader hears what the field is for";
         click(field);
         ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }));
         QTest::keyClick(harness.window(), Qt::Key_A, Qt::ControlModifier);
