@@ -68,8 +68,11 @@ class Side:
         with os.fdopen(read) as pipe:
             self.display = ":" + pipe.readline().strip()
         self.env = dict(os.environ)
-        for name in ("LIBGL_ALWAYS_SOFTWARE", "QTWEBENGINE_DISABLE_SANDBOX"):
-            self.env.pop(name, None)
+        # GL as a person's start has it (no software switch); QtWebEngine,
+        # which Math's panel starts, refuses to run as root with its sandbox.
+        self.env.pop("LIBGL_ALWAYS_SOFTWARE", None)
+        if os.geteuid() == 0:
+            self.env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
         self.env.update(
             DISPLAY=self.display,
             HOME=self.home,
@@ -108,7 +111,7 @@ class Side:
     def close_main_window(self):
         # The main window is the one named Halcyonite that is not of the
         # desktop type; openbox closes the active window on Alt+F4.
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + 180
         while time.monotonic() < deadline:
             for window in self.xdotool("search", "--onlyvisible", "--name", "^Halcyonite$").split():
                 kind = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=self.env,
