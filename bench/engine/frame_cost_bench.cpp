@@ -39,6 +39,8 @@
 // Run: LIBGL_ALWAYS_SOFTWARE=1 build/bench/engine/frame_cost_bench
 // (Mesa's llvmpipe through surfaceless EGL; no X server needed.)
 // HALCYONITE_BENCH_FRAMES sets the measured frames per run (default 60).
+// HALCYONITE_SHADER_FOLDER=resources/shaders reads the shaders from that folder
+// instead of the ones built in, so a shader edit is measured without a build.
 
 #include "engine/DisplayManager.h"
 #include "engine/FrameContext.h"
@@ -116,7 +118,7 @@ public:
 // grid is the one the display manager gives such a screen.
 class EngineRig {
 public:
-    EngineRig() : harness_(kWidth, kHeight)
+    EngineRig() : harness_(kWidth, kHeight, options())
     {
         // The harness checks GL's error flag after every command and counts
         // every binding for tests; the app does neither.
@@ -126,6 +128,16 @@ public:
         context.gridSize = DisplayManager::gridSize(QSizeF(kWidth, kHeight), DisplayManager::initialGridScaleFactor);
         harness_.renderer().sharedFieldBuilder().prepareResources(std::span<const DisplayContext>(&context, 1));
         windowBuffer_ = harness_.device().makeBuffer(32);
+    }
+
+    // HALCYONITE_SHADER_FOLDER draws with the shaders of a folder on disk
+    // (resources/shaders), so a shader edit is measured without a build.
+    static RendererOptions options()
+    {
+        RendererOptions options;
+        if (const char* folder = std::getenv("HALCYONITE_SHADER_FOLDER"); folder && *folder)
+            options.shaderFolder = folder;
+        return options;
     }
 
     // A frame with the pointer still at the display's corner, or moving.

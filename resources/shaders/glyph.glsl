@@ -21,14 +21,17 @@
 //   top.
 //
 // Inputs of all three: the block at bytes 0, the drawable's size in pixels at
-// bytes 1, the tint at bytes 2, the items at buffer 3, the tiles' lists at
-// buffer 4, their layout at bytes 5 (GlyphSwarmLayout); the placement reads
-// textures 0 the shared field and 1 the force injected this frame; the
-// drawing reads 2 the window influence and 3 the picture (128 x 128,
-// premultiplied, row 0 its top; white where a symbol, shape or letter is
-// drawn, its own colours for an emoji). The colour written is not
-// premultiplied: the pipeline blends with source alpha over the cleared
-// drawable.
+// bytes 1, the tint at bytes 2, the tiles' lists at buffer 4, their layout at
+// bytes 5 (GlyphSwarmLayout); the items are texels (four rgba32f texels an
+// item, 256 items a row: a software rasteriser fetches a texel at a
+// per-pixel place as one gather, where it reads a storage buffer lane by
+// lane), written by the placement at image 2 and read by the binning at
+// texture 2 and the drawing at texture 4. The placement reads textures 0 the
+// shared field and 1 the force injected this frame; the drawing reads 2 the
+// window influence and 3 the picture (128 x 128, premultiplied, row 0 its
+// top; white where a symbol, shape or letter is drawn, its own colours for an
+// emoji). The colour written is not premultiplied: the pipeline blends with
+// source alpha over the cleared drawable.
 //
 // Lengths are in units: the display's shorter side is 1, so the swarm looks
 // the same on every screen. The cursor comes in display points from the top
@@ -56,7 +59,7 @@ layout(std140, binding = HL_BUFFER(5)) uniform GlyphLayout {
     uvec4 glyphTiles; // items a tile's list holds at most; three lanes unused
 };
 
-// One item as placed for this frame: 64 bytes, std430.
+// One item as placed for this frame: four texels, in this order.
 struct PlacedItem {
     vec2 position;    // units
     float halfExtent; // units
@@ -69,10 +72,27 @@ struct PlacedItem {
     float shade;      // 0 ... 1, each item a little different
     vec2 reachCentre; // where it stood before the field's push, units
     float reach;      // no pixel farther than this from reachCentre is covered, units
-    int cellX;        // its cell
+    int cellX;        // its cell (a float in its texel, exact)
     int cellY;
     float unused;
 };
+
+const uint kItemsPerRow = 256u;
+
+// Where item `index`'s first texel lies.
+ivec2 itemTexel(uint index)
+{
+    return ivec2(int((index % kItemsPerRow) * 4u), int(index / kItemsPerRow));
+}
+
+// Item `index` as the placement stored it.
+PlacedItem fetchItem(sampler2D items, uint index)
+{
+    ivec2 at = itemTexel(index);
+    vec4 a = texelFetch(items, at, 0), b = texelFetch(items, at + ivec2(1, 0), 0);
+    vec4 c = texelFetch(items, at + ivec2(2, 0), 0), d = texelFetch(items, at + ivec2(3, 0), 0);
+    return PlacedItem(a.xy, a.z, a.w, b.x, b.y, b.z, b.w, c.x, c.y, c.zw, d.x, int(d.y), int(d.z), d.w);
+}
 
 bool flag(uint value)
 {
@@ -178,16 +198,29 @@ ivec2 cellOf(vec2 p, Swarm s)
 {
     return ivec2(floor((p - s.drift) / s.cell));
 }
+
+// The cell of the placed grid's first item: `reach` cells before the cell of
+// the drawable's top-left pixel.
+ivec2 gridOrigin(Swarm s)
+{
+    return cellOf(unitsAt(vec2(0.5)), s) - ivec2(s.reach);
+}
 #endif
 
 //@compute glyph_place local_size(8, 8)
 //@include glyph_swarm
 layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
 layout(binding = HL_TEXTURE(1)) uniform sampler2D forceTexture;
-layout(std430, binding = HL_BUFFER(3)) writeonly buffer GlyphItems {
-    ivec4 itemOrigin; // the first column's and row's cell, the reach
-    PlacedItem items[];
-};
+layout(binding = HL_TEXTURE(2), rgba32f) writeonly uniform image2D itemImage;
+
+void storeItem(uint index, PlacedItem item)
+{
+    ivec2 at = itemTexel(index);
+    imageStore(itemImage, at, vec4(item.position, item.halfExtent, item.depth));
+    imageStore(itemImage, at + ivec2(1, 0), vec4(item.cosine, item.sine, item.react, item.hover));
+    imageStore(itemImage, at + ivec2(2, 0), vec4(item.stir, item.shade, item.reachCentre));
+    imageStore(itemImage, at + ivec2(3, 0), vec4(item.reach, float(item.cellX), float(item.cellY), item.unused));
+}
 
 // A position in units as a share of the drawable, for the field textures.
 vec2 shareOf(vec2 units)
@@ -284,23 +317,22 @@ void applyField(inout Item item, Swarm s)
 
 // Thread (x, y) places the item of the cell x columns and y rows from the
 // first: the grid starts `reach` cells before the cell of the drawable's
-// top-left pixel, so it holds every item any pixel looks at.
+// top-left pixel (gridOrigin), so it holds every item any pixel looks at.
 void main()
 {
     if (HL_THREAD_OUTSIDE_GRID)
         return;
     Swarm s = swarmSettings();
-    ivec2 origin = cellOf(unitsAt(vec2(0.5)), s) - ivec2(s.reach);
+    ivec2 origin = gridOrigin(s);
     ivec2 at = ivec2(gl_GlobalInvocationID.xy);
-    if (at == ivec2(0))
-        itemOrigin = ivec4(origin, s.reach, 0);
+    uint index = uint(at.y) * glyphGrids.x + uint(at.x);
     ivec2 cell = origin + at;
     // The grid is laid out for the smallest cells any setting gives; no
     // pixel looks past the bottom-right pixel's cell and its reach, so the
     // cells beyond hold an item that covers nothing.
     if (any(greaterThan(cell, cellOf(unitsAt(pixelSize() - 0.5), s) + ivec2(s.reach)))) {
-        items[uint(at.y) * glyphGrids.x + uint(at.x)] =
-            PlacedItem(vec2(0.0), 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, vec2(0.0), -1.0, cell.x, cell.y, 0.0);
+        storeItem(index,
+                  PlacedItem(vec2(0.0), 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, vec2(0.0), -1.0, cell.x, cell.y, 0.0));
         return;
     }
 
@@ -322,15 +354,12 @@ void main()
     placed.cellX = cell.x;
     placed.cellY = cell.y;
     placed.unused = 0.0;
-    items[uint(at.y) * glyphGrids.x + uint(at.x)] = placed;
+    storeItem(index, placed);
 }
 
 //@compute glyph_bin local_size(8, 8)
 //@include glyph_swarm
-layout(std430, binding = HL_BUFFER(3)) readonly buffer GlyphItems {
-    ivec4 itemOrigin;
-    PlacedItem items[];
-};
+layout(binding = HL_TEXTURE(2)) uniform sampler2D itemTexture;
 // Tile t's list starts at t * (glyphTiles.x + 1): its length, then the
 // items' indices.
 layout(std430, binding = HL_BUFFER(4)) writeonly buffer GlyphTiles {
@@ -372,7 +401,7 @@ void main()
     vec2 last = min(vec2((tile + 1) * kTileSize), pixelSize()) - 0.5;
     vec2 low = unitsAt(first), high = unitsAt(last);
     ivec2 lowCell = cellOf(low, s) - ivec2(s.reach), highCell = cellOf(high, s) + ivec2(s.reach);
-    ivec2 origin = itemOrigin.xy;
+    ivec2 origin = gridOrigin(s);
     uint columns = glyphGrids.x, rows = glyphGrids.y, capacity = glyphTiles.x;
     uint start = (uint(tile.y) * glyphGrids.z + uint(tile.x)) * (capacity + 1u);
     uint count = 0u;
@@ -382,7 +411,7 @@ void main()
             if (at.x < 0 || at.y < 0 || uint(at.x) >= columns || uint(at.y) >= rows || count >= capacity)
                 continue;
             uint index = uint(at.y) * columns + uint(at.x);
-            if (!mayCover(items[index], low, high))
+            if (!mayCover(fetchItem(itemTexture, index), low, high))
                 continue;
             tileEntries[start + 1u + count] = index;
             ++count;
@@ -399,10 +428,7 @@ void main()
 //@include glyph_swarm
 layout(binding = HL_TEXTURE(2)) uniform sampler2D windowTexture;
 layout(binding = HL_TEXTURE(3)) uniform sampler2D glyphTexture;
-layout(std430, binding = HL_BUFFER(3)) readonly buffer GlyphItems {
-    ivec4 itemOrigin;
-    PlacedItem items[];
-};
+layout(binding = HL_TEXTURE(4)) uniform sampler2D itemTexture;
 layout(std430, binding = HL_BUFFER(4)) readonly buffer GlyphTiles {
     uint tileEntries[];
 };
@@ -504,7 +530,7 @@ void main()
     // Every pixel of a tile makes the same number of turns, so a software
     // rasteriser's blocks run no turn only some of their pixels need.
     for (uint i = 0u; i < count; ++i) {
-        PlacedItem item = items[tileEntries[start + 1u + i]];
+        PlacedItem item = fetchItem(itemTexture, tileEntries[start + 1u + i]);
         // Only the cells around the pixel's own, and only items that can
         // reach it, as the tile's list holds a few more.
         if (any(greaterThan(abs(ivec2(item.cellX, item.cellY) - own), ivec2(s.reach))))

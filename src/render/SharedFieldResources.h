@@ -47,10 +47,10 @@ struct SharedFieldResources {
     std::shared_ptr<gpu::Buffer> weatherSnowBuffer;
     std::shared_ptr<gpu::Buffer> weatherLightningStateBuffer;
     std::shared_ptr<gpu::Texture> asciiCellTexture; // rgba32Float; none until the theme draws
-    // The glyph swarm's items placed this frame and each tile's list of them
-    // (GlyphSwarmLayout); made by the glyph engine on its first frame here
-    // and made larger when a drawable needs more.
-    std::shared_ptr<gpu::Buffer> glyphItemBuffer;
+    // The glyph swarm's items placed this frame (rgba32Float) and each tile's
+    // list of them (GlyphSwarmLayout); made by the glyph engine on its first
+    // frame here and made larger when a drawable needs more.
+    std::shared_ptr<gpu::Texture> glyphItemTexture;
     std::shared_ptr<gpu::Buffer> glyphTileBuffer;
 
     // The field the draws read and the next integration starts from.

@@ -14,6 +14,11 @@
 // - an item is looked for at most 4 cells on each side of a pixel's own.
 //
 // The same 32 bytes go to the kernels and the draw at bytes 5 (std140).
+//
+// The placed items are texels, not a storage buffer: every pixel reads each
+// item of its tile's list, and Mesa's software rasteriser reads a storage
+// buffer at a per-pixel index one lane at a time through a checked loop,
+// a texel fetch as one gather (a glyph frame cost about a fifth more).
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +28,9 @@ namespace halcyonite {
 struct GlyphSwarmLayout {
     static constexpr std::uint32_t tileSize = 16;      // pixels a side
     static constexpr std::uint32_t maxReach = 4;       // cells on each side of a pixel's own
-    static constexpr std::size_t itemBytes = 64;       // one placed item
-    static constexpr std::size_t itemHeaderBytes = 16; // the grid's first cell and reach
+    // Item i is four rgba32f texels from column 4 * (i % 256) of row i / 256.
+    static constexpr std::uint32_t itemsPerTextureRow = 256;
+    static constexpr std::uint32_t texelsPerItem = 4;
 
     std::uint32_t itemColumns = 0;
     std::uint32_t itemRows = 0;
@@ -39,7 +45,12 @@ struct GlyphSwarmLayout {
     static GlyphSwarmLayout forDrawable(std::uint32_t width, std::uint32_t height, float displayPointsWide,
                                         float displayPointsHigh);
 
-    std::size_t itemBufferLength() const { return itemHeaderBytes + itemBytes * itemColumns * itemRows; }
+    std::uint32_t itemTextureWidth() const { return itemsPerTextureRow * texelsPerItem; }
+    std::uint32_t itemTextureHeight() const
+    {
+        return static_cast<std::uint32_t>((std::size_t{itemColumns} * itemRows + itemsPerTextureRow - 1)
+                                          / itemsPerTextureRow);
+    }
     // Per tile: the list's length, then up to tileCapacity item indices.
     std::size_t tileBufferLength() const
     {

@@ -109,10 +109,28 @@ void ensureLength(std::shared_ptr<gpu::Buffer>& slot, std::size_t length, gpu::D
         slot->label = label;
 }
 
+// The items' texture held at `slot` when it has at least the layout's rows;
+// else a new one (null when the GPU has no room).
+void ensureItemTexture(std::shared_ptr<gpu::Texture>& slot, const GlyphSwarmLayout& layout, gpu::Device& device)
+{
+    const std::uint32_t width = layout.itemTextureWidth(), height = layout.itemTextureHeight();
+    if (slot && slot->width() == width && slot->height() >= height)
+        return;
+    auto descriptor = gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, width, height,
+                                                        gpu::TextureUsage::shaderRead | gpu::TextureUsage::shaderWrite);
+    descriptor.filter = gpu::SamplerFilter::nearest;
+    slot = height > 0 && height <= device.limits().maxTextureSize ? device.makeTexture(descriptor) : nullptr;
+    if (slot && !slot->isValid())
+        slot.reset();
+    if (slot)
+        slot->label = "glyph items";
+}
+
 bool hasRoomFor(const SharedFieldResources& resources, const GlyphSwarmLayout& layout)
 {
-    return resources.glyphItemBuffer && resources.glyphItemBuffer->length() >= layout.itemBufferLength()
-        && resources.glyphTileBuffer && resources.glyphTileBuffer->length() >= layout.tileBufferLength();
+    return resources.glyphItemTexture && resources.glyphItemTexture->width() == layout.itemTextureWidth()
+        && resources.glyphItemTexture->height() >= layout.itemTextureHeight() && resources.glyphTileBuffer
+        && resources.glyphTileBuffer->length() >= layout.tileBufferLength();
 }
 
 void dispatchGrid(gpu::ComputeCommandEncoder& encoder, const std::shared_ptr<gpu::ComputePipelineState>& pipeline,
@@ -128,18 +146,18 @@ void GlyphTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFie
                                   const SimulationUniforms& uniforms, gpu::Size drawableSize)
 {
     const GlyphSwarmLayout& layout = layoutOf(uniforms, drawableSize);
-    ensureLength(resources.glyphItemBuffer, layout.itemBufferLength(), *device(), "glyph items");
+    ensureItemTexture(resources.glyphItemTexture, layout, *device());
     ensureLength(resources.glyphTileBuffer, layout.tileBufferLength(), *device(), "glyph tiles");
     if (!hasRoomFor(resources, layout))
         return;
     const UniformFloat2 size{static_cast<float>(drawableSize.width), static_cast<float>(drawableSize.height)};
     encoder.setValue(uniforms, 0);
     encoder.setValue(size, 1);
-    encoder.setBuffer(resources.glyphItemBuffer, 0, 3);
     encoder.setBuffer(resources.glyphTileBuffer, 0, 4);
     encoder.setValue(layout, 5);
     encoder.setTexture(resources.currentField(), 0);
     encoder.setTexture(resources.forceTexture, 1);
+    encoder.setTexture(resources.glyphItemTexture, 2);
     dispatchGrid(encoder, placePipeline_, layout.itemColumns, layout.itemRows);
     dispatchGrid(encoder, binPipeline_, layout.tileColumns, layout.tileRows);
 }
@@ -150,7 +168,7 @@ bool GlyphTheme::bindSwarm(gpu::RenderCommandEncoder& encoder, const SharedField
     const GlyphSwarmLayout& layout = layoutOf(uniforms, drawableSize);
     if (!hasRoomFor(resources, layout))
         return false;
-    encoder.setFragmentBuffer(resources.glyphItemBuffer, 0, 3);
+    encoder.setFragmentTexture(resources.glyphItemTexture, 4);
     encoder.setFragmentBuffer(resources.glyphTileBuffer, 0, 4);
     encoder.setFragmentValue(layout, 5);
     return true;

@@ -6,7 +6,7 @@
 // Each frame, for each surface, encodeSimulation places the items once
 // ("glyph_place", one thread a cell of the swarm's grid) and lists, for each
 // tile of 16 x 16 pixels, the items that may cover it ("glyph_bin"), into
-// the surface's glyphItemBuffer and glyphTileBuffer (laid out by
+// the surface's glyphItemTexture and glyphTileBuffer (laid out by
 // GlyphSwarmLayout for the drawable, made or made larger here). In the
 // render pass, bindSwarm hands the draw those buffers and their layout, and
 // "glyph_vertex" / "glyph_fragment" draw one full-screen triangle in which
