@@ -14,7 +14,7 @@ The frame rate is forced down by the screen the script is run on and the
 cores the application may use: run it on a large screen with the
 application held to one core and llvmpipe to one thread, e.g.
 
-    HALCYONITE_XVFB_SCREENS="-screen 0 3840x2160x24" LP_NUM_THREADS=1 \\
+    HALCYONITE_XVFB_SCREENS="-screen 0 1920x1080x24" LP_NUM_THREADS=1 \\
       scripts/with-xvfb.sh taskset -c 3 python3 bench/engine/frames_after_motion.py build/src/app/halcyonite
 
 (bench/engine/frames_after_motion.sh does that), or on a 1280x720 screen

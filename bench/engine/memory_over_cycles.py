@@ -31,6 +31,8 @@ import subprocess
 import sys
 import time
 
+from gi.repository import GLib
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "app"))
@@ -64,6 +66,17 @@ def start_again(app, binary):
     subprocess.run([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=90)
 
 
+def answered(ask):
+    """`ask`'s answer, or None when the accessibility bus gave none in time
+    (a loaded machine): the caller's wait asks again."""
+    def asking():
+        try:
+            return ask()
+        except GLib.Error:
+            return None
+    return asking
+
+
 def shown_main(pid):
     return [int(w) for w in shown_windows(pid, "Halcyonite")]
 
@@ -84,17 +97,17 @@ def main():
     rows = []
     try:
         pid = app.process.pid
-        window = wait_until(lambda: main_window(pid), "the main window on the accessibility bus")
-        press(wait_until(lambda: find(tree(window), "Skip", BUTTON_ROLES), "the guide"))
-        wait_until(lambda: not find(tree(window), "Getting Started", {"dialog"}), "the guide to close")
+        window = wait_until(answered(lambda: main_window(pid)), "the main window on the accessibility bus")
+        press(wait_until(answered(lambda: find(tree(window), "Skip", BUTTON_ROLES)), "the guide"))
+        wait_until(answered(lambda: not find(tree(window), "Getting Started", {"dialog"})), "the guide to close")
         began = time.monotonic()
         cycle, next_card = 0, 0
         while time.monotonic() - began < DURATION:
             if cycle:
                 start_again(app, binary)
                 wait_until(lambda: shown_main(pid), "the main window shown again")
-                window = wait_until(lambda: main_window(pid), "the main window on the accessibility bus")
-            found = cards(window)
+                window = wait_until(answered(lambda: main_window(pid)), "the main window on the accessibility bus")
+            found = wait_until(answered(lambda: cards(window)), "the theme cards")
             for _ in range(2):
                 press(Card(found[THEMES[next_card % len(THEMES)]]))
                 next_card += 1
