@@ -109,7 +109,8 @@ def main():
                 window = wait_until(answered(lambda: main_window(pid)), "the main window on the accessibility bus")
             found = wait_until(answered(lambda: cards(window)), "the theme cards")
             for _ in range(2):
-                press(Card(found[THEMES[next_card % len(THEMES)]]))
+                card = found[THEMES[next_card % len(THEMES)]]
+                wait_until(answered(lambda: press(Card(card)) or True), "a card pressed")
                 next_card += 1
                 time.sleep(CARD_STAY)
             for shown in wait_until(lambda: shown_main(pid), "the shown main window"):
