@@ -1,16 +1,21 @@
 // What renewing the render thread's context costs the frames around it.
 //
-// After a frame that let an engine go, the renderer waits for the work in
-// flight, makes a new context of the same share group and destroys the old
-// one (what the driver kept for it goes with it); the next frame of the theme
-// still shown has its shaders compiled again by the driver. For each theme,
-// headless at 1280 x 720 on one desktop display (Mesa's llvmpipe through
-// surfaceless EGL, as the tests have it), on a clock the bench steps:
+// Where the driver keeps what it compiled for a context (llvmpipe), the
+// renderer renews the context at a theme switch, before the chosen theme's
+// first frame, which compiles its shaders in the new context; 10 s later the
+// theme left is let go (its engine's objects deleted, the heap trimmed). For
+// each theme, headless at 1280 x 720 on one desktop display (Mesa's llvmpipe
+// through surfaceless EGL, as the tests have it), on a clock the bench steps,
+// the switch made from neon (from contour to neon):
 //
-//   steady   a frame of the theme, its shaders compiled (median of 5)
-//   renewal  the frame that lets another theme's engine go, the renewal after
-//            it included
-//   first    the next frame, its shaders compiled again for the new context
+//   steady      a frame of the theme, its shaders compiled (median of 5)
+//   switch      the theme's first frame after the switch, the renewal and
+//               its compilation included
+//   after       the dearest of the next 5 frames
+//   release     the frame that lets the theme left go, 10 s on
+//   next        the frame after that
+//   no renewal  the switch's first frame of a renderer that keeps its
+//               context (what the switch costs without the renewal)
 //
 // each as the render thread's wall time for Renderer::render and the wait for
 // the GPU, min / median / max over ROUNDS rounds (default 3), a new renderer
@@ -44,8 +49,11 @@ constexpr std::uint32_t kHeight = 720;
 
 struct Round {
     double steady = 0;
-    double renewal = 0;
-    double first = 0;
+    double switched = 0;
+    double after = 0;
+    double release = 0;
+    double next = 0;
+    double unrenewed = 0;
 };
 
 double median(std::vector<double> values)
@@ -75,7 +83,9 @@ double frameAt(RenderHarness& harness, Clock::time_point& now, Clock::time_point
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-Round measure(Theme theme)
+// The first frame of `theme` after the switch from the theme left, with or
+// without the renewal; with it, the frames after too.
+void measureSwitch(Theme theme, bool renews, Round& round)
 {
     using std::chrono::seconds;
     // Neon is the theme left (contour's, when neon is measured).
@@ -84,21 +94,39 @@ Round measure(Theme theme)
     RendererOptions options;
     options.startTheme = left;
     options.clock = [&now] { return now; };
+    if (!renews)
+        options.renewContext = [] { return false; };
     RenderHarness harness(kWidth, kHeight, options);
-    frameAt(harness, now, Clock::time_point{seconds(0)}, left);
-    std::vector<double> steady;
-    for (int i = 0; i < 8; ++i) {
-        const double ms = frameAt(harness, now, Clock::time_point{seconds(1)}, theme);
-        if (i >= 3)
-            steady.push_back(ms);
-    }
-    Round round;
-    round.steady = median(steady);
+    for (int i = 0; i < 3; ++i)
+        frameAt(harness, now, Clock::time_point{seconds(0)}, left);
     const int renewals = harness.contextRenewals();
-    round.renewal = frameAt(harness, now, Clock::time_point{seconds(20)}, theme);
+    const double first = frameAt(harness, now, Clock::time_point{seconds(1)}, theme);
+    if (!renews) {
+        round.unrenewed = first;
+        return;
+    }
+    round.switched = first;
     if (harness.contextRenewals() != renewals + 1)
-        std::fprintf(stderr, "%s: no renewal\n", std::string(rawValue(theme)).c_str());
-    round.first = frameAt(harness, now, Clock::time_point{seconds(20)}, theme);
+        std::fprintf(stderr, "%s: no renewal at the switch\n", std::string(rawValue(theme)).c_str());
+    std::vector<double> after;
+    for (int i = 0; i < 5; ++i)
+        after.push_back(frameAt(harness, now, Clock::time_point{seconds(1)}, theme));
+    round.after = *std::max_element(after.begin(), after.end());
+    std::vector<double> steady;
+    for (int i = 0; i < 5; ++i)
+        steady.push_back(frameAt(harness, now, Clock::time_point{seconds(2)}, theme));
+    round.steady = median(steady);
+    round.release = frameAt(harness, now, Clock::time_point{seconds(20)}, theme);
+    round.next = frameAt(harness, now, Clock::time_point{seconds(20)}, theme);
+    if (harness.contextRenewals() != renewals + 1)
+        std::fprintf(stderr, "%s: renewed after the switch\n", std::string(rawValue(theme)).c_str());
+}
+
+Round measure(Theme theme)
+{
+    Round round;
+    measureSwitch(theme, true, round);
+    measureSwitch(theme, false, round);
     return round;
 }
 
@@ -113,19 +141,24 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const int rounds = std::max(1, std::getenv("ROUNDS") ? std::atoi(std::getenv("ROUNDS")) : 3);
     std::printf("ms on the render thread, min / median / max of %d rounds, %u x %u\n", rounds, kWidth, kHeight);
-    std::printf("%-12s %-22s %-22s %-22s\n", "theme", "steady", "renewal frame", "first frame after");
+    std::printf("| theme | steady | switch | after (dearest of 5) | release | next | switch, no renewal |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     for (const auto& entry : EnumTraits<Theme>::cases) {
         if (!themeDraw(entry.value).engine)
             continue;
-        std::vector<double> steady, renewal, first;
+        std::vector<double> steady, switched, after, release, next, unrenewed;
         for (int i = 0; i < rounds; ++i) {
             const Round round = measure(entry.value);
             steady.push_back(round.steady);
-            renewal.push_back(round.renewal);
-            first.push_back(round.first);
+            switched.push_back(round.switched);
+            after.push_back(round.after);
+            release.push_back(round.release);
+            next.push_back(round.next);
+            unrenewed.push_back(round.unrenewed);
         }
-        std::printf("%-12s %-22s %-22s %-22s\n", std::string(entry.rawValue).c_str(), spread(steady).c_str(),
-                    spread(renewal).c_str(), spread(first).c_str());
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", std::string(entry.rawValue).c_str(),
+                    spread(steady).c_str(), spread(switched).c_str(), spread(after).c_str(), spread(release).c_str(),
+                    spread(next).c_str(), spread(unrenewed).c_str());
         std::fflush(stdout);
     }
     return 0;

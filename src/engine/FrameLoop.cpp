@@ -260,16 +260,17 @@ bool FrameLoop::sampleInput(const SettingsSnapshot& settings, Tick& tick)
         return true;
     }
     const ThemeTraits& traits = themeTraits(settings.theme);
-    if (hasPresentedFrameForCurrentTheme_ && traits.throttlesIdleCursor
-        && performance_.activityScore() < idleActivity) {
+    if (hasPresentedFrameForCurrentTheme_ && traits.throttlesIdleCursor && pointerAtRest(tick.now)) {
         if (!readsRestingPointer(tick))
             return false;
         performance_.lastIdleCursorCheckTime = tick.now;
         // One 60 Hz tick's step, as when the timer ticked all through the
         // rest: a slower pace must not make a waking pointer seem slower.
         cachedCursor_ = input_.sampleCursor(static_cast<float>(FrameLoopRateLimit::tickInterval));
+        lastCursorSample_ = tick.now;
+        pointerSettling_.noteSample(cachedCursor_.globalPosition, tick.now);
         performance_.noteActivity(cachedCursor_.velocity);
-        if (performance_.activityScore() < idleActivity) {
+        if (pointerAtRest(tick.now)) {
             // Where the events are followed, the next tick arms them and
             // sleeps.
             pace_ = pointerMotionFollowed_ ? TickPace::everyTick() : TickPace::every(tick.plan.idleCursorPollInterval);
@@ -282,10 +283,27 @@ bool FrameLoop::sampleInput(const SettingsSnapshot& settings, Tick& tick)
         cachedCursor_ = CursorState::zero();
         performance_.noteActivity({});
     } else {
-        cachedCursor_ = input_.sampleCursor(tick.dtUsed);
+        // The filters follow the clock, not the step: at a few frames a
+        // second each frame simulates at most two 60 Hz steps, and filters
+        // closing that little a frame would keep a still pointer's picture
+        // moving for tens of seconds.
+        const double sinceLastSample = tick.now - lastCursorSample_;
+        cachedCursor_ = input_.sampleCursor(
+            tick.dtUsed, std::isfinite(sinceLastSample) ? static_cast<float>(sinceLastSample) : tick.dtUsed);
+        lastCursorSample_ = tick.now;
+        pointerSettling_.noteSample(cachedCursor_.globalPosition, tick.now);
         performance_.noteActivity(cachedCursor_.velocity);
     }
     return true;
+}
+
+// A theme that rests under a still pointer rests once the activity score
+// has fallen, or the pointer has been still long enough, whichever comes
+// first: the score falls with the filtered speed, which a few frames a
+// second would take many seconds to bring down.
+bool FrameLoop::pointerAtRest(double now) const
+{
+    return performance_.activityScore() < idleActivity || pointerSettling_.settled(now);
 }
 
 // Whether this tick reads the resting pointer. Where its X events are
@@ -386,6 +404,7 @@ void FrameLoop::present(const SharedSettingsSnapshot& snapshot, const DisplaySur
         return;
     }
     hasPresentedFrameForCurrentTheme_ = true;
+    pointerSettling_.noteFrameDrawn(tick.now);
     simulationClock_ += tick.dtUsed;
     rateLimit_.notePresented(settings.frameRateLimit, tick.now);
     // Each window now holds the frame it shows and the one just drawn until

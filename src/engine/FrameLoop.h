@@ -26,7 +26,9 @@
 //       screen list's own change events (RandR, Qt), not the ticks
 //   24. ticker at rest; no visible display's window can take a frame (each
 //       holds both its drawables, or has yet to show the last frame): wait; autopilot; idle cursor (contour,
-//       magnetic, glyphs, net rest under a still pointer); the frame
+//       magnetic, glyphs, net rest under a still pointer, once the
+//       activity score is low or the pointer has been still for a while:
+//       see PointerSettling); the frame
 //       interval; sample the cursor
 //   25. the plan's frame stride
 //   26-29. prepare the field for new surfaces, build the frame context and
@@ -59,6 +61,7 @@
 #include "engine/FrameLoopTickSource.h"
 #include "engine/FrameLoopRateLimit.h"
 #include "engine/FramePlan.h"
+#include "engine/PointerSettling.h"
 #include "settings/Theme.h"
 
 #include <cstdint>
@@ -153,6 +156,7 @@ private:
     void waitForDrawable(const Tick& tick);
     bool sampleInput(const SettingsSnapshot& settings, Tick& tick);
     bool readsRestingPointer(const Tick& tick);
+    bool pointerAtRest(double now) const;
     bool skipsForStride(const Tick& tick);
     void present(const SharedSettingsSnapshot& snapshot, const DisplaySurfaceTable& table, const Tick& tick);
     void handOnTime(const Tick& tick);
@@ -188,6 +192,8 @@ private:
     Theme previousTheme_ = Theme::contour;
     bool hasPresentedFrameForCurrentTheme_ = false;
     CursorState cachedCursor_;
+    PointerSettling pointerSettling_;
+    double lastCursorSample_ = -std::numeric_limits<double>::infinity();
     bool renderSuspended_ = false;
     SharedSettingsSnapshot syncedSnapshot_;
     TickPace pace_;

@@ -3,6 +3,7 @@
 #include "platform/CursorSource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace halcyonite {
@@ -36,7 +37,15 @@ bool InputCapture::movedSinceLastSample() const
     return !hasSample_ || readPosition() != previousPosition_;
 }
 
-CursorState InputCapture::sampleCursor(float dt)
+float InputCapture::smoothingOver(float perSmoothingStep, float time)
+{
+    // What is left of a gap after `time` is what is left after each 1/60 s
+    // in turn: the filters close on the pointer in the same time at any
+    // frame rate, and at 60 frames a second exactly as per sample.
+    return 1.0f - std::pow(1.0f - perSmoothingStep, time / smoothingStep);
+}
+
+CursorState InputCapture::sampleCursor(float dt, float elapsed)
 {
     const QVector2D position = readPosition();
 
@@ -49,8 +58,9 @@ CursorState InputCapture::sampleCursor(float dt)
 
     const float step = std::max(dt, minStep);
     const QVector2D raw = clampComponents((position - previousPosition_) / step, maxSpeed);
-    filteredVelocity_ += velocitySmoothing * (raw - filteredVelocity_);
-    filteredPosition_ += positionSmoothing * (position - filteredPosition_);
+    const float smoothed = std::max(elapsed, minStep);
+    filteredVelocity_ += smoothingOver(velocitySmoothing, smoothed) * (raw - filteredVelocity_);
+    filteredPosition_ += smoothingOver(positionSmoothing, smoothed) * (position - filteredPosition_);
     const QVector2D acceleration = (filteredVelocity_ - previousVelocity_) / step;
     previousPosition_ = position;
     previousVelocity_ = filteredVelocity_;

@@ -30,6 +30,9 @@ public:
     // Velocities faster than this are treated as a jump, not as motion.
     static constexpr float maxSpeed = 8000.0f; // points per second
     static constexpr float minStep = 1.0f / 240.0f;
+    // How far each filter closes on the pointer in one smoothingStep; a
+    // longer or shorter time closes as much as that many such steps would.
+    static constexpr float smoothingStep = 1.0f / 60.0f;
     static constexpr float velocitySmoothing = 0.35f;
     static constexpr float positionSmoothing = 0.3f;
 
@@ -38,13 +41,18 @@ public:
     // origin).
     static InputCapture forConnection(std::shared_ptr<platform::X11Connection> connection);
 
-    // dt: seconds since the previous sample as the frame loop measures it.
-    CursorState sampleCursor(float dt);
+    // dt: the step the frame simulates, for the raw velocity; `elapsed`: the
+    // time since the previous sample, over which the filters close on the
+    // pointer (the same as dt where the frame loop's steps follow the clock;
+    // far longer at a few frames a second, whose steps are capped).
+    CursorState sampleCursor(float dt) { return sampleCursor(dt, dt); }
+    CursorState sampleCursor(float dt, float elapsed);
     // Whether the pointer is elsewhere than at the last sample (reads it; no
     // sample yet counts as moved).
     bool movedSinceLastSample() const;
 
 private:
+    static float smoothingOver(float perSmoothingStep, float time);
     QVector2D readPosition() const;
 
     PositionReader readPosition_;

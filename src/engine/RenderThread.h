@@ -16,11 +16,11 @@
 // and passes the renderer's own set-up errors through. Destruction runs the
 // tasks already given, then drops the renderer and the context on the thread.
 //
-// The renderer renews the context after a frame that let a theme engine go
-// (see Renderer): a new context of the same format and share group is made
-// current on the same surface, then the old one is destroyed, taking with it
-// what the driver kept for it. Should no new context be made, the old one
-// stays.
+// The renderer renews the context at a theme switch where the driver keeps
+// what it compiled for a context (see ContextRenewalPlan): a new context of
+// the same format and share group is made current on the same surface, then
+// the old one is destroyed, taking with it what the driver kept for it.
+// Should no new context be made, the old one stays.
 
 #include "engine/Renderer.h"
 #include "platform/SerialQueue.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/ContextRenewalPlan.h"
 #include "engine/FrameContext.h"
 #include "engine/GpuMathCurveBuffer.h"
 #include "engine/ThemeDrawTable.h"
@@ -112,6 +113,8 @@ Renderer::Renderer(RendererOptions options)
       clock_(options.clock ? std::move(options.clock) : [] { return std::chrono::steady_clock::now(); }),
       idleEngines_(options.idleEngineDelay),
       renewContext_(std::move(options.renewContext)),
+      renewalPlan_(renewContext_
+                   && ContextRenewalPlan::driverKeepsCompiledShadersPerContext(device_->limits().renderer)),
       mathCurves_(GpuMathCurveBuffer::factory(device_)),
       uniformFill_(std::move(options.displayOrigin))
 {
@@ -138,10 +141,7 @@ Renderer::~Renderer() = default;
 bool Renderer::render(const DisplaySurface& surface, const FrameContext& frame,
                       const std::shared_ptr<gpu::Buffer>& windowBuffer, std::int64_t windowCount)
 {
-    const bool presented =
-        renderFrame(Target{surface.context, surface.layer.get(), false}, frame, windowBuffer, windowCount);
-    renewContextIfDue();
-    return presented;
+    return renderFrame(Target{surface.context, surface.layer.get(), false}, frame, windowBuffer, windowCount);
 }
 
 void Renderer::renderPreview(const std::shared_ptr<gpu::DrawableLayer>& layer, const DisplayContext& display,
@@ -149,7 +149,6 @@ void Renderer::renderPreview(const std::shared_ptr<gpu::DrawableLayer>& layer, c
                              std::int64_t windowCount)
 {
     renderFrame(Target{display, layer.get(), true}, frame, windowBuffer, windowCount);
-    renewContextIfDue();
 }
 
 void Renderer::preparePreviewResources(std::uint32_t displayID, GridSize gridSize)
@@ -263,25 +262,16 @@ void Renderer::releaseIdleEngines(std::optional<Theme> drawn)
             engines_.release(*kind);
         released = true;
     }
-    if (!released)
-        return;
-    // The driver keeps what it compiled for a context until that context is
-    // destroyed, whoever still holds the programs: renewed after this frame.
-    if (renewContext_) {
-        contextRenewalDue_ = true;
-        return;
-    }
     // On software GL an engine's textures, buffers and compiled shaders are
     // the C library's heap blocks: freed, they stay resident until the heap
-    // is trimmed.
-    platform::returnFreedMemory();
+    // is trimmed. What the driver compiled for the context went at the
+    // switch away from the theme (see ContextRenewalPlan), where it does.
+    if (released)
+        platform::returnFreedMemory();
 }
 
-void Renderer::renewContextIfDue()
+void Renderer::renewContext()
 {
-    if (!contextRenewalDue_)
-        return;
-    contextRenewalDue_ = false;
     // Every frame committed on the old context is done (so the fences its
     // consumers wait on are signalled), and every name let go on another
     // thread is deleted there, while it is still current.
@@ -300,6 +290,10 @@ bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
     if (found == sharedFieldBuilder_->resourcesByDisplay.end())
         return false;
     SharedFieldResources& resources = found->second;
+    // Before anything of the frame is made, so a theme just chosen compiles
+    // its shaders once, in the new context.
+    if (renewalPlan_.renewBefore(frame.settings->theme))
+        renewContext();
     // Encoding flips the ping-pong flags; a frame that is not committed puts
     // them back, so a skipped frame leaves them as they were.
     struct FlagsKept {
@@ -326,6 +320,8 @@ bool Renderer::renderFrame(const Target& target, const FrameContext& frame,
     const ThemeDraw& themeRow = themeDraw(settings.theme);
     const ThemeDraw* chosen = hasEngineFor(themeRow, settings) ? &themeRow : &clearOnly;
     releaseIdleEngines(chosen->engine ? std::optional<Theme>(chosen->theme) : std::nullopt);
+    if (chosen->engine)
+        renewalPlan_.drewShaders(chosen->theme);
     if (!target.isPreview && chosen->kind != ThemeDrawKind::mathCurve)
         mathCurves_.dropCurves();
 

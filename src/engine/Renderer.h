@@ -21,13 +21,14 @@
 // engine none of whose themes drew a frame (desktop or preview) for the
 // idle delay is let go on a later frame, and a theme sharing the contour
 // engine has its pipeline let go; either is built again on its theme's next
-// frame, as on its first (see IdleEngineRelease). After a frame that let
-// something go, the render thread's context is renewed (when the options
-// say how): once its work is done, a new context of the same share group
-// takes its place, so what the driver kept for the old one - its compiled
-// shaders above all - goes with it; the themes still drawn have their
-// shaders compiled again by the driver on their next frame, and draw as
-// before.
+// frame, as on its first (see IdleEngineRelease). Where the driver keeps
+// what it compiled for a context until the context goes, the render
+// thread's context is renewed (when the options say how) at a theme switch,
+// before the chosen theme's first frame (see ContextRenewalPlan): once its
+// work is done, a new context of the same share group takes its place, so
+// what the driver kept for the old one goes with it; the chosen theme
+// compiles its shaders in the new one on that first frame, and every theme
+// draws as before.
 //
 // Set-up wants a current GL 4.5 core context on the calling thread, and that
 // thread is the render thread from then on. It fails with the rendering
@@ -53,6 +54,7 @@
 #include <set>
 #include <string>
 
+#include "engine/ContextRenewalPlan.h"
 #include "engine/DisplaySurface.h"
 #include "engine/IdleEngineRelease.h"
 #include "engine/MathCurve.h"
@@ -103,7 +105,8 @@ struct RendererOptions {
     // Replaces the calling thread's current context with a new one of the
     // same share group, current on the same thread, and destroys the old
     // one; false when no new one could be made (the old one is current
-    // still). Empty: the context is kept for the renderer's life.
+    // still). Empty: the context is kept for the renderer's life, as it is
+    // on a driver that needs no renewal (ContextRenewalPlan).
     std::function<bool()> renewContext;
 };
 
@@ -175,9 +178,8 @@ private:
     // go what has been idle too long; every frame, also one without an
     // engine (the web themes', the video's).
     void releaseIdleEngines(std::optional<Theme> drawn);
-    // After a frame that let an engine or a pipeline go: the context made
-    // anew, once the work committed on the old one is done.
-    void renewContextIfDue();
+    // The context made anew, once the work committed on the old one is done.
+    void renewContext();
 
     std::shared_ptr<gpu::Device> device_;
     std::shared_ptr<gpu::CommandQueue> commandQueue_;
@@ -187,7 +189,7 @@ private:
     std::function<std::chrono::steady_clock::time_point()> clock_;
     IdleEngineRelease idleEngines_;
     std::function<bool()> renewContext_;
-    bool contextRenewalDue_ = false;
+    ContextRenewalPlan renewalPlan_;
     std::set<ThemeEngineKind> failedEngines_; // built late and failed; not tried again
     std::set<FieldStep> failedFieldSteps_;
     std::set<Theme> failedPipelines_; // likewise, a theme's pipeline in a built engine

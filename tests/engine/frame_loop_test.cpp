@@ -801,3 +801,47 @@ TEST(FrameLoop, AMotionJustBeforeTheEventsAreArmedIsNotMissed)
     rig.tickOnce();
     EXPECT_GT(rig.host.rendered.size(), resting);
 }
+
+// The picture under a pointer that stops settles in time, not in frames: at
+// sixty frames a second or at a few (a loaded machine), the last frame comes
+// no later than two seconds after the last motion (or, where frames are
+// further apart, is the first frame after it), it shows the cursor filters
+// closed on the pointer, and nothing is drawn in the half minute after.
+TEST(FrameLoop, ThePictureSettlesWithinSecondsOfTheLastMotionAtAnyFrameRate)
+{
+    constexpr double speed = 150.0; // points a second
+    for (const double spacing : {tick, 0.2, 0.667, 2.0}) {
+        SCOPED_TRACE(fmt::format("a frame every {:.3f} s", spacing));
+        Rig rig;
+        rig.host.previewAttached = false;
+        rig.loop.setPointerMotionFollowed(true);
+        rig.host.edit([](SettingsSnapshot& s) {
+            s.theme = Theme::contour;
+            s.autoPilotEnabled = false;
+        });
+        std::vector<double> drawnAt;
+        const auto tickAndNote = [&] {
+            const std::size_t before = rig.host.presented.size();
+            rig.tickOnce(spacing);
+            if (rig.host.presented.size() > before)
+                drawnAt.push_back(rig.now);
+        };
+        while (drawnAt.size() < 3 || rig.now < 1010.0) {
+            rig.pointer += QPointF(speed * spacing, 0);
+            rig.loop.notePointerMoved();
+            tickAndNote();
+        }
+        const double lastMotion = rig.now;
+        const std::size_t moving = drawnAt.size();
+        while (rig.now < lastMotion + 32.0)
+            tickAndNote();
+
+        ASSERT_GT(drawnAt.size(), moving) << "the pointer's stop is never drawn";
+        EXPECT_LE(drawnAt.back() - lastMotion, std::max(2.0, spacing) + 1e-6)
+            << drawnAt.size() - moving << " frames after the pointer stopped";
+        const CursorState& shown = rig.host.presented.back().second.cursor;
+        EXPECT_LT(std::abs(shown.filteredPosition.x() - float(rig.pointer.x())), 0.1 * speed * spacing)
+            << "the picture left standing lags the pointer";
+        EXPECT_EQ(rig.loop.pace(), TickPace::asleep());
+    }
+}

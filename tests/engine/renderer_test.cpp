@@ -792,13 +792,15 @@ struct Capture {
     }
 };
 
-// The context made anew after the frame that let an engine (or a pipeline)
-// go: that frame, every later frame of the theme drawn across it, a capture
-// answered by that frame, the preview and another theme chosen after it are
-// what a renderer that never renewed its context draws, on a clock the test
-// steps. Each row: the theme left, the theme drawn across the renewal (its
-// shaders compiled again for the new context), and one chosen after.
-TEST(RendererContextRenewalTest, EveryFrameAfterARenewalIsTheFrameWithoutOne)
+// The context made anew at a theme switch, before the chosen theme's first
+// frame, and at no other moment: not when the theme left is let go 10 s
+// later (the person watches the chosen theme then), nor for the preview of
+// the theme shown. Every frame, a capture answered after the switch, the
+// preview and another theme chosen after are what a renderer that never
+// renewed its context draws, on a clock the test steps. Each row: the theme
+// left, the theme chosen (its shaders compiled in the new context), and one
+// chosen after.
+TEST(RendererContextRenewalTest, RenewedOnlyAtASwitchAndEveryFrameIsTheFrameWithoutIt)
 {
     using std::chrono::seconds;
     struct Row {
@@ -826,38 +828,44 @@ TEST(RendererContextRenewalTest, EveryFrameAfterARenewalIsTheFrameWithoutOne)
                     EXPECT_TRUE(pixels == frames[frame]) << what << ": another picture than without a renewal";
                 ++frame;
             };
+            const auto renewals = [&](int expected, const char* when) {
+                EXPECT_EQ(harness.contextRenewals(), kept ? 0 : expected) << when;
+            };
             now = std::chrono::steady_clock::time_point{seconds(0)};
             drawn(harness.render(themed(row.left), 2), "the theme left");
+            renewals(0, "before any switch");
             now = std::chrono::steady_clock::time_point{seconds(1)};
-            drawn(harness.render(themed(row.across), 2), "before the renewal");
+            drawn(harness.render(themed(row.across)), "the chosen theme's first frame");
+            renewals(1, "at the switch");
+            drawn(harness.render(themed(row.across)), "the chosen theme's second frame");
             Capture capture;
             harness.renderer().setPendingPreviewCapture(capture.request());
             now = std::chrono::steady_clock::time_point{seconds(20)};
             drawn(harness.render(themed(row.across)), "the frame that let the theme left go");
-            EXPECT_EQ(harness.contextRenewals(), kept ? 0 : 1);
             for (int i = 0; i < 3; ++i)
-                drawn(harness.render(themed(row.across)), "after the renewal");
-            drawn(harness.renderPreview(themed(row.across), 2), "the preview after the renewal");
+                drawn(harness.render(themed(row.across)), "after the theme left went");
+            drawn(harness.renderPreview(themed(row.across), 2), "the preview of the chosen theme");
+            renewals(1, "renewed again without a switch");
             drawn(harness.render(themed(row.after), 3), "the theme chosen after");
+            renewals(2, "at the next switch");
             EXPECT_EQ(capture.answers, 1);
             if (kept)
                 captures.push_back(capture.pixels);
             else
                 EXPECT_TRUE(capture.pixels == captures.back()) << "another capture than without a renewal";
-            EXPECT_EQ(harness.contextRenewals(), kept ? 0 : 1) << "renewed again with nothing let go";
         };
         std::chrono::steady_clock::time_point now{};
         RendererOptions options;
         options.startTheme = row.left;
         options.clock = [&now] { return now; };
+        options.idleEngineDelay = seconds(10);
         {
             RendererOptions keptOptions = options;
-            keptOptions.idleEngineDelay = std::chrono::hours(1);
+            keptOptions.renewContext = [] { return false; }; // the old context stays
             RenderHarness kept(kWidth, kHeight, keptOptions);
             run(kept, now, true);
         }
         now = {};
-        options.idleEngineDelay = seconds(10);
         RenderHarness renewing(kWidth, kHeight, options);
         run(renewing, now, false);
         EXPECT_FALSE(allPixels(renewing.pixels(), Bgra{0, 0, 0, 0}));

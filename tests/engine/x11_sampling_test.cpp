@@ -128,9 +128,10 @@ TEST_P(X11Sampling, PointerMotionBecomesVelocity)
     warp(130, 60);
     const auto moved = capture.sampleCursor(0.1f);
     EXPECT_EQ(moved.globalPosition, QVector2D(130, 60));
-    // 30 and −40 points in 0.1 s, 35 % of the way from rest; y grows downwards.
-    EXPECT_FLOAT_EQ(moved.velocity.x(), 105.0f);
-    EXPECT_FLOAT_EQ(moved.velocity.y(), -140.0f);
+    // 30 and −40 points in 0.1 s, 1 − 0.65^6 of the way from rest (0.35 each
+    // 1/60 s); y grows downwards.
+    EXPECT_NEAR(moved.velocity.x(), 300.0f * 0.924581f, 1e-2f);
+    EXPECT_NEAR(moved.velocity.y(), -400.0f * 0.924581f, 1e-2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, X11Sampling, testing::Values(0, 1));

@@ -16,8 +16,8 @@
 //
 // As on the render thread, the renderer's context shares its objects with
 // another context that lives as long as the harness (Qt Quick's, there), and
-// the renderer renews it after a frame that let an engine go, unless the
-// options say otherwise.
+// the renderer renews it at a theme switch (llvmpipe keeps what it compiled
+// for a context), unless the options say otherwise.
 
 #include <cstdint>
 #include <memory>
