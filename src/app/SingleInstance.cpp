@@ -85,6 +85,14 @@ bool fitsASocket(const QString& path)
     return std::size_t(QFile::encodeName(path).size()) < sizeof(sockaddr_un::sun_path);
 }
 
+// Whether the process at the other end of a local connection runs as us.
+bool isOurs(int connection)
+{
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
 QString privateLockPath(const QString& settingsFolder)
 {
     if (const QString own = ownFolder(settingsFolder); !own.isEmpty())
@@ -235,10 +243,7 @@ bool SingleInstance::askToShow(const QString& name, bool abstract)
         return false;
     // Another user may listen at any name (an abstract one, or a file in a
     // folder root made): not ours to ask, nor to defer to.
-    struct ucred peer {};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0
-        || peer.uid != ::geteuid()) {
+    if (!isOurs(static_cast<int>(socket.socketDescriptor()))) {
         platform::log::error("Halcyonite: " + name.toStdString() + " is answered by a process of another user");
         return false;
     }
@@ -285,6 +290,13 @@ void SingleInstance::serve(QLocalServer* server)
     connect(server, &QLocalServer::newConnection, this, [this, server] {
         while (QLocalSocket* client = server->nextPendingConnection()) {
             connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+            // Anyone may connect to an abstract socket: only our own
+            // starts are heard.
+            if (!isOurs(static_cast<int>(client->socketDescriptor()))) {
+                client->abort();
+                client->deleteLater();
+                continue;
+            }
             connect(client, &QLocalSocket::readyRead, this, [this, client] {
                 // Only the one request exists; anything else is ignored.
                 if (!client->canReadLine())

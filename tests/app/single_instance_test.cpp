@@ -326,6 +326,39 @@ TEST(SingleInstance, AnotherUsersLockOnTheSettingsFolderIsNotWaitedFor)
     EXPECT_FALSE(heard.contains("heard show")) << "the squatter was asked to show a window: " << heard.toStdString();
 }
 
+// The instance's abstract socket, which anyone may connect to, hears only
+// our own starts: another user's request to show the window is dropped.
+TEST(SingleInstance, AnotherUsersRequestIsNotHeard)
+{
+    if (!canRunAsAnotherUser())
+        GTEST_SKIP() << "needs root and setpriv to ask as another user";
+    Home home;
+    QProcess running;
+    running.setProcessEnvironment(home.environment({}));
+    running.start(SINGLE_INSTANCE_CLAIM, {home.settingsFolder(), "claim", "4000"});
+    ASSERT_TRUE(running.waitForReadyRead(10000));
+    ASSERT_EQ(running.readLine().trimmed(), "first");
+
+    // Every listening abstract name of ours, asked by another user.
+    const QString ours = hashedName(home.settingsFolder()) + "-" + QString::number(::geteuid()) + "-";
+    const char* const ask = R"(
+import socket, sys
+names = [l.split()[7][1:] for l in open("/proc/net/unix") if len(l.split()) > 7 and l.split()[7].startswith("@" + sys.argv[1])]
+for n in names:
+    s = socket.socket(socket.AF_UNIX); s.connect("\0" + n); s.sendall(b"show\n"); s.settimeout(3)
+    try: s.recv(16)
+    except OSError: pass
+print(len(names))
+)";
+    QProcess asker;
+    startAs(asker, otherUser, "/usr/bin/python3", {"-c", ask, ours});
+    ASSERT_TRUE(asker.waitForFinished(20000));
+    EXPECT_EQ(asker.readAllStandardOutput().trimmed(), "1") << asker.readAllStandardError().toStdString();
+
+    const Claim first = claimOf("first\n" + (running.waitForFinished(20000) ? running.readAll() : QByteArray()), {});
+    EXPECT_EQ(first.shown, 0) << "another user's request was heard";
+}
+
 // A socket left by a killed instance: bound, nobody listening.
 bool leaveDeadSocket(const QString& path)
 {
