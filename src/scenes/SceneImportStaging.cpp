@@ -13,7 +13,7 @@ std::variant<StagedImport, SceneLibraryImportError> stageSceneImport(std::span<c
 {
     auto file = decodeSceneExchangeFile(fileBytes);
     if (!file)
-        return SceneLibraryImportError::invalidFileContent(fileName);
+        return SceneLibraryImportError::invalidFileContent(fileName, file.error());
     if (file->version != SceneExchangeFile::currentVersion)
         return SceneLibraryImportError::unsupportedVersion(fileName, file->version);
     // The library would list it as a weather scene that applies as nothing
@@ -27,6 +27,11 @@ std::variant<StagedImport, SceneLibraryImportError> stageSceneImport(std::span<c
     staged.record.previewFileName.reset();
     staged.check.cutName(staged.record.name);
     staged.check.cleanPayload(staged.record.payload);
+    // The reader takes what the library's writer refuses (a NUL character
+    // in a text): such a scene could never be saved, so it is refused here,
+    // by the file's name, before anything of the import is written.
+    if (auto writable = encodeSceneRecords(std::span(&staged.record, 1)); !writable)
+        return SceneLibraryImportError::invalidFileContent(fileName, writable.error());
     if (file->previewJPEGData && !file->previewJPEGData->empty() && staged.check.keepPreview(*file->previewJPEGData)) {
         staged.record.previewFileName = previewFileNameForId(newId);
         staged.previewData = std::move(file->previewJPEGData);

@@ -1,7 +1,7 @@
 #pragma once
 // Why an exchange file could not be imported, when the file itself is at
 // fault. Its description is shown to the user as it stands, e.g.
-//   "Dawn.hyx" is not a valid Halcyonite .hyx scene file.
+//   "Dawn.hyx" is not a valid Halcyonite .hyx scene file: the file is empty.
 //   "Dawn.hyx" uses unsupported scene file version 2.
 //   "Dawn.hyx" is a scene of the theme "aurora", which this version does not know.
 
@@ -20,8 +20,11 @@ struct SceneLibraryImportError {
     std::int64_t version = 0;
     // The theme's raw value as the file has it; only for unknownTheme.
     std::string theme;
+    // What is wrong with the content, as the reader said it; only for
+    // invalidFileContent, and empty when nothing more is known.
+    std::string reason;
 
-    static SceneLibraryImportError invalidFileContent(std::string fileName);
+    static SceneLibraryImportError invalidFileContent(std::string fileName, std::string reason = {});
     static SceneLibraryImportError unsupportedVersion(std::string fileName, std::int64_t version);
     static SceneLibraryImportError unknownTheme(std::string fileName, std::string theme);
 

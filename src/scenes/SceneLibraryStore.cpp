@@ -280,7 +280,7 @@ SceneImportResult SceneLibraryStore::importSceneFiles(const std::vector<fs::path
         // Far larger than any scene with its preview: not a scene file. The
         // path is read as its bytes (a chosen file's name need not be UTF-8).
         if (WholeFileReader::isLargerThan(path, WholeFileReader::defaultLimit))
-            return refused(SceneLibraryImportError::invalidFileContent(fileName));
+            return refused(SceneLibraryImportError::invalidFileContent(fileName, "it is larger than any scene file"));
         auto bytes = WholeFileReader::read(path);
         if (!bytes)
             return failed(bytes.error());

@@ -83,11 +83,14 @@ void fuzzExchangeFile(std::span<const std::uint8_t> bytes)
     auto staged = stageSceneImport(bytes, "fuzz.hyx", newId, now);
     if (auto* error = std::get_if<SceneLibraryImportError>(&staged)) {
         const std::string text = error->description();
-        const bool known = text == "\"fuzz.hyx\" is not a valid Halcyonite .hyx scene file."
+        constexpr std::string_view invalid = "\"fuzz.hyx\" is not a valid Halcyonite .hyx scene file";
+        const bool known = text == std::string(invalid) + "."
+            || (text.starts_with(std::string(invalid) + ": ") && text.size() > invalid.size() + 3
+                && text.back() == '.' && text.size() < invalid.size() + 1024)
             || (text.rfind("\"fuzz.hyx\" uses unsupported scene file version ", 0) == 0 && text.back() == '.')
             || (text.rfind("\"fuzz.hyx\" is a scene of the theme \"", 0) == 0
                 && text.ends_with("\", which this version does not know."));
-        require(known, "an import error that is not one of the three sentences");
+        require(known, "an import error that is not one of the three sentences, or a reason without bound");
         return;
     }
     const StagedImport& import = std::get<StagedImport>(staged);

@@ -155,6 +155,23 @@ def write_hyx(folder):
     files["trailer-cut.hyx"] = whole[:-3]
     files["not-a-plist.hyx"] = b"version=1\nscene=nothing\n"
     files["empty.hyx"] = b""
+    broken = good_scene()
+    broken["id"] = "not-a-uuid"
+    files["bad-id.hyx"] = binary({"version": 1, "scene": broken})
+    # plistlib writes the NUL; the library's own writer refuses it.
+    broken = good_scene()
+    broken["payload"]["bools"]["k" * 100000] = 1
+    files["long-key-wrong-type.hyx"] = binary({"version": 1, "scene": broken})
+    files["nul-in-name.hyx"] = binary({"version": 1, "scene": good_scene("Dawn\x00Dusk")})
+    head = b'<?xml version="1.0" encoding="UTF-8"?>\n'
+    version = b"<dict><key>version</key><integer>1</integer><key>scene</key>"
+    files["deep.hyx"] = (head + b'<plist version="1.0">' + version + b"<array>" * 300 + b"</array>" * 300
+                         + b"</dict></plist>")
+    files["entities.hyx"] = (head + b'<!DOCTYPE plist [<!ENTITY a "aaaaaaaaaa">'
+                             b'<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]>'
+                             b'<plist version="1.0">' + version + b"<string>&b;</string></dict></plist>")
+    files["external-doctype.hyx"] = (head + b'<!DOCTYPE plist SYSTEM "file:///etc/hostname">'
+                                     b'<plist version="1.0">' + version + b"<string>&ext;</string></dict></plist>")
     for name, data in files.items():
         with open(f"{folder}/{name}", "wb") as handle:
             handle.write(data)

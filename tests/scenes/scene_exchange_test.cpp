@@ -106,7 +106,7 @@ TEST(SceneExchange, OneBadFileImportsNothingAndIsNamed)
     EXPECT_FALSE(result.ok());
     ASSERT_TRUE(result.importError.has_value());
     EXPECT_EQ(result.importError->kind, SceneLibraryImportError::Kind::invalidFileContent);
-    EXPECT_EQ(result.error, "\"Broken scene.hyx\" is not a valid Halcyonite .hyx scene file.");
+    EXPECT_EQ(result.error, "\"Broken scene.hyx\" is not a valid Halcyonite .hyx scene file: it is not a property list.");
     EXPECT_EQ(store->sceneCount(), 1);
     EXPECT_EQ(readBytes(folder.libraryFile()), libraryBefore);
     EXPECT_EQ(previewCount(folder), previewsBefore);
@@ -133,7 +133,7 @@ TEST(SceneExchange, RefusesAFileTooLargeToBeAScene)
     }
     auto result = store->importSceneFiles({huge});
     ASSERT_TRUE(result.importError.has_value());
-    EXPECT_EQ(result.error, "\"huge.hyx\" is not a valid Halcyonite .hyx scene file.");
+    EXPECT_EQ(result.error, "\"huge.hyx\" is not a valid Halcyonite .hyx scene file: it is larger than any scene file.");
 }
 
 // What is named but is no file is refused at once: a FIFO without a writer
@@ -172,6 +172,11 @@ TEST(SceneExchange, ImportsOrRefusesFilesWrittenByPlistlib)
     auto written = test::runPlistPeer({QStringLiteral("write-hyx"), QString::fromStdString(folder.root().string())});
     ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
 
+    // The reason names the field by its key, which the file chose: it is
+    // cut where it would run on.
+    const std::string longKey = "\"long-key-wrong-type.hyx\" is not a valid Halcyonite .hyx scene file: the field "
+                                "\"scene.payload.bools."
+        + std::string(200 - 31, 'k') + "\u2026.";
     const std::vector<PeerFile> files{
         {"with-preview.hyx", "", true},
         {"without-preview.hyx", ""},
@@ -180,23 +185,47 @@ TEST(SceneExchange, ImportsOrRefusesFilesWrittenByPlistlib)
         {"xml.hyx", ""},
         {"version-2.hyx", "\"version-2.hyx\" uses unsupported scene file version 2."},
         {"version-0.hyx", "\"version-0.hyx\" uses unsupported scene file version 0."},
-        {"version-text.hyx", "\"version-text.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"no-version.hyx", "\"no-version.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"no-scene.hyx", "\"no-scene.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"scene-list.hyx", "\"scene-list.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"date-as-text.hyx", "\"date-as-text.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"name-number.hyx", "\"name-number.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"payload-without-colors.hyx", "\"payload-without-colors.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"bool-as-integer.hyx", "\"bool-as-integer.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"preview-as-text.hyx", "\"preview-as-text.hyx\" is not a valid Halcyonite .hyx scene file."},
+        {"version-text.hyx",
+         "\"version-text.hyx\" is not a valid Halcyonite .hyx scene file: the field \"version\" holds a string where an integer belongs."},
+        {"no-version.hyx",
+         "\"no-version.hyx\" is not a valid Halcyonite .hyx scene file: the field \"version\" is missing."},
+        {"no-scene.hyx",
+         "\"no-scene.hyx\" is not a valid Halcyonite .hyx scene file: the field \"scene\" is missing."},
+        {"scene-list.hyx",
+         "\"scene-list.hyx\" is not a valid Halcyonite .hyx scene file: the file holds an array where a dictionary belongs."},
+        {"date-as-text.hyx",
+         "\"date-as-text.hyx\" is not a valid Halcyonite .hyx scene file: the field \"scene.createdAt\" holds a string where a date belongs."},
+        {"name-number.hyx",
+         "\"name-number.hyx\" is not a valid Halcyonite .hyx scene file: the field \"scene.name\" holds an integer where a string belongs."},
+        {"payload-without-colors.hyx",
+         "\"payload-without-colors.hyx\" is not a valid Halcyonite .hyx scene file: the field \"scene.payload.colors\" is missing."},
+        {"bool-as-integer.hyx",
+         "\"bool-as-integer.hyx\" is not a valid Halcyonite .hyx scene file: the field \"scene.payload.bools.autoPilotEnabled\" holds an integer where a Boolean belongs."},
+        {"preview-as-text.hyx",
+         "\"preview-as-text.hyx\" is not a valid Halcyonite .hyx scene file: the field \"previewJPEGData\" holds a string where data belongs."},
         {"unknown-theme.hyx",
          "\"unknown-theme.hyx\" is a scene of the theme \"nosuchtheme\", which this version does not know."},
         {"long-theme.hyx", "\"long-theme.hyx\" is a scene of the theme \"tttttttttttttttttttttttttttttttttttttttt\u2026\", "
                            "which this version does not know."},
-        {"truncated.hyx", "\"truncated.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"trailer-cut.hyx", "\"trailer-cut.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"not-a-plist.hyx", "\"not-a-plist.hyx\" is not a valid Halcyonite .hyx scene file."},
-        {"empty.hyx", "\"empty.hyx\" is not a valid Halcyonite .hyx scene file."},
+        {"truncated.hyx",
+         "\"truncated.hyx\" is not a valid Halcyonite .hyx scene file: its binary property list is damaged (bad offset or reference size in the trailer)."},
+        {"trailer-cut.hyx",
+         "\"trailer-cut.hyx\" is not a valid Halcyonite .hyx scene file: its binary property list is damaged (bad offset or reference size in the trailer)."},
+        {"not-a-plist.hyx",
+         "\"not-a-plist.hyx\" is not a valid Halcyonite .hyx scene file: it is not a property list."},
+        {"empty.hyx",
+         "\"empty.hyx\" is not a valid Halcyonite .hyx scene file: the file is empty."},
+        {"bad-id.hyx",
+         "\"bad-id.hyx\" is not a valid Halcyonite .hyx scene file: the field \"scene.id\" is not a UUID."},
+        {"long-key-wrong-type.hyx", longKey.c_str()},
+        {"nul-in-name.hyx",
+         "\"nul-in-name.hyx\" is not a valid Halcyonite .hyx scene file: a text in it holds a NUL character, which the library cannot keep."},
+        {"deep.hyx",
+         "\"deep.hyx\" is not a valid Halcyonite .hyx scene file: it is nested deeper than 128 levels."},
+        {"entities.hyx",
+         "\"entities.hyx\" is not a valid Halcyonite .hyx scene file: it declares entities of its own, which a scene file may not."},
+        {"external-doctype.hyx",
+         "\"external-doctype.hyx\" is not a valid Halcyonite .hyx scene file: its XML is malformed."},
     };
     ASSERT_EQ(written.out.trimmed().split('\n').size(), qsizetype(files.size()))
         << "every file the peer writes is checked";

@@ -74,6 +74,12 @@ SectionCard {
         visible: text !== ""
         text: root.model ? root.model.statusMessage : ""
         color: Appearance.textMuted
+        // What came of a save, an export or an import (a refused file and
+        // why) is met by a screen reader as an alert, read when it shows;
+        // while there is nothing to say it is out of the reader's tree.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+        Accessible.ignored: !visible
     }
 
     Line {

@@ -419,6 +419,49 @@ TEST_F(SceneLibraryPanelTest, ExportAndImportThroughTheirDialogs)
         << state->scenes().sceneLibraryMessage().toStdString();
 }
 
+// A refused import says which file and why on the page, and a screen reader
+// meets that line as an alert named by it; before there is anything to say
+// the line is out of the reader's tree.
+TEST_F(SceneLibraryPanelTest, ARefusedImportIsSaidByNameAndReadAsAnAlert)
+{
+    const ReaderPresent reader;
+    settings->setTheme(Theme::contour);
+    const QString empty = home.path() + "/Dawn.hyx";
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QQuickItem* panel = show("SceneLibraryPanel", false);
+    ASSERT_TRUE(panel);
+    QQuickItem* message = find("sceneLibraryMessage");
+    ASSERT_TRUE(message);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(message);
+    ASSERT_TRUE(heard);
+    EXPECT_FALSE(message->isVisible());
+    const QObjectList children = message->children();
+    const auto found = std::find_if(children.begin(), children.end(), [](const QObject* child) {
+        return qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0;
+    });
+    const QObject* attached = found == children.end() ? nullptr : *found;
+    ASSERT_TRUE(attached && attached->property("ignored").isValid());
+    EXPECT_TRUE(attached->property("ignored").toBool()) << "nothing to say, nothing in the tree";
+
+    QObject* importDialog = panel->property("importDialog").value<QObject*>();
+    ASSERT_TRUE(importDialog);
+    testing::answerFileDialog(harness, importDialog, empty, [&] { click(find("importScenesButton")); });
+    const QString said =
+        "Import failed: \"Dawn.hyx\" is not a valid Halcyonite .hyx scene file: the file is empty.";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->scenes().sceneLibraryMessage() == said; }, 5000))
+        << state->scenes().sceneLibraryMessage().toStdString();
+    ASSERT_TRUE(harness.waitForFrame());
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->property("text").toString(), said);
+    EXPECT_EQ(heard->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(heard->text(QAccessible::Name), said);
+    EXPECT_FALSE(attached->property("ignored").toBool());
+    EXPECT_EQ(library->sceneCount(), 0);
+}
+
 // The scene's Export opens a dialog that saves, in the user's home folder,
 // offering the scene's name as it stands, and Escape closes it having
 // written nothing.
