@@ -190,9 +190,9 @@ MenuBar {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: parent.padding
                 // A long reason (why the wallpaper can't be drawn, and what
-                // would help) wraps rather than widen the menu past the
-                // window.
-                width: Math.min(implicitWidth, root.reasonWidth)
+                // would help) wraps, at the title's width or a column's,
+                // rather than widen the menu past the window.
+                width: Math.min(implicitWidth, Math.max(root.reasonWidth, parent.implicitContentWidth))
                 wrapMode: Text.Wrap
                 text: parent.reason
                 font.pixelSize: 11
