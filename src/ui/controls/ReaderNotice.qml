@@ -15,8 +15,9 @@ import QtQuick
 Item {
     id: root
     property string words
-    // How long the notice stays shown after it is said.
-    property int keptFor: 8000
+    // How long the notice stays shown after it is said: a reader reads it
+    // as it shows; a view it is in comes to rest soon after.
+    property int keptFor: 3000
 
     function say(text) {
         words = text
