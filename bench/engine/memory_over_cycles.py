@@ -68,11 +68,12 @@ def start_again(app, binary):
 
 def answered(ask):
     """`ask`'s answer, or None when the accessibility bus gave none in time
-    (a loaded machine): the caller's wait asks again."""
+    (a loaded machine), or a card's actions came back empty: the caller's
+    wait asks again."""
     def asking():
         try:
             return ask()
-        except GLib.Error:
+        except (GLib.Error, AssertionError):
             return None
     return asking
 
