@@ -45,10 +45,17 @@ T.TabButton {
             clicked()
     }
 
+    // How the tab came by the keyboard. The window coming to the front
+    // (the click that raised it too) or a popup going hands the focus back
+    // under reasons of its own, which say nothing of how it came.
+    property int cameBy: Qt.OtherFocusReason
+    onFocusReasonChanged: if (focusReason !== Qt.ActiveWindowFocusReason && focusReason !== Qt.PopupFocusReason)
+                              cameBy = focusReason
+
     // The keyboard's mark, not a click's: the chosen tab says it is chosen.
     FocusRing {
         target: control.ringTarget
-        shown: control.activeFocus && control.showsFocusRing && control.focusReason !== Qt.MouseFocusReason
+        shown: control.activeFocus && control.showsFocusRing && control.cameBy !== Qt.MouseFocusReason
         z: 1
     }
 }

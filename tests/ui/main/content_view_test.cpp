@@ -1927,6 +1927,12 @@ TEST_F(ContentViewTest, AClickedPageTabTakesTheKeyboardAndNoTabKeepsTheMark)
     EXPECT_EQ(harness.window()->activeFocusItem(), scenes);
     EXPECT_FALSE(marked(wallpapers)) << "the tab not chosen keeps the mark";
     EXPECT_FALSE(marked(scenes)) << "a click marks the tab as the keyboard does";
+    // The click that also raised the window: the focus handed back to the
+    // tab as the window comes to the front.
+    harness.window()->contentItem()->forceActiveFocus();
+    scenes->forceActiveFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_EQ(harness.window()->activeFocusItem(), scenes);
+    EXPECT_FALSE(marked(scenes)) << "the click that raised the window marks the tab";
     harness.type(Qt::Key_Backtab);
     EXPECT_EQ(harness.window()->activeFocusItem(), find("page:Folder Icons"));
     EXPECT_TRUE(marked(find("page:Folder Icons"))) << "a tab reached by the keyboard is marked";
