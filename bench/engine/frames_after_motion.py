@@ -35,7 +35,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from memory_after_tour import ask_to_close  # noqa: E402
+from memory_after_tour import ask_to_close  # noqa: E402  (it puts tests/app on the path)
+from accessibility_tree_test import wait_until  # noqa: E402
 
 ROUNDS = int(os.environ.get("ROUNDS", "3"))
 MOVE = float(os.environ.get("MOVE", "8"))
@@ -57,17 +58,6 @@ def main_windows(pid):
         if "_NET_WM_WINDOW_TYPE_DESKTOP" not in kind:
             kept.append(window)
     return kept
-
-
-def wait_until(condition, what, patience=120.0):
-    deadline = time.monotonic() + patience
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.2)
 
 
 def screen_size():

@@ -4,13 +4,7 @@
 # HALCYONITE_BINARY names a binary to measure (e.g. a copy of an older build,
 # so the build folder can change while it runs).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build="${HALCYONITE_BUILD_DIR:-$root/build}"
-binary="${HALCYONITE_BINARY:-}"
-if [ -z "$binary" ]; then
-  cmake --build "$build" -j 3 --target halcyonite >/dev/null
-  binary="$build/src/app/halcyonite"
-fi
+source "$(dirname "$0")/app_binary.sh"
 export LIBGL_ALWAYS_SOFTWARE=1 QTWEBENGINE_DISABLE_SANDBOX=1
 HALCYONITE_XVFB_SCREENS="-screen 0 1280x720x24" exec bash "$root/scripts/with-xvfb.sh" /usr/bin/python3 \
   "$root/bench/engine/memory_over_cycles.py" "$binary"

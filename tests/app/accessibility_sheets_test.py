@@ -28,8 +28,8 @@ import time
 from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accessibility_tree_test import (BUTTON_ROLES, App, Table, extents, find, main_window, report,  # noqa: E402
-                                     run_in_private_session, shown_windows, start_accessibility_bus, stop, theme_card,
+from accessibility_tree_test import (BUTTON_ROLES, Table, extents, find, main_window, report,  # noqa: E402
+                                     open_session, run_in_private_session, shown_windows, stop, theme_card,
                                      tree, wait_until)
 
 # What an action over the bus may take to reply: a reader waits for it.
@@ -106,16 +106,11 @@ def subtree(nodes, top):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    if not os.environ.get("DISPLAY"):
-        print("needs an X server (DISPLAY)")
-        return 1
-    launcher = start_accessibility_bus()
-    import pyatspi  # after the bus is up: it connects as it loads
-
-    app = App(sys.argv[1])
+    session = open_session(__doc__)
+    if isinstance(session, int):
+        return session
+    launcher, app = session
+    import pyatspi
     table = Table()
     actions = Actions()
     keyboard = Keyboard(app.process.pid)

@@ -7,12 +7,10 @@ as checked. Shared by the values script and bench/ui/panel_main_thread.py.
     choose_theme(window, "Garden")
 """
 
-import os
-import sys
 import time
 
-from accessibility_tree_test import (BUTTON_ROLES, PATIENCE, THEMES, App, Table, find, main_window, press, report,
-                                     start_accessibility_bus, stop, theme_card, tree, wait_until)
+from accessibility_tree_test import (BUTTON_ROLES, PATIENCE, THEMES, Table, find, main_window, open_session, press,
+                                     report, stop, theme_card, tree, wait_until)
 
 # A card's press whose reply is lost on a slow run is pressed again after
 # this many seconds: choosing a theme twice is choosing it once.
@@ -25,14 +23,10 @@ def reader_script(usage, body):
     fresh home, `body(app, table)` run (an AssertionError it raises is one
     failed row), the application stopped and the table printed. Gives the
     exit status (2 with a wrong command line, printing `usage`)."""
-    if len(sys.argv) != 2:
-        print(usage)
-        return 2
-    if not os.environ.get("DISPLAY"):
-        print("needs an X server (DISPLAY)")
-        return 1
-    launcher = start_accessibility_bus()
-    app = App(sys.argv[1])
+    session = open_session(usage)
+    if isinstance(session, int):
+        return session
+    launcher, app = session
     table = Table()
     try:
         body(app, table)

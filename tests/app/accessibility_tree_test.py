@@ -169,6 +169,24 @@ def start_accessibility_bus():
     return launcher
 
 
+
+def open_session(usage):
+    """What every reader script does first: its command line and display
+    checked, the accessibility bus up, pyatspi connected to it, and the
+    binary named on the command line started on a fresh home. Gives
+    (launcher, app), or the exit status to end with (2 with a wrong command
+    line, after printing `usage`)."""
+    if len(sys.argv) != 2:
+        print(usage)
+        return 2
+    if not os.environ.get("DISPLAY"):
+        print("needs an X server (DISPLAY)")
+        return 1
+    launcher = start_accessibility_bus()
+    import pyatspi  # noqa: F401  after the bus is up: it connects as it loads
+    return launcher, App(sys.argv[1])
+
+
 # --- The application on a fresh home ---
 
 class App:
@@ -667,16 +685,11 @@ class Table:
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    if not os.environ.get("DISPLAY"):
-        print("needs an X server (DISPLAY)")
-        return 1
-    launcher = start_accessibility_bus()
-    import pyatspi  # after the bus is up: it connects as it loads
-
-    app = App(sys.argv[1])
+    session = open_session(__doc__)
+    if isinstance(session, int):
+        return session
+    launcher, app = session
+    import pyatspi
     table = Table()
     try:
         def application():

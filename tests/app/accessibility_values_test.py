@@ -48,8 +48,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from accessibility_sheets_test import Keyboard  # noqa: E402
 from accessibility_start import choose_theme, ready_window  # noqa: E402
-from accessibility_tree_test import (ACTION_REPLIES, App, BUTTON_ROLES, THEMES, Table, find, press, report,  # noqa: E402
-                                     run_in_private_session, start_accessibility_bus, stop, theme_card, tree,
+from accessibility_tree_test import (ACTION_REPLIES, BUTTON_ROLES, THEMES, Table, find, press, report,  # noqa: E402
+                                     open_session, run_in_private_session, stop, theme_card, tree,
                                      wait_until)
 
 RANGE_ROLES = {"slider", "dial"}
@@ -223,16 +223,11 @@ def settled(node, expected, tolerance):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    if not os.environ.get("DISPLAY"):
-        print("needs an X server (DISPLAY)")
-        return 1
-    launcher = start_accessibility_bus()
-    import pyatspi  # after the bus is up: it connects as it loads
-
-    app = App(sys.argv[1])
+    session = open_session(__doc__)
+    if isinstance(session, int):
+        return session
+    launcher, app = session
+    import pyatspi
     table = Table()
     keyboard = Keyboard(app.process.pid)
     checked_controls = 0
