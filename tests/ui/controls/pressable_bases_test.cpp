@@ -2,7 +2,9 @@
 // every way in alike: a click, Space, Return, Enter and a screen reader's
 // press (and toggle, where it has one) run `clicked` once while enabled and
 // never while disabled; a screen reader hears the template's role and the
-// `text`; Tab stops on them and a click does not take the keyboard.
+// `text`; Tab stops on them, and a click does not take the keyboard, but for
+// a page tab's (a tab clicked holds it, without the keyboard's ring, so the
+// ring never stands on a tab not chosen).
 
 #include "ui/QmlViewHarness.h"
 
@@ -22,6 +24,7 @@ struct Base {
     const char* type;
     QAccessible::Role role;
     bool flips;
+    bool clickTakesKeyboard;
 };
 
 void PrintTo(const Base& base, std::ostream* out)
@@ -95,7 +98,7 @@ TEST_P(PressableBases, EveryWayInRunsClickedOnceWhileEnabledAndNeverWhileDisable
     EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
 }
 
-TEST_P(PressableBases, TabStopsOnItAndAClickLeavesTheKeyboardWhereItWas)
+TEST_P(PressableBases, TabStopsOnItAndAClickTakesTheKeyboardOnlyWhereItShould)
 {
     const Base& base = GetParam();
     QmlViewHarness harness;
@@ -110,18 +113,24 @@ TEST_P(PressableBases, TabStopsOnItAndAClickLeavesTheKeyboardWhereItWas)
     QQuickItem* before = harness.find("before");
     QQuickItem* control = harness.find("pressed");
     ASSERT_TRUE(before && control);
-    before->forceActiveFocus(Qt::TabFocusReason);
-    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(control));
-    EXPECT_EQ(window->activeFocusItem(), before) << "a click took the keyboard";
-    QTest::keyClick(window, Qt::Key_Tab);
-    EXPECT_EQ(window->activeFocusItem(), control) << "not a Tab stop";
-    // Its ring shows while it holds the keyboard.
     const auto ringShown = [&] {
         for (QQuickItem* child : control->childItems())
             if (child->property("shown").isValid())
                 return child->isVisible();
         return false;
     };
+    before->forceActiveFocus(Qt::TabFocusReason);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QmlViewHarness::centreOf(control));
+    if (base.clickTakesKeyboard) {
+        EXPECT_EQ(window->activeFocusItem(), control) << "a click left the keyboard where it was";
+        EXPECT_FALSE(ringShown()) << "a click's focus wears the keyboard's ring";
+        before->forceActiveFocus(Qt::TabFocusReason);
+    } else {
+        EXPECT_EQ(window->activeFocusItem(), before) << "a click took the keyboard";
+    }
+    QTest::keyClick(window, Qt::Key_Tab);
+    EXPECT_EQ(window->activeFocusItem(), control) << "not a Tab stop";
+    // Its ring shows while it holds the keyboard.
     EXPECT_TRUE(ringShown());
     before->forceActiveFocus(Qt::TabFocusReason);
     EXPECT_FALSE(ringShown());
@@ -129,9 +138,9 @@ TEST_P(PressableBases, TabStopsOnItAndAClickLeavesTheKeyboardWhereItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, PressableBases,
-                         ::testing::Values(Base{"Pressable", QAccessible::Button, false},
-                                           Base{"PressableTab", QAccessible::PageTab, false},
-                                           Base{"PressableCheck", QAccessible::CheckBox, true}),
+                         ::testing::Values(Base{"Pressable", QAccessible::Button, false, false},
+                                           Base{"PressableTab", QAccessible::PageTab, false, true},
+                                           Base{"PressableCheck", QAccessible::CheckBox, true, false}),
                          [](const ::testing::TestParamInfo<Base>& info) { return std::string(info.param.type); });
 
 // A screen reader lists each action a control offers once (Qt's templates
