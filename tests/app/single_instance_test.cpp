@@ -345,8 +345,11 @@ TEST(SingleInstance, AnotherUsersRequestIsNotHeard)
 import socket, sys
 names = [l.split()[7][1:] for l in open("/proc/net/unix") if len(l.split()) > 7 and l.split()[7].startswith("@" + sys.argv[1])]
 for n in names:
-    s = socket.socket(socket.AF_UNIX); s.connect("\0" + n); s.sendall(b"show\n"); s.settimeout(3)
-    try: s.recv(16)
+    # The instance may hang up on another user before the request is
+    # written (a broken pipe): that is the refusal this test looks for.
+    s = socket.socket(socket.AF_UNIX); s.settimeout(3)
+    try:
+        s.connect("\0" + n); s.sendall(b"show\n"); s.recv(16)
     except OSError: pass
 print(len(names))
 )";

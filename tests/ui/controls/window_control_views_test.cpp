@@ -536,6 +536,14 @@ Column {
         ASSERT_TRUE(list);
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 3; }, 10000));
         if (byKeys) {
+            // The key goes to the list once it has chosen its first row (a
+            // key before that is undone when the listing comes to rest).
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    auto* row = list->property("currentItem").value<QQuickItem*>();
+                    return row && row->property("highlighted").toBool();
+                },
+                5000));
             list->forceActiveFocus();
             QTest::keyClick(harness.window(), Qt::Key_Down);
         }
