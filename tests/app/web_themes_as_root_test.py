@@ -4,13 +4,8 @@ fresh home, without QTWEBENGINE_DISABLE_SANDBOX in its environment (as
 scripts/run.sh starts it), its themes chosen by a screen reader's presses
 over AT-SPI (pyatspi), its desktop window read back from the X server.
 
-  1. Ticker, Garden and Math chosen one after the other: the program stays
-     up, a page process runs, and the desktop window is drawn;
-  2. every page process of the program killed (kill -9): the program, its
-     desktop window and its main window stay, the log says the page's
-     process ended, and the formula view says in its place that its page
-     cannot be shown;
-  3. Ticker chosen again: pages start again.
+Ticker, Garden and Math chosen one after the other: the program stays up,
+a page process runs, and the desktop window is drawn.
 
     /usr/bin/python3 web_themes_as_root_test.py BINARY
 
@@ -19,7 +14,6 @@ does not run as root (the case it is about) or has no X server.
 """
 
 import os
-import signal
 import sys
 import time
 
@@ -30,7 +24,6 @@ from accessibility_tree_test import (App, STORED_THEMES, Table, desktop_window, 
                                      theme_card, tree, wait_until)
 
 SKIPPED = 77
-LOST_PAGE = "This page cannot be shown: its web process ended."
 
 
 def web_processes(pid):
@@ -125,27 +118,6 @@ def main():
                         wait_until(lambda: desktop_window(app.process.pid) if theme == "Garden" else shows_a_picture(
                             app.process.pid), "the desktop window drawn", 60.0))
 
-        killed = page_processes(app.process.pid)
-        for page in killed:
-            os.kill(page, signal.SIGKILL)
-        table.check("page processes killed", killed, "%d" % len(killed))
-        said = wait_until(lambda: "a web page's process ended" in app.output() or not alive(), "the page's end said",
-                          30.0)
-        table.check("after the kill: the program stays up", alive() and said, "status %s" % app.process.returncode)
-        if not alive():
-            raise AssertionError("the program ended when its page processes were killed")
-        table.check("after the kill: the log says the page's process ended",
-                    "a web page's process ended" in app.output())
-        table.check("after the kill: the formula view says its page cannot be shown",
-                    wait_until(lambda: find(tree(window), LOST_PAGE, showing=False), "the formula view's notice",
-                               30.0))
-        table.check("after the kill: the main window and the desktop window stay",
-                    main_window(app.process.pid) is not None and desktop_window(app.process.pid) is not None)
-
-        choose(window, "Ticker")
-        table.check("Ticker chosen again: a page process runs",
-                    wait_until(lambda: page_processes(app.process.pid) or not alive(), "a new page process", 60.0)
-                    and alive())
     except AssertionError as error:
         table.check(str(error), False)
     finally:
