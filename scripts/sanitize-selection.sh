@@ -4,3 +4,8 @@
 # carries), and the curve expression tests by name.
 sanitize_labels='^(platform|settings|scenes|app|fuzz)$'
 sanitize_names='math_expression'
+# Left out: the screen-reader script that times the main thread while the
+# wallpaper draws every theme. It measures waiting under a real GL load,
+# which the sanitizers slow many times over without checking anything the
+# other application scripts do not already run under them.
+sanitize_excluded='^app_accessibility_wallpaper_test$'

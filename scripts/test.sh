@@ -55,7 +55,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:halt_on_error=1:suppressions=$root/scripts/sanitizer-suppressions.txt"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   status=0
-  bash "$root/scripts/with-xvfb.sh" ctest --output-on-failure -j "$(nproc)" -L "$labels" "$@" || status=$?
+  bash "$root/scripts/with-xvfb.sh" ctest --output-on-failure -j "$(nproc)" -L "$labels" -E "$sanitize_excluded" "$@" \
+    || status=$?
   list_skips "$build"
   bash "$root/scripts/with-xvfb.sh" ctest --output-on-failure -j "$(nproc)" -R "$names" "$@" || status=$?
   list_skips "$build"

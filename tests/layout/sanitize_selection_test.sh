@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 source "$root/scripts/sanitize-selection.sh"
 names() { sed -n 's/^ *Test *#[0-9]*: //p' | sort -u; }
 fuzz=$(ctest -N -L '^fuzz$' | names)
-chosen=$({ ctest -N -L "$sanitize_labels"; ctest -N -R "$sanitize_names"; } | names)
+chosen=$({ ctest -N -L "$sanitize_labels" -E "$sanitize_excluded"; ctest -N -R "$sanitize_names"; } | names)
 if [ -z "$fuzz" ]; then
   echo "no test is labelled fuzz: the fuzz targets are not registered" >&2
   exit 1
