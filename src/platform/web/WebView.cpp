@@ -63,6 +63,22 @@ WebEngineView {
         view.renderProcessEnded(view.pageLost, code)
     }
     onJavaScriptConsoleMessage: function (level, message, line, source) { view.consoleLogged(level, message) }
+    // The engine draws the page through an item of its own inside the view.
+    // When the page's process ends, the engine lets that item go later, and
+    // as the item leaves the view it takes only its own visibility: hidden
+    // by the view alone, it turns visible and calls into the part of the
+    // engine that went with the process, ending the whole program (SIGSEGV
+    // on the main thread). Every hidden view the garden keeps, and the
+    // previews out of sight, were exposed. Hidden itself, the item stays
+    // hidden as it goes; the engine shows it again with the view.
+    function hideEngineItems() {
+        if (view.visible)
+            return
+        for (let i = 0; i < view.children.length; ++i)
+            view.children[i].visible = false
+    }
+    onVisibleChanged: hideEngineItems()
+    onChildrenChanged: hideEngineItems()
 }
 )qml";
 

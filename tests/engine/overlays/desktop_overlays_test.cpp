@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,7 +45,7 @@ constexpr int pageTimeoutMs = 120000; // the first page of a run starts the web 
 // Chromium's renderer processes of this process: the web engine starts its
 // zygotes as children and each renderer is forked from one of them, so a
 // renderer is a web engine process whose parent is a web engine process.
-int rendererProcesses()
+std::vector<pid_t> rendererProcessIds()
 {
     std::multimap<pid_t, pid_t> children;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -65,14 +66,20 @@ int rendererProcesses()
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
         return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("QtWebEngineProcess");
     };
-    int renderers = 0;
+    std::vector<pid_t> renderers;
     for (auto [zygote, end] = children.equal_range(getpid()); zygote != end; ++zygote) {
         if (!isWebEngine(zygote->second))
             continue;
         for (auto [child, last] = children.equal_range(zygote->second); child != last; ++child)
-            renderers += isWebEngine(child->second) ? 1 : 0;
+            if (isWebEngine(child->second))
+                renderers.push_back(child->second);
     }
     return renderers;
+}
+
+int rendererProcesses()
+{
+    return int(rendererProcessIds().size());
 }
 
 // The web views in one of a window's overlay slots.
@@ -354,6 +361,93 @@ TEST_F(DesktopOverlays, GardenViewsFollowThePlantsOnEveryScreenAndGoWithTheTheme
     EXPECT_TRUE(halcyonite::testing::waitUntil([] { return platform::WebView::liveCount() == 0; }, 60000));
     EXPECT_TRUE(halcyonite::testing::waitUntil([&] { return rendererProcesses() <= baselineRenderers_; }, 60000))
         << rendererProcesses() << " renderer processes left of " << shownRenderers;
+}
+
+namespace {
+
+// The notices a web view puts in its page's place in a slot, shown ones only.
+int shownLostPageNotices(QQuickItem* slot)
+{
+    const QString lost = QStringLiteral("This page cannot be shown: its web process ended.");
+    const auto children = slot->childItems();
+    return int(std::count_if(children.begin(), children.end(),
+                             [&](QQuickItem* item) { return item->isVisible() && item->property("text") == lost; }));
+}
+
+} // namespace
+
+// The garden's page processes killed while its views are hidden, the can's
+// view by itself and the plants' with their slot (the wallpaper switched
+// off, which keeps them): the program lives on (it ended with SIGSEGV inside
+// the web engine), every view hears its page went, the plants say so once
+// shown, and a new plant page shows again.
+TEST_F(DesktopOverlays, GardenViewsHiddenAsTheirPageProcessEndsLeaveTheProgramRunning)
+{
+    GardenParameters garden = store().garden();
+    garden.instances = {plantAt(-0.6f, 0.3f, GardenPlantStyle::corgi)};
+    garden.wateringCan.isVisible = true;
+    store().setGarden(garden);
+    store().setTheme(Theme::garden);
+    startEngine();
+    const auto gardenViews = [this] {
+        std::vector<platform::WebView*> views;
+        for (BackgroundDisplayWindow* window : windows())
+            for (platform::WebView* view : webViewsIn(window->container()->gardenSlot()))
+                views.push_back(view);
+        return views;
+    };
+    ASSERT_TRUE(framesUntil([&] {
+        const auto views = gardenViews();
+        return views.size() == 2 * windows().size()
+            && allAnswer(views, QStringLiteral("document.readyState === 'complete'"));
+    }));
+
+    garden.wateringCan.isVisible = false;
+    store().setGarden(garden);
+    store().setIsEnabled(false);
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            const auto views = gardenViews();
+            return std::none_of(views.begin(), views.end(), [](auto* v) { return v->item()->isVisible(); });
+        },
+        30000));
+
+    const std::vector<pid_t> renderers = rendererProcessIds();
+    ASSERT_FALSE(renderers.empty());
+    for (pid_t renderer : renderers)
+        ::kill(renderer, SIGKILL);
+    EXPECT_TRUE(framesUntil(
+        [&] {
+            const auto views = gardenViews();
+            return std::all_of(views.begin(), views.end(),
+                               [](auto* v) { return v->item()->property("pageLost").toBool(); });
+        },
+        30000))
+        << "every view hears that its page's process ended";
+    // The engine lets the pages' items go on a later turn of the event loop.
+    frames(60);
+
+    store().setIsEnabled(true);
+    EXPECT_TRUE(framesUntil(
+        [&] {
+            return everyWindow([](BackgroundDisplayWindow* w) {
+                return shownLostPageNotices(w->container()->gardenSlot()) == 1;
+            });
+        },
+        30000))
+        << "the plant says its page cannot be shown; the can stays away";
+
+    garden.instances[0].setPlant(GardenPlantStyle::cactusSaguaro);
+    store().setGarden(garden);
+    EXPECT_TRUE(framesUntil([&] {
+        return everyWindow([&](BackgroundDisplayWindow* window) {
+            std::vector<platform::WebView*> plants;
+            for (platform::WebView* view : webViewsIn(window->container()->gardenSlot()))
+                if (view->item()->z() == 0.0)
+                    plants.push_back(view);
+            return shownLostPageNotices(window->container()->gardenSlot()) == 0 && allAnswer(plants, plantPageShown);
+        });
+    })) << "a new page loads in place of the lost one";
 }
 
 namespace {
