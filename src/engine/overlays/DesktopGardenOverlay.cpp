@@ -24,6 +24,7 @@ public:
     void setFrame(const QRectF& frame) override { web_.setGeometry(frame); }
     void setHidden(bool hidden) override { web_.setVisible(!hidden); }
     void loadPage(const QString& html) override { web_.loadHtml(html); }
+    bool pageLost() const override { return web_.isPageLost(); }
     void evaluate(const QString& script, ScriptDone done) override { web_.evaluate(script, std::move(done)); }
 
 private:

@@ -71,7 +71,9 @@ void GardenOverlay::updatePlant(int index, const GardenInstance& instance, const
     constexpr auto board = GardenPlantHTML::RenderMode::board;
     const auto key =
         GardenPlantHTML::renderCacheKey(style, pot, board, true, garden.breezePower, instance.leafGrowthScale);
-    if (plant->lastRenderKey != key) {
+    // A lost page comes back at the next update (the theme chosen again, the
+    // wallpaper switched on, any garden change), never in a loop of its own.
+    if (plant->lastRenderKey != key || plant->view->pageLost()) {
         plant->lastRenderKey = key;
         // A fresh page runs its animations; the current play state follows.
         plant->needsAnimationStateReapply = true;
@@ -120,6 +122,8 @@ void GardenOverlay::updateCan(const GardenWateringCan& can, const QSizeF& displa
             if (weak.lock())
                 canLoadFinished();
         });
+        can_->view->loadPage(WateringCanHTML::overlayDocument());
+    } else if (can_->view->pageLost()) {
         can_->view->loadPage(WateringCanHTML::overlayDocument());
     }
 

@@ -6,13 +6,15 @@
 //            views of indices beyond the instances are dropped. A view
 //            reloads its page only when the plant's page key changes (plant,
 //            pot colour to 1/255, breeze and leaf growth to 1/1000; pages come
-//            from the process-wide cache) and moves only when its snapped
+//            from the process-wide cache) or its page was lost with its
+//            process, and moves only when its snapped
 //            frame moved by more than half a device pixel. Suppressing plant
 //            animations pauses the leaves and mouths through their inline
 //            play state, without a reload.
 //   can      made the first time the can is visible; its page stays for the
-//            view's life and only its frame, visibility and colour variables
-//            change. The water always flows.
+//            view's life (loaded again only once lost with its process) and
+//            only its frame, visibility and colour variables change. The
+//            water always flows.
 //
 // Every state script answers with a status; one that failed (for example on
 // a page still loading) is sent again on the next update or when the page

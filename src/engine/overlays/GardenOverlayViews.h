@@ -18,6 +18,9 @@ public:
     virtual void setFrame(const QRectF& frame) = 0;
     // Loads a page with no base URL.
     virtual void loadPage(const QString& html) = 0;
+    // The page's process ended (killed, crashed) and no page has loaded
+    // since: the view says so in the page's place.
+    virtual bool pageLost() const = 0;
 };
 
 // Makes the views and shows or hides them all at once.

@@ -338,6 +338,11 @@ void WebView::onConsoleLogged(int level, const QString& message)
     emit consoleMessage(level, message);
 }
 
+bool WebView::isPageLost() const
+{
+    return item_ && item_->property("pageLost").toBool();
+}
+
 int WebView::refusedRequests() const
 {
     return profile_ ? profile_->refused() : 0;

@@ -105,6 +105,10 @@ public:
     // Views with a higher z cover those with a lower one.
     void setZ(double z);
 
+    // The page's process ended by other means than the view letting it go,
+    // and no page has loaded since.
+    bool isPageLost() const;
+
     // Views alive in this process.
     static int liveCount();
     // Requests refused since the view was made (Options::refuseNetwork).

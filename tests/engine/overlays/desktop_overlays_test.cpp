@@ -379,8 +379,8 @@ int shownLostPageNotices(QQuickItem* slot)
 // The garden's page processes killed while its views are hidden, the can's
 // view by itself and the plants' with their slot (the wallpaper switched
 // off, which keeps them): the program lives on (it ended with SIGSEGV inside
-// the web engine), every view hears its page went, the plants say so once
-// shown, and a new plant page shows again.
+// the web engine), every view hears its page went, and the plants' pages
+// load again as the garden shows.
 TEST_F(DesktopOverlays, GardenViewsHiddenAsTheirPageProcessEndsLeaveTheProgramRunning)
 {
     GardenParameters garden = store().garden();
@@ -420,7 +420,7 @@ TEST_F(DesktopOverlays, GardenViewsHiddenAsTheirPageProcessEndsLeaveTheProgramRu
         [&] {
             const auto views = gardenViews();
             return std::all_of(views.begin(), views.end(),
-                               [](auto* v) { return v->item()->property("pageLost").toBool(); });
+                               [](auto* v) { return v->isPageLost(); });
         },
         30000))
         << "every view hears that its page's process ended";
@@ -428,26 +428,17 @@ TEST_F(DesktopOverlays, GardenViewsHiddenAsTheirPageProcessEndsLeaveTheProgramRu
     frames(60);
 
     store().setIsEnabled(true);
-    EXPECT_TRUE(framesUntil(
-        [&] {
-            return everyWindow([](BackgroundDisplayWindow* w) {
-                return shownLostPageNotices(w->container()->gardenSlot()) == 1;
-            });
-        },
-        30000))
-        << "the plant says its page cannot be shown; the can stays away";
-
-    garden.instances[0].setPlant(GardenPlantStyle::cactusSaguaro);
-    store().setGarden(garden);
     EXPECT_TRUE(framesUntil([&] {
         return everyWindow([&](BackgroundDisplayWindow* window) {
             std::vector<platform::WebView*> plants;
             for (platform::WebView* view : webViewsIn(window->container()->gardenSlot()))
                 if (view->item()->z() == 0.0)
                     plants.push_back(view);
-            return shownLostPageNotices(window->container()->gardenSlot()) == 0 && allAnswer(plants, plantPageShown);
+            // A lost page answers no script: asked only once it is back.
+            return std::none_of(plants.begin(), plants.end(), [](auto* v) { return v->isPageLost(); })
+                && shownLostPageNotices(window->container()->gardenSlot()) == 0 && allAnswer(plants, plantPageShown);
         });
-    })) << "a new page loads in place of the lost one";
+    })) << "the lost plant pages load again as the garden shows";
 }
 
 namespace {

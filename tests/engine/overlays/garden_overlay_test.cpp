@@ -138,6 +138,7 @@ public:
     }
     void setHidden(bool isHidden) override { hidden = isHidden; }
     void loadPage(const QString& html) override { pages.push_back(html); }
+    bool pageLost() const override { return lost; }
     void evaluate(const QString& script, ScriptDone done) override { evaluations.push_back({script, std::move(done)}); }
 
     // Answers every waiting script with `result`.
@@ -155,6 +156,8 @@ public:
     QRectF frame;
     int frameSets = 0;
     bool hidden = true;
+    // The page's process ended and no page loaded since.
+    bool lost = false;
     std::vector<QString> pages;
     std::deque<Evaluation> evaluations;
 };
@@ -370,6 +373,51 @@ TEST_F(GardenOverlayTest, anotherThemeHidesTheGardenAndKeepsItsViews)
     EXPECT_EQ(views.plants.size(), 1u) << "the same views come back";
     EXPECT_EQ(plantView(0).pages.size(), pages) << "without a reload";
     EXPECT_FALSE(views.cans[0]->hidden);
+}
+
+// Pages lost with their process (killed while the garden was away) load
+// again when the garden shows next, the same pages with their state sent
+// again, and only once: a page that loaded is not lost any more.
+TEST_F(GardenOverlayTest, pagesLostWithTheirProcessLoadAgainWhenTheGardenShowsNext)
+{
+    garden.instances = {plantAt(0, 0)};
+    garden.suppressPlantAnimations = true;
+    garden.wateringCan.isVisible = true;
+    garden.wateringCan.colorR = 1;
+    garden.wateringCan.colorG = 0;
+    garden.wateringCan.colorB = 0;
+    update();
+    ScriptedGardenView& plant = plantView(0);
+    ScriptedGardenView& can = *views.cans[0];
+    plant.answerAll();
+    can.answerAll();
+    overlay.update(Theme::garden, garden, false, display, 1.0);
+
+    plant.lost = true;
+    can.lost = true;
+    overlay.update(Theme::garden, garden, false, display, 1.0);
+    EXPECT_EQ(plant.pages.size(), 1u) << "nothing loads while the garden is away";
+    EXPECT_EQ(can.pages.size(), 1u);
+
+    update();
+    ASSERT_EQ(plant.pages.size(), 2u);
+    EXPECT_EQ(plant.pages[1], plant.pages[0]);
+    ASSERT_EQ(can.pages.size(), 2u);
+    EXPECT_EQ(can.pages[1], can.pages[0]);
+    plant.answerAll(QVariant());
+    can.answerAll(QVariant());
+    plant.lost = false;
+    can.lost = false;
+    plant.loadFinished();
+    can.loadFinished();
+    ASSERT_EQ(plant.evaluations.size(), 1u);
+    EXPECT_EQ(playStateOf(plant.evaluations[0].script), "paused");
+    ASSERT_FALSE(can.evaluations.empty());
+    EXPECT_TRUE(can.evaluations.back().script.contains("#ff0000"));
+
+    update();
+    EXPECT_EQ(plant.pages.size(), 2u);
+    EXPECT_EQ(can.pages.size(), 2u);
 }
 
 TEST(GardenOverlayScripts, valuesTravelAsJsonAndAnswersAreRead)
