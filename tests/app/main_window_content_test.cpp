@@ -196,13 +196,12 @@ protected:
         QTest::qWait(std::min(gap, 80));
     }
     // At a scrolled page's end its last card's bottom is in sight above the
-    // page's bottom margin (the column's spacing around the empty place of
-    // the scene library, and 16) and no page lies under it; a page that
-    // fits has not moved.
+    // page's bottom margin (the column's spacing, and 16) and no page lies
+    // under it; a page that fits has not moved.
     static void expectEndsAtLastCard(QQuickItem* page)
     {
         if (scrollEnd(page) > 0)
-            EXPECT_NEAR(lastCardBottom(page) - contentY(page), page->height() - 48, 1.0);
+            EXPECT_NEAR(lastCardBottom(page) - contentY(page), page->height() - 32, 1.0);
         else
             EXPECT_EQ(contentY(page), 0);
     }
@@ -902,13 +901,21 @@ TEST_F(MainWindowContentTest, TheWallpapersPageStopsAtItsLastCardAndScrollsOnAft
 // ends at its last card, whether turned by the wheel slowly over the cards
 // or dragged by its empty margin, and a theme chosen while the page stood
 // at its end never shows a page scrolled past its own end (each theme is
-// chosen with the one before scrolled down).
+// chosen with the one before scrolled down). The Saved Scenes page is
+// looked at first, as anyone who keeps scenes has: the Wallpapers page
+// that follows it keeps none of its room.
 TEST_F(MainWindowContentTest, EveryThemesPageEndsAtItsLastCardByWheelAndDrag)
 {
     window.resize(1920, 1061);
     window.show();
     ASSERT_TRUE(content->view());
     ASSERT_TRUE(test::processEventsUntil([&] { return window.isExposed(); }));
+    content->state().page().showPanel(ui::WindowPageState::PanelSelection::SceneLibrary);
+    ASSERT_TRUE(test::processEventsUntil([&] {
+        QQuickItem* page = panelPage();
+        return page && page->property("contentHeight").toDouble() > page->height();
+    })) << "the Saved Scenes page with its starter scenes never grew taller than the window";
+    content->state().page().showPanel(ui::WindowPageState::PanelSelection::Mode);
     for (const auto& [theme, raw, name] : EnumTraits<Theme>::cases) {
         SCOPED_TRACE(std::string(displayName(theme)));
         store->setTheme(theme);

@@ -141,6 +141,11 @@ Item {
                 NamedSlot {
                     objectName: "sceneLibrarySlot"
                     Layout.fillWidth: true
+                    // Hidden with its page, as the two above are. A Loader
+                    // emptied keeps the size of the view it held: left in
+                    // the column, the scene library's height stayed under
+                    // the Wallpapers page as blank room to scroll into.
+                    visible: typeName !== ""
                     module: "Halcyonite.Main"
                     typeName: root.pageState.selectedPanel === WindowPageState.PanelSelection.SceneLibrary ? "SceneLibraryPanel" : ""
                     windowState: root.windowState
