@@ -11,6 +11,14 @@ the measured span. Two sides are started together each round, each on its
 own X server, the order turned each round, and the ratio is taken round by
 round, with the load average beside it.
 
+--pictures SHIM counts as an outside meter does: SHIM (the bench's
+libpresented_pictures.so) is preloaded into each application and hashes
+every picture it presents, and the CPU is divided by the distinct pictures
+shown (a swap that shows the same picture again is not one), beside the
+frame log's count. --cpus LIST pins both applications (all their threads,
+llvmpipe's among them) to the same cores, e.g. --cpus 0-3, so the two
+sides contend for the same processors as the meter's pairs did.
+
 A side is BINARY:THEME, e.g.
 
   app_frame_pairs.py build/src/app/halcyonite:glyphs build/src/app/halcyonite:contour
@@ -52,7 +60,7 @@ def cpu_seconds(pid):
 class Side:
     """One application on an X server of its own."""
 
-    def __init__(self, side, folder):
+    def __init__(self, side, folder, shim=None, cpus=None):
         self.binary, self.theme = side
         self.home = tempfile.mkdtemp(dir=folder)
         self.processes = []
@@ -90,8 +98,16 @@ class Side:
             plistlib.dump({"selected_theme_raw_value": self.theme, "launch_at_login_enabled": False,
                            "has_completed_onboarding": True}, file)
         self.log = open(self.home + "/log", "w+b")
-        self.app = subprocess.Popen(["dbus-run-session", "--", self.binary], env=self.env, stdout=subprocess.DEVNULL,
-                                    stderr=self.log)
+        self.pictures_file = None
+        app_env = dict(self.env)
+        if shim:
+            self.pictures_file = self.home + "/pictures"
+            app_env["LD_PRELOAD"] = shim
+            app_env["HALCYONITE_PICTURES_FILE"] = self.pictures_file
+        command = ["dbus-run-session", "--", self.binary]
+        if cpus:
+            command = ["taskset", "-c", cpus] + command
+        self.app = subprocess.Popen(command, env=app_env, stdout=subprocess.DEVNULL, stderr=self.log)
         self.processes.append(self.app)
 
     def app_pid(self):
@@ -129,6 +145,16 @@ class Side:
         self.log.seek(0)
         return self.log.read().decode(errors="replace").count(SHOWN)
 
+    def pictures(self):
+        # Distinct pictures presented so far (the preloaded meter's count).
+        if not self.pictures_file:
+            return 0
+        try:
+            with open(self.pictures_file, encoding="ascii") as file:
+                return int(file.read().split()[1])
+        except (OSError, IndexError, ValueError):
+            return 0
+
     def move_pointer(self, stop):
         step = 0
         while not stop.is_set():
@@ -150,8 +176,8 @@ class Side:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
-def round_of(sides, folder, settle, span):
-    running = [Side(side, folder) for side in sides]
+def round_of(sides, folder, settle, span, shim=None, cpus=None):
+    running = [Side(side, folder, shim, cpus) for side in sides]
     try:
         pids = [side.app_pid() for side in running]
         for side in running:
@@ -162,18 +188,20 @@ def round_of(sides, folder, settle, span):
         for mover in movers:
             mover.start()
         time.sleep(settle)
-        start = [(cpu_seconds(pid), side.shown()) for pid, side in zip(pids, running)]
+        start = [(cpu_seconds(pid), side.shown(), side.pictures()) for pid, side in zip(pids, running)]
         load = os.getloadavg()[0]
         time.sleep(span)
-        end = [(cpu_seconds(pid), side.shown()) for pid, side in zip(pids, running)]
+        end = [(cpu_seconds(pid), side.shown(), side.pictures()) for pid, side in zip(pids, running)]
         load = max(load, os.getloadavg()[0])
         stop.set()
         for mover in movers:
             mover.join()
         costs = []
-        for (cpu0, shown0), (cpu1, shown1) in zip(start, end):
+        for (cpu0, shown0, pictures0), (cpu1, shown1, pictures1) in zip(start, end):
             frames = shown1 - shown0
-            costs.append(((cpu1 - cpu0) / frames if frames else math.inf, frames / span))
+            pictures = pictures1 - pictures0
+            costs.append(((cpu1 - cpu0) / frames if frames else math.inf, frames / span,
+                          (cpu1 - cpu0) / pictures if pictures else math.inf, pictures / span))
         return costs, load
     finally:
         for side in running:
@@ -187,27 +215,40 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--settle", type=float, default=12.0, help="seconds after the window closes")
     parser.add_argument("--span", type=float, default=20.0, help="seconds measured")
+    parser.add_argument("--pictures", metavar="SHIM", help="count distinct presented pictures with this preload")
+    parser.add_argument("--cpus", metavar="LIST", help="pin both applications to these cores (taskset's list)")
     args = parser.parse_args()
-    for tool in ("Xvfb", "openbox", "xdotool", "xprop", "dbus-run-session"):
+    shim = os.path.abspath(args.pictures) if args.pictures else None
+    if shim and not os.path.isfile(shim):
+        sys.exit(f"{shim} is missing (built with the benches: build/bench/engine/libpresented_pictures.so)")
+    for tool in ("Xvfb", "openbox", "xdotool", "xprop", "dbus-run-session") + (("taskset",) if args.cpus else ()):
         if not shutil.which(tool):
             sys.exit(f"{tool} is missing (scripts/packages-bench.txt)")
-    ratios, loads = [], []
+    ratios, picture_ratios, loads = [], [], []
     with tempfile.TemporaryDirectory() as folder:
         for index in range(args.rounds):
             order = [0, 1] if index % 2 == 0 else [1, 0]
             sides = [(args.first, args.second)[which] for which in order]
-            costs, load = round_of(sides, folder, args.settle, args.span)
+            costs, load = round_of(sides, folder, args.settle, args.span, shim, args.cpus)
             by_side = [None, None]
             for which, cost in zip(order, costs):
                 by_side[which] = cost
             ratio = by_side[0][0] / by_side[1][0]
             ratios.append(ratio)
             loads.append(load)
-            print(f"round {index + 1}: {by_side[0][0] * 1000:.1f} ms ({by_side[0][1]:.1f} frames/s) / "
-                  f"{by_side[1][0] * 1000:.1f} ms ({by_side[1][1]:.1f} frames/s) = {ratio:.3f}  (load {load:.1f})",
-                  flush=True)
+            line = (f"round {index + 1}: {by_side[0][0] * 1000:.1f} ms ({by_side[0][1]:.1f} frames/s) / "
+                    f"{by_side[1][0] * 1000:.1f} ms ({by_side[1][1]:.1f} frames/s) = {ratio:.3f}")
+            if shim:
+                picture_ratio = by_side[0][2] / by_side[1][2]
+                picture_ratios.append(picture_ratio)
+                line += (f"; a distinct picture {by_side[0][2] * 1000:.1f} ms ({by_side[0][3]:.1f}/s) / "
+                         f"{by_side[1][2] * 1000:.1f} ms ({by_side[1][3]:.1f}/s) = {picture_ratio:.3f}")
+            print(f"{line}  (load {load:.1f})", flush=True)
     print(f"{args.first[1]} / {args.second[1]}: min {min(ratios):.2f} / median {statistics.median(ratios):.2f}"
           f" / max {max(ratios):.2f} over {len(ratios)} rounds, load {min(loads):.0f}-{max(loads):.0f}")
+    if picture_ratios:
+        print(f"a distinct picture: min {min(picture_ratios):.2f} / median {statistics.median(picture_ratios):.2f}"
+              f" / max {max(picture_ratios):.2f}")
 
 
 if __name__ == "__main__":

@@ -74,26 +74,66 @@ vec2 gradientAt(vec2 cell)
     return vec2(cos(angle), sin(angle));
 }
 
+// The four corner gradients of a lattice cell.
+struct Corners {
+    vec2 a, b, c, d;
+};
+
+Corners cornersOf(vec2 cell)
+{
+    return Corners(gradientAt(cell), gradientAt(cell + vec2(1.0, 0.0)), gradientAt(cell + vec2(0.0, 1.0)),
+                   gradientAt(cell + vec2(1.0, 1.0)));
+}
+
+// Gradient noise at `f` from the corner `g.a` of a cell (0 ... 1 inside it).
+float noiseIn(vec2 f, Corners g)
+{
+    vec2 u = f * f * f * (f * (f * 6.0 - 15.0) + 10.0);
+    float a = dot(g.a, f);
+    float b = dot(g.b, f - vec2(1.0, 0.0));
+    float c = dot(g.c, f - vec2(0.0, 1.0));
+    float d = dot(g.d, f - vec2(1.0, 1.0));
+    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+}
+
 // Gradient noise, about -0.7 ... 0.7.
 float noise(vec2 p)
 {
     vec2 cell = floor(p);
-    vec2 f = p - cell;
-    vec2 u = f * f * f * (f * (f * 6.0 - 15.0) + 10.0);
-    float a = dot(gradientAt(cell), f);
-    float b = dot(gradientAt(cell + vec2(1.0, 0.0)), f - vec2(1.0, 0.0));
-    float c = dot(gradientAt(cell + vec2(0.0, 1.0)), f - vec2(0.0, 1.0));
-    float d = dot(gradientAt(cell + vec2(1.0, 1.0)), f - vec2(1.0, 1.0));
-    return mix(mix(a, b, u.x), mix(c, d, u.x), u.y);
+    return noiseIn(p - cell, cornersOf(cell));
 }
+
+const mat2 kFbmTurn = mat2(0.8, 0.6, -0.6, 0.8);
 
 float fbm(vec2 p)
 {
-    const mat2 turn = mat2(0.8, 0.6, -0.6, 0.8);
     float sum = 0.0, amplitude = 0.55;
     for (int i = 0; i < 4; ++i) {
         sum += amplitude * noise(p);
-        p = turn * p * 2.03 + vec2(13.1, -7.7);
+        p = kFbmTurn * p * 2.03 + vec2(13.1, -7.7);
+        amplitude *= 0.5;
+    }
+    return sum;
+}
+
+// fbm at p and at two points a tiny step from it (the colour split's two
+// ends), each octave's corner gradients taken once, from p's cell: a gradient
+// is a hash, a cosine and a sine, and the aurora's three warps were most of
+// the theme's frame. Where a step crosses into the next cell the noise runs on
+// a hair past the cell's edge, where it is continuous: the values differ from
+// the neighbouring cell's by about the step times the slope, far below a
+// colour level.
+vec3 fbmNear(vec2 p, vec2 up, vec2 down)
+{
+    vec3 sum = vec3(0.0);
+    float amplitude = 0.55;
+    for (int i = 0; i < 4; ++i) {
+        vec2 cell = floor(p);
+        Corners g = cornersOf(cell);
+        sum += amplitude * vec3(noiseIn(p - cell, g), noiseIn(up - cell, g), noiseIn(down - cell, g));
+        p = kFbmTurn * p * 2.03 + vec2(13.1, -7.7);
+        up = kFbmTurn * up * 2.03 + vec2(13.1, -7.7);
+        down = kFbmTurn * down * 2.03 + vec2(13.1, -7.7);
         amplitude *= 0.5;
     }
     return sum;
@@ -171,11 +211,17 @@ Glass glassSettings()
 // The aurora the glass lies over when there is no picture: a deep night sky
 // with curtains of green, teal and violet light, bright along their lower hem
 // and fading upwards, streaked by faint rays, drifting slowly.
-vec3 backdrop(vec2 p, float time)
+// The curtains sway with `warp`, the fbm at backdropWarpPoint(p, time).
+vec2 backdropWarpPoint(vec2 p, float time)
+{
+    float t = 0.03 * time;
+    return p * vec2(0.9, 1.4) + vec2(t, -0.5 * t);
+}
+
+vec3 backdrop(vec2 p, float time, float warp)
 {
     float t = 0.03 * time;
     vec3 colour = mix(vec3(0.01, 0.02, 0.07), vec3(0.04, 0.03, 0.11), clamp(p.y, 0.0, 1.0));
-    float warp = fbm(p * vec2(0.9, 1.4) + vec2(t, -0.5 * t));
     for (int i = 0; i < 3; ++i) {
         float fi = float(i);
         float hem = 0.42 + 0.16 * fi + 0.1 * sin(p.x * (1.2 + 0.5 * fi) + 2.3 * fi + 2.5 * t) + 0.2 * warp;
@@ -220,7 +266,7 @@ vec2 pictureCoordinate(vec2 p, Glass g, out bool inside)
 vec3 behind(vec2 p, Glass g)
 {
     if (!kOverPicture)
-        return backdrop(p, g.time);
+        return backdrop(p, g.time, fbm(backdropWarpPoint(p, g.time)));
     bool inside;
     vec2 coordinate = pictureCoordinate(p, g, inside);
     vec3 under = vec3(0.015, 0.017, 0.025);
@@ -249,7 +295,18 @@ float blurRadius(Glass g)
 vec3 throughGlass(vec2 p, vec2 offset, vec2 split, float radius, Glass g)
 {
     vec2 at = p + offset;
-    vec3 centre = behind(at, g);
+    vec3 centre, red, blue; // the scene at `at` and at the split's two ends
+    if (kOverPicture) {
+        centre = behind(at, g);
+        red = behind(at + split, g);
+        blue = behind(at - split, g);
+    } else {
+        vec3 warp = fbmNear(backdropWarpPoint(at, g.time), backdropWarpPoint(at + split, g.time),
+                            backdropWarpPoint(at - split, g.time));
+        centre = backdrop(at, g.time, warp.x);
+        red = backdrop(at + split, g.time, warp.y);
+        blue = backdrop(at - split, g.time, warp.z);
+    }
     vec3 colour = centre;
     // The aurora is smooth already: only a picture is frosted.
     if (kOverPicture && radius > 0.25 * g.pixel) {
@@ -264,8 +321,8 @@ vec3 throughGlass(vec2 p, vec2 offset, vec2 split, float radius, Glass g)
         colour = sum / 7.5;
     }
     if (dot(split, split) > 0.0) {
-        colour.r += behind(at + split, g).r - centre.r;
-        colour.b += behind(at - split, g).b - centre.b;
+        colour.r += red.r - centre.r;
+        colour.b += blue.b - centre.b;
     }
     return max(colour, 0.0);
 }

@@ -200,7 +200,7 @@ float fbm(vec2 p, int octaves)
 //@vertex magnetic_vertex
 //@include full_screen_triangle
 
-//@fragment magnetic_fragment
+//@shared magnetic_draw
 // Iron filings around a bar magnet held at the cursor. Each filing is a
 // short stroke that follows the field line through it: from every pixel the
 // field line is traced a filing's half length both ways, and the pixel lies
@@ -213,11 +213,20 @@ float fbm(vec2 p, int octaves)
 // the magnet's field alone; where that field is weak they lie at random,
 // near it they gather in chains along the field lines and pile up at the
 // poles, and they glint where the cursor light grazes them.
+//
+// Which of the two a function draws is fixed by MAGNETIC_REAL_WORLD (the
+// sections at the end; the engine draws with the one its mode setting
+// names): the software rasteriser works out both sides of every `if` for
+// every pixel, so one function for both ran the real-world filings' presence
+// test (two exponentials, two arc tangents and a cosine a seed, four seeds a
+// pixel) for every classic filing too, and the classic drift for every real
+// one.
 //@include field_theme_inputs
 //@include field_theme_cursor_input
 //@include field_theme_noise
 
 const int kMaxTraceSteps = 16;
+const bool kRealWorld = MAGNETIC_REAL_WORLD;
 
 struct Filings {
     bool realWorld;
@@ -227,7 +236,6 @@ struct Filings {
     float softness;    // share of the radius blurred at the edge
     float crowding;    // long filings overlap: each is drawn fainter
     int steps;         // trace steps each way
-    int scatterNoises; // 2 for real-world filings, 0 for classic (see scatterField)
     float stepLength;  // units
     vec2 north;        // the magnet's poles, units
     vec2 south;
@@ -260,22 +268,11 @@ vec2 driftField(vec2 p, float t)
 
 // How loose filings lie where no field holds them: a direction that changes
 // every cell or two, so neighbouring filings point anywhere, and that creeps
-// as the table is tapped. Its two noises are a loop, so classic filings
-// (which never use it) take one turn with every pixel masked off instead of
-// both: the software rasteriser runs both sides of every `if` for every
-// pixel and only leaves a loop early.
+// as the table is tapped.
 vec2 scatterField(vec2 p, Filings f)
 {
     vec2 q = p / f.cell * 0.3 + vec2(0.0, 0.05 * f.time);
-    vec2 noise = vec2(0.0);
-    for (int i = 0; i < f.scatterNoises; ++i) {
-        float value = gradientNoise(i == 0 ? q : q + vec2(31.7, 12.9));
-        if (i == 0)
-            noise.x = value;
-        else
-            noise.y = value;
-    }
-    return 0.2 * noise;
+    return 0.2 * vec2(gradientNoise(q), gradientNoise(q + vec2(31.7, 12.9)));
 }
 
 vec2 magnetField(vec2 p, Filings f)
@@ -408,10 +405,7 @@ Hit traceFilings(vec2 p, vec2 here, Filings f, float pixel)
 Filings filingsForFrame()
 {
     Filings f;
-    f.realWorld = uniforms.magneticMode == 1u;
-    // From the setting, not from `realWorld`: inside its own branch the
-    // compiler would know the count and unroll the loop to all its turns.
-    f.scatterNoises = uniforms.magneticMode != 1u ? 0 : 2;
+    f.realWorld = kRealWorld;
     f.time = animationTime();
     float unit = pointsPerUnit();
 
@@ -513,3 +507,12 @@ void main()
     vec3 mixed = (color * filingAlpha + groundColor * groundAlpha * (1.0 - filingAlpha)) / max(alpha, 1.0e-4);
     fragColor = vec4(clamp(mixed, 0.0, 1.0), clamp(alpha, 0.0, 1.0));
 }
+
+// The fragment functions: classic filings, then real-world ones.
+//@fragment magnetic_fragment
+#define MAGNETIC_REAL_WORLD false
+//@include magnetic_draw
+
+//@fragment magnetic_real_world_fragment
+#define MAGNETIC_REAL_WORLD true
+//@include magnetic_draw

@@ -12,7 +12,10 @@
 //
 // The full-screen triangle is the contour family's (contour_vertex). The
 // shared field (texture 0) makes the bloom shimmer where it stirs; the
-// window influence (texture 1) dims the bloom over windows. Colour is the
+// window influence (texture 1) dims the bloom over windows. Texture 3 is one
+// texel: the box the sign's ink covers (low corner, high corner, in shares of
+// the sign, widened by what a linear sample reaches); a ring or disk of taps
+// that misses it reads nothing, so its taps are not taken. Colour is the
 // tint, with the tube cores burning white. Colour is written without
 // premultiplying: the pipeline weights by alpha.
 //
@@ -24,6 +27,7 @@
 layout(binding = HL_TEXTURE(0)) uniform sampler2D fieldTexture;
 layout(binding = HL_TEXTURE(1)) uniform sampler2D windowTexture;
 layout(binding = HL_TEXTURE(2)) uniform sampler2D signTexture;
+layout(binding = HL_TEXTURE(3)) uniform sampler2D inkTexture;
 
 const vec2 kSignTexels = vec2(1024.0, 256.0);
 
@@ -65,10 +69,15 @@ const vec2 kRing[8] = vec2[8](
     vec2(cos(6.0 * (kTau / 8.0)), sin(6.0 * (kTau / 8.0))), vec2(cos(7.0 * (kTau / 8.0)), sin(7.0 * (kTau / 8.0))));
 
 // Whether a disk of `texel` (a radius in share of the sign, per axis) about
-// uv reaches the sign: where it does not, every tap in it reads 0.
+// uv reaches the sign's ink: where it does not, every tap in it reads 0
+// (off the sign, mask() reads nothing either). The box is the same for every
+// pixel, one fetch of the texel every pixel reads.
 bool reachesSign(vec2 uv, vec2 texel)
 {
-    return all(greaterThanEqual(uv + texel, vec2(0.0))) && all(lessThanEqual(uv - texel, vec2(1.0)));
+    vec4 ink = texelFetch(inkTexture, ivec2(0), 0);
+    vec2 low = max(ink.xy, vec2(0.0));
+    vec2 high = min(ink.zw, vec2(1.0));
+    return all(greaterThanEqual(uv + texel, low)) && all(lessThanEqual(uv - texel, high));
 }
 
 // The mask softened over a ring of `radius` texels (eight taps and the

@@ -3,7 +3,14 @@
 // the lightning (the lit sky and the bolt), the veil of falling snow and the
 // snow settled along the bottom.
 //
-// weather_render_composite receives the simulation block at bytes 0, the
+// Whether the sun and the snow are drawn is fixed per fragment function (the
+// sections at the end; the engine draws with the one its settings name, and
+// the block's sun and snow switches are not read here): the software
+// rasteriser works out both sides of every `if` for every pixel, so one
+// function for every case drew the sun's disc, its light through the clouds
+// and the settled snow's noise under every pixel while both were off.
+//
+// Each weather_render_composite function receives the simulation block at bytes 0, the
 // drawable's size in pixels at bytes 1, the tint at bytes 2, the snow veil at
 // texture 0, the settled snow at texture 1, the clouds at texture 2 and the
 // lightning state at buffer 3. It builds the picture back to front as
@@ -20,7 +27,10 @@ void main()
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 
-//@fragment weather_render_composite
+//@shared weather_composite_draw
+// Defined by each fragment function before it includes this section:
+//   WEATHER_SUN   true where the sun is drawn
+//   WEATHER_SNOW  true where the snow veil and the settled snow are drawn
 //@include simulation_uniforms
 //@include weather_scene
 //@include weather_lightning_state
@@ -93,7 +103,7 @@ float skyFlash()
 
 bool sunOn()
 {
-    return uniforms.weatherSunEnabled != 0u;
+    return WEATHER_SUN;
 }
 
 vec2 sunPoint()
@@ -443,7 +453,7 @@ void drawLightning()
 
 bool snowOn()
 {
-    return uniforms.weatherSnowEnabled != 0u;
+    return WEATHER_SNOW;
 }
 
 float snowBrightness()
@@ -520,3 +530,25 @@ void main()
     vec3 colour = scene.a > 1e-4 ? scene.rgb / scene.a : vec3(0.0);
     fragColor = vec4(clamp(colour * tint, 0.0, 1.0), clamp(scene.a * strength, 0.0, 1.0));
 }
+
+// The fragment functions: neither the sun nor the snow, the sun, the snow,
+// both.
+//@fragment weather_render_composite
+#define WEATHER_SUN false
+#define WEATHER_SNOW false
+//@include weather_composite_draw
+
+//@fragment weather_render_composite_sun
+#define WEATHER_SUN true
+#define WEATHER_SNOW false
+//@include weather_composite_draw
+
+//@fragment weather_render_composite_snow
+#define WEATHER_SUN false
+#define WEATHER_SNOW true
+//@include weather_composite_draw
+
+//@fragment weather_render_composite_sun_snow
+#define WEATHER_SUN true
+#define WEATHER_SNOW true
+//@include weather_composite_draw

@@ -40,6 +40,10 @@ std::shared_ptr<gpu::Texture> signText(const ThemeEngines& e, const SharedFieldR
 {
     return e.neon->textTexture();
 }
+std::shared_ptr<gpu::Texture> signInk(const ThemeEngines& e, const SharedFieldResources&)
+{
+    return e.neon->inkTexture();
+}
 std::shared_ptr<gpu::Texture> characterAtlas(const ThemeEngines& e, const SharedFieldResources&)
 {
     return e.ascii->atlasTexture();
@@ -96,7 +100,8 @@ constexpr ThemeDraw noDraw(Theme theme, bool runsFieldPasses)
 constexpr std::array<ThemeDraw, EnumTraits<Theme>::cases.size()> kThemeDraws{{
     noDraw(Theme::ticker, false),
     {Theme::weather, ThemeEngineKind::weather, false, [](const ThemeEngines& e) { return e.weather->renderPipeline(); },
-     Textures{snowVeil, settledSnow, clouds}, ThemeDrawKind::weather, nullptr, nullptr,
+     Textures{snowVeil, settledSnow, clouds}, ThemeDrawKind::weather,
+     [](ThemeEngines& e, const SettingsSnapshot& s) { e.weather->updateResources(s); }, nullptr,
      [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources& r, const SimulationUniforms& b,
         gpu::Size drawable) { e.weather->encodeSimulation(encoder, r, b, drawable); }},
     {Theme::math, ThemeEngineKind::contour, true,
@@ -120,14 +125,15 @@ constexpr std::array<ThemeDraw, EnumTraits<Theme>::cases.size()> kThemeDraws{{
      [](ThemeEngines& e, gpu::ComputeCommandEncoder& encoder, SharedFieldResources&, const SimulationUniforms& b,
         gpu::Size drawable) { e.contour->encodeTideWaterline(encoder, b, drawable); }},
     {Theme::neon, ThemeEngineKind::neon, true, [](const ThemeEngines& e) { return e.neon->renderPipeline(); },
-     Textures{field, window, signText}, ThemeDrawKind::fullScreen, nullptr,
+     Textures{field, window, signText, signInk}, ThemeDrawKind::fullScreen, nullptr,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.neon->updateResources(s); }},
     {Theme::contour, ThemeEngineKind::contour, true,
      [](const ThemeEngines& e) { return e.contour->pipeline(Theme::contour); }, kFieldWindow},
     {Theme::smoke, ThemeEngineKind::smoke, true, [](const ThemeEngines& e) { return e.smoke->renderPipeline(); },
      kFieldForceWindow},
     {Theme::magnetic, ThemeEngineKind::magnetic, true,
-     [](const ThemeEngines& e) { return e.magnetic->renderPipeline(); }, kFieldForceWindowCursor},
+     [](const ThemeEngines& e) { return e.magnetic->renderPipeline(); }, kFieldForceWindowCursor,
+     ThemeDrawKind::fullScreen, [](ThemeEngines& e, const SettingsSnapshot& s) { e.magnetic->updateResources(s); }},
     {Theme::glyphs, ThemeEngineKind::glyph, true, [](const ThemeEngines& e) { return e.glyph->renderPipeline(); },
      Textures{field, force, window, glyphPicture}, ThemeDrawKind::glyphSwarm, nullptr,
      [](ThemeEngines& e, const SettingsSnapshot& s) { e.glyph->updateResources(s); },

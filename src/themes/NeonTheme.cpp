@@ -6,14 +6,59 @@
 #include "themes/SignText.h"
 #include "themes/TextureUpload.h"
 
+#include <algorithm>
+
 namespace halcyonite {
+
+namespace {
+
+// One rgba32f texel holding `box`; null when the device cannot make it.
+std::shared_ptr<gpu::Texture> makeInkTexture(gpu::Device& device, const std::array<float, 4>& box)
+{
+    auto texture = device.makeTexture(gpu::TextureDescriptor::texture2D(gpu::PixelFormat::rgba32Float, 1, 1));
+    if (!texture || !texture->isValid())
+        return nullptr;
+    texture->replaceRegion(gpu::Region::make2D(0, 0, 1, 1), 0, box.data(), sizeof box);
+    return texture;
+}
+
+// The whole sign and then some: what the fallback texture's ink covers.
+constexpr std::array<float, 4> kWholeSign{-1.0f, -1.0f, 2.0f, 2.0f};
+
+} // namespace
 
 NeonTheme::NeonTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                      gpu::PixelFormat pixelFormat)
     : PipelineTheme(std::move(device), library, pixelFormat, vertexFunction, fragmentFunction,
                     ThemeBlend::sourceAlphaWeightedAlpha, themeEngineErrors::neonShaders),
-      textTexture_(requireFallbackTexture(kFallbackOpaqueWhite, themeEngineErrors::neonFallback))
-{}
+      textTexture_(requireFallbackTexture(kFallbackOpaqueWhite, themeEngineErrors::neonFallback)),
+      inkTexture_(makeInkTexture(*this->device(), kWholeSign))
+{
+    if (!inkTexture_)
+        throw ThemeEngineError::fallbackTexture(themeEngineErrors::neonFallback);
+}
+
+std::array<float, 4> NeonTheme::inkBox(const QImage& sign)
+{
+    const QImage pixels = sign.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    int left = pixels.width(), top = pixels.height(), right = -1, bottom = -1;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (row[4 * x + 3] == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {1.0f, 1.0f, 0.0f, 0.0f};
+    const auto width = float(std::max(pixels.width(), 1));
+    const auto height = float(std::max(pixels.height(), 1));
+    return {float(left - 2) / width, float(top - 2) / height, float(right + 3) / width, float(bottom + 3) / height};
+}
 
 void NeonTheme::updateResources(const SettingsSnapshot& settings)
 {
@@ -32,8 +77,12 @@ void NeonTheme::updateResources(const SettingsSnapshot& settings)
         SignText::draw(SignText::width, SignText::height, currentKey_.fontName, currentKey_.text, currentKey_.fontSize);
     if (sign.isNull())
         return;
-    if (auto texture = makeRGBATexture(sign, *device()))
+    auto texture = makeRGBATexture(sign, *device());
+    auto ink = makeInkTexture(*device(), inkBox(sign));
+    if (texture && ink) {
         textTexture_ = std::move(texture);
+        inkTexture_ = std::move(ink);
+    }
 }
 
 void NeonTheme::encodeSimulation(gpu::ComputeCommandEncoder&, SharedFieldResources&, const SimulationUniforms&,

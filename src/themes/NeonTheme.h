@@ -14,12 +14,23 @@
 // cannot be made leaves the previous texture. Sizes are compared by their bit
 // patterns, so a size that is not a number does not redraw every frame.
 //
+// With the sign it uploads the box its ink covers (inkTexture: one rgba32f
+// texel, the low corner then the high one, in shares of the sign, widened by
+// what a linear sample reaches): the shader skips the bloom's and the tube's
+// taps of a pixel whose disk of taps misses that box, where every tap would
+// read nothing. The software rasteriser reads each tap for every pixel of a
+// block, and the blank margins above, below and beside the letters were most
+// of them. Until the sign is drawn the box is the whole sign, as the fallback
+// texture is covered all over.
+//
 // Construction throws ThemeEngineError -95 ("Missing neon render shaders")
 // or -96 ("Unable to allocate neon fallback texture"), or the GPU layer's
 // error for a pipeline GL refuses.
 
+#include <QImage>
 #include <QString>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -54,12 +65,20 @@ public:
                           const SimulationUniforms& uniforms, gpu::Size drawableSize) override;
 
     const std::shared_ptr<gpu::Texture>& textTexture() const { return textTexture_; }
+    const std::shared_ptr<gpu::Texture>& inkTexture() const { return inkTexture_; }
+
+    // The box of `sign`'s texels with any alpha, as inkTexture holds it: in
+    // shares of the picture, widened by two texels each way (a linear sample
+    // reads the texel beside it). A picture without ink gives a box whose low
+    // corner lies above its high one, which no disk reaches.
+    static std::array<float, 4> inkBox(const QImage& sign);
     const TextKey& currentKey() const { return currentKey_; }
     // How many times the sign was drawn (a seam for tests of the key).
     int drawCount() const { return drawCount_; }
 
 private:
     std::shared_ptr<gpu::Texture> textTexture_;
+    std::shared_ptr<gpu::Texture> inkTexture_;
     TextKey currentKey_;
     int drawCount_ = 0;
     // The settings' text as last prepared: preparing walks the text's

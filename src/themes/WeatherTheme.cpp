@@ -14,6 +14,7 @@
 #include "render/SharedFieldBuilder.h"
 #include "render/SharedFieldResources.h"
 #include "render/SimulationUniforms.h"
+#include "settings/SettingsSnapshot.h"
 #include "themes/ThemePipelineBuilder.h"
 
 namespace halcyonite {
@@ -39,16 +40,22 @@ gpu::Size oneDimensionalGroup(const gpu::ComputePipelineState& pipeline)
 
 WeatherTheme::WeatherTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library,
                            gpu::PixelFormat pixelFormat)
+    : device_(std::move(device)), library_(std::move(library)), pixelFormat_(pixelFormat)
 {
-    const ThemePipelineBuilder build(std::move(device), std::move(library), pixelFormat);
+    const ThemePipelineBuilder build(device_, library_, pixelFormat);
     const auto& computeMissing = themeEngineErrors::weatherComputeShader;
     updateParticles_ = build.computePipeline(updateParticlesFunction, computeMissing);
     updatePrecip_ = build.computePipeline(updatePrecipFunction, computeMissing);
     updateBottom_ = build.computePipeline(updateBottomFunction, computeMissing);
     updateFog_ = build.computePipeline(updateFogFunction, computeMissing);
     updateLightningState_ = build.computePipeline(updateLightningStateFunction, computeMissing);
-    renderPipeline_ = build.renderPipeline(compositeVertexFunction, compositeFragmentFunction, ThemeBlend::standard,
-                                           themeEngineErrors::weatherShaders);
+    // Index: sun + 2 * snow.
+    compositeFunctions_ = build.requireFunctions({compositeVertexFunction, compositeFragmentFunction,
+                                                  compositeSunFragmentFunction, compositeSnowFragmentFunction,
+                                                  compositeSunSnowFragmentFunction},
+                                                 themeEngineErrors::weatherShaders);
+    compositePipelines_[0] =
+        build.renderPipeline(compositeFunctions_[0], compositeFunctions_[1], ThemeBlend::standard);
     // Rain is light: overlapping streaks and splashes add up.
     rainRenderPipeline_ = build.renderPipeline(rainVertexFunction, rainFragmentFunction, ThemeBlend::additiveColor,
                                                themeEngineErrors::weatherRainShaders);
@@ -58,10 +65,20 @@ WeatherTheme::WeatherTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<
 
 WeatherTheme::~WeatherTheme() = default;
 
-void WeatherTheme::updateResources(const SettingsSnapshot&)
+void WeatherTheme::updateResources(const SettingsSnapshot& settings)
 {
-    // Every weather setting reaches the kernels and draws through the
+    // Every other weather setting reaches the kernels and draws through the
     // simulation block.
+    composite_ = std::size_t(settings.weather.sunEnabled) + 2 * std::size_t(settings.weather.snowEnabled);
+}
+
+std::shared_ptr<gpu::RenderPipelineState> WeatherTheme::renderPipeline() const
+{
+    auto& pipeline = compositePipelines_[composite_];
+    if (!pipeline)
+        pipeline = ThemePipelineBuilder(device_, library_, pixelFormat_)
+                       .renderPipeline(compositeFunctions_[0], compositeFunctions_[1 + composite_], ThemeBlend::standard);
+    return pipeline;
 }
 
 void WeatherTheme::encodeSimulation(gpu::ComputeCommandEncoder& encoder, SharedFieldResources& resources,

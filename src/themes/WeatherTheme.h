@@ -18,6 +18,15 @@
 // Then the renderer draws the composite (renderPipeline) and, over it, the
 // rain and the snow as instanced quads (encodeParticleDraws).
 //
+// The composite has a fragment function for each of sun and snow on or off,
+// because the software rasteriser works out both sides of every `if` for
+// every pixel: one function for all drew the sun and the settled snow under
+// every pixel while they were off. renderPipeline() is the composite of the
+// sun and snow switches last passed to updateResources (both off until then,
+// as the settings start); the others are built when first asked for, and a
+// pipeline GL refuses throws the GPU layer's error from there (asked again,
+// it tries again).
+//
 // The cloud pass is throttled per surface: each surface (a desktop display
 // or the preview, told apart by its cloud textures) keeps its own phase, so
 // with two displays, or a display and the preview, every surface moves its
@@ -26,9 +35,11 @@
 // Construction builds the five kernels first, in the order above; a missing
 // kernel fails with -81 "Missing weather compute shader: <name>". Then the
 // three render pipelines, each pair looked up just before it is built: -82
-// "Missing weather render shaders" (composite), -83 "... rain ...", -84
-// "... snow ...". A pipeline GL refuses passes the GPU layer's error on.
+// "Missing weather render shaders" (any of the composite's functions), -83
+// "... rain ...", -84 "... snow ...". A pipeline GL refuses passes the GPU layer's error on.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -44,6 +55,7 @@ struct UniformFloat2;
 namespace gpu {
 class ComputePipelineState;
 class Device;
+class Function;
 class Library;
 class RenderCommandEncoder;
 class RenderPipelineState;
@@ -59,6 +71,9 @@ public:
     static constexpr std::string_view updateLightningStateFunction = "weather_update_Lightning_state";
     static constexpr std::string_view compositeVertexFunction = "weather_vertex";
     static constexpr std::string_view compositeFragmentFunction = "weather_render_composite";
+    static constexpr std::string_view compositeSunFragmentFunction = "weather_render_composite_sun";
+    static constexpr std::string_view compositeSnowFragmentFunction = "weather_render_composite_snow";
+    static constexpr std::string_view compositeSunSnowFragmentFunction = "weather_render_composite_sun_snow";
     static constexpr std::string_view rainVertexFunction = "weather_rain_vertex";
     static constexpr std::string_view rainFragmentFunction = "weather_rain_fragment";
     static constexpr std::string_view snowVertexFunction = "weather_snow_vertex";
@@ -75,7 +90,8 @@ public:
                  gpu::PixelFormat pixelFormat);
     ~WeatherTheme() override;
 
-    // The weather keeps no textures that follow the settings.
+    // Follows the sun and snow switches (which composite draws); the weather
+    // keeps no textures that follow the settings.
     void updateResources(const SettingsSnapshot& settings) override;
 
     // Encodes this frame's weather kernels for one surface into the open
@@ -99,7 +115,7 @@ public:
     {
         return updateLightningState_;
     }
-    const std::shared_ptr<gpu::RenderPipelineState>& renderPipeline() const { return renderPipeline_; }
+    std::shared_ptr<gpu::RenderPipelineState> renderPipeline() const;
     const std::shared_ptr<gpu::RenderPipelineState>& rainRenderPipeline() const { return rainRenderPipeline_; }
     const std::shared_ptr<gpu::RenderPipelineState>& snowRenderPipeline() const { return snowRenderPipeline_; }
 
@@ -143,7 +159,14 @@ private:
     std::shared_ptr<gpu::ComputePipelineState> updateBottom_;
     std::shared_ptr<gpu::ComputePipelineState> updateFog_;
     std::shared_ptr<gpu::ComputePipelineState> updateLightningState_;
-    std::shared_ptr<gpu::RenderPipelineState> renderPipeline_;
+    // The composite's vertex function and its fragment functions, then their
+    // pipelines, by sun + 2 * snow.
+    std::shared_ptr<gpu::Device> device_;
+    std::shared_ptr<gpu::Library> library_;
+    gpu::PixelFormat pixelFormat_;
+    std::vector<std::shared_ptr<gpu::Function>> compositeFunctions_;
+    mutable std::array<std::shared_ptr<gpu::RenderPipelineState>, 4> compositePipelines_;
+    std::size_t composite_ = 0;
     std::shared_ptr<gpu::RenderPipelineState> rainRenderPipeline_;
     std::shared_ptr<gpu::RenderPipelineState> snowRenderPipeline_;
     std::vector<SurfaceFogPhase> fogPhases_;

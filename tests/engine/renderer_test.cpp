@@ -165,7 +165,7 @@ TEST_F(RendererTest, FieldThemesSendTheResourcesGridAndBindFieldAndWindow)
 
 TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
 {
-    enum Source { field, force, window, cursor, signText, characterAtlas, asciiPicture, asciiCells };
+    enum Source { field, force, window, cursor, signText, signInk, characterAtlas, asciiPicture, asciiCells };
     struct Case {
         Theme theme;
         std::vector<Source> textures;
@@ -179,7 +179,7 @@ TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
         {Theme::magnetic, {field, force, window, cursor}},
         {Theme::pulse, {field, force, window, cursor}},
         {Theme::net, {field, force, window, cursor}},
-        {Theme::neon, {field, window, signText}},
+        {Theme::neon, {field, window, signText, signInk}},
         {Theme::ascii, {field, force, characterAtlas, asciiPicture, asciiCells}},
     };
     for (const Case& c : cases) {
@@ -197,6 +197,7 @@ TEST_F(RendererTest, EachThemeBindsItsTexturesByIndex)
             {window, r->windowInfluenceTexture},
             {cursor, r->cursorInfluenceTexture},
             {signText, engines.neon->textTexture()},
+            {signInk, engines.neon->inkTexture()},
             {characterAtlas, engines.ascii->atlasTexture()},
             {asciiPicture, engines.ascii->imageTexture()},
             {asciiCells, r->asciiCellTexture},

@@ -42,13 +42,17 @@ namespace halcyonite {
 namespace {
 
 using PipelineMaker = std::function<std::shared_ptr<gpu::RenderPipelineState>(
-    std::shared_ptr<gpu::Device>, std::shared_ptr<gpu::Library>, gpu::PixelFormat)>;
+    std::shared_ptr<gpu::Device>, std::shared_ptr<gpu::Library>, gpu::PixelFormat, const SettingsSnapshot&)>;
 
+// The pipeline the engine draws these settings with.
 template <typename Engine>
 PipelineMaker maker()
 {
-    return [](std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library, gpu::PixelFormat format) {
-        return Engine(std::move(device), std::move(library), format).renderPipeline();
+    return [](std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::Library> library, gpu::PixelFormat format,
+              const SettingsSnapshot& settings) {
+        Engine engine(std::move(device), std::move(library), format);
+        engine.updateResources(settings);
+        return engine.renderPipeline();
     };
 }
 
@@ -62,13 +66,14 @@ struct Member {
     const char* description;
     std::size_t textureCount; // field, force, window (and cursor)
     PipelineMaker make;
+    const char* otherFragment = nullptr; // a setting's own function, besides `fragment`
 };
 
 const std::vector<Member>& members()
 {
     static const std::vector<Member> table = {
         {"magnetic", Theme::magnetic, "magnetic_vertex", "magnetic_fragment", -31, "Missing magnetic render shaders", 4,
-         maker<MagneticTheme>()},
+         maker<MagneticTheme>(), "magnetic_real_world_fragment"},
         {"net", Theme::net, "net_vertex", "net_fragment", -91, "Missing net render shaders", 4, maker<NetTheme>()},
         {"pulse", Theme::pulse, "pulse_vertex", "pulse_fragment", -71, "Missing pulse render shaders", 4,
          maker<PulseTheme>()},
@@ -132,7 +137,7 @@ private:
     {
         const Member& m = member(settings.theme);
         Renderer& renderer = harness.renderer();
-        auto pipeline = m.make(renderer.device(), renderer.library(), gpu::PixelFormat::rgba32Float);
+        auto pipeline = m.make(renderer.device(), renderer.library(), gpu::PixelFormat::rgba32Float, settings);
         const DisplayContext display = harness.surface().context;
         auto made = renderer.sharedFieldBuilder().makeResources(display.gridSize);
         if (!made) {
@@ -203,7 +208,7 @@ TEST_F(FieldThemesTest, EveryEngineBuildsItsPipelineFromTheShippedShaders)
 {
     for (const Member& m : members()) {
         SCOPED_TRACE(m.name);
-        auto pipeline = m.make(device(), shaders(), gpu::PixelFormat::bgra8Unorm);
+        auto pipeline = m.make(device(), shaders(), gpu::PixelFormat::bgra8Unorm, defaults(m.theme));
         ASSERT_TRUE(pipeline);
         EXPECT_EQ(pipeline->fragmentFunctionName(), m.fragment);
         EXPECT_EQ(pipeline->colorAttachment().pixelFormat, gpu::PixelFormat::bgra8Unorm);
@@ -216,11 +221,13 @@ using testing::shippedShadersWithout;
 TEST_F(FieldThemesTest, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
 {
     for (const Member& m : members()) {
-        for (const char* missing : {m.vertex, m.fragment}) {
+        for (const char* missing : {m.vertex, m.fragment, m.otherFragment}) {
+            if (!missing)
+                continue;
             SCOPED_TRACE(missing);
             auto library = device()->makeLibrary(shippedShadersWithout(missing));
             try {
-                m.make(device(), library, gpu::PixelFormat::bgra8Unorm);
+                m.make(device(), library, gpu::PixelFormat::bgra8Unorm, defaults(m.theme));
                 ADD_FAILURE() << "no error thrown";
             } catch (const ThemeEngineError& error) {
                 EXPECT_EQ(error.code(), m.code);
@@ -230,7 +237,7 @@ TEST_F(FieldThemesTest, AMissingFunctionFailsWithTheEnginesOwnCodeAndText)
             // The other members are untouched by this one's missing function.
             for (const Member& other : members()) {
                 if (other.theme != m.theme) {
-                    EXPECT_NO_THROW(other.make(device(), library, gpu::PixelFormat::bgra8Unorm)) << other.name;
+                    EXPECT_NO_THROW(other.make(device(), library, gpu::PixelFormat::bgra8Unorm, defaults(other.theme))) << other.name;
                 }
             }
         }
@@ -263,6 +270,31 @@ TEST_F(FieldThemesTest, TheRendererDrawsEachThemeOnceWithItsTexturesAndBytes)
         EXPECT_EQ(drawn.fragment.bytes.at(0).size(), sizeof(SimulationUniforms));
         EXPECT_EQ(drawn.fragment.bytes.at(1).size(), 8u);
         EXPECT_EQ(drawn.fragment.bytes.at(2).size(), 16u);
+    }
+}
+
+// Each magnetic mode is drawn by a function of its own, so neither pays for
+// the other's work on a rasteriser that runs both sides of every branch; a
+// change of mode between frames changes the function drawn.
+TEST_F(FieldThemesTest, EachMagneticModeIsDrawnByItsOwnFunction)
+{
+    ThemeCamera& c = *camera;
+    const struct {
+        MagneticMode mode;
+        const char* fragment;
+    } modes[] = {{MagneticMode::realWorld, "magnetic_real_world_fragment"},
+                 {MagneticMode::classic, "magnetic_fragment"},
+                 {MagneticMode::realWorld, "magnetic_real_world_fragment"}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.fragment);
+        SettingsSnapshot settings = defaults(Theme::magnetic);
+        settings.magnetic.mode = mode.mode;
+        c.harness.counter().reset();
+        DrawRun one;
+        one.sweep.frames = 1;
+        draw(settings, one);
+        ASSERT_EQ(c.harness.counter().draws.size(), 1u);
+        EXPECT_EQ(c.harness.counter().draws.front().pipeline->fragmentFunctionName(), mode.fragment);
     }
 }
 

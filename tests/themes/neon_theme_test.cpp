@@ -7,11 +7,13 @@
 
 #include <QFontInfo>
 #include <QImage>
+#include <QPoint>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -191,6 +193,60 @@ TEST_F(NeonEngineTest, RedrawsOnlyWhenThePreparedTextFontOrSizeChanges)
         update(settings);
         EXPECT_EQ(engine().drawCount(), before + (step.redraws ? 1 : 0));
     }
+}
+
+// The box a linear sample can find ink in: every texel with any alpha, and
+// two texels more each way, in shares of the picture.
+TEST(NeonInkBox, CoversEveryInkedTexelAndWhatALinearSampleReadsBesideIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<QPoint> inked;
+        std::array<float, 4> box;
+    };
+    const Case cases[] = {
+        {"one texel", {{5, 3}}, {3 / 16.0f, 1 / 8.0f, 8 / 16.0f, 6 / 8.0f}},
+        {"two apart", {{1, 6}, {12, 2}}, {-1 / 16.0f, 0 / 8.0f, 15 / 16.0f, 9 / 8.0f}},
+        {"the corners", {{0, 0}, {15, 7}}, {-2 / 16.0f, -2 / 8.0f, 18 / 16.0f, 10 / 8.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage sign(16, 8, QImage::Format_ARGB32_Premultiplied);
+        sign.fill(Qt::transparent);
+        for (const QPoint& at : c.inked)
+            sign.setPixel(at, qRgba(0, 0, 0, 1)); // the faintest ink counts
+        EXPECT_EQ(NeonTheme::inkBox(sign), c.box);
+    }
+    QImage blank(16, 8, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    const auto none = NeonTheme::inkBox(blank);
+    EXPECT_GT(none[0], none[2]);
+    EXPECT_GT(none[1], none[3]);
+}
+
+TEST_F(NeonEngineTest, TheInkBoxFollowsTheSign)
+{
+    const auto box = [&] {
+        std::array<float, 4> values{};
+        engine().inkTexture()->getBytes(values.data(), sizeof values, gpu::Region::make2D(0, 0, 1, 1), 0);
+        return values;
+    };
+    // The fallback texture is ink all over: no tap is skipped.
+    const auto fallback = box();
+    EXPECT_LE(fallback[0], 0.0f);
+    EXPECT_LE(fallback[1], 0.0f);
+    EXPECT_GE(fallback[2], 1.0f);
+    EXPECT_GE(fallback[3], 1.0f);
+
+    SettingsSnapshot settings = neonSettings();
+    settings.neon.text = QStringLiteral("i");
+    update(settings);
+    std::vector<std::uint8_t> bytes(1024 * 256 * 4);
+    engine().textTexture()->getBytes(bytes.data(), 1024 * 4, gpu::Region::make2D(0, 0, 1024, 256), 0);
+    const QImage drawn(bytes.data(), 1024, 256, QImage::Format_RGBA8888_Premultiplied);
+    const auto narrow = box();
+    EXPECT_EQ(narrow, NeonTheme::inkBox(drawn));
+    EXPECT_LT(narrow[2] - narrow[0], 0.5f) << "one narrow letter";
 }
 
 TEST_F(NeonEngineTest, SizesBelowTheFloorRedrawTheSamePicture)

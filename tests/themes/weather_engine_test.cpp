@@ -16,6 +16,7 @@
 #include "platform/gpu/GpuTestSupport.h"
 #include "render/SharedFieldBuilder.h"
 #include "render/SimulationUniforms.h"
+#include "settings/SettingsSnapshot.h"
 #include "support/ThemeTestSupport.h"
 #include "themes/ThemeEngineError.h"
 #include "themes/WeatherTheme.h"
@@ -117,6 +118,9 @@ TEST_F(WeatherEngineTest, MissingFunctionsFailWithTheirOwnCodeAndText)
         {"weather_update_Lightning_state", -81, "Missing weather compute shader: weather_update_Lightning_state"},
         {"weather_vertex", -82, "Missing weather render shaders"},
         {"weather_render_composite", -82, "Missing weather render shaders"},
+        {"weather_render_composite_sun", -82, "Missing weather render shaders"},
+        {"weather_render_composite_snow", -82, "Missing weather render shaders"},
+        {"weather_render_composite_sun_snow", -82, "Missing weather render shaders"},
         {"weather_rain_vertex", -83, "Missing weather rain render shaders"},
         {"weather_rain_fragment", -83, "Missing weather rain render shaders"},
         {"weather_snow_vertex", -84, "Missing weather snow render shaders"},
@@ -175,6 +179,33 @@ TEST_F(WeatherEngineTest, PipelinesCarryTheirFunctionsAndBlends)
         EXPECT_EQ(c.pipeline->fragmentFunctionName(), c.fragment);
         EXPECT_EQ(c.pipeline->colorAttachment().pixelFormat, gpu::PixelFormat::bgra8Unorm);
         EXPECT_EQ(c.pipeline->colorAttachment().destinationRGBBlendFactor, c.destinationRGB);
+    }
+}
+
+// The sun and the snow each have a composite of their own, so a rasteriser
+// that runs both sides of every branch draws neither while it is off; the
+// composite follows the switches from frame to frame.
+TEST_F(WeatherEngineTest, TheCompositeFollowsTheSunAndSnowSwitches)
+{
+    const struct {
+        bool sun, snow;
+        const char* fragment;
+    } cases[] = {
+        {true, false, "weather_render_composite_sun"},   {false, true, "weather_render_composite_snow"},
+        {true, true, "weather_render_composite_sun_snow"}, {false, false, "weather_render_composite"},
+        {false, true, "weather_render_composite_snow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        SettingsSnapshot settings;
+        settings.weather.sunEnabled = c.sun;
+        settings.weather.snowEnabled = c.snow;
+        theme->updateResources(settings);
+        const auto pipeline = theme->renderPipeline();
+        ASSERT_TRUE(pipeline);
+        EXPECT_EQ(pipeline->vertexFunctionName(), "weather_vertex");
+        EXPECT_EQ(pipeline->fragmentFunctionName(), c.fragment);
+        EXPECT_EQ(pipeline->colorAttachment().destinationRGBBlendFactor, gpu::BlendFactor::oneMinusSourceAlpha);
     }
 }
 

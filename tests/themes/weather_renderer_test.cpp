@@ -72,6 +72,8 @@ TEST(WeatherRendererTest, AFrameRunsTheWeatherKernelsThenDrawsCompositeRainAndSn
 
     const DrawEvent& composite = draws[0];
     EXPECT_EQ(composite.pipeline, weather.renderPipeline());
+    // Snow on, the sun off: the composite that draws the snow and no sun.
+    EXPECT_EQ(composite.pipeline->fragmentFunctionName(), "weather_render_composite_snow");
     EXPECT_EQ(composite.vertexCount, 3u);
     EXPECT_EQ(composite.fragment.textures.at(0), resources->weatherPrecipTexture);
     EXPECT_EQ(composite.fragment.textures.at(1), resources->weatherSnowAccumTexture);

@@ -204,6 +204,12 @@ protected:
         const UniformFloat4 tint{0.92f, 0.95f, 1.0f, 0.0f};
         auto commandBuffer = queue->makeCommandBuffer();
         auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
+        // The composite the engine draws for the block's sun and snow, as
+        // the renderer chooses it from the same settings.
+        SettingsSnapshot settings;
+        settings.weather.sunEnabled = uniforms.weatherSunEnabled != 0;
+        settings.weather.snowEnabled = uniforms.weatherSnowEnabled != 0;
+        theme->updateResources(settings);
         encoder->setRenderPipelineState(theme->renderPipeline());
         encoder->setFragmentTexture(surface.weatherPrecipTexture, 0);
         encoder->setFragmentTexture(surface.weatherSnowAccumTexture, 1);
