@@ -12,9 +12,10 @@ then stopped, after SETTLE seconds:
     thread sleeps in poll() instead, so this is the time it could not have
     answered anything that came;
   - busy: its CPU time (utime + stime) over the same seconds, as a share;
-  - queued: the share of those seconds it was ready to run and waited for
-    a core (the run-queue wait of /proc/<pid>/task/<pid>/schedstat): what
-    the threads drawing the wallpaper, or the rest of the machine, cost it;
+  - queued: how long it waited for a core each time it woke, ready to run
+    (the run-queue wait of /proc/<pid>/task/<pid>/schedstat over its
+    number of runs), in milliseconds: what the threads drawing the
+    wallpaper, or the rest of the machine, cost each call it answers;
   - rasterizer: the CPU time of the software rasterizer's workers
     (llvmpipe's threads, where no GPU draws), in cores, and their nice
     value;
@@ -54,9 +55,11 @@ RASTERIZER = "llvmpipe-"
 
 
 def queued_seconds(pid):
-    """Seconds the main thread has waited on a run queue, ready to run."""
+    """(seconds the main thread has waited on a run queue ready to run,
+    the number of times it ran)."""
     with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as f:
-        return int(f.read().split()[1]) / 1e9
+        fields = f.read().split()
+    return int(fields[1]) / 1e9, int(fields[2])
 
 
 def rasterizer_threads(pid):
@@ -76,9 +79,9 @@ def rasterizer_threads(pid):
 
 
 def waiting_and_busy(pid):
-    """(share of samples in a futex wait, share of CPU time, share queued for
-    a core) of the main thread, and (cores, highest nice) of the rasterizer's
-    workers, over WINDOW seconds."""
+    """(share of samples in a futex wait, share of CPU time, seconds queued
+    for a core a run) of the main thread, and (cores, highest nice) of the
+    rasterizer's workers, over WINDOW seconds."""
     path = "/proc/%d/task/%d/wchan" % (pid, pid)
     samples = waiting = 0
     cpu_before, queued_before, started = main_thread_seconds(pid), queued_seconds(pid), time.monotonic()
@@ -91,7 +94,8 @@ def waiting_and_busy(pid):
         time.sleep(SAMPLE)
     span = time.monotonic() - started
     busy = (main_thread_seconds(pid) - cpu_before) / span
-    queued = (queued_seconds(pid) - queued_before) / span
+    (waited, runs), (waited_before, runs_before) = queued_seconds(pid), queued_before
+    queued = (waited - waited_before) / max(runs - runs_before, 1)
     rasterizer_after = rasterizer_threads(pid)
     cores = sum(cpu - rasterizer_before.get(tid, (0, 0))[0] for tid, (cpu, _) in rasterizer_after.items()) / span
     nice = max((n for _, n in rasterizer_after.values()), default=0)
@@ -117,9 +121,9 @@ def main():
             rows.append((theme, row))
             for on in (True, False):
                 waiting, busy, call, queued, (cores, nice) = row[on]
-                print("%-16s %-7s waiting %5.1f %% busy %5.1f %% queued %5.1f %% call %.4f s rasterizer %.2f cores "
+                print("%-16s %-7s waiting %5.1f %% busy %5.1f %% queued %6.3f ms call %.4f s rasterizer %.2f cores "
                       "(nice %d) load %.0f" % (theme, "on" if on else "stopped", 100 * waiting, 100 * busy,
-                                                100 * queued, call, cores, nice, os.getloadavg()[0]), flush=True)
+                                                1000 * queued, call, cores, nice, os.getloadavg()[0]), flush=True)
     finally:
         stop(app, launcher)
 
@@ -128,9 +132,9 @@ def main():
     print("|---|---|---|---|---|---|---|---|---|---|---|")
     for theme, row in rows:
         (w_on, b_on, c_on, q_on, (cores, nice)), (w_off, b_off, c_off, q_off, _) = row[True], row[False]
-        print("| %s | %.1f %% | %.1f %% | %.1f %% | %.1f %% | %.1f %% | %.1f %% | %.2f (%d) | %.4f | %.4f | %.1f |" % (
-            theme, 100 * w_on, 100 * w_off, 100 * b_on, 100 * b_off, 100 * q_on, 100 * q_off, cores, nice, c_on, c_off,
-            c_on / c_off if c_off else 0))
+        print("| %s | %.1f %% | %.1f %% | %.1f %% | %.1f %% | %.3f | %.3f | %.2f (%d) | %.4f | %.4f | %.1f |" % (
+            theme, 100 * w_on, 100 * w_off, 100 * b_on, 100 * b_off, 1000 * q_on, 1000 * q_off, cores, nice, c_on,
+            c_off, c_on / c_off if c_off else 0))
     return 0
 
 
