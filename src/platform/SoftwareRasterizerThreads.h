@@ -8,10 +8,12 @@
 // main thread, the accessibility bus's thread and a screen reader's own
 // process then wait for a core each time they wake.
 //
-// lowerSoftwareRasterizerPriority() gives those workers a lower priority (a higher
-// nice value) so that whatever a person is doing runs first; on an idle
-// machine they keep every core, so the wallpaper's frame rate is unchanged.
-// With a GPU driver there are no such threads and it does nothing.
+// lowerSoftwareRasterizerPriority() gives those workers a lower priority (a
+// higher nice value) so that the threads answering the person run first.
+// With nothing else wanting the cores the workers still get them all; under
+// load the wallpaper gives up frames, and so does the main window's drawing,
+// which goes through the same workers. With a GPU driver there are no such
+// threads and it does nothing.
 //
 //     context->create();
 //     platform::lowerSoftwareRasterizerPriority(platform::softwareRasterizerNice);
