@@ -12,6 +12,13 @@ then stopped, after SETTLE seconds:
     thread sleeps in poll() instead, so this is the time it could not have
     answered anything that came;
   - busy: its CPU time (utime + stime) over the same seconds, as a share;
+  - queued: how long it waited for a core each time it woke, ready to run
+    (the run-queue wait of /proc/<pid>/task/<pid>/schedstat over its
+    number of runs), in milliseconds: what the threads drawing the
+    wallpaper, or the rest of the machine, cost each call it answers;
+  - rasterizer: the CPU time of the software rasterizer's workers
+    (llvmpipe's threads, where no GPU draws), in cores, and their nice
+    value;
   - call: the median of CALLS extents calls over the accessibility bus
     (what a screen reader waits for).
 Then the table, per theme: on against stopped.
@@ -43,20 +50,56 @@ SAMPLE = float(os.environ.get("SAMPLE", "0.005"))
 CALLS = int(os.environ.get("CALLS", "30"))
 
 
+TICKS = os.sysconf("SC_CLK_TCK")
+RASTERIZER = "llvmpipe-"
+
+
+def queued_seconds(pid):
+    """(seconds the main thread has waited on a run queue ready to run,
+    the number of times it ran)."""
+    with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as f:
+        fields = f.read().split()
+    return int(fields[1]) / 1e9, int(fields[2])
+
+
+def rasterizer_threads(pid):
+    """{tid: (CPU seconds, nice)} of the process's rasterizer workers."""
+    threads = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/stat" % (pid, tid)) as f:
+                text = f.read()
+        except OSError:
+            continue  # gone meanwhile
+        if not text[text.index("(") + 1:].startswith(RASTERIZER):
+            continue
+        fields = text[text.rindex(")") + 2:].split()
+        threads[tid] = ((int(fields[11]) + int(fields[12])) / TICKS, int(fields[16]))
+    return threads
+
+
 def waiting_and_busy(pid):
-    """(share of samples in a futex wait, share of CPU time) of the main
-    thread over WINDOW seconds."""
+    """(share of samples in a futex wait, share of CPU time, seconds queued
+    for a core a run) of the main thread, and (cores, highest nice) of the
+    rasterizer's workers, over WINDOW seconds."""
     path = "/proc/%d/task/%d/wchan" % (pid, pid)
     samples = waiting = 0
-    cpu_before, started = main_thread_seconds(pid), time.monotonic()
+    cpu_before, queued_before, started = main_thread_seconds(pid), queued_seconds(pid), time.monotonic()
+    rasterizer_before = rasterizer_threads(pid)
     while time.monotonic() - started < WINDOW:
         with open(path) as f:
             channel = f.read()
         samples += 1
         waiting += channel.startswith("futex")
         time.sleep(SAMPLE)
-    busy = (main_thread_seconds(pid) - cpu_before) / (time.monotonic() - started)
-    return waiting / max(samples, 1), busy
+    span = time.monotonic() - started
+    busy = (main_thread_seconds(pid) - cpu_before) / span
+    (waited, runs), (waited_before, runs_before) = queued_seconds(pid), queued_before
+    queued = (waited - waited_before) / max(runs - runs_before, 1)
+    rasterizer_after = rasterizer_threads(pid)
+    cores = sum(cpu - rasterizer_before.get(tid, (0, 0))[0] for tid, (cpu, _) in rasterizer_after.items()) / span
+    nice = max((n for _, n in rasterizer_after.values()), default=0)
+    return waiting / max(samples, 1), busy, queued, (cores, nice)
 
 
 def main():
@@ -73,22 +116,25 @@ def main():
             for on in (True, False):
                 switch_wallpaper(window, on)
                 time.sleep(SETTLE)
-                waiting, busy = waiting_and_busy(app.process.pid)
-                row[on] = (waiting, busy, statistics.median(timed_calls(targets, CALLS)))
+                waiting, busy, queued, rasterizer = waiting_and_busy(app.process.pid)
+                row[on] = (waiting, busy, statistics.median(timed_calls(targets, CALLS)), queued, rasterizer)
             rows.append((theme, row))
-            print("%-16s on: waiting %5.1f %% busy %5.1f %% call %.4f s   stopped: waiting %5.1f %% busy %5.1f %% "
-                  "call %.4f s" % ((theme,) + tuple(v * (100 if i < 2 else 1) for i, v in enumerate(row[True])) +
-                                   tuple(v * (100 if i < 2 else 1) for i, v in enumerate(row[False]))), flush=True)
+            for on in (True, False):
+                waiting, busy, call, queued, (cores, nice) = row[on]
+                print("%-16s %-7s waiting %5.1f %% busy %5.1f %% queued %6.3f ms call %.4f s rasterizer %.2f cores "
+                      "(nice %d) load %.0f" % (theme, "on" if on else "stopped", 100 * waiting, 100 * busy,
+                                                1000 * queued, call, cores, nice, os.getloadavg()[0]), flush=True)
     finally:
         stop(app, launcher)
 
-    print("\n| theme | main thread waiting, on | stopped | busy, on | stopped | median call s, on | stopped | "
-          "on / stopped |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("\n| theme | main thread waiting, on | stopped | busy, on | stopped | queued for a core, on | stopped | "
+          "rasterizer cores, on (nice) | median call s, on | stopped | on / stopped |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for theme, row in rows:
-        (w_on, b_on, c_on), (w_off, b_off, c_off) = row[True], row[False]
-        print("| %s | %.1f %% | %.1f %% | %.1f %% | %.1f %% | %.4f | %.4f | %.1f |" % (
-            theme, 100 * w_on, 100 * w_off, 100 * b_on, 100 * b_off, c_on, c_off, c_on / c_off if c_off else 0))
+        (w_on, b_on, c_on, q_on, (cores, nice)), (w_off, b_off, c_off, q_off, _) = row[True], row[False]
+        print("| %s | %.1f %% | %.1f %% | %.1f %% | %.1f %% | %.3f | %.3f | %.2f (%d) | %.4f | %.4f | %.1f |" % (
+            theme, 100 * w_on, 100 * w_off, 100 * b_on, 100 * b_off, 1000 * q_on, 1000 * q_off, cores, nice, c_on,
+            c_off, c_on / c_off if c_off else 0))
     return 0
 
 

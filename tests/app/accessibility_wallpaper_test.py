@@ -20,11 +20,16 @@ frames. For each of the seventeen themes, chosen through its card:
     for the desktop's frames spends nearly all its time there;
   - each round's median call with the wallpaper on against its median with
     it stopped, and the median of those rounds' ratios, for the table:
-    the goal is within RATIO, as a reader hears no difference.
+    the goal is within RATIO, as a reader hears no difference;
+  - at the end, the software rasterizer's workers (llvmpipe's threads,
+    where no GPU draws, which draw the wallpaper) run at a lower priority
+    than the main thread.
 The ratio is printed, not checked: on a software rasterizer the
-wallpaper's own drawing takes the machine's cores from everything else, and
-on a machine loaded by other work the calls' few milliseconds move by more
-than 3x from round to round even on a theme at rest that draws nothing.
+wallpaper's own drawing takes cores from everything else (its workers run
+below the main thread's priority, so the main thread waits less for a
+core, yet still waits), and on a machine loaded by other work the calls'
+one or two milliseconds move by more than 3x from round to round even on a
+theme at rest that draws nothing.
 The held share does not move with load: a thread waiting for a core is not
 asleep in a futex.
 The desktop window's frame log counts the engine's frames shown from each
@@ -113,6 +118,24 @@ def held_share(pid):
     return held / max(samples, 1)
 
 
+def nice_of(pid, tid):
+    """The nice value of thread `tid` of `pid` (the 19th field of its stat),
+    with its name; None once it is gone."""
+    try:
+        with open("/proc/%d/task/%d/stat" % (pid, tid)) as f:
+            text = f.read()
+    except OSError:
+        return None
+    return text[text.index("(") + 1:text.rindex(")")], int(text[text.rindex(")") + 2:].split()[16])
+
+
+def rasterizer_nice_values(pid):
+    """The nice values of the software rasterizer's workers (llvmpipe's
+    threads, where no GPU draws)."""
+    threads = (nice_of(pid, int(tid)) for tid in os.listdir("/proc/%d/task" % pid))
+    return [nice for name, nice in filter(None, threads) if name.startswith("llvmpipe-")]
+
+
 def ratio_of_medians(on, off):
     off_median = statistics.median(off)
     return statistics.median(on) / off_median if off_median > 0 else float("inf")
@@ -172,6 +195,15 @@ def main():
             table.check("%s: the application still runs" % theme, app.process.poll() is None)
             if app.process.poll() is not None:
                 break
+        if app.process.poll() is None:
+            # Where Mesa's llvmpipe draws, its workers (made on the main
+            # thread, with its priority) must give way to it.
+            pid = app.process.pid
+            main_nice, workers = nice_of(pid, pid)[1], rasterizer_nice_values(pid)
+            table.check("the software rasterizer's workers run below the main thread",
+                        all(nice > main_nice for nice in workers),
+                        "nice %s against the main thread's %d" % (sorted(set(workers)) or "- (none: a GPU draws)",
+                                                                   main_nice))
     finally:
         output = stop(app, launcher)
 

@@ -1,6 +1,7 @@
 #include "ui/controls/FallbackFileDialog.h"
 
 #include "ui/controls/DialogFolders.h"
+#include "ui/controls/FileDialogTabOrder.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -220,6 +221,11 @@ void FallbackFileDialog::nameForReaders(QObject* shown)
         namer = new RowNamer(rows, list);
     // The rows made before it showed; those made after are named as made.
     namer->nameAll();
+}
+
+void FallbackFileDialog::keepTabOrder(QObject* shown)
+{
+    FileDialogTabOrder::keep(shown);
 }
 
 void FallbackFileDialog::selectHighlightedRow(QObject* shown)

@@ -50,6 +50,10 @@ public:
     // scrolls.
     Q_INVOKABLE static void nameForReaders(QObject* shown);
 
+    // Gives the shown dialog one Tab order, Shift+Tab the same in reverse
+    // (FileDialogTabOrder); once for each dialog, however often it opens.
+    Q_INVOKABLE static void keepTabOrder(QObject* shown);
+
     // Makes the row the shown dialog's list draws as chosen (its current
     // row: the first as a folder opens, or where the arrow keys moved) the
     // one it takes. Qt 6.4 draws that row chosen and yet takes only a row

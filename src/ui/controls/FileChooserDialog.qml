@@ -154,6 +154,7 @@ FileDialog {
             shownDialog = FallbackFileDialog.shown(dialog, parentWindow)
             FallbackFileDialog.dress(shownDialog, Appearance.dark)
             FallbackFileDialog.nameForReaders(shownDialog)
+            FallbackFileDialog.keepTabOrder(shownDialog)
             if (fileMode !== FileDialog.SaveFile)
                 FallbackFileDialog.selectHighlightedRow(shownDialog)
             nameField = fileMode === FileDialog.SaveFile ? FallbackFileDialog.nameField(shownDialog) : null

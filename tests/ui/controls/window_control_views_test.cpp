@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -500,6 +501,24 @@ Column {
     expectTheKeyboardBackOnItsOpener(harness, dialog, "before", "opener", "after");
 }
 
+// Opens a FileChooserDialog where Qt Quick's own dialog serves, and gives
+// its file list once it lists `rows` rows (null, and a failure, otherwise).
+QQuickItem* openedFileList(QObject* dialog, int rows)
+{
+    QMetaObject::invokeMethod(dialog, "openAndReturn");
+    if (!QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000)) {
+        ADD_FAILURE() << "the dialog never showed";
+        return nullptr;
+    }
+    QObject* drawn = dialog->property("shownDialog").value<QObject*>();
+    auto* list = drawn ? drawn->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!list || !QTest::qWaitFor([&] { return list->property("count").toInt() == rows; }, 10000)) {
+        ADD_FAILURE() << "Qt Quick's dialog or its rows never came";
+        return nullptr;
+    }
+    return list;
+}
+
 // Qt Quick's own dialog opens with its first row drawn as chosen; that row
 // is what its Import button takes, as if it had been clicked (Qt 6.4's
 // button took nothing until a row was clicked), and so is a row the
@@ -528,13 +547,8 @@ Column {
         QObject* dialog = column->findChild<QObject*>("chooser");
         ASSERT_TRUE(dialog);
         QSignalSpy chosen(dialog, SIGNAL(chosen()));
-        QMetaObject::invokeMethod(dialog, "openAndReturn");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->property("visible").toBool(); }, 5000));
-        QObject* drawn = dialog->property("shownDialog").value<QObject*>();
-        ASSERT_TRUE(drawn);
-        auto* list = drawn->property("contentItem").value<QQuickItem*>();
+        QQuickItem* list = openedFileList(dialog, 3);
         ASSERT_TRUE(list);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 3; }, 10000));
         if (byKeys) {
             // The key goes to the list once it has chosen its first row (a
             // key before that is undone when the listing comes to rest).
@@ -571,6 +585,102 @@ Column {
         QTest::mouseClick(harness.window(), Qt::LeftButton, {}, QmlViewHarness::centreOf(import));
         ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.count() == 1; }, 5000)) << "Import took nothing";
         EXPECT_EQ(dialog->property("chosenFile").toUrl(), QUrl::fromLocalFile(folder.filePath(highlighted)));
+    }
+}
+
+
+// What a reader says for the item that has the keyboard: its accessible
+// name, else its text, else its kind (an unnamed item shows up in a
+// failure as such).
+QString keyboardStop(QQuickItem* item)
+{
+    if (!item)
+        return QStringLiteral("(nothing)");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+    QString name = accessible ? accessible->text(QAccessible::Name) : QString();
+    if (name.isEmpty())
+        name = item->property("text").toString(); // a button's own words, with no reader listening
+    return name.isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : name;
+}
+
+// The stops of `key` from the dialog's first stop round to it again (at
+// most `most` steps; a loop that never comes back shows as that many).
+QList<QQuickItem*> stopsByKey(QQuickWindow* window, Qt::KeyboardModifiers modifiers, int most)
+{
+    QList<QQuickItem*> stops{window->activeFocusItem()};
+    for (int step = 0; step < most; ++step) {
+        QTest::keyClick(window, Qt::Key_Tab, modifiers);
+        QQuickItem* now = window->activeFocusItem();
+        if (now == stops.first())
+            break;
+        stops.append(now);
+    }
+    return stops;
+}
+
+QStringList namesOf(const QList<QQuickItem*>& stops)
+{
+    QStringList names;
+    for (QQuickItem* stop : stops)
+        names.append(keyboardStop(stop));
+    return names;
+}
+
+// Shift+Tab in the file dialog goes back the way Tab came, control for
+// control, saving and opening, and both go round every control. In Qt 6.4's
+// own dialog Tab from a file's row went on to the filter, past the name
+// field, and from the last button to "Up One Folder", never back to the
+// list; Shift+Tab from a row went to the last button and then to "Up One
+// Folder".
+TEST(FileChooserDialog, ShiftTabVisitsTheControlsOfTabInReverse)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Scenes")));
+    for (const char* name : {"Ridge.hyx", "Shore.hyx"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const char* mode : {"SaveFile", "OpenFiles"}) {
+        SCOPED_TRACE(mode);
+        const bool saving = qstrcmp(mode, "SaveFile") == 0;
+        QmlViewHarness harness;
+        harness.context()->setContextProperty("testFolder", QUrl::fromLocalFile(folder.path()));
+        QQuickItem* column = harness.show(QByteArray(R"qml(import QtQuick.Dialogs
+Column {
+    id: holder
+    FileChooserDialog {
+        objectName: "chooser"; parentWindow: holder.Window.window; title: "Export Scene"
+        currentFolder: testFolder; fileMode: FileDialog.)qml") + mode + R"qml(; nameFilters: ["Scene files (*.hyx)"]
+        )qml" + (saving ? R"qml(selectedFile: testFolder + "/Wet Night.hyx")qml" : "") + R"qml(
+    }
+})qml",
+                                          {720, 640});
+        ASSERT_TRUE(column);
+        QObject* dialog = column->findChild<QObject*>("chooser");
+        ASSERT_TRUE(dialog);
+        QQuickItem* list = openedFileList(dialog, 3);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(harness.waitForStillPicture());
+        QQuickWindow* window = harness.window();
+        ASSERT_TRUE(window->activeFocusItem());
+
+        const QList<QQuickItem*> forward = stopsByKey(window, Qt::NoModifier, 20);
+        ASSERT_EQ(window->activeFocusItem(), forward.first()) << "Tab never came round: "
+                                                              << namesOf(forward).join(" > ").toStdString();
+        QList<QQuickItem*> backward = stopsByKey(window, Qt::ShiftModifier, 20);
+        ASSERT_EQ(window->activeFocusItem(), backward.first()) << "Shift+Tab never came round: "
+                                                               << namesOf(backward).join(" < ").toStdString();
+        // Backward from the same first stop, read the other way round.
+        std::reverse(backward.begin() + 1, backward.end());
+        EXPECT_EQ(namesOf(backward), namesOf(forward)) << "Tab: " << namesOf(forward).join(" > ").toStdString();
+        EXPECT_EQ(backward, forward);
+        // Every control of the dialog is on the way round.
+        const QStringList names = namesOf(forward);
+        for (const char* control : {"Up One Folder", "Filter"})
+            EXPECT_TRUE(names.contains(QLatin1String(control))) << control;
+        EXPECT_EQ(names.contains(QStringLiteral("File name")), saving);
+        EXPECT_TRUE(names.contains(QStringLiteral("Ridge.hyx"))) << "the file list";
+        EXPECT_TRUE(harness.warnings().isEmpty()) << harness.warningText();
     }
 }
 
