@@ -859,7 +859,7 @@ def main():
         # The Wallpapers page (theme icons, cards, the theme's sections) was
         # kept, hidden, under the other pages: 34 of its theme controls and
         # a hundred more objects on the Folder Icons page. What is hidden
-        # there now is the shown page's own (a folder's Retry, a spinner).
+        # there now is the shown page's own (a folder's Retry).
         def hidden_page_objects(what, nodes):
             hidden = [n for n in nodes if not n.showing()]
             wallpapers = [n for n in nodes if n.role in BUTTON_ROLES and (n.name in THEMES or n.name == "Reset This Mode")]
@@ -897,6 +897,11 @@ def main():
         press(find(tree(window), "Folder Icons"))
         folders = page_named("the Folder Icons page", lambda t: selected(find(t, "Folder Icons")))
         hidden_page_objects("the Folder Icons page", folders)
+        # No card waits for a picture here (no download server): a card's
+        # spinner, hidden, is not in the tree ("In progress" on every card).
+        spinners = [n for n in folders if n.role == "animation" and not n.showing()]
+        table.check("the Folder Icons page: no hidden spinner in the tree", not spinners,
+                    "%d hidden %s" % (len(spinners), ", ".join(sorted({repr(n.name) for n in spinners}))))
         press(find(tree(window), "Wallpapers"))
         for theme, panel in (("Ticker", "Ticker Bands"), ("Garden", "Garden Board"), ("Math", "Math Parameters"),
                              ("DNA", "DNA Parameters")):

@@ -13,8 +13,10 @@
 #include "artwork/ArtworkImageProvider.h"
 #include "platform/SettingsFile.h"
 #include "ui/pickers/PopupItems.h"
+#include "support/LoopbackHttpsServer.h"
 #include "ui/QmlViewHarness.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QFile>
 #include <QPointer>
@@ -26,11 +28,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <utility>
 
 Q_IMPORT_QML_PLUGIN(Halcyonite_ArtworkPlugin)
@@ -54,14 +58,20 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(test::pngBytes(64, 64, QColor::fromHsv((n++ * 40) % 360, 120, 200)));
         }
-        DownloadServer server;
-        server.applicationSupport = root() / "support";
-        manager = std::make_unique<FolderIconManager>(server);
         store = std::make_unique<FolderAssignmentStore>(root() / "data");
         defaults = std::make_unique<platform::SettingsFile>(root() / "settings.plist");
+        DownloadServer server;
+        server.applicationSupport = root() / "support";
+        useServer(server);
+    }
+    // The page's pictures come from `server` (none named: no download).
+    void useServer(const DownloadServer& server)
+    {
+        const QString provider = QString::fromLatin1(FolderIconManager::providerName);
+        harness.engine().removeImageProvider(provider);
+        manager = std::make_unique<FolderIconManager>(server);
         FolderIconServices::install({manager.get(), store.get(), defaults.get(), {}});
-        harness.engine().addImageProvider(QString::fromLatin1(FolderIconManager::providerName),
-                                          ArtworkImageProvider::forFolderIcons(*manager));
+        harness.engine().addImageProvider(provider, ArtworkImageProvider::forFolderIcons(*manager));
     }
     void TearDown() override
     {
@@ -176,6 +186,80 @@ TEST_F(FoldersPanelView, WithoutAServerThePageSaysSoAndNoCardSpins)
         if (!qEnvironmentVariableIsEmpty("HALCYONITE_SCREENSHOT_UI_DIR"))
             EXPECT_TRUE(harness.waitForStillPicture()) << "the page never came to rest for its photograph";
         testing::saveScreenshot(harness.grab(), QStringLiteral("page-folders-no-server"), dark);
+    }
+}
+
+// A screen reader's tree holds a card's spinner while its picture is on its
+// way, and not once the picture is here or will not come: a hidden spinner
+// kept an "In progress" on every card, with no place on the screen. One
+// category's pictures are on disk, one's are asked of a server that never
+// answers, and the rest get "not found".
+TEST_F(FoldersPanelView, OnlyASpinnerOnItsWayIsInTheReadersTree)
+{
+    test::LoopbackHttpsServer server;
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    for (const FolderIcon& icon : FolderIcon::icons(FolderIconCategory::textileWeave))
+        server.routeSilent(FolderIconManager::addressPath(icon));
+    DownloadServer downloads;
+    downloads.baseUrl = server.baseUrl();
+    downloads.trustedCertificates = server.certificates();
+    downloads.applicationSupport = root() / "support";
+    // The silent server's pictures stay on their way for the whole test.
+    downloads.transferTimeout = std::chrono::minutes(10);
+    downloads.downloadDeadline = std::chrono::minutes(10);
+    useServer(downloads);
+    ASSERT_TRUE(showPage(false));
+
+    auto cardOf = [&](const FolderIcon& icon) { return harness.find(("icon:" + std::string(icon.id)).c_str()); };
+    auto failed = [&](const FolderIcon& icon) {
+        QQuickItem* card = cardOf(icon);
+        return card && !card->property("failureText").toString().isEmpty();
+    };
+    ASSERT_TRUE(test::runUntil([&] {
+        const auto& all = FolderIcon::builtInIcons();
+        return manager->images().size() == 12 && std::all_of(all.begin(), all.end(), [&](const FolderIcon& icon) {
+                   return icon.category == FolderIconCategory::ancientClassical ||
+                          icon.category == FolderIconCategory::textileWeave || failed(icon);
+               });
+    }, 60000));
+    EXPECT_TRUE(harness.waitForFrame());
+
+    // What a reader walks: the window's accessible children, down.
+    std::set<QObject*> inTree;
+    QStringList hidden;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            if (!child)
+                continue;
+            inTree.insert(child->object());
+            if (child->state().invisible && child->role() == QAccessible::Animation)
+                hidden << child->text(QAccessible::Name);
+            walk(child);
+        }
+    };
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(harness.window());
+    ASSERT_TRUE(window);
+    walk(window);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.size() << " hidden: " << hidden.join(", ").toStdString();
+
+    const struct {
+        FolderIconCategory category;
+        const char* state;
+        bool spinnerInTree;
+    } cases[] = {{FolderIconCategory::ancientClassical, "picture here", false},
+                 {FolderIconCategory::textileWeave, "on its way", true},
+                 {FolderIconCategory::botanicalPrint, "not found", false}};
+    for (const auto& c : cases) {
+        for (const FolderIcon& icon : FolderIcon::icons(c.category)) {
+            SCOPED_TRACE(std::string(icon.id) + ", " + c.state);
+            QQuickItem* card = cardOf(icon);
+            ASSERT_TRUE(card);
+            QQuickItem* spinner = QmlViewHarness::findIn(card, QStringLiteral("placeholderSpinner"));
+            ASSERT_TRUE(spinner);
+            EXPECT_EQ(spinner->isVisible(), c.spinnerInTree);
+            EXPECT_EQ(inTree.count(spinner) == 1, c.spinnerInTree);
+        }
     }
 }
 

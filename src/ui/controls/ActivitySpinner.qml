@@ -13,6 +13,10 @@ Item {
 
     Accessible.role: Accessible.Animation
     Accessible.name: "In progress"
+    // Qt Quick keeps a hidden item in the reader's tree: every folder card
+    // kept its spinner there, "In progress" with no place on the screen,
+    // after its picture came. Hidden, nothing is in progress.
+    Accessible.ignored: !root.visible
 
     implicitWidth: 14
     implicitHeight: 14
