@@ -16,7 +16,8 @@ seconds, as a person comes back to it now and then:
 
 Printed: a line a cycle, then a row for each ten minutes (PERIOD): the median
 RSS of the cycles that ended in it, the least and the most, and the last
-cycle's anonymous memory, threads, files and children. Memory that levels off
+cycle's anonymous memory, threads, files and children, and the machine's
+load average (one minute) over the period. Memory that levels off
 gives rows that stay flat once every theme has been shown a few times.
 
     bench/engine/memory_over_cycles.sh     (builds, then runs this under Xvfb)
@@ -85,7 +86,7 @@ def shown_main(pid):
 def reading(pid):
     rss, _ = rollup(pid)
     return {"rss": rss, "anonymous": by_mapping(pid)["anonymous"], "threads": threads(pid),
-            "files": open_files(pid), "children": len(descendants(pid))}
+            "files": open_files(pid), "children": len(descendants(pid)), "load": os.getloadavg()[0]}
 
 
 def main():
@@ -131,18 +132,19 @@ def main():
         launcher.terminate()
         launcher.wait()
     print("\nMB, the application's own process with its main window closed, %d cycles" % len(rows))
-    print("| minutes | cycles | RSS min / median / max | anonymous (last) | threads | files | children |")
-    print("|---|---:|---:|---:|---:|---:|---:|")
+    print("| minutes | cycles | RSS min / median / max | anonymous (last) | threads | files | children | load |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
     period = 0
     while rows and period * PERIOD < rows[-1]["at"]:
         inside = [r for r in rows if period * PERIOD <= r["at"] < (period + 1) * PERIOD]
         if inside:
             values = sorted(r["rss"] for r in inside)
             last = inside[-1]
-            print("| %d–%d | %d | %.1f / %.1f / %.1f | %.1f | %d | %d | %d |" % (
+            loads = sorted(r["load"] for r in inside)
+            print("| %d–%d | %d | %.1f / %.1f / %.1f | %.1f | %d | %d | %d | %.0f–%.0f |" % (
                 period * PERIOD / 60, (period + 1) * PERIOD / 60, len(inside), values[0],
                 statistics.median(values), values[-1], last["anonymous"], last["threads"], last["files"],
-                last["children"]))
+                last["children"], loads[0], loads[-1]))
         period += 1
     return 0
 
