@@ -21,7 +21,7 @@ load average (one minute) over the period. Memory that levels off
 gives rows that stay flat once every theme has been shown a few times.
 
     bench/engine/memory_over_cycles.sh     (builds, then runs this under Xvfb)
-    DURATION=3600 PERIOD=600 CARD_STAY=8 CLOSED=15
+    DURATION=3600 PERIOD=600 CARD_STAY=8 CLOSED=15 CYCLE=both|opens|themes
 
 A measurement, never a test: nothing here passes or fails.
 """
@@ -47,6 +47,11 @@ DURATION = float(os.environ.get("DURATION", "3600"))
 PERIOD = float(os.environ.get("PERIOD", "600"))
 CARD_STAY = float(os.environ.get("CARD_STAY", "8"))
 CLOSED = float(os.environ.get("CLOSED", "15"))
+# What a cycle does: "both" (above), "opens" (the window opened, left
+# CARD_STAY seconds and closed: no theme changes) or "themes" (the window
+# left open, four cards pressed a cycle, read with the window open): which of
+# the two the growth follows.
+CYCLE = os.environ.get("CYCLE", "both")
 
 
 def open_files(pid):
@@ -105,20 +110,24 @@ def main():
         began = time.monotonic()
         cycle, next_card = 0, 0
         while time.monotonic() - began < DURATION:
-            if cycle:
+            if cycle and CYCLE != "themes":
                 start_again(app, binary)
                 wait_until(lambda: shown_main(pid), "the main window shown again")
                 window = wait_until(answered(lambda: main_window(pid)), "the main window on the accessibility bus")
-            found = wait_until(answered(lambda: cards(window)), "the theme cards")
-            for _ in range(2):
-                card = found[THEMES[next_card % len(THEMES)]]
-                wait_until(answered(lambda: press(Card(card)) or True), "a card pressed")
-                next_card += 1
+            if CYCLE == "opens":
                 time.sleep(CARD_STAY)
-            for shown in wait_until(lambda: shown_main(pid), "the shown main window"):
-                ask_to_close(shown)
-            wait_until(lambda: not shown_main(pid), "the main window to close", 30)
-            time.sleep(CLOSED)
+            else:
+                found = wait_until(answered(lambda: cards(window)), "the theme cards")
+                for _ in range(4 if CYCLE == "themes" else 2):
+                    card = found[THEMES[next_card % len(THEMES)]]
+                    wait_until(answered(lambda: press(Card(card)) or True), "a card pressed")
+                    next_card += 1
+                    time.sleep(CARD_STAY)
+            if CYCLE != "themes":
+                for shown in wait_until(lambda: shown_main(pid), "the shown main window"):
+                    ask_to_close(shown)
+                wait_until(lambda: not shown_main(pid), "the main window to close", 30)
+                time.sleep(CLOSED)
             if app.process.poll() is not None:
                 raise AssertionError("the application ended: " + app.output()[-2000:])
             row = reading(pid)
@@ -131,7 +140,8 @@ def main():
         app.stop()
         launcher.terminate()
         launcher.wait()
-    print("\nMB, the application's own process with its main window closed, %d cycles" % len(rows))
+    print("\nMB, the application's own process with its main window %s, %d cycles" % (
+        "open" if CYCLE == "themes" else "closed", len(rows)))
     print("| minutes | cycles | RSS min / median / max | anonymous (last) | threads | files | children | load |")
     print("|---|---:|---:|---:|---:|---:|---:|---:|")
     period = 0
