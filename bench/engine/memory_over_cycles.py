@@ -16,11 +16,12 @@ seconds, as a person comes back to it now and then:
 
 Printed: a line a cycle, then a row for each ten minutes (PERIOD): the median
 RSS of the cycles that ended in it, the least and the most, and the last
-cycle's anonymous memory, threads, files and children. Memory that levels off
+cycle's anonymous memory, threads, files and children, and the machine's
+load average (one minute) over the period. Memory that levels off
 gives rows that stay flat once every theme has been shown a few times.
 
     bench/engine/memory_over_cycles.sh     (builds, then runs this under Xvfb)
-    DURATION=3600 PERIOD=600 CARD_STAY=8 CLOSED=15
+    DURATION=3600 PERIOD=600 CARD_STAY=8 CLOSED=15 CYCLE=both|opens|themes
 
 A measurement, never a test: nothing here passes or fails.
 """
@@ -46,6 +47,11 @@ DURATION = float(os.environ.get("DURATION", "3600"))
 PERIOD = float(os.environ.get("PERIOD", "600"))
 CARD_STAY = float(os.environ.get("CARD_STAY", "8"))
 CLOSED = float(os.environ.get("CLOSED", "15"))
+# What a cycle does: "both" (above), "opens" (the window opened, left
+# CARD_STAY seconds and closed: no theme changes) or "themes" (the window
+# left open, four cards pressed a cycle, read with the window open): which of
+# the two the growth follows.
+CYCLE = os.environ.get("CYCLE", "both")
 
 
 def open_files(pid):
@@ -85,7 +91,7 @@ def shown_main(pid):
 def reading(pid):
     rss, _ = rollup(pid)
     return {"rss": rss, "anonymous": by_mapping(pid)["anonymous"], "threads": threads(pid),
-            "files": open_files(pid), "children": len(descendants(pid))}
+            "files": open_files(pid), "children": len(descendants(pid)), "load": os.getloadavg()[0]}
 
 
 def main():
@@ -104,20 +110,24 @@ def main():
         began = time.monotonic()
         cycle, next_card = 0, 0
         while time.monotonic() - began < DURATION:
-            if cycle:
+            if cycle and CYCLE != "themes":
                 start_again(app, binary)
                 wait_until(lambda: shown_main(pid), "the main window shown again")
                 window = wait_until(answered(lambda: main_window(pid)), "the main window on the accessibility bus")
-            found = wait_until(answered(lambda: cards(window)), "the theme cards")
-            for _ in range(2):
-                card = found[THEMES[next_card % len(THEMES)]]
-                wait_until(answered(lambda: press(Card(card)) or True), "a card pressed")
-                next_card += 1
+            if CYCLE == "opens":
                 time.sleep(CARD_STAY)
-            for shown in wait_until(lambda: shown_main(pid), "the shown main window"):
-                ask_to_close(shown)
-            wait_until(lambda: not shown_main(pid), "the main window to close", 30)
-            time.sleep(CLOSED)
+            else:
+                found = wait_until(answered(lambda: cards(window)), "the theme cards")
+                for _ in range(4 if CYCLE == "themes" else 2):
+                    card = found[THEMES[next_card % len(THEMES)]]
+                    wait_until(answered(lambda: press(Card(card)) or True), "a card pressed")
+                    next_card += 1
+                    time.sleep(CARD_STAY)
+            if CYCLE != "themes":
+                for shown in wait_until(lambda: shown_main(pid), "the shown main window"):
+                    ask_to_close(shown)
+                wait_until(lambda: not shown_main(pid), "the main window to close", 30)
+                time.sleep(CLOSED)
             if app.process.poll() is not None:
                 raise AssertionError("the application ended: " + app.output()[-2000:])
             row = reading(pid)
@@ -130,19 +140,21 @@ def main():
         app.stop()
         launcher.terminate()
         launcher.wait()
-    print("\nMB, the application's own process with its main window closed, %d cycles" % len(rows))
-    print("| minutes | cycles | RSS min / median / max | anonymous (last) | threads | files | children |")
-    print("|---|---:|---:|---:|---:|---:|---:|")
+    print("\nMB, the application's own process with its main window %s, %d cycles" % (
+        "open" if CYCLE == "themes" else "closed", len(rows)))
+    print("| minutes | cycles | RSS min / median / max | anonymous (last) | threads | files | children | load |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|")
     period = 0
     while rows and period * PERIOD < rows[-1]["at"]:
         inside = [r for r in rows if period * PERIOD <= r["at"] < (period + 1) * PERIOD]
         if inside:
             values = sorted(r["rss"] for r in inside)
             last = inside[-1]
-            print("| %d–%d | %d | %.1f / %.1f / %.1f | %.1f | %d | %d | %d |" % (
+            loads = sorted(r["load"] for r in inside)
+            print("| %d–%d | %d | %.1f / %.1f / %.1f | %.1f | %d | %d | %d | %.0f–%.0f |" % (
                 period * PERIOD / 60, (period + 1) * PERIOD / 60, len(inside), values[0],
                 statistics.median(values), values[-1], last["anonymous"], last["threads"], last["files"],
-                last["children"]))
+                last["children"], loads[0], loads[-1]))
         period += 1
     return 0
 

@@ -123,6 +123,25 @@ QQmlComponent* viewComponent()
     return component;
 }
 
+// Each load hands the view's handler its loading information as a
+// JavaScript value, and that holds the page's address: for a page loaded
+// from text, the whole page, base64-coded, some 70 KB for a garden plant.
+// The views' engine runs almost no JavaScript, so its collector seldom runs
+// on its own, and those values stayed in memory: megabytes each time the
+// garden or its previews were shown. Once loads have ended or views have
+// gone, the engine collects, once for however many ended together.
+void collectPageGarbageSoon(QQmlEngine* engine)
+{
+    static bool pending = false;
+    if (pending || !engine)
+        return;
+    pending = true;
+    QTimer::singleShot(0, engine, [engine] {
+        pending = false;
+        engine->collectGarbage();
+    });
+}
+
 QVariant plainValue(const QVariant& value)
 {
     if (value.metaType() == QMetaType::fromType<QJSValue>()) {
@@ -263,6 +282,8 @@ WebView::~WebView()
     if (item_) {
         // Nothing the page does while it goes reaches the owner any more.
         item_->disconnect(this);
+        // A load cut short by the view's end leaves its start's value.
+        collectPageGarbageSoon(qmlEngine(item_));
         // The page's process ends with its view, before its profile.
         delete item_;
         item_ = nullptr;
@@ -301,6 +322,7 @@ void WebView::onScriptAnswered(int token, const QVariant& result)
 
 void WebView::onLoadEnded(bool succeeded)
 {
+    collectPageGarbageSoon(qmlEngine(item_));
     succeeded ? emit loadFinished() : emit loadFailed();
 }
 
