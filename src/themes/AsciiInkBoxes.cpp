@@ -1,5 +1,7 @@
 #include "themes/AsciiInkBoxes.h"
 
+#include "themes/InkedArea.h"
+
 #include <algorithm>
 
 namespace halcyonite {
@@ -14,23 +16,12 @@ constexpr float kPadding = 2.0f;
 
 AsciiInkBox inkOfCell(const QImage& image, int left, int top)
 {
-    int minX = kCell, minY = kCell, maxX = -1, maxY = -1;
-    for (int y = 0; y < kCell; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(top + y)) + left;
-        for (int x = 0; x < kCell; ++x) {
-            if (qAlpha(row[x]) == 0)
-                continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (maxX < 0)
+    const QRect ink = inkedArea(image, QRect(left, top, kCell, kCell));
+    if (ink.isNull())
         return {1.0f, 1.0f, 0.0f, 0.0f};
     const auto edge = [](float texel) { return std::clamp(texel / float(kCell), 0.0f, 1.0f); };
-    return {edge(float(minX) - kPadding), edge(float(minY) - kPadding), edge(float(maxX + 1) + kPadding),
-            edge(float(maxY + 1) + kPadding)};
+    return {edge(float(ink.left() - left) - kPadding), edge(float(ink.top() - top) - kPadding),
+            edge(float(ink.right() - left + 1) + kPadding), edge(float(ink.bottom() - top + 1) + kPadding)};
 }
 
 } // namespace

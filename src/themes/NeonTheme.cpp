@@ -3,6 +3,7 @@
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Texture.h"
 #include "settings/SettingsSnapshot.h"
+#include "themes/InkedArea.h"
 #include "themes/SignText.h"
 #include "themes/TextureUpload.h"
 
@@ -40,24 +41,14 @@ NeonTheme::NeonTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::L
 
 std::array<float, 4> NeonTheme::inkBox(const QImage& sign)
 {
-    const QImage pixels = sign.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-    int left = pixels.width(), top = pixels.height(), right = -1, bottom = -1;
-    for (int y = 0; y < pixels.height(); ++y) {
-        const uchar* row = pixels.constScanLine(y);
-        for (int x = 0; x < pixels.width(); ++x) {
-            if (row[4 * x + 3] == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    if (right < 0)
+    const QImage pixels = sign.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect ink = inkedArea(pixels, pixels.rect());
+    if (ink.isNull())
         return {1.0f, 1.0f, 0.0f, 0.0f};
     const auto width = float(std::max(pixels.width(), 1));
     const auto height = float(std::max(pixels.height(), 1));
-    return {float(left - 2) / width, float(top - 2) / height, float(right + 3) / width, float(bottom + 3) / height};
+    return {float(ink.left() - 2) / width, float(ink.top() - 2) / height, float(ink.right() + 3) / width,
+            float(ink.bottom() + 3) / height};
 }
 
 void NeonTheme::updateResources(const SettingsSnapshot& settings)
