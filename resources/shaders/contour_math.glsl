@@ -8,15 +8,18 @@
 // per chunk of kChunk segments (chunk k runs from point kChunk * k to point kChunk * k + kChunk), low
 // corner then high corner in curve units, made from the chunk's finite
 // points on the CPU; a chunk without any has its low corner above its high
-// one. The count is trusted only as far as the buffer holds points and
-// boxes and never beyond kMaxPoints, so the loops are bounded whatever
-// arrives.
+// one. Then one box per group of kGroup chunks, holding its chunks' boxes.
+// The count is trusted only as far as the buffer holds points and boxes
+// and never beyond kMaxPoints, so the loops are bounded whatever arrives.
 //
-// Cost: a pixel reads the boxes, 32 at a time, and marks the chunks whose
-// box comes within the glow's reach of it; then it walks the segments of
-// the marked chunks only, in the curve's order. The walk's trip count is
-// the number of marked chunks, so a pixel far from the curve pays for the
-// boxes alone (a skipped branch still costs a software rasteriser the
+// Cost: a pixel takes the chunks 32 at a time; it reads their 8 groups'
+// boxes, then the boxes of the chunks of the groups that come within the
+// glow's reach of it, and marks the chunks whose box does; then it walks
+// the segments of the marked chunks only, in the curve's order. Far from
+// the curve a pixel reads a quarter of the boxes it would read chunk by
+// chunk, and a group's box is never farther than its chunks', so the same
+// chunks are marked. The walk's trip count is the number of marked
+// chunks, so a pixel far from the curve pays for the group boxes alone (a skipped branch still costs a software rasteriser the
 // whole body; a shorter loop does not). Nothing of the curve's light
 // reaches past that reach, so skipping leaves no seam.
 
@@ -27,10 +30,10 @@
 layout(std430, binding = HL_BUFFER(3)) readonly buffer MathCurvePoints {
     vec2 curvePoints[];
 };
-const uint kMaxRows = 2560u; // 4096 points / 2 points' rows, then (4096 points - 2) / 8 + 1 boxes
+const uint kMaxRows = 2688u; // 4096 points / 2 points' rows, then 512 chunks' and 128 groups' boxes
 // The same buffer's boxes as 16-byte rows, row (count + 1) / 2 + k for
 // chunk k (the boxes start at the first even point index). Every pixel
-// reads every box, and a software rasteriser reads a storage buffer through
+// reads every group's box, and a software rasteriser reads a storage buffer through
 // a checked loop over the pixels it shades together, a uniform block with
 // plain loads. The rows cover the most points and boxes the count is
 // trusted for; the buffer bound holds only the curve's own.
@@ -46,10 +49,19 @@ layout(std140, binding = HL_BUFFER(5)) uniform MathCurveDomain {
 
 const uint kMaxPoints = 4096u;
 const uint kChunk = 8u;
+const uint kGroup = 4u; // chunks a group's box holds: 32 chunks are 8 groups
 
 bool isBreak(vec2 point)
 {
     return !isFinite(point.x) || !isFinite(point.y);
+}
+
+// Whether a box (low corner, high corner, in curve units) comes within
+// `reach` pixels of the pixel at pCurve (main says why this measure holds).
+bool withinReach(vec4 box, vec2 pCurve, vec2 axisScale, float reach)
+{
+    vec2 gap = max(max(box.xy - pCurve, pCurve - box.zw), vec2(0.0)) * axisScale;
+    return dot(gap, gap) < reach * reach;
 }
 
 // Distance from p to the segment a-b, and where along it the nearest point
@@ -135,7 +147,9 @@ void main()
     uint count = min(curvePointCount, kMaxPoints);
     uint chunkCount = count < 2u ? 0u : (count - 2u) / kChunk + 1u;
     uint firstRow = (count + 1u) / 2u;
-    if (2u * (firstRow + chunkCount) > uint(curvePoints.length()) || firstRow + chunkCount > kMaxRows)
+    uint firstGroupRow = firstRow + chunkCount;
+    uint groupCount = (chunkCount + kGroup - 1u) / kGroup;
+    if (2u * (firstGroupRow + groupCount) > uint(curvePoints.length()) || firstGroupRow + groupCount > kMaxRows)
         chunkCount = 0u; // the buffer does not hold what the count says: no curve
     float best = 1.0e9;
     // Colour and pulse are averaged over the nearby segments, weighted by
@@ -152,15 +166,21 @@ void main()
     // which here would be a whole chunk or segment more per pixel.
     uint first = 0u;
     if (chunkCount > 0u) do {
-        uint nearby = 0u;
         uint batch = min(chunkCount - first, 32u);
-        uint k = 0u;
+        uint groups = 0u;
+        uint g = 0u;
         do {
-            vec4 box = curveRows[firstRow + first + k];
-            vec2 outside = max(max(box.xy - pCurve, pCurve - box.zw), vec2(0.0));
-            vec2 gap = outside * axisScale;
-            nearby |= uint(dot(gap, gap) < reach * reach) << k;
-        } while (++k < batch);
+            groups |= uint(withinReach(curveRows[firstGroupRow + first / kGroup + g], pCurve, axisScale, reach)) << g;
+        } while (++g * kGroup < batch);
+        uint nearby = 0u;
+        if (groups != 0u) do {
+            uint k = uint(findLSB(groups)) * kGroup;
+            groups &= groups - 1u;
+            uint end = min(k + kGroup, batch);
+            do {
+                nearby |= uint(withinReach(curveRows[firstRow + first + k], pCurve, axisScale, reach)) << k;
+            } while (++k < end);
+        } while (groups != 0u);
         if (nearby != 0u) do {
             uint start = (first + uint(findLSB(nearby))) * kChunk;
             nearby &= nearby - 1u;

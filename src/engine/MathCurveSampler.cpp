@@ -23,7 +23,7 @@ constexpr float kCustomLimit = 8.0f;
 MathCurveSampler::MathCurveSampler(MathCurveBufferFactory makeBuffer) : makeBuffer_(std::move(makeBuffer))
 {
     builtInCurveScratch_.reserve(MathCurvePresets::maximumPointCount);
-    builtInBoxScratch_.reserve(MathCurveChunkBox::countFor(MathCurvePresets::maximumPointCount));
+    builtInBoxScratch_.reserve(MathCurveChunkBox::boxCountFor(MathCurvePresets::maximumPointCount));
 }
 
 MathCurve MathCurveSampler::mathCurve(const MathParameters& math, bool autoPilotEnabled, float time)
@@ -156,7 +156,7 @@ MathCurve MathCurveSampler::builtInMathCurve(const MathParameters& math, bool au
         builtInCurveBuffer_ = std::move(buffer);
         builtInCurveCapacity_ = count;
     }
-    builtInBoxScratch_.resize(MathCurveChunkBox::countFor(count));
+    builtInBoxScratch_.resize(MathCurveChunkBox::boxCountFor(count));
     mathCurveChunkBoxes(builtInCurveScratch_, builtInBoxScratch_);
     builtInCurveBuffer_->write(builtInCurveScratch_, builtInBoxScratch_);
     builtInCurveCacheKey_ = key;

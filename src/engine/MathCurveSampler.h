@@ -69,7 +69,7 @@ private:
     std::shared_ptr<MathCurveBuffer> customCurveBuffer_;
     std::size_t customCurveCapacity_ = 0; // points
     std::array<MathCurvePoint, customPointCount> customCurveScratch_{};
-    std::array<MathCurveChunkBox, MathCurveChunkBox::countFor(customPointCount)> customBoxScratch_{};
+    std::array<MathCurveChunkBox, MathCurveChunkBox::boxCountFor(customPointCount)> customBoxScratch_{};
     CustomAxis customX_;
     CustomAxis customY_;
     bool customCurveDependsOnTime_ = false;

@@ -83,7 +83,7 @@ TEST(MathCurveSampler, CustomCurveSamples280ValuesOfTFromMinusPiToPi)
     const MathCurve curve = f.sampler.mathCurve(customMath("t", "sin t"), true, 0.0f);
     ASSERT_NE(curve.buffer, nullptr);
     ASSERT_EQ(curve.count, 280u);
-    EXPECT_EQ(f.requestedLengths, std::vector<std::size_t>{2800}) << "280 points, 35 chunk boxes";
+    EXPECT_EQ(f.requestedLengths, std::vector<std::size_t>{2944}) << "280 points, 35 chunk boxes, 9 group boxes";
 
     const auto points = SamplerFixture::points(curve);
     EXPECT_EQ(points.front().x, -kPi);
@@ -286,12 +286,15 @@ TEST(MathCurveSampler, PresetsYieldTheirPointCounts)
     struct Case {
         MathFunctionPreset preset;
         std::uint32_t count;
-        std::size_t bytes; // the points (an odd count padded by one), then one 16-byte box for every 8 segments
+        std::size_t bytes; // the points (an odd count padded by one), then one 16-byte box for every 8
+                           // segments and one for every 4 of those boxes
     };
     const std::vector<Case> cases{
-        {MathFunctionPreset::sineCosine, 243, 1952 + 31 * 16}, {MathFunctionPreset::hypotrochoid, 133, 1072 + 17 * 16},
-        {MathFunctionPreset::supernova, 97, 784 + 12 * 16},    {MathFunctionPreset::rose, 133, 1072 + 17 * 16},
-        {MathFunctionPreset::lissajous, 133, 1072 + 17 * 16},
+        {MathFunctionPreset::sineCosine, 243, 1952 + (31 + 8) * 16},
+        {MathFunctionPreset::hypotrochoid, 133, 1072 + (17 + 5) * 16},
+        {MathFunctionPreset::supernova, 97, 784 + (12 + 3) * 16},
+        {MathFunctionPreset::rose, 133, 1072 + (17 + 5) * 16},
+        {MathFunctionPreset::lissajous, 133, 1072 + (17 + 5) * 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.preset));
@@ -404,7 +407,7 @@ TEST(MathCurveSampler, BuiltInBufferGrowsButNeverShrinks)
     f.sampler.mathCurve(presetMath(MathFunctionPreset::sineCosine), false, 0.0f); // 243: grows
     f.sampler.mathCurve(presetMath(MathFunctionPreset::lissajous), false, 0.0f);  // 133: fits
     f.sampler.mathCurve(presetMath(MathFunctionPreset::supernova), false, 0.0f);  // 97: fits
-    EXPECT_EQ(f.requestedLengths, (std::vector<std::size_t>{976, 1344, 2448}));
+    EXPECT_EQ(f.requestedLengths, (std::vector<std::size_t>{1024, 1424, 2576}));
     EXPECT_EQ(f.made.back()->writeCount(), 3);
 }
 
@@ -434,18 +437,29 @@ TEST(MathCurveSampler, EveryCurveCarriesTheBoxesOfItsOwnChunks)
         ASSERT_GE(curve.count, 2u);
         const auto points = SamplerFixture::points(curve);
         const auto& boxes = dynamic_cast<const MathCurveMemoryBuffer&>(*curve.buffer).boxes();
-        ASSERT_EQ(boxes.size(), (points.size() + 6) / 8);
+        const std::size_t chunks = (points.size() + 6) / 8;
+        ASSERT_EQ(boxes.size(), chunks + (chunks + 3) / 4);
+        // The draw tests a chunk's box only where its group's box comes
+        // near, so the group's box holds it.
+        for (std::size_t k = 0; k < chunks; ++k) {
+            const MathCurveChunkBox& box = boxes[k];
+            const MathCurveChunkBox& group = boxes[chunks + k / 4];
+            EXPECT_TRUE(box.isEmpty()
+                        || (group.lowX <= box.lowX && box.highX <= group.highX && group.lowY <= box.lowY
+                            && box.highY <= group.highY))
+                << "chunk " << k << " outside its group's box";
+        }
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (!points[i].isFinite())
                 continue;
             // Point i lies in chunk i / 8 (when the curve goes on that
             // far), and a multiple of 8 also ends the chunk before.
-            std::vector<std::size_t> chunks;
+            std::vector<std::size_t> holders;
             if (i % 8 == 0 && i > 0)
-                chunks.push_back(i / 8 - 1);
-            if (i / 8 < boxes.size())
-                chunks.push_back(i / 8);
-            for (const std::size_t k : chunks) {
+                holders.push_back(i / 8 - 1);
+            if (i / 8 < chunks)
+                holders.push_back(i / 8);
+            for (const std::size_t k : holders) {
                 const MathCurveChunkBox& box = boxes[k];
                 EXPECT_TRUE(box.lowX <= points[i].x && points[i].x <= box.highX && box.lowY <= points[i].y
                             && points[i].y <= box.highY)
