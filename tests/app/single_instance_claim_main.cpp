@@ -1,12 +1,12 @@
 // One start's claim of the single instance, for the tests that race starts
 // and squat on the socket's name:
 //
-//     app_single_instance_claim <settings folder> claim <hold ms> [<start at, ms since the epoch>]
+//     app_single_instance_claim <settings folder> claim <hold ms> [<start at, ms since the epoch> [<n>]]
 //
 // It waits for the start time when one is given (so starts run at one
 // moment), claims, prints "first" or "another"; the first keeps running for
-// <hold ms> and then prints how many later starts asked it to show its
-// window ("shown <n>").
+// <hold ms>, or until n later starts have asked it to show its window when
+// n is given, and then prints how many asked ("shown <n>").
 
 #include "app/SingleInstance.h"
 
@@ -22,7 +22,7 @@
 int main(int argc, char** argv)
 {
     if (argc < 4 || std::strcmp(argv[2], "claim") != 0) {
-        std::fprintf(stderr, "usage: %s <settings folder> claim <hold ms> [<start at ms>]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <settings folder> claim <hold ms> [<start at ms> [<n>]]\n", argv[0]);
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -40,7 +40,11 @@ int main(int argc, char** argv)
     std::printf("first\n");
     std::fflush(stdout);
     int shown = 0;
-    QObject::connect(&instance, &halcyonite::SingleInstance::showRequested, [&shown] { ++shown; });
+    const int enough = argc > 5 ? std::atoi(argv[5]) : -1;
+    QObject::connect(&instance, &halcyonite::SingleInstance::showRequested, [&shown, enough] {
+        if (++shown == enough)
+            QCoreApplication::quit();
+    });
     QTimer::singleShot(std::atoi(argv[3]), &app, &QCoreApplication::quit);
     QCoreApplication::exec();
     std::printf("shown %d\n", shown);

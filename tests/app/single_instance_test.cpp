@@ -167,15 +167,19 @@ Outcome outcomeOf(const std::vector<Claim>& claims)
 }
 
 // Starts at one moment (1.5 s from now) over `folder`, one in each
-// environment; the first holds on for 2.5 s.
+// environment. The first holds on until every other start has asked it to
+// show its window (20 s at most): on a loaded machine a start can reach its
+// claim seconds late, and one that came after the first had gone would
+// rightly be a first of its own.
 std::vector<Claim> race(const QString& folder, const std::vector<QProcessEnvironment>& environments)
 {
     const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 1500;
+    const QString others = QString::number(environments.size() - 1);
     std::vector<std::unique_ptr<QProcess>> starts;
     for (const QProcessEnvironment& environment : environments) {
         auto& start = starts.emplace_back(std::make_unique<QProcess>());
         start->setProcessEnvironment(environment);
-        start->start(SINGLE_INSTANCE_CLAIM, {folder, "claim", "2500", QString::number(startAt)});
+        start->start(SINGLE_INSTANCE_CLAIM, {folder, "claim", "20000", QString::number(startAt), others});
     }
     std::vector<Claim> claims;
     for (auto& start : starts)
@@ -449,8 +453,10 @@ std::vector<Claim> raceInNamespace(const Home& home, const QString& folder, cons
         const QString output = home.root.path() + QStringLiteral("/claim-%1").arg(i);
         const QString runtime = runtimes[i].isEmpty() ? QStringLiteral("env -u XDG_RUNTIME_DIR")
                                                       : QStringLiteral("env XDG_RUNTIME_DIR='%1'").arg(runtimes[i]);
-        script += QStringLiteral("%1 '%2' '%3' claim 4000 %4 >'%5.out' 2>'%5.err' &\n")
-                      .arg(runtime, SINGLE_INSTANCE_CLAIM, folder, QString::number(startAt), output);
+        // The first holds on until the others have asked it, as in race().
+        script += QStringLiteral("%1 '%2' '%3' claim 20000 %4 %6 >'%5.out' 2>'%5.err' &\n")
+                      .arg(runtime, SINGLE_INSTANCE_CLAIM, folder, QString::number(startAt), output)
+                      .arg(runtimes.size() - 1);
     }
     script += "wait\n";
     QProcess shell;
