@@ -1,5 +1,7 @@
 #include "platform/EmojiImage.h"
 
+#include "platform/InkedArea.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QPainter>
@@ -10,25 +12,6 @@
 namespace halcyonite::platform {
 
 namespace {
-
-// The smallest rectangle holding every pixel that is not fully transparent;
-// empty when there is none.
-QRect inkBounds(const QImage& image)
-{
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 QFont emojiFont(int pixelSize)
 {
@@ -64,7 +47,7 @@ QImage EmojiImage::image(const QString& text, QSize canvas, const QRectF& box, i
         painter.setPen(fallbackColor);
         painter.drawText(scratch.rect(), Qt::AlignCenter, text);
     }
-    const QRect ink = inkBounds(scratch);
+    const QRect ink = inkedArea(scratch, scratch.rect());
     if (ink.isEmpty())
         return {};
 

@@ -1,6 +1,6 @@
 #include "themes/AsciiInkBoxes.h"
 
-#include "themes/InkedArea.h"
+#include "platform/InkedArea.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ constexpr float kPadding = 2.0f;
 
 AsciiInkBox inkOfCell(const QImage& image, int left, int top)
 {
-    const QRect ink = inkedArea(image, QRect(left, top, kCell, kCell));
+    const QRect ink = platform::inkedArea(image, QRect(left, top, kCell, kCell));
     if (ink.isNull())
         return {1.0f, 1.0f, 0.0f, 0.0f};
     const auto edge = [](float texel) { return std::clamp(texel / float(kCell), 0.0f, 1.0f); };

@@ -1,9 +1,9 @@
 #include "themes/NeonTheme.h"
 
+#include "platform/InkedArea.h"
 #include "platform/gpu/Device.h"
 #include "platform/gpu/Texture.h"
 #include "settings/SettingsSnapshot.h"
-#include "themes/InkedArea.h"
 #include "themes/SignText.h"
 #include "themes/TextureUpload.h"
 
@@ -42,7 +42,7 @@ NeonTheme::NeonTheme(std::shared_ptr<gpu::Device> device, std::shared_ptr<gpu::L
 std::array<float, 4> NeonTheme::inkBox(const QImage& sign)
 {
     const QImage pixels = sign.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRect ink = inkedArea(pixels, pixels.rect());
+    const QRect ink = platform::inkedArea(pixels, pixels.rect());
     if (ink.isNull())
         return {1.0f, 1.0f, 0.0f, 0.0f};
     const auto width = float(std::max(pixels.width(), 1));

@@ -1,8 +1,8 @@
-#include "themes/InkedArea.h"
+#include "platform/InkedArea.h"
 
 #include <algorithm>
 
-namespace halcyonite {
+namespace halcyonite::platform {
 
 QRect inkedArea(const QImage& image, const QRect& area)
 {
@@ -23,4 +23,4 @@ QRect inkedArea(const QImage& image, const QRect& area)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-} // namespace halcyonite
+} // namespace halcyonite::platform
