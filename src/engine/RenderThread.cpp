@@ -1,7 +1,6 @@
 #include "engine/RenderThread.h"
 
 #include "platform/Log.h"
-#include "platform/SoftwareRasterizerThreads.h"
 #include "platform/gpu/DeviceRequirements.h"
 #include "render/RenderingError.h"
 
@@ -75,10 +74,6 @@ std::unique_ptr<QOpenGLContext> RenderThread::makeCurrentContext()
     context->setFormat(share->format());
     if (!context->create() || !context->makeCurrent(surface_.get()))
         return nullptr;
-    // The wallpaper is the software rasterizer's steady customer: its
-    // workers exist by now (Qt's shared context made them) and from here on
-    // give way to the main thread and a screen reader.
-    platform::lowerSoftwareRasterizerPriority(platform::softwareRasterizerNice);
     return context;
 }
 

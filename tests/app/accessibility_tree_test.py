@@ -170,12 +170,11 @@ def start_accessibility_bus():
 
 
 
-def open_session(usage):
-    """What every reader script does first: its command line and display
-    checked, the accessibility bus up, pyatspi connected to it, and the
-    binary named on the command line started on a fresh home. Gives
-    (launcher, app), or the exit status to end with (2 with a wrong command
-    line, after printing `usage`)."""
+def open_bus(usage):
+    """The command line (one binary) and display checked, the
+    accessibility bus up and pyatspi connected to it. Gives the bus's
+    launcher, or the exit status to end with (2 with a wrong command line,
+    after printing `usage`)."""
     if len(sys.argv) != 2:
         print(usage)
         return 2
@@ -184,6 +183,16 @@ def open_session(usage):
         return 1
     launcher = start_accessibility_bus()
     import pyatspi  # noqa: F401  after the bus is up: it connects as it loads
+    return launcher
+
+
+def open_session(usage):
+    """What every reader script does first: open_bus, then the binary named
+    on the command line started on a fresh home. Gives (launcher, app), or
+    the exit status to end with."""
+    launcher = open_bus(usage)
+    if isinstance(launcher, int):
+        return launcher
     return launcher, App(sys.argv[1])
 
 
@@ -643,6 +652,48 @@ def focus_window(pid, title):
     return found[0]
 
 
+def unanswered(pid, accessible):
+    """Why a read of `accessible` (an object of process `pid`) may give
+    nothing, as a line for a failed run's log: the read's own error, the
+    process's scheduler state and CPU time, and the machine's memory
+    stall."""
+    if accessible is None:
+        read = "no window on the bus"
+    else:
+        try:
+            accessible.getRoleName()
+            read = "its window answers"
+        except Exception as error:  # what libatspi said: a timeout, a gone object
+            read = "reading its window: %s" % error
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        ticks = os.sysconf("SC_CLK_TCK")
+        process = "process state %s, %.1f s of CPU" % (fields[0], (int(fields[11]) + int(fields[12])) / ticks)
+    except (OSError, IndexError, ValueError):
+        process = "process gone"
+    try:
+        with open("/proc/pressure/memory") as f:
+            pressure = "memory stall: " + "; ".join(line.strip() for line in f)
+    except OSError:
+        pressure = "no memory stall figures"
+    return "%s; %s; %s%s" % (read, process, pressure, main_thread_stack(pid))
+
+
+def main_thread_stack(pid):
+    """The top of process `pid`'s main thread's stack, from gdb, as lines to
+    append to a failed run's log; empty where gdb is not installed."""
+    if not shutil.which("gdb"):
+        return ""
+    try:
+        traced = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply 1 bt 20"],
+                                capture_output=True, text=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        return "\n(gdb did not finish)"
+    frames = [line for line in traced.stdout.splitlines() if line.startswith("#")]
+    return "\nthe main thread:\n" + "\n".join(frames)
+
+
 def described(nodes):
     return ", ".join("%s at depth %d" % (n.role, n.depth) for n in nodes[:8])
 
@@ -710,17 +761,32 @@ def main():
                     return child
             return None
 
-        window = wait_until(frame, "the main window on the accessibility bus")
+        wait_until(frame, "the main window on the accessibility bus")
         events = EventCount()
-        # The theme's panel fades in after the window comes up.
+
+        # The theme's panel fades in after the window comes up. A busy start
+        # may leave a read unanswered: the window is looked up afresh on
+        # each try and a failed lookup is one more try.
+        def controls():
+            try:
+                found = frame()
+            except Exception:  # no reply within libatspi's limit
+                return None
+            nodes = tree(found) if found is not None else []
+            return (found, nodes) if find(nodes, "Next") and theme_card(nodes, THEMES[-1]) and any(
+                n.role == "slider" for n in nodes) else None
+
         try:
-            nodes = wait_until(lambda: (lambda t: t if find(t, "Next") and theme_card(t, THEMES[-1])
-                                        and any(n.role == "slider" for n in t) else None)(tree(window)),
-                               "the view's controls on the bus")
+            window, nodes = wait_until(controls, "the view's controls on the bus")
         except AssertionError:
-            nodes = tree(window)
+            try:
+                found = frame()
+            except Exception:
+                found = None
+            nodes = tree(found) if found is not None else []
             print("tree: %d objects, %d unnamed filler/unknown, %d named" % (
                 len(nodes), len(unnamed_fillers(nodes)), len([n for n in nodes if n.name])))
+            print(unanswered(app.process.pid, found))
             raise
 
         # --- What the tree shows ---

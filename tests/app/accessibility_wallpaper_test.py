@@ -22,14 +22,16 @@ frames. For each of the seventeen themes, chosen through its card:
     it stopped, and the median of those rounds' ratios, for the table:
     the goal is within RATIO, as a reader hears no difference;
   - at the end, the software rasterizer's workers (llvmpipe's threads,
-    where no GPU draws, which draw the wallpaper) run at a lower priority
-    than the main thread.
+    where no GPU draws) run at the main thread's priority: they draw the
+    main window's frames too, and the main thread waits for the first of
+    them whenever its window is shown: below it, beside other work on the
+    machine, they made a start two to three times as long, the window
+    unanswered meanwhile.
 The ratio is printed, not checked: on a software rasterizer the
-wallpaper's own drawing takes cores from everything else (its workers run
-below the main thread's priority, so the main thread waits less for a
-core, yet still waits), and on a machine loaded by other work the calls'
-one or two milliseconds move by more than 3x from round to round even on a
-theme at rest that draws nothing.
+wallpaper's own drawing takes cores from everything else, and on a
+machine loaded by other work the calls' one or two milliseconds move by
+more than 3x from round to round even on a theme at rest that draws
+nothing.
 The held share does not move with load: a thread waiting for a core is not
 asleep in a futex.
 The desktop window's frame log counts the engine's frames shown from each
@@ -197,11 +199,11 @@ def main():
                 break
         if app.process.poll() is None:
             # Where Mesa's llvmpipe draws, its workers (made on the main
-            # thread, with its priority) must give way to it.
+            # thread, with its priority) draw every window of the process.
             pid = app.process.pid
             main_nice, workers = nice_of(pid, pid)[1], rasterizer_nice_values(pid)
-            table.check("the software rasterizer's workers run below the main thread",
-                        all(nice > main_nice for nice in workers),
+            table.check("the software rasterizer's workers run at the main thread's priority",
+                        all(nice == main_nice for nice in workers),
                         "nice %s against the main thread's %d" % (sorted(set(workers)) or "- (none: a GPU draws)",
                                                                    main_nice))
     finally:
