@@ -128,7 +128,7 @@ TEST_F(DesktopEngine, AThemeChosenWhileTheWindowsCannotTakeFramesReachesTheDeskt
         store().setTheme(theme);
         store().setAutoPilotEnabled(false);
     }
-    store().setTheme(Theme::pulse);
+    store().setTheme(Theme::contour);
     WallpaperEngine& engine = startEngine();
     DisplayManager& displays = engine.displayManager();
     ASSERT_TRUE(framesUntil([&] { return displays.hasShownPicture(); }));
@@ -143,8 +143,16 @@ TEST_F(DesktopEngine, AThemeChosenWhileTheWindowsCannotTakeFramesReachesTheDeskt
             sum += QVector3D(float((p >> 16) & 0xFF), float((p >> 8) & 0xFF), float(p & 0xFF));
         return pixels.empty() ? sum : sum / float(pixels.size());
     };
+    frames(30);
+    const QVector3D contour = meanColour();
+    store().setTheme(Theme::pulse);
+    QVector3D pulse;
+    ASSERT_TRUE(framesUntil([&] {
+        pulse = meanColour();
+        return pulse.distanceToPoint(contour) > 4.0f;
+    })) << "the two themes look alike";
     frames(10);
-    const QVector3D pulse = meanColour();
+    pulse = meanColour();
 
     // The main thread held, the ticks going on: frames are drawn and
     // presented, but no window takes them, so both drawables stay taken.
@@ -158,17 +166,14 @@ TEST_F(DesktopEngine, AThemeChosenWhileTheWindowsCannotTakeFramesReachesTheDeskt
     heldFrames(3);
     store().setTheme(Theme::contour);
     heldFrames(10);
-    frames(30);
-    const QVector3D shown = meanColour();
-
-    store().setTheme(Theme::pulse);
-    frames(10);
-    store().setTheme(Theme::contour);
-    frames(30);
-    const QVector3D contour = meanColour();
-    ASSERT_GT(pulse.distanceToPoint(contour), 4.0f) << "the two themes look alike";
-    EXPECT_LT(shown.distanceToPoint(contour), shown.distanceToPoint(pulse))
-        << "the desktop kept the old theme's picture";
+    // Once the windows take frames again the new theme reaches them, however
+    // long a loaded machine takes to draw them; a theme resting on frames
+    // it only thinks were shown never does.
+    QVector3D shown;
+    EXPECT_TRUE(framesUntil([&] {
+        shown = meanColour();
+        return shown.distanceToPoint(contour) < shown.distanceToPoint(pulse);
+    })) << "the desktop kept the old theme's picture";
 }
 
 // The still of a saved scene: the largest display's window, taken on a

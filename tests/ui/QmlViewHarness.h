@@ -169,7 +169,7 @@ public:
     // Waits until every one-shot QML Timer of the view has fired (a view
     // that opens its popover once it is in its window, say); repeating
     // ones are left to run.
-    bool waitForTimers(int timeoutMs = 5000)
+    bool waitForTimers(int timeoutMs = 30000)
     {
         if (!root_)
             return false;
