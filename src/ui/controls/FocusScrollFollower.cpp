@@ -45,8 +45,16 @@ void FocusScrollFollower::followWindow()
     window_ = window;
     if (window_)
         focusConnection_ = connect(window_, &QQuickWindow::activeFocusItemChanged, this, [this] {
-            if (QGuiApplication::mouseButtons() == Qt::NoButton && window_)
-                reveal(window_->activeFocusItem());
+            QQuickItem* focused = window_ ? window_->activeFocusItem() : nullptr;
+            // The focused control went away (its row swapped for another,
+            // hidden, removed) and the focus fell back to the scope that
+            // held it, a Loader or a whole section: nobody moved it, and
+            // showing that scope's top scrolled the page from under what
+            // the person was using.
+            const bool fellBack = focused && lastFocused_ && focused->isAncestorOf(lastFocused_);
+            lastFocused_ = focused;
+            if (!fellBack && QGuiApplication::mouseButtons() == Qt::NoButton)
+                reveal(focused);
         });
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 namespace halcyonite::ui {
 namespace {
 
@@ -97,6 +99,48 @@ Flickable {
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, field->mapToScene({20, 5}).toPoint());
     ASSERT_TRUE(field->hasActiveFocus());
     EXPECT_DOUBLE_EQ(root->property("contentY").toDouble(), 0);
+}
+
+// The focused control goes away while the page is scrolled down (a model
+// drops its row, as a panel's rows do when a choice hides one): the focus
+// falls back to the scope that held it, and the page stays where it was. It
+// scrolled to the top of that scope, a whole section tall.
+TEST_F(FocusScrollFollowerView, FocusFallingBackFromAControlThatWentAwayDoesNotScroll)
+{
+    QQuickItem* root = harness.show(R"(
+Flickable {
+    id: page
+    width: 300; height: 200
+    contentHeight: section.height
+    clip: true
+    FocusScrollFollower { flickable: page }
+    Loader {
+        id: section
+        objectName: "section"
+        width: 280
+        focus: true
+        sourceComponent: Column {
+            Rectangle { width: 280; height: 400 }
+            Repeater {
+                objectName: "rows"
+                model: 2
+                Rectangle { objectName: "row" + index; width: 280; height: 40; activeFocusOnTab: true }
+            }
+            Rectangle { width: 280; height: 400 }
+        }
+    }
+})",
+                                    {332, 232});
+    ASSERT_TRUE(root);
+    QPointer<QQuickItem> control = harness.find("row1");
+    ASSERT_TRUE(control);
+    control->forceActiveFocus(Qt::TabFocusReason);
+    const double shown = root->property("contentY").toDouble();
+    ASSERT_GT(shown, 200) << "the control brought into sight, the page scrolled down";
+    harness.find("rows")->setProperty("model", 1);
+    ASSERT_TRUE(!control || !control->hasActiveFocus()) << "the control kept the focus";
+    ASSERT_TRUE(harness.find("section")->hasActiveFocus()) << "the focus left the section";
+    EXPECT_DOUBLE_EQ(root->property("contentY").toDouble(), shown) << "the page moved";
 }
 
 } // namespace
