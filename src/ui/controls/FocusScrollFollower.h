@@ -12,7 +12,8 @@
 // A focus change while a mouse button is down is left alone: the user
 // clicked what they see, and scrolling under the pointer would turn a press
 // on a slider into a jump. So is focus falling back from a control that
-// went away to the scope that held it: nobody moved it.
+// went away (a row dropped, disabled) to the scope that held it: nobody
+// moved it.
 
 #include <QMetaObject>
 #include <QObject>
@@ -50,6 +51,7 @@ signals:
 
 private:
     void followWindow();
+    void followFocus();
 
     QPointer<QQuickItem> flickable_;
     QPointer<QQuickWindow> window_;
