@@ -44,10 +44,35 @@ void FocusScrollFollower::followWindow()
     QObject::disconnect(focusConnection_);
     window_ = window;
     if (window_)
-        focusConnection_ = connect(window_, &QQuickWindow::activeFocusItemChanged, this, [this] {
-            if (QGuiApplication::mouseButtons() == Qt::NoButton && window_)
-                reveal(window_->activeFocusItem());
-        });
+        focusConnection_ = connect(window_, &QQuickWindow::activeFocusItemChanged, this, [this] { followFocus(); });
+}
+
+void FocusScrollFollower::followFocus()
+{
+    QPointer<QQuickItem> focused = window_ ? window_->activeFocusItem() : nullptr;
+    const QPointer<QQuickItem> left = lastFocused_;
+    lastFocused_ = focused;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    if (!focused || !left || !focused->isAncestorOf(left)) {
+        reveal(focused);
+        return;
+    }
+    // The focus went to an item holding the one that had it: either the
+    // person moved out to the enclosing control (Shift+Tab from a card's
+    // button to the card), or that control went away (its row dropped with
+    // a choice, disabled) and the focus fell back to the scope that held it,
+    // a Loader or a whole section. Nobody moved it then, and showing the
+    // scope's top scrolled the page from under what the person was using.
+    // Which it was shows once the change is through.
+    QMetaObject::invokeMethod(
+        this,
+        [this, focused, left] {
+            const bool stillThere = left && left->window() == window_ && left->isVisible() && left->isEnabled();
+            if (stillThere && focused && window_ && window_->activeFocusItem() == focused)
+                reveal(focused);
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {

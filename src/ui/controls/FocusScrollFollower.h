@@ -11,7 +11,9 @@
 //
 // A focus change while a mouse button is down is left alone: the user
 // clicked what they see, and scrolling under the pointer would turn a press
-// on a slider into a jump.
+// on a slider into a jump. So is focus falling back from a control that
+// went away (a row dropped, disabled) to the scope that held it: nobody
+// moved it.
 
 #include <QMetaObject>
 #include <QObject>
@@ -49,9 +51,12 @@ signals:
 
 private:
     void followWindow();
+    void followFocus();
 
     QPointer<QQuickItem> flickable_;
     QPointer<QQuickWindow> window_;
+    // The item that had the focus before the last change.
+    QPointer<QQuickItem> lastFocused_;
     QMetaObject::Connection windowConnection_;
     QMetaObject::Connection focusConnection_;
     double margin_ = 16;

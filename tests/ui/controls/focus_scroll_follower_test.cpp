@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
+
 namespace halcyonite::ui {
 namespace {
 
@@ -97,6 +100,77 @@ Flickable {
     QTest::mouseClick(harness.window(), Qt::LeftButton, {}, field->mapToScene({20, 5}).toPoint());
     ASSERT_TRUE(field->hasActiveFocus());
     EXPECT_DOUBLE_EQ(root->property("contentY").toDouble(), 0);
+}
+
+// Shift+Tab from a button inside a card out to the card, which reaches
+// above the page's top: a move of the person's, so the card comes into sight.
+TEST_F(FocusScrollFollowerView, ShiftTabOutToTheEnclosingControlShowsIt)
+{
+    QQuickItem* root = harness.show(R"(
+Flickable {
+    id: page
+    width: 300; height: 200
+    contentHeight: 900
+    clip: true
+    FocusScrollFollower { flickable: page }
+    Rectangle {
+        objectName: "card"
+        y: 300; width: 280; height: 200
+        activeFocusOnTab: true
+        Rectangle { objectName: "button"; y: 160; width: 80; height: 40; activeFocusOnTab: true }
+    }
+})",
+                                    {332, 232});
+    ASSERT_TRUE(root);
+    harness.find("button")->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_DOUBLE_EQ(root->property("contentY").toDouble(), 316) << "the button at the bottom, the card's top out of sight";
+    QTest::keyClick(harness.window(), Qt::Key_Backtab);
+    ASSERT_EQ(harness.window()->activeFocusItem(), harness.find("card"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->property("contentY").toDouble() == 284; }, 10000))
+        << "the card's top not shown: " << root->property("contentY").toDouble();
+}
+
+// The focused control goes away while the page is scrolled down (a model
+// drops its row, as a panel's rows do when a choice hides one): the focus
+// falls back to the scope that held it, and the page stays where it was. It
+// scrolled to the top of that scope, a whole section tall.
+TEST_F(FocusScrollFollowerView, FocusFallingBackFromAControlThatWentAwayDoesNotScroll)
+{
+    QQuickItem* root = harness.show(R"(
+Flickable {
+    id: page
+    width: 300; height: 200
+    contentHeight: section.height
+    clip: true
+    FocusScrollFollower { flickable: page }
+    Loader {
+        id: section
+        objectName: "section"
+        width: 280
+        focus: true
+        sourceComponent: Column {
+            Rectangle { width: 280; height: 400 }
+            Repeater {
+                objectName: "rows"
+                model: 2
+                Rectangle { objectName: "row" + index; width: 280; height: 40; activeFocusOnTab: true }
+            }
+            Rectangle { width: 280; height: 400 }
+        }
+    }
+})",
+                                    {332, 232});
+    ASSERT_TRUE(root);
+    QPointer<QQuickItem> control = harness.find("row1");
+    ASSERT_TRUE(control);
+    control->forceActiveFocus(Qt::TabFocusReason);
+    const double shown = root->property("contentY").toDouble();
+    ASSERT_GT(shown, 200) << "the control brought into sight, the page scrolled down";
+    harness.find("rows")->setProperty("model", 1);
+    ASSERT_TRUE(!control || !control->hasActiveFocus()) << "the control kept the focus";
+    ASSERT_TRUE(harness.find("section")->hasActiveFocus()) << "the focus left the section";
+    QCoreApplication::sendPostedEvents(); // what the change left to do after it
+    EXPECT_DOUBLE_EQ(root->property("contentY").toDouble(), shown) << "the page moved";
 }
 
 } // namespace

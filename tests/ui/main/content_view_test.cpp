@@ -1874,7 +1874,10 @@ TEST_F(ContentViewTest, EveryCardsTitleAndBadgeStandOutFromItsPicture)
 
 // Choosing a glyph item source leaves the row of sources where it stood
 // under the pointer: what the choice brings or takes lies below it, so the
-// page must not move (choosing "Emoji" made it jump).
+// page must not move (choosing "Emoji" made it jump). Also when the
+// keyboard was on the outgoing source's picker (its popover closed gives
+// the keyboard back to it): the picker goes with the choice, and the page
+// jumped to where the keyboard fell.
 TEST_F(ContentViewTest, ChoosingAGlyphItemSourceLeavesThePageWhereItWas)
 {
     settings->setTheme(Theme::glyphs);
@@ -1884,11 +1887,25 @@ TEST_F(ContentViewTest, ChoosingAGlyphItemSourceLeavesThePageWhereItWas)
     const struct {
         const char* from;
         const char* to;
-    } choices[] = {{"shape", "emoji"}, {"sfSymbol", "emoji"}, {"letter", "emoji"}, {"emoji", "shape"}};
+        const char* keyboardOn; // the control holding the keyboard as the choice is made, if any
+    } choices[] = {{"shape", "emoji", nullptr},
+                   {"sfSymbol", "emoji", nullptr},
+                   {"letter", "emoji", nullptr},
+                   {"emoji", "shape", nullptr},
+                   {"sfSymbol", "emoji", "glyphSymbolPicker"},
+                   {"letter", "emoji", "glyphLetterPicker"},
+                   {"emoji", "sfSymbol", "glyphEmojiPicker"}};
     for (const auto& choice : choices) {
-        SCOPED_TRACE(std::string(choice.from) + " to " + choice.to);
+        SCOPED_TRACE(std::string(choice.from) + " to " + choice.to + " with the keyboard on "
+                     + (choice.keyboardOn ? choice.keyboardOn : "nothing there"));
         click(find((std::string("segment_") + choice.from).c_str()));
         ASSERT_TRUE(settled() && harness.waitForStillPicture());
+        if (choice.keyboardOn) {
+            QQuickItem* picker = find(choice.keyboardOn);
+            ASSERT_TRUE(picker);
+            picker->forceActiveFocus(Qt::PopupFocusReason);
+            ASSERT_TRUE(picker->hasActiveFocus());
+        }
         QQuickItem* target = find((std::string("segment_") + choice.to).c_str());
         ASSERT_TRUE(target);
         // The row of sources a third of the way down the page.
