@@ -101,7 +101,10 @@ void TrayIcon::fillMenu(QMenu& menu, const std::vector<TrayMenuItem>& rows)
             continue;
         }
         QAction* action = menu.addAction(row.title);
-        action->setToolTip(row.toolTip.isEmpty() ? row.title : row.toolTip);
+        // Only a tip of its own: the menu shows tips, and one repeating
+        // the title came up over the row beneath.
+        if (!row.toolTip.isEmpty())
+            action->setToolTip(row.toolTip);
         // A greyed row's tool tip is why it cannot act; the status tip
         // carries it too, for what shows that rather than tool tips.
         action->setEnabled(row.isEnabled);

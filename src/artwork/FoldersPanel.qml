@@ -33,6 +33,8 @@ Item {
         contentHeight: content.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // Tab walks on into the cards below the view: it follows.
+        FocusScrollFollower { flickable: scroller }
         NumberAnimation on contentY {
             id: jump
             running: false
@@ -116,12 +118,16 @@ Item {
                     }
                 }
                 Flickable {
+                    id: chipRow
                     Layout.fillWidth: true
                     implicitHeight: chips.implicitHeight + 4
                     contentWidth: chips.implicitWidth + 4
                     flickableDirection: Flickable.HorizontalFlick
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
+                    // The row is wider than a small window: the chip Tab
+                    // reaches slides into sight.
+                    FocusScrollFollower { flickable: chipRow }
                     Row {
                         id: chips
                         x: 2

@@ -17,6 +17,8 @@
 #include <QSystemTrayIcon>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace halcyonite {
 namespace {
@@ -211,6 +213,38 @@ TEST_F(TrayMenuTest, TheTrayMenuShowsTheRowsAndFollowsTheSettings)
     EXPECT_FALSE(autopilot->isEnabled());
     EXPECT_EQ(autopilot->toolTip(), "Tide always runs on autopilot.");
     EXPECT_EQ(autopilot->statusTip(), "Tide always runs on autopilot.");
+    menu->hide();
+}
+
+// Resting the pointer on a tray row shows a tool tip only where the tip
+// adds to the row, as the pause row's key does: a tip that repeated the
+// row's own title came up over the row under it ("Check for Updates…"
+// over "Quit Halcyonite").
+TEST_F(TrayMenuTest, ARowShowsNoToolTipThatRepeatsItsTitle)
+{
+    auto store = makeStore();
+    QMenu* menu = openTrayMenu(*store);
+    ASSERT_NE(menu, nullptr);
+    const QString key = store->pauseResumeShortcut().displayString();
+    int looked = 0;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu() || !action->isEnabled())
+            continue;
+        SCOPED_TRACE(action->text().toStdString());
+        const QPoint at = menu->actionGeometry(action).center();
+        QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+        QApplication::sendEvent(menu, &help);
+        const std::string tip = QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+        if (action->text() == "Pause")
+            EXPECT_EQ(tip, key.toStdString()) << "the pause row's tip is its key";
+        else
+            EXPECT_EQ(tip, "") << "a tip that says nothing the row does not";
+        // A tip leaves after a moment: gone before the next row is asked.
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        ++looked;
+    }
+    EXPECT_GE(looked, 6);
     menu->hide();
 }
 

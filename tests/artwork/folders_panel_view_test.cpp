@@ -459,5 +459,47 @@ TEST_F(FoldersPanelView, TheJumpButtonCoversNoCardAtAnyScroll)
     }
 }
 
+// The keyboard's focus stays in sight on the folders page: Tab from the
+// first chip through the filter row (wider than a small window's page, so it
+// scrolls sideways) and on into the cards below the view scrolls each
+// focused control wholly into every clipping view it sits in. At the page's
+// size on a 960 x 600 screen the last chips and the second row of cards lay
+// outside, and the focus walked on where nobody could see it.
+TEST_F(FoldersPanelView, TabKeepsTheFocusedControlInSight)
+{
+    ASSERT_TRUE(harness.show("import Halcyonite.Artwork\nFoldersPanel { width: 960; height: 470 }", {960, 470}));
+    harness.root()->setPosition({0, 0});
+    ASSERT_TRUE(test::runUntil([&] { return manager->images().size() == 12; }));
+    ASSERT_TRUE(harness.waitForFrame());
+    QQuickItem* first = harness.find("allCategories");
+    ASSERT_TRUE(first);
+    first->forceActiveFocus(Qt::TabFocusReason);
+    std::set<QString> chipsSeen;
+    int cardsSeen = 0;
+    for (int press = 0; press < 16; ++press) {
+        QTest::keyClick(harness.window(), Qt::Key_Tab);
+        QQuickItem* focused = harness.window()->activeFocusItem();
+        ASSERT_TRUE(focused) << "nothing focused after Tab " << press + 1;
+        const QString name = focused->objectName().isEmpty() ? focused->property("text").toString() : focused->objectName();
+        SCOPED_TRACE("Tab " + std::to_string(press + 1) + ": " + name.toStdString());
+        if (name.startsWith("category:"))
+            chipsSeen.insert(name);
+        else
+            ++cardsSeen;
+        const QRectF shown(0, 0, focused->width(), focused->height());
+        for (QQuickItem* view = focused->parentItem(); view; view = view->parentItem()) {
+            if (!view->clip())
+                continue;
+            const QRectF inView = focused->mapRectToItem(view, shown);
+            EXPECT_TRUE(QRectF(0, 0, view->width(), view->height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(inView))
+                << "outside " << view->objectName().toStdString() << " (" << view->width() << " x " << view->height()
+                << "): at " << inView.x() << ", " << inView.y() << " size " << inView.width() << " x "
+                << inView.height();
+        }
+    }
+    EXPECT_EQ(chipsSeen.size(), 6u) << "every category's chip was on the way";
+    EXPECT_GE(cardsSeen, 8) << "the walk went on past the first row of cards";
+}
+
 } // namespace
 } // namespace halcyonite
