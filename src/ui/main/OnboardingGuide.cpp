@@ -73,9 +73,9 @@ QString OnboardingGuide::text() const
     QString text = QString::fromUtf8(steps[std::size_t(stepIndex())].text);
     // The step shows the Folder Icons page; without a server its cards get
     // no pictures, and the guide must not promise what the page cannot do.
+    // The card sits over the page's own notice, so it says it again.
     if (stepIndex() == folderIconsStep && FoldersPageModel::installedServerMissing())
-        text +=
-            QLatin1Char(' ') + DownloadServer::notSetReason() + QStringLiteral(" yet: the page says how to set one.");
+        text += QLatin1Char(' ') + DownloadServer::notSetNotice();
     return text;
 }
 

@@ -89,10 +89,16 @@ TEST_F(OnboardingGuideTest, TheFolderIconsStepSaysWhenNoServerIsSet)
         server.baseUrl = base;
         FolderIconManager manager(server);
         FolderIconServices::install({&manager, nullptr, nullptr, {}});
-        if (base.isEmpty())
-            EXPECT_EQ(guide->text(), promise + " No download server is set yet: the page says how to set one.");
-        else
-            EXPECT_EQ(guide->text(), promise);
+        const QString text = guide->text();
+        if (base.isEmpty()) {
+            // The card sits over the page's notice: it says how to set one
+            // itself, not that the page does.
+            EXPECT_TRUE(text.startsWith(promise + " No download server is set")) << text.toStdString();
+            EXPECT_TRUE(text.contains(" --download-server https://")) << text.toStdString();
+            EXPECT_FALSE(text.contains("the page says")) << text.toStdString();
+        } else {
+            EXPECT_EQ(text, promise);
+        }
         FolderIconServices::install({});
     }
 }
