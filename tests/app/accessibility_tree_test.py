@@ -752,14 +752,7 @@ def main():
             return None
 
         def frame():
-            found = application()
-            if found is None:
-                return None
-            for i in range(found.childCount):
-                child = found.getChildAtIndex(i)
-                if child is not None and child.name == "Halcyonite" and child.getRoleName() == "frame":
-                    return child
-            return None
+            return main_window(app.process.pid)
 
         wait_until(frame, "the main window on the accessibility bus")
         events = EventCount()
